@@ -1,0 +1,261 @@
+#include "platform/dao.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <charconv>
+
+namespace dao {
+
+namespace {
+
+QAtomicInteger<quint64> s_connectionCounter;
+
+[[noreturn]] void fail(const QString &what, const QSqlError &error)
+{
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("unknown database error");
+    throw Failure(Failure::Kind::Database, what.isEmpty() ? text : what + QStringLiteral(": ") + text);
+}
+
+double shortestDouble(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, int(result.ptr - buffer)).toDouble();
+}
+
+} // namespace
+
+QVariant toSqlValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QLatin1String(kDateFormat))) : QVariant();
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0), Qt::UTC).toString(QLatin1String(kDateFormat)))
+                           : QVariant();
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Float:
+        return shortestDouble(value.toFloat());
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return value.toInt();
+    default:
+        return value;
+    }
+}
+
+QDateTime toDate(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    QDateTime dt = QDateTime::fromString(stored.toString(), QLatin1String(kDateFormat));
+    if (dt.isValid())
+        dt.setTimeSpec(Qt::UTC);
+    return dt;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(QSqlQuery &&query) : m_query(std::move(query))
+{
+    m_eof = !m_query.first();
+}
+
+void Recordset::moveFirst()
+{
+    m_eof = !m_query.first();
+}
+
+void Recordset::moveNext()
+{
+    if (!m_eof)
+        m_eof = !m_query.next();
+}
+
+int Recordset::recordCount()
+{
+    const int here = m_query.at();
+    int count = 0;
+    if (m_query.last())
+        count = m_query.at() + 1;
+    if (here >= 0)
+        m_query.seek(here);
+    else
+        m_eof = !m_query.first();
+    return count;
+}
+
+bool Recordset::hasField(const QString &name) const
+{
+    return m_query.record().indexOf(name) >= 0;
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    const int index = m_query.record().indexOf(name);
+    if (index < 0)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
+    if (m_eof)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
+    return m_query.value(index);
+}
+
+qint64 Recordset::integer(const QString &name, qint64 nullValue) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? nullValue : v.toLongLong();
+}
+
+double Recordset::number(const QString &name, double nullValue) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? nullValue : v.toDouble();
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+// ---------------------------------------------------------------- Statement
+
+void Statement::run(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, toSqlValue(values.at(i)));
+    if (!m_query.exec())
+        fail(QString(), m_query.lastError());
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(const QString &path, Open mode)
+    : m_path(path),
+      m_connection(QStringLiteral("kvdorin-dao-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
+{
+    if (mode == Open::Existing && !QFileInfo(path).isFile())
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        fail(path, error);
+    }
+}
+
+Database::~Database()
+{
+    // SQLite rolls back a transaction still open when its connection closes.
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(false);
+    if (!query.prepare(sql))
+        fail(QString(), query.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, toSqlValue(values.at(i)));
+    if (!query.exec())
+        fail(QString(), query.lastError());
+    return query;
+}
+
+void Database::execute(const QString &sql, const QVariantList &values)
+{
+    run(sql, values);
+}
+
+Recordset Database::openRecordset(const QString &sql, const QVariantList &values)
+{
+    return Recordset(run(sql, values));
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(sql))
+        fail(QString(), query.lastError());
+    return Statement(std::move(query));
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = run(sql, values);
+    return query.first() ? query.value(0) : QVariant();
+}
+
+qint64 Database::nextSeqNo(const QString &table, const QString &keyColumn)
+{
+    const QVariant max = scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return !scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {table})
+                .isNull();
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    QStringList names;
+    QSqlQuery query = run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+void Database::beginTrans()
+{
+    if (!m_db.transaction())
+        fail(QString(), m_db.lastError());
+}
+
+void Database::commitTrans()
+{
+    if (!m_db.commit())
+        fail(QString(), m_db.lastError());
+}
+
+void Database::rollback()
+{
+    m_db.rollback();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_db.commitTrans();
+    m_done = true;
+}
+
+} // namespace dao

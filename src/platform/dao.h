@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/Failure.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The database engine of the program: one SQLite file, opened for a batch of statements and
+// closed after it. Every value reaches the engine as a bound parameter, converted by one rule:
+// dates become "yyyy-MM-dd HH:mm:ss" text, truth values 1 or 0, single-precision values their
+// shortest decimal text (so 20.9f is stored as 20.9). A failed statement throws a Failure of
+// kind Database that carries the engine's message.
+namespace dao {
+
+inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+// The value as it is bound to a statement.
+QVariant toSqlValue(const QVariant &value);
+// A stored date text back to a date; an invalid date for Null or unreadable text.
+QDateTime toDate(const QVariant &stored);
+
+// The rows of one select statement. A record set must not outlive its Database.
+class Recordset
+{
+public:
+    // True when the set is past its last row (or empty).
+    bool atEnd() const { return m_eof; }
+    void moveFirst();
+    void moveNext();
+    // Number of rows of the whole set.
+    int recordCount();
+
+    bool hasField(const QString &name) const;
+    // The field of the current row; a Null QVariant for an empty field. Throws for a missing field.
+    QVariant field(const QString &name) const;
+    bool isNull(const QString &name) const { return field(name).isNull(); }
+    QString text(const QString &name) const { return field(name).toString(); }
+    qint64 integer(const QString &name, qint64 nullValue = 0) const;
+    double number(const QString &name, double nullValue = 0) const;
+    bool truth(const QString &name) const { return integer(name) != 0; }
+    QDateTime date(const QString &name) const { return toDate(field(name)); }
+    QStringList fieldNames() const;
+
+private:
+    friend class Database;
+    explicit Recordset(QSqlQuery &&query);
+    QSqlQuery m_query;
+    bool m_eof = true;
+};
+
+// A statement prepared once and run many times with different values.
+class Statement
+{
+public:
+    void run(const QVariantList &values);
+
+private:
+    friend class Database;
+    explicit Statement(QSqlQuery &&query) : m_query(std::move(query)) {}
+    QSqlQuery m_query;
+};
+
+class Database
+{
+public:
+    enum class Open { Existing, CreateIfMissing };
+    // Opens the SQLite file at path. Throws on failure, and for a missing file unless asked to
+    // create it, so that a reader never leaves an empty database behind.
+    explicit Database(const QString &path, Open mode = Open::Existing);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    void execute(const QString &sql, const QVariantList &values = {});
+    Recordset openRecordset(const QString &sql, const QVariantList &values = {});
+    Statement prepare(const QString &sql);
+    // The first column of the first row, Null when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The largest SeqNo of a table plus 1 (1 for an empty table). The table name is the
+    // program's own, never outside input.
+    qint64 nextSeqNo(const QString &table, const QString &keyColumn = QStringLiteral("SeqNo"));
+
+    bool tableExists(const QString &table);
+    QStringList columnNames(const QString &table);
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+private:
+    QSqlQuery run(const QString &sql, const QVariantList &values);
+    QString m_path;
+    QString m_connection;
+    QSqlDatabase m_db;
+};
+
+// Commits on commit(); rolls back when it goes out of scope uncommitted (a failure was thrown).
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.beginTrans(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace dao

@@ -1,0 +1,186 @@
+#include "platform/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace dialogs {
+
+namespace {
+
+Script *s_script = nullptr;
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer firstAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Ok;
+    case Buttons::AbortRetryIgnore: return Abort;
+    case Buttons::YesNoCancel:
+    case Buttons::YesNo: return Yes;
+    case Buttons::RetryCancel: return Retry;
+    }
+    return Ok;
+}
+
+Answer toAnswer(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Ok: return Ok;
+    case QMessageBox::Cancel: return Cancel;
+    case QMessageBox::Abort: return Abort;
+    case QMessageBox::Retry: return Retry;
+    case QMessageBox::Ignore: return Ignore;
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    default: return Cancel;
+    }
+}
+
+QMessageBox::Icon messageIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Script::Script() : m_previous(s_script)
+{
+    s_script = this;
+}
+
+Script::~Script()
+{
+    s_script = m_previous;
+}
+
+QList<Request> Script::messages() const
+{
+    QList<Request> result;
+    for (const Request &r : m_requests)
+        if (r.kind == Request::Kind::Message)
+            result.append(r);
+    return result;
+}
+
+QVariant Script::take(const Request &request)
+{
+    m_requests.append(request);
+    return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+}
+
+Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
+{
+    if (s_script) {
+        Request request;
+        request.kind = Request::Kind::Message;
+        request.title = title;
+        request.text = text;
+        request.buttons = buttons;
+        request.icon = icon;
+        const QVariant answer = s_script->take(request);
+        return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
+    }
+    QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
+    return toAnswer(box.exec());
+}
+
+QString qtFilter(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.trimmed().split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString caption = parts.at(i).trimmed();
+        // A caption that already names its patterns keeps them; Qt reads the last parenthesis.
+        if (!caption.contains(QLatin1Char('(')))
+            caption += QStringLiteral(" (%1)").arg(patterns);
+        filters << caption;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+static QString fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
+                          const QString &filter)
+{
+    if (s_script) {
+        Request request;
+        request.kind = kind;
+        request.title = title;
+        request.text = initialPath;
+        request.filter = filter;
+        return s_script->take(request).toString();
+    }
+    return kind == Request::Kind::OpenFile
+               ? QFileDialog::getOpenFileName(parent, title, initialPath, qtFilter(filter))
+               : QFileDialog::getSaveFileName(parent, title, initialPath, qtFilter(filter));
+}
+
+QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter)
+{
+    return fileDialog(Request::Kind::OpenFile, parent, title, initialPath, filter);
+}
+
+QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter)
+{
+    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter);
+}
+
+std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
+{
+    if (s_script) {
+        const QVariant answer = s_script->take({Request::Kind::Font, {}, initial.toString(), {}, {}, {}});
+        if (answer.canConvert<QFont>() && answer.isValid())
+            return answer.value<QFont>();
+        return std::nullopt;
+    }
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
+{
+    if (s_script) {
+        const QVariant answer = s_script->take({Request::Kind::Colour, {}, initial.name(), {}, {}, {}});
+        if (answer.isValid() && answer.canConvert<QColor>())
+            return answer.value<QColor>();
+        return std::nullopt;
+    }
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
+bool choosePrinter(QWidget *parent, QPrinter *printer)
+{
+    if (s_script)
+        return s_script->take({Request::Kind::Printer, {}, {}, {}, {}, {}}).toBool();
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace dialogs

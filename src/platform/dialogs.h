@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+// Every message box and common dialog of the program goes through here, so that a test can
+// answer them from a script and read what was asked.
+namespace dialogs {
+
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+// The answer codes the program has always used.
+enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                  const QString &title = QString(), QWidget *parent = nullptr);
+
+// File dialogs. The filter is written the program's way, "caption|pattern|caption|pattern", the
+// patterns separated by ";". The result is the chosen path, empty when the user cancelled.
+QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter);
+QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter);
+
+std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
+std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial);
+// Lets the user set up the printer; false when cancelled.
+bool choosePrinter(QWidget *parent, QPrinter *printer);
+
+// "caption|*.csv|caption|*.txt" as a Qt name filter list.
+QString qtFilter(const QString &pipeFilter);
+
+// ---------------------------------------------------------------- test support
+
+struct Request
+{
+    enum class Kind { Message, OpenFile, SaveFile, Font, Colour, Printer };
+    Kind kind = Kind::Message;
+    QString title;
+    QString text;      // message text, or the initial path of a file dialog
+    QString filter;    // file dialogs
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+// While a Script exists, no dialog is shown: each request is recorded and answered with the next
+// queued answer (a dialogs::Answer for a message box, a path for a file dialog, a QFont, a QColor,
+// a bool for the printer dialog). With nothing queued, a message box answers with its first
+// button (Ok, Abort, Yes or Retry) and every other dialog is cancelled.
+class Script
+{
+public:
+    Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+
+    void answer(const QVariant &answer) { m_answers.append(answer); }
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> messages() const;
+    void clear() { m_requests.clear(); m_answers.clear(); }
+
+    // Used by the seam.
+    QVariant take(const Request &request);
+
+private:
+    QList<QVariant> m_answers;
+    QList<Request> m_requests;
+    Script *m_previous = nullptr;
+};
+
+} // namespace dialogs

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The user's number and date formats, read from the default QLocale (the system locale unless a
+// test sets another). Numbers sent to the instrument never go through here: they always use ".".
+namespace userlocale {
+
+QChar decimalSymbol();
+// ";" where the decimal symbol is ",", else ",": the field separator of comma-separated files.
+QString listSeparator();
+
+// The locale's short date with a four-digit year, a blank, and the locale's time with seconds
+// and no zone name: the "general date" of the program's texts.
+QString generalDateText(const QDateTime &dateTime);
+QString shortDateText(const QDate &date);
+// Day, abbreviated month name and two-digit year, as "12-Dec-26".
+QString mediumDateText(const QDate &date);
+QString longTimeText(const QTime &time);
+
+// The format patterns behind the texts above, for grids and reports that format columns.
+QString shortDatePattern();
+QString longTimePattern();
+
+} // namespace userlocale

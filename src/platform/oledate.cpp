@@ -1,0 +1,38 @@
+#include "platform/oledate.h"
+
+#include <cmath>
+
+namespace oledate {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsPerDay = 86400000;
+}
+
+QDateTime fromDays(double days)
+{
+    if (!std::isfinite(days))
+        return {};
+    const double wholeDays = std::trunc(days);
+    const double fraction = std::fabs(days - wholeDays);
+    qint64 ms = std::llround(fraction * kMsPerDay);
+    // Dates keep whole seconds, as the stored values always do.
+    ms = (ms + 500) / 1000 * 1000;
+    QDateTime result(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0), Qt::UTC);
+    return result.addMSecs(ms);
+}
+
+double toDays(const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    const qint64 wholeDays = kEpoch.daysTo(date);
+    const double fraction = dateTime.time().msecsSinceStartOfDay() / double(kMsPerDay);
+    return wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction;
+}
+
+QDateTime fromSerial(int serial)
+{
+    return QDateTime(kEpoch.addDays(serial), QTime(0, 0), Qt::UTC);
+}
+
+} // namespace oledate
