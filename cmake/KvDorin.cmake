@@ -26,6 +26,7 @@ function(kv_add_tests)
         set(target ${folder}_${name})
         add_executable(${target} ${test_source})
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} kv_testsupport Qt6::Test)
+        target_compile_definitions(${target} PRIVATE KVDORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
