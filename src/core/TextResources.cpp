@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+#include <optional>
+
 namespace modMain {
 
 namespace {
@@ -69,34 +72,16 @@ TextLanguage systemLanguage()
                                                                                        : TextLanguage::English;
 }
 
+// The user's decimal symbol without group separators, as a number is written into a text.
+QLocale plainNumberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 std::optional<TextLanguage> s_language;
 std::function<QString()> s_modelName;
-
-QString expandMarks(const QString &text, const QVariantList &args)
-{
-    QString out;
-    out.reserve(text.size() + 16);
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('~')) {
-            out += c;
-            continue;
-        }
-        if (i + 1 >= text.size())
-            break; // a lone tilde at the end is dropped
-        const QChar mark = text.at(++i);
-        if (mark == QLatin1Char('c') || mark == QLatin1Char('C'))
-            out += QStringLiteral("\r\n");
-        else if (mark == QLatin1Char('t') || mark == QLatin1Char('T'))
-            out += QLatin1Char('\t');
-        else if (mark.isDigit() && mark.unicode() < 128) {
-            const int index = mark.digitValue() - 1;
-            if (index >= 0 && index < args.size())
-                out += VariantText(args.at(index));
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -127,14 +112,40 @@ QString VariantText(const QVariant &value)
     case QMetaType::QDate:
         return userlocale::shortDateText(value.toDate());
     case QMetaType::Float:
-        return QLocale().toString(value.toFloat(), 'g', 7);
+        return plainNumberLocale().toString(value.toFloat(), 'g', 7);
     case QMetaType::Double:
-        return QLocale().toString(value.toDouble(), 'g', 15);
+        return plainNumberLocale().toString(value.toDouble(), 'g', 15);
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
         return value.toString();
     }
+}
+
+QString ExpandMarks(const QString &text, const QVariantList &args)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('~')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= text.size())
+            break; // a lone tilde at the end is dropped
+        const QChar mark = text.at(++i);
+        if (mark == QLatin1Char('c') || mark == QLatin1Char('C'))
+            out += QStringLiteral("\r\n");
+        else if (mark == QLatin1Char('t') || mark == QLatin1Char('T'))
+            out += QLatin1Char('\t');
+        else if (mark.isDigit() && mark.unicode() < 128) {
+            const int index = mark.digitValue() - 1;
+            if (index >= 0 && index < args.size())
+                out += VariantText(args.at(index));
+        }
+    }
+    return out;
 }
 
 bool HasText(int id)
@@ -160,7 +171,7 @@ QString RawText(TextLanguage language, int id)
 
 QString LoadText(int id, const QVariantList &args)
 {
-    QString text = expandMarks(RawText(textLanguage(), id), args);
+    QString text = ExpandMarks(RawText(textLanguage(), id), args);
     if (s_modelName && text.contains(kProductWord))
         text.replace(kProductWord, s_modelName());
     return text;
@@ -168,7 +179,7 @@ QString LoadText(int id, const QVariantList &args)
 
 QString LoadTextAs(int id, const QString &productName, const QVariantList &args)
 {
-    QString text = expandMarks(RawText(textLanguage(), id), args);
+    QString text = ExpandMarks(RawText(textLanguage(), id), args);
     if (productName != kProductWord)
         text.replace(kProductWord, productName);
     return text;

@@ -22,6 +22,9 @@ QString LoadText(int id, const QVariantList &args = {});
 // As LoadText, with the product word replaced by `productName`.
 QString LoadTextAs(int id, const QString &productName, const QVariantList &args = {});
 
+// The mark expansion of LoadText on any text, without the product word.
+QString ExpandMarks(const QString &text, const QVariantList &args);
+
 // Whether the table in use holds `id`.
 bool HasText(int id);
 // Every id of a table, in ascending order.

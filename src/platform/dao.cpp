@@ -20,6 +20,24 @@ QAtomicInteger<quint64> s_connectionCounter;
     throw Failure(Failure::Kind::Database, what.isEmpty() ? text : what + QStringLiteral(": ") + text);
 }
 
+// The "?" placeholders of a statement, those inside quoted literals left out.
+int placeholderCount(const QString &sql)
+{
+    int count = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 double shortestDouble(float value)
 {
     char buffer[32];
@@ -60,10 +78,14 @@ QDateTime toDate(const QVariant &stored)
 {
     if (stored.isNull())
         return {};
-    QDateTime dt = QDateTime::fromString(stored.toString(), QLatin1String(kDateFormat));
-    if (dt.isValid())
-        dt.setTimeSpec(Qt::UTC);
-    return dt;
+    // Read as wall-clock time straight away: parsed as local time, a stored time that falls in
+    // the local zone's daylight-saving gap would come back invalid.
+    const QString text = stored.toString();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -90,10 +112,11 @@ int Recordset::recordCount()
     int count = 0;
     if (m_query.last())
         count = m_query.at() + 1;
+    // Counting does not move the current row; a set past its end stays there.
     if (here >= 0)
         m_query.seek(here);
     else
-        m_eof = !m_query.first();
+        m_eof = true;
     return count;
 }
 
@@ -137,6 +160,10 @@ QStringList Recordset::fieldNames() const
 
 void Statement::run(const QVariantList &values)
 {
+    // A short list would silently reuse the previous run's values.
+    if (values.size() != m_placeholders)
+        throw Failure(Failure::Kind::Invalid,
+                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(m_placeholders));
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, toSqlValue(values.at(i)));
     if (!m_query.exec())
@@ -198,7 +225,7 @@ Statement Database::prepare(const QString &sql)
     QSqlQuery query(m_db);
     if (!query.prepare(sql))
         fail(QString(), query.lastError());
-    return Statement(std::move(query));
+    return Statement(std::move(query), placeholderCount(sql));
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)

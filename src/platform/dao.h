@@ -60,8 +60,9 @@ public:
 
 private:
     friend class Database;
-    explicit Statement(QSqlQuery &&query) : m_query(std::move(query)) {}
+    Statement(QSqlQuery &&query, int placeholders) : m_query(std::move(query)), m_placeholders(placeholders) {}
     QSqlQuery m_query;
+    int m_placeholders;
 };
 
 class Database

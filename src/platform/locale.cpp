@@ -33,6 +33,32 @@ QString longTimePattern()
     return pattern.trimmed();
 }
 
+namespace {
+
+// The characters between the first two runs of pattern letters, blanks trimmed unless that
+// leaves nothing; the fallback for a pattern without two runs.
+QString separatorOf(const QString &pattern, const QString &fallback)
+{
+    static const QRegularExpression between(QStringLiteral("[A-Za-z]([^A-Za-z]+)[A-Za-z]"));
+    const QRegularExpressionMatch match = between.match(pattern);
+    if (!match.hasMatch())
+        return fallback;
+    const QString separator = match.captured(1).trimmed();
+    return separator.isEmpty() ? match.captured(1) : separator;
+}
+
+} // namespace
+
+QString dateSeparator()
+{
+    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+}
+
+QString timeSeparator()
+{
+    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+}
+
 QString generalDateText(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())

@@ -23,4 +23,9 @@ QString longTimeText(const QTime &time);
 QString shortDatePattern();
 QString longTimePattern();
 
+// The separators the locale puts between the parts of a date and of a time ("/" and ":" in
+// English, "." and ":" in German).
+QString dateSeparator();
+QString timeSeparator();
+
 } // namespace userlocale

@@ -7,11 +7,15 @@ namespace oledate {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
+// The span of dates the format can hold: 0100-01-01 to 9999-12-31 23:59:59.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958466.0;
 }
 
 QDateTime fromDays(double days)
 {
-    if (!std::isfinite(days))
+    // A damaged value is no date (and would overflow the day count).
+    if (!std::isfinite(days) || days <= kFirstDay - 1 || days >= kLastDay)
         return {};
     const double wholeDays = std::trunc(days);
     const double fraction = std::fabs(days - wholeDays);

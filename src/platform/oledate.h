@@ -7,6 +7,7 @@
 // In memory a date is a QDateTime read as wall-clock time (time spec UTC, never converted).
 namespace oledate {
 
+// An invalid QDateTime for a value outside 0100-01-01 to 9999-12-31 (or not a number).
 QDateTime fromDays(double days);
 double toDays(const QDateTime &dateTime);
 

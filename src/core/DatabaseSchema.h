@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The tables and columns of the database file, described once: the creation of an empty file
+// and the upgrade of older files both build their statements from this description.
+namespace schema {
+
+// The column types as the program names them, and what SQLite stores: Integer and Long as
+// INTEGER, Float as REAL, YesNo as INTEGER holding 1 or 0 (0 by default), Date as TEXT
+// "yyyy-MM-dd HH:mm:ss",
+// Varchar(n) and Memo as TEXT compared without regard to case.
+enum class ColumnType { Integer, Long, Float, YesNo, Date, Varchar, Memo };
+
+struct ColumnDefinition
+{
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int length = 0; // the n of Varchar(n)
+};
+
+// The first column is the primary key, declared under the constraint name keyConstraint.
+struct TableDefinition
+{
+    QString name;
+    QString keyConstraint;
+    QList<ColumnDefinition> columns;
+};
+
+// Every table of a new database file, in the order of creation, each with its columns in order.
+// The header table is created as "Log_head"; table names compare without regard to case.
+const QList<TableDefinition> &tables();
+// The table of that name (any case); throws Failure NotFound for a name the schema lacks.
+const TableDefinition &table(const QString &name);
+
+// Gas1UpperLimit to Gas6UpperLimit, Float: the columns the upgrade appends to Log_Head after
+// Model; a new file does not have them.
+QList<ColumnDefinition> logHeadUpperLimitColumns();
+
+// "Name TYPE", as it stands in CREATE TABLE and ALTER TABLE ... ADD COLUMN.
+QString columnDeclaration(const ColumnDefinition &column);
+// The CREATE TABLE statement of a table, its key column under its constraint name.
+QString createTableStatement(const TableDefinition &table);
+
+} // namespace schema
+
+namespace modMain {
+
+// Creates the database file at path with every table of the schema, all in one transaction.
+// An existing file is left untouched. When the file cannot be created or a table fails, the
+// engine's error is shown in a message box (OK only, no title) and no file is left behind.
+void CreateEmptyDatabase(const QString &path);
+
+} // namespace modMain

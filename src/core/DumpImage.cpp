@@ -1,0 +1,64 @@
+#include "core/DumpImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+DumpImage DumpImage::fromFile(const QString &path)
+{
+    DumpImage image;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        image.m_status = Status::Missing;
+        return image;
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        image.m_status = Status::Unreadable;
+        return image;
+    }
+    return fromBytes(file.read(kSize));
+}
+
+DumpImage DumpImage::fromBytes(const QByteArray &bytes)
+{
+    DumpImage image;
+    if (bytes.size() < kSize) {
+        image.m_status = Status::Short;
+        return image;
+    }
+    image.m_bytes = bytes.left(kSize);
+    image.m_status = Status::Loaded;
+    return image;
+}
+
+quint8 DumpImage::byteAt(qint64 address) const
+{
+    if (address < 0 || address >= m_bytes.size())
+        return kErased;
+    return static_cast<quint8>(m_bytes.at(address));
+}
+
+QByteArray DumpImage::bytes(qint64 address, qint32 count) const
+{
+    if (count <= 0)
+        return {};
+    QByteArray out(count, static_cast<char>(kErased));
+    // The part of [address, address + count) that lies inside the image.
+    const qint64 from = std::max<qint64>(address, 0);
+    const qint64 to = std::min<qint64>(address + count, m_bytes.size());
+    if (from < to)
+        std::memcpy(out.data() + (from - address), m_bytes.constData() + from, to - from);
+    return out;
+}
+
+bool DumpImage::isBlankAt(qint64 address) const
+{
+    for (qint64 a = address; a < address + 4; ++a) {
+        if (byteAt(a) != kErased)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,335 @@
+#include "platform/dao.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <ctime>
+
+namespace {
+
+template <typename Call>
+Failure::Kind failureKind(Call call)
+{
+    try {
+        call();
+    } catch (const Failure &failure) {
+        return failure.kind();
+    }
+    return Failure::Kind::Invalid;
+}
+
+QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// Runs the test body in another local time zone; the suite itself runs in UTC.
+class TimeZoneScope
+{
+public:
+    explicit TimeZoneScope(const char *zone) : m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        qputenv("TZ", m_saved);
+        tzset();
+    }
+
+private:
+    QByteArray m_saved;
+};
+
+} // namespace
+
+class TestDao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void boundValues_data();
+    void boundValues();
+    void datesRoundTrip_data();
+    void datesRoundTrip();
+    void dateInLocalDaylightSavingGap();
+    void unreadableDateTextIsNoDate_data();
+    void unreadableDateTextIsNoDate();
+    void nullFields();
+    void missingFieldThrows();
+    void recordCountAndMoves();
+    void emptyRecordset();
+    void transactionRollsBackOnScopeExit();
+    void transactionCommits();
+    void preparedStatementRunsMany();
+    void scalarAndNextSeqNo();
+    void tablesAndColumns();
+    void failedStatementThrowsWithTheEngineMessage();
+    void missingFileWithoutCreateThrowsAndCreatesNothing();
+
+private:
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<dao::Database> m_db;
+};
+
+void TestDao::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("test.mdb"));
+    m_db = std::make_unique<dao::Database>(m_path, dao::Database::Open::CreateIfMissing);
+    // No declared type: the column keeps what was bound, so the test sees it.
+    m_db->execute(QStringLiteral("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, V, Name TEXT, Amount REAL, Dates TEXT)"));
+}
+
+void TestDao::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+void TestDao::boundValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storedType");
+    QTest::addColumn<QString>("storedText");
+    QTest::newRow("float 20.9") << QVariant(20.9f) << "real" << "20.9";
+    QTest::newRow("float 0.1") << QVariant(0.1f) << "real" << "0.1";
+    QTest::newRow("float -101") << QVariant(-101.0f) << "real" << "-101.0";
+    QTest::newRow("double") << QVariant(0.1) << "real" << "0.1";
+    QTest::newRow("true") << QVariant(true) << "integer" << "1";
+    QTest::newRow("false") << QVariant(false) << "integer" << "0";
+    QTest::newRow("16-bit") << QVariant::fromValue<qint16>(-1) << "integer" << "-1";
+    QTest::newRow("64-bit") << QVariant(qint64(5000000000)) << "integer" << "5000000000";
+    QTest::newRow("date and time") << QVariant(wallClock(2024, 3, 4, 5, 6, 7)) << "text" << "2024-03-04 05:06:07";
+    QTest::newRow("date before 1900") << QVariant(wallClock(1899, 9, 20)) << "text" << "1899-09-20 00:00:00";
+    QTest::newRow("day") << QVariant(QDate(2024, 12, 31)) << "text" << "2024-12-31 00:00:00";
+    QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null" << "";
+    QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text" << "O'Neil";
+    QTest::newRow("Null") << QVariant() << "null" << "";
+}
+
+void TestDao::boundValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedText);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, V) VALUES (?, ?)"), {1, value});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text FROM T"));
+    QCOMPARE(rs.text(QStringLiteral("Kind")), storedType);
+    QCOMPARE(rs.text(QStringLiteral("Text")), storedText);
+}
+
+void TestDao::datesRoundTrip_data()
+{
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("ordinary") << wallClock(2024, 3, 4, 5, 6, 7);
+    QTest::newRow("no-data date") << wallClock(1899, 9, 20);
+    QTest::newRow("error date") << wallClock(1900, 1, 1);
+    QTest::newRow("last second of a year") << wallClock(2023, 12, 31, 23, 59, 59);
+}
+
+void TestDao::datesRoundTrip()
+{
+    QFETCH(QDateTime, date);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Dates) VALUES (?, ?)"), {1, date});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT Dates FROM T"));
+    const QDateTime back = rs.date(QStringLiteral("Dates"));
+    QCOMPARE(back, date);
+    QCOMPARE(back.timeSpec(), Qt::UTC);
+    // Stored dates compare as text, in time order.
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Dates >= ?"), {date}).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Dates > ?"), {date.addSecs(-1)}).toInt(), 1);
+}
+
+// Wall-clock times never pass through the local zone: 02:30 does not exist in Berlin on that night.
+void TestDao::dateInLocalDaylightSavingGap()
+{
+    const TimeZoneScope berlin("Europe/Berlin");
+    const QDateTime date = wallClock(2024, 3, 31, 2, 30, 0);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Dates) VALUES (?, ?)"), {1, date});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT Dates FROM T"));
+    QCOMPARE(rs.text(QStringLiteral("Dates")), QStringLiteral("2024-03-31 02:30:00"));
+    QCOMPARE(rs.date(QStringLiteral("Dates")), date);
+}
+
+void TestDao::unreadableDateTextIsNoDate_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("Null") << QVariant();
+    QTest::newRow("empty") << QVariant(QString());
+    QTest::newRow("date only") << QVariant("2024-03-04");
+    QTest::newRow("no such day") << QVariant("2024-02-30 00:00:00");
+    QTest::newRow("no such hour") << QVariant("2024-02-01 24:00:00");
+    QTest::newRow("trailing text") << QVariant("2024-02-01 10:00:00x");
+    QTest::newRow("words") << QVariant("yesterday");
+}
+
+void TestDao::unreadableDateTextIsNoDate()
+{
+    QFETCH(QVariant, stored);
+    QVERIFY(!dao::toDate(stored).isValid());
+}
+
+void TestDao::nullFields()
+{
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {7});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM T"));
+    QVERIFY(rs.isNull(QStringLiteral("Name")));
+    QVERIFY(rs.isNull(QStringLiteral("Amount")));
+    QCOMPARE(rs.text(QStringLiteral("Name")), QString());
+    QCOMPARE(rs.integer(QStringLiteral("Amount"), -101), -101);
+    QCOMPARE(rs.number(QStringLiteral("Amount"), -101.0), -101.0);
+    QVERIFY(!rs.truth(QStringLiteral("V")));
+    QVERIFY(!rs.date(QStringLiteral("Dates")).isValid());
+    QCOMPARE(rs.integer(QStringLiteral("SeqNo")), 7);
+}
+
+void TestDao::missingFieldThrows()
+{
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT SeqNo FROM T"));
+    QVERIFY(rs.hasField(QStringLiteral("seqno")) || rs.hasField(QStringLiteral("SeqNo")));
+    QVERIFY(!rs.hasField(QStringLiteral("Name")));
+    QCOMPARE(failureKind([&] { rs.field(QStringLiteral("Name")); }), Failure::Kind::NotFound);
+    rs.moveNext();
+    QVERIFY(rs.atEnd());
+    QCOMPARE(failureKind([&] { rs.field(QStringLiteral("SeqNo")); }), Failure::Kind::NotFound);
+}
+
+void TestDao::recordCountAndMoves()
+{
+    for (int i = 1; i <= 3; ++i)
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (?, ?)"), {i, QStringLiteral("row%1").arg(i)});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM T ORDER BY SeqNo"));
+    QVERIFY(!rs.atEnd());
+    rs.moveNext();
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.text(QStringLiteral("Name")), QStringLiteral("row2")); // counting does not move
+    rs.moveNext();
+    rs.moveNext();
+    QVERIFY(rs.atEnd());
+    QCOMPARE(rs.recordCount(), 3);
+    QVERIFY(rs.atEnd()); // nor does it bring back a set past its end
+    rs.moveNext();
+    QVERIFY(rs.atEnd());
+    rs.moveFirst();
+    QCOMPARE(rs.integer(QStringLiteral("SeqNo")), 1);
+    QCOMPARE(rs.fieldNames(), (QStringList{"SeqNo", "V", "Name", "Amount", "Dates"}));
+}
+
+void TestDao::emptyRecordset()
+{
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM T"));
+    QVERIFY(rs.atEnd());
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(rs.atEnd());
+    rs.moveFirst();
+    QVERIFY(rs.atEnd());
+}
+
+void TestDao::transactionRollsBackOnScopeExit()
+{
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1});
+    try {
+        dao::Transaction transaction(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {2});
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1}); // duplicate key: throws
+        transaction.commit();
+        QFAIL("the duplicate key was accepted");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::Database);
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+    // The connection is usable again, outside any transaction.
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {3});
+    dao::Database other(m_path);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
+void TestDao::transactionCommits()
+{
+    {
+        dao::Transaction transaction(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1});
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {2});
+        transaction.commit();
+    }
+    m_db.reset();
+    dao::Database reopened(m_path);
+    QCOMPARE(reopened.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
+void TestDao::preparedStatementRunsMany()
+{
+    dao::Statement insert = m_db->prepare(QStringLiteral("INSERT INTO T (SeqNo, Amount, Dates) VALUES (?, ?, ?)"));
+    {
+        dao::Transaction transaction(*m_db);
+        for (int i = 1; i <= 100; ++i)
+            insert.run({i, float(i) / 10.0f, wallClock(2024, 1, 1).addSecs(i)});
+        transaction.commit();
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 100);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM T WHERE SeqNo = 3")).toString(),
+             QStringLiteral("0.3"));
+    QCOMPARE(failureKind([&] { insert.run({1, 0.0f, QDateTime()}); }), Failure::Kind::Database);
+    // A short list of values never reuses the previous run's values.
+    QCOMPARE(failureKind([&] { insert.run({101, 0.5f}); }), Failure::Kind::Invalid);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 100);
+}
+
+void TestDao::scalarAndNextSeqNo()
+{
+    QCOMPARE(m_db->nextSeqNo(QStringLiteral("T")), 1);
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT Name FROM T")).isNull());
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {41});
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {3});
+    QCOMPARE(m_db->nextSeqNo(QStringLiteral("T")), 42);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {qint64(3000000000)});
+    QCOMPARE(m_db->nextSeqNo(QStringLiteral("T")), qint64(3000000001));
+}
+
+void TestDao::tablesAndColumns()
+{
+    QVERIFY(m_db->tableExists(QStringLiteral("t")));
+    QVERIFY(!m_db->tableExists(QStringLiteral("U")));
+    QVERIFY(!m_db->tableExists(QStringLiteral("T' OR '1'='1")));
+    QCOMPARE(m_db->columnNames(QStringLiteral("T")), (QStringList{"SeqNo", "V", "Name", "Amount", "Dates"}));
+    QVERIFY(m_db->columnNames(QStringLiteral("U")).isEmpty());
+}
+
+void TestDao::failedStatementThrowsWithTheEngineMessage()
+{
+    try {
+        m_db->execute(QStringLiteral("SELECT Missing FROM T"));
+        QFAIL("no failure");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::Database);
+        QVERIFY2(failure.message().contains(QStringLiteral("Missing")), qPrintable(failure.message()));
+    }
+}
+
+void TestDao::missingFileWithoutCreateThrowsAndCreatesNothing()
+{
+    const QString missing = m_dir->filePath(QStringLiteral("missing.mdb"));
+    QCOMPARE(failureKind([&] { dao::Database db(missing); }), Failure::Kind::NotFound);
+    QVERIFY(!QFile::exists(missing));
+
+    const QString inMissingFolder = m_dir->filePath(QStringLiteral("no/such/folder.mdb"));
+    QCOMPARE(failureKind([&] { dao::Database db(inMissingFolder, dao::Database::Open::CreateIfMissing); }),
+             Failure::Kind::Database);
+    QVERIFY(!QFile::exists(inMissingFolder));
+
+    {
+        dao::Database created(missing, dao::Database::Open::CreateIfMissing);
+    }
+    QVERIFY(QFile::exists(missing));
+}
+
+QTEST_APPLESS_MAIN(TestDao)
+#include "tst_dao.moc"

@@ -1,0 +1,161 @@
+#include "platform/dialogs.h"
+
+#include <QPrinter>
+#include <QtTest>
+
+using dialogs::Buttons;
+using dialogs::Request;
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void queuedAnswersInOrder();
+    void unansweredMessageTakesTheFirstButton_data();
+    void unansweredMessageTakesTheFirstButton();
+    void messageRequestIsRecorded();
+    void fileDialogs();
+    void fontColourAndPrinter();
+    void innerScriptTakesOverAndHandsBack();
+    void qtFilter_data();
+    void qtFilter();
+};
+
+void TestDialogs::queuedAnswersInOrder()
+{
+    dialogs::Script script;
+    script.answer(dialogs::No);
+    script.answer(dialogs::Cancel);
+    QCOMPARE(dialogs::messageBox(QStringLiteral("first"), Buttons::YesNoCancel), dialogs::No);
+    QCOMPARE(dialogs::messageBox(QStringLiteral("second"), Buttons::YesNoCancel), dialogs::Cancel);
+    QCOMPARE(dialogs::messageBox(QStringLiteral("third"), Buttons::YesNoCancel), dialogs::Yes); // queue empty
+    QCOMPARE(script.requests().size(), 3);
+    script.clear();
+    QVERIFY(script.requests().isEmpty());
+}
+
+void TestDialogs::unansweredMessageTakesTheFirstButton_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << Buttons::Ok << int(dialogs::Ok);
+    QTest::newRow("OK, Cancel") << Buttons::OkCancel << int(dialogs::Ok);
+    QTest::newRow("Abort, Retry, Ignore") << Buttons::AbortRetryIgnore << int(dialogs::Abort);
+    QTest::newRow("Yes, No, Cancel") << Buttons::YesNoCancel << int(dialogs::Yes);
+    QTest::newRow("Yes, No") << Buttons::YesNo << int(dialogs::Yes);
+    QTest::newRow("Retry, Cancel") << Buttons::RetryCancel << int(dialogs::Retry);
+}
+
+void TestDialogs::unansweredMessageTakesTheFirstButton()
+{
+    QFETCH(Buttons, buttons);
+    QFETCH(int, answer);
+    dialogs::Script script;
+    QCOMPARE(int(dialogs::messageBox(QStringLiteral("?"), buttons)), answer);
+}
+
+void TestDialogs::messageRequestIsRecorded()
+{
+    dialogs::Script script;
+    dialogs::messageBox(QStringLiteral("Delete the log?"), Buttons::YesNo, dialogs::Icon::Question,
+                        QStringLiteral("Delete"));
+    dialogs::openFileName(nullptr, QStringLiteral("Open"), QString(), QString());
+    dialogs::messageBox(QStringLiteral("Done"));
+
+    QCOMPARE(script.requests().size(), 3);
+    const QList<Request> messages = script.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(0).kind, Request::Kind::Message);
+    QCOMPARE(messages.at(0).text, QStringLiteral("Delete the log?"));
+    QCOMPARE(messages.at(0).title, QStringLiteral("Delete"));
+    QCOMPARE(messages.at(0).buttons, Buttons::YesNo);
+    QCOMPARE(messages.at(0).icon, dialogs::Icon::Question);
+    QCOMPARE(messages.at(1).text, QStringLiteral("Done"));
+    QCOMPARE(messages.at(1).title, QString());
+    QCOMPARE(messages.at(1).buttons, Buttons::Ok);
+    QCOMPARE(messages.at(1).icon, dialogs::Icon::None);
+}
+
+void TestDialogs::fileDialogs()
+{
+    dialogs::Script script;
+    script.answer(QStringLiteral("/tmp/Sample.csv"));
+    const QString filter = QStringLiteral("CSV (*.csv)|*.csv");
+    QCOMPARE(dialogs::saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/data/Sample.csv"), filter),
+             QStringLiteral("/tmp/Sample.csv"));
+    QCOMPARE(dialogs::openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("/data"), filter), QString());
+
+    const QList<Request> &requests = script.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).kind, Request::Kind::SaveFile);
+    QCOMPARE(requests.at(0).title, QStringLiteral("Save"));
+    QCOMPARE(requests.at(0).text, QStringLiteral("/data/Sample.csv"));
+    QCOMPARE(requests.at(0).filter, filter);
+    QCOMPARE(requests.at(1).kind, Request::Kind::OpenFile);
+    QVERIFY(script.messages().isEmpty());
+}
+
+void TestDialogs::fontColourAndPrinter()
+{
+    dialogs::Script script;
+    const QFont chosen(QStringLiteral("Courier"), 14);
+    script.answer(chosen);
+    script.answer(QColor(Qt::red));
+    script.answer(true);
+    const QFont initial(QStringLiteral("Helvetica"), 9);
+    QPrinter printer(QPrinter::ScreenResolution);
+
+    QCOMPARE(dialogs::chooseFont(nullptr, initial), std::optional<QFont>(chosen));
+    QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::optional<QColor>(QColor(Qt::red)));
+    QVERIFY(dialogs::choosePrinter(nullptr, &printer));
+    // Nothing queued: every dialog is cancelled.
+    QCOMPARE(dialogs::chooseFont(nullptr, initial), std::nullopt);
+    QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::nullopt);
+    QVERIFY(!dialogs::choosePrinter(nullptr, &printer));
+
+    const QList<Request> &requests = script.requests();
+    QCOMPARE(requests.size(), 6);
+    QCOMPARE(requests.at(0).kind, Request::Kind::Font);
+    QCOMPARE(requests.at(0).text, initial.toString());
+    QCOMPARE(requests.at(1).kind, Request::Kind::Colour);
+    QCOMPARE(requests.at(1).text, QColor(Qt::blue).name());
+    QCOMPARE(requests.at(2).kind, Request::Kind::Printer);
+}
+
+void TestDialogs::innerScriptTakesOverAndHandsBack()
+{
+    dialogs::Script outer;
+    outer.answer(dialogs::Retry);
+    {
+        dialogs::Script inner;
+        inner.answer(dialogs::Ignore);
+        QCOMPARE(dialogs::messageBox(QStringLiteral("inner"), Buttons::AbortRetryIgnore), dialogs::Ignore);
+        QCOMPARE(inner.requests().size(), 1);
+    }
+    QCOMPARE(dialogs::messageBox(QStringLiteral("outer"), Buttons::AbortRetryIgnore), dialogs::Retry);
+    QCOMPARE(outer.requests().size(), 1);
+    QCOMPARE(outer.requests().first().text, QStringLiteral("outer"));
+}
+
+void TestDialogs::qtFilter_data()
+{
+    QTest::addColumn<QString>("pipeFilter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("caption names its pattern") << "CSV (*.csv)|*.csv|Text (*.txt)|*.txt"
+                                               << "CSV (*.csv);;Text (*.txt)";
+    QTest::newRow("caption without pattern") << "Comma separated|*.csv" << "Comma separated (*.csv)";
+    QTest::newRow("several patterns") << "Lists|*.csv;*.txt" << "Lists (*.csv *.txt)";
+    QTest::newRow("all files") << "All Files (*.*)|*.*" << "All Files (*.*)";
+    QTest::newRow("caption without its pattern is dropped") << "A|*.a|B" << "A (*.a)";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDialogs::qtFilter()
+{
+    QFETCH(QString, pipeFilter);
+    QTEST(dialogs::qtFilter(pipeFilter), "expected");
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

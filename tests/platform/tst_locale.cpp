@@ -1,0 +1,66 @@
+#include "platform/locale.h"
+
+#include <QLocale>
+#include <QtTest>
+
+class TestLocale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void formats_data();
+    void formats();
+    void invalidDatesGiveEmptyText();
+};
+
+void TestLocale::formats_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("general");
+    QTest::addColumn<QString>("shortDate");
+    QTest::addColumn<QString>("dateSeparator");
+    QTest::addColumn<QString>("timeSeparator");
+    QTest::addColumn<QString>("medium");
+
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << "." << ","
+                                  << "3/4/2024 5:06:07 PM" << "3/4/2024" << "/" << ":" << "04-Mar-24";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "," << ";" << "04.03.2024 17:06:07"
+                            << "04.03.2024" << "." << ":" << QString::fromUtf8("04-März-24");
+    QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "." << ","
+                                  << "04/03/2024 17:06:07" << "04/03/2024" << "/" << ":" << "04-Mar-24";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "," << ";" << "04/03/2024 17:06:07"
+                            << "04/03/2024" << "/" << ":" << "04-mars-24";
+}
+
+// The general date: the short date with a four-digit year, a blank, the time with seconds and
+// no zone name.
+void TestLocale::formats()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    const QDateTime when(QDate(2024, 3, 4), QTime(17, 6, 7), Qt::UTC);
+    QTEST(QString(userlocale::decimalSymbol()), "decimal");
+    QTEST(userlocale::listSeparator(), "list");
+    QTEST(userlocale::generalDateText(when), "general");
+    QTEST(userlocale::shortDateText(when.date()), "shortDate");
+    QTEST(userlocale::dateSeparator(), "dateSeparator");
+    QTEST(userlocale::timeSeparator(), "timeSeparator");
+    QTEST(userlocale::mediumDateText(when.date()), "medium");
+    QVERIFY(userlocale::shortDatePattern().contains(QStringLiteral("yyyy")));
+    QVERIFY(!userlocale::longTimePattern().contains(QLatin1Char('t')));
+}
+
+void TestLocale::invalidDatesGiveEmptyText()
+{
+    QCOMPARE(userlocale::generalDateText(QDateTime()), QString());
+    QCOMPARE(userlocale::shortDateText(QDate()), QString());
+    QCOMPARE(userlocale::mediumDateText(QDate()), QString());
+    QCOMPARE(userlocale::longTimeText(QTime()), QString());
+}
+
+QTEST_APPLESS_MAIN(TestLocale)
+#include "tst_locale.moc"

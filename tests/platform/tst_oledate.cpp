@@ -1,0 +1,99 @@
+#include "platform/oledate.h"
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+} // namespace
+
+class TestOleDate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromDays_data();
+    void fromDays();
+    void toDays_data() { fromDays_data(); }
+    void toDays();
+    void keepsWholeSeconds();
+    void damagedValuesAreNoDate_data();
+    void damagedValuesAreNoDate();
+    void fromSerial();
+};
+
+void TestOleDate::fromDays_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("epoch") << 0.0 << wallClock(1899, 12, 30);
+    QTest::newRow("error date 2.0") << 2.0 << wallClock(1900, 1, 1);
+    QTest::newRow("noon") << 45000.5 << wallClock(2023, 3, 15, 12);
+    QTest::newRow("evening") << 36526.75 << wallClock(2000, 1, 1, 18);
+    QTest::newRow("no-data serial") << -101.0 << wallClock(1899, 9, 20);
+    // Before the epoch the fraction still counts forward from midnight.
+    QTest::newRow("morning before the epoch") << -1.25 << wallClock(1899, 12, 29, 6);
+    QTest::newRow("evening before the epoch") << -101.75 << wallClock(1899, 9, 20, 18);
+    QTest::newRow("seconds") << 45382.0 + (2 * 3600 + 30 * 60 + 15) / 86400.0 << wallClock(2024, 3, 31, 2, 30, 15);
+    QTest::newRow("first day") << -657434.0 << wallClock(100, 1, 1);
+    QTest::newRow("last day") << 2958465.0 << wallClock(9999, 12, 31);
+}
+
+void TestOleDate::fromDays()
+{
+    QFETCH(double, days);
+    QFETCH(QDateTime, date);
+    const QDateTime result = oledate::fromDays(days);
+    QCOMPARE(result, date);
+    QCOMPARE(result.timeSpec(), Qt::UTC);
+}
+
+void TestOleDate::toDays()
+{
+    QFETCH(double, days);
+    QFETCH(QDateTime, date);
+    QVERIFY(std::fabs(oledate::toDays(date) - days) < 1e-9);
+    QCOMPARE(oledate::fromDays(oledate::toDays(date)), date);
+}
+
+void TestOleDate::keepsWholeSeconds()
+{
+    const double almostOneSecond = 0.6 / 86400;
+    QCOMPARE(oledate::fromDays(10.5 + almostOneSecond), wallClock(1900, 1, 9, 12, 0, 1));
+    QCOMPARE(oledate::fromDays(10.5 + almostOneSecond / 2), wallClock(1900, 1, 9, 12, 0, 0));
+    // Just short of midnight rounds up into the next day.
+    QCOMPARE(oledate::fromDays(10.9999999), wallClock(1900, 1, 10));
+}
+
+void TestOleDate::damagedValuesAreNoDate_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("huge") << 1e300;
+    QTest::newRow("hugely negative") << -1e300;
+    QTest::newRow("after 9999") << 2958466.0;
+    QTest::newRow("before 0100") << -657435.0;
+}
+
+void TestOleDate::damagedValuesAreNoDate()
+{
+    QFETCH(double, days);
+    QVERIFY(!oledate::fromDays(days).isValid());
+}
+
+void TestOleDate::fromSerial()
+{
+    QCOMPARE(oledate::fromSerial(-101), wallClock(1899, 9, 20));
+    QCOMPARE(oledate::fromSerial(2), wallClock(1900, 1, 1));
+    QCOMPARE(oledate::fromSerial(0).timeSpec(), Qt::UTC);
+}
+
+QTEST_APPLESS_MAIN(TestOleDate)
+#include "tst_oledate.moc"
