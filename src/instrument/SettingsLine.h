@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class clsToken;
+
+// One line of the settings file KVDorin.ini as the tokenizer cut it: the key and the values after
+// it, numbered from 1. A position beyond the line's values gives no value, so the reader leaves
+// that target as it was. A value that is present but empty or not a number gives the key's
+// fallback. A number outside its type throws Failure Overflow: the reader then skips the line.
+class SettingsLine
+{
+public:
+    // The tokens of the tokenizer's last scan, up to its TokenCount.
+    explicit SettingsLine(const clsToken &tokens);
+    explicit SettingsLine(QStringList tokens) : m_tokens(std::move(tokens)) {}
+
+    // The key upper-cased; empty for a line without tokens.
+    QString key() const;
+    // Number of values after the key.
+    int valueCount() const { return qMax(0, int(m_tokens.size()) - 1); }
+
+    std::optional<QString> text(int position) const;
+    // True when the value, upper-cased, is `word`.
+    std::optional<bool> truth(int position, QLatin1String word = QLatin1String("TRUE")) const;
+    // Whole numbers read in the user's locale and rounded half to even.
+    std::optional<qint16> int16(int position, qint16 fallback) const;
+    std::optional<qint32> int32(int position, qint32 fallback) const;
+    // The 16-bit whole number at `position`; no value when it is missing or not a number.
+    std::optional<qint16> int16IfNumber(int position) const;
+    // A single-precision number; a point is accepted in any locale.
+    std::optional<float> real(int position, float fallback) const;
+    // A single-precision number rounded half to even to 16 bits.
+    std::optional<qint16> realAsInt16(int position, float fallback) const;
+
+private:
+    QStringList m_tokens;
+};
+
+// Stores the value in the target when the line has it.
+template <typename Target, typename Value>
+void storeIfPresent(Target &target, const std::optional<Value> &value)
+{
+    if (value)
+        target = Target(*value);
+}
+
+// Calls object.setter(index..., value) when the line has the value.
+template <typename Object, typename Setter, typename Value, typename... Index>
+void applyIfPresent(Object &object, Setter setter, const std::optional<Value> &value,
+                    Index... index)
+{
+    if (value)
+        (object.*setter)(index..., *value);
+}
+
+// The forms in which the settings file writes its values.
+namespace settingstext {
+
+inline constexpr QLatin1String kLineEnd("\r\n");
+
+// Decimal digits with a leading "-" when negative.
+QString whole(qint64 value);
+// The shortest form of at most seven significant digits, with the user's decimal symbol;
+// exponent form for very large and very small values.
+QString real(float value);
+// "True" or "False".
+QString truth(bool value);
+// Between the quote marks that keep blanks, tabs and ";" in a value.
+QString quoted(const QString &text);
+// Key, TAB and each value after a TAB.
+QString line(const QString &key, const QStringList &values);
+
+} // namespace settingstext

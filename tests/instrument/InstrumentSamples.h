@@ -1,0 +1,85 @@
+#pragma once
+
+#include "instrument/clsInstrument.h"
+#include "platform/Failure.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// Helpers shared by the tests of clsInstrument.
+namespace samples {
+
+using instrument::FlagKind;
+using instrument::PropertyInfo;
+using instrument::ValueType;
+
+// A value of the type that neither a new object nor a reset holds.
+inline QVariant sampleValue(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int16: return QVariant::fromValue(qint16(7));
+    case ValueType::Int32: return QVariant::fromValue(qint32(70000));
+    case ValueType::Single: return QVariant::fromValue(2.5f);
+    case ValueType::Text: return QVariant::fromValue(QStringLiteral("X'1"));
+    case ValueType::Date: return QVariant::fromValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+    }
+    return {};
+}
+
+// What a guarded property gives outside its range: 0, empty text, date serial 0.
+inline QVariant zeroOf(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int16: return QVariant::fromValue(qint16(0));
+    case ValueType::Int32: return QVariant::fromValue(qint32(0));
+    case ValueType::Single: return QVariant::fromValue(0.0f);
+    case ValueType::Text: return QVariant::fromValue(QString());
+    case ValueType::Date: return QVariant::fromValue(instrument::zeroValue<QDateTime>());
+    }
+    return {};
+}
+
+// An index the property serves, away from 0 so that a mix-up of indices shows.
+inline int servedIndex(const PropertyInfo &info)
+{
+    return info.shape == instrument::Shape::Scalar ? 0 : std::min(2, info.usable - 1);
+}
+inline constexpr int kServedEntry = 5; // of the gas library
+
+// Every raised flag, as "Change_Warn(2)" (object flags with index 0).
+inline QStringList raisedFlags(const clsInstrument &inst)
+{
+    QStringList raised;
+    for (const instrument::FlagInfo &flag : instrument::flags()) {
+        const int indices = flag.kind == FlagKind::GasChannel  ? instrument::kGuardedGasChannels
+                            : flag.kind == FlagKind::ListEntry ? instrument::kUsableListEntries
+                                                               : 1;
+        for (int i = 0; i < indices; ++i) {
+            if (inst.changeFlag(flag.id, i) != 0)
+                raised << QStringLiteral("%1(%2)").arg(QLatin1String(flag.name.data(), qsizetype(flag.name.size()))).arg(i);
+        }
+    }
+    return raised;
+}
+
+// The kind of Failure the call throws; nothing when it throws none.
+inline std::optional<Failure::Kind> failureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Failure &failure) {
+        return failure.kind();
+    }
+    return std::nullopt;
+}
+
+inline QString nameOf(const PropertyInfo &info)
+{
+    return QString::fromLatin1(info.name.data(), qsizetype(info.name.size()));
+}
+
+} // namespace samples
