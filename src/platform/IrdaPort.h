@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/SerialPort.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The infrared communication control of the instrument link.
+//
+// Linux has no infrared stack: the device is present only when the environment variable
+// KVDORIN_IRDA_PORT names a device path that exists, and that device is then spoken to as a
+// plain byte stream (a pseudo-terminal in tests). Without it the control is never present and the
+// link uses the serial control.
+//
+// Events (OnComm): 2 data received, 1020 link established (raised by Poll once the open device
+// is seen), 1021 socket error (the device was lost; SocketError() tells which error).
+//
+// Block mode: while BlockLength() is not 0, a received flash block reply (a 15-byte head, the
+// block's data, a 4-byte tail) is collected whole and only its data bytes are announced;
+// WriteReceived then writes them into the image file.
+class IrdaPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum EventCode : int { EvReceive = 2, EvLinkEstablished = 1020, EvSocketError = 1021 };
+    static constexpr qint64 ImageSize = 1048576;
+    static constexpr int BlockHeadLength = 15;
+    static constexpr int BlockTailLength = 4;
+
+    explicit IrdaPort(QObject *parent = nullptr);
+    ~IrdaPort() override;
+
+    // The device path named by KVDORIN_IRDA_PORT; empty when the variable is not set.
+    static QString DevicePath();
+    // An infrared device is in range: KVDORIN_IRDA_PORT names a device that exists.
+    bool DevicePresent() const;
+
+    // The same roles as the serial control's; the port number is only kept.
+    int CommPort() const { return m_commPort; }
+    void setCommPort(int portNumber) { m_commPort = portNumber; }
+    QString Settings() const { return m_settingsText; }
+    bool setSettings(const QString &text);
+    bool DTREnable() const { return m_dtr; }
+    void setDTREnable(bool on);
+    bool RTSEnable() const { return m_rts; }
+    void setRTSEnable(bool on);
+    int Handshaking() const { return m_handshaking; }
+    bool setHandshaking(int mode);
+
+    // Opens the device; false when no device is present or it cannot be opened.
+    bool PortOpen() const { return m_open; }
+    bool setPortOpen(bool open);
+
+    // The search switch; kept for the link, the device is looked for by Poll in any case.
+    bool Search() const { return m_search; }
+    void setSearch(bool on) { m_search = on; }
+    // Raises the link-established event the first time an open, present device is polled.
+    void Poll();
+
+    bool Output(const QByteArray &bytes);
+    int InBufferCount() const { return static_cast<int>(m_received.size()); }
+    QByteArray Input();
+    // The error of the last socket error event (a QSerialPort::SerialPortError value).
+    int SocketError() const { return m_socketError; }
+
+    // Block mode.
+    int BlockLength() const { return m_blockLength; }
+    void setBlockLength(int length);
+    QString ImagePath() const { return m_imagePath; }
+    void setImagePath(const QString &path) { m_imagePath = path; }
+    // Creates the image file: ImageSize bytes of 0xFF. False when it cannot be written.
+    bool CreateImage();
+    // Writes the received block data into the image at the byte offset and takes it out of the
+    // receive buffer; returns the number of bytes written, -1 when the file cannot be written.
+    qint64 WriteReceived(qint64 offset);
+
+signals:
+    void OnComm(int event);
+
+private:
+    void onReadyRead();
+    void deliverReceived();
+    void onError(QSerialPort::SerialPortError error);
+    void deliverSocketError(int openCount);
+    void closeDevice();
+
+    QSerialPort m_port;
+    int m_commPort = 1;
+    QString m_settingsText = QStringLiteral("9600,n,8,1");
+    serialport::LineSettings m_settings;
+    bool m_dtr = false;
+    bool m_rts = false;
+    int m_handshaking = SerialPort::NoHandshaking;
+    bool m_open = false;
+    bool m_search = false;
+    bool m_linkEstablished = false;
+    bool m_receivePosted = false;
+    bool m_lost = false;
+    int m_openCount = 0;
+    int m_socketError = 0;
+    int m_blockLength = 0;
+    QString m_imagePath;
+    QByteArray m_blockReply;  // block mode: the reply being collected
+    QByteArray m_received;    // bytes (or block data) not yet taken
+};

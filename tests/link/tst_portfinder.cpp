@@ -1,0 +1,189 @@
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/modAddLib.h"
+#include "platform/SerialPort.h"
+#include "platform/dialogs.h"
+
+#include <QTemporaryFile>
+#include <QtTest>
+
+class tst_PortFinder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultCommSettings();
+    void portNumberOfName_data();
+    void portNumberOfName();
+    void oneAdapter_data();
+    void oneAdapter();
+    void noAdapter_data();
+    void noAdapter();
+    void severalAdaptersTellTheUser();
+    void severalAdaptersQuietKeepThePort();
+    void overrideDeviceIsTheOneAdapter();
+    void overrideDeviceNumberedByComVariable();
+    void missingOverrideDeviceIsNoAdapter();
+    void malformedHardwareIdFindsNothing();
+
+private:
+    void useFinder(const QStringList &ports);
+    QString m_askedId;
+};
+
+void tst_PortFinder::init()
+{
+    Globals::CommPortNo = 7;  // an earlier port
+    m_askedId.clear();
+    qunsetenv("KVDORIN_SERIAL_PORT");
+}
+
+void tst_PortFinder::cleanup()
+{
+    modAddLib::setPortFinder({});
+    qunsetenv("KVDORIN_SERIAL_PORT");
+}
+
+void tst_PortFinder::useFinder(const QStringList &ports)
+{
+    modAddLib::setPortFinder([this, ports](const QString &hardwareId) {
+        m_askedId = hardwareId;
+        return ports;
+    });
+}
+
+void tst_PortFinder::defaultCommSettings()
+{
+    Globals::CommSettings.clear();
+    modAddLib::SetDefaultCommSettings();
+    QCOMPARE(Globals::CommSettings, QStringLiteral("115200,e,8,1"));
+    QVERIFY(serialport::parseSettings(Globals::CommSettings));
+}
+
+void tst_PortFinder::portNumberOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("COM3") << "COM3" << 3;
+    QTest::newRow("COM12") << "COM12" << 12;
+    QTest::newRow("override device") << "COM300" << 300;
+    QTest::newRow("blanks before the number") << "COM  5" << 5;
+    QTest::newRow("text after the number") << "COM8 (USB)" << 8;
+    QTest::newRow("fraction rounds half to even, down") << "COM2.5" << 2;
+    QTest::newRow("fraction rounds half to even, up") << "COM3.5" << 4;
+    QTest::newRow("every COM taken out") << "COMCOM9" << 9;
+    QTest::newRow("lower case is no COM") << "com5" << 0;
+    QTest::newRow("no number") << "COM" << 0;
+    QTest::newRow("letters") << "COMx" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("too large") << "COM99999" << 0;
+}
+
+void tst_PortFinder::portNumberOfName()
+{
+    QFETCH(QString, name);
+    QTEST(modAddLib::portNumberOfName(name), "number");
+}
+
+void tst_PortFinder::oneAdapter_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("at start") << false;
+    QTest::newRow("link monitor") << true;
+}
+
+void tst_PortFinder::oneAdapter()
+{
+    QFETCH(bool, quiet);
+    dialogs::Script script;
+    useFinder({QStringLiteral("COM3")});
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
+    QCOMPARE(Globals::CommPortNo, qint16(3));
+    QCOMPARE(m_askedId, QStringLiteral("VID_10C4&PID_EA60"));
+    QVERIFY(script.requests().isEmpty());
+}
+
+void tst_PortFinder::noAdapter_data()
+{
+    oneAdapter_data();
+}
+
+void tst_PortFinder::noAdapter()
+{
+    QFETCH(bool, quiet);
+    dialogs::Script script;
+    useFinder({});
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
+    QCOMPARE(Globals::CommPortNo, qint16(0));
+    QVERIFY(script.requests().isEmpty());
+}
+
+void tst_PortFinder::severalAdaptersTellTheUser()
+{
+    dialogs::Script script;
+    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
+    QCOMPARE(Globals::CommPortNo, qint16(0));
+    QCOMPARE(script.messages().size(), 1);
+    const dialogs::Request message = script.messages().first();
+    QCOMPARE(message.text, modMain::LoadText(20014));
+    QCOMPARE(message.title, modMain::LoadText(20015));
+    QCOMPARE(message.icon, dialogs::Icon::Critical);
+    QCOMPARE(message.buttons, dialogs::Buttons::Ok);
+}
+
+void tst_PortFinder::severalAdaptersQuietKeepThePort()
+{
+    dialogs::Script script;
+    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
+    QCOMPARE(Globals::CommPortNo, qint16(7));
+    QVERIFY(script.requests().isEmpty());
+}
+
+void tst_PortFinder::overrideDeviceIsTheOneAdapter()
+{
+    QTemporaryFile device;
+    QVERIFY(device.open());
+    qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
+    QCOMPARE(modAddLib::usbSerialPortNames(modAddLib::UsbSerialHardwareId), QStringList{QStringLiteral("COM300")});
+
+    // At start and at every re-scan.
+    for (bool quiet : {false, true}) {
+        Globals::CommPortNo = 0;
+        modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
+        QCOMPARE(Globals::CommPortNo, qint16(serialport::OverridePortNumber));
+        QCOMPARE(serialport::devicePathOfPort(Globals::CommPortNo), device.fileName());
+    }
+}
+
+void tst_PortFinder::overrideDeviceNumberedByComVariable()
+{
+    QTemporaryFile device;
+    QVERIFY(device.open());
+    qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
+    qputenv("KVDORIN_COM4", device.fileName().toLocal8Bit());
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
+    qunsetenv("KVDORIN_COM4");
+    QCOMPARE(Globals::CommPortNo, qint16(4));
+}
+
+void tst_PortFinder::missingOverrideDeviceIsNoAdapter()
+{
+    qputenv("KVDORIN_SERIAL_PORT", "/nonexistent/pts/99");
+    QVERIFY(modAddLib::usbSerialPortNames(modAddLib::UsbSerialHardwareId).isEmpty());
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
+    QCOMPARE(Globals::CommPortNo, qint16(0));
+}
+
+void tst_PortFinder::malformedHardwareIdFindsNothing()
+{
+    for (const char *id : {"", "VID_10C4", "PID_EA60&VID_10C4", "VID_XYZW&PID_EA60", "VID_10C4&PID_EA6"})
+        QVERIFY2(modAddLib::usbSerialPortNames(QString::fromLatin1(id)).isEmpty(), id);
+}
+
+QTEST_GUILESS_MAIN(tst_PortFinder)
+#include "tst_portfinder.moc"

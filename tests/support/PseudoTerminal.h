@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A pseudo-terminal pair for tests: the slave end is the "serial device" a port opens by its
+// path; the test (or the instrument emulator) speaks through the master end. Both ends are raw
+// (no echo, no line editing), and the pair keeps one slave descriptor of its own, so that the
+// master never sees a hang-up while the port under test is closed.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isOpen() const { return m_master >= 0; }
+    QString errorString() const { return m_error; }
+    QString slavePath() const { return m_slavePath; }
+    int masterDescriptor() const { return m_master; }
+
+    // Every byte waiting at the master end (non-blocking).
+    QByteArray readAvailable();
+    // Writes what the master end takes now; the number of bytes written, -1 on failure.
+    qint64 write(const QByteArray &bytes);
+    // Closes both ends: to the port on the slave end the line is cut.
+    void close();
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QString m_error;
+};

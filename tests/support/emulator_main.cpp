@@ -1,0 +1,113 @@
+// kvdorin-emulator: plays an instrument on a pseudo-terminal, so that kvdorin can be tried
+// without one. It prints the device to give kvdorin in KVDORIN_SERIAL_PORT and every command it
+// is sent; Enter switches the instrument on again after kvdorin switched it off.
+
+#include "support/InstrumentEmulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Control characters of a frame as "[STX]" and the like, so that a command reads as a line.
+QString readable(const QByteArray &bytes)
+{
+    static const QHash<char, QString> names = {
+        {instrumentframes::STX, QStringLiteral("[STX]")}, {instrumentframes::ETX, QStringLiteral("[ETX]")},
+        {instrumentframes::EOT, QStringLiteral("[EOT]")}, {instrumentframes::ACK, QStringLiteral("[ACK]")},
+        {instrumentframes::NAK, QStringLiteral("[NAK]")}, {instrumentframes::ETB, QStringLiteral("[ETB]")},
+        {instrumentframes::SUB, QStringLiteral("[SUB]")}};
+    QString text;
+    for (const char byte : bytes) {
+        const auto name = names.constFind(byte);
+        if (name != names.cend())
+            text += *name;
+        else if (static_cast<unsigned char>(byte) < 0x20)
+            text += QStringLiteral("[%1]").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            text += QLatin1Char(byte);
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvdorin-emulator"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays a KV-Dorin instrument on a pseudo-terminal. Start kvdorin with KVDORIN_SERIAL_PORT "
+        "set to the device it prints."));
+    parser.addHelpOption();
+    const QCommandLineOption pace(QStringLiteral("pace"),
+                                  QStringLiteral("Send no faster than the real line (115200 baud, 8E1)."));
+    const QCommandLineOption busy(QStringLiteral("busy-polls"),
+                                  QStringLiteral("Answer <n> completion polls of a clear or calibration with \"busy\"."),
+                                  QStringLiteral("n"), QStringLiteral("2"));
+    parser.addOption(pace);
+    parser.addOption(busy);
+    parser.addPositionalArgument(QStringLiteral("image"),
+                                 QStringLiteral("Flash image to serve (1 MiB); a blank image without it."),
+                                 QStringLiteral("[image]"));
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    InstrumentEmulator emulator;
+    if (!emulator.isOpen()) {
+        err << "kvdorin-emulator: no pseudo-terminal: " << emulator.errorString() << Qt::endl;
+        return 1;
+    }
+
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString path = parser.positionalArguments().first();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "kvdorin-emulator: cannot read " << path << ": " << file.errorString() << Qt::endl;
+            return 1;
+        }
+        const QByteArray image = file.read(EmulatedInstrument::ImageSize + 1);
+        if (image.size() != EmulatedInstrument::ImageSize)
+            err << "kvdorin-emulator: " << path << " is not 1 MiB; it is cut or padded with 0xFF" << Qt::endl;
+        emulator.setImage(image);
+    }
+
+    InstrumentIdentity identity = InstrumentIdentity::sample();
+    identity.clock = QDateTime::currentDateTime();
+    identity.clock.setTimeSpec(Qt::UTC);  // wall-clock time, as the program keeps dates
+    identity.clockRuns = true;
+    emulator.setIdentity(identity);
+    emulator.instrument().setBusyPolls(parser.value(busy).toInt());
+    emulator.setPacing(parser.isSet(pace));
+
+    QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &app, [&](const QByteArray &body) {
+        out << "> " << readable(body) << Qt::endl;
+    });
+    QObject::connect(&emulator, &InstrumentEmulator::poweredOff, &app, [&] {
+        out << "The instrument switched itself off. Press Enter to switch it on." << Qt::endl;
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);  // no terminal: keep running until interrupted
+            return;
+        }
+        if (!emulator.isPoweredOn()) {
+            emulator.powerOn();
+            out << "The instrument is on." << Qt::endl;
+        }
+    });
+
+    out << "Instrument on " << emulator.slavePath() << Qt::endl
+        << "Start kvdorin with: KVDORIN_SERIAL_PORT=" << emulator.slavePath() << " ./run" << Qt::endl;
+    return app.exec();
+}
