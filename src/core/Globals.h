@@ -28,6 +28,20 @@ inline bool MakerMode = false;
 // 4 span calibration, 5 complete download, 6 automatic sequence, 8 saving the data view.
 inline qint16 OperationState = 0;
 
+// Set at start from the database: its identity (lower-case GUID text), the first part of every
+// calibration report number; empty when it could not be read or stored.
+inline QString DatabaseId;
+// The format of the date literals of SQL statements, set with the built-in defaults.
+inline QString SqlDateFormat;
+// Set by the password dialog when the right password was entered; callers clear it first.
+inline bool PasswordOk = false;
+
+// Switches of the data view and the Log In/Out page that the trend reloads read: keep only the
+// samples where a value changes (a reload of a long interval trend switches it on), and write the
+// samples of every reload to a raw-data file as well.
+inline bool CondensedView = false;
+inline bool RawDataExport = false;
+
 // Kept in the settings file KVDorin.ini.
 inline qint32 ExecuteCount = 0;        // runs counted by the file; 1 is the first run
 inline bool SerialLogFile = false;     // keep and rotate the communication log at start
