@@ -14,10 +14,10 @@ namespace Globals {
 
 // Folders and files.
 inline QString StartFolder;        // the working directory at start
-inline QString DataFolder;         // the folder of the database and the trend data files
+inline QString DataFolder;         // the data folder's "Data" folder: root of the trend data files
 inline QString DataLocation;       // "DATALOCATION" setting
 inline QString CommandLineFolder;  // "-D:" switch
-inline QString DatabasePath;       // DataFolder + "/KVDorin.mdb"
+inline QString DatabasePath;       // the data folder + "/KVDorin.mdb"
 
 // Command-line modes.
 inline bool DebugMode = false;
@@ -41,6 +41,18 @@ inline bool PasswordOk = false;
 // samples of every reload to a raw-data file as well.
 inline bool CondensedView = false;
 inline bool RawDataExport = false;
+
+// The walk over the calibration and bump-test history blocks groups the blocks of one test across
+// records and regions by the last result item decoded: its kind (0 calibration, 1 bump test; kept
+// from walk to walk) and the header date of the record that took it (reset by every walk).
+inline qint16 LastHistoryKind = 0;
+inline QDateTime LastHistoryDate;
+
+// Written by the instrument link: data arrived since the last frame was sent (cleared by every
+// send and when a command fails after its time-outs), and the monotonic tick count in
+// milliseconds (uclKvif::TickCount) when data last arrived on the serial port.
+inline bool ReplyReceived = false;
+inline qint64 LastReceiveTick = 0;
 
 // Kept in the settings file KVDorin.ini.
 inline qint32 ExecuteCount = 0;        // runs counted by the file; 1 is the first run

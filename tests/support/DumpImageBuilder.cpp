@@ -53,6 +53,35 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::date(const QDateTime &value)
     return byte(d.year() % 100).byte(d.month()).byte(d.day()).byte(t.hour()).byte(t.minute()).byte(t.second());
 }
 
+DumpImageBuilder::Writer &DumpImageBuilder::Writer::optionalDate(const QDateTime &value)
+{
+    if (!value.isValid())
+        return word(0xDDDD).fill(4, 0);
+    return date(value);
+}
+
+DumpImageBuilder::Writer &DumpImageBuilder::Writer::trendHeader(const TrendLogHeader &header)
+{
+    mark().word(header.logNo).byte(header.kind);
+    text(header.userID, 16).text(header.stationID, 16).byte(0).text(header.serialNo, 20).word(header.interval);
+    for (const TrendChannelBlock &channel : header.channels) {
+        byte(channel.code).text(channel.name, 10, ' ').word(channel.full).word(channel.desit);
+        byte(quint8(channel.unit << 4 | (channel.point & 0x0F)));
+        word(channel.warning).word(channel.alarm).word(channel.stel).word(channel.twa);
+        word(channel.ratio).word(channel.third);
+    }
+    byte(header.endCode);
+    if (header.endCode == 0x08 || header.endCode == 0x28 || header.endCode == 0x48) {
+        for (const quint16 limit : header.ranges)
+            word(limit);
+        byte(0);
+    }
+    date(header.dates).byte(header.lunchBreak).byte(header.ah1);
+    for (const quint16 limit : header.upperLimits)
+        word(limit);
+    return *this;
+}
+
 DumpImageBuilder::DumpImageBuilder() : m_bytes(DumpImage::kSize, static_cast<char>(DumpImage::kErased)) {}
 
 DumpImageBuilder &DumpImageBuilder::recordHeader(qint32 address, quint16 logNo, quint8 kind)
@@ -79,6 +108,100 @@ qint32 DumpImageBuilder::alarmSegment(int index)
 qint32 DumpImageBuilder::intervalBlock(int index)
 {
     return kIntervalFirstBlock + index * kIntervalBlockSize;
+}
+
+DumpImageBuilder &DumpImageBuilder::alarmTrend(qint32 address, const TrendLogHeader &header,
+                                               const std::function<AlarmTrendSample(int)> &sample)
+{
+    at(address).trendHeader(header);
+    Writer samples = at(address + 0x180);
+    for (int i = 0; i < 720; ++i) {
+        const AlarmTrendSample s = sample ? sample(i) : AlarmTrendSample();
+        samples.byte(0).byte(s.presence);
+        for (const quint16 value : s.values)
+            samples.word(value);
+        samples.byte(s.signs).fill(3, 0);
+    }
+    return *this;
+}
+
+qint32 DumpImageBuilder::trendHeaderSize(const TrendLogHeader &header)
+{
+    const bool ranges = header.endCode == 0x08 || header.endCode == 0x28 || header.endCode == 0x48;
+    return 60 + 28 * qint32(header.channels.size()) + 1 + (ranges ? 13 : 0) + 8 + 2 * qint32(header.upperLimits.size());
+}
+
+DumpImageBuilder::Writer DumpImageBuilder::IntervalRingWriter::place(qint32 size)
+{
+    if (m_address > kIntervalLastBlock + kIntervalBlockSize - size)
+        m_address = kIntervalFirstBlock;
+    else if (m_address % kIntervalBlockSize + size > kIntervalBlockSize)
+        nextBlock();
+    Writer writer = m_builder->at(m_address);
+    m_address += size;
+    return writer;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::nextBlock()
+{
+    m_address = (m_address & ~(kIntervalBlockSize - 1)) + kIntervalBlockSize;
+    if (m_address > kIntervalLastBlock)
+        m_address = kIntervalFirstBlock;
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::header(const TrendLogHeader &header)
+{
+    place(trendHeaderSize(header)).trendHeader(header);
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::segment()
+{
+    // The mark and the first record stay together.
+    place(6).mark();
+    m_address -= 4;
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::record(quint16 value, quint8 flag,
+                                                                                    quint8 count)
+{
+    place(4).word(value).byte(flag).byte(count);
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::samples(quint8 channelBits, quint16 value,
+                                                                                     int count)
+{
+    for (int left = count; left > 0; left -= 255)
+        record(value, quint8(0x80 | channelBits), quint8(qMin(left, 255)));
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::event(quint8 channelBits,
+                                                                                   quint16 secondsOffset, quint8 number,
+                                                                                   const QByteArray &stationData)
+{
+    const bool station = number == 60;
+    Writer writer = place(station ? 20 : 4);
+    writer.word(secondsOffset).byte(quint8(0x70 | channelBits)).byte(number);
+    if (station)
+        writer.text(stationData, 16);
+    return *this;
+}
+
+DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::trailer(
+    const QList<TrendStatistics> &statistics, const QDateTime &last)
+{
+    Writer writer = place(4 + 20 * qint32(statistics.size()) + 7);
+    writer.mark().word(0);
+    for (const TrendStatistics &s : statistics) {
+        writer.byte(s.code).word(s.avr).word(s.max).optionalDate(s.maxDate).word(s.min).optionalDate(s.minDate);
+        writer.byte(s.signs);
+    }
+    writer.byte(0x26).optionalDate(last);
+    return *this;
 }
 
 bool DumpImageBuilder::save(const QString &path, qint32 length) const

@@ -4,8 +4,69 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+// The layouts of the trend logs, as the instrument writes them (big-endian words).
+
+// A gas channel block of a trend header (28 bytes).
+struct TrendChannelBlock
+{
+    quint8 code = 0x02;       // 0x02-0x07 interval trend, 0x42-0x47 bar-hole log, 0x22-0x27 either
+    QByteArray name = "CH4";
+    quint16 full = 100;
+    quint16 desit = 1;
+    quint8 point = 0;         // low four bits of byte 15
+    quint8 unit = 1;          // high four bits: 0 vol%, 1 %LEL, 2 ppm, 3 ppb, 4 %
+    quint16 warning = 10;
+    quint16 alarm = 20;
+    quint16 stel = 0xFFFF;
+    quint16 twa = 0xFFFF;
+    quint16 ratio = 0xDDDD;
+    quint16 third = 0xDDDD;
+};
+
+// The header of an interval-trend, bar-hole or alarm-trend log.
+struct TrendLogHeader
+{
+    quint16 logNo = 1;
+    quint8 kind = 0x00;       // byte 4: 0x00 or 0x40
+    QByteArray userID = "USER01";
+    QByteArray stationID = "STATION01";
+    QByteArray serialNo = "A1234";
+    quint16 interval = 10;
+    QList<TrendChannelBlock> channels{TrendChannelBlock()};
+    quint8 endCode = 0x09;    // 0x08, 0x28, 0x48: the range limits follow
+    std::array<quint16, 6> ranges{0, 100, 0, 1000, 0, 100};
+    QDateTime dates = QDateTime(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    quint8 lunchBreak = 0;
+    quint8 ah1 = 0;
+    QList<quint16> upperLimits; // none: nothing is laid after AH1
+};
+
+// A statistics block of an interval-trend trailer (20 bytes).
+struct TrendStatistics
+{
+    quint8 code = 0x20;       // 0x20-0x25 or 0x60-0x65: the channel
+    quint16 avr = 5;
+    quint16 max = 9;
+    QDateTime maxDate = QDateTime(QDate(2024, 3, 14), QTime(9, 10, 0), Qt::UTC); // invalid: DD DD
+    quint16 min = 1;
+    QDateTime minDate = QDateTime(QDate(2024, 3, 14), QTime(9, 20, 0), Qt::UTC);
+    quint8 signs = 0;         // bit 0 Max negative, bit 1 Min negative
+};
+
+// One 16-byte sample of an alarm trend.
+struct AlarmTrendSample
+{
+    quint8 presence = 0x0F;   // bit k: channel k + 1 has a value (bit 4 clear: channel 5 has one)
+    std::array<quint16, 5> values{};
+    quint8 signs = 0;
+};
 
 // Builds dump images for tests: 1 MiB of erased flash (0xFF) on which a test lays bytes, numbers,
 // dates, texts and record marks at given addresses, and the used and blank units of the two trend
@@ -32,6 +93,10 @@ public:
         Writer &text(const QByteArray &value, qint32 width, char pad = '\0');
         // Six bytes: year within the century, month, day, hour, minute, second.
         Writer &date(const QDateTime &value);
+        // A date, or DD DD and four more bytes for an invalid one.
+        Writer &optionalDate(const QDateTime &value);
+        // A trend log header from its mark on.
+        Writer &trendHeader(const TrendLogHeader &header);
 
         qint32 address() const { return m_address; }
 
@@ -59,6 +124,48 @@ public:
 
     static qint32 alarmSegment(int index);
     static qint32 intervalBlock(int index);
+
+    // An alarm trend in the segment at `address`: its header, and its 720 samples at +0x180 from
+    // `sample` (all channels 0 when none is given).
+    DumpImageBuilder &alarmTrend(qint32 address, const TrendLogHeader &header,
+                                 const std::function<AlarmTrendSample(int)> &sample = {});
+
+    // Lays interval-trend logs into the ring from an address on, record after record. An item that
+    // would cross a block boundary starts at the next block instead (the bytes left over stay
+    // erased), and the ring goes on from its first block after its last, as the instrument writes:
+    //
+    //     builder.intervalRing(0x3E000).header(h).segment().samples(0, 12, 30).event(0, 5, 2).trailer({s}, end);
+    class IntervalRingWriter
+    {
+    public:
+        IntervalRingWriter &header(const TrendLogHeader &header);
+        // The mark of a data segment; the records that follow belong to it.
+        IntervalRingWriter &segment();
+        // `count` samples of one value: runs of at most 255 with flag 0x80 + channel bits.
+        IntervalRingWriter &samples(quint8 channelBits, quint16 value, int count);
+        // A data record as it stands.
+        IntervalRingWriter &record(quint16 value, quint8 flag, quint8 count);
+        // An event record (flag 0x70 + channel bits); a STATION event (60) carries 16 bytes.
+        IntervalRingWriter &event(quint8 channelBits, quint16 secondsOffset, quint8 number,
+                                  const QByteArray &stationData = {});
+        // A trailer with its statistics blocks, end code 0x26 and the end date (invalid: DD DD).
+        IntervalRingWriter &trailer(const QList<TrendStatistics> &statistics, const QDateTime &last);
+        // Goes on at the start of the next block.
+        IntervalRingWriter &nextBlock();
+        qint32 address() const { return m_address; }
+
+    private:
+        friend class DumpImageBuilder;
+        IntervalRingWriter(DumpImageBuilder &builder, qint32 address) : m_builder(&builder), m_address(address) {}
+        // Where an item of `size` bytes starts: here, or at the next block when it would not fit.
+        Writer place(qint32 size);
+
+        DumpImageBuilder *m_builder;
+        qint32 m_address;
+    };
+    IntervalRingWriter intervalRing(qint32 address) { return IntervalRingWriter(*this, address); }
+    // The size of a header as trendHeader lays it.
+    static qint32 trendHeaderSize(const TrendLogHeader &header);
 
     const QByteArray &bytes() const { return m_bytes; }
     DumpImage image() const { return DumpImage::fromBytes(m_bytes); }

@@ -6,6 +6,8 @@ using namespace instrumentframes;
 
 namespace {
 constexpr qsizetype MaxUnfinishedFrame = 65536;
+constexpr qint64 NsPerMs = 1000000;
+constexpr qint64 NsPerSecond = 1000000000;
 }
 
 InstrumentEmulator::InstrumentEmulator(QObject *parent) : QObject(parent), m_pumpTimer(this)
@@ -84,6 +86,8 @@ void InstrumentEmulator::handleFrame(const Frame &frame)
     if (!m_poweredOn || !frame.checksumOk)
         return;
 
+    // With pacing, the command is in only once the line has carried its last byte.
+    const qint64 arrivalNs = m_pacing ? frame.raw.size() * BitsPerByte * NsPerSecond / LineBaud : 0;
     const std::optional<Fault> fault = takeFault(frame.body);
     if (fault == Fault::Silence)
         return;
@@ -92,7 +96,7 @@ void InstrumentEmulator::handleFrame(const Frame &frame)
         return;
     }
     if (const auto scripted = takeScriptedReply(frame.body)) {
-        queueOutput(*scripted);
+        queueOutput(*scripted, arrivalNs);
         return;
     }
 
@@ -112,7 +116,7 @@ void InstrumentEmulator::handleFrame(const Frame &frame)
         reply = withBadChecksum(reply);
     else if (fault == Fault::Truncate)
         reply.truncate(reply.size() / 2);
-    queueOutput(reply);
+    queueOutput(reply, arrivalNs);
     if (powerOff) {
         m_poweredOn = false;
         emit poweredOff();
@@ -142,20 +146,21 @@ std::optional<QByteArray> InstrumentEmulator::takeScriptedReply(const QByteArray
     return std::nullopt;
 }
 
-void InstrumentEmulator::queueOutput(const QByteArray &bytes)
+void InstrumentEmulator::queueOutput(const QByteArray &bytes, qint64 delayNs)
 {
     if (bytes.isEmpty() || !m_pty.isOpen())
         return;
-    m_pending.append({m_clock.elapsed() + m_replyDelayMs, bytes});
+    m_pending.append({m_clock.nsecsElapsed() + m_replyDelayMs * NsPerMs + delayNs, bytes});
     pump();
 }
 
 void InstrumentEmulator::pump()
 {
-    const qint64 now = m_clock.elapsed();
-    while (!m_pending.isEmpty() && m_pending.first().dueMs <= now) {
+    const qint64 now = m_clock.nsecsElapsed();
+    while (!m_pending.isEmpty() && m_pending.first().dueNs <= now) {
         if (m_line.isEmpty()) {
-            m_paceStartMs = now;
+            // The line starts carrying the bytes when they are due, however late the timer came.
+            m_paceStartNs = m_pending.first().dueNs;
             m_pacedBytes = 0;
         }
         m_line += m_pending.takeFirst().bytes;
@@ -164,8 +169,8 @@ void InstrumentEmulator::pump()
     if (!m_line.isEmpty()) {
         qint64 allowed = m_line.size();
         if (m_pacing) {
-            // Bytes whose transmission has begun since the line became busy.
-            const qint64 carried = (now - m_paceStartMs) * LineBaud / (BitsPerByte * 1000) + 1;
+            // Bytes the line has carried whole since it became busy.
+            const qint64 carried = (now - m_paceStartNs) * LineBaud / (BitsPerByte * NsPerSecond);
             allowed = qMin(allowed, carried - m_pacedBytes);
         }
         if (allowed > 0) {
@@ -182,5 +187,5 @@ void InstrumentEmulator::pump()
     if (!m_line.isEmpty() && m_pacing)
         m_pumpTimer.start(1);
     else if (m_line.isEmpty() && !m_pending.isEmpty())
-        m_pumpTimer.start(static_cast<int>(qMax<qint64>(0, m_pending.first().dueMs - now)));
+        m_pumpTimer.start(static_cast<int>(qMax<qint64>(0, (m_pending.first().dueNs - now + NsPerMs - 1) / NsPerMs)));
 }

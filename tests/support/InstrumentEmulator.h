@@ -60,7 +60,8 @@ public:
     void clearFaults() { m_faults.clear(); }
     // Answers are written this long after their command came in.
     void setReplyDelay(int milliseconds) { m_replyDelayMs = qMax(0, milliseconds); }
-    // Writes answers no faster than the real line carries them.
+    // Writes answers no faster than the real line carries them, and answers a command no sooner
+    // than the line would have brought it in.
     void setPacing(bool on) { m_pacing = on; }
     // Answers the next frame whose body starts with `bodyPrefix` with exactly these bytes.
     void scriptReply(const QByteArray &bodyPrefix, const QByteArray &bytes);
@@ -96,7 +97,7 @@ private:
     };
     struct PendingOutput
     {
-        qint64 dueMs;
+        qint64 dueNs;
         QByteArray bytes;
     };
 
@@ -104,7 +105,8 @@ private:
     void handleFrame(const instrumentframes::Frame &frame);
     std::optional<Fault> takeFault(const QByteArray &body);
     std::optional<QByteArray> takeScriptedReply(const QByteArray &body);
-    void queueOutput(const QByteArray &bytes);
+    // Queues bytes to be written delayNs after the reply delay.
+    void queueOutput(const QByteArray &bytes, qint64 delayNs = 0);
     void pump();
 
     PseudoTerminal m_pty;
@@ -125,6 +127,6 @@ private:
     QByteArray m_line;          // due bytes not yet written
     int m_replyDelayMs = 0;
     bool m_pacing = false;
-    qint64 m_paceStartMs = 0;   // when the line last began to carry bytes
+    qint64 m_paceStartNs = 0;   // when the line last began to carry bytes
     qint64 m_pacedBytes = 0;    // bytes written since then
 };

@@ -1,0 +1,160 @@
+#include "core/frmPassword.h"
+
+#include "core/DisplayFont.h"
+#include "core/Globals.h"
+#include "core/ProgramPassword.h"
+#include "core/TextResources.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Sizes of the window in twips.
+constexpr int kInnerWidth = 4500;
+constexpr int kPromptHeight = 600;
+constexpr int kTextHeight = 330;
+constexpr int kButtonHeight = 450;
+constexpr int kButtonGap = 60;
+
+// The prompt and caption texts of each step.
+struct StepTexts
+{
+    int prompt;
+    int caption;
+};
+
+} // namespace
+
+frmPassword::frmPassword(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , lblPass(new QLabel(this))
+    , txtPass(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral("Password"));
+    lblPass->setObjectName(QStringLiteral("lblPass"));
+    lblPass->setWordWrap(true);
+    txtPass->setObjectName(QStringLiteral("txtPass"));
+    txtPass->setEchoMode(QLineEdit::Password);
+    for (int i = 0; i < int(cmdPass.size()); ++i) {
+        cmdPass[i] = new QPushButton(this);
+        cmdPass[i]->setObjectName(QStringLiteral("cmdPass_%1").arg(i));
+        cmdPass[i]->setAutoDefault(false);
+        connect(cmdPass[i], &QPushButton::clicked, this, [this, i] { cmdPass_Click(i); });
+    }
+    cmdPass[0]->setDefault(true);
+    Load();
+}
+
+void frmPassword::Load()
+{
+    resize(twips::toPixelsX(kInnerWidth), height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    cmdPass[0]->setText(modMain::LoadText(7001));
+    showStep(ChangeStep::Idle);
+    txtPass->clear();
+    modMain::ApplyDisplayFont(*this);
+}
+
+void frmPassword::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ArrangeControls();
+}
+
+void frmPassword::ArrangeControls()
+{
+    const int inner = twips::fromPixelsX(width());
+    lblPass->setGeometry(twips::toPixels(0, 0, inner, kPromptHeight));
+    txtPass->setGeometry(twips::toPixels(0, kPromptHeight, inner, kTextHeight));
+    const int buttonTop = kPromptHeight + kTextHeight + kButtonGap;
+    cmdPass[0]->setGeometry(twips::toPixels(0, buttonTop, inner / 2 - kButtonGap, kButtonHeight));
+    cmdPass[1]->setGeometry(twips::toPixels(inner / 2, buttonTop, inner / 2, kButtonHeight));
+    const int wanted = twips::toPixelsY(1.4 * (buttonTop + kButtonHeight));
+    if (height() != wanted)
+        setFixedHeight(wanted);
+}
+
+void frmPassword::cmdPass_Click(int index)
+{
+    if (index == 0)
+        Continue();
+    else
+        ChangePassword();
+}
+
+void frmPassword::Continue()
+{
+    const QString typed = txtPass->text();
+    if (typed.isEmpty()) {
+        reject();
+        return;
+    }
+    if (modMain::CheckProgramPassword(typed)) {
+        Globals::PasswordOk = true;
+        accept();
+        return;
+    }
+    dialogs::messageBox(modMain::LoadText(7101), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        modMain::LoadText(7102), this);
+}
+
+void frmPassword::ChangePassword()
+{
+    const QString typed = txtPass->text();
+    switch (m_step) {
+    case ChangeStep::Idle:
+        showStep(ChangeStep::CurrentPassword);
+        break;
+    case ChangeStep::CurrentPassword:
+        if (typed.isEmpty() || !modMain::CheckProgramPassword(typed))
+            return;
+        showStep(ChangeStep::NewPassword);
+        break;
+    case ChangeStep::NewPassword:
+        if (typed.isEmpty())
+            return;
+        m_newPassword = typed;
+        showStep(ChangeStep::Confirm);
+        break;
+    case ChangeStep::Confirm:
+        if (!m_newPassword.isEmpty() && m_newPassword.toUpper() == typed.toUpper()) {
+            dialogs::messageBox(modMain::LoadText(7103), dialogs::Buttons::Ok,
+                                dialogs::Icon::Information, modMain::LoadText(7104), this);
+            modMain::SetProgramPassword(typed);
+        } else {
+            dialogs::messageBox(modMain::LoadText(7105), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                                modMain::LoadText(7104), this);
+            txtPass->clear();
+        }
+        m_newPassword.clear();
+        // After a change the new password stays in the box, so that "Continue" accepts it.
+        showStep(ChangeStep::Idle);
+        return;
+    }
+    txtPass->setFocus();
+}
+
+void frmPassword::showStep(ChangeStep step)
+{
+    static const std::array<StepTexts, 4> texts{{
+        {7005, 7002}, // Idle: "Please input password." / "Change Password"
+        {7006, 7007}, // "Input current password." / "Current password"
+        {7008, 7003}, // "Input new password." / "New Password"
+        {7009, 7004}, // "Input new password again." / "Confirm New Password"
+    }};
+    const StepTexts &shown = texts[std::size_t(step)];
+    m_step = step;
+    lblPass->setText(modMain::LoadText(shown.prompt));
+    cmdPass[1]->setText(modMain::LoadText(shown.caption));
+    // Every step of a change starts with an empty box; going back to the start keeps the text.
+    if (step != ChangeStep::Idle)
+        txtPass->clear();
+}

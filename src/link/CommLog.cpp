@@ -1,0 +1,104 @@
+#include "link/CommLog.h"
+
+#include "core/Globals.h"
+#include "core/modBinaryDump.h"
+#include "link/CommandFrame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTime>
+
+namespace commlog {
+
+namespace {
+
+const char *controlName(unsigned char code)
+{
+    switch (code) {
+    case 2: return "[STX]";
+    case 3: return "[ETX]";
+    case 4: return "[EOT]";
+    case 5: return "[ENQ]";
+    case 6: return "[ACK]";
+    case 21: return "[NAK]";
+    case 23: return "[ETB]";
+    case 26: return "[SUB]";
+    case 27: return "[ESC]";
+    default: return nullptr;
+    }
+}
+
+constexpr qsizetype HeadStart = 5;
+constexpr qsizetype DataStart = 10;
+const QByteArray Mask = "****";
+
+bool carriesPassword(const QByteArray &frame)
+{
+    const QByteArray head = frame.mid(HeadStart, 3);
+    return (head == "MO," || head == "MP,") && frame.size() > DataStart;
+}
+
+} // namespace
+
+QString LogFilePath()
+{
+    return QDir(Globals::StartFolder).filePath(QStringLiteral("SerialLog.log"));
+}
+
+void WriteSerialLog(const QString &text)
+{
+    QFile file(LogFilePath());
+    if (!file.open(QIODevice::Append))
+        return;
+    const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text
+                         + QStringLiteral("\r\n");
+    file.write(line.toUtf8());
+}
+
+QString ToLogText(QByteArrayView frame)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < frame.size()) {
+        const auto code = static_cast<unsigned char>(frame[i]);
+        if (code >= 128) {
+            // A run of bytes from 128 up: characters of the instrument's code page.
+            qsizetype end = i;
+            while (end < frame.size() && static_cast<unsigned char>(frame[end]) >= 128)
+                ++end;
+            text += modBinaryDump::BytesToText(frame.sliced(i, end - i).toByteArray(), 0, qint32(end - i));
+            i = end;
+            continue;
+        }
+        if (code >= 32 || code == '\r' || code == '\n')
+            text += QLatin1Char(char(code));
+        else if (const char *name = controlName(code))
+            text += QLatin1String(name);
+        else
+            text += QStringLiteral("[%1]").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        ++i;
+    }
+    return text;
+}
+
+QByteArray MaskSecrets(const QByteArray &frame)
+{
+    if (!carriesPassword(frame))
+        return frame;
+    const qsizetype comma = frame.indexOf(',', DataStart);
+    if (comma < 0)
+        return frame;
+    qsizetype end = frame.indexOf(commandframe::ETX, comma);
+    if (end < 0)
+        end = frame.size();
+    QByteArray masked = frame;
+    masked.replace(comma + 1, end - comma - 1, Mask);
+    return masked;
+}
+
+QString FrameLogText(const QByteArray &frame)
+{
+    return ToLogText(MaskSecrets(frame));
+}
+
+} // namespace commlog

@@ -1,0 +1,243 @@
+// The operations of the link that make the instrument do something: clock, data clear, default
+// restore, power-off, zero and span calibration, live readings and a few maintenance commands.
+//
+// The operations that take the instrument a while are followed by a completion command, repeated
+// about once a second until the instrument reports completion. Each such poll loop ends on a
+// failed frame, on Cancel (set by the progress window) and after PollTimeLimit seconds.
+
+#include "core/TextResources.h"
+#include "core/clsToken.h"
+#include "core/modHexSingle.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int Channels = 4;
+constexpr int ResultLength = 4;
+constexpr int PowerOffSeconds = 3;
+constexpr int ZeroPollTicks = 10;
+
+QByteArray decimal(int value)
+{
+    return QByteArray::number(value);
+}
+
+} // namespace
+
+bool uclKvif::pollTimedOut(qint64 elapsedMs)
+{
+    if (elapsedMs <= m_pollTimeLimitSeconds * 1000LL)
+        return false;
+    AddLog(QStringLiteral("= timeout ="));
+    return true;
+}
+
+bool uclKvif::writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus,
+                           int intervalSeconds)
+{
+    m_cancel = false;
+    if (!RunCommand(writeBody, StatusWritePending))
+        return false;
+    m_operationComplete = false;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        PauseSeconds(intervalSeconds, true);
+        if (m_cancel || pollTimedOut(clock.elapsed()))
+            return false;
+        if (!RunCommand(pollBody, pollStatus))
+            return false;
+        if (m_operationComplete)
+            return true;
+    }
+}
+
+bool uclKvif::SetDateTime(const QDateTime &vData)
+{
+    m_timerTicks = 0;
+    return RunCommand("HC,W," + vData.toString(QStringLiteral("yyMMddHHmmss")).toLatin1(), StatusWritePending);
+}
+
+bool uclKvif::BodyDataClear()
+{
+    AddLog(modMain::LoadText(5556));
+    const bool cleared = writeAndPoll("XC,W,", "XC,C,", StatusWritePending, 1);
+    AddLog(modMain::LoadText(cleared ? 5557 : 5558));
+    return cleared;
+}
+
+bool uclKvif::PowerDataClear()
+{
+    AddLog(modMain::LoadText(5556));
+    const bool cleared = writeAndPoll("XY,W,", "XY,C,", StatusWritePending, 5);
+    AddLog(modMain::LoadText(cleared ? 5557 : 5558));
+    return cleared;
+}
+
+bool uclKvif::DefaultInstrument()
+{
+    const bool restored = writeAndPoll("UX,W,", "UX,C,", StatusReadPending, 1);
+    AddLog(restored ? QStringLiteral("--- Instrument Default Finished ---")
+                    : QStringLiteral("--- Instrument Default Failed ---"));
+    return restored;
+}
+
+bool uclKvif::SHWetDry(qint16 isDry)
+{
+    return RunCommand("SQ,W," + decimal(isDry), StatusWritePending);
+}
+
+bool uclKvif::SHOnOff(qint16 OnOff)
+{
+    AddLog(QStringLiteral("HC Select"));
+    const QByteArray body = "LR,W," + decimal(OnOff);
+    bool done = false;
+    if (OnOff == 1) {
+        done = writeAndPoll(body, "LR,C,", StatusWritePending, 1);
+    } else {
+        m_cancel = false;
+        done = RunCommand(body, StatusWritePending);
+    }
+    AddLog(done ? QStringLiteral("Finished") : QStringLiteral("Failed"));
+    return done;
+}
+
+bool uclKvif::BodyPowerOff()
+{
+    AddLog(modMain::LoadText(5506));
+    const bool acknowledged = RunCommand("RO,W,", StatusWritePending);
+    // Whatever it answered, the instrument is taken as gone.
+    if (mscComm.PortOpen())
+        mscComm.setPortOpen(false);
+    TzIrDA1.setPortOpen(false);
+    PauseSeconds(PowerOffSeconds);
+    m_connectStatus = NotConnected;
+    m_status = StatusIdle;
+    if (!m_serialComm)
+        TzIrDA1.setPortOpen(true);
+    AddLog(modMain::LoadText(5507));
+    return acknowledged;
+}
+
+bool uclKvif::SetCheckData()
+{
+    m_timerTicks = 0;
+    return RunCommand("XH,W,", StatusWritePending);
+}
+
+bool uclKvif::SetPump(bool Values)
+{
+    return RunCommand(Values ? "BP,W,1" : "BP,W,0", StatusWritePending);
+}
+
+bool uclKvif::ZeroCal(const QString &GasFlag)
+{
+    m_cancel = false;
+    if (!RunCommand("SZ,W," + GasFlag.toLatin1(), StatusWritePending)) {
+        AddLog(modMain::LoadText(5516, {nowText()}));
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        WaitTimerTicks(ZeroPollTicks);
+        if (m_cancel || pollTimedOut(clock.elapsed()))
+            return false;
+        if (!RunCommand("SZ,C,", StatusWritePending))
+            return false;
+        if (m_zeroResult.size() == ResultLength)
+            return true;
+    }
+}
+
+bool uclKvif::ZeroStatus(int Index) const
+{
+    return m_zeroResult.size() == ResultLength && Index >= 0 && Index < Channels
+           && m_zeroResult.at(Index) == QLatin1Char('0');
+}
+
+bool uclKvif::SpanCal(const QString &GasFlag)
+{
+    if (RunCommand("S2,W," + GasFlag.toLatin1(), StatusWritePending))
+        return true;
+    AddLog(modMain::LoadText(5516, {nowText()}));
+    return false;
+}
+
+bool uclKvif::SpanStatus(int Index) const
+{
+    return m_spanResult.size() == ResultLength && Index >= 0 && Index < Channels
+           && m_spanResult.at(Index) == QLatin1Char('0');
+}
+
+void uclKvif::setRunDensty(bool New_RunDensty)
+{
+    if (!New_RunDensty && tmrDenst.isActive()) {
+        WaitWhileStatus(StatusReadPending);
+        tmrDenst.stop();
+    } else if (New_RunDensty && !tmrDenst.isActive()) {
+        tmrDenst.start();
+        m_timerTicks = 0;
+    }
+}
+
+void uclKvif::tmrDenst_Timer()
+{
+    if (m_status == StatusReady || m_status == StatusDone) {
+        SendCommand("DN,R,", StatusReadPending);
+    } else if (m_status == StatusReadPending) {
+        AddLog(modMain::LoadText(5560, {nowText()}));
+        m_status = StatusReady;
+    }
+}
+
+bool uclKvif::RestoreFactorySet()
+{
+    m_cancel = false;
+    const bool restored = RunCommand("FB,R,", StatusWritePending);
+    AddLog(restored ? QStringLiteral("--- Factory Setting Restore Finished ---")
+                    : QStringLiteral("--- Factory Setting Restore Failed ---"));
+    return restored;
+}
+
+bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
+{
+    m_cancel = false;
+    failes.clear();
+    m_calibrationFactorReply.clear();
+    bool matched = RunCommand("S1,D," + Datas.toLatin1(), StatusWritePending);
+    if (matched) {
+        clsToken sent;
+        clsToken echoed;
+        sent.AddDelimiters(QStringLiteral(","));
+        echoed.AddDelimiters(QStringLiteral(","));
+        sent.setSource(Datas);
+        echoed.setSource(m_calibrationFactorReply);
+        for (qint16 i = 0; i < Channels; ++i) {
+            const QString factor = sent.Tokens(i);
+            bool same = factor == echoed.Tokens(i);
+            float value = 0;
+            try {
+                value = modHexSingle::HexToSingle(factor);
+            } catch (const std::exception &) {
+                same = false;  // not a factor: nothing to store
+            }
+            if (!same) {
+                matched = false;
+                failes += QLatin1Char('1');
+                continue;
+            }
+            failes += QLatin1Char('0');
+            if (m_instrument) {
+                m_instrument->setSpanData(i, value);
+                m_instrument->setChange_SpanData(i, instrument::kFalse);
+            }
+        }
+    }
+    AddLog(matched ? modMain::LoadText(5680)
+                   : modMain::LoadText(5679) + QStringLiteral(" ( ") + failes + QStringLiteral(" )"));
+    return matched;
+}

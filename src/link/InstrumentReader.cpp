@@ -1,0 +1,180 @@
+// The read side of the link: the read command table and the methods that read the connected
+// instrument into a clsInstrument.
+
+#include "core/modGasCommon.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+
+namespace {
+
+constexpr int TableSize = 480;
+constexpr int LibraryItems = 29;
+constexpr int ListEntries = 128;
+constexpr int Channels = 4;
+constexpr int RomNoLastEntry = 4;
+constexpr float NoData = -101.0f;
+
+QByteArray hex2(int value)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
+}
+
+// The commands read once each, at their place in the table.
+struct FixedEntry
+{
+    int entry;
+    const char *body;
+};
+constexpr FixedEntry FixedEntries[] = {
+    {0, "GJ,R,"},     {117, "LP,R,"}, {142, "LQ,R,"}, {153, "IN,R,"}, {154, "HN,R,"}, {155, "XZ,R,**"},
+    {156, "XS,R,**"}, {157, "BS,R,"}, {165, "AP,R,"}, {166, "AM,R,"}, {167, "AF,R,"}, {174, "SC,R,"},
+    {177, "BK,R,"},   {182, "U0,R,"}, {185, "O4,R,"}, {192, "OI,R,"}, {196, "XP,R,"}, {197, "XW,R,"},
+    {204, "HC,R,"},   {205, "VP,R,"}, {207, "VN,R,"}, {209, "VS,R,"}, {222, "HA,R,"}, {479, "XA,R,"},
+};
+// The per-gas reads from entry 118 on, four channels each.
+constexpr const char *PerGasCodes[] = {"A7", "B9", "B8", "B7", "SA", "S4"};
+constexpr int PerGasFirstEntry = 118;
+constexpr int StationFirstEntry = 223;
+constexpr int UserFirstEntry = 351;
+
+QList<QByteArray> buildReadCommandTable()
+{
+    QList<QByteArray> table(TableSize);
+    for (const FixedEntry &fixed : FixedEntries)
+        table[fixed.entry] = fixed.body;
+    for (int g = 0; g < Channels; ++g) {
+        for (int item = 1; item <= LibraryItems; ++item)
+            table[LibraryItems * g + item] = "LI,R," + hex2(g) + ',' + hex2(item);
+    }
+    int entry = PerGasFirstEntry;
+    for (const char *code : PerGasCodes) {
+        for (int g = 0; g < Channels; ++g)
+            table[entry++] = QByteArray(code) + ",R," + hex2(g);
+    }
+    for (int n = 0; n < ListEntries; ++n) {
+        table[StationFirstEntry + n] = "XS,R," + hex2(n);
+        table[UserFirstEntry + n] = "XZ,R," + hex2(n);
+    }
+    return table;
+}
+
+} // namespace
+
+const QList<QByteArray> &uclKvif::ReadCommandTable()
+{
+    static const QList<QByteArray> table = buildReadCommandTable();
+    return table;
+}
+
+bool uclKvif::runReadStep(const QByteArray &body, MessageRelay relay)
+{
+    if (!SendCommand(body, StatusReadPending))
+        return false;
+    // A message the settings model leaves while the read is pending reaches the host once.
+    const auto relayMessage = [this, relay] {
+        if (!relay || !m_instrument || m_instrument->MessageString().isEmpty())
+            return;
+        const QString message = m_instrument->MessageString();
+        m_instrument->setMessageString(QString());
+        (this->*relay)(message);
+    };
+    return waitWhile(StatusReadPending, false, relayMessage) == StatusDone;
+}
+
+bool uclKvif::runReadEntries(int lastEntry)
+{
+    const QList<QByteArray> &table = ReadCommandTable();
+    for (int entry = 0; entry <= lastEntry; ++entry) {
+        if (!table.at(entry).isEmpty() && !runReadStep(table.at(entry), &uclKvif::InstMessage))
+            return false;
+    }
+    return true;
+}
+
+bool uclKvif::GetInstrument(clsInstrument *iObj)
+{
+    if (!iObj)
+        return false;
+    m_cancel = false;
+    m_instrument = iObj;
+    iObj->ClearDatas();
+    iObj->setFailLine(QString());
+    return runReadEntries(TableSize - 1);
+}
+
+bool uclKvif::GetRomNo(clsInstrument *iObj)
+{
+    if (!iObj)
+        return false;
+    m_cancel = false;
+    m_instrument = iObj;
+    iObj->setFailLine(QString());
+    return runReadEntries(RomNoLastEntry);
+}
+
+bool uclKvif::GetInstPart(const QString &strCmd, clsInstrument *iObj)
+{
+    clsInstrument *const kept = m_instrument;
+    m_cancel = false;
+    setInstrument(iObj);
+    if (iObj)
+        iObj->setFailLine(QString());
+    const bool done = runReadStep(strCmd.toLatin1(), &uclKvif::InstMessage);
+    m_instrument = kept;
+    return done;
+}
+
+bool uclKvif::GetLatestHistory(clsInstrument *iObj)
+{
+    setInstrument(iObj);
+    if (!iObj)
+        return false;
+    if (runReadStep("SO,R,", &uclKvif::InterMessage))
+        return true;
+    m_status = StatusReady;
+    return false;
+}
+
+bool uclKvif::GetLatestBumpHistory(clsInstrument *iObj)
+{
+    setInstrument(iObj);
+    if (!iObj)
+        return false;
+    if (runReadStep("BO,R,", &uclKvif::InterMessage))
+        return true;
+    m_status = StatusReady;
+    return false;
+}
+
+bool uclKvif::ClearFlag(clsInstrument *iObj)
+{
+    setInstrument(iObj);
+    if (!iObj)
+        return false;
+    return runReadStep("MX,R,", nullptr);
+}
+
+bool uclKvif::GetGasInfo(clsInstrument *iObj)
+{
+    if (GetInstPart(QStringLiteral("GJ,R,"), iObj))
+        return true;
+    m_status = StatusReady;
+    if (iObj) {
+        const QString noGas(modGasCommon::kGasRecordLength, QLatin1Char('*'));
+        for (qint16 g = 0; g < Channels; ++g)
+            modGasCommon::SetGasRecord(noGas, *iObj, g);
+    }
+    return false;
+}
+
+bool uclKvif::GetAutoCalDensty(clsInstrument *iObj)
+{
+    if (GetInstPart(QStringLiteral("SA,R,"), iObj))
+        return true;
+    m_status = StatusReady;
+    if (iObj) {
+        for (int g = 0; g < Channels; ++g)
+            iObj->setAutoCalib(g, NoData);
+    }
+    return false;
+}

@@ -1,0 +1,187 @@
+#include "link/frmUpload.h"
+
+#include "core/DisplayFont.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "link/uclKvif.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Lengths in twips.
+constexpr double LabelHeight = 612;
+constexpr double Margin = 60;
+constexpr double ExtraWidth = 240;
+// Pixels of the picture and of the window's width.
+constexpr int PicturePixels = 64;
+constexpr int WidthPixels = 288;
+
+constexpr int FocusIntervalMs = 500;
+
+const char MovingPictureFile[] = "Filemove.gif";
+
+enum TextId : int {
+    NowUploading = 6001,
+    AdjustingZero = 6002,
+    AdjustingSpan = 6003,
+    NowDownloading = 6004,
+    CancelCaption = 6005,
+    NowCancelProcessing = 6006,
+    NowWriting = 6058,
+};
+
+struct StateLook
+{
+    int textId;
+    bool cancelButton;
+};
+
+// Caption and label, and whether the operation can be cancelled, by OperationState.
+StateLook lookOfState(qint16 operationState)
+{
+    switch (operationState) {
+    case 0: return {NowDownloading, false};
+    case 1: return {NowUploading, true};
+    case 2: return {NowUploading, false};
+    case 3: return {AdjustingZero, false};
+    case 4: return {AdjustingSpan, false};
+    case 8: return {NowWriting, false};
+    default: return {NowDownloading, true};  // 5, 6, 7
+    }
+}
+
+} // namespace
+
+frmUpload::frmUpload(uclKvif &link, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_link(link),
+      m_amnUpload(new QLabel(this)),
+      m_lblUpload(new QLabel(this)),
+      m_cmdUpload(new QPushButton(this)),
+      m_tmrInter(this)
+{
+    setObjectName(QStringLiteral("frmUpload"));
+    m_amnUpload->setObjectName(QStringLiteral("amnUpload"));
+    m_amnUpload->setAlignment(Qt::AlignCenter);
+    m_lblUpload->setObjectName(QStringLiteral("lblUpload"));
+    m_lblUpload->setAlignment(Qt::AlignCenter);
+    m_lblUpload->setWordWrap(true);
+    m_cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
+    m_cmdUpload->setAutoDefault(false);
+    m_tmrInter.setObjectName(QStringLiteral("tmrInter"));
+    m_tmrInter.setInterval(FocusIntervalMs);
+
+    connect(m_cmdUpload, &QPushButton::clicked, this, &frmUpload::cmdUpload_Click);
+    connect(&m_tmrInter, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            activateWindow();
+    });
+    Form_Load();
+    m_tmrInter.start();
+}
+
+void frmUpload::Form_Load()
+{
+    const StateLook look = lookOfState(Globals::OperationState);
+    const QString text = modMain::LoadText(look.textId);
+    setWindowTitle(text);
+    m_lblUpload->setText(text);
+    m_cmdUpload->setVisible(look.cancelButton);
+    if (look.cancelButton)
+        m_cmdUpload->setText(modMain::LoadText(CancelCaption));
+    applyWindowSize();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+
+    m_canceled = false;
+
+    // A missing picture leaves the animation empty.
+    const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(MovingPictureFile));
+    if (QFile::exists(picture)) {
+        auto *movie = new QMovie(picture, QByteArray(), m_amnUpload);
+        m_amnUpload->setMovie(movie);
+        movie->start();
+    }
+
+    modMain::ApplyDisplayFont(*this);
+}
+
+// The window's size: the picture, the label twice over, and 0.6 of a label height more for the
+// cancel button when it is shown. The border is fixed.
+void frmUpload::applyWindowSize()
+{
+    const double labelRows = m_cmdUpload->isVisibleTo(this) ? 2.6 : 2.0;
+    const int widthPixels = WidthPixels + twips::toPixelsX(ExtraWidth);
+    const int heightPixels = PicturePixels + twips::toPixelsY(LabelHeight * labelRows);
+    setFixedSize(widthPixels, heightPixels);
+}
+
+void frmUpload::layoutControls()
+{
+    qint32 innerWidth = 0;
+    qint32 innerHeight = 0;
+    modMain::ClientSizeTwips(*this, innerWidth, innerHeight);
+    const double pictureHeight = PicturePixels * twips::perPixelY();
+    const double controlWidth = innerWidth - 2 * Margin;
+
+    m_amnUpload->setGeometry(twips::toPixels(Margin, Margin, controlWidth, pictureHeight));
+    const double labelTop = Margin + pictureHeight + Margin;
+    m_lblUpload->setGeometry(twips::toPixels(Margin, labelTop, controlWidth, LabelHeight));
+    if (m_cmdUpload->isVisibleTo(this)) {
+        const double buttonTop = labelTop + LabelHeight + Margin;
+        const double buttonHeight = innerHeight - labelTop - LabelHeight - 2 * Margin;
+        m_cmdUpload->setGeometry(twips::toPixels(Margin, buttonTop, controlWidth, qMax(0.0, buttonHeight)));
+    }
+}
+
+void frmUpload::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutControls();
+}
+
+void frmUpload::showEvent(QShowEvent *event)
+{
+    // The caller may have shown or hidden the cancel button since the load.
+    applyWindowSize();
+    layoutControls();
+    QDialog::showEvent(event);
+}
+
+void frmUpload::closeEvent(QCloseEvent *event)
+{
+    // No close box: the window manager's close request is refused; the owner deletes the window.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void frmUpload::reject()
+{
+    if (m_cmdUpload->isVisibleTo(this))
+        m_cmdUpload->click();
+}
+
+void frmUpload::cmdUpload_Click()
+{
+    m_lblUpload->setText(modMain::LoadText(NowCancelProcessing));
+    m_link.setCancel(true);
+    m_link.AddLog(QStringLiteral("= User Cancel ="));
+    m_canceled = true;
+    m_cmdUpload->setEnabled(false);
+}

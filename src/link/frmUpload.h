@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+class uclKvif;
+
+// The progress window of the long instrument operations: a moving picture, one line of progress
+// text and, for the operations that can be stopped, a cancel button that raises the link's Cancel.
+//
+// The operations create it, show it (not modal), write its caption and lblUpload, and delete it
+// when they end; it cannot be closed from its title bar. Its caption, label and cancel button
+// follow Globals::OperationState as it is when the window is created.
+class frmUpload : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmUpload(uclKvif &link, QWidget *parent = nullptr);
+
+    // True once the cancel button was pressed.
+    bool Canceled() const { return m_canceled; }
+    void setCanceled(bool canceled) { m_canceled = canceled; }
+
+    QLabel *lblUpload() const { return m_lblUpload; }
+    QPushButton *cmdUpload() const { return m_cmdUpload; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // Esc: presses the cancel button when it is shown; the window never closes itself.
+    void reject() override;
+
+private:
+    void Form_Load();
+    void applyWindowSize();
+    void layoutControls();
+    void cmdUpload_Click();
+
+    uclKvif &m_link;
+    QLabel *m_amnUpload;
+    QLabel *m_lblUpload;
+    QPushButton *m_cmdUpload;
+    QTimer m_tmrInter;
+    bool m_canceled = false;
+};

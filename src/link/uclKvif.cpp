@@ -1,0 +1,632 @@
+#include "link/uclKvif.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/CommLog.h"
+#include "link/CommandFrame.h"
+#include "link/ReplyParser.h"
+#include "platform/Failure.h"
+#include "platform/locale.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <chrono>
+#include <limits>
+
+using namespace commandframe;
+
+namespace {
+
+// Received text that has grown this long without any terminator is noise: it is dropped.
+constexpr qsizetype MaxReceiveText = 65536;
+// How often a wait wakes up when no event comes.
+constexpr int WakeUpMs = 10;
+constexpr int IrDAPollEvery = 5;
+constexpr int ConnectAnswerTicks = 10;
+constexpr int BlockOverhead = BlockHeadLength + BlockTailLength;
+
+// Serial line events other than data and modem lines: the text logged and the state they leave.
+struct LineEvent
+{
+    int code;
+    int textId;
+    qint32 status;
+};
+constexpr LineEvent LineEvents[] = {
+    {1004, 5543, uclKvif::StatusFailed},      // framing error
+    {1006, 5544, uclKvif::StatusFailed},      // overrun
+    {1008, 5545, uclKvif::StatusFailed},      // receive buffer overflow
+    {1009, 5546, uclKvif::StatusFailed},      // parity error
+    {1010, 5547, uclKvif::StatusDone},        // send buffer overflow (ignored while connecting)
+    {1011, 5548, uclKvif::StatusDone},        // device control error
+};
+constexpr int BreakEvent = 1001;
+constexpr int SendOverflowEvent = 1010;
+
+// Keeps waking a wait that blocks for events, so that it sees its own conditions in time.
+class WakeUpTimer
+{
+public:
+    WakeUpTimer() { m_timer.start(WakeUpMs); }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+uclKvif::uclKvif(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("uclKV5750"));
+    setFixedSize(32, 32);
+
+    // The serial control starts with the defaults of its saved properties.
+    mscComm.setCommPort(4);
+    mscComm.setSettings(QStringLiteral("9600,n,8,1"));
+    mscComm.setHandshaking(SerialPort::NoHandshaking);
+    mscComm.setRTSEnable(false);
+    mscComm.setDTREnable(false);
+    connect(&mscComm, &SerialPort::OnComm, this, &uclKvif::mscComm_OnComm);
+
+    TzIrDA1.setSearch(!TzIrDA1.DevicePresent());
+    TzIrDA1.setPortOpen(false);
+    connect(&TzIrDA1, &IrdaPort::OnComm, this, &uclKvif::TzIrDA1_OnComm);
+
+    tmrTimer.setInterval(ProtocolTickMs);
+    connect(&tmrTimer, &QTimer::timeout, this, &uclKvif::tmrTimer_Timer);
+    tmrTimer.start();
+    tmrDenst.setInterval(LiveReadingMs);
+    connect(&tmrDenst, &QTimer::timeout, this, &uclKvif::tmrDenst_Timer);
+}
+
+uclKvif::~uclKvif() = default;
+
+qint64 uclKvif::TickCount()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString uclKvif::ModelName() const
+{
+    return QStringLiteral("KV-Dorin");
+}
+
+// ---------------------------------------------------------------- properties
+
+void uclKvif::setTimeout(qint16 seconds)
+{
+    const int ticks = seconds * 10;
+    if (ticks > std::numeric_limits<qint16>::max() || ticks < std::numeric_limits<qint16>::min())
+        throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
+    m_timeoutTicks = qint16(ticks);
+}
+
+bool uclKvif::InfraredInUse() const
+{
+    return !m_serialComm && TzIrDA1.DevicePresent();
+}
+
+int uclKvif::CommPort() const
+{
+    return InfraredInUse() ? TzIrDA1.CommPort() : mscComm.CommPort();
+}
+
+void uclKvif::setCommPort(int portNumber)
+{
+    mscComm.setCommPort(portNumber);
+}
+
+bool uclKvif::DTREnable() const
+{
+    return InfraredInUse() ? TzIrDA1.DTREnable() : mscComm.DTREnable();
+}
+
+void uclKvif::setDTREnable(bool on)
+{
+    if (InfraredInUse())
+        TzIrDA1.setDTREnable(on);
+    else
+        mscComm.setDTREnable(on);
+}
+
+bool uclKvif::RTSEnable() const
+{
+    return InfraredInUse() ? TzIrDA1.RTSEnable() : mscComm.RTSEnable();
+}
+
+void uclKvif::setRTSEnable(bool on)
+{
+    if (InfraredInUse())
+        TzIrDA1.setRTSEnable(on);
+    else
+        mscComm.setRTSEnable(on);
+}
+
+int uclKvif::Handshaking() const
+{
+    return InfraredInUse() ? TzIrDA1.Handshaking() : mscComm.Handshaking();
+}
+
+void uclKvif::setHandshaking(int mode)
+{
+    if (InfraredInUse())
+        TzIrDA1.setHandshaking(mode);
+    else
+        mscComm.setHandshaking(mode);
+}
+
+QString uclKvif::Settings() const
+{
+    return InfraredInUse() ? TzIrDA1.Settings() : mscComm.Settings();
+}
+
+void uclKvif::setSettings(const QString &text)
+{
+    if (InfraredInUse())
+        TzIrDA1.setSettings(text);
+    else
+        mscComm.setSettings(text);
+}
+
+bool uclKvif::PortOpen() const
+{
+    return InfraredInUse() ? TzIrDA1.PortOpen() : mscComm.PortOpen();
+}
+
+void uclKvif::setPortOpen(bool open)
+{
+    if (InfraredInUse())
+        TzIrDA1.setPortOpen(open);
+    else
+        mscComm.setPortOpen(open);
+}
+
+void uclKvif::setInstrument(clsInstrument *instrument)
+{
+    if (instrument)
+        m_instrument = instrument;
+}
+
+void uclKvif::setTimerEnabled(bool enabled)
+{
+    if (enabled)
+        tmrTimer.start();
+    else
+        tmrTimer.stop();
+}
+
+void uclKvif::setConnectStatus(qint32 status)
+{
+    m_connectStatus = status;
+    m_retryCount = 0;
+}
+
+void uclKvif::AddLog(const QString &text)
+{
+    commlog::WriteSerialLog(text);
+}
+
+QString uclKvif::nowText() const
+{
+    return userlocale::generalDateText(QDateTime::currentDateTime());
+}
+
+void uclKvif::postDisconnect()
+{
+    post([this] { emit OnDisconnect(); });
+}
+
+// ---------------------------------------------------------------- the protocol timer
+
+void uclKvif::tmrTimer_Timer()
+{
+    ++m_timerTicks;
+
+    if (m_connectStatus == Connecting) {
+        if (m_status != StatusReadPending) {
+            AddLog(modMain::LoadText(5512));
+            if (m_retryCount < m_retry) {
+                ++m_retryCount;
+                if (m_retryCount % 5 == 0 && m_retryCount > 1)
+                    post([this, count = qint16(m_retryCount / 5)] { emit ConnectRetry(count); });
+                m_status = StatusReadPending;
+                DataSend(BuildFrame("RC,R,"), false);
+            } else {
+                m_status = StatusIdle;
+                m_connectStatus = NotConnected;
+                postDisconnect();
+            }
+            m_timerTicks = 0;
+        } else if (m_timerTicks > ConnectAnswerTicks) {
+            // No answer: the next tick asks again.
+            m_status = StatusIdle;
+            m_timerTicks = 0;
+        }
+    } else if (m_connectStatus == LinkConnected) {
+        if (m_replyTicks > 0) {
+            --m_replyTicks;
+        } else if (m_retryCount < m_retry) {
+            ++m_retryCount;
+            if (m_status == StatusReadPending || m_status == StatusWritePending) {
+                if (!IsNeverResent(m_lastFrame))
+                    DataSend(m_lastFrame, false);
+            } else if (m_status == StatusBlockPending) {
+                AddLog(QStringLiteral("= timeout ="));
+                m_binaryRetry = true;
+                m_cancel = true;
+            }
+        } else if (m_status == StatusCancelled) {
+            m_status = StatusReady;
+        } else if (m_status != StatusReady && m_status != StatusDone) {
+            m_status = StatusFailed;
+            Globals::ReplyReceived = false;
+        }
+    }
+
+    if (m_irdaPollTicks <= 0) {
+        TzIrDA1.Poll();
+        m_irdaPollTicks = IrDAPollEvery;
+    } else {
+        --m_irdaPollTicks;
+    }
+}
+
+// ---------------------------------------------------------------- port events
+
+void uclKvif::mscComm_OnComm(int commEvent)
+{
+    if (!mscComm.PortOpen())
+        return;
+    switch (commEvent) {
+    case 0:
+    case SerialPort::EvReceive:
+    case 1000: serialReceive(); break;
+    case 1:
+    case 5:
+    case 6:
+    case 7: break;
+    case SerialPort::EvCTS:
+    case SerialPort::EvDSR: modemLinesChanged(); break;
+    default: lineEvent(commEvent); break;
+    }
+}
+
+void uclKvif::modemLinesChanged()
+{
+    m_retryCount = 0;
+    if (mscComm.ModemStatus() & (SerialPort::CtsLine | SerialPort::DsrLine)) {
+        m_connectStatus = Connecting;  // a new connect phase, also from the connected state
+        return;
+    }
+    m_status = StatusDone;
+    m_connectStatus = NotConnected;
+    postDisconnect();
+}
+
+void uclKvif::lineEvent(int commEvent)
+{
+    const QVariantList date{nowText()};
+    if (commEvent == BreakEvent) {
+        AddLog(modMain::LoadText(5542, date));
+        if (m_connectStatus == LinkConnected) {
+            m_status = StatusDone;
+            m_connectStatus = NotConnected;
+            m_retryCount = 0;
+            postDisconnect();
+        }
+        return;
+    }
+    for (const LineEvent &event : LineEvents) {
+        if (event.code != commEvent)
+            continue;
+        if (commEvent == SendOverflowEvent && m_connectStatus == Connecting)
+            return;
+        AddLog(modMain::LoadText(event.textId, date));
+        m_status = event.status;
+        return;
+    }
+    AddLog(QStringLiteral("CommEvent = %1").arg(commEvent));
+    AddLog(QStringLiteral("InBufferCount = %1").arg(mscComm.InBufferCount()));
+}
+
+void uclKvif::TzIrDA1_OnComm(int event)
+{
+    switch (event) {
+    case IrdaPort::EvReceive: infraredReceive(); break;
+    case IrdaPort::EvLinkEstablished:
+        if (m_connectStatus == NotConnected) {
+            AddLog(modMain::LoadText(5550, {nowText()}));
+            m_retryCount = 0;
+            m_receiveText.clear();
+            m_timerTicks = 0;
+            m_connectStatus = Connecting;
+        }
+        break;
+    case IrdaPort::EvSocketError: {
+        const auto number = qint16(TzIrDA1.SocketError());
+        m_status = StatusFailed;
+        AddLog(QStringLiteral("Soket Error[%1](%2)").arg(nowText()).arg(number));
+        post([this, number] { emit IrDAError(number); });
+        break;
+    }
+    default:
+        m_status = StatusFailed;
+        AddLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(nowText()).arg(event).arg(TzIrDA1.SocketError()));
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- sending
+
+bool uclKvif::DataSend(const QByteArray &frame, bool resetAttempts)
+{
+    m_receiveText.clear();
+    bool sent = false;
+    if (InfraredInUse()) {
+        const int blockLength = TzIrDA1.BlockLength();
+        TzIrDA1.setBlockLength(0);
+        sent = TzIrDA1.Output(frame);
+        TzIrDA1.setBlockLength(blockLength);
+    } else {
+        sent = mscComm.Output(frame);
+    }
+    if (!sent) {
+        m_status = StatusFailed;
+        return false;
+    }
+    post([this] { emit StsTransmit(); });
+    Globals::ReplyReceived = false;
+    m_lastFrame = frame;
+    m_replyTicks = m_timeoutTicks;
+    if (resetAttempts)
+        m_retryCount = 0;
+    AddLog(QStringLiteral(" > ") + commlog::FrameLogText(frame));
+    return true;
+}
+
+bool uclKvif::SendCommand(const QByteArray &body, qint32 pendingStatus)
+{
+    m_status = pendingStatus;
+    if (!IsFrameText(body)) {
+        m_status = StatusFailed;
+        AddLog(QStringLiteral("<<< Command not sent: a character outside 0x20-0x7E >>> ")
+               + commlog::ToLogText(body.left(4)));
+        return false;
+    }
+    return DataSend(BuildFrame(body), true);
+}
+
+// ---------------------------------------------------------------- receiving
+
+void uclKvif::serialReceive()
+{
+    if (mscComm.InBufferCount() == 0)
+        return;
+    post([this] { emit StsTransmit(); });
+    Globals::ReplyReceived = true;
+
+    // Bytes before the STX of a frame are noise.
+    QByteArray taken;
+    const QByteArray received = mscComm.Input();
+    for (const char byte : received) {
+        if (byte == STX)
+            m_frameStarted = true;
+        if (m_frameStarted)
+            taken.append(byte);
+    }
+    if (taken.isEmpty())
+        return;
+
+    if (m_status != StatusBlockPending)
+        m_receiveText += taken;
+    Globals::LastReceiveTick = TickCount();
+    if (m_cancel) {
+        m_status = StatusCancelled;
+        m_receiveText.clear();
+        return;
+    }
+    if (m_status == StatusBlockPending) {
+        captureBlockBytes(taken);
+        if (m_status == StatusFailed)
+            return;
+    }
+    replyLoop(false);
+}
+
+void uclKvif::captureBlockBytes(const QByteArray &bytes)
+{
+    const qint32 replySize = m_blockSize + BlockOverhead;
+    if (m_blockSize <= 0 || m_blockReceived < 0 || m_blockReceived >= replySize)
+        return;
+    if (m_blockBuffer.size() != replySize)
+        m_blockBuffer = QByteArray(replySize, '\0');
+    // A reply longer than a block reply is out of step with the protocol: a bad block.
+    if (bytes.size() > replySize - m_blockReceived) {
+        m_status = StatusFailed;
+        return;
+    }
+    m_blockBuffer.replace(m_blockReceived, qint32(bytes.size()), bytes);
+    m_blockReceived += qint32(bytes.size());
+    if (m_blockReceived < replySize)
+        return;
+    m_status = BlockChecksumOk(m_blockBuffer) && writeBlock(m_blockBuffer) ? StatusDone : StatusFailed;
+}
+
+bool uclKvif::writeBlock(const QByteArray &reply)
+{
+    QFile image(m_binDumpPath);
+    if (!image.open(QIODevice::ReadWrite) || !image.seek(m_blockOffset)
+        || image.write(reply.mid(BlockHeadLength, m_blockSize)) != m_blockSize) {
+        AddLog(QStringLiteral("<<< Dump image not written >>> ") + m_binDumpPath);
+        return false;
+    }
+    m_blockOffset += m_blockSize;
+    return true;
+}
+
+void uclKvif::infraredReceive()
+{
+    post([this] { emit StsTransmit(); });
+    Globals::ReplyReceived = true;
+    if (m_status == StatusBlockPending) {
+        const int count = TzIrDA1.InBufferCount();
+        if (TzIrDA1.WriteReceived(m_blockOffset) < 0) {
+            m_status = StatusFailed;
+        } else {
+            m_blockReceived += count;
+            m_blockOffset += count;
+            if (m_blockReceived == TzIrDA1.BlockLength())
+                m_status = StatusDone;
+        }
+    } else {
+        m_receiveText += TzIrDA1.Input();
+    }
+    if (m_cancel) {
+        m_status = StatusCancelled;
+        m_receiveText.clear();
+    } else {
+        replyLoop(true);
+    }
+    post([this] { emit StsIdle(); });
+}
+
+void uclKvif::replyLoop(bool infrared)
+{
+    const auto hasEnd = [this] {
+        return m_receiveText.contains(ETB) || m_receiveText.contains(EOT) || m_receiveText.contains(CR);
+    };
+    if (!hasEnd() && m_receiveText.size() > MaxReceiveText)
+        m_receiveText.clear();
+
+    while (hasEnd()) {
+        const int etb = int(m_receiveText.indexOf(ETB)) + 1;
+        const int eot = int(m_receiveText.indexOf(EOT)) + 1;
+        const int end = FirstTerminator(etb, eot, 0);
+        if (end == 0) {
+            answerUnterminatedReply();
+            continue;
+        }
+        QByteArray reply = m_receiveText.left(end);
+        AddLog(QStringLiteral(" < ") + commlog::FrameLogText(reply));
+        m_receiveText.remove(0, end);
+        const bool accepted = ParseReply(reply);
+        if (infrared)
+            m_lastInfraredReply = reply;
+        if (!accepted) {
+            answerRefusedReply();
+        } else if (end == etb) {
+            DataSend(ContinuationFrame(m_lastFrame, ACK), true);
+        } else {
+            if (!infrared)
+                m_frameStarted = false;
+            m_status = StatusDone;
+        }
+    }
+}
+
+void uclKvif::answerRefusedReply()
+{
+    if (m_retryCount >= m_retry) {
+        m_status = StatusFailed;
+        return;
+    }
+    ++m_retryCount;
+    if (m_status == StatusReadPending || m_status == StatusWritePending) {
+        if (!IsNeverResent(m_lastFrame))
+            DataSend(m_lastFrame, false);
+    } else {
+        DataSend(ContinuationFrame(m_lastFrame, NAK), false);
+    }
+}
+
+void uclKvif::answerUnterminatedReply()
+{
+    if (m_retryCount >= m_retry) {
+        m_status = StatusFailed;
+        m_receiveText.clear();
+        return;
+    }
+    ++m_retryCount;
+    if (m_retryCount > 1)
+        post([this, count = m_retryCount] { emit ConnectRetry(count); });
+    DataSend(m_lastFrame, false);
+}
+
+bool uclKvif::ParseReply(QByteArray &reply)
+{
+    return ReplyParser(*this).Parse(reply);
+}
+
+// ---------------------------------------------------------------- waiting
+
+qint64 uclKvif::commandWaitLimitMs() const
+{
+    // Every attempt may take its time-out plus the tick that handles it; twice that, and a margin
+    // for a busy event loop.
+    const qint64 attempts = qMax<qint64>(0, m_retry) + 1;
+    return 2 * attempts * (qMax<qint64>(0, m_timeoutTicks) + 2) * ProtocolTickMs + 2000;
+}
+
+void uclKvif::waitForEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+qint32 uclKvif::WaitWhileStatus(qint32 pending, bool stopOnCancel)
+{
+    return waitWhile(pending, stopOnCancel, {});
+}
+
+qint32 uclKvif::waitWhile(qint32 pending, bool stopOnCancel, const std::function<void()> &eachPass)
+{
+    const qint64 limit = commandWaitLimitMs();
+    QElapsedTimer clock;
+    clock.start();
+    WakeUpTimer wakeUp;
+    while (m_status == pending && !(stopOnCancel && m_cancel)) {
+        if (clock.elapsed() > limit) {
+            AddLog(QStringLiteral("= timeout ="));
+            m_status = StatusFailed;
+            Globals::ReplyReceived = false;
+            break;
+        }
+        waitForEvents();
+        if (eachPass)
+            eachPass();
+    }
+    return m_status;
+}
+
+bool uclKvif::RunCommand(const QByteArray &body, qint32 pendingStatus)
+{
+    if (!SendCommand(body, pendingStatus))
+        return false;
+    return WaitWhileStatus(pendingStatus) == StatusDone;
+}
+
+void uclKvif::WaitTimerTicks(qint32 ticks)
+{
+    m_timerTicks = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = 2LL * ticks * ProtocolTickMs + 1000;
+    WakeUpTimer wakeUp;
+    while (m_timerTicks < ticks && clock.elapsed() < limit)
+        waitForEvents();
+}
+
+void uclKvif::PauseSeconds(int seconds, bool stopOnCancel)
+{
+    const qint64 start = QDateTime::currentSecsSinceEpoch();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = (seconds + 1) * 1000LL;
+    while (QDateTime::currentSecsSinceEpoch() - start < seconds && clock.elapsed() < limit
+           && !(stopOnCancel && m_cancel)) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}

@@ -1,0 +1,100 @@
+#include "pages/BrowsePage.h"
+
+#include "pages/GraphPlaceholder.h"
+#include "pages/PageControls.h"
+#include "platform/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using pagecontrols::make;
+
+BrowsePage::BrowsePage(QWidget *parent) : MenuPage(3, QStringLiteral("Log Browse"), parent)
+{
+    buildTopRow();
+    buildViews();
+    buildGraphRow();
+    buildIrFrame();
+    buildPointerPictures();
+}
+
+void BrowsePage::buildTopRow()
+{
+    const char *views[] = {"Table", "Graph"};
+    for (int k = 0; k < 2; ++k) {
+        optBrowse[k] = make<QRadioButton>(this, QStringLiteral("optBrowse"), k, 120 + 975 * k, 240, 855, 252);
+        optBrowse[k]->setText(QString::fromLatin1(views[k]));
+    }
+    chkEvent = make<QCheckBox>(this, QStringLiteral("chkEvent"), 2070, 240, 1215, 252);
+    chkEvent->setText(QStringLiteral("Event Only"));
+    chkOutline = make<QCheckBox>(this, QStringLiteral("chkOutline"), 3405, 240, 1455, 252);
+    chkOutline->setText(QStringLiteral("Condensed"));
+
+    struct Command
+    {
+        int width;
+        const char *caption;
+    };
+    const Command commands[] = {{735, "Print"}, {675, "To clipboard"}, {735, "Export"}, {975, "Summary"}, {495, "OK"}};
+    int left = 5000;
+    for (int k = 0; k < 5; ++k) {
+        cmdBrowse[k] = make<QPushButton>(this, QStringLiteral("cmdBrowse"), k, left, 240, commands[k].width, 252);
+        cmdBrowse[k]->setText(QString::fromLatin1(commands[k].caption));
+        left += commands[k].width + 60;
+    }
+    cmdBrowse[1]->hide();
+}
+
+void BrowsePage::buildViews()
+{
+    vfgSummary = make<FlexGrid>(this, QStringLiteral("vfgSummary"), 120, 612, 3372, 1692);
+    vfgSummary->hide();
+    vfgBrowse = make<FlexGrid>(this, QStringLiteral("vfgBrowse"), 120, 612, 3372, 2052);
+    tzkGraph = make<GraphPlaceholder>(this, QStringLiteral("tzkGraph"), 120, 612, 2775, 3735);
+}
+
+void BrowsePage::buildGraphRow()
+{
+    const int gasWidths[] = {1815, 1875, 1995, 2415, 2415, 1515};
+    for (int k = 0; k < 6; ++k) {
+        chkBrowse[k] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), k, 120 + 1300 * k, 4467, gasWidths[k], 252);
+        chkBrowse[k]->setText(QStringLiteral("gas%1").arg(k + 1));
+    }
+    chkBrowse[6] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), 6, 3900, 4839, 1092, 252);
+    chkBrowse[6]->setText(QStringLiteral("Event"));
+    chkBrowse[7] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), 7, 5200, 4839, 1092, 252);
+    chkBrowse[7]->setText(QStringLiteral("Cursor"));
+    lblTitle1 = make<QLabel>(this, QStringLiteral("lblTitle"), 1, 120, 4839, 444, 204);
+    lblTitle1->setText(QStringLiteral("Zoom"));
+    pagecontrols::setAutoSize(lblTitle1);
+    cmbBrowse = make<QComboBox>(this, QStringLiteral("cmbBrowse"), 804, 4839, 1452, 345);
+}
+
+void BrowsePage::buildIrFrame()
+{
+    fraIr = make<QGroupBox>(this, QStringLiteral("fraIr"), 6500, 4839, 2775, 585);
+    fraIr->setTitle(QStringLiteral("IR Range Select"));
+    optIr[0] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 0, 120, 240, 855, 255);
+    optIr[0]->setText(QStringLiteral("%LEL"));
+    optIr[0]->setChecked(true);
+    optIr[1] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 1, 1080, 240, 735, 225);
+    optIr[1]->setText(QStringLiteral("vol%"));
+    for (int k = 0; k < 6; ++k) {
+        lblIrCh[k] = make<QLabel>(fraIr, QStringLiteral("lblIrCh"), k, 1920 + 120 * k, 240, 135, 255);
+        lblIrCh[k]->setFrameShape(QFrame::Box);
+    }
+}
+
+void BrowsePage::buildPointerPictures()
+{
+    QLabel **pictures[] = {&AlarmG, &IntervalG, &Alarm0, &Interval0};
+    const char *names[] = {"AlarmG", "IntervalG", "Alarm0", "Interval0"};
+    for (int k = 0; k < 4; ++k) {
+        *pictures[k] = make<QLabel>(this, QString::fromLatin1(names[k]), 0, 0, 480, 480);
+        (*pictures[k])->hide();
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pages/MenuPage.h"
+
+#include <array>
+
+class FlexGrid;
+class GraphPlaceholder;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The data view page fraMenu(3): one stored log as a table or a trend graph, with a summary grid.
+class BrowsePage : public MenuPage
+{
+    Q_OBJECT
+
+public:
+    explicit BrowsePage(QWidget *parent = nullptr);
+
+    std::array<QRadioButton *, 2> optBrowse{}; // table, graph; neither selected at first
+    QCheckBox *chkEvent = nullptr;
+    QCheckBox *chkOutline = nullptr;
+    // Print, to clipboard (never shown), export, summary, return.
+    std::array<QPushButton *, 5> cmdBrowse{};
+    FlexGrid *vfgSummary = nullptr;
+    FlexGrid *vfgBrowse = nullptr;
+    GraphPlaceholder *tzkGraph = nullptr;
+    // Gas channels 1 to 6, event marks, cursor.
+    std::array<QCheckBox *, 8> chkBrowse{};
+    QLabel *lblTitle1 = nullptr; // lblTitle(1), the zoom box's label
+    QComboBox *cmbBrowse = nullptr;
+    // The IR range frame; its Tag ("True"/"False") says whether it belongs in graph view.
+    QGroupBox *fraIr = nullptr;
+    std::array<QRadioButton *, 2> optIr{};
+    std::array<QLabel *, 6> lblIrCh{};
+    // Hidden pictures kept for the graph's mouse pointers.
+    QLabel *AlarmG = nullptr;
+    QLabel *IntervalG = nullptr;
+    QLabel *Alarm0 = nullptr;
+    QLabel *Interval0 = nullptr;
+
+private:
+    void buildTopRow();
+    void buildViews();
+    void buildGraphRow();
+    void buildIrFrame();
+    void buildPointerPictures();
+};

@@ -1,0 +1,64 @@
+#include "pages/HistoryPage.h"
+
+#include "pages/PageControls.h"
+#include "platform/FlexGrid.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using pagecontrols::make;
+
+namespace {
+
+// One list of the page: its frame with three view options, a print button and the grid.
+struct ListControls
+{
+    QGroupBox *frame;
+    std::array<QRadioButton *, 3> options;
+    QPushButton *print;
+    FlexGrid *grid;
+};
+
+ListControls buildList(QWidget *page, const QString &frameName, int top, const QString &title,
+                       const QString &optionName, const std::array<const char *, 3> &optionCaptions,
+                       const QString &printName, const QString &gridName)
+{
+    ListControls list{};
+    list.frame = make<QGroupBox>(page, frameName, 0, top, 8175, 2895);
+    list.frame->setTitle(title);
+    const int widths[] = {1692, 1692, 1572};
+    int left = 60;
+    for (int k = 0; k < 3; ++k) {
+        list.options[k] = make<QRadioButton>(list.frame, optionName, k, left, 240, widths[k], 252);
+        list.options[k]->setText(QString::fromLatin1(optionCaptions[k]));
+        left += widths[k] + 120;
+    }
+    list.print = make<QPushButton>(list.frame, printName, 7143, 240, 972, 252);
+    list.print->setText(QStringLiteral("Print"));
+    list.grid = make<FlexGrid>(list.frame, gridName, 60, 552, 7215, 1695);
+    return list;
+}
+
+} // namespace
+
+HistoryPage::HistoryPage(QWidget *parent) : MenuPage(4, QStringLiteral("Last Calibration"), parent)
+{
+    setBorderless(true);
+    const ListControls calibration = buildList(
+        this, QStringLiteral("fraMenu41"), 120, QStringLiteral("Last Calibration"), QStringLiteral("optHistory"),
+        {"Time Limit", "Calibration Date", "Full Option"}, QStringLiteral("cmdLastCal"), QStringLiteral("vfgHistory"));
+    fraMenu41 = calibration.frame;
+    optHistory = calibration.options;
+    cmdLastCal = calibration.print;
+    vfgHistory = calibration.grid;
+
+    const ListControls bump =
+        buildList(this, QStringLiteral("fraMenu42"), 3135, QStringLiteral("Last Bump Test"),
+                  QStringLiteral("optBumpHistory"), {"Time Limit", "Bump Test Date", "Full Option"},
+                  QStringLiteral("cmdLastBump"), QStringLiteral("vfgBumpHistory"));
+    fraMenu42 = bump.frame;
+    optBumpHistory = bump.options;
+    cmdLastBump = bump.print;
+    vfgBumpHistory = bump.grid;
+}

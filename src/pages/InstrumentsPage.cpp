@@ -1,0 +1,50 @@
+#include "pages/InstrumentsPage.h"
+
+#include "pages/PageControls.h"
+#include "platform/FlexGrid.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using pagecontrols::make;
+
+namespace {
+
+// The five caption/value pairs of the identity frame: caption index, its width, value index.
+struct IdentityPair
+{
+    int caption;
+    int captionWidth;
+    int value;
+    const char *designCaption;
+};
+
+constexpr IdentityPair kIdentityPairs[] = {
+    {0, 2370, 3, "Serial No.(12 Characters)"},
+    {1, 2370, 4, "Serial No.(12 Characters)"},
+    {2, 2370, 5, "Serial No.(12 Characters)"},
+    {6, 2025, 7, "ROM Number"},
+    {8, 1905, 9, "SUM"},
+};
+
+} // namespace
+
+InstrumentsPage::InstrumentsPage(QWidget *parent) : MenuPage(1, QStringLiteral("Instrument Information"), parent)
+{
+    fraInst = make<QGroupBox>(this, QStringLiteral("fraInst"), 120, 240, 2715, 3615);
+    fraInst->setTitle(QStringLiteral("KV-Dorin Status"));
+    fraInstCeneter = make<QFrame>(fraInst, QStringLiteral("fraInstCeneter"), 150, 300, 2415, 3015);
+    for (int k = 0; k < 5; ++k) {
+        const IdentityPair &pair = kIdentityPairs[k];
+        QLabel *caption = make<QLabel>(fraInstCeneter, QStringLiteral("lblInst"), pair.caption, 0, 60 + 600 * k,
+                                       pair.captionWidth, 225);
+        caption->setText(QString::fromLatin1(pair.designCaption));
+        caption->setWordWrap(true);
+        lblInst[pair.caption] = caption;
+        lblInst[pair.value] = pagecontrols::makeValueBox(fraInstCeneter, QStringLiteral("lblInst"), pair.value, 0,
+                                                         300 + 600 * k, 2415, 255);
+    }
+    vfgInst = make<FlexGrid>(this, QStringLiteral("vfgInst"), 2955, 360, 4935, 1575);
+    vfgBump = make<FlexGrid>(this, QStringLiteral("vfgBump"), 2955, 2055, 4935, 855);
+    vfgInstSensor = make<FlexGrid>(this, QStringLiteral("vfgInstSensor"), 120, 3975, 6972, 2292);
+}

@@ -1,0 +1,159 @@
+#include "pages/OptionPage.h"
+
+#include "pages/CaptionLabel.h"
+#include "pages/PageControls.h"
+#include "platform/FlexGrid.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using pagecontrols::make;
+
+namespace {
+
+// A caption label of the settings frame: index, place, size, design caption.
+struct SettingCaption
+{
+    int index;
+    int top;
+    int width;
+    int height;
+    const char *caption;
+};
+
+constexpr SettingCaption kSettingCaptions[] = {
+    {0, 30, 2655, 255, "User ID"},
+    {1, 390, 2655, 255, "Station ID"},
+    {2, 780, 2655, 255, "Serial No."},
+    {7, 1170, 2670, 225, "Interval Time"},
+    {9, 1560, 2175, 225, "Logger Over Write"},
+    {3, 1920, 1695, 255, "PC DateTime"},
+    {4, 2291, 2175, 255, "KV-5730 DateTime"},
+    {10, 2662, 2175, 225, "Logger Over Write"},
+    {12, 3435, 1695, 255, "BLE Program No"},
+    {13, 3780, 2160, 420, "Automatic start after successful calibration"},
+    {14, 4335, 2160, 420, "Automatic start after successful bump tes"},
+};
+
+constexpr int kEntryLeft = 2280;
+
+QComboBox *makeList(QWidget *parent, const QString &name, int left, int top, int width, const QStringList &items)
+{
+    auto *list = make<QComboBox>(parent, name, left, top, width, 345);
+    list->addItems(items);
+    return list;
+}
+
+} // namespace
+
+OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), parent)
+{
+    buildDisplayFrame();
+    buildSettingsFrame();
+    const char *commands[] = {"Update", "Date/Time Set", "Calibration", "Default Set"};
+    for (int k = 0; k < 4; ++k) {
+        cmdOption[k] = make<QPushButton>(this, QStringLiteral("cmdOption"), k, 2760 + 1080 * k, 2640, 1092, 372);
+        cmdOption[k]->setText(QString::fromLatin1(commands[k]));
+    }
+    cmdOption[3]->hide();
+    buildCalibrationFrame();
+    vfgOption = make<FlexGrid>(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
+}
+
+void OptionPage::buildDisplayFrame()
+{
+    fraOption[0] = make<QGroupBox>(this, QStringLiteral("fraOption"), 0, 120, 240, 2655, 5000);
+    fraOption[0]->setTitle(QStringLiteral("Font And Color"));
+    fraOptionCenter0 = make<QFrame>(fraOption[0], QStringLiteral("fraOptionCenter0"), 300, 900, 2055, 3135);
+    const char *captions[] = {"Font",
+                              "Graph Color - HC",
+                              "Graph Color - OXY",
+                              "Graph Color - H2S",
+                              "Graph Color - CO",
+                              "Graph Color - sm1",
+                              "Graph Color - sm2",
+                              "Factory Setting",
+                              "FRAM DUMP"};
+    for (int k = 0; k < 9; ++k) {
+        cmdOptionDisp[k] =
+            make<QPushButton>(fraOptionCenter0, QStringLiteral("cmdOptionDisp"), k, 0, 360 * k, 2052, 252);
+        cmdOptionDisp[k]->setText(QString::fromLatin1(captions[k]));
+    }
+    cmdOptionDisp[6]->hide();
+}
+
+void OptionPage::buildSettingsFrame()
+{
+    fraOption[1] = make<QGroupBox>(this, QStringLiteral("fraOption"), 1, 2895, 240, 6500, 5500);
+    fraOption[1]->setTitle(QStringLiteral("KV-Dorin Status"));
+    fraOptionCenter1 = make<QFrame>(fraOption[1], QStringLiteral("fraOptionCenter1"), 300, 200, 5895, 5115);
+    QFrame *center = fraOptionCenter1;
+
+    // The captions stand left of the entries; what does not fit before them is cut short.
+    const int captionRoom = twips::toPixelsX(kEntryLeft - 60);
+    for (const SettingCaption &caption : kSettingCaptions) {
+        auto *label = make<CaptionLabel>(center, QStringLiteral("lblOption"), caption.index, 0, caption.top,
+                                         caption.width, caption.height);
+        label->setText(QString::fromLatin1(caption.caption));
+        label->setWordWrap(caption.height > 300);
+        label->setRoom(captionRoom);
+        lblOption[caption.index] = label;
+    }
+    for (int k = 0; k < 3; ++k)
+        txtOption[k] = make<QLineEdit>(center, QStringLiteral("txtOption"), k, kEntryLeft, 360 * k, 3495, 330);
+    cmbStation = makeList(center, QStringLiteral("cmbStation"), kEntryLeft, 360, 3495, {});
+    cmbUser = makeList(center, QStringLiteral("cmbUser"), kEntryLeft, 720, 3495, {});
+    cmbInterval = makeList(center, QStringLiteral("cmbInterval"), kEntryLeft, 1080, 855,
+                           {"10", "20", "30", "60", "180", "300", "600"});
+    lblOption[8] = make<QLabel>(center, QStringLiteral("lblOption"), 8, 3360, 1200, 1635, 255);
+    lblOption[8]->setText(QStringLiteral("Intermittence Time"));
+    lblOption[8]->hide();
+    cmbIntermittence =
+        makeList(center, QStringLiteral("cmbIntermittence"), 5040, 1080, 735, {"30", "60", "120", "180", "240", "300"});
+    cmbIntermittence->hide();
+    chkOverWrite = make<QCheckBox>(center, QStringLiteral("chkOverWrite"), kEntryLeft, 1560, 495, 255);
+    lblOption[5] =
+        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 5, kEntryLeft, 1920, 2535, 255, true);
+    lblOption[6] =
+        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 6, kEntryLeft, 2280, 2535, 255, true);
+    lblOption[10]->hide();
+    cmbDateFormat = makeList(center, QStringLiteral("cmbDateFormat"), kEntryLeft, 2640, 2535, {});
+    cmbDateFormat->hide();
+    auto *shutoff = make<CaptionLabel>(center, QStringLiteral("lblO4"), 0, 3090, 2190, 225);
+    shutoff->setText(QStringLiteral("BLE auto shutoff when idle"));
+    shutoff->setRoom(captionRoom);
+    pagecontrols::setAutoSize(shutoff);
+    lblO4 = shutoff;
+    lblO4->hide();
+    chkO4 = make<QCheckBox>(center, QStringLiteral("chkO4"), kEntryLeft, 3045, 585, 285);
+    chkO4->hide();
+    lblOption[12]->hide();
+    lblOption[11] =
+        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 11, kEntryLeft, 3420, 2415, 255, true);
+    lblOption[11]->hide();
+    Check1[0] = make<QCheckBox>(center, QStringLiteral("Check1"), 0, kEntryLeft, 3795, 480, 285);
+    Check1[1] = make<QCheckBox>(center, QStringLiteral("Check1"), 1, kEntryLeft, 4335, 585, 285);
+    auto *silence = make<CaptionLabel>(center, QStringLiteral("lblXA"), 0, 4860, 2070, 225);
+    silence->setText(QStringLiteral("BuzzerSilence"));
+    silence->setRoom(captionRoom);
+    lblXA = silence;
+    chkXA = make<QCheckBox>(center, QStringLiteral("chkXA"), kEntryLeft, 4830, 525, 270);
+}
+
+void OptionPage::buildCalibrationFrame()
+{
+    fraOption[2] = make<QGroupBox>(this, QStringLiteral("fraOption"), 2, 2895, 240, 6500, 5000);
+    fraOption[2]->setTitle(QStringLiteral("Calibration"));
+    fraOption[2]->hide();
+    vfgCal = make<FlexGrid>(fraOption[2], QStringLiteral("vfgCal"), 120, 240, 6260, 3500);
+    const char *captions[] = {"Zero", "Span", "Exit Calibration"};
+    for (int k = 0; k < 3; ++k) {
+        cmdCal[k] = make<QPushButton>(fraOption[2], QStringLiteral("cmdCal"), k, 120 + 2100 * k, 3860, 1940, 900);
+        cmdCal[k]->setText(QString::fromLatin1(captions[k]));
+    }
+}

@@ -1,0 +1,71 @@
+#include "pages/PageControls.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+
+namespace pagecontrols {
+
+QString controlName(const QString &name, int index)
+{
+    return index < 0 ? name : name + QLatin1Char('_') + QString::number(index);
+}
+
+QLabel *makeValueBox(QWidget *parent, const QString &name, int index, int left, int top, int width, int height,
+                     bool centred)
+{
+    auto *box = make<QLabel>(parent, name, index, left, top, width, height);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    box->setPalette(palette);
+    box->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    box->setIndent(3);
+    return box;
+}
+
+namespace {
+const char *const kAutoSize = "AutoSize";
+}
+
+void setAutoSize(QLabel *label)
+{
+    label->setProperty(kAutoSize, true);
+    label->adjustSize();
+}
+
+QString caption(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *frame = qobject_cast<const QGroupBox *>(control))
+        return frame->title();
+    return control->windowTitle();
+}
+
+void setCaption(QWidget *control, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(control)) {
+        label->setText(text);
+        if (label->property(kAutoSize).toBool())
+            label->adjustSize();
+    } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
+        frame->setTitle(text);
+    } else {
+        control->setWindowTitle(text);
+    }
+}
+
+QString tag(const QObject *control) { return control->property("Tag").toString(); }
+
+void setTag(QObject *control, const QString &text) { control->setProperty("Tag", text); }
+
+} // namespace pagecontrols

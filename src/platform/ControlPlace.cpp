@@ -1,0 +1,23 @@
+#include "platform/ControlPlace.h"
+
+#include "platform/twips.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace place {
+
+int Left(const QWidget *control) { return twips::fromPixelsX(control->x()); }
+int Top(const QWidget *control) { return twips::fromPixelsY(control->y()); }
+int Width(const QWidget *control) { return twips::fromPixelsX(control->width()); }
+int Height(const QWidget *control) { return twips::fromPixelsY(control->height()); }
+
+void Move(QWidget *control, double left, double top, double width, double height)
+{
+    control->setGeometry(twips::toPixelsX(left), twips::toPixelsY(top), std::max(0, twips::toPixelsX(width)),
+                         std::max(0, twips::toPixelsY(height)));
+}
+
+void Move(QWidget *control, double left, double top) { control->move(twips::toPixelsX(left), twips::toPixelsY(top)); }
+
+} // namespace place

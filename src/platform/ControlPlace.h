@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// A control's place and size in twips, relative to its container, as the window layouts give
+// them. Reading converts the control's pixels back (so a value reads back rounded to whole
+// pixels); a negative width or height is taken as 0.
+namespace place {
+
+int Left(const QWidget *control);
+int Top(const QWidget *control);
+int Width(const QWidget *control);
+int Height(const QWidget *control);
+
+void Move(QWidget *control, double left, double top, double width, double height);
+// Moves without changing the size.
+void Move(QWidget *control, double left, double top);
+
+} // namespace place

@@ -1,0 +1,511 @@
+#include "platform/FlexGrid.h"
+
+#include "platform/twips.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Space left and right of a cell's text when a column is fitted to it, in pixels.
+constexpr int kTextPadding = 6;
+
+// Space above and below a line of text in a row, in pixels.
+constexpr int kRowPadding = 4;
+
+// Custom data roles of a cell: its own alignment (unset when it follows its column).
+constexpr int kCellAlignmentRole = Qt::UserRole + 1;
+
+bool parseNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    *value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        *value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+Qt::Alignment toQtAlignment(FlexGrid::Alignment alignment, const QString &text)
+{
+    if (alignment == FlexGrid::flexAlignGeneral) {
+        double number = 0;
+        return (parseNumber(text, &number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const int code = std::clamp(int(alignment), 0, 8);
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+// Negative when a sorts before b, for the given order taken as ascending.
+int compareTexts(const QString &a, const QString &b, FlexGrid::SortOrder order)
+{
+    double x = 0;
+    double y = 0;
+    switch (order) {
+    case FlexGrid::flexSortNumericAscending:
+    case FlexGrid::flexSortNumericDescending:
+        parseNumber(a, &x);
+        parseNumber(b, &y);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    case FlexGrid::flexSortGenericAscending:
+    case FlexGrid::flexSortGenericDescending:
+        if (parseNumber(a, &x) && parseNumber(b, &y))
+            return x < y ? -1 : (y < x ? 1 : 0);
+        return a.compare(b, Qt::CaseSensitive);
+    case FlexGrid::flexSortStringNoCaseAscending:
+    case FlexGrid::flexSortStringNoCaseDescending: return a.compare(b, Qt::CaseInsensitive);
+    case FlexGrid::flexSortStringAscending:
+    case FlexGrid::flexSortStringDescending: return a.compare(b, Qt::CaseSensitive);
+    }
+    return 0;
+}
+
+bool isDescending(FlexGrid::SortOrder order) { return int(order) % 2 == 0; }
+
+} // namespace
+
+// Draws each cell with the grid's alignment and the fixed cells in the fixed colour, never
+// highlighted as selected.
+class FlexGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = m_grid->displayAlignment(index.row(), index.column());
+        if (m_grid->isFixedCell(index.row(), index.column())) {
+            option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+            if (!index.data(Qt::BackgroundRole).isValid())
+                option->backgroundBrush = m_grid->BackColorFixed();
+        }
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new FlexGridDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    createFrozenRows();
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+    fitRowHeightToFont();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    m_backColorFixed = palette().color(QPalette::Button);
+}
+
+void FlexGrid::createFrozenRows()
+{
+    m_frozenRows = new QTableView(this);
+    m_frozenRows->setObjectName(QStringLiteral("frozenRows"));
+    m_frozenRows->setModel(model());
+    m_frozenRows->setSelectionModel(selectionModel());
+    m_frozenRows->setItemDelegate(m_delegate);
+    m_frozenRows->setFocusPolicy(Qt::NoFocus);
+    m_frozenRows->setSelectionMode(QAbstractItemView::NoSelection);
+    m_frozenRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozenRows->setWordWrap(false);
+    m_frozenRows->setFrameShape(QFrame::NoFrame);
+    m_frozenRows->horizontalHeader()->hide();
+    m_frozenRows->verticalHeader()->hide();
+    m_frozenRows->horizontalHeader()->setMinimumSectionSize(0);
+    m_frozenRows->verticalHeader()->setMinimumSectionSize(0);
+    m_frozenRows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozenRows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozenRows->setHorizontalScrollMode(horizontalScrollMode());
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozenRows,
+            [this](int col, int, int size) { m_frozenRows->setColumnWidth(col, size); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        m_frozenRows->setRowHeight(row, size);
+        placeFrozenRows();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(model(), &QAbstractItemModel::columnsInserted, this, &FlexGrid::placeFrozenRows);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &FlexGrid::placeFrozenRows);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &FlexGrid::placeFrozenRows);
+    placeFrozenRows();
+}
+
+void FlexGrid::placeFrozenRows()
+{
+    const int rows = std::min(m_fixedRows, Rows());
+    int height = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (!isRowHidden(row))
+            height += rowHeight(row);
+    }
+    for (int col = 0; col < Cols(); ++col)
+        m_frozenRows->setColumnWidth(col, columnWidth(col));
+    for (int row = 0; row < rows; ++row)
+        m_frozenRows->setRowHeight(row, rowHeight(row));
+    m_frozenRows->setVisible(height > 0);
+    m_frozenRows->setGeometry(viewport()->x(), viewport()->y(), viewport()->width(),
+                              std::min(height, viewport()->height()));
+    m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    // A scrolling cell must not end up under the fixed rows.
+    if (index.row() >= m_fixedRows && m_frozenRows->isVisible()) {
+        const int covered = m_frozenRows->height() - visualRect(index).top();
+        const int step = verticalScrollMode() == ScrollPerItem ? 1 : covered;
+        if (covered > 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - step);
+    }
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeightToFont();
+}
+
+void FlexGrid::fitRowHeightToFont()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+    for (int row = 0; row < Rows(); ++row)
+        setRowHeight(row, verticalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    placeFrozenRows();
+}
+
+void FlexGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    placeFrozenRows();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+void FlexGrid::setRows(int rows)
+{
+    rows = std::max(0, rows);
+    setRowCount(rows);
+    m_mergeRows.resize(rows);
+}
+
+void FlexGrid::setCols(int cols)
+{
+    cols = std::max(0, cols);
+    setColumnCount(cols);
+    m_colAlignment.resize(cols, flexAlignGeneral);
+    updateAllMerges();
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    m_fixedRows = std::max(0, rows);
+    updateAllMerges();
+    placeFrozenRows();
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    m_fixedCols = std::max(0, cols);
+    viewport()->update();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    return cell ? cell->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (!contains(row, col))
+        return;
+    cellItem(row, col)->setText(text);
+    if (m_mergeMode != flexMergeNever && m_mergeRows.value(row))
+        updateMerges(row);
+}
+
+void FlexGrid::Clear()
+{
+    clearContents();
+    updateAllMerges();
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row >= 0 && row < Rows())
+        setCurrentCell(row, std::max(0, Col()));
+}
+
+void FlexGrid::setCol(int col)
+{
+    if (col >= 0 && col < Cols())
+        setCurrentCell(std::max(0, Row()), col);
+}
+
+int FlexGrid::ColWidth(int col) const { return col >= 0 && col < Cols() ? twips::fromPixelsX(columnWidth(col)) : 0; }
+
+void FlexGrid::setColWidth(int col, int twipsWidth)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    setColumnWidth(col, twipsWidth < 0 ? defaultColumnWidth() : twips::toPixelsX(twipsWidth));
+}
+
+int FlexGrid::defaultColumnWidth() const { return horizontalHeader()->defaultSectionSize(); }
+
+void FlexGrid::AutoSize(int firstCol, int lastCol)
+{
+    if (lastCol < 0)
+        lastCol = firstCol;
+    firstCol = std::max(0, firstCol);
+    lastCol = std::min(Cols() - 1, lastCol);
+    for (int col = firstCol; col <= lastCol; ++col) {
+        int widest = 0;
+        for (int row = 0; row < Rows(); ++row) {
+            const QTableWidgetItem *cell = cellItemIfAny(row, col);
+            if (!cell || isRowHidden(row) || columnSpan(row, col) > 1 || cell->text().isEmpty())
+                continue;
+            const QVariant font = cell->data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
+            widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
+        }
+        setColumnWidth(col, widest + 2 * kTextPadding);
+    }
+}
+
+void FlexGrid::setFormatString(const QString &format)
+{
+    m_formatString = format;
+    const QStringList columns = format.split(QLatin1Char('|'));
+    setCols(int(columns.size()));
+    if (Rows() == 0)
+        setRows(std::max(1, m_fixedRows));
+    for (int col = 0; col < columns.size(); ++col) {
+        QString text = columns.at(col);
+        if (text.startsWith(QLatin1Char('<')))
+            setColAlignment(col, flexAlignLeftCenter);
+        else if (text.startsWith(QLatin1Char('^')))
+            setColAlignment(col, flexAlignCenterCenter);
+        else if (text.startsWith(QLatin1Char('>')))
+            setColAlignment(col, flexAlignRightCenter);
+        if (!text.isEmpty() && QStringLiteral("<^>").contains(text.front()))
+            text.remove(0, 1);
+        setTextMatrix(0, col, text);
+        setColumnWidth(col, fontMetrics().horizontalAdvance(text) + 2 * kTextPadding);
+    }
+}
+
+FlexGrid::Alignment FlexGrid::ColAlignment(int col) const { return m_colAlignment.value(col, flexAlignGeneral); }
+
+void FlexGrid::setColAlignment(int col, Alignment alignment)
+{
+    if (col == -1) {
+        std::fill(m_colAlignment.begin(), m_colAlignment.end(), alignment);
+    } else if (col >= 0 && col < Cols()) {
+        m_colAlignment[col] = alignment;
+    }
+    viewport()->update();
+}
+
+FlexGrid::Alignment FlexGrid::CellAlignment(int row, int col) const
+{
+    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    const QVariant own = cell ? cell->data(kCellAlignmentRole) : QVariant();
+    return own.isValid() ? Alignment(own.toInt()) : ColAlignment(col);
+}
+
+void FlexGrid::setCellAlignment(int row1, int col1, int row2, int col2, Alignment alignment)
+{
+    for (int row = std::max(0, std::min(row1, row2)); row <= std::min(Rows() - 1, std::max(row1, row2)); ++row)
+        for (int col = std::max(0, std::min(col1, col2)); col <= std::min(Cols() - 1, std::max(col1, col2)); ++col)
+            cellItem(row, col)->setData(kCellAlignmentRole, int(alignment));
+}
+
+Qt::Alignment FlexGrid::displayAlignment(int row, int col) const
+{
+    return toQtAlignment(CellAlignment(row, col), TextMatrix(row, col));
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    return cell ? cell->data(Qt::BackgroundRole).value<QColor>() : QColor();
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor &colour)
+{
+    if (contains(row, col))
+        cellItem(row, col)->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    return cell ? cell->data(Qt::ForegroundRole).value<QColor>() : QColor();
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor &colour)
+{
+    if (contains(row, col))
+        cellItem(row, col)->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+}
+
+QFont FlexGrid::CellFont(int row, int col) const
+{
+    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    const QVariant own = cell ? cell->data(Qt::FontRole) : QVariant();
+    return own.isValid() ? own.value<QFont>() : font();
+}
+
+void FlexGrid::setCellFont(int row, int col, const QFont &cellFont)
+{
+    if (contains(row, col))
+        cellItem(row, col)->setData(Qt::FontRole, cellFont);
+}
+
+void FlexGrid::setBackColorFixed(const QColor &colour)
+{
+    m_backColorFixed = colour;
+    viewport()->update();
+}
+
+void FlexGrid::setMergeCells(MergeMode mode)
+{
+    m_mergeMode = mode;
+    updateAllMerges();
+}
+
+bool FlexGrid::MergeRow(int row) const { return m_mergeRows.value(row); }
+
+void FlexGrid::setMergeRow(int row, bool merge)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    m_mergeRows[row] = merge;
+    updateMerges(row);
+}
+
+QPair<int, int> FlexGrid::mergedColumns(int row, int col) const
+{
+    if (!contains(row, col) || m_mergeMode == flexMergeNever || !m_mergeRows.value(row))
+        return {col, col};
+    const QString text = TextMatrix(row, col);
+    if (text.isEmpty())
+        return {col, col};
+    int first = col;
+    while (first > 0 && TextMatrix(row, first - 1) == text)
+        --first;
+    int last = col;
+    while (last + 1 < Cols() && TextMatrix(row, last + 1) == text)
+        ++last;
+    return {first, last};
+}
+
+void FlexGrid::updateMerges(int row)
+{
+    for (int col = 0; col < Cols();) {
+        const int span = columnSpan(row, col);
+        if (span > 1)
+            setMergeSpan(row, col, 1);
+        col += std::max(1, span);
+    }
+    // Runs of equal, non-empty neighbouring texts show as one cell.
+    for (int col = 0; col < Cols();) {
+        const int last = mergedColumns(row, col).second;
+        if (last > col)
+            setMergeSpan(row, col, last - col + 1);
+        col = last + 1;
+    }
+}
+
+void FlexGrid::setMergeSpan(int row, int col, int columns)
+{
+    setSpan(row, col, 1, columns);
+    if (row < m_fixedRows)
+        m_frozenRows->setSpan(row, col, 1, columns);
+}
+
+void FlexGrid::updateAllMerges()
+{
+    for (int row = 0; row < Rows(); ++row)
+        updateMerges(row);
+}
+
+void FlexGrid::Sort(int firstRow, int lastRow, int col, SortOrder order)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    const bool descending = isDescending(order);
+    sortRows(firstRow, lastRow, [this, col, order, descending](int a, int b) {
+        const int result = compareTexts(TextMatrix(a, col), TextMatrix(b, col), order);
+        return descending ? result > 0 : result < 0;
+    });
+}
+
+void FlexGrid::sortRows(int firstRow, int lastRow, const std::function<bool(int, int)> &rowLess)
+{
+    firstRow = std::max({firstRow, m_fixedRows, 0});
+    lastRow = std::min(lastRow, Rows() - 1);
+    if (lastRow <= firstRow)
+        return;
+    std::vector<int> order(lastRow - firstRow + 1);
+    std::iota(order.begin(), order.end(), firstRow);
+    std::stable_sort(order.begin(), order.end(), rowLess);
+
+    struct RowContents
+    {
+        QList<QTableWidgetItem *> cells;
+        bool merge = false;
+        bool hidden = false;
+    };
+    std::vector<RowContents> taken(order.size());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        RowContents &contents = taken[row - firstRow];
+        for (int col = 0; col < Cols(); ++col)
+            contents.cells.append(takeItem(row, col));
+        contents.merge = m_mergeRows.value(row);
+        contents.hidden = isRowHidden(row);
+    }
+    for (int i = 0; i < int(order.size()); ++i) {
+        const int row = firstRow + i;
+        RowContents &contents = taken[order[i] - firstRow];
+        for (int col = 0; col < Cols(); ++col)
+            setItem(row, col, contents.cells.at(col));
+        m_mergeRows[row] = contents.merge;
+        setRowHidden(row, contents.hidden);
+        updateMerges(row);
+    }
+}
+
+QTableWidgetItem *FlexGrid::cellItem(int row, int col)
+{
+    QTableWidgetItem *cell = item(row, col);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row, col, cell);
+    }
+    return cell;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QTableWidget>
+#include <QVector>
+
+#include <functional>
+
+class FlexGridDelegate;
+
+// The program's grid: a table whose fixed rows and columns are ordinary cells of the table, so
+// that row 0 holds the captions as every filler and export expects. Fixed cells are drawn in the
+// fixed colour, cannot be selected and stay in view while the rest scrolls.
+//
+// The fixed rows stay at the top while the other rows scroll (fixed columns scroll with the rest).
+// Cell texts are stored exactly as given; exports and reports read them back unchanged.
+// Column widths are given in twips (platform/twips.h). Formatting that several cells share
+// follows the grid's order of precedence: a cell's own alignment or colour wins over its column's.
+class FlexGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    // Alignment codes of the program (left/centre/right, then top/centre/bottom).
+    enum Alignment {
+        flexAlignLeftTop = 0,
+        flexAlignLeftCenter = 1,
+        flexAlignLeftBottom = 2,
+        flexAlignCenterTop = 3,
+        flexAlignCenterCenter = 4,
+        flexAlignCenterBottom = 5,
+        flexAlignRightTop = 6,
+        flexAlignRightCenter = 7,
+        flexAlignRightBottom = 8,
+        flexAlignGeneral = 9, // numbers right, other text left, vertically centred
+    };
+
+    // When equal neighbouring cells show as one: never, or within the rows whose merge flag is set.
+    enum MergeMode {
+        flexMergeNever = 0,
+        flexMergeFree = 1,
+        flexMergeRestrictRows = 2,
+    };
+
+    enum SortOrder {
+        flexSortGenericAscending = 1, // as numbers when both texts are numbers, else as text
+        flexSortGenericDescending = 2,
+        flexSortNumericAscending = 3, // texts that are no numbers count as 0
+        flexSortNumericDescending = 4,
+        flexSortStringNoCaseAscending = 5,
+        flexSortStringNoCaseDescending = 6,
+        flexSortStringAscending = 7,
+        flexSortStringDescending = 8,
+    };
+
+    explicit FlexGrid(QWidget *parent = nullptr);
+    ~FlexGrid() override;
+
+    // Shape. New rows and columns are empty; cutting rows or columns drops their cells.
+    int Rows() const { return rowCount(); }
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int rows);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
+
+    // Cell text; reading outside the grid gives an empty text, writing outside does nothing.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // Empties every cell's text and format; rows, columns and their widths stay.
+    void Clear();
+
+    // The current cell (-1 when there is none).
+    int Row() const { return currentRow(); }
+    void setRow(int row);
+    int Col() const { return currentColumn(); }
+    void setCol(int col);
+
+    // Column widths in twips; a negative width restores the default width.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    // Fits columns firstCol to lastCol to the widest text they hold.
+    void AutoSize(int firstCol, int lastCol = -1);
+
+    // "|"-separated column texts for row 0, each optionally led by "<", "^" or ">" for the
+    // column's alignment; after a ";" the texts of column 0, one per row from row 0. Sets the
+    // number of columns to the number of column texts (the rows grow to hold the row texts)
+    // and fits each column to its text.
+    QString FormatString() const { return m_formatString; }
+    void setFormatString(const QString &format);
+
+    Alignment ColAlignment(int col) const;
+    // col -1 sets every column.
+    void setColAlignment(int col, Alignment alignment);
+    Alignment CellAlignment(int row, int col) const;
+    void setCellAlignment(int row1, int col1, int row2, int col2, Alignment alignment);
+
+    // A cell's own colours and font; an invalid colour means none of its own.
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor &colour);
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor &colour);
+    QFont CellFont(int row, int col) const;
+    void setCellFont(int row, int col, const QFont &font);
+    QColor BackColorFixed() const { return m_backColorFixed; }
+    void setBackColorFixed(const QColor &colour);
+
+    MergeMode MergeCells() const { return m_mergeMode; }
+    void setMergeCells(MergeMode mode);
+    bool MergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+    // The first and last column of the merged block that holds (row, col).
+    QPair<int, int> mergedColumns(int row, int col) const;
+
+    bool RowHidden(int row) const { return isRowHidden(row); }
+    bool ColHidden(int col) const { return isColumnHidden(col); }
+    void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+
+    // Orders rows firstRow to lastRow by the texts of column col; a stable sort that moves whole
+    // rows with their formats, merge flags and hidden flags. Fixed rows never move.
+    void Sort(int firstRow, int lastRow, int col, SortOrder order);
+    // The same with the caller's order of two rows (given by their row numbers before the sort).
+    void sortRows(int firstRow, int lastRow, const std::function<bool(int, int)> &rowLess);
+
+    // Effective alignment of a cell as Qt flags (the delegate draws with it).
+    Qt::Alignment displayAlignment(int row, int col) const;
+    bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    void setMergeSpan(int row, int col, int columns);
+    void fitRowHeightToFont();
+    void createFrozenRows();
+    void placeFrozenRows();
+    QTableWidgetItem *cellItem(int row, int col);
+    const QTableWidgetItem *cellItemIfAny(int row, int col) const { return item(row, col); }
+    bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
+    void updateMerges(int row);
+    void updateAllMerges();
+    int defaultColumnWidth() const;
+
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    QColor m_backColorFixed;
+    MergeMode m_mergeMode = flexMergeNever;
+    QVector<bool> m_mergeRows;         // by row
+    QVector<Alignment> m_colAlignment; // by column
+    QString m_formatString;
+    FlexGridDelegate *m_delegate = nullptr;
+    QTableView *m_frozenRows = nullptr; // shows the fixed rows over the top of the scrolling view
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "records/LogStore.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtGlobal>
+
+// Storing the event logs (alarm, trouble, power and setting-change events). An instrument identity
+// has one stored log per kind: one Log_Head row, found by the identity and re-dated at every store,
+// and the event rows under it, each stored once.
+namespace eventstore {
+
+// The Log_Head identity of an event log.
+struct LogKey
+{
+    QString UserID;    // as modMain::EmptyFieldText kind 0 gives it
+    QString StationID; // kind 1
+    QString SerialNo;  // kind 2
+    QString Model;
+    qint32 Types = 0;
+};
+
+// The identity texts in their stored form (modMain::EmptyFieldText kinds 0, 1 and 2).
+LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
+             qint32 types);
+
+// The event rows of one log. Every row holds a value for each of `columns` (SeqNo and RelNo are
+// set by StoreEventLog); a row counts as stored when the log has a row with the same values in the
+// first `matchColumns` columns.
+struct EventRows
+{
+    QString table;
+    QStringList columns;
+    qsizetype matchColumns = 0;
+    QList<QVariantList> rows;
+};
+
+// The Log_Head columns of the log's identity, its name and the time of storing.
+logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, const QDateTime &now);
+
+// Stores the event rows under the log of `key` in the database file at `databasePath`, all in one
+// transaction: the log's Log_Head rows are re-dated to `now`, or, when there is none, `head` (every
+// column but SeqNo) becomes a new row; then each row not stored yet is added under the log, its
+// SeqNo running on from the table's largest. Returns the SeqNo of the log. Throws the Failure of a
+// database that cannot be opened or a statement that fails, after rolling back: nothing is stored.
+qint64 StoreEventLog(const QString &databasePath, const LogKey &key, const QDateTime &now,
+                     const logstore::RowValues &head, const EventRows &events);
+
+} // namespace eventstore

@@ -1,0 +1,147 @@
+#include "records/LogStore.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+namespace logstore {
+
+QDateTime WallClockNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    return QDateTime(now.date(), QTime(time.hour(), time.minute(), time.second()), Qt::UTC);
+}
+
+RowValues &RowValues::add(const QString &column, const QVariant &value)
+{
+    m_columns << column;
+    m_values << value;
+    return *this;
+}
+
+QString InsertStatement(const QString &table, const QStringList &columns)
+{
+    QStringList marks;
+    marks.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details)
+{
+    const QString keyColumns[] = {QStringLiteral("SeqNo"), QStringLiteral("RelNo")};
+    dao::Transaction transaction(db);
+    const qint64 headSeqNo = db.nextSeqNo(QStringLiteral("Log_Head"));
+    db.execute(InsertStatement(QStringLiteral("Log_Head"), QStringList{keyColumns[0]} + head.columns()),
+               QVariantList{headSeqNo} + head.values());
+    for (const DetailRows &detail : details) {
+        if (detail.count <= 0)
+            continue;
+        qint64 seqNo = db.nextSeqNo(detail.table);
+        dao::Statement insert =
+            db.prepare(InsertStatement(detail.table, QStringList{keyColumns[0], keyColumns[1]} + detail.columns));
+        for (qint64 i = 0; i < detail.count; ++i)
+            insert.run(QVariantList{seqNo++, headSeqNo} + detail.row(i));
+    }
+    transaction.commit();
+    return headSeqNo;
+}
+
+bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
+{
+    QStringList terms;
+    QVariantList values;
+    for (const auto &[column, value] : conditions) {
+        terms << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    const QString sql = QStringLiteral("SELECT 1 FROM Log_Head WHERE %1 LIMIT 1").arg(terms.join(QStringLiteral(" AND ")));
+    return !db.scalar(sql, values).isNull();
+}
+
+dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty)
+{
+    if (anyModelWhenEmpty && model.isEmpty())
+        return db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ?"), {seqNo});
+    return db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {seqNo, model});
+}
+
+QString BlankWhenEmpty(const QString &text, int blanks)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return text;
+    }
+    return QString(blanks, QLatin1Char(' '));
+}
+
+qint64 WholeRecordCount(const QString &path, qint64 recordSize)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.size() / recordSize;
+}
+
+QVariant HeadRow::value(const QString &column) const
+{
+    if (!m_recordset.hasField(column))
+        return {};
+    return m_recordset.field(column);
+}
+
+QString HeadRow::text(const QString &column, const QString &nullValue) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? nullValue : v.toString();
+}
+
+float HeadRow::single(const QString &column, float nullValue) const
+{
+    const QVariant v = value(column);
+    bool ok = false;
+    const double number = v.isNull() ? 0 : v.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return nullValue;
+    return float(number);
+}
+
+qint64 HeadRow::whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const
+{
+    const QVariant v = value(column);
+    bool ok = false;
+    const double number = v.isNull() ? 0 : std::nearbyint(v.toDouble(&ok));
+    if (!ok || number < double(minimum) || number > double(maximum))
+        return nullValue;
+    return qint64(number);
+}
+
+qint16 HeadRow::int16(const QString &column, qint16 nullValue) const
+{
+    return qint16(whole(column, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), nullValue));
+}
+
+qint32 HeadRow::int32(const QString &column, qint32 nullValue) const
+{
+    return qint32(whole(column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), nullValue));
+}
+
+QDateTime HeadRow::date(const QString &column, const QDateTime &nullValue) const
+{
+    const QDateTime date = dao::toDate(value(column));
+    return date.isValid() ? date : nullValue;
+}
+
+bool HeadRow::flag(const QString &column, bool nullValue) const
+{
+    const QVariant v = value(column);
+    bool ok = false;
+    const double number = v.isNull() ? 0 : v.toDouble(&ok);
+    return ok ? number != 0 : nullValue;
+}
+
+} // namespace logstore

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/dao.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <functional>
+#include <utility>
+
+// Storing a log and reading its stored row back, shared by the record classes.
+//
+// Storing: a log is a Log_Head row and the detail rows that refer to it by RelNo, written in one
+// transaction, every value bound:
+//
+//     logstore::RowValues head;
+//     head.add("Names", names).add("Dates", dates) ...;
+//     logstore::DetailRows events{"Interval_Event", {"Datetimes", ...}, eventCount,
+//                                 [&](qint64 i) { return QVariantList{date(i), ...}; }};
+//     const qint64 seqNo = logstore::StoreLog(db, head, {events});
+//
+// Reading: a HeadRow wraps the current row of a record set and reads each column by name with the
+// default that a Null (or unusable) value takes.
+namespace logstore {
+
+// The present date and time, to the second, as wall-clock time: the time of storing, and what a
+// Null date column of a reloaded log reads as.
+QDateTime WallClockNow();
+
+// Column names and bound values of one row, in order.
+class RowValues
+{
+public:
+    RowValues &add(const QString &column, const QVariant &value);
+    const QStringList &columns() const { return m_columns; }
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
+// Rows of a detail table. SeqNo and RelNo are set by StoreLog: SeqNo runs on from the table's
+// largest, RelNo is the new Log_Head SeqNo. row(i) gives the values of `columns` for row i.
+struct DetailRows
+{
+    QString table;
+    QStringList columns;
+    qint64 count = 0;
+    std::function<QVariantList(qint64)> row;
+};
+
+// The insert statement of `columns` into `table`, one "?" per column.
+QString InsertStatement(const QString &table, const QStringList &columns);
+
+// Stores the Log_Head row (its SeqNo the table's largest + 1) and the detail rows, each table's
+// rows through one prepared statement, in one transaction. Returns the new Log_Head SeqNo. Throws
+// the Failure of the statement that failed, after rolling back: nothing of the log is left.
+qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details = {});
+
+// Whether a Log_Head row matches every column = value condition (texts compare without regard to
+// case). Throws the Failure of the query.
+bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions);
+
+// The Log_Head row of `seqNo`: of `model` too, or, with `anyModelWhenEmpty`, of any model when
+// `model` is empty. Throws the Failure of the query.
+dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty = false);
+
+// A text column's stored form: a blank-only text becomes `blanks` blanks ("blank when empty").
+QString BlankWhenEmpty(const QString &text, int blanks = 1);
+
+// The length of the file at `path` in whole records of `recordSize` bytes; -1 when it cannot be
+// opened for reading.
+qint64 WholeRecordCount(const QString &path, qint64 recordSize);
+
+// Reads the current row of a record set column by column. Each read tests its own column for
+// Null; a Null, a missing column or a value that does not fit the field gives the default.
+class HeadRow
+{
+public:
+    explicit HeadRow(const dao::Recordset &recordset) : m_recordset(recordset) {}
+
+    QString text(const QString &column, const QString &nullValue) const;
+    float single(const QString &column, float nullValue) const;
+    qint16 int16(const QString &column, qint16 nullValue) const;
+    qint32 int32(const QString &column, qint32 nullValue) const;
+    QDateTime date(const QString &column, const QDateTime &nullValue) const;
+    bool flag(const QString &column, bool nullValue) const;
+
+private:
+    QVariant value(const QString &column) const;
+    qint64 whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const;
+
+    const dao::Recordset &m_recordset;
+};
+
+} // namespace logstore

@@ -1,0 +1,529 @@
+#include "records/TrendLog.h"
+
+#include "core/Globals.h"
+#include "core/NumberFormat.h"
+#include "core/StatusCode.h"
+#include "core/modBinaryDump.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "core/modTrendFile.h"
+#include "platform/Failure.h"
+#include "platform/locale.h"
+#include "records/LogStore.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using namespace logfields;
+
+namespace trendlog {
+
+namespace {
+
+constexpr float kNoData = kNoDataCode;
+constexpr qint32 kDD = modBinaryDump::kBlankDD;
+constexpr float kBlankDD = kDD;
+constexpr qint32 kChannelBlockSize = 28;
+constexpr qint32 kStationSerialSize = 20;
+constexpr float kSpecialFull = 100000;
+constexpr float kSpecialRaw = 34564;
+constexpr quint8 kMarkByte = 0xEE;
+constexpr quint8 kErased = 0xFF;
+const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
+const QString kH2Channel = QStringLiteral("H2_CO-H2");
+
+bool hasRangeLimits(quint8 endCode)
+{
+    return endCode == 0x08 || endCode == 0x28 || endCode == 0x48;
+}
+
+bool isLoggingInterval(qint32 seconds)
+{
+    for (const qint32 allowed : {10, 20, 30, 60, 180, 300, 600})
+        if (seconds == allowed)
+            return true;
+    return false;
+}
+
+QString unitText(int unitCode)
+{
+    return unitCode < int(std::size(kUnits)) ? QLatin1String(kUnits[unitCode]) : QStringLiteral(" ");
+}
+
+float expandedScaled(const BlockBytes &bytes, qint64 index, int point)
+{
+    return Scaled(modGasCommon::ExpandValue16(bytes.word(index)), point);
+}
+
+// The member of a single-precision channel field; null for the other fields.
+float GasChannel::*singleField(qint32 index)
+{
+    static constexpr std::pair<qint32, float GasChannel::*> kSingles[] = {
+        {GasChannelInfo::Full, &GasChannel::Full},         {GasChannelInfo::Desit, &GasChannel::Desit},
+        {GasChannelInfo::Max, &GasChannel::Max},           {GasChannelInfo::Min, &GasChannel::Min},
+        {GasChannelInfo::Avr, &GasChannel::Avr},           {GasChannelInfo::Warning, &GasChannel::Warning},
+        {GasChannelInfo::Alarm, &GasChannel::Alarm},       {GasChannelInfo::Stel, &GasChannel::Stel},
+        {GasChannelInfo::Twa, &GasChannel::Twa},           {GasChannelInfo::Ratio, &GasChannel::Ratio},
+        {GasChannelInfo::Third, &GasChannel::Third},       {GasChannelInfo::Change, &GasChannel::Change},
+        {GasChannelInfo::Factor, &GasChannel::Factor},     {GasChannelInfo::Full_l, &GasChannel::Full_l},
+        {GasChannelInfo::Desit_l, &GasChannel::Desit_l},   {GasChannelInfo::UpperLimit, &GasChannel::UpperLimit}};
+    for (const auto &[fieldIndex, member] : kSingles)
+        if (fieldIndex == index)
+            return member;
+    return nullptr;
+}
+
+void blankChannel(GasChannel &channel)
+{
+    channel.Name.clear();
+    channel.Unit.clear();
+    for (float *field : {&channel.Full, &channel.Desit, &channel.Avr, &channel.Max, &channel.Min, &channel.Warning,
+                         &channel.Alarm, &channel.Stel, &channel.Twa, &channel.Third})
+        *field = kNoData;
+    channel.Point = qint16(kNoDataCode);
+    channel.MaxDate = channel.MinDate = NoDataDate();
+    channel.Enable = false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- BlockBytes
+
+void BlockBytes::require(qint64 index, qint64 count) const
+{
+    if (index < 0 || index + count > m_bytes.size())
+        throw Failure(Failure::Kind::OutOfRange,
+                      QStringLiteral("%1 bytes from %2 lie outside a block of %3").arg(count).arg(index).arg(m_bytes.size()));
+}
+
+quint8 BlockBytes::byte(qint64 index) const
+{
+    require(index, 1);
+    return quint8(m_bytes.at(index));
+}
+
+quint16 BlockBytes::word(qint64 index) const
+{
+    require(index, 2);
+    return quint16(quint8(m_bytes.at(index)) << 8 | quint8(m_bytes.at(index + 1)));
+}
+
+qint32 BlockBytes::blankCode(qint64 index) const
+{
+    require(index, 2);
+    return modBinaryDump::BlankCode(quint8(m_bytes.at(index)), quint8(m_bytes.at(index + 1)));
+}
+
+QString BlockBytes::text(qint64 index, qint32 count) const
+{
+    require(index, count);
+    return modBinaryDump::BytesToText(m_bytes, qint32(index), count);
+}
+
+QDateTime BlockBytes::date(qint64 index) const
+{
+    require(index, 6);
+    return modBinaryDump::BytesToDate(m_bytes, qint32(index));
+}
+
+QDateTime BlockBytes::optionalDate(qint64 index) const
+{
+    return blankCode(index) == kDD ? EmptyDate() : date(index);
+}
+
+quint8 BlockBytes::peek(qint64 index) const
+{
+    return (index >= 0 && index < m_bytes.size()) ? quint8(m_bytes.at(index)) : kErased;
+}
+
+bool BlockBytes::isMark(qint64 index) const
+{
+    return peek(index) == kMarkByte && peek(index + 1) == kMarkByte;
+}
+
+// ---------------------------------------------------------------- values
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+float Scaled(double value, int point)
+{
+    const double result = value / std::pow(10.0, point);
+    if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max())
+        throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
+    return float(result);
+}
+
+double ExpandedWithTop(const BlockBytes &bytes, qint64 index, const GasChannel &channel)
+{
+    const double value = modGasCommon::ExpandValue16(bytes.word(index));
+    return (channel.Full == kSpecialFull && value == kSpecialRaw) ? double(channel.Desit) + channel.Full : value;
+}
+
+float Reading(const BlockBytes &bytes, qint64 index, int point)
+{
+    const qint32 blank = bytes.blankCode(index);
+    return blank != 0 ? float(blank) : expandedScaled(bytes, index, point);
+}
+
+// ---------------------------------------------------------------- header
+
+HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const HeaderKind &kind, LogHeader &header,
+                         Channels &channels)
+{
+    const qint32 mark = position;
+    header.LogNo = bytes.word(mark + 2);
+    header.UserID = modMain::EmptyFieldText(bytes.text(mark + 5, 16), 0);
+    header.StationID = modMain::EmptyFieldText(bytes.text(mark + 21, 16), 1);
+    header.SerialNo = modMain::EmptyFieldText(bytes.text(mark + 38, 20), 2);
+    if (!modMain::IsIdentifierText(header.SerialNo))
+        return HeaderResult::BadSerialNo;
+    header.Interval = bytes.word(mark + 58);
+    if (kind.checkInterval && !isLoggingInterval(header.Interval))
+        return HeaderResult::BadInterval;
+
+    position = mark + 60;
+    for (quint8 code = bytes.byte(position); IsChannelCode(code, kind.snapshotCodes); code = bytes.byte(position)) {
+        if ((code & 0x0F) - 2 >= kind.channelSlots)
+            return HeaderResult::BadChannel;
+        ParseChannelBlock(bytes, position, header, channels);
+        position += kChannelBlockSize;
+    }
+    if (hasRangeLimits(bytes.byte(position))) {
+        for (int i = 0; i < int(header.Ranges.size()); ++i) {
+            const qint64 at = position + 1 + 2 * i;
+            header.Ranges[std::size_t(i)] = bytes.blankCode(at) == kDD ? kDD : bytes.word(at);
+        }
+        position += 14;
+    } else {
+        position += 1;
+    }
+    header.Dates = bytes.date(position);
+    header.LunchBreak = bytes.byte(position + 6);
+    header.AH1 = bytes.byte(position + 7);
+    position += 8;
+    if (kind.stationSerialNo) {
+        header.StationSerialNo = modMain::EmptyFieldText(bytes.text(position, kStationSerialSize), 2);
+        position += kStationSerialSize;
+    }
+
+    const bool noLimits = (bytes.peek(position) == kErased && bytes.peek(position + 1) == kErased)
+                          || (kind.upperLimitsStopAtMark && bytes.isMark(position));
+    if (!noLimits) {
+        for (int c = 0; c < kind.upperLimitChannels; ++c) {
+            if (!channels[c].Enable)
+                continue;
+            channels[c].UpperLimit = expandedScaled(bytes, position, channels[c].Point);
+            position += 2;
+        }
+    }
+
+    header.Names = LogNameOf(kind.namePrefix, header.Dates, header.SerialNo);
+    header.FolderID = FolderIdOf(header.Dates);
+    MakeMonthFolder(header.FolderID);
+    if (kind.temperatureChannel)
+        SetTemperatureChannel(channels[kTemperatureChannel]);
+    return HeaderResult::Accepted;
+}
+
+bool IsChannelCode(quint8 code, bool snapshotCodes)
+{
+    const quint8 group = code & 0xF0;
+    const quint8 channel = code & 0x0F;
+    const bool codeGroup = group == 0x00 || group == 0x20 || group == 0x40 || (snapshotCodes && group == 0x30);
+    return codeGroup && channel >= 2 && channel <= 7;
+}
+
+void ParseChannelBlock(const BlockBytes &bytes, qint32 at, LogHeader &header, Channels &channels)
+{
+    const quint8 code = bytes.byte(at);
+    if (!IsChannelCode(code, true))
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("No channel code at %1").arg(at));
+    GasChannel &channel = channels[std::size_t((code & 0x0F) - 2)];
+    channel.Name = TrimBlanks(bytes.text(at + 1, 10));
+    const quint8 pointAndUnit = bytes.byte(at + 15);
+    channel.Point = pointAndUnit & 0x0F;
+    channel.Unit = unitText(pointAndUnit >> 4);
+    channel.Full = expandedScaled(bytes, at + 11, channel.Point);
+    channel.Desit = Scaled(bytes.word(at + 13), channel.Point);
+    channel.Warning = Reading(bytes, at + 16, channel.Point);
+    channel.Alarm = Reading(bytes, at + 18, channel.Point);
+    channel.Stel = Reading(bytes, at + 20, channel.Point);
+    channel.Twa = Reading(bytes, at + 22, channel.Point);
+    const bool lel = channel.Unit == QLatin1String("%LEL");
+    channel.Ratio = (lel && bytes.blankCode(at + 24) != kDD) ? expandedScaled(bytes, at + 24, channel.Point)
+                                                                   : kBlankDD;
+    channel.Third = bytes.blankCode(at + 26) == kDD ? kBlankDD : expandedScaled(bytes, at + 26, channel.Point);
+    channel.Enable = true;
+    if (code < 0x20)
+        header.Sampling = 0;
+    else if (code >= 0x40)
+        header.Sampling = 1;
+}
+
+void MakeMonthFolder(const QString &folderID)
+{
+    const QString folder = modTrendFile::TrendFolderPath(folderID);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot create the trend folder of %1").arg(folderID));
+}
+
+void SetTemperatureChannel(GasChannel &channel)
+{
+    channel.Name = QStringLiteral("Temperature");
+    channel.Point = 1;
+    channel.Unit = QStringLiteral("\u00B0C");
+    channel.Full = 70;
+    channel.Desit = 0.1f;
+    channel.Warning = channel.Alarm = channel.Stel = channel.Twa = channel.Third = kBlankDD;
+    channel.Enable = true;
+}
+
+QString FolderIdOf(const QDateTime &date)
+{
+    return date.toString(QStringLiteral("MM")) + userlocale::dateSeparator() + date.toString(QStringLiteral("yy"));
+}
+
+QString LogNameOf(const char *prefix, const QDateTime &date, const QString &serialNo)
+{
+    return QLatin1String(prefix) + date.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + serialNo;
+}
+
+QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 types, qint32 logNo)
+{
+    return modTrendFile::TrendFilePath(folderID, names + QStringLiteral("_T%1_L%2").arg(types).arg(logNo));
+}
+
+void ClearHeader(LogHeader &header, std::initializer_list<qint32> kept)
+{
+    const LogHeader old = header;
+    header = LogHeader();
+    header.LogNo = old.LogNo;
+    header.Dates = header.Last = header.PowerOnStart = header.PowerOnEnd = EmptyDate();
+    header.UserID = modMain::EmptyFieldText(QStringLiteral(" "), 0);
+    header.StationID = modMain::EmptyFieldText(QStringLiteral(" "), 1);
+    header.SerialNo = header.StationSerialNo = modMain::EmptyFieldText(QStringLiteral(" "), 2);
+    for (const qint32 index : kept)
+        copyHeaderField(old, header, index);
+}
+
+void ClearChannel(GasChannel &channel, bool keepThird)
+{
+    const float upperLimit = channel.UpperLimit;
+    const float third = channel.Third;
+    channel = GasChannel();
+    channel.UpperLimit = upperLimit;
+    for (float *field : {&channel.Full, &channel.Desit, &channel.Max, &channel.Min, &channel.Avr, &channel.Warning,
+                         &channel.Alarm, &channel.Stel, &channel.Twa, &channel.Ratio, &channel.Third, &channel.Change,
+                         &channel.Factor, &channel.Full_l, &channel.Desit_l})
+        *field = kNoData;
+    channel.Point = channel.Point_l = qint16(kNoDataCode);
+    channel.MaxDate = channel.MinDate = EmptyDate();
+    channel.Unit_l = QStringLiteral("-101");
+    if (keepThird)
+        channel.Third = third;
+}
+
+// ---------------------------------------------------------------- Log_Head row
+
+const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns{
+    GasChannelInfo::Name,    GasChannelInfo::Full,     GasChannelInfo::Desit,   GasChannelInfo::Enable,
+    GasChannelInfo::Point,   GasChannelInfo::Unit,     GasChannelInfo::Max,     GasChannelInfo::Avr,
+    GasChannelInfo::Min,     GasChannelInfo::MaxDate,  GasChannelInfo::MinDate, GasChannelInfo::Warning,
+    GasChannelInfo::Alarm,   GasChannelInfo::Stel,     GasChannelInfo::Twa,     GasChannelInfo::Ratio,
+    GasChannelInfo::Full_l,  GasChannelInfo::Desit_l,  GasChannelInfo::Point_l, GasChannelInfo::Unit_l,
+    GasChannelInfo::Change,  GasChannelInfo::Factor,   GasChannelInfo::LoFlag,  GasChannelInfo::Third,
+    GasChannelInfo::UpperLimit};
+
+const std::array<qint32, 18> kSummaryChannelColumns{
+    GasChannelInfo::Name,    GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Enable,
+    GasChannelInfo::Point,   GasChannelInfo::Unit,    GasChannelInfo::Max,     GasChannelInfo::Avr,
+    GasChannelInfo::Min,     GasChannelInfo::MaxDate, GasChannelInfo::MinDate, GasChannelInfo::Warning,
+    GasChannelInfo::Alarm,   GasChannelInfo::Stel,    GasChannelInfo::Twa,     GasChannelInfo::Ratio,
+    GasChannelInfo::LoFlag,  GasChannelInfo::Third};
+
+void AddHeaderNumbers(logstore::RowValues &row, const LogHeader &header)
+{
+    row.add(QStringLiteral("Interval"), header.Interval)
+        .add(QStringLiteral("Sampling"), header.Sampling)
+        .add(QStringLiteral("Dcount"), header.Dcount)
+        .add(QStringLiteral("LunchBreak"), header.LunchBreak);
+    for (int i = 0; i < int(header.Ranges.size()); ++i)
+        row.add(headerColumn(LogBaseInfo::LEL_lo + i), header.Ranges[std::size_t(i)]);
+    row.add(QStringLiteral("AH1"), header.AH1);
+}
+
+void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int count, std::span<const qint32> fields)
+{
+    for (int n = 0; n < count; ++n) {
+        for (const qint32 field : fields) {
+            const QVariant value = channelFieldValue(channels[std::size_t(n)], field);
+            const bool text = field == GasChannelInfo::Name || field == GasChannelInfo::Unit
+                              || field == GasChannelInfo::Unit_l;
+            row.add(channelColumn(n, field), text ? QVariant(logstore::BlankWhenEmpty(value.toString())) : value);
+        }
+    }
+}
+
+logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &channels, qint32 types, qint32 romNumber,
+                                  const QString &model, bool withLast)
+{
+    logstore::RowValues row;
+    row.add(QStringLiteral("Names"), logstore::BlankWhenEmpty(header.Names));
+    row.add(QStringLiteral("Dates"), header.Dates);
+    if (withLast)
+        row.add(QStringLiteral("Last"), header.Last);
+    row.add(QStringLiteral("LogNo"), header.LogNo);
+    row.add(QStringLiteral("UserID"), StoredUserID(header.UserID));
+    row.add(QStringLiteral("StationID"), StoredStationID(header.StationID));
+    row.add(QStringLiteral("SerialNo"), StoredSerialNo(header.SerialNo));
+    row.add(QStringLiteral("Types"), types);
+    row.add(QStringLiteral("RomNum"), romNumber);
+    row.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(header.FolderID));
+    AddHeaderNumbers(row, header);
+    AddChannelColumns(row, channels, kStoredChannels, kTrendChannelColumns);
+    row.add(QStringLiteral("Model"), model);
+    return row;
+}
+
+bool LogIsStored(dao::Database &db, const LogHeader &header, qint32 types, const QString &model)
+{
+    QList<std::pair<QString, QVariant>> conditions{{QStringLiteral("Dates"), header.Dates},
+                                                   {QStringLiteral("UserID"), StoredUserID(header.UserID)},
+                                                   {QStringLiteral("SerialNo"), StoredSerialNo(header.SerialNo)},
+                                                   {QStringLiteral("StationID"), StoredStationID(header.StationID)},
+                                                   {QStringLiteral("Types"), types}};
+    if (!model.isEmpty())
+        conditions.append({QStringLiteral("Model"), model});
+    return logstore::HeadRowExists(db, conditions);
+}
+
+QString StoredUserID(const QString &userID)
+{
+    return logstore::BlankWhenEmpty(userID, 0);
+}
+
+QString StoredStationID(const QString &stationID)
+{
+    return logstore::BlankWhenEmpty(stationID, 1);
+}
+
+QString StoredSerialNo(const QString &serialNo)
+{
+    return modMain::EmptyFieldText(serialNo, 2);
+}
+
+void LoadHeaderFields(const logstore::HeadRow &row, std::span<const qint32> fields, LogHeader &header)
+{
+    for (const qint32 index : fields) {
+        const QString column = headerColumn(index);
+        const auto identity = [&](qint16 kind) {
+            return modMain::EmptyFieldText(row.text(column, QStringLiteral(" ")), kind);
+        };
+        switch (index) {
+        case LogBaseInfo::Names: header.Names = row.text(column, QStringLiteral("Name None")); break;
+        case LogBaseInfo::Dates: header.Dates = row.date(column, logstore::WallClockNow()); break;
+        case LogBaseInfo::Last: header.Last = row.date(column, EmptyDate()); break;
+        case LogBaseInfo::UserID: header.UserID = identity(0); break;
+        case LogBaseInfo::StationID: header.StationID = identity(1); break;
+        case LogBaseInfo::SerialNo: header.SerialNo = identity(2); break;
+        case LogBaseInfo::FolderID: header.FolderID = row.text(column, QStringLiteral("00/00")); break;
+        case LogBaseInfo::Interval: header.Interval = row.int32(column, 0); break;
+        case LogBaseInfo::Sampling: header.Sampling = row.int16(column, 0); break;
+        case LogBaseInfo::Dcount: header.Dcount = row.int32(column, 0); break;
+        case LogBaseInfo::LunchBreak: header.LunchBreak = row.int16(column, 0); break;
+        case LogBaseInfo::AH1: header.AH1 = row.int16(column, 0); break;
+        default:
+            if (index >= LogBaseInfo::LEL_lo && index <= LogBaseInfo::vol_hi)
+                header.Ranges[std::size_t(index - LogBaseInfo::LEL_lo)] = row.int32(column, kNoDataCode);
+            break;
+        }
+    }
+}
+
+void LoadChannelFields(const logstore::HeadRow &row, int channel, std::span<const qint32> fields, GasChannel &gas)
+{
+    constexpr qint16 kNoData16 = qint16(kNoDataCode);
+    for (const qint32 index : fields) {
+        const QString column = channelColumn(channel, index);
+        switch (index) {
+        case GasChannelInfo::Name: gas.Name = row.text(column, QString()); break;
+        case GasChannelInfo::Unit: gas.Unit = row.text(column, QString()); break;
+        case GasChannelInfo::Unit_l: gas.Unit_l = row.text(column, QStringLiteral("-101")); break;
+        case GasChannelInfo::Point: gas.Point = row.int16(column, kNoData16); break;
+        case GasChannelInfo::Point_l: gas.Point_l = row.int16(column, kNoData16); break;
+        case GasChannelInfo::LoFlag: gas.LoFlag = row.int16(column, kNoData16); break;
+        case GasChannelInfo::MaxDate: gas.MaxDate = row.date(column, NoDataDate()); break;
+        case GasChannelInfo::MinDate: gas.MinDate = row.date(column, NoDataDate()); break;
+        case GasChannelInfo::Enable: gas.Enable = row.flag(column, true); break;
+        default:
+            if (float GasChannel::*const field = singleField(index))
+                gas.*field = row.single(column, kNoData);
+            break;
+        }
+    }
+}
+
+void LoadChannels(const dao::Recordset &recordset, Channels &channels)
+{
+    const logstore::HeadRow row(recordset);
+    for (int n = 0; n < kStoredChannels; ++n) {
+        GasChannel &channel = channels[std::size_t(n)];
+        LoadChannelFields(row, n, kTrendChannelColumns, channel);
+        if (n == kTemperatureChannel) {
+            channel.Avr = channel.Max = channel.Min = kBlankDD;
+            channel.MaxDate = channel.MinDate = EmptyDate();
+        }
+        if (n == 2 && channel.Name == kH2Channel && !Globals::MakerMode)
+            blankChannel(channel);
+        channel.Factor = RescaledFactor(channel.Factor, channel.Point, channel.Point_l);
+    }
+}
+
+// ---------------------------------------------------------------- raw-data export
+
+void WriteRawDataFile(const QString &names, const QStringList &lines)
+{
+    const QString path = QDir(Globals::StartFolder).filePath(modTrendFile::SafeFileName(names) + QStringLiteral(".csv"));
+    QSaveFile file(path);
+    QByteArray content;
+    for (const QString &line : lines)
+        content += line.toUtf8() + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the raw-data file %1").arg(path));
+}
+
+QString RawDateText(const QDateTime &date)
+{
+    if (date.time() == QTime(0, 0))
+        return userlocale::shortDateText(date.date());
+    return userlocale::generalDateText(date);
+}
+
+QString RawValueText(float value)
+{
+    return numberformat::userText(value, -1);
+}
+
+QString RawDataLine(const QDateTime &date, const std::array<float, kChannelSlots> &values,
+                    QString (*valueText)(float))
+{
+    QString line = RawDateText(date);
+    for (const float value : values)
+        line += QLatin1Char(',') + valueText(value);
+    return line;
+}
+
+} // namespace trendlog

@@ -1,0 +1,69 @@
+#include "records/TrendRecordBase.h"
+
+#include "platform/Failure.h"
+#include "platform/dao.h"
+#include "records/LogStore.h"
+
+TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
+                                 const logfields::ChannelRules &channelRules)
+    : GasChannelRecord(headerRules, channelRules, trendlog::kStoredChannels)
+{
+}
+
+QString TrendRecordBase::TrendFilePath() const
+{
+    return trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), m_header.LogNo);
+}
+
+void TrendRecordBase::storeOnce()
+{
+    try {
+        dao::Database db(databasePath());
+        if (isStored(db) || Error())
+            return;
+        storeRecord(db);
+    } catch (const Failure &) {
+        setError(true);
+        throw;
+    }
+}
+
+bool TrendRecordBase::isStored(dao::Database &db)
+{
+    bool stored = false;
+    try {
+        stored = trendlog::LogIsStored(db, m_header, logTypes(), ModelName());
+    } catch (const Failure &) {
+        setError(true);
+        return stored;
+    }
+    if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(TrendFilePath(), modTrendFile::kRecordSize) < 0)
+        setError(true);
+    return stored;
+}
+
+qint64 TrendRecordBase::trendFileRecords() const
+{
+    const qint64 records = logstore::WholeRecordCount(TrendFilePath(), modTrendFile::kRecordSize);
+    if (records < 0)
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot read the trend file %1").arg(TrendFilePath()));
+    return records;
+}
+
+qint32 TrendRecordBase::reloadHead(dao::Database &db, std::span<const qint32> headerFields)
+{
+    const std::optional<StoredHead> head = loadStoredHead(db, true, headerFields);
+    if (!head)
+        return m_header.LogNo;
+    m_channels = head->channels;
+    return head->logNo;
+}
+
+modTrendFile::TrendFileReader TrendRecordBase::openTrendFile(qint32 logNo) const
+{
+    const QString path = trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), logNo);
+    modTrendFile::TrendFileReader file;
+    if (path.isEmpty() || !file.open(path))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot read the trend file of %1").arg(m_header.Names));
+    return file;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/modTrendFile.h"
+#include "records/GasChannelRecord.h"
+#include "records/TrendLog.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <span>
+
+namespace dao { class Database; }
+
+// What the interval-trend and alarm-trend records share: channels 0 to 4 (4 the temperature
+// channel), the log's trend data file with its per-channel sample counters, the store of a log
+// that is not stored yet, and the reload of its Log_Head row and samples.
+class TrendRecordBase : public GasChannelRecord
+{
+public:
+    CaptionRule captionRule() const override { return CaptionRule::TemperatureChannel; }
+
+    // The log's trend data file (trendlog::TrendDatFilePath); empty when its FolderID is refused.
+    QString TrendFilePath() const;
+
+protected:
+    TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules);
+    ~TrendRecordBase() override = default;
+
+    // The Log_Head Types of the log.
+    virtual qint32 logTypes() const = 0;
+    // Writes the log into the database, all or nothing.
+    virtual void storeRecord(dao::Database &db) = 0;
+
+    // Stores the log once: nothing when it is stored already. The check's failure (query, trend
+    // file) sets Error and stores nothing; a failure of the writer sets Error, leaves nothing stored
+    // and is thrown to the caller.
+    void storeOnce();
+    // The whole records of the trend file. Throws Failure File when it cannot be read.
+    qint64 trendFileRecords() const;
+    // The reload of the Log_Head row of SeqNo (and ModelName, when set): `headerFields` and the
+    // channels. Answers the LogNo of the row, or the record's own without a row.
+    qint32 reloadHead(dao::Database &db, std::span<const qint32> headerFields);
+    // The trend file of the reloaded log, whose LogNo is `logNo`. Throws Failure File when it
+    // cannot be read.
+    modTrendFile::TrendFileReader openTrendFile(qint32 logNo) const;
+
+    // Resets the sample counters of the channels.
+    void clearSampleCounters() { m_sampleCounter.fill(0); }
+
+    std::array<qint32, trendlog::kChannelSlots> m_sampleCounter{};
+
+private:
+    bool isStored(dao::Database &db);
+};

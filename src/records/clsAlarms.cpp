@@ -1,0 +1,89 @@
+#include "records/clsAlarms.h"
+
+#include "core/modBinaryDump.h"
+#include "core/modTrendFile.h"
+#include "platform/Failure.h"
+
+#include <QCoreApplication>
+
+using namespace modBinaryDump;
+
+namespace {
+
+constexpr qint32 kFirstSampleOffset = -360;
+
+bool isInUse(const QByteArray &segment)
+{
+    return segment.size() >= 2 && quint8(segment.at(0)) == 0xEE && quint8(segment.at(1)) == 0xEE;
+}
+
+bool isFull(const DumpImage &image)
+{
+    for (qint32 address = kAlarmFirstSegment; address <= kAlarmLastSegment; address += kAlarmSegmentSize)
+        if (image.isBlankAt(address))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool clsAlarms::ReadBinaryLog(const QString &path)
+{
+    const DumpImage image = loadImage(path);
+    if (!image.isLoaded())
+        return false;
+    qint32 start = -1;
+    qint32 end = 0;
+    qint16 state = kRingEmpty;
+    FindAlarmTrendRing(image, start, end, state);
+    if (start < 0 && isFull(image)) {
+        // Every segment in use: no gap tells the oldest, but none of them is lost.
+        start = kAlarmFirstSegment;
+        end = kAlarmLastSegment;
+        state = kRingNotWrapped;
+    }
+    if (start < 0 || state == kRingEmpty)
+        return false;
+
+    bool wrapped = false;
+    for (qint32 address = start;;) {
+        if (!readSegment(image, address))
+            return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (state == kRingWrapped && !wrapped) {
+            wrapped = address >= kAlarmLastSegment;
+            address = wrapped ? kAlarmFirstSegment : address + kAlarmSegmentSize;
+        } else if (address >= end) {
+            return true;
+        } else {
+            address += kAlarmSegmentSize;
+        }
+    }
+}
+
+// Reads the log of one segment, its samples from the same segment. False when its samples could
+// not be read or its trend file could not be written.
+bool clsAlarms::readSegment(const DumpImage &image, qint32 address)
+{
+    const QByteArray segment = image.bytes(address, kAlarmSegmentSize);
+    if (!isInUse(segment))
+        return true;
+    const QString key = DumpRecordKey(address);
+    clsAlarm &record = clearedRecordFor(key);
+    if (!record.SetHeader(segment, 0)) {
+        record.ClearDatas();
+        record.setKey(key);
+        return true;
+    }
+    modTrendFile::TrendFileWriter file;
+    qint32 position = clsAlarm::kSampleAreaOffset;
+    try {
+        for (qint32 offset = kFirstSampleOffset; offset < kFirstSampleOffset + clsAlarm::kSampleCount; ++offset)
+            record.SetData(segment, position, file, offset);
+    } catch (const Failure &) {
+        return false;
+    }
+    const QString path = record.TrendFilePath();
+    return !path.isEmpty() && file.commit(path);
+}

@@ -1,0 +1,424 @@
+#include "records/clsHistory.h"
+
+#include "core/Globals.h"
+#include "core/NumberFormat.h"
+#include "core/StatusCode.h"
+#include "core/modBinaryDump.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/Failure.h"
+#include "platform/dao.h"
+#include "platform/oledate.h"
+#include "records/LogStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using namespace logfields;
+using trendlog::BlockBytes;
+
+namespace {
+
+constexpr float kNoData = kNoDataCode;
+constexpr qint16 kStoredGases = 4;             // the gases GasListInfo reaches and the database holds
+constexpr qint32 kClearedResultEntries = 512;  // ClearDatas resets the results of entries 0 to 511
+constexpr qint32 kFiledEntries = 300;          // AddHistory files nothing beyond 300 entries
+constexpr qint32 kItemSize = 7;
+constexpr quint8 kCalibrationItem = 0x60;
+constexpr quint8 kBumpTestItem = 0x70;
+const QString kNoTitle = QStringLiteral("---(---)");
+
+// A history block's header: five channel slots, the serial number of the station after AH1, no
+// upper limits.
+constexpr trendlog::HeaderKind kHistoryHeader{.channelSlots = clsHistory::kGasCount, .stationSerialNo = true};
+
+constexpr HeaderRules kHeaderRules = withFields(kLogHeaderRules, {{LogBaseInfo::StationSerialNo, Let::Identity}});
+
+// Ratio, Change and Factor by the user's locale.
+constexpr ChannelRules kChannelRules = withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable),
+                                                  {{GasChannelInfo::Change, Let::LocaleSingle},
+                                                   {GasChannelInfo::Factor, Let::LocaleSingle}});
+
+constexpr qint32 kLoadedHeader[] = {LogBaseInfo::UserID, LogBaseInfo::StationID, LogBaseInfo::SerialNo,
+                                    LogBaseInfo::FolderID, LogBaseInfo::AH1};
+
+// The identities as the database holds them.
+QString storedIdentity(const QString &text, qint16 kind)
+{
+    return modMain::EmptyFieldText(text, kind);
+}
+
+// The caption of gas `gas` (0 to 4) of a detail row: "CO(500ppm)", "---(---)" without a name.
+QString resultTitle(const logstore::HeadRow &row, int gas, qint16 points)
+{
+    const auto column = [gas](const char *field) { return QStringLiteral("Gas%1").arg(gas + 1) + QLatin1String(field); };
+    const QString name = row.text(column("Name"), QString());
+    if (name.isEmpty())
+        return kNoTitle;
+    QString title = name + QLatin1Char('(');
+    const float noFull = std::nanf("");
+    const float full = row.single(column("Full"), noFull);
+    if (!std::isnan(full))
+        title += numberformat::userText(full, numberformat::patternDecimals(modGasCommon::DecimalFormat(points)));
+    title += row.text(column("Unit"), QString());
+    return title + QLatin1Char(')');
+}
+
+} // namespace
+
+clsHistory::clsHistory()
+    : GasChannelRecord(kHeaderRules, kChannelRules, kStoredGases),
+      m_dates(kDateEntries, oledate::fromSerial(0)),
+      m_results(kResultEntries)
+{
+    // Channel 4 is not reset by ClearDatas; it starts as undefined like the others.
+    trendlog::ClearChannel(m_channels[kStoredGases]);
+    ClearDatas();
+}
+
+void clsHistory::ClearDatas()
+{
+    const QString key = Key();
+    const qint32 seqNo = SeqNo();
+    clearPlace();
+    setKey(key);
+    setSeqNo(seqNo);
+    setInstrument(nullptr);
+
+    clearHeader({LogBaseInfo::AH1, LogBaseInfo::LEL_lo, LogBaseInfo::LEL_hi, LogBaseInfo::ppm_lo, LogBaseInfo::ppm_hi,
+                 LogBaseInfo::vol_lo, LogBaseInfo::vol_hi});
+    clearChannels(kStoredGases, true);
+    clearResults();
+    m_dates[0] = oledate::fromSerial(0);
+    m_dcount = 0;
+}
+
+void clsHistory::clearResults()
+{
+    for (qint32 index = 0; index < kClearedResultEntries; ++index) {
+        for (int gas = 0; gas < kStoredGases; ++gas) {
+            Result &cell = m_results[std::size_t(index)][std::size_t(gas)];
+            cell.RealSeqNo = -1;
+            cell.Before = cell.After = kNoData;
+            cell.Judge = cell.LoFlag = 0;
+            cell.gasName.clear();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- entries
+
+QDateTime clsHistory::Dates(qint32 index) const
+{
+    if (index < 0 || index >= qint32(m_dates.size()))
+        SubscriptOutOfRange();
+    return m_dates[std::size_t(index)];
+}
+
+void clsHistory::setDates(qint32 index, const QDateTime &date)
+{
+    if (index < 0 || index >= qint32(m_dates.size()))
+        SubscriptOutOfRange();
+    m_dates[std::size_t(index)] = date;
+}
+
+const clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index) const
+{
+    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= qint32(m_results.size()))
+        SubscriptOutOfRange();
+    return m_results[std::size_t(index)][std::size_t(gasNo)];
+}
+
+clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index)
+{
+    return const_cast<Result &>(std::as_const(*this).result(gasNo, index));
+}
+
+void clsHistory::setJudge(qint16 gasNo, qint32 index, float value)
+{
+    Result &cell = result(gasNo, index);
+    cell.Judge = qint16(roundWhole(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+void clsHistory::setLoFlag(qint16 gasNo, qint32 index, float value)
+{
+    Result &cell = result(gasNo, index);
+    cell.LoFlag = qint16(roundWhole(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+void clsHistory::setEntryCapacity(qint32 entries)
+{
+    if (entries > qint32(m_dates.size()))
+        m_dates.resize(std::size_t(entries), oledate::fromSerial(0));
+    if (entries > qint32(m_results.size()))
+        m_results.resize(std::size_t(entries));
+}
+
+// ---------------------------------------------------------------- dump image
+
+bool clsHistory::SetHeader(const QByteArray &block, qint32 &position)
+{
+    return parseHeader(block, position) == HeaderResult::Accepted;
+}
+
+clsHistory::HeaderResult clsHistory::parseHeader(const QByteArray &block, qint32 &position)
+{
+    try {
+        switch (trendlog::ParseHeader(BlockBytes(block), position, kHistoryHeader, m_header, m_channels)) {
+        case trendlog::HeaderResult::Accepted: return HeaderResult::Accepted;
+        case trendlog::HeaderResult::BadSerialNo: return HeaderResult::NotAHeader;
+        default: return HeaderResult::Damaged;
+        }
+    } catch (const Failure &) {
+        return HeaderResult::Damaged;
+    }
+}
+
+bool clsHistory::SetData(const QByteArray &block, qint32 &position)
+{
+    const BlockBytes bytes(block);
+    const qint32 at = position;
+    const quint8 code = bytes.byte(at);
+    const qint16 kind = itemKind(code);
+    const int gas = int(code) - (kind == 0 ? kCalibrationItem : kBumpTestItem);
+    m_header.Sampling = kind;
+    Globals::LastHistoryKind = kind;
+    Globals::LastHistoryDate = m_header.Dates;
+    position += kItemSize;
+    if (gas < 0 || gas >= kGasCount || m_channels[std::size_t(gas)].Point == kNoDataCode)
+        return true;
+
+    const logfields::GasChannel &channel = m_channels[std::size_t(gas)];
+    const qint32 index = (m_dcount > 0 && Dates(m_dcount - 1) == m_header.Dates) ? m_dcount - 1 : m_dcount;
+    Result &cell = result(qint16(gas), index);
+    const quint8 judge = bytes.byte(at + 5);
+
+    float before = float(bytes.blankCode(at + 1));
+    if (before == 0) {
+        before = trendlog::Scaled(std::nearbyint(trendlog::ExpandedWithTop(bytes, at + 1, channel)), channel.Point);
+        if (bytes.byte(at + 6) != 0 && (kind == 1 || judge == 0))
+            before = -before;
+    }
+    float after = float(bytes.blankCode(at + 3));
+    if (after == 0) {
+        const int point = (cell.LoFlag & 2) ? channel.Point_l : channel.Point;
+        after = trendlog::Scaled(std::nearbyint(modGasCommon::ExpandValue16(bytes.word(at + 3))), point);
+    }
+
+    setDates(index, m_header.Dates);
+    cell.Before = before;
+    cell.After = after;
+    cell.gasName = channel.Name;
+    cell.Judge = qint16(judge + 1);
+    m_dcount = qint16(index + 1);
+    return true;
+}
+
+void clsHistory::AddHistory(qint16 gasNo, const QDateTime &date, float before, float after, const QString &name,
+                            qint16 /*decimals*/)
+{
+    if (m_dcount >= kFiledEntries)
+        return;
+    if (gasNo < 0 || gasNo >= kGasCount)
+        SubscriptOutOfRange();
+    qint32 index = m_dcount - 1;
+    while (index >= 0 && m_dates[std::size_t(index)] != date)
+        --index;
+    if (index < 0) {
+        index = m_dcount++;
+        m_dates[std::size_t(index)] = date;
+    }
+    Result &cell = m_results[std::size_t(index)][std::size_t(gasNo)];
+    cell.Before = before;
+    cell.After = after;
+    cell.gasName = name;
+}
+
+// ---------------------------------------------------------------- storing
+
+qint32 clsHistory::Types() const
+{
+    return m_header.Sampling == 0 ? kCalibrationType : kBumpTestType;
+}
+
+void clsHistory::HistoryUpdate()
+{
+    try {
+        dao::Database db(databasePath());
+        dao::Transaction transaction(db);
+        qint32 headSeqNo = -1;
+        try {
+            headSeqNo = FindStoredSeqNo(db);
+        } catch (const Failure &) {
+            setError(true);
+            return;
+        }
+        if (headSeqNo < 0)
+            headSeqNo = qint32(db.nextSeqNo(QStringLiteral("Log_Head")));
+        else
+            db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {headSeqNo, ModelName()});
+        const QDateTime now = logstore::WallClockNow();
+        insertHead(db, headSeqNo, now);
+        insertNewEntries(db, headSeqNo, now);
+        transaction.commit();
+    } catch (const Failure &) {
+        setError(true);
+        throw;
+    }
+}
+
+qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const
+{
+    // A row of SeqNo 0 is never taken as the stored header: nothing stores one, and replacing it
+    // would write one.
+    const QVariant seqNo = db.scalar(
+        QStringLiteral("SELECT SeqNo FROM Log_Head WHERE UserID = ? AND StationID = ? AND SerialNo = ?"
+                       " AND Model = ? AND Types = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"),
+        {storedIdentity(m_header.UserID, 0), storedIdentity(m_header.StationID, 1),
+         storedIdentity(m_header.SerialNo, 2), ModelName(), Types()});
+    return seqNo.isNull() ? -1 : qint32(seqNo.toLongLong());
+}
+
+void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &now) const
+{
+    const bool calibration = Types() == kCalibrationType;
+    logstore::RowValues row;
+    row.add(QStringLiteral("SeqNo"), seqNo)
+        .add(QStringLiteral("Names"), calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
+        .add(QStringLiteral("Dates"), now)
+        .add(QStringLiteral("LogNo"), m_header.LogNo)
+        .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
+        .add(QStringLiteral("StationID"), storedIdentity(m_header.StationID, 1))
+        .add(QStringLiteral("SerialNo"), storedIdentity(m_header.SerialNo, 2))
+        .add(QStringLiteral("Types"), Types())
+        .add(QStringLiteral("RomNum"), Instrument() ? Instrument()->RomNumber() : 0)
+        .add(QStringLiteral("FolderID"), QStringLiteral("-----"));
+    trendlog::AddHeaderNumbers(row, m_header);
+    trendlog::AddChannelColumns(row, m_channels, kStoredGases, trendlog::kSummaryChannelColumns);
+    row.add(QStringLiteral("Model"), ModelName());
+    db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"), row.columns()), row.values());
+}
+
+void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDateTime &now) const
+{
+    if (m_dcount <= 0)
+        return;
+    const bool bumpTest = Types() == kBumpTestType;
+    const QString table = bumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+    const QString storedEntry = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
+    qint64 seqNo = db.nextSeqNo(table);
+
+    for (qint32 index = 0; index < m_dcount; ++index) {
+        const QDateTime &date = m_dates[std::size_t(index)];
+        if (db.scalar(storedEntry, {headSeqNo, date}).toLongLong() > 0)
+            continue;
+        logstore::RowValues row;
+        row.add(QStringLiteral("SeqNo"), seqNo++)
+            .add(QStringLiteral("RelNo"), headSeqNo)
+            .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
+            .add(QStringLiteral("StationID"), storedIdentity(m_header.StationID, 1))
+            .add(QStringLiteral("SerialNo"), storedIdentity(m_header.SerialNo, 2))
+            .add(QStringLiteral("WriteDates"), now)
+            .add(QStringLiteral("Dates"), date)
+            .add(QStringLiteral("LunchBreak"), m_header.LunchBreak)
+            .add(QStringLiteral("JWBSerialNo"), m_header.StationSerialNo);
+        for (int n = 0; n < kStoredGases; ++n) {
+            const GasChannel &c = m_channels[std::size_t(n)];
+            const Result &cell = m_results[std::size_t(index)][std::size_t(n)];
+            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
+            const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
+                for (const qint32 field : fields)
+                    row.add(channelColumn(n, field), channelFieldValue(c, field));
+            };
+            addChannelFields({GasChannelInfo::Name, GasChannelInfo::Full, GasChannelInfo::Desit, GasChannelInfo::Point,
+                              GasChannelInfo::Unit, GasChannelInfo::Enable});
+            row.add(gas + QStringLiteral("Before"), cell.Before).add(gas + QStringLiteral("After"), cell.After);
+            if (bumpTest)
+                row.add(gas + QStringLiteral("Judge"), cell.Judge);
+            addChannelFields({GasChannelInfo::Full_l, GasChannelInfo::Desit_l, GasChannelInfo::Point_l,
+                              GasChannelInfo::Unit_l, GasChannelInfo::Change, GasChannelInfo::Factor});
+            row.add(gas + QStringLiteral("LoFlag"), cell.LoFlag);
+        }
+        db.execute(logstore::InsertStatement(table, row.columns()), row.values());
+    }
+}
+
+// ---------------------------------------------------------------- reload
+
+void clsHistory::ReLoad()
+{
+    if (!QFileInfo(databasePath()).isFile())
+        return;
+    dao::Database db(databasePath());
+    qint32 types = 0;
+    loadHead(db, types);
+    loadEntries(db, types);
+}
+
+void clsHistory::loadHead(dao::Database &db, qint32 &types)
+{
+    const dao::Recordset head = logstore::OpenHeadRow(db, SeqNo(), ModelName());
+    if (head.atEnd())
+        return;
+    const logstore::HeadRow row(head);
+    types = row.int16(QStringLiteral("Types"), 0);
+    trendlog::LoadHeaderFields(row, kLoadedHeader, m_header);
+    m_header.Dates = row.date(QStringLiteral("Dates"), m_header.Dates);
+}
+
+void clsHistory::loadEntries(dao::Database &db, qint32 types)
+{
+    const bool calibration = types == kCalibrationType;
+    const QString table = calibration ? QStringLiteral("cHistory") : QStringLiteral("Bump");
+    dao::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table),
+                         {SeqNo()});
+    m_dataCount = rows.recordCount();
+    setEntryCapacity(m_dataCount);
+    const logstore::HeadRow row(rows);
+    for (qint32 i = 0; i < m_dataCount && !rows.atEnd(); ++i, rows.moveNext()) {
+        m_dates[std::size_t(i)] = row.date(QStringLiteral("Dates"), logstore::WallClockNow());
+        const qint32 realSeqNo = row.int32(QStringLiteral("SeqNo"), 0);
+        const qint16 lunchBreak = row.int16(QStringLiteral("LunchBreak"), 0);
+        for (int n = 0; n < kGasCount; ++n) {
+            const auto column = [n](const char *field) { return QStringLiteral("Gas%1").arg(n + 1) + QLatin1String(field); };
+            const auto single = [&](const char *field) { return row.single(column(field), kNoData); };
+            const auto whole = [&](const char *field) { return row.int16(column(field), qint16(kNoDataCode)); };
+            Result &cell = m_results[std::size_t(i)][std::size_t(n)];
+            if (n < kStoredGases)
+                cell.RealSeqNo = realSeqNo;
+            cell.LunchBreak = lunchBreak;
+            cell.FullScale = single("Full");
+            cell.Digit = single("Desit");
+            cell.Points = whole("Point");
+            cell.unit = row.text(column("Unit"), QStringLiteral("True"));
+            cell.Ratio = row.single(column("Ratio"), -1);
+            cell.Change_l = single("Change");
+            cell.Factor_l = single("Factor");
+            cell.FullScale_l = single("Full_l");
+            cell.Degit_l = single("Desit_l");
+            cell.Point_l = whole("Point_l");
+            cell.unit_l = row.text(column("Unit_l"), QStringLiteral("-101"));
+            cell.Factor_l = RescaledFactor(cell.Factor_l, cell.Points, cell.Point_l);
+            cell.Before = single("Before");
+            cell.After = single("After");
+            if (!calibration)
+                cell.Judge = whole("Judge");
+            cell.LoFlag = whole("LoFlag");
+            cell.gasName = resultTitle(row, n, cell.Points);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- communication log
+
+void clsHistory::SetSerialLog(const QString &text)
+{
+    appendToCommLog(text);
+}

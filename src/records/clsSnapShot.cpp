@@ -1,0 +1,281 @@
+#include "records/clsSnapShot.h"
+
+#include "core/StatusCode.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "platform/Failure.h"
+#include "platform/dao.h"
+#include "platform/oledate.h"
+#include "records/LogStore.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+using namespace logfields;
+using trendlog::BlockBytes;
+
+using namespace snapshotlog;
+
+namespace {
+
+constexpr float kNoData = kNoDataCode;
+constexpr qint32 kRefusedHeaderSkip = 96;
+constexpr qint32 kReadingsSize = 15;
+constexpr qint16 kStoredGases = 5;        // channels 0 to 4 go to the columns of gases 1 to 5
+constexpr qint16 kClearedGases = 4;       // ClearDatas resets channels 0 to 3 and their readings
+
+constexpr ChannelRules kChannelRules = withFields(kLeakChannelRules, {{GasChannelInfo::UpperLimit, Let::Ignore}});
+
+// A snapshot block's header is a trend log header (without the interval test) whose channel codes
+// may also be 0x32-0x37. Its temperature channel has a full scale of 60 and keeps its Third.
+constexpr trendlog::HeaderKind kSnapshotHeader{.namePrefix = "iv",
+                                           .snapshotCodes = true,
+                                           .upperLimitChannels = 4,
+                                           .upperLimitsStopAtMark = true,
+                                           .temperatureChannel = true};
+constexpr float kTemperatureFull = 60;
+
+// The settings of each channel that a SnapShot or Leak row holds beside its reading.
+constexpr qint32 kReadingChannelColumns[] = {GasChannelInfo::Name,  GasChannelInfo::Full, GasChannelInfo::Desit,
+                                             GasChannelInfo::Point, GasChannelInfo::Unit, GasChannelInfo::Enable};
+
+// One reading of channel `channel`: a blank mark's code, else the plain number / 10^Point,
+// negated by the channel's sign bit. A channel the header did not define reads no data.
+float readingValue(const BlockBytes &bytes, qint32 at, const GasChannel &channel, bool negative)
+{
+    const qint32 blank = bytes.blankCode(at);
+    if (channel.Point == kNoDataCode)
+        return kNoData;
+    if (blank != 0)
+        return float(blank);
+    const float value = trendlog::Scaled(bytes.word(at), channel.Point);
+    return negative ? -value : value;
+}
+
+} // namespace
+
+clsSnapShot::clsSnapShot()
+    : SnapshotRecordBase(kChannelRules, kGasChannels, std::span(kLoadedHeader).first(kLoadedHeader.size() - 1)),
+      m_readings(NewRows<Reading>())
+{
+    ClearDatas();
+}
+
+void clsSnapShot::ClearDatas()
+{
+    clearPlace();
+    clearHeader(kKeptHeader);
+    clearChannels(kClearedGases, true);
+    const qint32 lastRow = std::min(m_snapCount, qint32(m_readings.size()) - 1);
+    for (qint32 i = 0; i <= lastRow; ++i) {
+        Reading &row = m_readings[std::size_t(i)];
+        row.SeqNo = 0;
+        row.date = EmptyDate();
+        row.StationID.clear();
+        row.UserID.clear();
+        row.HCname.clear();
+        row.LunchBreak = 0;
+        for (int gas = 0; gas < kClearedGases; ++gas)
+            row.values[std::size_t(gas)] = row.statuses[std::size_t(gas)] = kNoData;
+    }
+    m_snapCount = 0;
+    m_storable = true;
+}
+
+// ---------------------------------------------------------------- readings
+
+const clsSnapShot::Reading &clsSnapShot::reading(qint32 row) const
+{
+    if (row < 0 || row >= qint32(m_readings.size()))
+        SubscriptOutOfRange();
+    return m_readings[std::size_t(row)];
+}
+
+clsSnapShot::Reading &clsSnapShot::reading(qint32 row)
+{
+    return const_cast<Reading &>(std::as_const(*this).reading(row));
+}
+
+std::size_t clsSnapShot::slot(qint16 gasNo)
+{
+    if (gasNo < 0 || gasNo >= kValueSlots)
+        SubscriptOutOfRange();
+    return std::size_t(gasNo);
+}
+
+qint16 clsSnapShot::LunchBreak(qint32 row) const
+{
+    const qint32 mode = reading(row).LunchBreak;
+    if (mode < std::numeric_limits<qint16>::min() || mode > std::numeric_limits<qint16>::max())
+        throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
+    return qint16(mode);
+}
+
+// ---------------------------------------------------------------- dump image
+
+bool clsSnapShot::ReadBlock(const QByteArray &block)
+{
+    qint32 position = 0;
+    if (!SetHeader(block, position))
+        return false;
+    position += 2;
+    try {
+        SetData(block, position);
+    } catch (const Failure &) {
+        m_storable = false;
+        return false;
+    }
+    return true;
+}
+
+bool clsSnapShot::SetHeader(const QByteArray &block, qint32 &position)
+{
+    m_storable = false;
+    GasChannel &temperature = m_channels[trendlog::kTemperatureChannel];
+    const float third = temperature.Third;
+    try {
+        if (trendlog::ParseHeader(BlockBytes(block), position, kSnapshotHeader, m_header, m_channels)
+            != trendlog::HeaderResult::Accepted) {
+            position += kRefusedHeaderSkip;
+            return false;
+        }
+    } catch (const Failure &) {
+        position += kRefusedHeaderSkip;
+        return false;
+    }
+    temperature.Full = kTemperatureFull;
+    temperature.Third = third;
+    m_storable = true;
+    return true;
+}
+
+bool clsSnapShot::SetData(const QByteArray &block, qint32 &position)
+{
+    const BlockBytes bytes(block);
+    const quint8 signs = bytes.byte(position + 14);
+    const qint16 mode = m_header.LunchBreak;
+    if (mode < 0 || mode > 3)
+        return true;
+    Reading &row = m_readings[0];
+    std::array<float, kStoredGases> values{};
+    std::array<float, kClearedGases> statuses{};
+    for (int n = 0; n < kStoredGases; ++n) {
+        const int signBit = n == trendlog::kTemperatureChannel ? 5 : n;
+        values[std::size_t(n)] = readingValue(bytes, position + 3 * n, m_channels[std::size_t(n)], signs & (1 << signBit));
+        if (n < kClearedGases)
+            statuses[std::size_t(n)] = bytes.byte(position + 3 * n + 2);
+    }
+    std::copy(values.begin(), values.end(), row.values.begin());
+    std::copy(statuses.begin(), statuses.end(), row.statuses.begin());
+    position += kReadingsSize;
+    return true;
+}
+
+// ---------------------------------------------------------------- storing
+
+void clsSnapShot::Update()
+{
+    if (!m_storable)
+        return;
+    switch (m_header.LunchBreak) {
+    case 0:
+    case 1: write(kSnapType); return;
+    case 2:
+    case 3: write(kLeakType); return;
+    case 4:
+    case 5: write(kBenzeneType); return;
+    default: return;
+    }
+}
+
+void clsSnapShot::write(qint32 types)
+{
+    try {
+        dao::Database db(databasePath());
+        bool stored = false;
+        try {
+            stored = trendlog::LogIsStored(db, m_header, types, ModelName());
+        } catch (const Failure &) {
+            setError(true);
+            return;
+        }
+        if (stored || Error())
+            return;
+
+        const bool leak = types == kLeakType;
+        logfields::LogHeader header = m_header;
+        header.Dcount = 1;
+        const logstore::RowValues all = trendlog::LogHeadValues(
+            header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true);
+        logstore::RowValues head;
+        for (qsizetype i = 0; i < all.columns().size(); ++i) {
+            if (!leak || !all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
+                head.add(all.columns().at(i), all.values().at(i));
+        }
+
+        logstore::RowValues reading;
+        reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
+            .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
+            .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
+        if (leak)
+            reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
+        reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
+        if (leak)
+            reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+        trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
+        const Reading &row = m_readings[0];
+        for (int n = 0; n < kStoredGases; ++n) {
+            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
+            reading.add(gas + QStringLiteral("val"), row.values[std::size_t(n)])
+                .add(gas + QStringLiteral("sts"), row.statuses[std::size_t(n)]);
+        }
+        const logstore::DetailRows readingRow{leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot"),
+                                              reading.columns(), 1, [&](qint64) { return reading.values(); }};
+        logstore::StoreLog(db, head, {readingRow});
+    } catch (const Failure &) {
+        setError(true);
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- reload
+
+void clsSnapShot::takeStoredChannels(const trendlog::Channels &stored)
+{
+    const GasChannel kept = m_channels[trendlog::kTemperatureChannel];
+    m_channels = stored;
+    GasChannel &temperature = m_channels[trendlog::kTemperatureChannel];
+    temperature.Avr = kept.Avr;
+    temperature.Max = kept.Max;
+    temperature.Min = kept.Min;
+    temperature.MaxDate = kept.MaxDate;
+    temperature.MinDate = kept.MinDate;
+}
+
+void clsSnapShot::loadReadings(dao::Database &db)
+{
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT s.*, h.LunchBreak FROM SnapShot s, Log_Head h WHERE s.SerialNo = ?"
+                       " AND s.Dates >= ? AND s.Dates <= ? AND s.RelNo = h.SeqNo ORDER BY s.Dates, s.SeqNo"),
+        {m_header.SerialNo, m_header.PowerOnStart, m_header.PowerOnEnd});
+    m_snapCount = rows.recordCount();
+    GrowRows(m_readings, m_snapCount);
+    const logstore::HeadRow row(rows);
+    for (qint32 i = 0; i < m_snapCount && !rows.atEnd(); ++i, rows.moveNext()) {
+        Reading &reading = m_readings[std::size_t(i)];
+        reading.date = row.date(QStringLiteral("Dates"), EmptyDate());
+        reading.UserID = row.text(QStringLiteral("UserID"), QString());
+        reading.StationID = row.text(QStringLiteral("StationID"), QString());
+        reading.HCname = row.text(QStringLiteral("Gas1Name"), QString());
+        reading.SeqNo = row.int32(QStringLiteral("SeqNo"), 0);
+        reading.LunchBreak = row.int32(QStringLiteral("LunchBreak"), 0);
+        for (int n = 0; n < kValueSlots; ++n) {
+            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
+            reading.values[std::size_t(n)] = row.single(gas + QStringLiteral("val"), kNoData);
+            reading.statuses[std::size_t(n)] = row.single(gas + QStringLiteral("sts"), kNoData);
+        }
+    }
+}

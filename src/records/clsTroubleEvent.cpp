@@ -1,0 +1,30 @@
+#include "records/clsTroubleEvent.h"
+
+#include "platform/oledate.h"
+
+using namespace logfields;
+
+namespace {
+
+const GasEventRecord::Kind kTroubleKind{clsTroubleEvent::kTypes, "Trouble Events", "Trouble_Event", false, true, false,
+                                        true};
+
+// Ratio with a point in any locale; the low-range fields are read-only.
+constexpr ChannelRules kChannelRules = gasChannelRules(Let::Single, LowRange::ReadOnly);
+
+} // namespace
+
+clsTroubleEvent::clsTroubleEvent() : GasEventRecord(kTroubleKind, kChannelRules)
+{
+    ClearDatas();
+}
+
+QDateTime clsTroubleEvent::DateTimes(qint32 index) const
+{
+    return index >= 0 && index < kIndexedEvents ? Dates(index) : oledate::fromSerial(0);
+}
+
+void clsTroubleEvent::setDataCount(qint16 count)
+{
+    setEventCount(qMin<qint32>(count, kIndexedEvents));
+}

@@ -1,0 +1,279 @@
+#include "shell/DatabaseStartup.h"
+
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "shell/LockedFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace databasestartup {
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("KVDorin.mdb");
+const QString kIdentityAdmin = QStringLiteral("CERTIFICATE");
+const QString kCounterObject = QStringLiteral("CERTIFICATE_COUNT");
+
+void reportFailure(const QString &step, const Failure &failure)
+{
+    qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
+}
+
+// Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
+// (a row written before the column existed) becomes the column's empty value.
+struct ColumnUpgrade
+{
+    QString table;
+    QList<schema::ColumnDefinition> columns;
+    bool fillNulls;
+};
+
+// The schema's columns of `table` named Gas<channel><suffix>, for the channels and suffixes given.
+QList<schema::ColumnDefinition> channelColumns(const QString &table, const QList<int> &channels,
+                                               const QStringList &suffixes)
+{
+    QStringList names;
+    for (const int channel : channels)
+        for (const QString &suffix : suffixes)
+            names << QStringLiteral("Gas%1%2").arg(channel).arg(suffix);
+    QList<schema::ColumnDefinition> columns;
+    for (const schema::ColumnDefinition &column : schema::table(table).columns)
+        if (names.contains(column.name, Qt::CaseInsensitive))
+            columns << column;
+    return columns;
+}
+
+QList<ColumnUpgrade> columnUpgrades()
+{
+    const QString head = QStringLiteral("Log_head");
+    const QString latest = QStringLiteral("cLatestHist");
+    const QString latestBump = QStringLiteral("cLatestBumpHist");
+    const QList<int> lowRangeChannels{5, 6};
+    return {
+        {head, channelColumns(head, {1, 2, 3, 4, 5, 6}, {QStringLiteral("LoFlag")}), true},
+        {latest,
+         channelColumns(latest, lowRangeChannels,
+                        {QStringLiteral("AutoCalisLo"), QStringLiteral("BeforeLoFlag"), QStringLiteral("AfterLoFlag"),
+                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
+         true},
+        {latestBump,
+         channelColumns(latestBump, lowRangeChannels,
+                        {QStringLiteral("ConcentrationLoFlag"), QStringLiteral("ResultLoFlag"),
+                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
+         true},
+        {head, schema::logHeadUpperLimitColumns(), false},
+    };
+}
+
+QVariant emptyValue(schema::ColumnType type)
+{
+    switch (type) {
+    case schema::ColumnType::Varchar:
+    case schema::ColumnType::Memo:
+        return QString(QLatin1String(""));
+    case schema::ColumnType::Integer:
+    case schema::ColumnType::Long:
+    case schema::ColumnType::YesNo:
+        return 0;
+    case schema::ColumnType::Float:
+    case schema::ColumnType::Date:
+        break;
+    }
+    return QVariant();
+}
+
+void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
+{
+    QStringList existing;
+    try {
+        existing = db.columnNames(upgrade.table);
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
+        return;
+    }
+    for (const schema::ColumnDefinition &column : upgrade.columns) {
+        try {
+            if (!existing.contains(column.name, Qt::CaseInsensitive))
+                db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
+                               .arg(upgrade.table, schema::columnDeclaration(column)));
+            const QVariant empty = emptyValue(column.type);
+            if (upgrade.fillNulls && !empty.isNull())
+                db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
+                           {empty});
+        } catch (const Failure &failure) {
+            reportFailure(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
+        }
+    }
+}
+
+void createCertificateTables(dao::Database &db)
+{
+    for (const QString &name : {QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")}) {
+        try {
+            if (!db.tableExists(name))
+                db.execute(schema::createTableStatement(schema::table(name)));
+        } catch (const Failure &failure) {
+            reportFailure(QStringLiteral("creating %1").arg(name), failure);
+        }
+    }
+}
+
+QString storedIdentity(dao::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT [OBJECT] FROM M_RIGHTUSE WHERE ADMIN = ?"), {kIdentityAdmin}).toString();
+}
+
+// Makes a new identity and stores it with its report counter; empty when it could not be stored.
+QString storeNewIdentity(dao::Database &db)
+{
+    const QString identity = modMain::NewGuidText();
+    if (identity.isEmpty())
+        return identity;
+    const QString insert = QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)");
+    db.execute(insert, {identity, kIdentityAdmin});
+    try {
+        if (db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = ?"), {kCounterObject}).isNull())
+            db.execute(insert, {kCounterObject, QStringLiteral("0")});
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("storing the report counter"), failure);
+    }
+    return identity;
+}
+
+bool makeFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists() || info.isSymLink())
+        return info.isDir();
+    return QDir().mkdir(folder) && QFileInfo(folder).isDir();
+}
+
+void tellFolderFailure(const QString &folder)
+{
+    dialogs::messageBox(modMain::LoadText(301, {QDir::toNativeSeparators(folder)}), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical);
+}
+
+void tellLockHeld(const LockHolder &holder)
+{
+    dialogs::messageBox(modMain::LoadText(300, {holder.computer, holder.user}));
+}
+
+bool takeLock(LockedFile &lock, const QString &lockPath)
+{
+    const LockHolder unknown{QStringLiteral("?"), QStringLiteral("?")};
+    switch (lock.lock(lockPath)) {
+    case LockedFile::Outcome::Locked:
+        if (lock.replaceContent(LockContent(ThisCopy())))
+            return true;
+        lock.unlock();
+        tellLockHeld(unknown);
+        return false;
+    case LockedFile::Outcome::HeldElsewhere:
+        tellLockHeld(ReadLockHolder(lockPath).value_or(unknown));
+        return false;
+    case LockedFile::Outcome::Failed:
+        break;
+    }
+    tellLockHeld(unknown);
+    return false;
+}
+
+} // namespace
+
+QString LockFilePath(const QString &databasePath)
+{
+    return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
+}
+
+QByteArray LockContent(const LockHolder &holder)
+{
+    return (holder.computer + QStringLiteral("\r\n") + holder.user + QStringLiteral("\r\n")).toUtf8();
+}
+
+std::optional<LockHolder> ReadLockHolder(const QString &lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    LockHolder holder;
+    holder.computer = in.readLine().trimmed();
+    holder.user = in.readLine().trimmed();
+    return holder;
+}
+
+LockHolder ThisCopy()
+{
+    QString user;
+    if (const passwd *entry = ::getpwuid(::geteuid()))
+        user = QString::fromLocal8Bit(entry->pw_name);
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    return {QSysInfo::machineHostName(), user};
+}
+
+void UpgradeDatabase(const QString &databasePath)
+{
+    try {
+        dao::Database db(databasePath);
+        createCertificateTables(db);
+        for (const ColumnUpgrade &upgrade : columnUpgrades())
+            upgradeColumns(db, upgrade);
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("opening %1").arg(databasePath), failure);
+    }
+}
+
+QString DatabaseIdentity(const QString &databasePath)
+{
+    try {
+        dao::Database db(databasePath);
+        const QString stored = storedIdentity(db);
+        return stored.isEmpty() ? storeNewIdentity(db) : stored;
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("the database identity"), failure);
+    }
+    return QString();
+}
+
+bool PrepareDatabase(LockedFile &lock)
+{
+    // A relative folder (or none) is taken from the start folder, the working directory.
+    const QString folder = QDir(Globals::CommandLineFolder.isEmpty() ? Globals::DataLocation
+                                                                      : Globals::CommandLineFolder)
+                               .absolutePath();
+    const QDir dataDir(folder);
+    const QString trendFolder = dataDir.filePath(QStringLiteral("Data"));
+    for (const QString &needed : {folder, trendFolder}) {
+        if (!makeFolder(needed)) {
+            tellFolderFailure(needed);
+            return false;
+        }
+    }
+    Globals::DataFolder = trendFolder;
+    Globals::DatabasePath = dataDir.filePath(kDatabaseName);
+
+    if (!takeLock(lock, LockFilePath(Globals::DatabasePath)))
+        return false;
+
+    modMain::CreateEmptyDatabase(Globals::DatabasePath);
+    UpgradeDatabase(Globals::DatabasePath);
+    Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
+    return true;
+}
+
+} // namespace databasestartup

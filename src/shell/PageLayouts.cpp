@@ -1,0 +1,378 @@
+// The layouts of the seven pages of the main window. Every value is in twips, relative to the
+// control's container; a control is placed from the values that the controls it names have at
+// that moment, so the order of the statements is the order of placement.
+
+#include "core/TextResources.h"
+#include "pages/BrowsePage.h"
+#include "pages/DownloadPage.h"
+#include "pages/GraphPlaceholder.h"
+#include "pages/HistoryPage.h"
+#include "pages/InstrumentsPage.h"
+#include "pages/LogPage.h"
+#include "pages/OptionPage.h"
+#include "pages/PageControls.h"
+#include "pages/StatusLamp.h"
+#include "pages/TimePage.h"
+#include "platform/ControlPlace.h"
+#include "platform/FlexGrid.h"
+#include "shell/frmMainLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace frmMainLayout {
+
+using place::Height;
+using place::Left;
+using place::Move;
+using place::Top;
+using place::Width;
+
+namespace {
+
+// The interface language key of the text table in use: "EN" or "JP".
+QString languageKey() { return modMain::LoadText(101); }
+
+// Column widths are whole twips, halves going to the even neighbour.
+void setColumnWidth(FlexGrid &grid, int col, double twips) { grid.setColWidth(col, int(std::nearbyint(twips))); }
+
+// Columns 0, 1, ... get the given fractions of the grid's width; the others keep theirs.
+void setColumnFractions(FlexGrid &grid, std::initializer_list<double> fractions)
+{
+    const double width = Width(&grid);
+    int col = 0;
+    for (double fraction : fractions)
+        setColumnWidth(grid, col++, width * fraction);
+}
+
+// Column 0 gets `first` of the width, columns 1 to the last `rest` / (n - 1) each, and then the
+// last column is cut to a narrow 100 twips.
+void setColumnsNarrowLast(FlexGrid &grid, double first, double rest)
+{
+    const int cols = grid.Cols();
+    if (cols == 0)
+        return;
+    const double width = Width(&grid);
+    setColumnWidth(grid, 0, width * first);
+    for (int col = 1; col < cols; ++col)
+        setColumnWidth(grid, col, width * rest / (cols - 1));
+    setColumnWidth(grid, cols - 1, 100);
+}
+
+// Column 0 gets `first` of the width, columns 1 to the second last `rest` / (n - 1) each; the
+// last column keeps its width.
+void setColumnsKeepLast(FlexGrid &grid, double first, double rest)
+{
+    const int cols = grid.Cols();
+    if (cols == 0)
+        return;
+    const double width = Width(&grid);
+    setColumnWidth(grid, 0, width * first);
+    for (int col = 1; col <= cols - 2; ++col)
+        setColumnWidth(grid, col, width * rest / (cols - 1));
+}
+
+// Centres `control` in its container, `raise` twips above the middle.
+void centreIn(QWidget *control, const QWidget *container, double raise = 0)
+{
+    Move(control, Width(container) / 2.0 - Width(control) / 2.0,
+         Height(container) / 2.0 - Height(control) / 2.0 - raise, Width(control), Height(control));
+}
+
+} // namespace
+
+void LayoutDownloadPage(DownloadPage &page)
+{
+    const double pw = Width(&page);
+    const double ph = Height(&page);
+    QGroupBox *status = page.fraDown[0];
+    Move(status, 120, 240, pw * 0.6, Height(status));
+    const double lampLefts[] = {120, Width(status) / 4.0, Width(status) / 2.0, Width(status) * 3 / 4.0};
+    const int captionIndex[] = {0, 1, 8, 9};
+    for (int k = 0; k < 4; ++k) {
+        Move(page.shpStatus[k], lampLefts[k], 240);
+        Move(page.lblStatus[captionIndex[k]], Left(page.shpStatus[k]) + Width(page.shpStatus[k]) + 60, 240);
+    }
+    Move(page.lblTitle0, 120, Top(status) + Height(status) + 60);
+
+    QTextEdit *log = page.rtbLog;
+    Move(log, 120, Top(page.lblTitle0) + Height(page.lblTitle0) + 120, pw * 0.6, ph * 0.55);
+    QGroupBox *identity = page.fraDown[3];
+    Move(identity, 120, Top(log) + Height(log) + 120, pw * 0.6, ph - Top(log) - Height(log) - 240);
+
+    QGroupBox *automatic = page.fraDown[1];
+    Move(automatic, Left(log) + Width(log) + 60, 240, pw - Width(log) - 240, Height(automatic));
+    Move(page.chkAutoLoad[0], 120, 240, Width(automatic) - 240, Height(automatic) / 5.0);
+    Move(page.chkAutoLoad[1], 120, Top(page.chkAutoLoad[0]) + Height(page.chkAutoLoad[0]) + 60, Width(automatic) - 240,
+         Height(automatic) / 5.0);
+
+    QGroupBox *commands = page.fraDown[2];
+    Move(commands, Left(log) + Width(log) + 60, Top(automatic) + Height(automatic), pw - Width(log) - 240,
+         ph - Top(automatic) - Height(automatic) - 120);
+    QPushButton *first = page.cmdDown[0];
+    Move(first, 120, 240, Width(commands) - 240, (Height(commands) - 900) / 9.0);
+    for (int k = 1; k < 5; ++k) {
+        QPushButton *previous = page.cmdDown[k - 1];
+        Move(page.cmdDown[k], 120, Top(previous) + Height(previous) + 120, Width(first), Height(first));
+    }
+    centreIn(page.fraDown3Ceneter, identity, 240);
+    page.picOptionToTavon->hide();
+    QPushButton *last = page.cmdDown[4];
+    Move(page.cmdInportDat, 120, Top(last) + (Height(last) + 120) * 2, Width(first), Height(first));
+}
+
+void LayoutInstrumentsPage(InstrumentsPage &page)
+{
+    const double pw = Width(&page);
+    const double ph = Height(&page);
+    QGroupBox *identity = page.fraInst;
+    Move(identity, 120, 240, pw * 0.25, ph * 0.55);
+    centreIn(page.fraInstCeneter, identity);
+    const double gridLeft = Left(identity) + Width(identity) + 120;
+    const double gridWidth = pw - Left(identity) - Width(identity) - 240;
+    Move(page.vfgInst, gridLeft, 360, gridWidth, Height(identity) / 2.0 - 120);
+    Move(page.vfgBump, gridLeft, 360 + Height(page.vfgInst) + 120, gridWidth, Height(identity) / 2.0 - 120);
+    page.vfgBump->show();
+
+    const QString key = languageKey();
+    if (key == QLatin1String("EN") || key == QLatin1String("JP")) {
+        if (page.vfgInst->Cols() == 5) {
+            setColumnFractions(*page.vfgInst, {0.19, 0.25, 0.12, 0.12});
+            setColumnFractions(*page.vfgBump, {0.19, 0.25, 0.12});
+        } else if (page.vfgInst->Cols() == 6) {
+            setColumnFractions(*page.vfgInst, {0.19, 0.25, 0.12, 0.12, 0.12});
+            setColumnFractions(*page.vfgBump, {0.19, 0.25, 0.18, 0.18});
+        }
+    }
+
+    Move(page.vfgInstSensor, 120, Top(identity) + Height(identity) + 120, pw - 240,
+         ph - Top(identity) - Height(identity) - 360);
+    setColumnsNarrowLast(*page.vfgInstSensor, 0.25, 0.75);
+}
+
+void LayoutLogPage(LogPage &page)
+{
+    const double pw = Width(&page);
+    const double ph = Height(&page);
+    QTreeWidget *tree = page.tvwLog;
+    Move(tree, 120, 240, pw * 0.35, ph * 0.75);
+    Move(page.fraLog, 120, Top(tree) + Height(tree), Width(tree), ph - Top(tree) - Height(tree) - 120);
+    centreIn(page.fraLogCenter, page.fraLog);
+    const double rightLeft = Left(tree) + Width(tree) + 120;
+    Move(page.lvwLog, rightLeft, 240, pw - Left(tree) - Width(tree) - 240, ph * 0.42);
+    FlexGrid &grid = *page.vfgLog;
+    Move(&grid, rightLeft, Top(page.lvwLog) + Height(page.lvwLog) + 120, Width(page.lvwLog), ph * 0.42);
+    Move(page.cmdDetail, Left(tree) + Width(tree) + 180 + Width(&grid) * 0.48 / 2, Top(&grid) + Height(&grid) + 240,
+         Width(&grid) * 0.48, ph - Top(&grid) - Height(&grid) - 480);
+    Move(page.chkRawData, Left(page.cmdDetail) + Width(page.cmdDetail) + 100, Top(page.cmdDetail));
+
+    const bool english = languageKey() == QLatin1String("EN");
+    switch (grid.Cols()) {
+    case 2: setColumnFractions(grid, {0.3}); break;
+    case 3: setColumnFractions(grid, {0.3, 0.7 / 2}); break;
+    case 4: setColumnFractions(grid, {0.3, 0.7 / 3, 0.7 / 3}); break;
+    case 5:
+        if (english)
+            setColumnFractions(grid, {0.25, 0.7 / 4, 0.7 / 4, 0.7 / 4});
+        else
+            setColumnFractions(grid, {0.2, 0.8 / 4, 0.8 / 4, 0.8 / 4});
+        break;
+    case 6:
+    case 7: setColumnFractions(grid, {0.2, 0.8 / 4, 0.8 / 4, 0.8 / 4, 0.8 / 4, 0.8 / 4}); break;
+    default: break;
+    }
+}
+
+namespace {
+
+void setBrowseViews(BrowsePage &page)
+{
+    const bool table = page.optBrowse[0]->isChecked();
+    const bool graph = page.optBrowse[1]->isChecked();
+    page.vfgBrowse->setVisible(table);
+    page.tzkGraph->setVisible(graph);
+    if (!graph) {
+        page.fraIr->hide();
+    } else {
+        const QString tag = pagecontrols::tag(page.fraIr).toUpper();
+        if (tag == QLatin1String("TRUE") || tag == QLatin1String("FALSE"))
+            page.fraIr->setVisible(tag == QLatin1String("TRUE"));
+    }
+    if (!graph)
+        for (QCheckBox *box : page.chkBrowse)
+            box->hide();
+    page.lblTitle1->setVisible(graph);
+    page.cmbBrowse->setVisible(graph);
+    page.chkEvent->setVisible(table);
+    page.chkOutline->setVisible(table);
+}
+
+void setBrowseTableColumns(FlexGrid &grid)
+{
+    switch (grid.Cols()) {
+    case 2: setColumnFractions(grid, {0.29}); break;
+    case 3: setColumnFractions(grid, {0.29, 0.71 / 2}); break;
+    case 4: setColumnFractions(grid, {0.07, 0.22, 0.71 / 2}); break;
+    case 5: setColumnFractions(grid, {0.10, 0.30, 0.20, 0.20}); break;
+    case 6: setColumnFractions(grid, {0.07, 0.19, 0.74 / 4, 0.74 / 4, 0.74 / 4}); break;
+    case 7: setColumnFractions(grid, {0.07, 0.19, 0.74 / 5, 0.74 / 5, 0.74 / 5, 0.74 / 5}); break;
+    case 8: setColumnFractions(grid, {0.07, 0.19, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6, 0.74 / 6}); break;
+    case 9:
+        setColumnFractions(grid, {0.04, 0.81 / 7, 0.81 / 7, 0.15, 0.86 / 7, 0.81 / 7, 0.81 / 7, 0.81 / 7, 0.76 / 7});
+        break;
+    case 10:
+        setColumnFractions(grid, {0.05, 0.19, 0.75 / 5, 0.75 / 5, 0.75 / 5, 0.75 / 5, 0.75 / 5, 0.75 / 5, 0.75 / 5});
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void LayoutBrowsePage(BrowsePage &page)
+{
+    const double pw = Width(&page);
+    const double ph = Height(&page);
+    setBrowseViews(page);
+
+    Move(page.optBrowse[0], 120, 240);
+    Move(page.optBrowse[1], Left(page.optBrowse[0]) + Width(page.optBrowse[0]) + 120, 240);
+    Move(page.chkEvent, Left(page.optBrowse[1]) + Width(page.optBrowse[1]) + 120, 240);
+    Move(page.chkOutline, Left(page.chkEvent) + Width(page.chkEvent) + 120, 240);
+
+    FlexGrid *summary = page.vfgSummary;
+    FlexGrid *table = page.vfgBrowse;
+    QWidget *graph = page.tzkGraph;
+    const double optionBottom = Top(page.optBrowse[0]) + Height(page.optBrowse[0]);
+    if (!summary->isHidden()) {
+        const bool viewChosen = page.optBrowse[0]->isChecked() || page.optBrowse[1]->isChecked();
+        Move(summary, 120, optionBottom + 120, pw - 240, ph * (viewChosen ? 0.3 : 0.8));
+        const double summaryBottom = Top(summary) + Height(summary);
+        Move(table, 120, summaryBottom + 120, pw - 240, ph - summaryBottom - 240);
+        if (!graph->isHidden())
+            Move(graph, 120, Top(table), Width(table), ph - summaryBottom - 1200);
+    } else {
+        Move(table, 120, optionBottom + 120, pw - 240, ph - optionBottom - 240);
+        Move(graph, 120, Top(table), Width(table), ph - optionBottom - 1200);
+    }
+
+    const double graphBottom = Top(graph) + Height(graph);
+    for (int k = 0; k < 6; ++k)
+        Move(page.chkBrowse[k], pw / 7 * (k + 1), graphBottom + 120);
+    const double rowTop = Top(page.chkBrowse[0]) + Height(page.chkBrowse[0]);
+    Move(page.lblTitle1, 120, rowTop);
+    Move(page.cmbBrowse, Left(page.lblTitle1) + Width(page.lblTitle1) + 240, rowTop);
+    Move(page.fraIr, pw / 7 * 5, Top(page.cmbBrowse));
+    Move(page.chkBrowse[6], pw / 7 * 3, rowTop);
+    Move(page.chkBrowse[7], pw / 7 * 4, rowTop);
+
+    const double tableWidth = Width(table);
+    QPushButton *ok = page.cmdBrowse[4];
+    Move(ok, Left(table) + tableWidth - 0.12 * tableWidth, 240, 0.12 * tableWidth, Height(page.chkEvent));
+    QPushButton *summaryButton = page.cmdBrowse[3];
+    Move(summaryButton, Left(ok) - Width(ok) - 240, 240, Width(ok), Height(ok));
+    QPushButton *save = page.cmdBrowse[2];
+    Move(save, Left(summaryButton) - Width(summaryButton), 240, Width(summaryButton), Height(summaryButton));
+    QPushButton *print = page.cmdBrowse[0];
+    Move(print, Left(save) - Width(save), 240, Width(save), Height(save));
+
+    setBrowseTableColumns(*table);
+    if (!summary->isHidden())
+        setColumnsKeepLast(*summary, 0.26, 0.74);
+}
+
+namespace {
+
+// One list of the Calibration History page inside its frame.
+void layoutHistoryList(const QWidget &page, QGroupBox &frame, const std::array<QRadioButton *, 3> &options,
+                       FlexGrid &grid, QPushButton &print)
+{
+    const double optionWidth = Width(&page) / 4.0;
+    Move(options[0], 60, 240, optionWidth, Height(options[0]));
+    for (int k = 1; k < 3; ++k)
+        Move(options[k], Left(options[k - 1]) + Width(options[k - 1]) + 120, 240, optionWidth, Height(options[k]));
+    QRadioButton *first = options[0];
+    Move(&grid, 60, Top(first) + Height(first) + 60, Width(&page) - 120,
+         Height(&frame) - Top(first) - Height(first) - 120);
+    setColumnsKeepLast(grid, 0.06, 0.94);
+    Move(&print, Left(&grid) + Width(&grid) - 0.142 * Width(&grid), 240, 0.142 * Width(&grid), Height(first));
+}
+
+} // namespace
+
+void LayoutHistoryPage(HistoryPage &page, const LayoutState &state)
+{
+    const double pageHeight = Height(&page);
+    Move(page.fraMenu41, Left(&page), Top(&page), Width(&page),
+         state.NoBumpHistory ? pageHeight - 120 : pageHeight / 2);
+    layoutHistoryList(page, *page.fraMenu41, page.optHistory, *page.vfgHistory, *page.cmdLastCal);
+    if (state.NoBumpHistory) {
+        page.fraMenu42->hide();
+        return;
+    }
+    Move(page.fraMenu42, Left(&page), Height(page.fraMenu41) + Top(&page), Width(&page), pageHeight / 2);
+    layoutHistoryList(page, *page.fraMenu42, page.optBumpHistory, *page.vfgBumpHistory, *page.cmdLastBump);
+    page.fraMenu42->show();
+}
+
+void LayoutOptionPage(OptionPage &page)
+{
+    const double pw = Width(&page);
+    const double ph = Height(&page);
+    QGroupBox *display = page.fraOption[0];
+    Move(display, 120, 240, pw * 0.3, ph * 0.7);
+    centreIn(page.fraOptionCenter0, display);
+
+    const double rightLeft = Left(display) + Width(display) + 120;
+    const double rightWidth = pw - Left(display) - Width(display) - 360;
+    if (!page.fraOption[1]->isHidden()) {
+        QGroupBox *settings = page.fraOption[1];
+        Move(settings, rightLeft, 240, rightWidth, Height(display) - Height(page.cmdOption[0]) - 120);
+        const double buttonTop = Top(settings) + Height(settings) + 120;
+        Move(page.cmdOption[0], Left(settings), buttonTop, Width(settings) / 4.2, Height(page.cmdOption[0]));
+        for (int k = 1; k < 4; ++k) {
+            QPushButton *previous = page.cmdOption[k - 1];
+            Move(page.cmdOption[k], Left(previous) + Width(previous) + 120, buttonTop, Width(settings) / 4.2,
+                 Height(page.cmdOption[k]));
+        }
+        centreIn(page.fraOptionCenter1, settings);
+    } else {
+        QGroupBox *calibration = page.fraOption[2];
+        Move(calibration, rightLeft, 240, rightWidth, Height(display));
+        FlexGrid *grid = page.vfgCal;
+        Move(grid, 120, 240, Width(calibration) - 240, Height(calibration) * 0.7);
+        const double gridWidth = Width(grid);
+        const double buttonTop = Top(grid) + Height(grid) + 120;
+        const double buttonHeight = Height(calibration) - Top(grid) - Height(grid) - 240;
+        const double buttonLefts[] = {120, gridWidth - gridWidth * 0.666, gridWidth - gridWidth * 0.333 - 120};
+        for (int k = 0; k < 3; ++k)
+            Move(page.cmdCal[k], buttonLefts[k], buttonTop, gridWidth * 0.31, buttonHeight);
+    }
+
+    FlexGrid &alarms = *page.vfgOption;
+    Move(&alarms, 120, Top(display) + Height(display) + 120, pw - 240, ph - Top(display) - Height(display) - 360);
+    const QString key = languageKey();
+    if (key == QLatin1String("EN"))
+        setColumnsNarrowLast(alarms, 0.15, 0.85);
+    else if (key == QLatin1String("JP"))
+        setColumnsNarrowLast(alarms, 0.13, 0.87);
+    setColumnFractions(*page.vfgCal, {0.3, 0.1, 0.3});
+    alarms.viewport()->update();
+}
+
+void LayoutTimePage(TimePage &page)
+{
+    Move(page.cmbSerial, 120, 360);
+    Move(page.vfgTimeSummary, 120, 1200, Width(&page) - 240, Height(&page) - 1200 - 120);
+}
+
+} // namespace frmMainLayout

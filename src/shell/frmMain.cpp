@@ -1,0 +1,502 @@
+#include "shell/frmMain.h"
+
+#include "core/DisplayFont.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "instrument/SettingsFile.h"
+#include "instrument/clsInstrument.h"
+#include "link/modAddLib.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/HistoryPage.h"
+#include "pages/LogPage.h"
+#include "pages/MenuPage.h"
+#include "pages/OptionPage.h"
+#include "pages/PageControls.h"
+#include "pages/StatusLamp.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "platform/twips.h"
+#include "platform/wincolor.h"
+#include "shell/BuiltInDefaults.h"
+#include "shell/Captions.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/SerialLogFiles.h"
+#include "shell/frmMainLayout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kSupervisionMs = 100;
+constexpr int kExitButton = 5;
+constexpr int kDataButton = 2;
+// The page frame each page button shows; the exit button shows none.
+constexpr std::array<int, MainWindowParts::pageButtonCount> kPageOfButton{0, 1, 2, 4, 5, -1, 6};
+
+// The outer size at which the window is first made on a large screen is a share of the screen,
+// never below these (twips).
+constexpr double kFirstRunWidthShare = 0.8;
+constexpr double kFirstRunHeightShare = 0.6;
+constexpr double kFirstRunMinWidth = 11640;
+constexpr double kFirstRunMinHeight = 8250;
+
+// Runs one start-up step; a failure is written to standard error and the caller goes on.
+template <typename Work> void runStep(const char *step, Work &&work)
+{
+    try {
+        work();
+    } catch (const Failure &failure) {
+        qWarning().noquote() << QStringLiteral("Start-up step \"%1\" failed: %2")
+                                    .arg(QLatin1String(step), failure.message());
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << QStringLiteral("Start-up step \"%1\" failed: %2")
+                                    .arg(QLatin1String(step), QString::fromLocal8Bit(failure.what()));
+    }
+}
+
+// The back colour of a colour button of the Option page, as the program keeps it: the button's
+// palette colour.
+void setBackColor(QWidget *control, quint32 colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Button, wincolor::toQColor(colour));
+    control->setPalette(palette);
+}
+
+quint32 backColor(const QWidget *control)
+{
+    return wincolor::fromQColor(control->palette().color(QPalette::Button));
+}
+
+// "Arial(9)", "Arial(10.5)": the font's face and size, the size in the user's number format.
+QString fontCaption(const QFont &font)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return font.family() + QLatin1Char('(') + locale.toString(font.pointSizeF(), 'g', 6) + QLatin1Char(')');
+}
+
+void colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours)
+{
+    lamp->setFillColor(wincolor::toQColor(colours[0]));
+    lamp->setBorderColor(wincolor::toQColor(colours[1]));
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    modAddLib::SetDefaultCommSettings();
+    pages = MainPages::create(this);
+    createPageButtons();
+    uclKV5750 = new uclKvif(this);
+    modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
+    connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+    setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
+}
+
+frmMain::~frmMain()
+{
+    modMain::setModelNameSource({});
+}
+
+void frmMain::createPageButtons()
+{
+    const std::array<const char *, MainWindowParts::pageButtonCount> designCaptions{
+        "Download", "Instrument Information", "Data", "Last Calibration", "Set", "Exit", "Time"};
+    for (int k = 0; k < int(cmdInst.size()); ++k) {
+        auto *button = new QPushButton(QString::fromLatin1(designCaptions[std::size_t(k)]), this);
+        button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
+        connect(button, &QPushButton::clicked, this, [this, k] { cmdInst_Click(k); });
+        cmdInst[std::size_t(k)] = button;
+    }
+}
+
+MainWindowParts frmMain::parts() const
+{
+    MainWindowParts window;
+    window.form = const_cast<frmMain *>(this);
+    window.client = window.form;
+    window.pages = pages;
+    for (std::size_t k = 0; k < cmdInst.size(); ++k)
+        window.cmdInst[k] = cmdInst[k];
+    return window;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool frmMain::Load()
+{
+    Globals::StartFolder = QDir::currentPath();
+    FirstActivation = true;
+    runStep("gas table defaults", builtindefaults::SetGasTableDefaults);
+    LoadDefaults();
+    runStep("link defaults", builtindefaults::SetLinkDefaults);
+    runStep("settings file", [this] {
+        storeWindowSettings();
+        modMain::LoadSettings();
+        applyWindowSettings();
+    });
+    if (!PrepareDatabase())
+        return false;
+    runStep("automatic mode", [this] { applyAutoMode(); });
+    runStep("display options", [this] { showDisplayOptions(); });
+    runStep("display font", [this] { applyDisplayFont(); });
+    runStep("captions", [this] { frmMainCaptions::LoadCaptions(parts()); });
+    runStep("instrument link", [this] { openLink(); });
+    runStep("window size", [this] { sizeWindowForFirstRun(); });
+    runStep("PC clock", [this] {
+        pagecontrols::setTag(pages.option->lblOption[5], userlocale::generalDateText(QDateTime::currentDateTime()));
+    });
+    runStep("option frames", [this] {
+        pages.option->fraOption[1]->setVisible(true);
+        pages.option->fraOption[2]->setVisible(false);
+    });
+    OptionGridBusy = false;
+    HistoryGridBusy = false;
+    runStep("communication log", [this] { prepareSerialLog(); });
+    runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
+    DumpPath = QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT"));
+    return true;
+}
+
+void frmMain::LoadDefaults()
+{
+    runStep("program defaults", builtindefaults::SetProgramDefaults);
+    runStep("display options", [this] { showDisplayOptions(); });
+    runStep("supervision timer", [this] {
+        tmrInter.setInterval(kSupervisionMs);
+        tmrInter.start();
+    });
+    LampGreen = {wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
+    LampGrey = {wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
+    LampRed = {wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
+    runStep("status lamps", [this] { colourLamps(); });
+    runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
+    runStep("update button", [this] { pages.option->cmdOption[0]->setEnabled(false); });
+    runStep("calibration lamps", [this] {
+        DownloadPage &download = *pages.download;
+        for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
+                                                                 download.lblStatus[8], download.lblStatus[9]})
+            control->setVisible(false);
+    });
+    LogTreeDirty = true;
+    LastSavePath.clear();
+    runStep("history views", [this] {
+        pages.history->optHistory[0]->setChecked(true);
+        pages.history->optBumpHistory[0]->setChecked(true);
+    });
+    ShowingStored = false;
+    CalibrationOpen = false;
+    runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
+}
+
+void frmMain::colourLamps()
+{
+    DownloadPage &download = *pages.download;
+    colourLamp(download.shpStatus[0], LampGreen);
+    for (int k = 1; k <= 3; ++k)
+        colourLamp(download.shpStatus[std::size_t(k)], LampGrey);
+}
+
+void frmMain::showDebugAndMakerControls()
+{
+    pages.download->cmdInportDat->setVisible(Globals::DebugView);
+    pages.log->chkRawData->setVisible(Globals::DebugView);
+    cmdInst[6]->setVisible(Globals::DebugView);
+    pages.download->chkAutoLoad[2]->setVisible(Globals::MakerMode);
+}
+
+bool frmMain::PrepareDatabase()
+{
+    return databasestartup::PrepareDatabase(m_lock);
+}
+
+void frmMain::applyAutoMode()
+{
+    AutoModeReady = false;
+    const std::array<bool, 3> ticked{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate};
+    auto &boxes = pages.download->chkAutoLoad;
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        boxes[k]->setChecked(ticked[k]);
+    if (!Globals::AutoLoad) {
+        boxes[1]->setEnabled(false);
+        boxes[2]->setEnabled(false);
+    }
+    AutoModeReady = true;
+}
+
+void frmMain::showDisplayOptions()
+{
+    auto &buttons = pages.option->cmdOptionDisp;
+    buttons[0]->setText(fontCaption(Globals::DisplayFont));
+    for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
+        setBackColor(buttons[k + 1], Globals::GraphColor[k]);
+}
+
+void frmMain::applyDisplayFont()
+{
+    modMain::ApplyDisplayFont(*this);
+    for (int k = 0; k < MainPages::count; ++k) {
+        MenuPage *page = pages.fraMenu(k);
+        QFont font = page->font();
+        font.setBold(true);
+        page->setFont(font);
+    }
+}
+
+void frmMain::openLink()
+{
+    uclKV5750->setVisible(false);
+    uclKV5750->setSerialComm(false);
+    OpenUsbPort();
+    uclKV5750->setRetry(Globals::RetrySetting);
+    uclKV5750->setTimeout(Globals::TimeoutSetting);
+}
+
+qint16 frmMain::OpenUsbPort()
+{
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
+    if (Globals::CommPortNo == 0)
+        return 0;
+    uclKV5750->setSerialComm(true);
+    uclKV5750->setCommPort(Globals::CommPortNo);
+    uclKV5750->setRTSEnable(true);
+    uclKV5750->setDTREnable(true);
+    uclKV5750->setHandshaking(0);
+    uclKV5750->setSettings(Globals::CommSettings);
+    uclKV5750->setPortOpen(true);
+    if (!uclKV5750->PortOpen())
+        AddStatusLine(modMain::LoadText(5371), Qt::red);
+    return -1;
+}
+
+void frmMain::AddStatusLine(const QString &text, const QColor &colour)
+{
+    QTextEdit *log = pages.download->rtbLog;
+    QTextCursor cursor(log->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.insertText(text + QLatin1Char('\n'), format);
+    log->setTextCursor(cursor);
+}
+
+void frmMain::sizeWindowForFirstRun()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    const QRect area = shown->geometry();
+    if (Globals::ExecuteCount == 1) {
+        const double width = kFirstRunWidthShare * twips::fromPixelsX(area.width());
+        const double height = kFirstRunHeightShare * twips::fromPixelsY(area.height());
+        setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
+    }
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void frmMain::setOuterSizeTwips(double width, double height)
+{
+    const QSize frame = frameGeometry().size() - size();
+    resize(std::max(0, twips::toPixelsX(width) - frame.width()), std::max(0, twips::toPixelsY(height) - frame.height()));
+}
+
+void frmMain::prepareSerialLog()
+{
+    if (Globals::SerialLogFile)
+        RotateSerialLog();
+    seriallog::DeleteCurrentLog(Globals::StartFolder);
+}
+
+void frmMain::RotateSerialLog()
+{
+    seriallog::RotateSerialLog(Globals::StartFolder);
+}
+
+void frmMain::storeWindowSettings()
+{
+    modMain::MainWindowSettings &kept = modMain::SettingsWindow;
+    kept.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    kept.Width = float(twips::fromPixelsX(frameGeometry().width()));
+    kept.Height = float(twips::fromPixelsY(frameGeometry().height()));
+    for (std::size_t k = 0; k < kept.DataSelect.size(); ++k)
+        kept.DataSelect[k] = pages.log->chkLog[k]->isChecked();
+}
+
+void frmMain::applyWindowSettings()
+{
+    const modMain::MainWindowSettings &kept = modMain::SettingsWindow;
+    for (std::size_t k = 0; k < kept.DataSelect.size(); ++k) {
+        QCheckBox *box = pages.log->chkLog[k];
+        if (box->isChecked() == kept.DataSelect[k])
+            continue;
+        // The log tree's own handler is not run; the tree is rebuilt when its page is shown.
+        const QSignalBlocker quiet(box);
+        box->setChecked(kept.DataSelect[k]);
+        LogTreeDirty = true;
+    }
+    setOuterSizeTwips(kept.Width, kept.Height);
+    static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized,
+                                                           Qt::WindowMaximized};
+    setWindowState(states[std::size_t(std::clamp<qint16>(kept.WindowState, 0, 2))]);
+}
+
+// ---------------------------------------------------------------- running
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    // The pass may set the window's size, which reports a resize of its own.
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    frmMainLayout::LayoutState state;
+    state.NoBumpHistory = NoBumpHistory;
+    runStep("layout", [this, &state] { frmMainLayout::Form_Resize(parts(), state); });
+    m_inLayout = false;
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    if (FirstActivation) {
+        for (int k = 0; k < MainPages::count; ++k) {
+            MenuPage *page = pages.fraMenu(k);
+            page->move(0, page->y());
+            page->setVisible(false);
+        }
+        pages.fraMenu(0)->setVisible(true);
+        uclKV5750->AddLog(modMain::LoadText(5541, {userlocale::generalDateText(QDateTime::currentDateTime())}));
+        FirstActivation = false;
+    }
+    Form_Resize();
+}
+
+void frmMain::cmdInst_Click(int index)
+{
+    switch (index) {
+    case 0:
+        ShowInstrumentIdentity();
+        break;
+    case 1:
+        if (!ConnectedInstrument)
+            ConnectedInstrument = std::make_unique<clsInstrument>();
+        ShowInstrumentInfo(*ConnectedInstrument);
+        break;
+    case kDataButton:
+        cmdInst[kDataButton]->setEnabled(false);
+        RebuildLogTree();
+        RefreshLogPage();
+        cmdInst[kDataButton]->setEnabled(true);
+        break;
+    case 3:
+        FillLatestCalList();
+        FillLatestBumpList();
+        break;
+    case 4:
+        FillOptionPage();
+        break;
+    case kExitButton:
+        close();
+        return;
+    case 6:
+        FillSerialList();
+        break;
+    default:
+        return;
+    }
+    for (int k = 0; k < MainPages::count; ++k)
+        pages.fraMenu(k)->setVisible(false);
+    MenuPage *shown = pages.fraMenu(kPageOfButton[std::size_t(index)]);
+    shown->setVisible(true);
+    shown->repaint();
+    if (index == kDataButton)
+        pages.log->lvwLog->setFocus();
+    Form_Resize();
+}
+
+void frmMain::tmrInter_Timer()
+{
+    QLabel *clock = pages.option->lblOption[5];
+    const QString now = userlocale::generalDateText(QDateTime::currentDateTime());
+    if (now == pagecontrols::tag(clock))
+        return;
+    clock->setText(now);
+    pagecontrols::setTag(clock, now);
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+bool frmMain::QueryUnload()
+{
+    if (!cmdInst[kExitButton]->isEnabled() || Globals::OperationState != 0)
+        return false;
+    if (dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                            uclKV5750->ModelName(), this)
+        != dialogs::Yes)
+        return false;
+    tmrInter.stop();
+    return true;
+}
+
+void frmMain::Unload()
+{
+    uclKV5750->setTimerEnabled(false);
+    SaveDisplayOptions();
+    m_lock.removeAndUnlock();
+}
+
+void frmMain::SaveDisplayOptions()
+{
+    const QFont chosen = pages.option->cmdOptionDisp[0]->font();
+    QFont &font = Globals::DisplayFont;
+    font.setFamily(chosen.family());
+    font.setPointSizeF(chosen.pointSizeF());
+    font.setBold(chosen.bold());
+    font.setItalic(chosen.italic());
+    font.setUnderline(chosen.underline());
+    for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
+        Globals::GraphColor[k] = backColor(pages.option->cmdOptionDisp[k + 1]);
+    storeWindowSettings();
+    if (!modMain::SaveSettings())
+        qWarning().noquote() << QStringLiteral("The settings file %1 could not be written")
+                                    .arg(modMain::SettingsFilePath());
+}

@@ -1,0 +1,75 @@
+#include "shell/frmMainLayout.h"
+
+#include "pages/MenuPage.h"
+#include "platform/ControlPlace.h"
+#include "platform/twips.h"
+
+#include <QAbstractButton>
+#include <QLayout>
+#include <QWidget>
+
+namespace frmMainLayout {
+
+namespace {
+
+// The outer size (borders and caption included) goes up to the minimum, one direction at a time.
+void keepMinimumSize(QWidget &form)
+{
+    const QSize frameExtra = form.frameGeometry().size() - form.size();
+    if (twips::fromPixelsX(form.frameGeometry().width()) < kMinimumWidth)
+        form.resize(twips::toPixelsX(kMinimumWidth) - frameExtra.width(), form.height());
+    if (twips::fromPixelsY(form.frameGeometry().height()) < kMinimumHeight)
+        form.resize(form.width(), twips::toPixelsY(kMinimumHeight) - frameExtra.height());
+    if (QLayout *layout = form.layout())
+        layout->activate();
+}
+
+void layoutVisiblePage(const MainPages &pages, const LayoutState &state)
+{
+    auto shown = [&pages](int k) { return !pages.fraMenu(k)->isHidden(); };
+    if (shown(0))
+        LayoutDownloadPage(*pages.download);
+    else if (shown(1))
+        LayoutInstrumentsPage(*pages.instruments);
+    else if (shown(2))
+        LayoutLogPage(*pages.log);
+    else if (shown(3))
+        LayoutBrowsePage(*pages.browse);
+    else if (!shown(4)) {
+        if (shown(5))
+            LayoutOptionPage(*pages.option);
+        else if (shown(6))
+            LayoutTimePage(*pages.time);
+    } else {
+        LayoutHistoryPage(*pages.history, state);
+    }
+}
+
+} // namespace
+
+void Form_Resize(const MainWindowParts &window, const LayoutState &state)
+{
+    if (window.form->isMinimized())
+        return;
+    keepMinimumSize(*window.form);
+
+    const int scaleWidth = place::Width(window.client);
+    const int scaleHeight = place::Height(window.client);
+    const double barWidth = scaleWidth * 0.12;
+
+    for (int k = 0; k < MainPages::count; ++k)
+        place::Move(window.pages.fraMenu(k), 0, 120, scaleWidth - barWidth - 240, scaleHeight - 180);
+
+    layoutVisiblePage(window.pages, state);
+
+    // The page buttons: seven equal slots 120 apart, a hidden button keeping its slot.
+    QAbstractButton *previous = nullptr;
+    for (QAbstractButton *button : window.cmdInst) {
+        const double top = previous ? place::Top(previous) + place::Height(previous) + 120 : 180;
+        place::Move(button, scaleWidth - barWidth - 120, top, barWidth,
+                    (scaleHeight - 840.0) / MainWindowParts::pageButtonCount);
+        previous = button;
+    }
+}
+
+} // namespace frmMainLayout

@@ -1,0 +1,202 @@
+#include "shell/frmOpen.h"
+
+#include "core/TextResources.h"
+#include "platform/ControlPlace.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "platform/wincolor.h"
+#include "shell/CommandLine.h"
+#include "shell/LockedFile.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+
+constexpr int kTickMs = 500;
+constexpr int kWidth = 5370;  // twips
+constexpr int kHeight = 3465;
+constexpr int kMargin = 120;
+const QString kFace = QStringLiteral("Arial");
+constexpr quint32 kTitleColour = 0x0000C0; // dark red
+
+QString interfaceLanguageKey()
+{
+    try {
+        return modMain::LoadText(101);
+    } catch (const Failure &) {
+        return QString();
+    }
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, double pointSize,
+                  Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font(kFace);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->adjustSize();
+    return label;
+}
+
+void setTextColour(QLabel *label, quint32 colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, wincolor::toQColor(colour));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+QString frmOpen::defaultInstanceLockPath()
+{
+    return QStringLiteral("/tmp/KVDorin.instance");
+}
+
+frmOpen::frmOpen(LockedFile &instance, Options options)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_instance(instance)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("frmOpen"));
+    setWindowTitle(QStringLiteral("Rezev Ovar Edodov"));
+    QFont font(kFace);
+    font.setPointSizeF(9);
+    setFont(font);
+    resize(twips::toPixelsX(kWidth), twips::toPixelsY(kHeight));
+    buildControls();
+    connect(&tmrTimer, &QTimer::timeout, this, [this] { ++m_ticks; });
+}
+
+frmOpen::~frmOpen() = default;
+
+void frmOpen::buildControls()
+{
+    fraOpen = new QFrame(this);
+    fraOpen->setObjectName(QStringLiteral("fraOpen"));
+    fraOpen->setFrameShape(QFrame::Box);
+    fraOpen->installEventFilter(this);
+    lblTitle = makeLabel(fraOpen, QStringLiteral("lblTitle"), QStringLiteral("KV-Dorin Data Logger"), 16.5);
+    lblTM = makeLabel(fraOpen, QStringLiteral("lblTM"), QStringLiteral("TM"), 10.5);
+    setTextColour(lblTitle, kTitleColour);
+    setTextColour(lblTM, kTitleColour);
+    const std::array<Qt::GlobalColor, 2> ruleColours{Qt::white, Qt::black};
+    for (std::size_t k = 0; k < lblBorder.size(); ++k) {
+        lblBorder[k] = new QLabel(fraOpen);
+        lblBorder[k]->setObjectName(QStringLiteral("lblBorder_%1").arg(k));
+        lblBorder[k]->setAutoFillBackground(true);
+        QPalette palette = lblBorder[k]->palette();
+        palette.setColor(QPalette::Window, ruleColours[k]);
+        lblBorder[k]->setPalette(palette);
+    }
+    lblPCs = makeLabel(fraOpen, QStringLiteral("lblPCs"), QStringLiteral("for Windows"), 13.5, Qt::AlignRight);
+    lblVersion = makeLabel(fraOpen, QStringLiteral("lblVersion"), QString(), 13.5, Qt::AlignRight);
+    lblCopyright = makeLabel(fraOpen, QStringLiteral("lblCopyright"),
+                             QStringLiteral("Copyright (C) Rezev Ovar Edodov"), 9, Qt::AlignRight);
+    lblCompany = makeLabel(fraOpen, QStringLiteral("lblCompany"), QString(), 13.5, Qt::AlignRight);
+    imgProduct = new QLabel(fraOpen);
+    imgProduct->setObjectName(QStringLiteral("imgProduct"));
+    imgProduct->setFrameShape(QFrame::Panel);
+    imgProduct->setFrameShadow(QFrame::Sunken);
+    imgProduct->setGeometry(twips::toPixels(480, 780, 1275, 2490));
+}
+
+bool frmOpen::Load()
+{
+    switch (m_instance.lock(m_options.instanceLockPath)) {
+    case LockedFile::Outcome::Locked:
+        break;
+    case LockedFile::Outcome::HeldElsewhere:
+        dialogs::messageBox(modMain::LoadText(99), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(5001));
+        return false;
+    case LockedFile::Outcome::Failed:
+        // Without the lock a second copy cannot be recognised; this one still runs.
+        qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken")
+                                    .arg(m_options.instanceLockPath);
+        break;
+    }
+
+    const QString language = interfaceLanguageKey();
+    lblVersion->setText(QStringLiteral("P.No.") + (language == QLatin1String("JP") ? QStringLiteral("48215")
+                                                                                    : QStringLiteral("48216")));
+    lblVersion->adjustSize();
+    lblCompany->setText(language == QLatin1String("EN") ? QStringLiteral("Rezev Ovar Edodov Co., Ltd.")
+                                                        : QStringLiteral("Rezev Ovar Edodov"));
+    lblCompany->adjustSize();
+    ArrangeControls();
+    if (const QScreen *shown = screen()) {
+        const QRect area = shown->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    commandline::StoreSwitches(commandline::ReadSwitches(commandline::CommandLineText(m_options.arguments)));
+    return true;
+}
+
+void frmOpen::ArrangeControls()
+{
+    using namespace place;
+    Move(fraOpen, 60, 0, twips::fromPixelsX(width()) - kMargin, twips::fromPixelsY(height()) - kMargin);
+    Move(lblTitle, 240, 240);
+    Move(lblTM, Left(lblTitle) + Width(lblTitle) + kMargin, 240);
+    const int ruleWidth = Width(fraOpen) - 2 * kMargin;
+    Move(lblBorder[0], kMargin, Top(lblTitle) + Height(lblTitle) + 60, ruleWidth, 15);
+    Move(lblBorder[1], kMargin, Top(lblBorder[0]) + Height(lblBorder[0]), ruleWidth, 15);
+    const auto rightAligned = [this](QLabel *label, int labelTop) {
+        Move(label, Width(fraOpen) - kMargin - Width(label), labelTop);
+    };
+    rightAligned(lblPCs, Top(lblBorder[0]));
+    rightAligned(lblVersion, Top(lblPCs) + Height(lblPCs) + kMargin);
+    rightAligned(lblCopyright, Height(fraOpen) - kMargin - Height(lblCopyright));
+    rightAligned(lblCompany, Top(lblCopyright) - kMargin - Height(lblCompany));
+}
+
+std::unique_ptr<frmMain> frmOpen::Activate()
+{
+    m_ticks = 0;
+    tmrTimer.start(kTickMs);
+    // Bounded by the ticks; a "Pause!!" box opened meanwhile holds the hand-over until it closes.
+    while (m_ticks < m_options.handOverTicks) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    auto window = std::make_unique<frmMain>();
+    const bool loaded = window->Load();
+    if (loaded) {
+        window->show();
+        window->activateWindow();
+    } else {
+        window.reset();
+    }
+    close();
+    QApplication::restoreOverrideCursor();
+    return window;
+}
+
+bool frmOpen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fraOpen && event->type() == QEvent::MouseButtonDblClick) {
+        fraOpen_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmOpen::fraOpen_DblClick()
+{
+    dialogs::messageBox(QStringLiteral("Pause!!"), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                        QStringLiteral("Pause"), this);
+}

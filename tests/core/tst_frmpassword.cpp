@@ -1,0 +1,227 @@
+#include "core/Globals.h"
+#include "core/ProgramPassword.h"
+#include "core/TextResources.h"
+#include "core/frmPassword.h"
+#include "platform/dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+class TestFrmPassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void continueAcceptsThePasswordInAnyCase_data();
+    void continueAcceptsThePasswordInAnyCase();
+    void enterActsAsContinue();
+    void continueWithAnEmptyBoxClosesWithoutPassword();
+    void wrongPasswordIsReportedAndKept();
+    void changeWithConfirmationStoresTheConfirmation();
+    void confirmationThatDiffersKeepsTheOldPassword();
+    void changeStepsIgnoreWrongOrEmptyText_data();
+    void changeStepsIgnoreWrongOrEmptyText();
+    void closingByTheTitleBarLeavesNoPassword();
+
+private:
+    struct Window
+    {
+        std::unique_ptr<frmPassword> dialog = std::make_unique<frmPassword>();
+        QLineEdit *text() const { return dialog->findChild<QLineEdit *>(QStringLiteral("txtPass")); }
+        QLabel *prompt() const { return dialog->findChild<QLabel *>(QStringLiteral("lblPass")); }
+        QPushButton *button(int i) const
+        {
+            return dialog->findChild<QPushButton *>(QStringLiteral("cmdPass_%1").arg(i));
+        }
+        void type(const QString &typed) const { text()->setText(typed); }
+        void click(int i) const { QTest::mouseClick(button(i), Qt::LeftButton); }
+        // Walks the change steps with the three texts.
+        void change(const QString &current, const QString &fresh, const QString &confirmation) const
+        {
+            click(1);
+            type(current);
+            click(1);
+            type(fresh);
+            click(1);
+            type(confirmation);
+            click(1);
+        }
+    };
+};
+
+void TestFrmPassword::initTestCase()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+}
+
+void TestFrmPassword::init()
+{
+    modMain::SetProgramPassword(QStringLiteral("Secret"));
+    Globals::PasswordOk = false;
+}
+
+void TestFrmPassword::continueAcceptsThePasswordInAnyCase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("as set") << QStringLiteral("Secret");
+    QTest::newRow("upper case") << QStringLiteral("SECRET");
+    QTest::newRow("lower case") << QStringLiteral("secret");
+}
+
+void TestFrmPassword::continueAcceptsThePasswordInAnyCase()
+{
+    QFETCH(QString, typed);
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Please input password."));
+    QCOMPARE(window.button(0)->text(), QStringLiteral("Continue"));
+    QCOMPARE(window.button(1)->text(), QStringLiteral("Change Password"));
+    window.type(typed);
+    window.click(0);
+    QVERIFY(Globals::PasswordOk);
+    QCOMPARE(window.dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!window.dialog->isVisible());
+    QVERIFY(script.requests().isEmpty());
+}
+
+void TestFrmPassword::enterActsAsContinue()
+{
+    Window window;
+    window.dialog->show();
+    window.type(QStringLiteral("secret"));
+    QTest::keyClick(window.text(), Qt::Key_Return);
+    QVERIFY(Globals::PasswordOk);
+    QVERIFY(!window.dialog->isVisible());
+}
+
+void TestFrmPassword::continueWithAnEmptyBoxClosesWithoutPassword()
+{
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    window.click(0);
+    QVERIFY(!Globals::PasswordOk);
+    QVERIFY(!window.dialog->isVisible());
+    QVERIFY(script.requests().isEmpty());
+}
+
+void TestFrmPassword::wrongPasswordIsReportedAndKept()
+{
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    window.type(QStringLiteral("Secrets"));
+    window.click(0);
+    QVERIFY(!Globals::PasswordOk);
+    QVERIFY(window.dialog->isVisible());
+    QCOMPARE(window.text()->text(), QStringLiteral("Secrets"));
+    QCOMPARE(script.messages().size(), 1);
+    const dialogs::Request message = script.messages().first();
+    QCOMPARE(message.text, QStringLiteral("Incorrect Password Entered"));
+    QCOMPARE(message.title, QStringLiteral("Password"));
+    QCOMPARE(message.icon, dialogs::Icon::Critical);
+}
+
+void TestFrmPassword::changeWithConfirmationStoresTheConfirmation()
+{
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    window.click(1);
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Input current password."));
+    QCOMPARE(window.button(1)->text(), QStringLiteral("Current password"));
+    window.type(QStringLiteral("SECRET"));
+    window.click(1);
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Input new password."));
+    QCOMPARE(window.button(1)->text(), QStringLiteral("New Password"));
+    QVERIFY(window.text()->text().isEmpty());
+    window.type(QStringLiteral("NewPass"));
+    window.click(1);
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Input new password again."));
+    QCOMPARE(window.button(1)->text(), QStringLiteral("Confirm New Password"));
+    window.type(QStringLiteral("NEWPASS"));
+    window.click(1);
+
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().first().text, QStringLiteral("Change new password."));
+    QCOMPARE(script.messages().first().title, QStringLiteral("Change password"));
+    QCOMPARE(script.messages().first().icon, dialogs::Icon::Information);
+    QVERIFY(!Globals::PasswordOk);
+    QVERIFY(modMain::IsProgramPasswordHash(Globals::ProgramPassword));
+    QVERIFY(modMain::CheckProgramPassword(QStringLiteral("newpass")));
+    QVERIFY(!modMain::CheckProgramPassword(QStringLiteral("Secret")));
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Please input password."));
+    QCOMPARE(window.button(1)->text(), QStringLiteral("Change Password"));
+
+    // The new password stays in the box, so "Continue" accepts it.
+    QCOMPARE(window.text()->text(), QStringLiteral("NEWPASS"));
+    window.click(0);
+    QVERIFY(Globals::PasswordOk);
+}
+
+void TestFrmPassword::confirmationThatDiffersKeepsTheOldPassword()
+{
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    const QString before = Globals::ProgramPassword;
+    window.change(QStringLiteral("secret"), QStringLiteral("NewPass"), QStringLiteral("NewPast"));
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().first().text, QStringLiteral("Not Changed password."));
+    QCOMPARE(script.messages().first().title, QStringLiteral("Change password"));
+    QCOMPARE(script.messages().first().icon, dialogs::Icon::Critical);
+    QCOMPARE(Globals::ProgramPassword, before);
+    QVERIFY(window.text()->text().isEmpty());
+    QCOMPARE(window.button(1)->text(), QStringLiteral("Change Password"));
+    QCOMPARE(window.prompt()->text(), QStringLiteral("Please input password."));
+}
+
+void TestFrmPassword::changeStepsIgnoreWrongOrEmptyText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("textLeft");
+    QTest::newRow("wrong current password") << QStringList{QStringLiteral("Other")}
+                                            << QStringLiteral("Current password") << QStringLiteral("Other");
+    QTest::newRow("empty current password") << QStringList{QString()} << QStringLiteral("Current password")
+                                            << QString();
+    QTest::newRow("empty new password") << QStringList{QStringLiteral("Secret"), QString()}
+                                        << QStringLiteral("New Password") << QString();
+}
+
+void TestFrmPassword::changeStepsIgnoreWrongOrEmptyText()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, caption);
+    QFETCH(QString, textLeft);
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    window.click(1);
+    for (const QString &typed : texts) {
+        window.type(typed);
+        window.click(1);
+    }
+    QCOMPARE(window.button(1)->text(), caption);
+    QCOMPARE(window.text()->text(), textLeft);
+    QVERIFY(script.requests().isEmpty());
+    QVERIFY(modMain::CheckProgramPassword(QStringLiteral("Secret")));
+}
+
+void TestFrmPassword::closingByTheTitleBarLeavesNoPassword()
+{
+    Window window;
+    window.dialog->show();
+    window.type(QStringLiteral("Secret"));
+    window.dialog->close();
+    QVERIFY(!Globals::PasswordOk);
+}
+
+QTEST_MAIN(TestFrmPassword)
+#include "tst_frmpassword.moc"

@@ -1,0 +1,198 @@
+#include "link/LinkFixture.h"
+
+#include "support/InstrumentFrames.h"
+
+// The instrument operations against the emulator: clock, data clear and default restore with
+// their completion polls (and their cancel and time bound), zero and span calibration, the small
+// maintenance commands and the calibration factors.
+class tst_KvifOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void setDateTime();
+    void setDateTimeWrongEcho();
+    void dataClearPolls();
+    void pollingEnds_data();
+    void pollingEnds();
+    void defaultRestorePolls();
+    void zeroCalibration();
+    void zeroCalibrationWriteLost();
+    void spanCalibration();
+    void singleCommands_data();
+    void singleCommands();
+    void wetDryOnOff();
+    void calibrationFactors();
+
+private:
+    uclKvif &link() { return *m_f->link; }
+    std::unique_ptr<LinkFixture> m_f;
+};
+
+void tst_KvifOperations::init()
+{
+    m_f = std::make_unique<LinkFixture>();
+    QVERIFY(m_f->connectLink());
+    m_f->clearRecords();
+}
+
+void tst_KvifOperations::cleanup()
+{
+    m_f.reset();
+}
+
+void tst_KvifOperations::setDateTime()
+{
+    QVERIFY(link().SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC)));
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{"HC,W,260307140509"});
+    QCOMPARE(m_f->emulator.instrument().clock(), QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC));
+}
+
+void tst_KvifOperations::setDateTimeWrongEcho()
+{
+    link().setRetry(0);
+    m_f->emulator.scriptReply("HC,W", instrumentframes::frame("HC,W,260307140510"));
+    QVERIFY(!link().SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC)));
+    QVERIFY(m_f->logLines().contains(QStringLiteral("<<< Response error >>>")));
+}
+
+void tst_KvifOperations::dataClearPolls()
+{
+    m_f->emulator.instrument().setBusyPolls(3);
+    QVERIFY(link().BodyDataClear());
+    QCOMPARE(m_f->bodies(), (QList<QByteArray>{"XC,W,", "XC,C,", "XC,C,", "XC,C,", "XC,C,"}));
+    const QStringList log = m_f->logLines();
+    QCOMPARE(log.first(), QStringLiteral("--- Data Remove Start Sequence---"));
+    QCOMPARE(log.at(log.size() - 2), QStringLiteral("--- Data Remove Finished---."));
+}
+
+void tst_KvifOperations::pollingEnds_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("time bound") << false;
+}
+
+void tst_KvifOperations::pollingEnds()
+{
+    QFETCH(bool, cancel);
+    m_f->emulator.instrument().setBusyPolls(1000);
+    if (cancel)
+        QTimer::singleShot(1500, &link(), [this] { link().setCancel(true); });
+    else
+        link().setPollTimeLimit(1);
+    QVERIFY(!link().BodyDataClear());
+    QVERIFY(m_f->bodies().size() <= 4);
+    QVERIFY(m_f->logLines().contains(QStringLiteral("--- Data Remove Failed---.")));
+    QCOMPARE(m_f->logLines().contains(QStringLiteral("= timeout =")), !cancel);
+}
+
+void tst_KvifOperations::defaultRestorePolls()
+{
+    m_f->emulator.instrument().setBusyPolls(1);
+    QVERIFY(link().DefaultInstrument());
+    QCOMPARE(m_f->bodies(), (QList<QByteArray>{"UX,W,", "UX,C,", "UX,C,"}));
+    QVERIFY(m_f->logLines().contains(QStringLiteral("--- Instrument Default Finished ---")));
+}
+
+void tst_KvifOperations::zeroCalibration()
+{
+    for (int channel = -1; channel <= 4; ++channel)
+        QVERIFY(!link().ZeroStatus(channel));
+    InstrumentIdentity identity = m_f->emulator.instrument().identity();
+    identity.settings[QStringLiteral("SZ")] = "0010";
+    m_f->emulator.setIdentity(identity);
+    m_f->emulator.instrument().setBusyPolls(1);
+
+    QVERIFY(link().ZeroCal(QStringLiteral("1111")));
+    QCOMPARE(m_f->bodies(), (QList<QByteArray>{"SZ,W,1111", "SZ,C,", "SZ,C,"}));
+    QCOMPARE(link().ZeroResult(), QStringLiteral("0010"));
+    QVERIFY(link().ZeroStatus(0));
+    QVERIFY(link().ZeroStatus(1));
+    QVERIFY(!link().ZeroStatus(2));
+    QVERIFY(link().ZeroStatus(3));
+    QVERIFY(!link().ZeroStatus(4));
+}
+
+void tst_KvifOperations::zeroCalibrationWriteLost()
+{
+    link().setTimeout(0);
+    m_f->emulator.injectFault(InstrumentEmulator::Fault::Silence, "SZ,W", -1);
+    QVERIFY(!link().ZeroCal(QStringLiteral("1111")));
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{"SZ,W,1111"});
+    QVERIFY(m_f->logLines().first().startsWith(QStringLiteral(" > ")));
+    QVERIFY(m_f->logText().contains(QStringLiteral("---Calibration Upload Failed---. Date = ")));
+}
+
+void tst_KvifOperations::spanCalibration()
+{
+    QVERIFY(link().SpanCal(QStringLiteral("1111")));
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{"S2,W,1111"});
+    QVERIFY(!link().SpanStatus(0));  // no span result is ever polled
+}
+
+void tst_KvifOperations::singleCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("pump on") << 0 << QByteArray("BP,W,1");
+    QTest::newRow("pump off") << 1 << QByteArray("BP,W,0");
+    QTest::newRow("check data") << 2 << QByteArray("XH,W,");
+    QTest::newRow("wet or dry") << 3 << QByteArray("SQ,W,1");
+    QTest::newRow("factory settings") << 4 << QByteArray("FB,R,");
+}
+
+void tst_KvifOperations::singleCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, body);
+    bool done = false;
+    switch (command) {
+    case 0: done = link().SetPump(true); break;
+    case 1: done = link().SetPump(false); break;
+    case 2: done = link().SetCheckData(); break;
+    case 3: done = link().SHWetDry(1); break;
+    case 4: done = link().RestoreFactorySet(); break;
+    }
+    QVERIFY(done);
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{body});
+}
+
+void tst_KvifOperations::wetDryOnOff()
+{
+    QVERIFY(link().SHOnOff(0));
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{"LR,W,0"});
+    const QStringList log = m_f->logLines();
+    QCOMPARE(log.first(), QStringLiteral("HC Select"));
+    QCOMPARE(log.last(), QStringLiteral("Finished"));
+}
+
+void tst_KvifOperations::calibrationFactors()
+{
+    QString failes;
+    // The instrument acknowledges without echoing a factor: nothing matches.
+    QVERIFY(!link().UpdateCalibrationFactor(QStringLiteral("3F800000,40000000,00000000,3F800000"), failes));
+    QCOMPARE(failes, QStringLiteral("1111"));
+    QCOMPARE(m_f->logLines().last(), QStringLiteral("Snap Log ( 1111 )"));
+
+    m_f->instrument.setSpanData(1, 5.0f);
+    m_f->emulator.scriptReply("S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK,
+                                                                 "3F800000,40000000,00000001,3F800000"));
+    QVERIFY(!link().UpdateCalibrationFactor(QStringLiteral("3F800000,40000000,00000000,3F800000"), failes));
+    QCOMPARE(failes, QStringLiteral("0010"));
+    QCOMPARE(m_f->instrument.SpanData(0), 1.0f);
+    QCOMPARE(m_f->instrument.SpanData(1), 2.0f);
+    QCOMPARE(m_f->instrument.Change_SpanData(1), instrument::kFalse);
+
+    m_f->emulator.scriptReply("S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK,
+                                                                 "3F800000,40000000,00000000,3F800000"));
+    QVERIFY(link().UpdateCalibrationFactor(QStringLiteral("3F800000,40000000,00000000,3F800000"), failes));
+    QCOMPARE(failes, QStringLiteral("0000"));
+    QCOMPARE(m_f->logLines().last(), QStringLiteral("Concentration"));
+}
+
+QTEST_MAIN(tst_KvifOperations)
+#include "tst_kvif_operations.moc"

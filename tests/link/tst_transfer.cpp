@@ -1,0 +1,512 @@
+#include "LinkFixture.h"
+
+#include "core/Globals.h"
+#include "link/LogHandOff.h"
+#include "link/frmUpload.h"
+#include "link/uclKvif.h"
+#include "support/InstrumentEmulator.h"
+#include "support/InstrumentFrames.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int BlockBytes = 256;
+constexpr int ImageBytes = 1048576;
+constexpr int LogBlocks = 2576;
+
+// Fills blocks first to last with bytes that are never 0xFF, so that no record of them is blank.
+void fillBlocks(QByteArray &image, int first, int last)
+{
+    for (int block = first; block <= last; ++block) {
+        for (int i = 0; i < BlockBytes; ++i)
+            image[block * BlockBytes + i] = char((block * 31 + i * 7) & 0x7F);
+    }
+}
+
+QByteArray blankImage()
+{
+    return QByteArray(ImageBytes, char(0xFF));
+}
+
+// An instrument whose logs all lie where the fast transfer reads: every region written from its
+// start, the interval ring full.
+QByteArray imageOfUsedInstrument()
+{
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, 9);           // power events
+    fillBlocks(image, 256, 286);       // alarm trend segment 0: 31 blocks
+    fillBlocks(image, 400, 400);       // alarm trend segment 3: its first block only
+    fillBlocks(image, 736, 800);       // snapshots
+    fillBlocks(image, 2560, 2575);
+    fillBlocks(image, 992, 1279);      // the interval ring, written up to its end
+    fillBlocks(image, 1280, 1300);     // alarm events
+    fillBlocks(image, 1664, 1670);     // trouble events, second part (the first block is blank)
+    fillBlocks(image, 1792, 1800);     // calibration history
+    return image;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString readText(const QString &path)
+{
+    return QString::fromUtf8(readFile(path));
+}
+
+QByteArray blockBody(int block)
+{
+    return "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
+}
+
+// A blank-stop count line of the communication log.
+QStringList blankCounts(const QString &log)
+{
+    QStringList counts;
+    static const QRegularExpression line(QStringLiteral(" < blankCnt = (\\d+)"));
+    for (auto match = line.globalMatch(log); match.hasNext();)
+        counts << match.next().captured(1);
+    return counts;
+}
+
+// Collection stand-in: records the paths it was handed.
+class FakeReader : public DumpLogReader
+{
+public:
+    bool ReadBinaryLog(const QString &imagePath) override
+    {
+        paths << imagePath;
+        return true;
+    }
+    QStringList paths;
+};
+
+} // namespace
+
+class tst_Transfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void completeTransferCopiesTheImage();
+    void fastTransferCopiesAUsedInstrument();
+    void fastTransferOfABlankInstrument();
+    void halfReadStopsAtTheThirdBlankBlock();
+    void inRecordTellsBlankAndData_data();
+    void inRecordTellsBlankAndData();
+    void failedBlockIsAskedForAgain_data();
+    void failedBlockIsAskedForAgain();
+    void blockThatKeepsFailingFailsTheTransfer_data();
+    void blockThatKeepsFailingFailsTheTransfer();
+    void failedBlockFailsTheFastTransfer();
+    void cutLineFailsTheTransfer();
+    void replyLongerThanABlockIsABadBlock();
+    void userCancelStopsTheTransfer();
+    void transferOverTheInfraredPort();
+    void invalidBlockRangeIsRefused();
+    void handOffReadsOnlyWholeImages();
+
+private:
+    QString log() const { return readText(m_fixture->logPath()); }
+    // Prepares a stretch read without a whole transfer: a blank image at imagePath().
+    void prepareStretchRead();
+    QString imagePath() const { return m_fixture->folder.filePath(QStringLiteral("KVDorin.DAT")); }
+
+    std::unique_ptr<LinkFixture> m_fixture;
+    InstrumentEmulator *m_emulator = nullptr;
+    uclKvif *m_link = nullptr;
+};
+
+void tst_Transfer::init()
+{
+    m_fixture = std::make_unique<LinkFixture>();
+    QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->emulator.errorString()));
+    // The tests of the image file alone do without a connection.
+    static const QStringList offline{QStringLiteral("inRecordTellsBlankAndData"), QStringLiteral("invalidBlockRangeIsRefused"),
+                                     QStringLiteral("handOffReadsOnlyWholeImages")};
+    if (!offline.contains(QLatin1String(QTest::currentTestFunction())))
+        QVERIFY(m_fixture->connectLink());
+    m_fixture->clearRecords();
+    m_emulator = &m_fixture->emulator;
+    m_link = m_fixture->link.get();
+}
+
+void tst_Transfer::cleanup()
+{
+    m_fixture.reset();
+    qunsetenv("KVDORIN_SERIAL_PORT");
+    qunsetenv("KVDORIN_IRDA_PORT");
+}
+
+void tst_Transfer::prepareStretchRead()
+{
+    QFile image(imagePath());
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    image.write(blankImage());
+    image.close();
+    m_link->setBinDumpPath(imagePath());
+    m_link->setBlockSize(BlockBytes);
+}
+
+void tst_Transfer::completeTransferCopiesTheImage()
+{
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, LogBlocks - 1);
+    fillBlocks(image, LogBlocks, LogBlocks + 3);  // beyond the logs: not asked for
+    m_emulator->setImage(image);
+    {
+        // An earlier image is replaced whole.
+        QFile earlier(imagePath());
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(QByteArray(ImageBytes + 512, 'x'));
+    }
+    QSignalSpy messages(m_link, &uclKvif::DumpMessage);
+
+    QVERIFY(m_link->GetBinDump(imagePath(), 0, LogBlocks - 1));
+
+    QCOMPARE(m_link->Status(), uclKvif::StatusDone);
+    QByteArray expected = image;
+    expected.replace(LogBlocks * BlockBytes, 4 * BlockBytes, QByteArray(4 * BlockBytes, char(0xFF)));
+    QVERIFY(readFile(imagePath()) == expected);
+    QVERIFY(!QFile::exists(imagePath() + QStringLiteral(".part")));
+    QCOMPARE(m_link->BinDumpPath(), imagePath());
+
+    const QList<QByteArray> bodies = m_emulator->bodies();
+    QCOMPARE(bodies.size(), LogBlocks);
+    QCOMPARE(bodies.at(10), QByteArray("EP,R,000A"));
+    QCOMPARE(bodies.last(), QByteArray("EP,R,0A0F"));
+
+    QCOMPARE(messages.size(), 2 + LogBlocks);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Initialize Local Image"));
+    QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Get FLASH Image"));
+    QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Get FLASH Image 0A0F"));
+
+    const QString text = log();
+    QCOMPARE(text.count(QStringLiteral("--- Dump List Download Started. ---(")), 1);
+    QCOMPARE(text.count(QStringLiteral("[Time = ])\r\n")), LogBlocks);
+    QVERIFY(!text.contains(QStringLiteral("= timeout =")));
+}
+
+void tst_Transfer::fastTransferCopiesAUsedInstrument()
+{
+    const QByteArray image = imageOfUsedInstrument();
+    m_emulator->setImage(image);
+
+    QVERIFY(m_link->GetFastBinDump(imagePath()));
+
+    QVERIFY(readFile(imagePath()) == image);
+    const QList<QByteArray> bodies = m_emulator->bodies();
+    // The regions in their order.
+    QCOMPARE(bodies.first(), blockBody(0));
+    QCOMPARE(bodies.at(1), blockBody(1));
+    QVERIFY(bodies.indexOf(blockBody(256)) < bodies.indexOf(blockBody(736)));
+    QVERIFY(bodies.indexOf(blockBody(2575)) < bodies.indexOf(blockBody(1279)));
+    QVERIFY(bodies.indexOf(blockBody(1279)) < bodies.indexOf(blockBody(992)));
+    QCOMPARE(bodies.last(), blockBody(2178));
+    // Power events: blocks 0 to 9 and three blank ones; the second part is not read.
+    QVERIFY(bodies.contains(blockBody(12)) && !bodies.contains(blockBody(13)));
+    QVERIFY(!bodies.contains(blockBody(128)));
+    // Alarm trends: segment 0 read in full to its 25th block, then up to three blank blocks;
+    // a segment with a blank first block costs one request; segment 3's first block has data.
+    QVERIFY(bodies.contains(blockBody(289)) && !bodies.contains(blockBody(290)));
+    QVERIFY(bodies.contains(blockBody(304)) && !bodies.contains(blockBody(305)));
+    QVERIFY(bodies.contains(blockBody(400 + 24)) && bodies.contains(blockBody(400 + 27)));
+    QVERIFY(!bodies.contains(blockBody(400 + 28)));
+    // The full interval ring is read whole.
+    for (int block = 992; block <= 1279; ++block)
+        QVERIFY(bodies.contains(blockBody(block)));
+    // History: the first part only.
+    QVERIFY(bodies.contains(blockBody(1803)) && !bodies.contains(blockBody(2304)));
+    // No block is asked for twice.
+    QCOMPARE(QSet<QByteArray>(bodies.begin(), bodies.end()).size(), bodies.size());
+
+    const QString text = log();
+    for (const char *line : {"---電源", "---アラームトレンド", "---ｽﾅｯﾌﾟｼｮｯﾄ", "---インターバルトレンド",
+                             "---警報イベント", "---故障イベント", "---調整履歴", "---設定変更"})
+        QCOMPARE(text.count(QString::fromUtf8(line)), 1);
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\[Time = \\d\\d:\\d\\d:\\d\\d\\]\\)\r\n"))));
+}
+
+void tst_Transfer::fastTransferOfABlankInstrument()
+{
+    {
+        QFile earlier(imagePath());
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(QByteArray(ImageBytes, 'x'));
+    }
+    QVERIFY(m_link->GetFastBinDump(imagePath()));
+
+    QVERIFY(readFile(imagePath()) == blankImage());
+    const QList<QByteArray> bodies = m_emulator->bodies();
+    QCOMPARE(bodies.size(), 306);
+    // Block 0 blank: the power region's second part, up to its third blank block.
+    QCOMPARE(bodies.mid(0, 4), (QList<QByteArray>{blockBody(0), blockBody(128), blockBody(129), blockBody(130)}));
+    QVERIFY(!bodies.contains(blockBody(1)));
+    // The interval ring's last block blank: from block 992 up to the third blank block.
+    QVERIFY(bodies.contains(blockBody(994)) && !bodies.contains(blockBody(995)));
+    // History: block 1792 blank, so its second region.
+    QVERIFY(bodies.contains(blockBody(2306)) && !bodies.contains(blockBody(1793)));
+}
+
+void tst_Transfer::halfReadStopsAtTheThirdBlankBlock()
+{
+    QByteArray image = blankImage();
+    fillBlocks(image, 128, 128);
+    fillBlocks(image, 131, 131);
+    m_emulator->setImage(image);
+    prepareStretchRead();
+
+    QVERIFY(m_link->GetBinDump2(128, 255, BlockBytes));
+
+    QCOMPARE(m_emulator->bodies().size(), 7);
+    QCOMPARE(blankCounts(log()), (QStringList{"1", "2", "1", "2", "3"}));
+    QVERIFY(readFile(imagePath()) == image);
+}
+
+void tst_Transfer::inRecordTellsBlankAndData_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<bool>("stopAtFirstBlank");
+    QTest::addColumn<int>("expected");
+
+    const QByteArray dataThenBlank = QByteArray(16, 'A') + QByteArray(240, char(0xFF));
+    const QByteArray blankThenData = QByteArray(240, char(0xFF)) + QByteArray(16, 'A');
+    QTest::newRow("data then blank, 16") << dataThenBlank << 16 << true << 3;
+    QTest::newRow("data then blank, 256") << dataThenBlank << 256 << true << 2;
+    QTest::newRow("all blank") << QByteArray(256, char(0xFF)) << 256 << false << 1;
+    QTest::newRow("all blank, 16") << QByteArray(256, char(0xFF)) << 16 << false << 1;
+    QTest::newRow("all data, 16") << QByteArray(256, '\0') << 16 << true << 2;
+    QTest::newRow("blank first, stop") << blankThenData << 16 << true << 1;
+    QTest::newRow("blank first, walk on") << blankThenData << 16 << false << 3;
+}
+
+void tst_Transfer::inRecordTellsBlankAndData()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(int, recordSize);
+    QFETCH(bool, stopAtFirstBlank);
+    QFETCH(int, expected);
+
+    prepareStretchRead();
+    QFile image(imagePath());
+    QVERIFY(image.open(QIODevice::ReadWrite) && image.seek(0x4FF00));
+    image.write(block);
+    image.close();
+    QCOMPARE(int(m_link->inRecord(0x4FF00, qint16(recordSize), stopAtFirstBlank)), expected);
+}
+
+void tst_Transfer::failedBlockIsAskedForAgain_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("timesOut");
+    QTest::newRow("silence") << int(InstrumentEmulator::Fault::Silence) << true;
+    QTest::newRow("bad checksum") << int(InstrumentEmulator::Fault::BadChecksum) << false;
+    QTest::newRow("truncated") << int(InstrumentEmulator::Fault::Truncate) << true;
+}
+
+void tst_Transfer::failedBlockIsAskedForAgain()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, timesOut);
+
+    QByteArray image = blankImage();
+    fillBlocks(image, 8, 12);
+    m_emulator->setImage(image);
+    m_emulator->injectFault(InstrumentEmulator::Fault(fault), "EP,R,000A", 1);
+    prepareStretchRead();
+
+    QVERIFY(m_link->GetBinDump2(8, 12, 0));
+
+    QVERIFY(readFile(imagePath()) == image);
+    QCOMPARE(m_emulator->bodies().count(blockBody(10)), 2);
+    QCOMPARE(m_emulator->bodies().size(), 6);
+    QCOMPARE(log().contains(QStringLiteral("= timeout =")), timesOut);
+    QVERIFY(!m_link->Cancel());
+}
+
+void tst_Transfer::blockThatKeepsFailingFailsTheTransfer_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("retry");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("binaryRetry");
+    QTest::newRow("silence") << int(InstrumentEmulator::Fault::Silence) << 1 << 2 << true;
+    QTest::newRow("silence, Retry 0") << int(InstrumentEmulator::Fault::Silence) << 0 << 1 << false;
+    QTest::newRow("bad checksum") << int(InstrumentEmulator::Fault::BadChecksum) << 2 << 3 << false;
+}
+
+void tst_Transfer::blockThatKeepsFailingFailsTheTransfer()
+{
+    QFETCH(int, fault);
+    QFETCH(int, retry);
+    QFETCH(int, requests);
+    QFETCH(bool, binaryRetry);
+
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, 5);
+    m_emulator->setImage(image);
+    m_emulator->injectFault(InstrumentEmulator::Fault(fault), "EP,R,0003", -1);
+    m_link->setRetry(qint16(retry));
+    {
+        QFile earlier(imagePath());
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(image);
+    }
+
+    QVERIFY(!m_link->GetBinDump(imagePath(), 0, 5));
+
+    QCOMPARE(m_link->Status(), uclKvif::StatusReady);
+    QCOMPARE(m_link->BinaryRetry(), binaryRetry);
+    QCOMPARE(m_link->Cancel(), binaryRetry);
+    QCOMPARE(m_emulator->bodies().count(blockBody(3)), requests);
+    QVERIFY(!m_emulator->bodies().contains(blockBody(4)));
+    // Neither the earlier image nor a partial one is left to be taken for a whole image.
+    QVERIFY(!QFile::exists(imagePath()));
+    QVERIFY(!QFile::exists(imagePath() + QStringLiteral(".part")));
+    QCOMPARE(m_link->BinDumpPath(), imagePath());
+}
+
+void tst_Transfer::failedBlockFailsTheFastTransfer()
+{
+    m_emulator->setImage(imageOfUsedInstrument());
+    // A block within the snapshot region, not the first of a region.
+    m_emulator->injectFault(InstrumentEmulator::Fault::BadChecksum, blockBody(740), -1);
+
+    QVERIFY(!m_link->GetFastBinDump(imagePath()));
+
+    QCOMPARE(m_emulator->bodies().count(blockBody(740)), 3);
+    QVERIFY(!m_emulator->bodies().contains(blockBody(741)));
+    // The transfer ended before the interval ring.
+    QVERIFY(!m_emulator->bodies().contains(blockBody(1279)));
+    QVERIFY(!log().contains(QString::fromUtf8("---ｽﾅｯﾌﾟｼｮｯﾄ")));
+    QVERIFY(!QFile::exists(imagePath()));
+}
+
+void tst_Transfer::cutLineFailsTheTransfer()
+{
+    m_emulator->setImage(imageOfUsedInstrument());
+    m_emulator->injectFault(InstrumentEmulator::Fault::CutLine, blockBody(2));
+
+    QVERIFY(!m_link->GetBinDump(imagePath(), 0, 20));
+
+    QCOMPARE(m_link->Status(), uclKvif::StatusReady);
+    QVERIFY(!m_link->Connected());
+    QVERIFY(!QFile::exists(imagePath()));
+    QVERIFY(!QFile::exists(imagePath() + QStringLiteral(".part")));
+}
+
+void tst_Transfer::replyLongerThanABlockIsABadBlock()
+{
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, 3);
+    m_emulator->setImage(image);
+    const QByteArray longReply = instrumentframes::blockReply(2, image.mid(2 * BlockBytes, BlockBytes)) + "XYZ";
+    m_emulator->scriptReply(blockBody(2), longReply);
+    prepareStretchRead();
+
+    QVERIFY(m_link->GetBinDump2(0, 3, 0));
+
+    // The long reply was not taken: the block was asked for again.
+    QCOMPARE(m_emulator->bodies().count(blockBody(2)), 2);
+    QVERIFY(readFile(imagePath()) == image);
+}
+
+void tst_Transfer::userCancelStopsTheTransfer()
+{
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, 40);
+    m_emulator->setImage(image);
+    Globals::OperationState = 1;
+    frmUpload window(*m_link);
+    window.show();
+    connect(m_link, &uclKvif::DumpMessage, &window, [&window](const QString &text) {
+        if (text == QStringLiteral("Get FLASH Image 0005"))
+            window.cmdUpload()->click();
+    });
+
+    QVERIFY(!m_link->GetBinDump(imagePath(), 0, 40));
+    Globals::OperationState = 0;
+
+    QVERIFY(window.Canceled());
+    QVERIFY(m_link->Cancel());
+    QVERIFY(!m_link->BinaryRetry());
+    QCOMPARE(m_link->Status(), uclKvif::StatusReady);
+    QCOMPARE(m_emulator->bodies().size(), 6);
+    QVERIFY(!QFile::exists(imagePath()));
+    QCOMPARE(log().count(QStringLiteral("= User Cancel =")), 1);
+}
+
+void tst_Transfer::transferOverTheInfraredPort()
+{
+    // A second instrument, in infrared range.
+    InstrumentEmulator infrared;
+    QVERIFY(infrared.isOpen());
+    QByteArray image = blankImage();
+    fillBlocks(image, 0, 3);
+    infrared.setImage(image);
+    qputenv("KVDORIN_IRDA_PORT", infrared.slavePath().toLocal8Bit());
+    uclKvif link;
+    clsInstrument instrument;
+    link.setInstrument(&instrument);
+    link.setSettings(QStringLiteral("115200,e,8,1"));
+    link.setTimeout(1);
+    link.setRetry(2);
+    link.setPortOpen(true);
+    QVERIFY(link.InfraredInUse() && link.PortOpen());
+    // The infrared control announces the link; the connect phase follows.
+    QTRY_VERIFY_WITH_TIMEOUT(link.Connected() && link.Status() == uclKvif::StatusDone, 5000);
+
+    QVERIFY(link.GetBinDump(imagePath(), 0, 5));
+
+    QVERIFY(readFile(imagePath()) == image);
+    QCOMPARE(infrared.bodies().last(), blockBody(5));
+    // Out of block mode again: a text command is answered.
+    QVERIFY(link.RunCommand("VN,R,", uclKvif::StatusReadPending));
+}
+
+void tst_Transfer::invalidBlockRangeIsRefused()
+{
+    QVERIFY(!m_link->GetBinDump(imagePath(), -1, 5));
+    QVERIFY(!m_link->GetBinDump(imagePath(), 10, 9));
+    QVERIFY(!m_link->GetBinDump(imagePath(), 0, 4096));
+    QVERIFY(m_emulator->bodies().isEmpty());
+}
+
+void tst_Transfer::handOffReadsOnlyWholeImages()
+{
+    FakeReader reader;
+    QFile image(imagePath());
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    image.write(blankImage());
+    image.close();
+
+    QVERIFY(m_link->ReadBinDump(imagePath(), &reader));
+    QCOMPARE(reader.paths, QStringList{imagePath()});
+    // No collection: only the two log lines.
+    QVERIFY(m_link->ReadBinDump(imagePath(), nullptr));
+
+    // A cut-short or missing image is not handed on.
+    QVERIFY(image.resize(ImageBytes / 2));
+    QVERIFY(!m_link->ReadBinDump(imagePath(), &reader));
+    QVERIFY(!m_link->ReadBinDump(m_fixture->folder.filePath(QStringLiteral("missing.DAT")), &reader));
+    QCOMPARE(reader.paths.size(), 1);
+
+    const QString text = log();
+    QCOMPARE(text.count(QStringLiteral("--- Dump List Download Started. ---(")), 4);
+    QCOMPARE(text.count(QStringLiteral("[Time = ])\r\n")), 4);
+}
+
+QTEST_MAIN(tst_Transfer)
+#include "tst_transfer.moc"

@@ -1,0 +1,431 @@
+#include "platform/FlexGrid.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QtTest>
+
+// The grid stand-in: fixed rows as ordinary cells, the program's format strings, widths in twips,
+// merged cells, hidden rows and sorting that never moves the fixed rows.
+class tst_FlexGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A grid with one fixed row of captions and the given data rows of one column each.
+    static void fillColumn(FlexGrid &grid, const QStringList &texts)
+    {
+        grid.setCols(2);
+        grid.setRows(int(texts.size()) + 1);
+        grid.setTextMatrix(0, 0, QStringLiteral("Value"));
+        grid.setTextMatrix(0, 1, QStringLiteral("Order"));
+        for (int i = 0; i < texts.size(); ++i) {
+            grid.setTextMatrix(i + 1, 0, texts.at(i));
+            grid.setTextMatrix(i + 1, 1, QString::number(i));
+        }
+    }
+    static QStringList column(const FlexGrid &grid, int col, int firstRow = 1)
+    {
+        QStringList texts;
+        for (int row = firstRow; row < grid.Rows(); ++row)
+            texts << grid.TextMatrix(row, col);
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(twips::perPixelX(), 15.0); }
+
+    void fixedRowsAreCells()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(4);
+        QCOMPARE(grid.FixedRows(), 1);
+        QCOMPARE(grid.FixedCols(), 0);
+        grid.setTextMatrix(0, 0, QStringLiteral("Gas"));
+        grid.setTextMatrix(2, 1, QStringLiteral(" 12.5 "));
+        QCOMPARE(grid.TextMatrix(0, 0), QStringLiteral("Gas"));
+        QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral(" 12.5 ")); // texts stay exactly as written
+        QCOMPARE(grid.rowCount(), 4);
+        QVERIFY(grid.isFixedCell(0, 2));
+        QVERIFY(!grid.isFixedCell(1, 0));
+        grid.setFixedCols(1);
+        QVERIFY(grid.isFixedCell(3, 0));
+        QVERIFY(!grid.horizontalHeader()->isVisibleTo(&grid));
+        QVERIFY(!grid.verticalHeader()->isVisibleTo(&grid));
+    }
+
+    void fixedRowsStayInView()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setCols(4);
+        grid.setRows(100);
+        grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+        grid.setMergeRow(0, true);
+        for (int col = 0; col < 4; ++col)
+            grid.setTextMatrix(0, col, col == 0 ? QStringLiteral("Gas") : QStringLiteral("Value"));
+        for (int row = 1; row < 100; ++row)
+            grid.setTextMatrix(row, 0, QString::number(row));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.scrollToBottom();
+        QVERIFY(grid.rowAt(0) > 50);
+
+        auto *fixed = grid.findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(fixed && fixed->isVisible());
+        QCOMPARE(fixed->height(), grid.rowHeight(0));
+        QCOMPARE(fixed->indexAt(QPoint(2, 2)).row(), 0);
+        QCOMPARE(fixed->columnSpan(0, 1), 3); // the merged caption shows merged there too
+        grid.setColWidth(2, 1500);
+        QCOMPARE(fixed->columnWidth(2), 100);
+
+        grid.setFixedRows(0);
+        QVERIFY(!fixed->isVisible());
+    }
+
+    void rowsFollowTheFont()
+    {
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(3);
+        QFont large = grid.font();
+        large.setPointSize(large.pointSize() * 2);
+        grid.setFont(large);
+        QVERIFY(grid.rowHeight(2) > QFontMetrics(large).height());
+        QCOMPARE(grid.rowHeight(0), grid.rowHeight(2));
+    }
+
+    void outsideTheGrid()
+    {
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(2);
+        grid.setTextMatrix(5, 0, QStringLiteral("x"));
+        grid.setTextMatrix(0, -1, QStringLiteral("x"));
+        QCOMPARE(grid.TextMatrix(5, 0), QString());
+        QCOMPARE(grid.TextMatrix(-1, 0), QString());
+        QCOMPARE(grid.ColWidth(9), 0);
+        grid.setColWidth(9, 1440); // ignored
+        grid.setRows(1);
+        QCOMPARE(grid.TextMatrix(1, 0), QString());
+    }
+
+    void clearKeepsShape()
+    {
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(3);
+        grid.setColWidth(1, 1440);
+        grid.setTextMatrix(1, 1, QStringLiteral("a"));
+        grid.setCellBackColor(1, 1, Qt::red);
+        grid.Clear();
+        QCOMPARE(grid.TextMatrix(1, 1), QString());
+        QVERIFY(!grid.CellBackColor(1, 1).isValid());
+        QCOMPARE(grid.Rows(), 3);
+        QCOMPARE(grid.ColWidth(1), 1440);
+    }
+
+    void formatString_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("alignments");
+
+        const int general = FlexGrid::flexAlignGeneral;
+        QTest::newRow("titles") << QStringLiteral("Gas|Enable|Current Reading")
+                                << QStringList{"Gas", "Enable", "Current Reading"}
+                                << QList<int>{general, general, general};
+        QTest::newRow("alignment marks") << QStringLiteral("<Name|^Mid|>Value") << QStringList{"Name", "Mid", "Value"}
+                                         << QList<int>{FlexGrid::flexAlignLeftCenter, FlexGrid::flexAlignCenterCenter,
+                                                       FlexGrid::flexAlignRightCenter};
+        QTest::newRow("empty titles") << QStringLiteral("A||^") << QStringList{"A", "", ""}
+                                      << QList<int>{general, general, FlexGrid::flexAlignCenterCenter};
+        QTest::newRow("one column") << QStringLiteral("No.") << QStringList{"No."} << QList<int>{general};
+        QTest::newRow("Japanese titles") << QStringLiteral("ガス|有効|現在値") << QStringList{"ガス", "有効", "現在値"}
+                                         << QList<int>{general, general, general};
+    }
+
+    void formatString()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, alignments);
+
+        FlexGrid grid;
+        grid.setCols(7);
+        grid.setFormatString(format);
+        QCOMPARE(grid.FormatString(), format);
+        QCOMPARE(grid.Cols(), captions.size());
+        QCOMPARE(grid.Rows(), 1);
+        QCOMPARE(column(grid, 0, 0).size(), 1);
+        for (int col = 0; col < captions.size(); ++col) {
+            QCOMPARE(grid.TextMatrix(0, col), captions.at(col));
+            QCOMPARE(int(grid.ColAlignment(col)), alignments.at(col));
+            // Each column is as wide as its title and a little more.
+            QVERIFY(grid.columnWidth(col) > grid.fontMetrics().horizontalAdvance(captions.at(col)));
+        }
+    }
+
+    void widthsInTwips_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("readBack");
+        QTest::newRow("one inch") << 1440 << 96 << 1440;
+        QTest::newRow("whole pixels") << 1500 << 100 << 1500;
+        QTest::newRow("rounded to a pixel") << 1000 << 67 << 1005;
+        QTest::newRow("narrow") << 100 << 7 << 105;
+        QTest::newRow("zero") << 0 << 0 << 0;
+    }
+
+    void widthsInTwips()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QFETCH(int, readBack);
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setColWidth(1, twips);
+        QCOMPARE(grid.columnWidth(1), pixels);
+        QCOMPARE(grid.ColWidth(1), readBack);
+    }
+
+    void negativeWidthRestoresDefault()
+    {
+        FlexGrid grid;
+        grid.setCols(1);
+        const int initial = grid.columnWidth(0);
+        grid.setColWidth(0, 3000);
+        grid.setColWidth(0, -1);
+        QCOMPARE(grid.columnWidth(0), initial);
+    }
+
+    void autoSizeFitsVisibleTexts()
+    {
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(3);
+        grid.setTextMatrix(1, 0, QStringLiteral("short"));
+        grid.setTextMatrix(2, 0, QStringLiteral("a much longer text in a hidden row"));
+        grid.setRowHidden(2, true);
+        grid.setColWidth(0, 10000);
+        grid.AutoSize(0);
+        const int fitted = grid.columnWidth(0);
+        QVERIFY(fitted > grid.fontMetrics().horizontalAdvance(QStringLiteral("short")));
+        QVERIFY(fitted < grid.fontMetrics().horizontalAdvance(QStringLiteral("a much longer text in a hidden row")));
+    }
+
+    void alignmentPrecedence()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        grid.setColAlignment(-1, FlexGrid::flexAlignCenterCenter);
+        grid.setColAlignment(0, FlexGrid::flexAlignLeftCenter);
+        grid.setCellAlignment(0, 0, 0, 2, FlexGrid::flexAlignCenterCenter);
+        QCOMPARE(grid.CellAlignment(0, 0), FlexGrid::flexAlignCenterCenter); // the cell's own wins
+        QCOMPARE(grid.CellAlignment(1, 0), FlexGrid::flexAlignLeftCenter);
+        QCOMPARE(grid.CellAlignment(2, 2), FlexGrid::flexAlignCenterCenter);
+        QCOMPARE(grid.displayAlignment(1, 0), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void generalAlignment_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("horizontal");
+        QTest::newRow("number") << QStringLiteral("12.5") << int(Qt::AlignRight);
+        QTest::newRow("negative") << QStringLiteral("-101") << int(Qt::AlignRight);
+        QTest::newRow("text") << QStringLiteral("CH4") << int(Qt::AlignLeft);
+        QTest::newRow("empty") << QString() << int(Qt::AlignLeft);
+    }
+
+    void generalAlignment()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, horizontal);
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(2);
+        grid.setTextMatrix(1, 0, text);
+        QCOMPARE(int(grid.displayAlignment(1, 0) & Qt::AlignHorizontal_Mask), horizontal);
+    }
+
+    void mergedCells_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("rowFlag");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("blocks"); // the first column of the cell that shows each column
+
+        const QStringList title{"", "Sensor", "Sensor", "Sensor", "x"};
+        QTest::newRow("flagged row merges") << 2 << true << title << QList<int>{0, 1, 1, 1, 4};
+        QTest::newRow("row without flag") << 2 << false << title << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("merging off") << 0 << true << title << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("free merging") << 1 << true << title << QList<int>{0, 1, 1, 1, 4};
+        QTest::newRow("empty cells stay apart")
+            << 2 << true << QStringList{"", "", "a", "a", "a"} << QList<int>{0, 1, 2, 2, 2};
+        QTest::newRow("two runs") << 2 << true << QStringList{"P", "V", "V", "W", "W"} << QList<int>{0, 1, 1, 3, 3};
+    }
+
+    void mergedCells()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, rowFlag);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, blocks);
+
+        FlexGrid grid;
+        grid.setCols(int(texts.size()));
+        grid.setRows(2);
+        grid.setMergeCells(FlexGrid::MergeMode(mode));
+        grid.setMergeRow(0, rowFlag);
+        for (int col = 0; col < texts.size(); ++col)
+            grid.setTextMatrix(0, col, texts.at(col));
+        for (int col = 0; col < texts.size(); ++col) {
+            const int first = blocks.at(col);
+            const int last = int(blocks.lastIndexOf(first));
+            QCOMPARE(grid.mergedColumns(0, col), qMakePair(first, last));
+            QCOMPARE(grid.columnSpan(0, col), last - first + 1); // what the view draws
+        }
+        for (int col = 0; col < texts.size(); ++col)
+            QCOMPARE(grid.TextMatrix(0, col), texts.at(col)); // merging hides no text from readers
+    }
+
+    void mergeFollowsChanges()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(1);
+        grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+        grid.setMergeRow(0, true);
+        for (int col = 0; col < 3; ++col)
+            grid.setTextMatrix(0, col, QStringLiteral("Value"));
+        QCOMPARE(grid.columnSpan(0, 0), 3);
+        QCOMPARE(grid.mergedColumns(0, 2), qMakePair(0, 2));
+        grid.setTextMatrix(0, 1, QStringLiteral("Other"));
+        QCOMPARE(grid.columnSpan(0, 0), 1);
+        QCOMPARE(grid.columnSpan(0, 1), 1);
+        QCOMPARE(grid.columnSpan(0, 2), 1);
+        grid.setMergeRow(0, false);
+        grid.setTextMatrix(0, 1, QStringLiteral("Value"));
+        QCOMPARE(grid.columnSpan(0, 0), 1);
+        grid.setMergeRow(0, true);
+        QCOMPARE(grid.columnSpan(0, 0), 3);
+        grid.Clear();
+        QCOMPARE(grid.columnSpan(0, 0), 1);
+    }
+
+    void hiddenRowsAndColumns()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(4);
+        grid.setRowHidden(2, true);
+        grid.setColHidden(1, true);
+        QVERIFY(grid.RowHidden(2));
+        QVERIFY(!grid.RowHidden(1));
+        QVERIFY(grid.ColHidden(1));
+        grid.setTextMatrix(2, 1, QStringLiteral("kept"));
+        QCOMPARE(grid.TextMatrix(2, 1), QStringLiteral("kept")); // hidden cells still hold their texts
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("sorted");
+
+        const QStringList numbers{"10", "9", "100", "9"};
+        QTest::newRow("generic numbers") << int(FlexGrid::flexSortGenericAscending) << numbers
+                                         << QStringList{"9", "9", "10", "100"};
+        QTest::newRow("generic descending")
+            << int(FlexGrid::flexSortGenericDescending) << numbers << QStringList{"100", "10", "9", "9"};
+        QTest::newRow("as text") << int(FlexGrid::flexSortStringAscending) << numbers
+                                 << QStringList{"10", "100", "9", "9"};
+        QTest::newRow("numeric, text counts 0") << int(FlexGrid::flexSortNumericAscending)
+                                                << QStringList{"5", "abc", "-1"} << QStringList{"-1", "abc", "5"};
+        QTest::newRow("case matters") << int(FlexGrid::flexSortStringAscending) << QStringList{"b", "B", "a"}
+                                      << QStringList{"B", "a", "b"};
+        QTest::newRow("case ignored") << int(FlexGrid::flexSortStringNoCaseAscending) << QStringList{"b", "C", "a"}
+                                      << QStringList{"a", "b", "C"};
+        QTest::newRow("empty first") << int(FlexGrid::flexSortStringAscending) << QStringList{"x", "", "a"}
+                                     << QStringList{"", "a", "x"};
+        QTest::newRow("text descending") << int(FlexGrid::flexSortStringDescending) << QStringList{"x", "", "a"}
+                                         << QStringList{"x", "a", ""};
+    }
+
+    void sorting()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, sorted);
+        FlexGrid grid;
+        fillColumn(grid, texts);
+        grid.Sort(0, grid.Rows() - 1, 0, FlexGrid::SortOrder(order));
+        QCOMPARE(grid.TextMatrix(0, 0), QStringLiteral("Value")); // the fixed row stays on top
+        QCOMPARE(column(grid, 0), sorted);
+    }
+
+    void sortingIsStableAndMovesWholeRows()
+    {
+        FlexGrid grid;
+        fillColumn(grid, {"b", "a", "b", "a"});
+        grid.setCellBackColor(3, 1, Qt::green);
+        grid.setRowHidden(4, true);
+        grid.setMergeRow(1, true);
+        grid.Sort(1, 4, 0, FlexGrid::flexSortStringAscending);
+        QCOMPARE(column(grid, 0), (QStringList{"a", "a", "b", "b"}));
+        QCOMPARE(column(grid, 1), (QStringList{"1", "3", "0", "2"})); // equal keys keep their order
+        QCOMPARE(grid.CellBackColor(3, 1), QColor());                 // row "2" had no colour
+        QCOMPARE(grid.CellBackColor(4, 1), QColor(Qt::green));        // the coloured row moved with its colour
+        QVERIFY(grid.RowHidden(2));                                   // the hidden row ("3") moved to row 2
+        QVERIFY(!grid.RowHidden(4));
+        QVERIFY(grid.MergeRow(3)); // the flagged row ("0") moved to row 3
+        QVERIFY(!grid.MergeRow(1));
+    }
+
+    void sortingARangeLeavesTheRest()
+    {
+        FlexGrid grid;
+        fillColumn(grid, {"d", "c", "b", "a"});
+        grid.Sort(2, 3, 0, FlexGrid::flexSortStringAscending);
+        QCOMPARE(column(grid, 0), (QStringList{"d", "b", "c", "a"}));
+        grid.Sort(-5, 99, 0, FlexGrid::flexSortStringAscending); // clamped, fixed row untouched
+        QCOMPARE(column(grid, 0, 0), (QStringList{"Value", "a", "b", "c", "d"}));
+    }
+
+    void sortingWithTheCallersOrder()
+    {
+        FlexGrid grid;
+        fillColumn(grid, {"x", "yy", "z"});
+        grid.sortRows(1, 3,
+                      [&grid](int a, int b) { return grid.TextMatrix(a, 0).size() > grid.TextMatrix(b, 0).size(); });
+        QCOMPARE(column(grid, 0), (QStringList{"yy", "x", "z"}));
+    }
+
+    void currentCell()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        grid.setRow(2);
+        grid.setCol(1);
+        QCOMPARE(grid.Row(), 2);
+        QCOMPARE(grid.Col(), 1);
+        grid.setCellBackColor(grid.Row(), grid.Col(), QColor(255, 255, 0));
+        QCOMPARE(grid.CellBackColor(2, 1), QColor(255, 255, 0));
+        grid.setRow(7); // outside: stays
+        QCOMPARE(grid.Row(), 2);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    tst_FlexGrid test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_flexgrid.moc"

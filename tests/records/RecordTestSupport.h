@@ -1,0 +1,153 @@
+#pragma once
+
+// Shared by the tests of the log records: channel blocks of a test header, record keys, statements
+// and queries on the fixture's database, files written by a test, and the power events that give
+// a snapshot its power-on span. Header-only.
+
+#include "RecordsFixture.h"
+#include "support/DumpImageBuilder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class clsInstrument;
+
+namespace recordtest {
+
+// The model key the tests store their logs under.
+inline const QString kModel = QStringLiteral("KV-Dorin");
+
+// A channel block of a test header: `code`, `name`, full scale, decimals and unit code; the other
+// fields at their defaults.
+inline TrendChannelBlock gas(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
+{
+    TrendChannelBlock block;
+    block.code = code;
+    block.name = name;
+    block.full = full;
+    block.point = point;
+    block.unit = unit;
+    return block;
+}
+
+// The key of the record read from `address` of the dump image.
+inline QString keyOf(qint32 address)
+{
+    return QString::number(address) + QStringLiteral(" L");
+}
+
+inline void execute(const QString &sql, const QVariantList &values = {})
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute(sql, values);
+}
+
+// The columns of the first row a statement selects; empty when there is none.
+inline QVariantMap firstRow(const QString &sql, const QVariantList &values = {})
+{
+    dao::Database db(Globals::DatabasePath);
+    dao::Recordset rows = db.openRecordset(sql, values);
+    QVariantMap row;
+    if (!rows.atEnd()) {
+        for (const QString &name : rows.fieldNames())
+            row.insert(name, rows.field(name));
+    }
+    return row;
+}
+
+// The first column of every row a statement selects, as whole numbers.
+inline QList<qint64> column(const QString &sql, const QVariantList &values = {})
+{
+    dao::Database db(Globals::DatabasePath);
+    dao::Recordset rows = db.openRecordset(sql, values);
+    QList<qint64> result;
+    for (; !rows.atEnd(); rows.moveNext())
+        result << rows.integer(rows.fieldNames().first());
+    return result;
+}
+
+// Column `column` of the Log_Head row of `seqNo`.
+inline QVariant headValue(const QString &column, qint64 seqNo = 1)
+{
+    dao::Database db(Globals::DatabasePath);
+    return db.scalar(QStringLiteral("SELECT %1 FROM Log_Head WHERE SeqNo = ?").arg(column), {seqNo});
+}
+
+// Writes `bytes` to `path`, making its folder.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Reads the image at `path` into the collection and stores every record as the import does, with
+// `instrument` connected. Answers what the walk answered.
+template <typename Collection>
+bool importAndStore(const QString &path, const QString &model, clsInstrument &instrument)
+{
+    Collection logs;
+    logs.setModelName(model);
+    const bool read = logs.ReadBinaryLog(path);
+    for (qint32 i = 1; i <= logs.Count(); ++i) {
+        logs.Item(i)->setInstrument(&instrument);
+        logs.Item(i)->Update();
+    }
+    return read;
+}
+
+} // namespace recordtest
+
+// The start of the trend logs of the tests and the statistics blocks of their trailers.
+namespace trendtest {
+
+inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+
+inline QDateTime later(qint64 seconds)
+{
+    return kStart.addSecs(seconds);
+}
+
+// A statistics block of channel `code` with the default values.
+inline TrendStatistics statistics(quint8 code)
+{
+    TrendStatistics s;
+    s.code = code;
+    return s;
+}
+
+} // namespace trendtest
+
+// The instrument and moment of the snapshot and leak-check tests.
+namespace snapshottest {
+
+inline const QDateTime kTestDate(QDate(2023, 5, 7), QTime(14, 3, 9), Qt::UTC);
+inline const QString kSerial = QStringLiteral("ABC123");
+
+inline QDateTime at(qint64 seconds)
+{
+    return kTestDate.addSecs(seconds);
+}
+
+// A power event of the instrument: on (true) or off, under a power-event log of its own whose SeqNo
+// lies far above those of the logs a test stores.
+inline void powerEvent(const QDateTime &date, bool on, const QString &model = recordtest::kModel,
+                       const QString &serial = kSerial)
+{
+    static int seqNo = 1000;
+    ++seqNo;
+    recordtest::execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, SerialNo, Model) VALUES (?, 7, ?, ?)"),
+                        {seqNo, serial, model});
+    recordtest::execute(
+        QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
+        {seqNo, seqNo, date, on});
+}
+
+} // namespace snapshottest

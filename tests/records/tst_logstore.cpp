@@ -1,0 +1,164 @@
+#include "RecordsFixture.h"
+#include "platform/Failure.h"
+#include "records/LogStore.h"
+
+#include <QTest>
+
+using namespace logstore;
+
+namespace {
+
+DetailRows eventRows(qint64 count, const QString &table = QStringLiteral("Alarm_Event"))
+{
+    return {table, {QStringLiteral("GasNo"), QStringLiteral("GasName")}, count,
+            [](qint64 i) { return QVariantList{qint32(i), QStringLiteral("gas %1").arg(i)}; }};
+}
+
+} // namespace
+
+class tst_LogStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void insertStatement();
+    void storeLogNumbersTheRows();
+    void storeLogRunsOnFromTheTables();
+    void failedDetailLeavesNothing();
+    void headRowExists();
+    void blankWhenEmpty_data();
+    void blankWhenEmpty();
+    void wholeRecordCount();
+    void headRowDefaults();
+
+private:
+    RecordsFixture *m_fixture = nullptr;
+};
+
+void tst_LogStore::init()
+{
+    m_fixture = new RecordsFixture;
+}
+
+void tst_LogStore::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+void tst_LogStore::insertStatement()
+{
+    QCOMPARE(InsertStatement(QStringLiteral("T"), {QStringLiteral("a"), QStringLiteral("b")}),
+             QStringLiteral("INSERT INTO T (a,b) VALUES (?,?)"));
+}
+
+void tst_LogStore::storeLogNumbersTheRows()
+{
+    dao::Database db(Globals::DatabasePath);
+    RowValues head;
+    head.add(QStringLiteral("Names"), QStringLiteral("it's")).add(QStringLiteral("Types"), 5);
+    QCOMPARE(StoreLog(db, head, {eventRows(3), eventRows(0, QStringLiteral("Trouble_Event"))}), 1);
+    QCOMPARE(db.scalar("SELECT Names FROM Log_Head WHERE SeqNo = 1").toString(), QStringLiteral("it's"));
+    dao::Recordset rows = db.openRecordset("SELECT * FROM Alarm_Event ORDER BY SeqNo");
+    for (qint64 i = 0; i < 3; ++i, rows.moveNext()) {
+        QCOMPARE(rows.integer("SeqNo"), i + 1);
+        QCOMPARE(rows.integer("RelNo"), 1);
+        QCOMPARE(rows.integer("GasNo"), i);
+        QCOMPARE(rows.text("GasName"), QStringLiteral("gas %1").arg(i));
+    }
+    QVERIFY(rows.atEnd());
+    QCOMPARE(StoreLog(db, head), 2);
+}
+
+void tst_LogStore::storeLogRunsOnFromTheTables()
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute("INSERT INTO Log_Head (SeqNo) VALUES (100)");
+    db.execute("INSERT INTO Alarm_Event (SeqNo, RelNo) VALUES (250, 100)");
+    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), 3), {eventRows(2)}), 101);
+    QCOMPARE(db.scalar("SELECT MAX(SeqNo) FROM Alarm_Event WHERE RelNo = 101").toInt(), 252);
+}
+
+void tst_LogStore::failedDetailLeavesNothing()
+{
+    dao::Database db(Globals::DatabasePath);
+    DetailRows bad = eventRows(2);
+    bad.columns << QStringLiteral("NoSuchColumn");
+    bad.row = [](qint64) { return QVariantList{1, QStringLiteral("x"), 2}; };
+    QVERIFY_THROWS_EXCEPTION(Failure, StoreLog(db, RowValues().add(QStringLiteral("Types"), 3), {eventRows(1), bad}));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM Log_Head").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM Alarm_Event").toInt(), 0);
+    // The connection is usable afterwards.
+    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), 3)), 1);
+}
+
+void tst_LogStore::headRowExists()
+{
+    dao::Database db(Globals::DatabasePath);
+    StoreLog(db, RowValues()
+                     .add(QStringLiteral("UserID"), QStringLiteral("O'Neil"))
+                     .add(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC))
+                     .add(QStringLiteral("Types"), 2));
+    const QDateTime dates(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC);
+    QVERIFY(HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", 2}}));
+    QVERIFY(!HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", 1}}));
+    QVERIFY(!HeadRowExists(db, {{"UserID", "O'Neil"}, {"Dates", dates.addSecs(1)}}));
+    QVERIFY_THROWS_EXCEPTION(Failure, HeadRowExists(db, {{"NoSuchColumn", 1}}));
+}
+
+void tst_LogStore::blankWhenEmpty_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("blanks");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << "" << 1 << " ";
+    QTest::newRow("blanks") << "   " << 1 << " ";
+    QTest::newRow("blanks to nothing") << "  " << 0 << "";
+    QTest::newRow("text kept as it is") << " a " << 1 << " a ";
+}
+
+void tst_LogStore::blankWhenEmpty()
+{
+    QFETCH(QString, text);
+    QFETCH(int, blanks);
+    QFETCH(QString, expected);
+    QCOMPARE(BlankWhenEmpty(text, blanks), expected);
+}
+
+void tst_LogStore::wholeRecordCount()
+{
+    const QString path = m_fixture->path(QStringLiteral("records.Dat"));
+    QCOMPARE(WholeRecordCount(path, 28), -1);
+    QCOMPARE(WholeRecordCount(QString(), 28), -1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(28 * 3 + 27, '\0'));
+    file.close();
+    QCOMPARE(WholeRecordCount(path, 28), 3);
+}
+
+void tst_LogStore::headRowDefaults()
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute("INSERT INTO Log_Head (SeqNo, Names, Sampling, Interval, Dates, Gas1Full, Gas1Point) "
+               "VALUES (1, NULL, 70000, 2.5, 'not a date', 1e300, 'x')");
+    dao::Recordset recordset = db.openRecordset("SELECT * FROM Log_Head");
+    const HeadRow row(recordset);
+    QCOMPARE(row.text("Names", "Name None"), QStringLiteral("Name None"));
+    QCOMPARE(row.int16("Sampling", 0), qint16(0));     // beyond 16 bits
+    QCOMPARE(row.int32("Sampling", 0), 70000);
+    QCOMPARE(row.int32("Interval", 0), 2);             // half to even
+    QCOMPARE(row.date("Dates", QDateTime()), QDateTime());
+    QCOMPARE(row.single("Gas1Full", -101), -101.0f);   // beyond single precision
+    QCOMPARE(row.int16("Gas1Point", -101), qint16(-101));
+    QCOMPARE(row.text("NoSuchColumn", "d"), QStringLiteral("d"));
+    QCOMPARE(row.flag("Gas1Enable", true), false);     // a yes/no column holds No unless written
+    QCOMPARE(row.flag("Gas2Enable", true), false);
+    QCOMPARE(row.single("Gas2Full", 3), 3.0f);
+}
+
+QTEST_GUILESS_MAIN(tst_LogStore)
+#include "tst_logstore.moc"

@@ -1,0 +1,352 @@
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/LockedFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace databasestartup;
+
+class TestDatabaseStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void lockedFile();
+    void newDatabaseGetsIdentityAndUpperLimits();
+    void secondStartKeepsTheIdentity();
+    void missingCertificateTablesAreCreated();
+    void missingLowRangeFlagsAreAddedAsZero();
+    void onlyNullFlagsBecomeZero();
+    void latestHistoryTablesGetChannelFiveAndSix();
+    void unreadableDatabaseHasNoIdentity();
+    void dataFolderChoice_data();
+    void dataFolderChoice();
+    void folderThatCannotBeMadeEndsTheProgram();
+    void lockHeldByAnotherCopyEndsTheProgram();
+    void lockLeftBehindIsTakenOver();
+    void unusableLockFileEndsTheProgram();
+
+private:
+    QString newDatabase() const;
+    // Makes `table` again without the named columns, as an older file has it.
+    static void recreateWithout(const QString &path, const QString &table, const QStringList &dropped);
+    static QStringList columns(const QString &path, const QString &table);
+    static QStringList channelNames(const QList<int> &channels, const QString &suffix);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestDatabaseStartup::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    Globals::CommandLineFolder.clear();
+    Globals::DataLocation = m_folder->path();
+    Globals::DatabaseId.clear();
+}
+
+QString TestDatabaseStartup::newDatabase() const
+{
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"));
+    modMain::CreateEmptyDatabase(path);
+    return path;
+}
+
+void TestDatabaseStartup::recreateWithout(const QString &path, const QString &table, const QStringList &dropped)
+{
+    schema::TableDefinition older = schema::table(table);
+    older.columns.removeIf([&dropped](const schema::ColumnDefinition &column) {
+        return dropped.contains(column.name, Qt::CaseInsensitive);
+    });
+    dao::Database db(path);
+    db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
+    db.execute(schema::createTableStatement(older));
+}
+
+QStringList TestDatabaseStartup::columns(const QString &path, const QString &table)
+{
+    dao::Database db(path);
+    return db.columnNames(table);
+}
+
+QStringList TestDatabaseStartup::channelNames(const QList<int> &channels, const QString &suffix)
+{
+    QStringList names;
+    for (const int channel : channels)
+        names << QStringLiteral("Gas%1%2").arg(channel).arg(suffix);
+    return names;
+}
+
+void TestDatabaseStartup::lockedFile()
+{
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("a.lock"));
+    LockedFile first;
+    QCOMPARE(first.lock(path), LockedFile::Outcome::Locked);
+    LockedFile second;
+    QCOMPARE(second.lock(path), LockedFile::Outcome::HeldElsewhere);
+    QVERIFY(first.replaceContent("one\r\n"));
+    QVERIFY(first.replaceContent("x"));
+    QFile read(path);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), QByteArray("x"));
+    first.removeAndUnlock();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(second.lock(path), LockedFile::Outcome::Locked);
+    second.unlock();
+    QVERIFY(QFile::exists(path));
+}
+
+void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
+{
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(script.requests().isEmpty());
+    const QDir folder(m_folder->path());
+    QCOMPARE(Globals::DatabasePath, folder.filePath(QStringLiteral("KVDorin.mdb")));
+    QCOMPARE(Globals::DataFolder, folder.filePath(QStringLiteral("Data")));
+    QVERIFY(QFileInfo(Globals::DataFolder).isDir());
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"))
+                .match(Globals::DatabaseId)
+                .hasMatch());
+
+    dao::Database db(Globals::DatabasePath);
+    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT [OBJECT], ADMIN FROM M_RIGHTUSE ORDER BY ADMIN DESC"));
+    QCOMPARE(rows.recordCount(), 2);
+    rows.moveFirst();
+    QCOMPARE(rows.text(QStringLiteral("OBJECT")), Globals::DatabaseId);
+    QCOMPARE(rows.text(QStringLiteral("ADMIN")), QStringLiteral("CERTIFICATE"));
+    rows.moveNext();
+    QCOMPARE(rows.text(QStringLiteral("OBJECT")), QStringLiteral("CERTIFICATE_COUNT"));
+    QCOMPARE(rows.text(QStringLiteral("ADMIN")), QStringLiteral("0"));
+    const QStringList head = db.columnNames(QStringLiteral("Log_head"));
+    for (const QString &name : channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("UpperLimit")))
+        QVERIFY2(head.contains(name), qPrintable(name));
+
+    // The lock file holds this copy's names.
+    const std::optional<LockHolder> holder = ReadLockHolder(folder.filePath(QStringLiteral("KVDorin.LCK")));
+    QVERIFY(holder);
+    QCOMPARE(holder->computer, ThisCopy().computer);
+    QCOMPARE(holder->user, ThisCopy().user);
+    QVERIFY(!holder->user.isEmpty());
+}
+
+void TestDatabaseStartup::secondStartKeepsTheIdentity()
+{
+    const QString path = newDatabase();
+    UpgradeDatabase(path);
+    const QString identity = DatabaseIdentity(path);
+    const QStringList before = columns(path, QStringLiteral("Log_head"));
+    UpgradeDatabase(path);
+    QCOMPARE(DatabaseIdentity(path), identity);
+    QCOMPARE(columns(path, QStringLiteral("Log_head")), before);
+    dao::Database db(path);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM M_RIGHTUSE")).toInt(), 2);
+}
+
+void TestDatabaseStartup::missingCertificateTablesAreCreated()
+{
+    const QString path = newDatabase();
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("DROP TABLE T_CERTIFICATE"));
+        db.execute(QStringLiteral("DROP TABLE M_RIGHTUSE"));
+    }
+    UpgradeDatabase(path);
+    const QString identity = DatabaseIdentity(path);
+    QCOMPARE(identity.size(), 36);
+    dao::Database db(path);
+    QVERIFY(db.tableExists(QStringLiteral("T_CERTIFICATE")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = ?"), {identity}).toString(),
+             QStringLiteral("CERTIFICATE"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString(),
+             QStringLiteral("0"));
+}
+
+void TestDatabaseStartup::missingLowRangeFlagsAreAddedAsZero()
+{
+    const QString path = newDatabase();
+    const QStringList flags = channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag"));
+    recreateWithout(path, QStringLiteral("Log_head"), flags);
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo) VALUES (1), (2)"));
+    }
+    UpgradeDatabase(path);
+    UpgradeDatabase(path);
+    dao::Database db(path);
+    const QStringList head = db.columnNames(QStringLiteral("Log_head"));
+    for (const QString &flag : flags) {
+        QCOMPARE(head.count(flag), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_head WHERE [%1] = 0").arg(flag)).toInt(), 2);
+    }
+}
+
+void TestDatabaseStartup::onlyNullFlagsBecomeZero()
+{
+    const QString path = newDatabase();
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (1, 1, NULL)"));
+        db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (2, 1, 1)"));
+    }
+    UpgradeDatabase(path);
+    dao::Database db(path);
+    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
+    rows.moveFirst();
+    QCOMPARE(rows.integer(QStringLiteral("Gas1LoFlag"), -1), 1);
+    QCOMPARE(rows.integer(QStringLiteral("Gas6LoFlag"), -1), 0);
+    QCOMPARE(rows.integer(QStringLiteral("Gas3LoFlag"), -1), 0);
+    rows.moveNext();
+    QCOMPARE(rows.integer(QStringLiteral("Gas1LoFlag"), -1), 1);
+    QCOMPARE(rows.integer(QStringLiteral("Gas6LoFlag"), -1), 1);
+    QVERIFY(rows.isNull(QStringLiteral("Gas1UpperLimit")));
+}
+
+void TestDatabaseStartup::latestHistoryTablesGetChannelFiveAndSix()
+{
+    const QString path = newDatabase();
+    const QStringList histColumns =
+        channelNames({5, 6}, QStringLiteral("AutoCalisLo")) + channelNames({5, 6}, QStringLiteral("BeforeLoFlag"))
+        + channelNames({5, 6}, QStringLiteral("AfterLoFlag")) + channelNames({5, 6}, QStringLiteral("Point_l"))
+        + channelNames({5, 6}, QStringLiteral("Unit_l"));
+    const QStringList bumpColumns = channelNames({5, 6}, QStringLiteral("ConcentrationLoFlag"))
+                                    + channelNames({5, 6}, QStringLiteral("ResultLoFlag"))
+                                    + channelNames({5, 6}, QStringLiteral("Point_l"))
+                                    + channelNames({5, 6}, QStringLiteral("Unit_l"));
+    recreateWithout(path, QStringLiteral("cLatestHist"), histColumns);
+    recreateWithout(path, QStringLiteral("cLatestBumpHist"), bumpColumns);
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo) VALUES (1)"));
+        db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo) VALUES (1)"));
+    }
+    UpgradeDatabase(path);
+    dao::Database db(path);
+    const QList<std::pair<QString, QStringList>> tables{{QStringLiteral("cLatestHist"), histColumns},
+                                                        {QStringLiteral("cLatestBumpHist"), bumpColumns}};
+    for (const auto &[table, added] : tables) {
+        dao::Recordset row = db.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table));
+        row.moveFirst();
+        for (const QString &name : added) {
+            QVERIFY2(row.hasField(name), qPrintable(table + QLatin1Char('.') + name));
+            const QVariant value = row.field(name);
+            QVERIFY2(!value.isNull(), qPrintable(name));
+            if (name.endsWith(QLatin1String("Unit_l")))
+                QCOMPARE(value.toString(), QString());
+            else
+                QCOMPARE(value.toInt(), 0);
+        }
+    }
+}
+
+void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()
+{
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    UpgradeDatabase(path);
+    QVERIFY(DatabaseIdentity(path).isEmpty());
+}
+
+void TestDatabaseStartup::dataFolderChoice_data()
+{
+    QTest::addColumn<QString>("commandLineFolder");
+    QTest::addColumn<QString>("dataLocation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("-D: folder made, DataLocation not consulted")
+        << QStringLiteral("fromSwitch") << QStringLiteral("fromSetting") << QStringLiteral("fromSwitch");
+    QTest::newRow("DataLocation without -D:") << QString() << QStringLiteral("fromSetting")
+                                              << QStringLiteral("fromSetting");
+}
+
+void TestDatabaseStartup::dataFolderChoice()
+{
+    QFETCH(QString, commandLineFolder);
+    QFETCH(QString, dataLocation);
+    QFETCH(QString, expected);
+    const QDir root(m_folder->path());
+    const auto inRoot = [&root](const QString &name) { return name.isEmpty() ? name : root.filePath(name); };
+    Globals::CommandLineFolder = inRoot(commandLineFolder);
+    Globals::DataLocation = inRoot(dataLocation);
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock));
+    const QDir folder(root.filePath(expected));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Data"))).isDir());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.mdb"))).isFile());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.LCK"))).isFile());
+    QCOMPARE(Globals::DatabasePath, folder.filePath(QStringLiteral("KVDorin.mdb")));
+    QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{expected});
+}
+
+void TestDatabaseStartup::folderThatCannotBeMadeEndsTheProgram()
+{
+    const QString folder = QDir(m_folder->path()).filePath(QStringLiteral("missing/deeper"));
+    Globals::CommandLineFolder = folder;
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(!PrepareDatabase(lock));
+    QVERIFY(!lock.isLocked());
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().first().text, QStringLiteral("%1 is to confirm that you can access it.").arg(folder));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestDatabaseStartup::lockHeldByAnotherCopyEndsTheProgram()
+{
+    const QString lockPath = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.LCK"));
+    LockedFile other;
+    QCOMPARE(other.lock(lockPath), LockedFile::Outcome::Locked);
+    QVERIFY(other.replaceContent(LockContent({QStringLiteral("PC01"), QStringLiteral("OPERATOR")})));
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(!PrepareDatabase(lock));
+    QCOMPARE(script.messages().size(), 1);
+    const dialogs::Request message = script.messages().first();
+    QCOMPARE(message.text, QStringLiteral("A data base is being used for OPERATOR on PC01."));
+    QCOMPARE(message.icon, dialogs::Icon::None);
+    QCOMPARE(message.buttons, dialogs::Buttons::Ok);
+    // The database is neither created nor touched, and the holder's file stays as it was.
+    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"))));
+    QCOMPARE(ReadLockHolder(lockPath)->user, QStringLiteral("OPERATOR"));
+}
+
+void TestDatabaseStartup::lockLeftBehindIsTakenOver()
+{
+    const QString lockPath = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.LCK"));
+    QFile left(lockPath);
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write("PC01\r\nOPERATOR\r\nsomething longer than the new content\r\n");
+    left.close();
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(script.requests().isEmpty());
+    QFile taken(lockPath);
+    QVERIFY(taken.open(QIODevice::ReadOnly));
+    QCOMPARE(taken.readAll(), LockContent(ThisCopy()));
+}
+
+void TestDatabaseStartup::unusableLockFileEndsTheProgram()
+{
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("KVDorin.LCK")));
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(!PrepareDatabase(lock));
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().first().text, QStringLiteral("A data base is being used for ? on ?."));
+    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"))));
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseStartup)
+#include "tst_databasestartup.moc"

@@ -1,0 +1,478 @@
+#include "StartFolderFixture.h"
+
+#include "core/Globals.h"
+#include "core/ProgramPassword.h"
+#include "core/TextResources.h"
+#include "instrument/InstrumentDefaults.h"
+#include "instrument/SettingsFile.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/StatusLamp.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/LockedFile.h"
+#include "shell/frmMain.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstStartAndCleanExit();
+    void firstStartDefaults();
+    void closeRequest_data();
+    void closeRequest();
+    void lockHeldByAnotherCopyEndsTheStart();
+    void settingsFileValuesReachTheWindow();
+    void dataFolderChoice_data();
+    void dataFolderChoice();
+    void communicationLogAtStart_data();
+    void communicationLogAtStart();
+    void windowSize_data();
+    void windowSize();
+    void pageNavigation();
+    void usbSerialPort_data();
+    void usbSerialPort();
+    void debugAndMakerControls_data();
+    void debugAndMakerControls();
+
+private:
+    template <typename W = QWidget> W *control(const frmMain &window, const QString &name) const
+    {
+        W *found = window.findChild<W *>(name);
+        if (!found)
+            qFatal("No control %s", qPrintable(name));
+        return found;
+    }
+    static void activate(frmMain &window);
+    static QStringList lines(const QString &path);
+    // Writes the settings file from the program-wide variables set by `prepare`.
+    template <typename Prepare> void writeSettings(Prepare &&prepare)
+    {
+        prepare();
+        QVERIFY(modMain::SaveSettings());
+        StartFolderFixture::resetProgramSettings();
+        Globals::StartFolder.clear();
+    }
+    static QList<int> visiblePages(const frmMain &window);
+
+    std::unique_ptr<StartFolderFixture> m_start;
+    std::unique_ptr<dialogs::Script> m_script;
+};
+
+void TestFrmMain::initTestCase()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+}
+
+void TestFrmMain::init()
+{
+    m_start = std::make_unique<StartFolderFixture>();
+    m_script = std::make_unique<dialogs::Script>();
+    Globals::StartFolder = m_start->path();
+}
+
+void TestFrmMain::cleanup()
+{
+    m_script.reset();
+    m_start.reset();
+}
+
+void TestFrmMain::activate(frmMain &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+QStringList TestFrmMain::lines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QList<int> TestFrmMain::visiblePages(const frmMain &window)
+{
+    QList<int> shown;
+    for (int k = 0; k < MainPages::count; ++k)
+        if (!window.pages.fraMenu(k)->isHidden())
+            shown << k;
+    return shown;
+}
+
+void TestFrmMain::firstStartAndCleanExit()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    QCOMPARE(Globals::StartFolder, m_start->path());
+    QVERIFY(m_script->requests().isEmpty());
+
+    // The database with its identity, its trend folder and the lock file with this copy's names.
+    QVERIFY(QFileInfo(m_start->filePath(QStringLiteral("KVDorin.mdb"))).isFile());
+    QVERIFY(QFileInfo(m_start->filePath(QStringLiteral("Data"))).isDir());
+    QCOMPARE(Globals::DatabaseId.size(), 36);
+    {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT [OBJECT] FROM M_RIGHTUSE WHERE ADMIN = 'CERTIFICATE'")).toString(),
+                 Globals::DatabaseId);
+    }
+    const QString lockPath = m_start->filePath(QStringLiteral("KVDorin.LCK"));
+    const databasestartup::LockHolder self = databasestartup::ThisCopy();
+    QCOMPARE(lines(lockPath), (QStringList{self.computer, self.user}));
+    QCOMPARE(window.DumpPath, m_start->filePath(QStringLiteral("KVDorin.DAT")));
+
+    // The first activation shows the download page and opens the run's communication log.
+    const QString log = m_start->filePath(QStringLiteral("SerialLog.log"));
+    QVERIFY(!QFile::exists(log));
+    activate(window);
+    QCOMPARE(visiblePages(window), QList<int>{0});
+    QCOMPARE(lines(log).size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d Serial Port Standby\\. Date = \\S+"))
+                 .match(lines(log).first())
+                 .hasMatch(),
+             qPrintable(lines(log).first()));
+    window.Form_Activate();
+    QCOMPARE(lines(log).size(), 1);
+
+    // A clean exit asks, writes the settings file and removes the lock file.
+    QVERIFY(window.close());
+    QCOMPARE(m_script->messages().size(), 1);
+    const dialogs::Request question = m_script->messages().first();
+    QCOMPARE(question.text, QStringLiteral("End ?"));
+    QCOMPARE(question.title, QStringLiteral("KV-Dorin"));
+    QCOMPARE(question.buttons, dialogs::Buttons::YesNo);
+    QCOMPARE(question.icon, dialogs::Icon::Question);
+    QVERIFY(!QFile::exists(lockPath));
+    QVERIFY(!window.tmrInter.isActive());
+    QVERIFY(!window.uclKV5750->TimerEnabled());
+    QVERIFY(lines(m_start->filePath(QStringLiteral("KVDorin.ini"))).contains(QStringLiteral("Execute Count\t1")));
+}
+
+void TestFrmMain::firstStartDefaults()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    using namespace Globals;
+    QCOMPARE(DataLocation, m_start->path());
+    QCOMPARE(TrendSearchBefore, qint16(-30));
+    QCOMPARE(TrendSearchAfter, qint16(45));
+    QCOMPARE(RetrySetting, qint16(3));
+    QCOMPARE(TimeoutSetting, qint16(3));
+    QCOMPARE(window.uclKV5750->Retry(), qint16(3));
+    QCOMPARE(window.uclKV5750->Timeout(), qint16(3));
+    QVERIFY(!window.uclKV5750->isVisibleTo(&window));
+    QVERIFY(CompletelyView);
+    QVERIFY(!CompletelyRead);
+    QCOMPARE(CalibRange, (std::array<float, 5>{50, 12, 25, 50, 0}));
+    QCOMPARE(PrtWidth, (std::array<float, 2>{1, 1}));
+    QCOMPARE(CalSpanOffWait, qint16(45));
+    QCOMPARE(CalSpanOnWait, qint16(90));
+    QCOMPARE(CalUnitOnWait, qint16(45));
+    QCOMPARE(CommSettings, QStringLiteral("115200,e,8,1"));
+    QVERIFY(modMain::IsProgramPasswordHash(ProgramPassword));
+    QVERIFY(modMain::CheckProgramPassword(QStringLiteral("WUZ")));
+    QCOMPARE(DisplayFont.pointSizeF(), 9.0);
+    QCOMPARE(SqlDateFormat, QStringLiteral(R"(mm"/"dd"/"yyyy hh":"nn":"ss)"));
+    for (int channel = 0; channel < 4; ++channel)
+        QCOMPARE(InstrumentDefaults().GasFullScale(channel), -101.0f);
+    QCOMPARE(ChgGasList[1][0].Name(), QStringLiteral("O2"));
+    QCOMPARE(ChgGasList[0][1].Name(), QStringLiteral("HC "));
+    QVERIFY(!ChgGasList[0][2].Enabled);
+    QCOMPARE(FactAutoCal[3], -101.0f);
+    QCOMPARE(FactAutoCal[4], 0.0f);
+    QCOMPARE(GraphColor[2], quint32(0x0080FF));
+
+    QVERIFY(window.tmrInter.isActive());
+    QCOMPARE(window.tmrInter.interval(), 100);
+    QVERIFY(window.LogTreeDirty);
+    QVERIFY(control<QRadioButton>(window, QStringLiteral("optHistory_0"))->isChecked());
+    QVERIFY(control<QRadioButton>(window, QStringLiteral("optBumpHistory_0"))->isChecked());
+    QVERIFY(!control(window, QStringLiteral("cmdOption_0"))->isEnabled());
+    QVERIFY(control(window, QStringLiteral("shpStatus_2"))->isHidden());
+    QVERIFY(control(window, QStringLiteral("lblStatus_9"))->isHidden());
+    QCOMPARE(control<StatusLamp>(window, QStringLiteral("shpStatus_0"))->fillColor(), QColor(0, 255, 0));
+    QCOMPARE(control<StatusLamp>(window, QStringLiteral("shpStatus_1"))->borderColor(), QColor(128, 128, 128));
+    QCOMPARE(window.LampRed[0], quint32(0x0000FE));
+    QVERIFY(control<QPushButton>(window, QStringLiteral("cmdOptionDisp_0"))->text().endsWith(QStringLiteral("(9)")));
+    QCOMPARE(control<QPushButton>(window, QStringLiteral("cmdOptionDisp_3"))->palette().color(QPalette::Button),
+             QColor(255, 128, 0));
+    QVERIFY(control<QGroupBox>(window, QStringLiteral("fraMenu_2"))->font().bold());
+    QVERIFY(!control<QGroupBox>(window, QStringLiteral("fraOption_1"))->isHidden());
+    QVERIFY(control<QGroupBox>(window, QStringLiteral("fraOption_2"))->isHidden());
+    QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_1"))->isEnabled());
+    QVERIFY(window.AutoModeReady);
+    QVERIFY(window.windowTitle().startsWith(QStringLiteral("KV-Dorin - Data Logger Management Program [P.No.")));
+}
+
+void TestFrmMain::closeRequest_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("exitEnabled");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("operation running") << 1 << true << int(dialogs::Yes) << 0;
+    QTest::newRow("exit button disabled") << 0 << false << int(dialogs::Yes) << 0;
+    QTest::newRow("answered No") << 0 << true << int(dialogs::No) << 1;
+}
+
+void TestFrmMain::closeRequest()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, exitEnabled);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    window.cmdInst_Click(3);
+    Globals::OperationState = qint16(operation);
+    window.cmdInst[5]->setEnabled(exitEnabled);
+    m_script->answer(answer);
+    QVERIFY(!window.close());
+    QCOMPARE(m_script->messages().size(), questions);
+    QVERIFY(window.isVisible());
+    QCOMPARE(visiblePages(window), QList<int>{4});
+    QVERIFY(window.tmrInter.isActive());
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
+    Globals::OperationState = 0;
+}
+
+void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()
+{
+    LockedFile other;
+    const QString lockPath = m_start->filePath(QStringLiteral("KVDorin.LCK"));
+    QCOMPARE(other.lock(lockPath), LockedFile::Outcome::Locked);
+    QVERIFY(other.replaceContent(databasestartup::LockContent({QStringLiteral("PC01"), QStringLiteral("OPERATOR")})));
+    {
+        frmMain window;
+        QVERIFY(!window.Load());
+    }
+    QCOMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().first().text, QStringLiteral("A data base is being used for OPERATOR on PC01."));
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.mdb"))));
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("SerialLog.log"))));
+    QVERIFY(QFile::exists(lockPath));
+}
+
+void TestFrmMain::settingsFileValuesReachTheWindow()
+{
+    writeSettings([] {
+        Globals::AutoLoad = false;
+        Globals::AutoRemove = true;
+        Globals::FactoryRecordSuffix = QStringLiteral("_A");
+        modMain::SettingsWindow.DataSelect = {true, false, true};
+    });
+    frmMain window;
+    auto *serialBox = control<QCheckBox>(window, QStringLiteral("chkLog_0"));
+    QSignalSpy toggled(serialBox, &QCheckBox::toggled);
+    QVERIFY(window.Load());
+    QVERIFY(serialBox->isChecked());
+    QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkLog_1"))->isChecked());
+    QVERIFY(control<QCheckBox>(window, QStringLiteral("chkLog_2"))->isChecked());
+    QCOMPARE(toggled.count(), 0);
+    QVERIFY(window.LogTreeDirty);
+    auto *removal = control<QCheckBox>(window, QStringLiteral("chkAutoLoad_1"));
+    QVERIFY(removal->isChecked());
+    QVERIFY(!removal->isEnabled());
+    QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_0"))->isChecked());
+    QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+}
+
+void TestFrmMain::dataFolderChoice_data()
+{
+    QTest::addColumn<QString>("commandLineFolder");
+    QTest::addColumn<QString>("dataLocation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("-D: wins over DataLocation") << QStringLiteral("switch") << QStringLiteral("setting")
+                                                << QStringLiteral("switch");
+    QTest::newRow("DataLocation of the settings file") << QString() << QStringLiteral("setting")
+                                                       << QStringLiteral("setting");
+}
+
+void TestFrmMain::dataFolderChoice()
+{
+    QFETCH(QString, commandLineFolder);
+    QFETCH(QString, dataLocation);
+    QFETCH(QString, expected);
+    const QString fromSetting = m_start->filePath(dataLocation);
+    writeSettings([&fromSetting] { Globals::DataLocation = fromSetting; });
+    Globals::CommandLineFolder = commandLineFolder.isEmpty() ? QString() : m_start->filePath(commandLineFolder);
+    frmMain window;
+    QVERIFY(window.Load());
+    const QDir folder(m_start->filePath(expected));
+    QCOMPARE(Globals::DatabasePath, folder.filePath(QStringLiteral("KVDorin.mdb")));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.mdb"))).isFile());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.LCK"))).isFile());
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.mdb"))));
+    m_script->answer(dialogs::Yes);
+    QVERIFY(window.close());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("KVDorin.LCK"))));
+}
+
+void TestFrmMain::communicationLogAtStart_data()
+{
+    QTest::addColumn<bool>("keepLogs");
+    QTest::addColumn<QList<int>>("present");
+    QTest::addColumn<QList<int>>("after"); // by number 1 to 9: the former number, -1 for none
+    QTest::newRow("on, all ten") << true << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
+                                 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("on, with a gap") << true << QList<int>{0, 3} << QList<int>{0, -1, -1, 3, -1, -1, -1, -1, -1};
+    QTest::newRow("off") << false << QList<int>{0, 1, 9} << QList<int>{1, -1, -1, -1, -1, -1, -1, -1, 9};
+}
+
+void TestFrmMain::communicationLogAtStart()
+{
+    QFETCH(bool, keepLogs);
+    QFETCH(QList<int>, present);
+    QFETCH(QList<int>, after);
+    writeSettings([keepLogs] { Globals::SerialLogFile = keepLogs; });
+    const auto logName = [](int n) {
+        return n == 0 ? QStringLiteral("SerialLog.log") : QStringLiteral("SerialLog%1.log").arg(n);
+    };
+    for (const int n : present) {
+        QFile file(m_start->filePath(logName(n)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("former " + QByteArray::number(n) + "\r\n");
+    }
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    for (int n = 1; n <= 9; ++n) {
+        const QStringList text = lines(m_start->filePath(logName(n)));
+        const int former = text.isEmpty() ? -1 : text.first().mid(7).toInt();
+        QCOMPARE(former, after[n - 1]);
+    }
+    const QStringList current = lines(m_start->filePath(logName(0)));
+    QCOMPARE(current.size(), 1);
+    QVERIFY(current.first().contains(QStringLiteral("Serial Port Standby.")));
+}
+
+void TestFrmMain::windowSize_data()
+{
+    QTest::addColumn<int>("runsBefore");
+    QTest::addColumn<bool>("firstRunSize");
+    QTest::newRow("run counter 1") << 0 << true;
+    QTest::newRow("run counter 2") << 1 << false;
+}
+
+void TestFrmMain::windowSize()
+{
+    QFETCH(int, runsBefore);
+    QFETCH(bool, firstRunSize);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Sizes above the layout's least size, kept as they are unless the run counter is 1.
+    const double storedWidth = 13000;
+    const double storedHeight = 10000;
+    writeSettings([&] {
+        Globals::ExecuteCount = runsBefore;
+        modMain::SettingsWindow.Width = float(storedWidth);
+        modMain::SettingsWindow.Height = float(storedHeight);
+    });
+    frmMain window;
+    QVERIFY(window.Load());
+    QCOMPARE(Globals::ExecuteCount, runsBefore + 1);
+    const double firstRunWidth = std::max(0.8 * twips::fromPixelsX(screen.width()), 11640.0);
+    const int expectedWidth = twips::toPixelsX(firstRunSize ? firstRunWidth : storedWidth);
+    QCOMPARE(window.frameGeometry().width(), expectedWidth);
+    QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+}
+
+void TestFrmMain::pageNavigation()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    QVERIFY(!window.ConnectedInstrument);
+    QTest::mouseClick(window.cmdInst[1], Qt::LeftButton);
+    QVERIFY(window.ConnectedInstrument);
+    QCOMPARE(visiblePages(window), QList<int>{1});
+    const std::array<std::pair<int, int>, 4> buttonsAndPages{{{3, 4}, {4, 5}, {2, 2}, {0, 0}}};
+    for (const auto &[button, page] : buttonsAndPages) {
+        QTest::mouseClick(window.cmdInst[std::size_t(button)], Qt::LeftButton);
+        QCOMPARE(visiblePages(window), QList<int>{page});
+    }
+    QVERIFY(window.cmdInst[2]->isEnabled());
+    window.cmdInst_Click(6);
+    QCOMPARE(visiblePages(window), QList<int>{6});
+    window.cmdInst_Click(9);
+    QCOMPARE(visiblePages(window), QList<int>{6});
+    m_script->answer(dialogs::No);
+    QTest::mouseClick(window.cmdInst[5], Qt::LeftButton);
+    QCOMPARE(m_script->messages().size(), 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(visiblePages(window), QList<int>{6});
+}
+
+void TestFrmMain::usbSerialPort_data()
+{
+    QTest::addColumn<QStringList>("adapters");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("no adapter") << QStringList() << 0 << false << false;
+    // Port 77 names a device that does not exist, so it cannot be opened.
+    QTest::newRow("adapter that does not open") << QStringList{QStringLiteral("COM77")} << -1 << true << true;
+}
+
+void TestFrmMain::usbSerialPort()
+{
+    QFETCH(QStringList, adapters);
+    QFETCH(int, result);
+    QFETCH(bool, serial);
+    QFETCH(bool, reported);
+    frmMain window;
+    QVERIFY(window.Load());
+    modAddLib::setPortFinder([adapters](const QString &) { return adapters; });
+    window.uclKV5750->setSerialComm(false);
+    QCOMPARE(int(window.OpenUsbPort()), result);
+    QCOMPARE(window.uclKV5750->SerialComm(), serial);
+    QVERIFY(!window.uclKV5750->PortOpen());
+    const QString log = control<QTextEdit>(window, QStringLiteral("rtbLog"))->toPlainText();
+    QCOMPARE(log.contains(QStringLiteral("Communication Ports Error. Restart this program.")), reported);
+}
+
+void TestFrmMain::debugAndMakerControls_data()
+{
+    QTest::addColumn<bool>("debugView");
+    QTest::addColumn<bool>("makerMode");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("maker mode only") << false << true;
+    QTest::newRow("debug view only") << true << false;
+}
+
+void TestFrmMain::debugAndMakerControls()
+{
+    QFETCH(bool, debugView);
+    QFETCH(bool, makerMode);
+    Globals::DebugView = debugView;
+    Globals::MakerMode = makerMode;
+    frmMain window;
+    QVERIFY(window.Load());
+    for (const QString &name : {QStringLiteral("cmdInportDat"), QStringLiteral("chkRawData"), QStringLiteral("cmdInst_6")})
+        QCOMPARE(control(window, name)->isHidden(), !debugView);
+    QCOMPARE(control(window, QStringLiteral("chkAutoLoad_2"))->isHidden(), !makerMode);
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,160 @@
+#include "StartFolderFixture.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "platform/ControlPlace.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/LockedFile.h"
+#include "shell/frmMain.h"
+#include "shell/frmOpen.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestFrmOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void secondCopyIsRefusedBeforeAnythingElse();
+    void loadShowsThePartNumberAndReadsTheSwitches();
+    void controlsAreArranged();
+    void doubleClickPauses();
+    void handOverShowsTheMainWindow();
+    void handOverEndsWhenTheMainWindowCannotLoad();
+
+private:
+    frmOpen::Options options(const QStringList &arguments = {}) const
+    {
+        frmOpen::Options chosen;
+        chosen.instanceLockPath = m_start->filePath(QStringLiteral("instance.lock"));
+        chosen.arguments = arguments;
+        chosen.handOverTicks = 0;
+        return chosen;
+    }
+
+    std::unique_ptr<StartFolderFixture> m_start;
+    std::unique_ptr<dialogs::Script> m_script;
+};
+
+void TestFrmOpen::initTestCase()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+}
+
+void TestFrmOpen::init()
+{
+    m_start = std::make_unique<StartFolderFixture>();
+    m_script = std::make_unique<dialogs::Script>();
+}
+
+void TestFrmOpen::cleanup()
+{
+    m_script.reset();
+    m_start.reset();
+}
+
+void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
+{
+    LockedFile runningCopy;
+    QCOMPARE(runningCopy.lock(options().instanceLockPath), LockedFile::Outcome::Locked);
+    LockedFile secondCopy;
+    frmOpen splash(secondCopy, options({QStringLiteral("-DEBUG")}));
+    QVERIFY(!splash.Load());
+    QVERIFY(!splash.isVisible());
+    QVERIFY(!Globals::DebugMode);
+    QCOMPARE(m_script->messages().size(), 1);
+    const dialogs::Request message = m_script->messages().first();
+    QCOMPARE(message.text, QStringLiteral("It has already started."));
+    QCOMPARE(message.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
+    QCOMPARE(message.icon, dialogs::Icon::Critical);
+    QCOMPARE(QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("instance.lock")});
+}
+
+void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
+{
+    LockedFile runningCopy;
+    frmOpen splash(runningCopy, options({QStringLiteral("-D:/data/My Logs"), QStringLiteral("-niROD")}));
+    QVERIFY(splash.Load());
+    QVERIFY(splash.isVisible());
+    QVERIFY(runningCopy.isLocked());
+    QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("P.No.48216"));
+    QCOMPARE(Globals::CommandLineFolder, QStringLiteral("/data/My Logs"));
+    QVERIFY(Globals::MakerMode);
+    QVERIFY(!Globals::DebugView);
+    QVERIFY(m_script->requests().isEmpty());
+    QApplication::restoreOverrideCursor();
+}
+
+void TestFrmOpen::controlsAreArranged()
+{
+    LockedFile runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    using namespace place;
+    const auto label = [&splash](const char *name) { return splash.findChild<QWidget *>(QLatin1String(name)); };
+    const QWidget *frame = label("fraOpen");
+    const int tolerance = 2 * twips::kPerInch / 96 + 1; // whole pixels at each end
+    for (const char *name : {"lblPCs", "lblVersion", "lblCopyright", "lblCompany"})
+        QVERIFY2(qAbs(Left(label(name)) + Width(label(name)) - (Width(frame) - 120)) <= tolerance, name);
+    QVERIFY(qAbs(Top(label("lblCopyright")) + Height(label("lblCopyright")) - (Height(frame) - 120)) <= tolerance);
+    QVERIFY(qAbs(Top(label("lblCompany")) + Height(label("lblCompany")) + 120 - Top(label("lblCopyright")))
+            <= tolerance);
+    QVERIFY(qAbs(Left(label("lblTM")) - (Left(label("lblTitle")) + Width(label("lblTitle")) + 120)) <= tolerance);
+    QApplication::restoreOverrideCursor();
+}
+
+void TestFrmOpen::doubleClickPauses()
+{
+    LockedFile runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    QTest::mouseDClick(splash.findChild<QFrame *>(QStringLiteral("fraOpen")), Qt::LeftButton);
+    QCOMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().first().text, QStringLiteral("Pause!!"));
+    QCOMPARE(m_script->messages().first().title, QStringLiteral("Pause"));
+    QCOMPARE(m_script->messages().first().icon, dialogs::Icon::Information);
+    QApplication::restoreOverrideCursor();
+}
+
+void TestFrmOpen::handOverShowsTheMainWindow()
+{
+    LockedFile runningCopy;
+    frmOpen splash(runningCopy, options({QStringLiteral("-DEBUG")}));
+    QVERIFY(splash.Load());
+    const std::unique_ptr<frmMain> window = splash.Activate();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!splash.isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!window->cmdInst[6]->isHidden()); // debug view
+    LockedFile anotherCopy;
+    QCOMPARE(anotherCopy.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
+    m_script->answer(dialogs::Yes);
+    QVERIFY(window->close());
+}
+
+void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
+{
+    LockedFile otherComputer;
+    QCOMPARE(otherComputer.lock(m_start->filePath(QStringLiteral("KVDorin.LCK"))), LockedFile::Outcome::Locked);
+    LockedFile runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    QVERIFY(!splash.Activate());
+    QVERIFY(!splash.isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m_script->messages().size(), 1);
+    QVERIFY(m_script->messages().first().text.startsWith(QStringLiteral("A data base is being used for")));
+}
+
+QTEST_MAIN(TestFrmOpen)
+#include "tst_frmopen.moc"
