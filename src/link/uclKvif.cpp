@@ -473,7 +473,10 @@ void uclKvif::infraredReceive()
     Globals::ReplyReceived = true;
     if (m_status == StatusBlockPending) {
         const int count = TzIrDA1.InBufferCount();
-        if (TzIrDA1.WriteReceived(m_blockOffset) < 0) {
+        if (!BlockChecksumOk(TzIrDA1.LastBlockReply())) {
+            TzIrDA1.Input(); // a damaged block is asked for again, never written
+            m_status = StatusFailed;
+        } else if (TzIrDA1.WriteReceived(m_blockOffset) < 0) {
             m_status = StatusFailed;
         } else {
             m_blockReceived += count;

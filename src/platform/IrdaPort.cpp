@@ -176,7 +176,8 @@ void IrdaPort::deliverReceived()
         const int wholeReply = BlockHeadLength + m_blockLength + BlockTailLength;
         if (m_blockReply.size() < wholeReply)
             return;
-        m_received += m_blockReply.mid(BlockHeadLength, m_blockLength);
+        m_lastBlockReply = m_blockReply.left(wholeReply);
+        m_received += m_lastBlockReply.mid(BlockHeadLength, m_blockLength);
         m_blockReply.clear();
     } else {
         m_received += bytes;

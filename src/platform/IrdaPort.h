@@ -68,6 +68,8 @@ public:
 
     // Block mode.
     int BlockLength() const { return m_blockLength; }
+    // The last whole block reply, so that the receiver can check its checksum.
+    const QByteArray &LastBlockReply() const { return m_lastBlockReply; }
     void setBlockLength(int length);
     QString ImagePath() const { return m_imagePath; }
     void setImagePath(const QString &path) { m_imagePath = path; }
@@ -104,5 +106,6 @@ private:
     int m_blockLength = 0;
     QString m_imagePath;
     QByteArray m_blockReply;  // block mode: the reply being collected
+    QByteArray m_lastBlockReply; // block mode: the last whole reply, head and tail included
     QByteArray m_received;    // bytes (or block data) not yet taken
 };

@@ -1,16 +1,10 @@
 #include "records/GasEventRecord.h"
 
-#include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
-#include "core/modMain.h"
-#include "core/modTrendFile.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/oledate.h"
-#include "records/EventCollection.h"
 #include "records/TrendLog.h"
-
-#include <QDir>
 
 using namespace logfields;
 

@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/NumberFormat.h"
 #include "core/StatusCode.h"
-#include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -12,8 +11,6 @@
 #include "platform/oledate.h"
 #include "records/LogStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>

@@ -5,10 +5,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
-#include "platform/oledate.h"
 #include "records/LogStore.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>

@@ -468,9 +468,12 @@ void tst_Transfer::transferOverTheInfraredPort()
     // The infrared control announces the link; the connect phase follows.
     QTRY_VERIFY_WITH_TIMEOUT(link.Connected() && link.Status() == uclKvif::StatusDone, 5000);
 
+    // A damaged block is asked for again, not written.
+    infrared.injectFault(InstrumentEmulator::Fault::BadChecksum, blockBody(2), 1);
     QVERIFY(link.GetBinDump(imagePath(), 0, 5));
 
     QVERIFY(readFile(imagePath()) == image);
+    QCOMPARE(infrared.bodies().count(blockBody(2)), 2);
     QCOMPARE(infrared.bodies().last(), blockBody(5));
     // Out of block mode again: a text command is answered.
     QVERIFY(link.RunCommand("VN,R,", uclKvif::StatusReadPending));
