@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/wincolor.h"
 
+#include <QGuiApplication>
 #include <QDebug>
 
 namespace builtindefaults {
@@ -127,6 +128,12 @@ void SetProgramDefaults()
     DataLocation = StartFolder;
     GraphColor = {wincolor::rgb(0, 255, 0), wincolor::rgb(0, 0, 255), wincolor::rgb(255, 128, 0),
                   wincolor::rgb(255, 0, 0), wincolor::rgb(255, 0, 255)};
+    // A font made before the application existed has no face yet. Arial (on Linux its metric
+    // twin, Liberation Sans) is the face the page layouts were measured with.
+    if (DisplayFont.family().isEmpty()) {
+        DisplayFont = QGuiApplication::font();
+        DisplayFont.setFamily(QStringLiteral("Arial"));
+    }
     DisplayFont.setPointSizeF(9);
     SqlDateFormat = QStringLiteral(R"(mm"/"dd"/"yyyy hh":"nn":"ss)");
     for (std::size_t i = 0; i < kCalibRanges.size(); ++i)

@@ -14,6 +14,7 @@
 #include "pages/OptionPage.h"
 #include "pages/PageControls.h"
 #include "pages/StatusLamp.h"
+#include "platform/WrappingButton.h"
 #include "platform/Failure.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -120,7 +121,7 @@ void frmMain::createPageButtons()
     const std::array<const char *, MainWindowParts::pageButtonCount> designCaptions{
         "Download", "Instrument Information", "Data", "Last Calibration", "Set", "Exit", "Time"};
     for (int k = 0; k < int(cmdInst.size()); ++k) {
-        auto *button = new QPushButton(QString::fromLatin1(designCaptions[std::size_t(k)]), this);
+        auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), this);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
         connect(button, &QPushButton::clicked, this, [this, k] { cmdInst_Click(k); });
         cmdInst[std::size_t(k)] = button;
