@@ -33,7 +33,8 @@ const clsInstrument &EventRecordBase::requireInstrument()
 void EventRecordBase::addChannelColumns(logstore::RowValues &head, bool withThird) const
 {
     const std::span<const qint32> fields(trendlog::kSummaryChannelColumns);
-    trendlog::AddChannelColumns(head, m_channels, kListedChannels, withThird ? fields : fields.first(fields.size() - 1));
+    const std::span<const qint32> withoutThird = fields.first(fields.size() - 1);
+    trendlog::AddChannelColumns(head, m_channels, kListedChannels, withThird ? fields : withoutThird);
 }
 
 void EventRecordBase::storeLog(const eventstore::LogKey &key, const QDateTime &now, const logstore::RowValues &head,

@@ -11,13 +11,12 @@
 
 // The two numbered field tables that every log record class offers: the header fields of a
 // stored log (`LogBaseInfo`, read and written through `GasBaseInfo(index)`) and the fields of one
-// gas channel (`GasChannelInfo`, through `GasListInfo(gasNo, index)`). Each record class holds a
-// LogHeader and its GasChannel slots and answers the subset it serves, by a table of FieldRules:
+// gas channel (`GasChannelInfo`, through `GasListInfo(gasNo, index)`). Every record holds a
+// LogHeader and its GasChannel slots (LogRecordBase) and answers the subset its class serves, by a
+// table of FieldRules: the fields every log holds, with what the class adds or leaves out:
 //
-//     static constexpr logfields::HeaderRules kHeaderRules = logfields::headerRules({
-//         {LogBaseInfo::Names, logfields::Let::Text}, {LogBaseInfo::Last, logfields::Let::Ignore}, ...});
-//     QVariant GasBaseInfo(qint32 index) const { return logfields::headerValue(m_header, kHeaderRules, index); }
-//     void setGasBaseInfo(qint32 index, const QVariant &v) { logfields::setHeaderValue(m_header, kHeaderRules, index, v); }
+//     constexpr logfields::HeaderRules kHeaderRules =
+//         logfields::withFields(logfields::kLogHeaderRules, {{LogBaseInfo::Last, logfields::Let::Ignore}});
 //
 // A field a class does not hold reads as Null (logfields::Null()); a channel it does not hold
 // reads as Empty (an invalid QVariant). Header field F lives in the Log_Head column F, channel

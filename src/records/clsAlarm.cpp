@@ -24,7 +24,8 @@ constexpr float kNoData = kNoDataCode;
 constexpr int kAlarmMomentLine = 181; // the sample of the alarm moment in the older text form
 
 // An alarm trend's header: upper limits of channels 0 to 4.
-constexpr trendlog::HeaderKind kAlarmHeader{.upperLimitChannels = trendlog::kStoredChannels, .temperatureChannel = true};
+constexpr trendlog::HeaderKind kAlarmHeader{.upperLimitChannels = trendlog::kStoredChannels,
+                                            .temperatureChannel = true};
 
 // Ratio, Full_l and Desit_l by the user's locale.
 constexpr ChannelRules kChannelRules = withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable),

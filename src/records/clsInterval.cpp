@@ -36,10 +36,10 @@ constexpr int kGasChannels = 4;
 // An interval trend's header: a logging interval of the instrument's, upper limits of the four
 // gases.
 constexpr trendlog::HeaderKind kIntervalHeader{.namePrefix = "iv",
-                                           .checkInterval = true,
-                                           .upperLimitChannels = kGasChannels,
-                                           .upperLimitsStopAtMark = true,
-                                           .temperatureChannel = true};
+                                               .checkInterval = true,
+                                               .upperLimitChannels = kGasChannels,
+                                               .upperLimitsStopAtMark = true,
+                                               .temperatureChannel = true};
 
 constexpr HeaderRules kHeaderRules = withFields(kLogHeaderRules, {{LogBaseInfo::Last, Let::Ignore}});
 

@@ -29,10 +29,10 @@ constexpr ChannelRules kChannelRules = withFields(kLeakChannelRules, {{GasChanne
 // A snapshot block's header is a trend log header (without the interval test) whose channel codes
 // may also be 0x32-0x37. Its temperature channel has a full scale of 60 and keeps its Third.
 constexpr trendlog::HeaderKind kSnapshotHeader{.namePrefix = "iv",
-                                           .snapshotCodes = true,
-                                           .upperLimitChannels = 4,
-                                           .upperLimitsStopAtMark = true,
-                                           .temperatureChannel = true};
+                                               .snapshotCodes = true,
+                                               .upperLimitChannels = 4,
+                                               .upperLimitsStopAtMark = true,
+                                               .temperatureChannel = true};
 constexpr float kTemperatureFull = 60;
 
 // The settings of each channel that a SnapShot or Leak row holds beside its reading.

@@ -115,6 +115,15 @@ inline QDateTime later(qint64 seconds)
     return kStart.addSecs(seconds);
 }
 
+// A header of kStart with channel 0 "CH4" 0-100 %LEL and channel 1 "O2" 0-25.0 vol%.
+inline TrendLogHeader twoGasHeader()
+{
+    TrendLogHeader header;
+    header.dates = kStart;
+    header.channels = {recordtest::gas(0x02, "CH4", 100, 0, 1), recordtest::gas(0x03, "O2", 250, 1, 0)};
+    return header;
+}
+
 // A statistics block of channel `code` with the default values.
 inline TrendStatistics statistics(quint8 code)
 {
@@ -134,6 +143,19 @@ inline const QString kSerial = QStringLiteral("ABC123");
 inline QDateTime at(qint64 seconds)
 {
     return kTestDate.addSecs(seconds);
+}
+
+// A snapshot header of the instrument, `mode` in its LunchBreak byte: CH4 0-100 %LEL, O2 0-25.0
+// vol%, CO 0-500 ppm, H2S 0-100.0 ppm.
+inline TrendLogHeader snapshotHeader(quint8 mode, const QDateTime &date)
+{
+    TrendLogHeader header;
+    header.serialNo = kSerial.toLatin1();
+    header.dates = date;
+    header.lunchBreak = mode;
+    header.channels = {recordtest::gas(0x02, "CH4", 100, 0, 1), recordtest::gas(0x03, "O2", 250, 1, 0),
+                       recordtest::gas(0x04, "CO", 500, 0, 2), recordtest::gas(0x05, "H2S", 1000, 1, 2)};
+    return header;
 }
 
 // A power event of the instrument: on (true) or off, under a power-event log of its own whose SeqNo

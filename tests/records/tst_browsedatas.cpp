@@ -7,6 +7,12 @@ namespace {
 // Reads one record member of a selection.
 using MemberRead = LogRecordBase &(*)(BrowseDatasType &);
 
+template <auto Read>
+LogRecordBase &member(BrowseDatasType &browse)
+{
+    return (browse.*Read)();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MemberRead)
@@ -37,17 +43,16 @@ void tst_BrowseDatas::recordMembers_data()
     QTest::addColumn<MemberRead>("read");
     QTest::addColumn<bool>("takesTheModel");
 
-    QTest::newRow("Interval") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Interval(); }) << false;
-    QTest::newRow("Alarm") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Alarm(); }) << true;
-    QTest::newRow("History") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.History(); }) << false;
-    QTest::newRow("AlarmEvent") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.AlarmEvent(); })
-                                << false;
-    QTest::newRow("Trouble") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Trouble(); }) << false;
-    QTest::newRow("Power") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Power(); }) << false;
-    QTest::newRow("Snap") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Snap(); }) << false;
-    QTest::newRow("Leak") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Leak(); }) << false;
-    QTest::newRow("Setting") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Setting(); }) << false;
-    QTest::newRow("Benzene") << MemberRead([](BrowseDatasType &b) -> LogRecordBase & { return b.Benzene(); }) << false;
+    QTest::newRow("Interval") << MemberRead(member<&BrowseDatasType::Interval>) << false;
+    QTest::newRow("Alarm") << MemberRead(member<&BrowseDatasType::Alarm>) << true;
+    QTest::newRow("History") << MemberRead(member<&BrowseDatasType::History>) << false;
+    QTest::newRow("AlarmEvent") << MemberRead(member<&BrowseDatasType::AlarmEvent>) << false;
+    QTest::newRow("Trouble") << MemberRead(member<&BrowseDatasType::Trouble>) << false;
+    QTest::newRow("Power") << MemberRead(member<&BrowseDatasType::Power>) << false;
+    QTest::newRow("Snap") << MemberRead(member<&BrowseDatasType::Snap>) << false;
+    QTest::newRow("Leak") << MemberRead(member<&BrowseDatasType::Leak>) << false;
+    QTest::newRow("Setting") << MemberRead(member<&BrowseDatasType::Setting>) << false;
+    QTest::newRow("Benzene") << MemberRead(member<&BrowseDatasType::Benzene>) << false;
 }
 
 // Each record member is created empty when first read and is the same object on every later read;

@@ -7,7 +7,6 @@
 #include "records/clsHistorys.h"
 #include "support/HistoryImageBuilder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>

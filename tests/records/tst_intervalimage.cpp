@@ -20,9 +20,7 @@ namespace {
 // Channel 0 "CH4" 0-100 %LEL, channel 1 "O2" 0-25.0 vol%.
 TrendLogHeader standardHeader()
 {
-    TrendLogHeader header;
-    header.dates = kStart;
-    header.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0)};
+    TrendLogHeader header = twoGasHeader();
     header.channels[0].ratio = 50;
     header.channels[1].warning = 195;
     header.channels[1].alarm = 180;

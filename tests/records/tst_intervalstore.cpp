@@ -18,10 +18,8 @@ namespace {
 
 TrendLogHeader standardHeader()
 {
-    TrendLogHeader header;
-    header.dates = kStart;
+    TrendLogHeader header = twoGasHeader();
     header.userID = "O'NEIL";
-    header.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0)};
     header.endCode = 0x08;
     header.ranges = {0, 100, 0xDDDD, 5000, 0, 25};
     header.upperLimits = {120, 300};

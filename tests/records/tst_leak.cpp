@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTest>
 
 #include <optional>
@@ -22,12 +21,8 @@ namespace {
 // A leak check (mode 2 PEAK, 3 BASE) of CH4 0-100 %LEL, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm.
 TrendLogHeader leakHeader(quint8 mode, const QDateTime &date, const QByteArray &serial = "ABC123")
 {
-    TrendLogHeader header;
+    TrendLogHeader header = snapshotHeader(mode, date);
     header.serialNo = serial;
-    header.dates = date;
-    header.lunchBreak = mode;
-    header.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0), gas(0x04, "CO", 500, 0, 2),
-                       gas(0x05, "H2S", 1000, 1, 2)};
     return header;
 }
 

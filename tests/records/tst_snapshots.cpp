@@ -8,7 +8,6 @@
 #include "support/SnapshotImageBuilder.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QTest>
 
 #include <optional>
@@ -22,14 +21,9 @@ namespace {
 // CH4 0-100 %LEL, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm; `mode` in the LunchBreak byte.
 TrendLogHeader snapHeader(quint8 mode = 0, const QDateTime &date = kTestDate)
 {
-    TrendLogHeader header;
+    TrendLogHeader header = snapshotHeader(mode, date);
     header.logNo = 3;
-    header.serialNo = kSerial.toLatin1();
-    header.dates = date;
-    header.lunchBreak = mode;
     header.ah1 = 1;
-    header.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0), gas(0x04, "CO", 500, 0, 2),
-                       gas(0x05, "H2S", 1000, 1, 2)};
     header.channels[0].ratio = 50;
     return header;
 }
