@@ -2,15 +2,22 @@
 
 #include "platform/twips.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -70,6 +77,33 @@ int compareTexts(const QString &a, const QString &b, FlexGrid::SortOrder order)
 
 bool isDescending(FlexGrid::SortOrder order) { return int(order) % 2 == 0; }
 
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kNoCharacter = 0;
+
+// The character a key press types into a text editor: Backspace as 8, a printable character as
+// its code; kNoCharacter for keys that type nothing (movement, Enter, Escape, Delete) and for
+// shortcuts (Ctrl+V pastes, it does not type).
+char32_t typedCharacter(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Backspace)
+        return kBackspace;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return kNoCharacter;
+    const QList<uint> characters = event.text().toUcs4();
+    if (characters.isEmpty() || !QChar::isPrint(characters.first()))
+        return kNoCharacter;
+    return characters.first();
+}
+
+QString editorText(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(editor))
+        return list->currentText();
+    return QString();
+}
+
 } // namespace
 
 // Draws each cell with the grid's alignment and the fixed cells in the fixed colour, never
@@ -91,6 +125,28 @@ protected:
         }
     }
 
+public:
+    // A cell's own colour stays under the selection, which a translucent highlight then tints.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant own = index.data(Qt::BackgroundRole);
+        if (own.isValid() && (option.state & QStyle::State_Selected))
+            painter->fillRect(option.rect, own.value<QColor>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        return m_grid->createCellEditor(parent, index);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        m_grid->loadEditor(editor, index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        m_grid->storeEditorText(editor, index);
+    }
+
 private:
     FlexGrid *m_grid;
 };
@@ -108,6 +164,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new FlexG
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     m_backColorFixed = palette().color(QPalette::Button);
+    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::RowColChange);
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
 }
 
 void FlexGrid::createFrozenRows()
@@ -117,6 +176,8 @@ void FlexGrid::createFrozenRows()
     m_frozenRows->setModel(model());
     m_frozenRows->setSelectionModel(selectionModel());
     m_frozenRows->setItemDelegate(m_delegate);
+    // The fixed rows are only drawn there: the editors and their commits belong to the grid.
+    disconnect(m_delegate, nullptr, m_frozenRows, nullptr);
     m_frozenRows->setFocusPolicy(Qt::NoFocus);
     m_frozenRows->setSelectionMode(QAbstractItemView::NoSelection);
     m_frozenRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -504,8 +565,215 @@ QTableWidgetItem *FlexGrid::cellItem(int row, int col)
     QTableWidgetItem *cell = item(row, col);
     if (!cell) {
         cell = new QTableWidgetItem;
-        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // Whether a cell can be edited is the grid's decision (Editable, fixed cells, BeforeEdit).
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         setItem(row, col, cell);
     }
     return cell;
+}
+
+// ---------------------------------------------------------------- editing
+
+void FlexGrid::setEditable(EditableSettings mode)
+{
+    m_editable = mode;
+    EditTriggers triggers = NoEditTriggers;
+    if (mode != flexEDNone)
+        triggers |= AnyKeyPressed | EditKeyPressed;
+    if (mode == flexEDKbdMouse)
+        triggers |= DoubleClicked | SelectedClicked;
+    setEditTriggers(triggers);
+}
+
+QString FlexGrid::EditText() const { return m_editor ? editorText(m_editor) : TextMatrix(Row(), Col()); }
+
+int FlexGrid::EditSelStart() const
+{
+    const auto *line = qobject_cast<const QLineEdit *>(m_editor.data());
+    if (!line)
+        return 0;
+    return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+}
+
+int FlexGrid::EditSelLength() const
+{
+    const auto *line = qobject_cast<const QLineEdit *>(m_editor.data());
+    return line ? int(line->selectedText().size()) : 0;
+}
+
+// True when the request would open an editor now. A click on the current cell comes back as a
+// request with every trigger once the double-click time has passed, so it is not counted here.
+bool FlexGrid::opensEditor(const QModelIndex &index, EditTrigger trigger) const
+{
+    if (!index.isValid() || state() == EditingState || trigger == NoEditTriggers || trigger == SelectedClicked)
+        return false;
+    return trigger == AllEditTriggers || (editTriggers() & trigger);
+}
+
+bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (opensEditor(index, trigger)) {
+        if (m_editable == flexEDNone || isFixedCell(index.row(), index.column()))
+            return false;
+        bool cancel = false;
+        emit BeforeEdit(index.row(), index.column(), cancel);
+        if (cancel)
+            return false;
+        cellItem(index.row(), index.column());
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
+QWidget *FlexGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
+{
+    QWidget *editor = nullptr;
+    if (!m_comboList.isEmpty()) {
+        auto *list = new QComboBox(parent);
+        list->addItems(m_comboList.split(QLatin1Char('|')));
+        connect(list, &QComboBox::currentTextChanged, this, &FlexGrid::ChangeEdit);
+        editor = list;
+    } else {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        connect(line, &QLineEdit::textChanged, this, &FlexGrid::ChangeEdit);
+        editor = line;
+    }
+    editor->installEventFilter(this);
+    m_editor = editor;
+    m_editRow = index.row();
+    m_editCol = index.column();
+    return editor;
+}
+
+void FlexGrid::loadEditor(QWidget *editor, const QString &text) const
+{
+    const QSignalBlocker quiet(editor); // loading is no change of the text
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(text);
+    else if (auto *list = qobject_cast<QComboBox *>(editor))
+        list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
+}
+
+void FlexGrid::storeEditorText(QWidget *editor, const QModelIndex &index)
+{
+    setTextMatrix(index.row(), index.column(), editorText(editor));
+}
+
+void FlexGrid::commitData(QWidget *editor)
+{
+    if (editor != m_editor) {
+        QTableWidget::commitData(editor);
+        return;
+    }
+    if (m_validating)
+        return;
+    bool cancel = false;
+    m_validating = true;
+    emit ValidateEdit(m_editRow, m_editCol, cancel);
+    m_validating = false;
+    if (cancel) {
+        m_textRefused = true;
+        return;
+    }
+    QTableWidget::commitData(editor);
+    m_textStored = true;
+}
+
+void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor != m_editor) {
+        QTableWidget::closeEditor(editor, hint);
+        return;
+    }
+    if (m_validating)
+        return;
+    if (std::exchange(m_textRefused, false)) {
+        // The editor stays open on its cell, which stays the current one.
+        const int row = m_editRow;
+        const int col = m_editCol;
+        if (currentRow() != row || currentColumn() != col) {
+            QMetaObject::invokeMethod(
+                this, [this, row, col] { setCurrentCell(row, col); }, Qt::QueuedConnection);
+        }
+        editor->setFocus();
+        return;
+    }
+    const bool stored = std::exchange(m_textStored, false);
+    const int row = m_editRow;
+    const int col = m_editCol;
+    m_editor = nullptr;
+    m_editRow = m_editCol = -1;
+    QTableWidget::closeEditor(editor, hint);
+    if (stored)
+        emit AfterEdit(row, col);
+}
+
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && qobject_cast<QLineEdit *>(m_editor.data())) {
+        if (event->type() == QEvent::KeyPress)
+            return filterEditorKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::InputMethod)
+            filterCommittedText(static_cast<QInputMethodEvent *>(event));
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+// Raises KeyPressEdit for the character and returns what the handlers made of it.
+char32_t FlexGrid::filteredCharacter(char32_t character)
+{
+    int key = int(character);
+    emit KeyPressEdit(m_editRow, m_editCol, key);
+    return key > 0 ? char32_t(key) : kNoCharacter;
+}
+
+// True when the key press is used up here: dropped, or replaced by another character.
+bool FlexGrid::filterEditorKey(QKeyEvent *event)
+{
+    const char32_t typed = typedCharacter(*event);
+    if (typed == kNoCharacter)
+        return false;
+    const char32_t result = filteredCharacter(typed);
+    if (result == typed)
+        return false;
+    auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+    if (line && result == kBackspace)
+        line->backspace();
+    else if (line && result != kNoCharacter)
+        line->insert(QString::fromUcs4(&result, 1));
+    return true;
+}
+
+// Text composed with an input method is typed too: every character of it passes KeyPressEdit.
+void FlexGrid::filterCommittedText(QInputMethodEvent *event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty())
+        return;
+    QString kept;
+    for (const char32_t character : committed.toUcs4()) {
+        const char32_t result = filteredCharacter(character);
+        if (result != kNoCharacter && result != kBackspace)
+            kept += QString::fromUcs4(&result, 1);
+    }
+    if (kept != committed)
+        event->setCommitString(kept, event->replacementStart(), event->replacementLength());
+}
+
+bool FlexGrid::holdsFocusWidget(const QWidget *widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
+}
+
+// The focus moving between the grid and its editor is no change; a window losing the focus (now
+// nullptr) gets it back where it was.
+void FlexGrid::followFocus(QWidget *now)
+{
+    if (!now || holdsFocusWidget(now) == m_hasFocus)
+        return;
+    m_hasFocus = !m_hasFocus;
+    if (m_hasFocus)
+        emit GotFocus();
+    else
+        emit LostFocus();
 }

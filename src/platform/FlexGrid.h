@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QTableWidget>
 #include <QVector>
@@ -9,6 +10,8 @@
 #include <functional>
 
 class FlexGridDelegate;
+class QInputMethodEvent;
+class QKeyEvent;
 
 // The program's grid: a table whose fixed rows and columns are ordinary cells of the table, so
 // that row 0 holds the captions as every filler and export expects. Fixed cells are drawn in the
@@ -18,6 +21,14 @@ class FlexGridDelegate;
 // Cell texts are stored exactly as given; exports and reports read them back unchanged.
 // Column widths are given in twips (platform/twips.h). Formatting that several cells share
 // follows the grid's order of precedence: a cell's own alignment or colour wins over its column's.
+//
+// Editing: while Editable allows it, the user edits a cell that is not fixed in an editor over the
+// cell, a line of text or, when ComboList holds choices, a list to pick from. The edit events are
+// signals with reference arguments that a handler may change, so they must be connected directly
+// (the default within the user-interface thread): BeforeEdit may refuse to open the editor,
+// KeyPressEdit may drop or replace a typed character, ValidateEdit may refuse the text and keep
+// the editor open; AfterEdit follows once the text is in the cell. Escape closes the editor and
+// leaves the cell as it was.
 class FlexGrid : public QTableWidget
 {
     Q_OBJECT
@@ -42,6 +53,12 @@ public:
         flexMergeNever = 0,
         flexMergeFree = 1,
         flexMergeRestrictRows = 2,
+    };
+
+    enum EditableSettings {
+        flexEDNone = 0,     // cells cannot be edited
+        flexEDKbd = 1,      // typing a character or F2 opens the editor
+        flexEDKbdMouse = 2, // also a double-click, or a click on the current cell
     };
 
     enum SortOrder {
@@ -126,18 +143,70 @@ public:
     // The same with the caller's order of two rows (given by their row numbers before the sort).
     void sortRows(int firstRow, int lastRow, const std::function<bool(int, int)> &rowLess);
 
+    EditableSettings Editable() const { return m_editable; }
+    void setEditable(EditableSettings mode);
+    // The choices of the editor that opens next, "|"-separated ("Off|On"): with choices the cell is
+    // edited by picking one of them, without them as free text. Handlers set it in BeforeEdit.
+    QString ComboList() const { return m_comboList; }
+    void setComboList(const QString &choices) { m_comboList = choices; }
+    // True while an editor is open.
+    bool isEditing() const { return !m_editor.isNull(); }
+    // The text in the open editor and its selection (the cursor position and 0 when nothing is
+    // selected). Without an editor: the current cell's text and an empty selection at 0.
+    QString EditText() const;
+    int EditSelStart() const;
+    int EditSelLength() const;
+
     // Effective alignment of a cell as Qt flags (the delegate draws with it).
     Qt::Alignment displayAlignment(int row, int col) const;
     bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+signals:
+    // The editor is about to open on (row, col); setting cancel keeps it closed.
+    void BeforeEdit(int row, int col, bool &cancel);
+    // A character was typed in the editor: its code (8 for Backspace). Setting keyAscii to 0 drops
+    // the key; another code types that character in its place.
+    void KeyPressEdit(int row, int col, int &keyAscii);
+    // The editor's text changed.
+    void ChangeEdit();
+    // The editor is about to close and store its text (EditText); setting cancel refuses the text
+    // and keeps the editor open.
+    void ValidateEdit(int row, int col, bool &cancel);
+    // The editor has closed and stored its text in (row, col).
+    void AfterEdit(int row, int col);
+    // The current cell changed.
+    void RowColChange();
+    // The focus entered the grid (or its editor) from elsewhere, or left both.
+    void GotFocus();
+    void LostFocus();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected slots:
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    friend class FlexGridDelegate;
+
+    // Used by the grid's delegate: the editor of a cell, its text and storing that text.
+    QWidget *createCellEditor(QWidget *parent, const QModelIndex &index);
+    void loadEditor(QWidget *editor, const QString &text) const;
+    void storeEditorText(QWidget *editor, const QModelIndex &index);
+    bool opensEditor(const QModelIndex &index, EditTrigger trigger) const;
+    bool filterEditorKey(QKeyEvent *event);
+    void filterCommittedText(QInputMethodEvent *event);
+    char32_t filteredCharacter(char32_t character);
+    void followFocus(QWidget *now);
+    bool holdsFocusWidget(const QWidget *widget) const;
+
     void setMergeSpan(int row, int col, int columns);
     void fitRowHeightToFont();
     void createFrozenRows();
@@ -158,4 +227,14 @@ private:
     QString m_formatString;
     FlexGridDelegate *m_delegate = nullptr;
     QTableView *m_frozenRows = nullptr; // shows the fixed rows over the top of the scrolling view
+
+    EditableSettings m_editable = flexEDNone;
+    QString m_comboList;
+    QPointer<QWidget> m_editor; // the open editor
+    int m_editRow = -1;
+    int m_editCol = -1;
+    bool m_validating = false;  // ValidateEdit is being raised: a nested commit request is ignored
+    bool m_textRefused = false; // the last ValidateEdit refused the text: the editor stays open
+    bool m_textStored = false;  // the editor's text reached the cell: AfterEdit follows the close
+    bool m_hasFocus = false;
 };

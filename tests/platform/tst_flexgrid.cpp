@@ -2,11 +2,17 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QtTest>
 
+#include <memory>
+
 // The grid stand-in: fixed rows as ordinary cells, the program's format strings, widths in twips,
-// merged cells, hidden rows and sorting that never moves the fixed rows.
+// merged cells, hidden rows, sorting that never moves the fixed rows, and the edit events.
 class tst_FlexGrid : public QObject
 {
     Q_OBJECT
@@ -30,6 +36,41 @@ private:
         for (int row = firstRow; row < grid.Rows(); ++row)
             texts << grid.TextMatrix(row, col);
         return texts;
+    }
+
+    // A shown, active, editable grid of 4 rows and 3 columns with one fixed row and column; cell
+    // (r, c) holds "r.c".
+    static std::unique_ptr<FlexGrid> editableGrid()
+    {
+        auto grid = std::make_unique<FlexGrid>();
+        grid->setCols(3);
+        grid->setRows(4);
+        grid->setFixedCols(1);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                grid->setTextMatrix(row, col, QStringLiteral("%1.%2").arg(row).arg(col));
+        grid->setEditable(FlexGrid::flexEDKbdMouse);
+        grid->resize(400, 200);
+        grid->show();
+        grid->activateWindow();
+        if (!QTest::qWaitForWindowActive(grid.get()))
+            qWarning("the grid's window did not become active");
+        return grid;
+    }
+    // Opens the editor on (row, col) with F2; the line editor, or nullptr when none opened.
+    static QLineEdit *openEditor(FlexGrid &grid, int row, int col)
+    {
+        grid.setCurrentCell(row, col);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_F2);
+        return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                                                                : nullptr;
+    }
+    // Enter in the editor; the grid stores the text once the event loop has run.
+    static void pressEnter(QWidget *editor)
+    {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -402,6 +443,285 @@ private slots:
         grid.sortRows(1, 3,
                       [&grid](int a, int b) { return grid.TextMatrix(a, 0).size() > grid.TextMatrix(b, 0).size(); });
         QCOMPARE(column(grid, 0), (QStringList{"yy", "x", "z"}));
+    }
+
+    void editorOpensOnlyWhereEditingIsAllowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("opens");
+        const int none = FlexGrid::flexEDNone;
+        const int keyboard = FlexGrid::flexEDKbd;
+        const int mouse = FlexGrid::flexEDKbdMouse;
+        QTest::newRow("F2") << keyboard << 1 << 1 << "F2" << true;
+        QTest::newRow("typing") << keyboard << 2 << 2 << "type" << true;
+        QTest::newRow("double-click, keyboard only") << keyboard << 1 << 1 << "double-click" << false;
+        QTest::newRow("double-click") << mouse << 1 << 1 << "double-click" << true;
+        QTest::newRow("not editable") << none << 1 << 1 << "F2" << false;
+        QTest::newRow("fixed column") << mouse << 1 << 0 << "F2" << false;
+        QTest::newRow("fixed row") << mouse << 0 << 1 << "double-click" << false;
+    }
+
+    void editorOpensOnlyWhereEditingIsAllowed()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, how);
+        QFETCH(bool, opens);
+        auto grid = editableGrid();
+        grid->setEditable(FlexGrid::EditableSettings(mode));
+        QList<QPoint> asked;
+        connect(grid.get(), &FlexGrid::BeforeEdit, grid.get(),
+                [&asked](int r, int c, bool &) { asked << QPoint(c, r); });
+        grid->setCurrentCell(row, col);
+        grid->setFocus();
+        if (how == QLatin1String("F2")) {
+            QTest::keyClick(grid.get(), Qt::Key_F2);
+        } else if (how == QLatin1String("type")) {
+            QTest::keyClick(grid.get(), Qt::Key_X);
+        } else {
+            const QPoint centre = grid->visualRect(grid->model()->index(row, col)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre); // a double-click begins with a click
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        }
+        QCOMPARE(grid->isEditing(), opens);
+        QCOMPARE(asked, opens ? QList<QPoint>{QPoint(col, row)} : QList<QPoint>{});
+        if (how == QLatin1String("type") && opens)
+            QCOMPARE(grid->EditText(), QStringLiteral("x")); // the typed key replaces the text
+    }
+
+    void beforeEditCanRefuse()
+    {
+        auto grid = editableGrid();
+        connect(grid.get(), &FlexGrid::BeforeEdit, grid.get(), [](int row, int, bool &cancel) { cancel = row == 2; });
+        QVERIFY(!openEditor(*grid, 2, 1));
+        QVERIFY(openEditor(*grid, 1, 1));
+    }
+
+    void typedKeysPassKeyPressEdit()
+    {
+        auto grid = editableGrid();
+        QList<int> seen;
+        connect(grid.get(), &FlexGrid::KeyPressEdit, grid.get(), [&seen](int row, int col, int &key) {
+            QCOMPARE(QPoint(col, row), QPoint(2, 3));
+            seen << key;
+            if (key == 'x')
+                key = 0;      // dropped
+            else if (key == 'a')
+                key = 'A';    // replaced
+        });
+        QLineEdit *editor = openEditor(*grid, 3, 2);
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("axb"));
+        QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
+        QCoreApplication::sendEvent(editor, &accented);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Left);                         // moves, types nothing
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);       // a shortcut, types nothing
+        QCOMPARE(seen, (QList<int>{'a', 'x', 'b', 0xE9, 8}));
+        QCOMPARE(editor->text(), QStringLiteral("Ab"));
+        pressEnter(editor);
+        QCOMPARE(grid->TextMatrix(3, 2), QStringLiteral("Ab"));
+    }
+
+    void inputMethodTextIsFiltered()
+    {
+        auto grid = editableGrid();
+        connect(grid.get(), &FlexGrid::KeyPressEdit, grid.get(), [](int, int, int &key) {
+            if (key > 0x7E)
+                key = 0;
+        });
+        QLineEdit *editor = openEditor(*grid, 1, 1);
+        QVERIFY(editor);
+        editor->clear();
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("a山b"));
+        QCoreApplication::sendEvent(editor, &composed);
+        QCOMPARE(editor->text(), QStringLiteral("ab"));
+    }
+
+    void changeEditFollowsTheText()
+    {
+        auto grid = editableGrid();
+        QStringList texts;
+        connect(grid.get(), &FlexGrid::ChangeEdit, grid.get(), [&] { texts << grid->EditText(); });
+        QLineEdit *editor = openEditor(*grid, 1, 1);
+        QVERIFY(editor);
+        QVERIFY(texts.isEmpty()); // opening loads the cell's text without a change
+        editor->end(false);
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        QCOMPARE(texts, (QStringList{"1.1a", "1.1ab"}));
+    }
+
+    void editTextAndSelection()
+    {
+        auto grid = editableGrid();
+        grid->setCurrentCell(2, 2);
+        QCOMPARE(grid->EditText(), QStringLiteral("2.2")); // no editor: the current cell
+        QCOMPARE(grid->EditSelLength(), 0);
+        QLineEdit *editor = openEditor(*grid, 1, 2);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("ABCD"));
+        editor->setSelection(1, 2);
+        QCOMPARE(grid->EditText(), QStringLiteral("ABCD"));
+        QCOMPARE(grid->EditSelStart(), 1);
+        QCOMPARE(grid->EditSelLength(), 2);
+        editor->setCursorPosition(3);
+        QCOMPARE(grid->EditSelStart(), 3);
+        QCOMPARE(grid->EditSelLength(), 0);
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("1.2")); // the cell waits for the close
+    }
+
+    void validateEditCanKeepTheEditorOpen()
+    {
+        auto grid = editableGrid();
+        QStringList validated;
+        QList<QPoint> afterEdits;
+        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(), [&](int, int, bool &cancel) {
+            validated << grid->EditText();
+            cancel = grid->EditText() == QLatin1String("bad");
+        });
+        connect(grid.get(), &FlexGrid::AfterEdit, grid.get(), [&](int row, int col) {
+            afterEdits << QPoint(col, row);
+            QCOMPARE(grid->TextMatrix(row, col), QStringLiteral("good")); // already stored
+        });
+        QLineEdit *editor = openEditor(*grid, 2, 1);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("bad"));
+        pressEnter(editor);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("2.1"));
+        QVERIFY(afterEdits.isEmpty());
+
+        grid->setCurrentCell(3, 1); // leaving the cell is refused too
+        QCoreApplication::processEvents();
+        QVERIFY(grid->isEditing());
+        QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 2));
+
+        editor->setText(QStringLiteral("good"));
+        pressEnter(editor);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(validated, (QStringList{"bad", "bad", "good"}));
+        QCOMPARE(afterEdits, QList<QPoint>{QPoint(1, 2)});
+    }
+
+    // A handler that moves the focus or the current cell asks for a commit while it runs: the
+    // grid ignores that request and goes by the handler's answer.
+    void commitDuringValidationIsIgnored()
+    {
+        auto grid = editableGrid();
+        int validations = 0;
+        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(), [&](int, int, bool &cancel) {
+            ++validations;
+            grid->setCurrentCell(3, 2);
+            cancel = true;
+        });
+        QLineEdit *editor = openEditor(*grid, 1, 1);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("x"));
+        pressEnter(editor);
+        QCOMPARE(validations, 1);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1)); // back on the edited cell
+    }
+
+    void escapeLeavesTheCell()
+    {
+        auto grid = editableGrid();
+        int events = 0;
+        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(), [&events](int, int, bool &) { ++events; });
+        connect(grid.get(), &FlexGrid::AfterEdit, grid.get(), [&events](int, int) { ++events; });
+        QLineEdit *editor = openEditor(*grid, 1, 1);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("changed"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
+        QCOMPARE(events, 0);
+    }
+
+    void choiceListEditor_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a choice") << QStringLiteral("On") << QStringLiteral("On");
+        QTest::newRow("no choice") << QStringLiteral("2") << QString();
+    }
+
+    void choiceListEditor()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+        auto grid = editableGrid();
+        grid->setTextMatrix(1, 1, cell);
+        connect(grid.get(), &FlexGrid::BeforeEdit, grid.get(),
+                [&grid](int row, int, bool &) { grid->setComboList(row == 1 ? QStringLiteral("Off|On") : QString()); });
+        int changes = 0;
+        connect(grid.get(), &FlexGrid::ChangeEdit, grid.get(), [&changes] { ++changes; });
+        grid->setCurrentCell(1, 1);
+        grid->setFocus();
+        QTest::keyClick(grid.get(), Qt::Key_F2);
+        auto *list = grid->findChild<QComboBox *>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(grid->EditText(), shown);
+        list->setCurrentIndex(0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(grid->EditText(), QStringLiteral("Off"));
+        grid->setCurrentCell(2, 1); // leaving the cell stores the choice
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("Off"));
+        QVERIFY(openEditor(*grid, 2, 1)); // a row without choices edits as text
+    }
+
+    void currentCellChangesAreReported()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        int changes = 0;
+        connect(&grid, &FlexGrid::RowColChange, &grid, [&changes] { ++changes; });
+        grid.setCurrentCell(1, 1);
+        grid.setCol(2);
+        grid.setCol(2);
+        QCOMPARE(changes, 2);
+    }
+
+    void focusEntersAndLeavesTheGridWithItsEditor()
+    {
+        QWidget window;
+        auto *grid = new FlexGrid(&window);
+        auto *other = new QLineEdit(&window);
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->setCols(2);
+        grid->setRows(3);
+        grid->setEditable(FlexGrid::flexEDKbd);
+        QStringList events;
+        connect(grid, &FlexGrid::GotFocus, grid, [&events] { events << QStringLiteral("got"); });
+        connect(grid, &FlexGrid::LostFocus, grid, [&events] { events << QStringLiteral("lost"); });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        events.clear();
+
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_F2); // the editor takes the focus: still inside the grid
+        QVERIFY(grid->isEditing());
+        QCOMPARE(events, QStringList{"got"});
+        other->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(events, (QStringList{"got", "lost"}));
     }
 
     void currentCell()
