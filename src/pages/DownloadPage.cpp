@@ -91,6 +91,8 @@ void DownloadPage::buildCommandFrame()
     for (int k = 0; k < 5; ++k) {
         cmdDown[k] = make<QPushButton>(fraDown[2], QStringLiteral("cmdDown"), k, 120, 240 + 540 * k, 2412, 420);
         cmdDown[k]->setText(QString::fromLatin1(captions[k]));
+        // Usable once an instrument is connected.
+        cmdDown[k]->setEnabled(false);
     }
     cmdInportDat = make<QPushButton>(fraDown[2], QStringLiteral("cmdInportDat"), 120, 240 + 540 * 6, 2412, 420);
     cmdInportDat->setText(QStringLiteral("LOCAL BIN.DAT IMPORT"));

@@ -91,13 +91,13 @@ QString fontCaption(const QFont &font)
     return font.family() + QLatin1Char('(') + locale.toString(font.pointSizeF(), 'g', 6) + QLatin1Char(')');
 }
 
-void colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours)
+} // namespace
+
+void frmMain::colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours)
 {
     lamp->setFillColor(wincolor::toQColor(colours[0]));
     lamp->setBorderColor(wincolor::toQColor(colours[1]));
 }
-
-} // namespace
 
 frmMain::frmMain(QWidget *parent) : QWidget(parent)
 {
@@ -108,6 +108,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+    connectDownloadPage();
     setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
 }
 
@@ -270,23 +271,6 @@ void frmMain::openLink()
     uclKV5750->setTimeout(Globals::TimeoutSetting);
 }
 
-qint16 frmMain::OpenUsbPort()
-{
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
-    if (Globals::CommPortNo == 0)
-        return 0;
-    uclKV5750->setSerialComm(true);
-    uclKV5750->setCommPort(Globals::CommPortNo);
-    uclKV5750->setRTSEnable(true);
-    uclKV5750->setDTREnable(true);
-    uclKV5750->setHandshaking(0);
-    uclKV5750->setSettings(Globals::CommSettings);
-    uclKV5750->setPortOpen(true);
-    if (!uclKV5750->PortOpen())
-        AddStatusLine(modMain::LoadText(5371), Qt::red);
-    return -1;
-}
-
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
 {
     QTextEdit *log = pages.download->rtbLog;
@@ -444,16 +428,6 @@ void frmMain::cmdInst_Click(int index)
     Form_Resize();
 }
 
-void frmMain::tmrInter_Timer()
-{
-    QLabel *clock = pages.option->lblOption[5];
-    const QString now = userlocale::generalDateText(QDateTime::currentDateTime());
-    if (now == pagecontrols::tag(clock))
-        return;
-    clock->setText(now);
-    pagecontrols::setTag(clock, now);
-}
-
 // ---------------------------------------------------------------- shutdown
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -468,11 +442,12 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::QueryUnload()
 {
-    if (!cmdInst[kExitButton]->isEnabled() || Globals::OperationState != 0)
+    if (CommandRunning || !cmdInst[kExitButton]->isEnabled() || Globals::OperationState != 0)
         return false;
-    if (dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                            uclKV5750->ModelName(), this)
-        != dialogs::Yes)
+    if (!m_closeWithoutQuestion
+        && dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               uclKV5750->ModelName(), this)
+               != dialogs::Yes)
         return false;
     tmrInter.stop();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/MainPages.h"
+#include "pages/UploadWindow.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QPushButton;
+class StatusLamp;
 class clsInstrument;
 class uclKvif;
 
@@ -57,8 +59,56 @@ public:
     // A page button: brings its page up to date and shows it; button 5 closes the window.
     void cmdInst_Click(int index);
 
+    // ---------------------------------------------------------------- download page
+    // (frmMainDownload.cpp)
+    // A download command: 0 complete download, 1 instrument information, 2 log data, 3 clear the
+    // instrument's logger memory, 4 power-off.
+    void cmdDown_Click(int index);
+    // Imports the dump image as it lies on disk (debug mode).
+    void cmdInportDat_Click();
+    void txtSuffix_Validate();
+    // Reads the connected instrument's settings and latest results; true when the settings were
+    // read.
+    bool DownloadInstrumentInfo();
+    struct LogDataResult
+    {
+        bool transferred = false;       // the flash image was transferred
+        bool everyRecordStored = false; // and every log of it was read and stored
+    };
+    // Transfers the flash image into DumpPath and imports its logs.
+    LogDataResult DownloadLogData();
+    // The identity boxes of the download page.
+    void ShowInstrumentIdentity();
+    void EnsureInstrument();
+    // After a read of the connected instrument: its locked gases on again, then the download,
+    // Instruments and Option pages filled.
+    void RefreshInstrumentPages();
+    void DisableDownloadButtons();
+    void RestoreDownloadButtons();
+    void DownloadCancelled();
+    // The program back in its start-up state after the instrument was switched off.
+    void ResetAfterPowerOff();
+
+    // ---------------------------------------------------------------- link supervision and
+    // events (frmMainLink.cpp)
+    void uclKV5750_OnConnect();
+    void uclKV5750_ConnectRetry(qint16 count);
+    void uclKV5750_InstMessage(const QString &text);
+    void uclKV5750_DumpMessage(const QString &text);
+    void uclKV5750_OnDisconnect();
+    void uclKV5750_IrDAError(qint16 number);
+    void tmrInter_Timer();
+
+    // ---------------------------------------------------------------- automatic download
+    // (frmMainAuto.cpp)
+    // Information, logs, optional data removal, power-off and optional program end, run from the
+    // event loop after a connection when AutoLoad is on.
+    void RunAutoDownload();
+    void chkAutoLoad_Click(int index);
+    // The memory dump listing DumpEF.dat of maker mode.
+    void DownloadMemoryDump();
+
     // Filled by the connected-instrument pages, the log tree, the history lists and the Time page.
-    void ShowInstrumentIdentity() {}
     void ShowInstrumentInfo(clsInstrument &) {}
     void FillOptionPage() {}
     void RebuildLogTree() {}
@@ -72,6 +122,7 @@ public:
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};
     uclKvif *uclKV5750 = nullptr;
     QTimer tmrInter; // 100 ms link supervision
+    std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
     bool FirstActivation = true;  // not activated since the load (or a power-off reset)
@@ -83,6 +134,9 @@ public:
     bool CalibrationOpen = false; // the Option page's calibration frame is open
     bool NoBumpHistory = false;   // the latest bump-test table is empty
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
+    qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
+    bool CommandRunning = false;  // a download command or the automatic sequence is running
+    bool UpdateNeedsRead = false; // the link was lost since the settings were read: no Update
     QString LastSavePath;         // the file last chosen in the data view's save dialog
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     std::array<quint32, 2> LampGreen{};
@@ -102,7 +156,6 @@ private:
     // The close request: false when the close is refused.
     bool QueryUnload();
     void Unload();
-    void tmrInter_Timer();
 
     void applyAutoMode();
     void showDisplayOptions();
@@ -118,6 +171,30 @@ private:
     void colourLamps();
     void showDebugAndMakerControls();
 
+    static void colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours);
+
+    // Download page and link (frmMainDownload.cpp, frmMainLink.cpp, frmMainAuto.cpp).
+    void connectDownloadPage();
+    void completeDownload();
+    void informationDownload();
+    void logDataDownload();
+    void clearLoggerCommand();
+    void powerOffCommand();
+    void enableAfterSuccess();
+    void enableAutoModeBoxes();
+    // Enables or disables a button whose state a running command keeps in its Tag: then the Tag.
+    void setCommandEnabled(QWidget *button, bool enabled);
+    void checkInstrumentClock();
+    // Clears the instrument's logged data with the progress window's cancel button at hand.
+    bool clearLogger();
+    // CommPortNo from the USB port finder; several adapters are reported once until they change.
+    void findAdapterPort();
+    void showClocks();
+    // Ends the program through its normal shutdown, without the close question.
+    void endProgram();
+
     LockedFile m_lock;
     bool m_inLayout = false;
+    bool m_severalAdaptersReported = false; // the several-adapters message was shown
+    bool m_closeWithoutQuestion = false;
 };

@@ -1,0 +1,202 @@
+// Runs the Complete Download command of the real main window against the instrument emulator
+// paced at the line rate (115200 baud, 8E1: 11 bits a byte, in both directions), on a full image:
+// every region the transfer reads holds records. Prints the time of the whole command
+// (information read, flash transfer, imports) against the time the line needs for every byte
+// exchanged, and the share of each part.
+//
+//     bench_alldownload            the fast transfer (the setting "COMPLETELY READ" off)
+//     bench_alldownload complete   the complete transfer of blocks 0 to 2575
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/modAddLib.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "shell/frmMain.h"
+#include "support/EmulatedInstrument.h"
+#include "support/EventImageBuilder.h"
+#include "support/HistoryImageBuilder.h"
+#include "support/InstrumentEmulator.h"
+#include "support/InstrumentIdentity.h"
+#include "support/SnapshotImageBuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+
+TrendLogHeader header(const QDateTime &date, quint8 lunchBreak = 0)
+{
+    TrendChannelBlock methane;
+    TrendChannelBlock oxygen;
+    oxygen.code = 0x03;
+    oxygen.name = "O2";
+    oxygen.full = 250;
+    oxygen.point = 1;
+    oxygen.unit = 0;
+    TrendLogHeader result;
+    result.dates = date;
+    result.lunchBreak = lunchBreak;
+    result.channels = {methane, oxygen};
+    return result;
+}
+
+// Every region the transfer reads, filled with records: power events, ten alarm trends, every
+// snapshot block, an interval ring used to its last block but one, and the first halves of the
+// event, history and setting regions.
+QByteArray fullImage()
+{
+    DumpImageBuilder builder;
+    constexpr qint32 Block = 0x100;
+    for (int k = 0; k < 128; ++k)
+        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * Block, quint16(k + 1),
+                                  eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
+    for (int k = 0; k < 10; ++k)
+        builder.alarmTrend(DumpImageBuilder::alarmSegment(k), header(kStart.addDays(k)), [](int i) {
+            AlarmTrendSample sample;
+            sample.presence = 0x03;
+            sample.values = {quint16(i % 100), quint16(209 - i % 10), 0xFFFF, 0xFFFF, 250};
+            return sample;
+        });
+    for (int k = 0; k < 256; ++k)
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * Block,
+                                        header(kStart.addSecs(60 * k), quint8(k % 4 == 3 ? 2 : 0)));
+    for (int k = 0; k < 16; ++k)
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + k * Block,
+                                        header(kStart.addDays(20).addSecs(60 * k)));
+
+    // Eight interval trends of about 36 blocks each; a sample record is four bytes.
+    DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(DumpImageBuilder::intervalBlock(0));
+    for (int log = 0; log < 8; ++log) {
+        ring.header(header(kStart.addDays(30 + log))).segment();
+        for (int sample = 0; sample < 2200; ++sample)
+            ring.samples(quint8(sample % 2), quint16(sample % 90 + 5), 1);
+        TrendStatistics statistics;
+        ring.trailer({statistics}, kStart.addDays(30 + log).addSecs(22000)).nextBlock();
+    }
+
+    for (int k = 0; k < 128; ++k) {
+        eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion + k * Block, header(kStart.addSecs(3600 * k)),
+                                     {{0x70, 1}, {0x71, 2}, {0x70, 3}});
+        eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion + k * Block,
+                                     header(kStart.addSecs(3600 * k + 60)), {{0x70, 40}});
+        eventimage::laySettingBlock(builder, eventimage::kSettingRegion + k * Block,
+                                    eventimage::dateBytes(kStart.addSecs(7200 * k)), quint16(k + 1),
+                                    QByteArray(248, char(k)));
+    }
+    for (int k = 0; k < 256; ++k)
+        historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + k * Block, header(kStart.addDays(k)),
+                                     "ST0001", {{quint8(k % 2 ? 0x70 : 0x60), 0, 50, 0, 0}});
+    return builder.bytes();
+}
+
+double wireSeconds(qint64 bytes)
+{
+    return double(bytes) * InstrumentEmulator::BitsPerByte / InstrumentEmulator::LineBaud;
+}
+
+// The bytes of the frames received and of the instrument's answers to them.
+qint64 bytesExchanged(const QList<instrumentframes::Frame> &frames, const InstrumentIdentity &identity,
+                      const QByteArray &image)
+{
+    EmulatedInstrument answers;
+    answers.setIdentity(identity);
+    answers.setImage(image);
+    qint64 bytes = 0;
+    for (const instrumentframes::Frame &frame : frames)
+        bytes += frame.raw.size() + answers.answer(frame).reply.size();
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    InstrumentEmulator emulator;
+    if (!emulator.isOpen()) {
+        std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(emulator.errorString()));
+        return 1;
+    }
+    const QByteArray image = fullImage();
+    emulator.setImage(image);
+    InstrumentIdentity identity = InstrumentIdentity::sample();
+    identity.clock = QDateTime::currentDateTime();
+    identity.clock.setTimeSpec(Qt::UTC);
+    identity.clockRuns = true;
+    emulator.setIdentity(identity);
+    qputenv("KVDORIN_SERIAL_PORT", emulator.slavePath().toLocal8Bit());
+    {
+        QFile settings(QDir(folder.path()).filePath(QStringLiteral("KVDorin.ini")));
+        if (!settings.open(QIODevice::WriteOnly))
+            return 1;
+        settings.write("Timeout\t2\r\nRetry\t3\r\n");
+        if (app.arguments().contains(QStringLiteral("complete")))
+            settings.write("Completely Read\tTRUE\r\n");
+    }
+
+    const dialogs::Script quiet;
+    frmMain window;
+    if (!window.Load())
+        return 1;
+    window.show();
+    QPushButton *completeDownload = window.pages.download->cmdDown[0];
+    if (!QTest::qWaitFor([&] { return window.uclKV5750->Connected() && completeDownload->isEnabled(); }, 5000)) {
+        std::fprintf(stderr, "the link did not connect\n");
+        return 1;
+    }
+    emulator.setPacing(true);
+    emulator.clearFrames();
+
+    QElapsedTimer clock;
+    qint64 firstBlockMs = -1;
+    qint64 lastFrameMs = 0;
+    int informationFrames = 0;
+    QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &emulator, [&](const QByteArray &body) {
+        lastFrameMs = clock.elapsed();
+        if (body.startsWith("EP,R,") && firstBlockMs < 0)
+            firstBlockMs = lastFrameMs;
+        if (firstBlockMs < 0)
+            ++informationFrames;
+    });
+    clock.start();
+    completeDownload->click();
+    const qint64 totalMs = clock.elapsed();
+
+    const QList<instrumentframes::Frame> frames = emulator.frames();
+    const qint64 informationBytes = bytesExchanged(frames.mid(0, informationFrames), identity, image);
+    const qint64 allBytes = bytesExchanged(frames, identity, image);
+    const double wire = wireSeconds(allBytes);
+    const double total = totalMs / 1000.0;
+    qint64 logs = 0;
+    {
+        dao::Database db(Globals::DatabasePath);
+        logs = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head")).toLongLong();
+    }
+    std::printf("%s transfer: %lld frames, %lld bytes, wire %.2f s, command %.2f s, ratio %.3f\n",
+                Globals::CompletelyRead ? "complete" : "fast", static_cast<long long>(frames.size()),
+                static_cast<long long>(allBytes), wire, total, total / wire);
+    std::printf("  information read: %d frames, wire %.2f s, %.2f s\n", informationFrames,
+                wireSeconds(informationBytes), firstBlockMs / 1000.0);
+    std::printf("  transfer (from the first block request to the serial number read again): %.2f s\n",
+                (lastFrameMs - firstBlockMs) / 1000.0);
+    std::printf("  imports: %.2f s, %lld logs stored\n", (totalMs - lastFrameMs) / 1000.0, static_cast<long long>(logs));
+    return logs > 0 ? 0 : 1;
+}

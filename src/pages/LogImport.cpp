@@ -1,0 +1,212 @@
+#include "pages/LogImport.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/DumpListing.h"
+#include "link/LogHandOff.h"
+#include "link/uclKvif.h"
+#include "pages/SerialLogArchive.h"
+#include "pages/StatusColours.h"
+#include "platform/Failure.h"
+#include "platform/locale.h"
+#include "records/clsAlarmEvents.h"
+#include "records/clsAlarms.h"
+#include "records/clsHistorys.h"
+#include "records/clsIntervals.h"
+#include "records/clsPowerEvents.h"
+#include "records/clsSettingEvents.h"
+#include "records/clsSnapShots.h"
+#include "records/clsTroubleEvents.h"
+
+#include <QElapsedTimer>
+
+// How the import of one log kind reports itself.
+struct LogImport::KindRules
+{
+    const char *name;     // the kind in the lines this program adds of its own
+    // On-screen log: start, update, completion, no data, failure (0: the kind shows none).
+    int startText;
+    int updateText;
+    int completeText;
+    int noDataText;
+    int failedText;
+    // Communication log: start, finish, failed finish (0: the kind writes fixed lines, or none).
+    int logStartText;
+    int logFinishText;
+    int logFailedText;
+    bool fixedLogLines;          // "<name> start ", "<name> finished[Time =...]"
+    bool progressInMakerModeOnly; // the on-screen lines but the failure line need maker mode
+    bool marksTree;              // the log tree must be rebuilt
+    bool archiveOnFailure;       // a record not stored moves the communication log aside
+};
+
+namespace {
+
+using Rules = LogImport::KindRules;
+
+constexpr Rules IntervalTrends{"Interval Trend", 5418, 5419, 5420, 5443, 5421, 5523, 5525, 5527,
+                               false, false, true, true};
+constexpr Rules SnapShots{"Snap Shot", 5467, 5468, 5469, 5471, 5470, 0, 0, 0, true, false, true, false};
+constexpr Rules AlarmTrends{"Alarm Trend", 5423, 5424, 5425, 5444, 5426, 5530, 5531, 5533,
+                            false, false, true, true};
+constexpr Rules AlarmEvents{"Alarm Events", 5447, 5448, 5449, 5451, 5450, 5571, 5573, 5574,
+                            false, false, true, false};
+constexpr Rules TroubleEvents{"Trouble Events", 5452, 5453, 5454, 5456, 5455, 5577, 5579, 5580,
+                              false, false, true, false};
+// The history import shows and logs nothing unless it fails.
+constexpr Rules Histories{"Calibration History", 0, 0, 0, 0, 5478, 0, 0, 0, false, false, false, true};
+constexpr Rules PowerEvents{"Power Events", 5457, 5458, 5459, 5461, 5460, 5583, 5585, 5586,
+                            false, true, false, false};
+constexpr Rules SettingEvents{"Setting Events", 5487, 5488, 5489, 5491, 5490, 5593, 5595, 5596,
+                              false, true, false, false};
+
+// A log collection as the link's hand-off sees it. A reader that throws keeps the records it read
+// so far; the import stores those and counts the kind as not read.
+template <typename Collection>
+class CollectionReader final : public DumpLogReader
+{
+public:
+    explicit CollectionReader(Collection &collection) : m_collection(collection) {}
+
+    bool ReadBinaryLog(const QString &imagePath) override
+    {
+        try {
+            return m_collection.ReadBinaryLog(imagePath);
+        } catch (const std::exception &) {
+            m_threw = true;
+            return false;
+        }
+    }
+    bool threw() const { return m_threw; }
+
+private:
+    Collection &m_collection;
+    bool m_threw = false;
+};
+
+template <typename Record> void store(Record &record)
+{
+    record.Update();
+}
+
+// A history record is stored only when it holds a dated entry.
+void store(clsHistory &record)
+{
+    if (record.Dcount() > 0)
+        record.HistoryUpdate();
+}
+
+QString nowText()
+{
+    return userlocale::generalDateText(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine)
+    : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine))
+{
+}
+
+bool LogImport::ImportIntervalTrends() { return import<clsIntervals>(IntervalTrends); }
+bool LogImport::ImportSnapShots() { return import<clsSnapShots>(SnapShots); }
+bool LogImport::ImportAlarmTrends() { return import<clsAlarms>(AlarmTrends); }
+bool LogImport::ImportAlarmEvents() { return import<clsAlarmEvents>(AlarmEvents); }
+bool LogImport::ImportTroubleEvents() { return import<clsTroubleEvents>(TroubleEvents); }
+bool LogImport::ImportHistories() { return import<clsHistorys>(Histories); }
+bool LogImport::ImportPowerEvents() { return import<clsPowerEvents>(PowerEvents); }
+bool LogImport::ImportSettingEvents() { return import<clsSettingEvents>(SettingEvents); }
+
+bool LogImport::ImportAll()
+{
+    ImportIntervalTrends();
+    ImportSnapShots();
+    ImportAlarmTrends();
+    ImportAlarmEvents();
+    ImportTroubleEvents();
+    ImportHistories();
+    ImportPowerEvents();
+    ImportSettingEvents();
+    return m_everyRecordStored;
+}
+
+void LogImport::statusLine(int textId, const QColor &colour) const
+{
+    if (textId != 0 && m_statusLine)
+        m_statusLine(modMain::LoadText(textId), colour);
+}
+
+template <typename Collection> bool LogImport::import(const KindRules &kind)
+{
+    Collection collection;
+    collection.setModelName(m_link.ModelName());
+    const bool progress = !kind.progressInMakerModeOnly || Globals::MakerMode;
+    if (progress)
+        statusLine(kind.startText, statuscolour::Green);
+    if (kind.fixedLogLines)
+        m_link.AddLog(QLatin1String(kind.name) + QStringLiteral(" start ") + nowText());
+    else if (kind.logStartText != 0)
+        m_link.AddLog(modMain::LoadText(kind.logStartText, {nowText()}));
+    QElapsedTimer clock;
+    clock.start();
+
+    CollectionReader<Collection> reader(collection);
+    Outcome outcome;
+    outcome.imageRead = m_link.ReadBinDump(m_dumpPath, &reader) && !reader.threw()
+                        && collection.ImageStatus() == DumpImage::Status::Loaded;
+    outcome.records = collection.Count();
+    if (outcome.records > 0 && progress)
+        statusLine(kind.updateText, statuscolour::Green);
+    for (qint32 i = 1; i <= outcome.records; ++i) {
+        auto &record = *collection.Item(i);
+        QString failure;
+        try {
+            record.setInstrument(&m_instrument);
+            store(record);
+            if (record.Error())
+                failure = QStringLiteral("its store failed");
+        } catch (const Failure &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        if (!failure.isEmpty()) {
+            ++outcome.failed;
+            m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
+        }
+    }
+
+    const bool complete = outcome.imageRead && outcome.failed == 0;
+    if (!complete)
+        statusLine(kind.failedText, statuscolour::Red);
+    else if (progress)
+        statusLine(outcome.records > 0 ? kind.completeText : kind.noDataText,
+                   outcome.records > 0 ? statuscolour::Green : statuscolour::Rose);
+    finish(kind, outcome, clock.elapsed());
+    m_everyRecordStored = m_everyRecordStored && complete;
+    m_last = outcome;
+    return true;
+}
+
+void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs)
+{
+    const bool complete = outcome.imageRead && outcome.failed == 0;
+    const QString elapsed = DumpListing::ElapsedText(elapsedMs);
+    if (outcome.failed > 0)
+        m_link.AddLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
+                          .arg(QLatin1String(kind.name))
+                          .arg(outcome.failed)
+                          .arg(outcome.records));
+    if (kind.fixedLogLines) {
+        m_link.AddLog(QLatin1String(kind.name) + (complete ? QStringLiteral(" finished") : QStringLiteral(" failed"))
+                      + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
+    } else {
+        const int textId = complete ? kind.logFinishText : kind.logFailedText;
+        if (textId != 0)
+            m_link.AddLog(modMain::LoadText(textId, {nowText(), elapsed}));
+    }
+    if (kind.marksTree)
+        m_treeDirty = true;
+    if (outcome.failed > 0 && kind.archiveOnFailure)
+        seriallogarchive::ArchiveSerialLog(Globals::StartFolder, QDateTime::currentDateTime());
+}

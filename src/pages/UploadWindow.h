@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QWidget;
+class frmUpload;
+class uclKvif;
+
+// The progress window of the download page's operations, loaded and unloaded as the operations
+// go. Its Canceled flag is cleared each time the window is loaded and kept after it is unloaded,
+// so an operation can still ask whether the user cancelled after an inner step unloaded it.
+class UploadWindow
+{
+public:
+    UploadWindow(uclKvif &link, QWidget *owner);
+    ~UploadWindow();
+    UploadWindow(const UploadWindow &) = delete;
+    UploadWindow &operator=(const UploadWindow &) = delete;
+
+    // Loads the window unless it is loaded (its caption, label and cancel button then follow
+    // OperationState), gives it the caption when one is given and shows it, not modal.
+    void Show(const QString &caption = QString());
+    void Unload();
+    bool IsLoaded() const { return bool(m_window); }
+    // The loaded window; null when none is.
+    frmUpload *window() const { return m_window.get(); }
+
+    bool Canceled() const;
+    // The progress line of the loaded window; nothing without a window. setLabel draws the text
+    // at once. setProgressLabel does too unless a text was drawn less than LabelIntervalMs ago:
+    // then the latest text of such a burst (a flash transfer brings one a block) is drawn when
+    // the interval is up, unless setLabel comes first.
+    static constexpr int LabelIntervalMs = 100;
+    void setLabel(const QString &text);
+    void setProgressLabel(const QString &text);
+    // Gives the loaded window its cancel button whatever the operation state.
+    void showCancelButton();
+
+private:
+    void drawLabel(const QString &text);
+
+    uclKvif &m_link;
+    QWidget *m_owner;
+    std::unique_ptr<frmUpload> m_window;
+    bool m_canceled = false;
+    QElapsedTimer m_labelDrawn;
+    QTimer m_labelTimer;
+    QString m_pendingLabel;
+};

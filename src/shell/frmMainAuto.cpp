@@ -1,0 +1,207 @@
+// The automatic download sequence of the main window, its three Automatic Mode boxes, and the
+// memory dump listing that the sequence writes in maker mode.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/DumpListing.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/StatusColours.h"
+#include "pages/WaitCursor.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QThread>
+
+namespace {
+
+// The pause before the data removal and before the power-off.
+constexpr int InstrumentPauseMs = 2000;
+
+QString nowText()
+{
+    return userlocale::generalDateText(QDateTime::currentDateTime());
+}
+
+// Lets the message loop run for the given time, measured, whatever the timers do meanwhile.
+void pauseMs(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+QString listingPath()
+{
+    return QDir(Globals::StartFolder).filePath(QStringLiteral("DumpEF.dat"));
+}
+
+} // namespace
+
+void frmMain::RunAutoDownload()
+{
+    if (CommandRunning)
+        return;
+    const QScopedValueRollback running(CommandRunning, true);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (QCheckBox *box : pages.download->chkAutoLoad)
+        box->setEnabled(false);
+    Globals::OperationState = 6;
+    Upload->Show();
+    AddStatusLine(modMain::LoadTextAs(5401, uclKV5750->ModelName()), statuscolour::Brown);
+    uclKV5750->AddLog(modMain::LoadText(5501, {nowText()}));
+
+    bool result = DownloadInstrumentInfo() && !Upload->Canceled();
+    LogDataResult logs;
+    if (result) {
+        logs = DownloadLogData();
+        result = logs.transferred && !Upload->Canceled();
+    }
+    if (result) {
+        if (Globals::MakerMode) {
+            try {
+                DownloadMemoryDump();
+            } catch (const Failure &failure) {
+                Upload->Unload();
+                Globals::OperationState = 0;
+                uclKV5750->AddLog(QStringLiteral("<<< Memory dump listing not written >>> ") + failure.message());
+            }
+            // Without both files under their stamped names the program is not ended.
+            for (const QString &path : {DumpPath, listingPath()}) {
+                if (!QFile::rename(path, path + stamp)) {
+                    uclKV5750->AddLog(QStringLiteral("<<< Not renamed >>> ") + path);
+                    result = false;
+                }
+            }
+        }
+        if (Globals::AutoRemove) {
+            if (!logs.everyRecordStored) {
+                // The instrument keeps what the database could not take.
+                AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
+                uclKV5750->AddLog(QStringLiteral("<<< Data removal skipped: not every log was stored >>>"));
+                uclKV5750->AddLog(modMain::LoadText(5558));
+            } else {
+                pauseMs(InstrumentPauseMs);
+                if (clearLogger()) {
+                    AddStatusLine(modMain::LoadText(5434), statuscolour::Green);
+                    uclKV5750->AddLog(modMain::LoadText(5557));
+                } else {
+                    AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
+                    uclKV5750->AddLog(modMain::LoadText(5558));
+                    result = false;
+                }
+            }
+        }
+        if (!logs.everyRecordStored)
+            result = false;
+    }
+    if (Upload->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
+        result = false;
+
+    pauseMs(InstrumentPauseMs);
+    uclKV5750->BodyPowerOff();
+    ResetAfterPowerOff();
+
+    if (result) {
+        AddStatusLine(modMain::LoadText(5410), statuscolour::Olive);
+        uclKV5750->AddLog(modMain::LoadText(5510, {nowText()}));
+    } else {
+        AddStatusLine(modMain::LoadText(5411), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(5511, {nowText()}));
+    }
+    LogTreeDirty = true;
+    enableAutoModeBoxes();
+    Upload->Unload();
+    Globals::OperationState = 0;
+    if (result && Globals::AutoTerminate)
+        QTimer::singleShot(0, this, &frmMain::endProgram);
+}
+
+void frmMain::endProgram()
+{
+    m_closeWithoutQuestion = true;
+    if (!close())
+        m_closeWithoutQuestion = false;
+}
+
+void frmMain::chkAutoLoad_Click(int index)
+{
+    if (!AutoModeReady)
+        return;
+    const QScopedValueRollback ready(AutoModeReady, false);
+    auto &boxes = pages.download->chkAutoLoad;
+    const auto ask = [this](int textId, int titleId) {
+        return dialogs::messageBox(modMain::LoadText(textId), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                                   modMain::LoadText(titleId), this)
+               == dialogs::Yes;
+    };
+    // The boxes changed here run no handler of their own.
+    const auto setTicked = [](QCheckBox *box, bool ticked) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+    };
+    const auto enableOptions = [&boxes](bool enabled) {
+        boxes[1]->setEnabled(enabled);
+        boxes[2]->setEnabled(enabled);
+    };
+
+    if (index == 0) {
+        if (boxes[0]->isChecked()) {
+            Globals::AutoLoad = ask(5303, 5304);
+            enableOptions(Globals::AutoLoad);
+            if (!Globals::AutoLoad)
+                setTicked(boxes[0], false);
+        } else if (ask(5305, 5306)) {
+            Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
+            setTicked(boxes[1], false);
+            setTicked(boxes[2], false);
+            enableOptions(false);
+        } else {
+            Globals::AutoLoad = true;
+            enableOptions(true);
+            setTicked(boxes[0], true);
+        }
+        return;
+    }
+    if (index != 1 && index != 2)
+        return;
+    bool &option = index == 1 ? Globals::AutoRemove : Globals::AutoTerminate;
+    QCheckBox *box = boxes[std::size_t(index)];
+    if (!box->isChecked()) {
+        option = false;
+        return;
+    }
+    option = index == 1 ? ask(5333, 5334) : ask(5062, 5063);
+    if (!option)
+        setTicked(box, false);
+}
+
+void frmMain::DownloadMemoryDump()
+{
+    const WaitCursor busy;
+    Globals::OperationState = 1;
+    Upload->Show(modMain::LoadText(6019));
+    Upload->setLabel(modMain::LoadText(5445));
+    AddStatusLine(modMain::LoadText(5463), statuscolour::Brown);
+    QElapsedTimer clock;
+    clock.start();
+    uclKV5750->AddLog(modMain::LoadText(5569, {nowText()}));
+    uclKV5750->GetRomDump2(listingPath());
+    uclKV5750->AddLog(modMain::LoadText(5570, {nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+    Upload->Unload();
+    Globals::OperationState = 0;
+    AddStatusLine(modMain::LoadText(5464), statuscolour::Brown);
+}

@@ -1,0 +1,475 @@
+// The download page of the main window: its five commands, the instrument-information download,
+// the log-data download with its imports, and the reset after the instrument was switched off.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "instrument/SettingsFile.h"
+#include "instrument/clsInstrument.h"
+#include "link/DumpListing.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/LogImport.h"
+#include "pages/MenuPage.h"
+#include "pages/OptionPage.h"
+#include "pages/PageControls.h"
+#include "pages/StatusColours.h"
+#include "pages/WaitCursor.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "platform/oledate.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+namespace {
+
+enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, PowerOff };
+
+constexpr int OptionButton = 4;
+constexpr int ExitButton = 5;
+constexpr int UpdateCommand = 0;
+constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
+constexpr double ClockToleranceDays = 1.0;
+constexpr int LockedGasChannels = 5;
+
+QString nowText()
+{
+    return userlocale::generalDateText(QDateTime::currentDateTime());
+}
+
+QString elapsedText(const QElapsedTimer &clock)
+{
+    return DumpListing::ElapsedText(clock.elapsed());
+}
+
+QString enabledText(bool enabled)
+{
+    return enabled ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool isEnabledText(const QString &text)
+{
+    return text == QLatin1String("True");
+}
+
+} // namespace
+
+void frmMain::connectDownloadPage()
+{
+    Upload = std::make_unique<UploadWindow>(*uclKV5750, this);
+    DownloadPage &download = *pages.download;
+    for (int k = 0; k < int(download.cmdDown.size()); ++k)
+        connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdDown_Click(k); });
+    connect(download.cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
+    connect(download.txtSuffix, &QLineEdit::editingFinished, this, &frmMain::txtSuffix_Validate);
+    // A box changed by code runs its handler as a click does; AutoModeReady keeps those out.
+    for (int k = 0; k < int(download.chkAutoLoad.size()); ++k)
+        connect(download.chkAutoLoad[std::size_t(k)], &QCheckBox::toggled, this, [this, k] { chkAutoLoad_Click(k); });
+
+    connect(uclKV5750, &uclKvif::OnConnect, this, &frmMain::uclKV5750_OnConnect);
+    connect(uclKV5750, &uclKvif::ConnectRetry, this, &frmMain::uclKV5750_ConnectRetry);
+    // Messages of the settings read and of the latest-history reads are shown alike.
+    connect(uclKV5750, &uclKvif::InstMessage, this, &frmMain::uclKV5750_InstMessage);
+    connect(uclKV5750, &uclKvif::InterMessage, this, &frmMain::uclKV5750_InstMessage);
+    connect(uclKV5750, &uclKvif::DumpMessage, this, &frmMain::uclKV5750_DumpMessage);
+    connect(uclKV5750, &uclKvif::OnDisconnect, this, &frmMain::uclKV5750_OnDisconnect);
+    connect(uclKV5750, &uclKvif::IrDAError, this, &frmMain::uclKV5750_IrDAError);
+}
+
+// ---------------------------------------------------------------- the commands
+
+void frmMain::cmdDown_Click(int index)
+{
+    if (CommandRunning)
+        return;
+    const QScopedValueRollback running(CommandRunning, true);
+    switch (index) {
+    case CompleteDownload: completeDownload(); break;
+    case InstrumentInformation: informationDownload(); break;
+    case LogData: logDataDownload(); break;
+    case DataClear: clearLoggerCommand(); break;
+    case PowerOff: powerOffCommand(); break;
+    default: break;
+    }
+}
+
+void frmMain::completeDownload()
+{
+    DisableDownloadButtons();
+    Globals::OperationState = 5;
+    Upload->Show(modMain::LoadText(6056));
+    uclKV5750->AddLog(modMain::LoadText(5554, {nowText()}));
+    bool result = DownloadInstrumentInfo();
+    if (Upload->Canceled()) {
+        DownloadCancelled();
+        result = false;
+    }
+    if (result)
+        result = DownloadLogData().transferred;
+    // The flag outlives the window, so a cancel of the information part is seen here again.
+    if (Upload->Canceled()) {
+        DownloadCancelled();
+        result = false;
+    }
+    if (result) {
+        enableAfterSuccess();
+        uclKV5750->AddLog(modMain::LoadText(5555, {nowText()}));
+        LogTreeDirty = true;
+    } else {
+        RestoreDownloadButtons();
+    }
+    Upload->Unload();
+    Globals::OperationState = 0;
+    checkInstrumentClock();
+}
+
+void frmMain::informationDownload()
+{
+    DisableDownloadButtons();
+    Upload->Show(modMain::LoadText(6056));
+    if (DownloadInstrumentInfo())
+        enableAfterSuccess();
+    else
+        RestoreDownloadButtons();
+    Upload->Unload();
+    checkInstrumentClock();
+}
+
+void frmMain::logDataDownload()
+{
+    DisableDownloadButtons();
+    Globals::OperationState = 1;
+    Upload->Show(modMain::LoadText(6056));
+    DownloadLogData();
+    RestoreDownloadButtons();
+    Upload->Unload();
+    Globals::OperationState = 0;
+    checkInstrumentClock();
+}
+
+void frmMain::clearLoggerCommand()
+{
+    DisableDownloadButtons();
+    if (dialogs::messageBox(modMain::LoadText(5343), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                            modMain::LoadText(5344), this)
+        != dialogs::Yes) {
+        RestoreDownloadButtons();
+        return;
+    }
+    if (!uclKV5750->Connected()) {
+        AddStatusLine(modMain::LoadText(5436), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(5559));
+    } else {
+        AddStatusLine(modMain::LoadText(5433), statuscolour::Green);
+        const WaitCursor busy;
+        if (clearLogger()) {
+            AddStatusLine(modMain::LoadText(5434), statuscolour::Green);
+        } else {
+            AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
+            uclKV5750->AddLog(modMain::LoadText(5559));
+        }
+    }
+    RestoreDownloadButtons();
+    checkInstrumentClock();
+}
+
+bool frmMain::clearLogger()
+{
+    const bool shown = Upload->IsLoaded();
+    Upload->Show(modMain::LoadText(5344));
+    Upload->setLabel(modMain::LoadText(5433).trimmed());
+    Upload->showCancelButton();
+    const bool cleared = uclKV5750->BodyDataClear();
+    if (!shown)
+        Upload->Unload();
+    return cleared;
+}
+
+void frmMain::powerOffCommand()
+{
+    DisableDownloadButtons();
+    if (dialogs::messageBox(modMain::LoadText(5347), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                            modMain::LoadText(5348), this)
+        != dialogs::Yes) {
+        RestoreDownloadButtons();
+        return;
+    }
+    setEnabled(false);
+    {
+        const WaitCursor busy;
+        if (!uclKV5750->Connected()) {
+            AddStatusLine(modMain::LoadText(5409), statuscolour::Red);
+            RestoreDownloadButtons();
+        } else {
+            cmdInst[ExitButton]->setEnabled(false);
+            AddStatusLine(modMain::LoadText(5406), statuscolour::Green);
+            uclKV5750->BodyPowerOff();
+            ResetAfterPowerOff();
+            // The download commands wait for the next connection.
+            QPushButton *option = cmdInst[OptionButton];
+            option->setEnabled(isEnabledText(pagecontrols::tag(option)));
+            cmdInst[ExitButton]->setEnabled(true);
+        }
+    }
+    setEnabled(true);
+    checkInstrumentClock();
+}
+
+void frmMain::cmdInportDat_Click()
+{
+    if (CommandRunning)
+        return;
+    const QScopedValueRollback running(CommandRunning, true);
+    const WaitCursor busy;
+    EnsureInstrument();
+    LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
+                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); });
+    import.ImportAll();
+    if (import.TreeDirty())
+        LogTreeDirty = true;
+}
+
+void frmMain::txtSuffix_Validate()
+{
+    Globals::FactoryRecordSuffix = pages.download->txtSuffix->text();
+}
+
+// ---------------------------------------------------------------- the commands' states
+
+void frmMain::DisableDownloadButtons()
+{
+    DownloadPage &download = *pages.download;
+    QPushButton *option = cmdInst[OptionButton];
+    pagecontrols::setTag(option, enabledText(option->isEnabled()));
+    option->setEnabled(false);
+    for (QPushButton *button : download.cmdDown) {
+        pagecontrols::setTag(button, enabledText(button->isEnabled()));
+        button->setEnabled(false);
+    }
+    for (QCheckBox *box : download.chkAutoLoad)
+        box->setEnabled(false);
+}
+
+void frmMain::RestoreDownloadButtons()
+{
+    QPushButton *option = cmdInst[OptionButton];
+    option->setEnabled(isEnabledText(pagecontrols::tag(option)));
+    for (QPushButton *button : pages.download->cmdDown)
+        button->setEnabled(isEnabledText(pagecontrols::tag(button)));
+    enableAutoModeBoxes();
+}
+
+void frmMain::enableAfterSuccess()
+{
+    cmdInst[OptionButton]->setEnabled(true);
+    for (QPushButton *button : pages.download->cmdDown)
+        button->setEnabled(true);
+    enableAutoModeBoxes();
+}
+
+void frmMain::enableAutoModeBoxes()
+{
+    auto &boxes = pages.download->chkAutoLoad;
+    boxes[0]->setEnabled(true);
+    const bool automatic = boxes[0]->isChecked();
+    boxes[1]->setEnabled(automatic);
+    boxes[2]->setEnabled(automatic);
+}
+
+void frmMain::setCommandEnabled(QWidget *button, bool enabled)
+{
+    if (CommandRunning)
+        pagecontrols::setTag(button, enabledText(enabled));
+    else
+        button->setEnabled(enabled);
+}
+
+void frmMain::DownloadCancelled()
+{
+    uclKV5750->AddLog(modMain::LoadText(5555, {nowText()}));
+    LogTreeDirty = true;
+    Upload->Unload();
+    Globals::OperationState = 0;
+    RestoreDownloadButtons();
+}
+
+void frmMain::checkInstrumentClock()
+{
+    EnsureInstrument();
+    const double offsetDays = oledate::toDays(ConnectedInstrument->SysDateOffset());
+    if (std::abs(offsetDays) > ClockToleranceDays)
+        AddStatusLine(modMain::LoadText(5591), statuscolour::Red);
+}
+
+void frmMain::ResetAfterPowerOff()
+{
+    EnsureInstrument();
+    ConnectedInstrument->setCommFlags(0);
+    SaveDisplayOptions();
+    uclKV5750->setPortOpen(false);
+    LoadDefaults();
+    try {
+        storeWindowSettings();
+        modMain::LoadSettings();
+        applyWindowSettings();
+    } catch (const Failure &failure) {
+        qWarning().noquote() << QStringLiteral("The settings file could not be read again: %1").arg(failure.message());
+    }
+    showDisplayOptions();
+    applyDisplayFont();
+    ShowInstrumentIdentity();
+    FirstActivation = true;
+    enableAutoModeBoxes();
+    Form_Activate();
+    OpenUsbPort();
+}
+
+// ---------------------------------------------------------------- instrument information
+
+void frmMain::EnsureInstrument()
+{
+    if (!ConnectedInstrument)
+        ConnectedInstrument = std::make_unique<clsInstrument>();
+}
+
+bool frmMain::DownloadInstrumentInfo()
+{
+    const WaitCursor busy;
+    if (!uclKV5750->Connected()) {
+        AddStatusLine(modMain::LoadText(5417), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(5522, {nowText()}));
+        return false;
+    }
+    AddStatusLine(modMain::LoadText(5414), statuscolour::Green);
+    uclKV5750->AddLog(modMain::LoadText(5517, {nowText()}));
+    QElapsedTimer clock;
+    clock.start();
+    EnsureInstrument();
+    clsInstrument &instrument = *ConnectedInstrument;
+
+    if (uclKV5750->GetInstrument(&instrument)) {
+        instrument.setCommFlags(-1);
+        UpdateNeedsRead = false;
+        pages.option->cmdOption[UpdateCommand]->setEnabled(true);
+        RefreshInstrumentPages();
+        if (uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument)) {
+            uclKV5750->ClearFlag(&instrument);
+            try {
+                instrument.HistoryUpdate();
+            } catch (const Failure &failure) {
+                uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
+            }
+        }
+        AddStatusLine(modMain::LoadText(5415), statuscolour::Green);
+        uclKV5750->AddLog(modMain::LoadText(5519, {nowText(), elapsedText(clock)}));
+        return true;
+    }
+    if (uclKV5750->Cancel()) {
+        uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &instrument);
+        AddStatusLine(modMain::LoadText(5462), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(5589, {nowText()}));
+        return false;
+    }
+    AddStatusLine(modMain::LoadText(5416), statuscolour::Red);
+    uclKV5750->AddLog(modMain::LoadText(5520));
+    if (instrument.FailLine() == QLatin1String("HC,R"))
+        AddStatusLine(modMain::LoadText(5590), statuscolour::Red);
+    uclKV5750->AddLog(modMain::LoadText(5521, {nowText(), elapsedText(clock)}));
+    return false;
+}
+
+void frmMain::ShowInstrumentIdentity()
+{
+    DownloadPage &download = *pages.download;
+    download.setUpdatesEnabled(false);
+    const bool read = uclKV5750->Status() != uclKvif::StatusIdle && ConnectedInstrument
+                      && ConnectedInstrument->CommFlags() != 0;
+    download.lblStatus[5]->setText(read ? ConnectedInstrument->SerialNo() : QString());
+    download.lblStatus[6]->setText(read ? ConnectedInstrument->StationID() : QString());
+    download.lblStatus[7]->setText(read ? ConnectedInstrument->UserID() : QString());
+    download.setUpdatesEnabled(true);
+    download.txtSuffix->setText(Globals::FactoryRecordSuffix);
+}
+
+void frmMain::RefreshInstrumentPages()
+{
+    int shownPage = 0;
+    for (int k = 0; k < MainPages::count; ++k)
+        if (pages.fraMenu(k)->isVisible())
+            shownPage = k;
+    EnsureInstrument();
+    clsInstrument &instrument = *ConnectedInstrument;
+    for (int channel = 0; channel < LockedGasChannels; ++channel)
+        if (Globals::GasLocked[std::size_t(channel)] && instrument.GasEnabled(channel) == 0)
+            instrument.setGasEnabled(channel, -1);
+    ShowInstrumentIdentity();
+    ShowInstrumentInfo(instrument);
+    FillOptionPage();
+    pages.fraMenu(shownPage)->repaint();
+}
+
+// ---------------------------------------------------------------- log data
+
+frmMain::LogDataResult frmMain::DownloadLogData()
+{
+    const WaitCursor busy;
+    LogDataResult result;
+    if (!uclKV5750->Connected()) {
+        AddStatusLine(modMain::LoadText(5422), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(5528, {nowText()}));
+        return result;
+    }
+    AddStatusLine(modMain::LoadText(5465), statuscolour::Green);
+    uclKV5750->AddLog(modMain::LoadText(5523, {nowText()}));
+    Globals::OperationState = 1;
+    Upload->Show(modMain::LoadText(6056));
+
+    const auto transfer = [this] {
+        try {
+            return Globals::CompletelyRead ? uclKV5750->GetBinDump(DumpPath, 0, LastBlockOfCompleteRead)
+                                           : uclKV5750->GetFastBinDump(DumpPath);
+        } catch (const Failure &failure) {
+            uclKV5750->AddLog(QStringLiteral("<<< Dump image not written >>> ") + failure.message());
+            return false;
+        }
+    };
+    bool repeated = false;
+    for (;;) {
+        result.transferred = transfer();
+        const bool cancel = uclKV5750->Cancel();
+        const bool blockTimedOut = uclKV5750->BinaryRetry();
+        if (result.transferred || (cancel && !blockTimedOut)) {
+            EnsureInstrument();
+            uclKV5750->GetInstPart(QStringLiteral("IN,R,"), ConnectedInstrument.get());
+            break;
+        }
+        if (!blockTimedOut || repeated) {
+            AddStatusLine(modMain::LoadText(5466), statuscolour::Red);
+            break;
+        }
+        repeated = true;
+        Upload->setLabel(QStringLiteral("One more time !"));
+    }
+    Upload->Unload();
+    Globals::OperationState = 0;
+
+    if (result.transferred) {
+        LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
+                         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); });
+        result.everyRecordStored = import.ImportAll();
+        if (import.TreeDirty())
+            LogTreeDirty = true;
+    }
+    return result;
+}

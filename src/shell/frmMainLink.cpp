@@ -1,0 +1,194 @@
+// The main window's side of the instrument link: the port of the USB serial adapter, the
+// supervision timer, and the status lines, lamps and commands that follow the link's events.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "instrument/clsInstrument.h"
+#include "link/modAddLib.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/OptionPage.h"
+#include "pages/PageControls.h"
+#include "pages/StatusColours.h"
+#include "pages/StatusLamp.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "platform/oledate.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr qint32 TickCountLimit = 2000000000;
+constexpr int TicksPerSecond = 10;
+constexpr int ReopenEveryTicks = 20;
+constexpr double SilenceSeconds = 3.0;
+constexpr int UpdateCommand = 0;
+constexpr int DateTimeCommand = 1;
+constexpr qint16 ConnectTimedOut = 10060;
+constexpr qint16 AddressInUse = 10048;
+// CommPortNo while the port finder is asked: it stays so only when several adapters are found.
+constexpr qint16 SeveralAdapters = -1;
+
+} // namespace
+
+// ---------------------------------------------------------------- the port
+
+qint16 frmMain::OpenUsbPort()
+{
+    findAdapterPort();
+    if (Globals::CommPortNo == 0)
+        return 0;
+    uclKV5750->setSerialComm(true);
+    uclKV5750->setCommPort(Globals::CommPortNo);
+    uclKV5750->setRTSEnable(true);
+    uclKV5750->setDTREnable(true);
+    uclKV5750->setHandshaking(0);
+    uclKV5750->setSettings(Globals::CommSettings);
+    uclKV5750->setPortOpen(true);
+    if (!uclKV5750->PortOpen())
+        AddStatusLine(modMain::LoadText(5371), statuscolour::Red);
+    return -1;
+}
+
+void frmMain::findAdapterPort()
+{
+    // Asked quietly, the finder leaves CommPortNo as it was when it finds several adapters.
+    Globals::CommPortNo = SeveralAdapters;
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
+    if (Globals::CommPortNo != SeveralAdapters) {
+        m_severalAdaptersReported = false;
+        return;
+    }
+    Globals::CommPortNo = 0;
+    if (m_severalAdaptersReported)
+        return;
+    m_severalAdaptersReported = true;
+    dialogs::messageBox(modMain::LoadText(20014), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        modMain::LoadText(20015), this);
+}
+
+// ---------------------------------------------------------------- supervision
+
+void frmMain::tmrInter_Timer()
+{
+    TickCount = TickCount + 1 >= TickCountLimit ? 0 : TickCount + 1;
+    if (!uclKV5750->PortOpen()) {
+        if (TickCount % ReopenEveryTicks == 0)
+            OpenUsbPort();
+    } else {
+        const qint64 silentMs = uclKvif::TickCount() - Globals::LastReceiveTick;
+        if (silentMs / 1000.0 > SilenceSeconds) {
+            uclKV5750->setEnableBreak(true);
+            if (TickCount % TicksPerSecond == 0) {
+                const qint16 port = Globals::CommPortNo;
+                modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
+                if (Globals::CommPortNo != port) {
+                    AddStatusLine(modMain::LoadText(20018), statuscolour::DarkRed);
+                    uclKV5750->setPortOpen(false);
+                    uclKV5750_OnDisconnect();
+                }
+            }
+        }
+        if (uclKV5750->PortOpen() && !uclKV5750->Connected() && TickCount % TicksPerSecond == 0)
+            uclKV5750->setConnectStatus(uclKvif::Connecting);
+    }
+    showClocks();
+}
+
+void frmMain::showClocks()
+{
+    QLabel *pcClock = pages.option->lblOption[5];
+    QLabel *instrumentClock = pages.option->lblOption[6];
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString nowText = userlocale::generalDateText(now);
+    if (uclKV5750->Status() == uclKvif::StatusIdle || !ConnectedInstrument || ConnectedInstrument->CommFlags() == 0) {
+        pcClock->setText(nowText);
+        instrumentClock->clear();
+        return;
+    }
+    if (nowText == pagecontrols::tag(pcClock))
+        return;
+    pagecontrols::setTag(pcClock, nowText);
+    pcClock->setText(nowText);
+    const double offsetDays = oledate::toDays(ConnectedInstrument->SysDateOffset());
+    instrumentClock->setText(userlocale::generalDateText(oledate::fromDays(oledate::toDays(now) - offsetDays)));
+}
+
+// ---------------------------------------------------------------- the link's events
+
+void frmMain::uclKV5750_OnConnect()
+{
+    if (!uclKV5750->Connected())
+        return;
+    AddStatusLine(modMain::LoadText(5432), statuscolour::Blue);
+    DownloadPage &download = *pages.download;
+    colourLamp(download.shpStatus[0], LampGreen);
+    colourLamp(download.shpStatus[1], LampGreen);
+    // The automatic-mode boxes react again after a link loss.
+    AutoModeReady = true;
+    if (Globals::AutoLoad) {
+        // Started from the event loop once this handler is done, never inside it.
+        if (!CommandRunning)
+            QTimer::singleShot(0, this, &frmMain::RunAutoDownload);
+    } else {
+        for (const int command : {0, 1, 4})
+            setCommandEnabled(download.cmdDown[std::size_t(command)], true);
+    }
+    pages.option->cmdOption[UpdateCommand]->setEnabled(!UpdateNeedsRead);
+    pages.option->cmdOption[DateTimeCommand]->setEnabled(true);
+}
+
+void frmMain::uclKV5750_ConnectRetry(qint16 count)
+{
+    AddStatusLine(modMain::LoadText(5412, {QString::number(count)}), statuscolour::Green);
+}
+
+void frmMain::uclKV5750_InstMessage(const QString &text)
+{
+    AddStatusLine(text, statuscolour::DarkBlue);
+}
+
+void frmMain::uclKV5750_DumpMessage(const QString &text)
+{
+    Upload->setProgressLabel(text);
+}
+
+void frmMain::uclKV5750_OnDisconnect()
+{
+    uclKV5750->setPortOpen(false);
+    AddStatusLine(modMain::LoadText(5492), statuscolour::Blue);
+    DownloadPage &download = *pages.download;
+    colourLamp(download.shpStatus[0], LampGreen);
+    colourLamp(download.shpStatus[1], LampGrey);
+    for (QPushButton *button : download.cmdDown)
+        setCommandEnabled(button, false);
+    pages.option->cmdOption[UpdateCommand]->setEnabled(false);
+    pages.option->cmdOption[DateTimeCommand]->setEnabled(false);
+    AutoModeReady = false;
+    for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
+                                                             download.lblStatus[8], download.lblStatus[9]})
+        control->setVisible(false);
+    uclKV5750->setStatus(uclKvif::StatusFailed);
+    uclKV5750->setConnectStatus(uclKvif::NotConnected);
+    // Settings edited for the lost instrument are not sent to whichever instrument comes next.
+    if (ConnectedInstrument)
+        ConnectedInstrument->ClearChangeFlags();
+    UpdateNeedsRead = true;
+}
+
+void frmMain::uclKV5750_IrDAError(qint16 number)
+{
+    if (number != ConnectTimedOut && number != AddressInUse)
+        return;
+    AddStatusLine(modMain::LoadText(5371), statuscolour::Red);
+    DownloadPage &download = *pages.download;
+    colourLamp(download.shpStatus[0], LampRed);
+    colourLamp(download.shpStatus[1], LampGrey);
+    dialogs::messageBox(modMain::LoadText(5371), dialogs::Buttons::Ok, dialogs::Icon::None, modMain::LoadText(5372),
+                        this);
+}

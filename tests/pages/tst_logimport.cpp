@@ -1,0 +1,346 @@
+#include "records/RecordsFixture.h"
+
+#include "core/TextResources.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+#include "pages/LogImport.h"
+#include "pages/StatusColours.h"
+#include "support/EveryLogImage.h"
+#include "support/HistoryImageBuilder.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+struct StatusLine
+{
+    QString text;
+    QColor colour;
+    bool operator==(const StatusLine &) const = default;
+};
+
+StatusLine line(int id, const QColor &colour)
+{
+    return {modMain::LoadText(id), colour};
+}
+
+// Start, update and completion lines of the kinds that show them, in import order.
+QList<StatusLine> progressLines(bool makerMode)
+{
+    QList<int> ids{5418, 5419, 5420, 5467, 5468, 5469, 5423, 5424, 5425, 5447, 5448, 5449, 5452, 5453, 5454};
+    if (makerMode)
+        ids << QList<int>{5457, 5458, 5459, 5487, 5488, 5489};
+    QList<StatusLine> lines;
+    for (const int id : ids)
+        lines << line(id, statuscolour::Green);
+    return lines;
+}
+
+// The pattern of a communication-log line of text `id`, its date and elapsed-time arguments free.
+QString logPattern(int id, int arguments)
+{
+    const QString date = QStringLiteral("DATEMARK");
+    const QString time = QStringLiteral("TIMEMARK");
+    const QVariantList args = arguments == 2 ? QVariantList{date, time} : QVariantList{date};
+    QString pattern = QRegularExpression::escape(modMain::LoadText(id, args).trimmed());
+    pattern.replace(date, QStringLiteral(".+")).replace(time, QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    return pattern;
+}
+
+// The start and finish lines every kind writes when it reads and stores everything.
+QStringList kindLogPatterns()
+{
+    return {logPattern(5523, 1), logPattern(5525, 2),
+            QStringLiteral("Snap Shot start .+"), QStringLiteral("Snap Shot finished\\[Time =\\d\\d:\\d\\d:\\d\\d\\]"),
+            logPattern(5530, 1), logPattern(5531, 2), logPattern(5571, 1), logPattern(5573, 2),
+            logPattern(5577, 1), logPattern(5579, 2), logPattern(5583, 1), logPattern(5585, 2),
+            logPattern(5593, 1), logPattern(5595, 2)};
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString &text : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines << text.mid(9); // "hh:mm:ss "
+    return lines;
+}
+
+qint64 rows(const QString &table)
+{
+    return RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+}
+
+void refuseLogsOfType(int types)
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log_Head WHEN NEW.Types = %1 "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                   .arg(types));
+}
+
+} // namespace
+
+class tst_LogImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyKindIsStored_data();
+    void everyKindIsStored();
+    void withoutLogs_data();
+    void withoutLogs();
+    void historyWithoutEntriesIsNotStored();
+    void refusedKind_data();
+    void refusedKind();
+    void oneRefusedIntervalTrendAmongSeveral();
+    void imageThatCannotBeRead();
+
+private:
+    LogImport &importer();
+    QStringList commLog() const { return fileLines(m_fixture->path(QStringLiteral("Start/SerialLog.log"))); }
+    QStringList archives() const
+    {
+        return QDir(m_fixture->path(QStringLiteral("Start/ErrorLogs"))).entryList(QDir::Files);
+    }
+
+    std::optional<RecordsFixture> m_fixture;
+    std::optional<uclKvif> m_link;
+    std::optional<clsInstrument> m_instrument;
+    std::optional<LogImport> m_import;
+    QList<StatusLine> m_lines;
+};
+
+void tst_LogImport::initTestCase()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+}
+
+void tst_LogImport::init()
+{
+    m_fixture.emplace();
+    m_link.emplace();
+    m_instrument.emplace();
+    m_instrument->setSerialNo(QStringLiteral("SN-9"));
+    m_lines.clear();
+}
+
+void tst_LogImport::cleanup()
+{
+    m_import.reset();
+    m_instrument.reset();
+    m_link.reset();
+    m_fixture.reset();
+}
+
+LogImport &tst_LogImport::importer()
+{
+    m_import.emplace(*m_link, m_fixture->imagePath(), *m_instrument,
+                     [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; });
+    return *m_import;
+}
+
+void tst_LogImport::everyKindIsStored_data()
+{
+    QTest::addColumn<bool>("makerMode");
+    QTest::newRow("maker mode off") << false;
+    QTest::newRow("maker mode on") << true;
+}
+
+void tst_LogImport::everyKindIsStored()
+{
+    QFETCH(bool, makerMode);
+    Globals::MakerMode = makerMode;
+    m_fixture->saveImage(everylogimage::build());
+    LogImport &import = importer();
+    QVERIFY(import.ImportAll());
+    QVERIFY(import.EveryRecordStored());
+    QVERIFY(import.TreeDirty());
+
+    for (const auto &[table, count] : everylogimage::expectedRows())
+        QVERIFY2(rows(table) == count, qPrintable(table));
+    QList<int> types;
+    dao::Database db(Globals::DatabasePath);
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT Types FROM Log_Head ORDER BY Types"));
+         !head.atEnd(); head.moveNext())
+        types << head.integer("Types");
+    QCOMPARE(types, everylogimage::expectedLogTypes());
+    for (const QString &file : everylogimage::expectedTrendFiles())
+        QVERIFY2(QFileInfo(QDir(Globals::DataFolder).filePath(file)).size() > 0, qPrintable(file));
+    // Power and setting events go under the instrument's identity.
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SerialNo = 'SN-9'")), 2);
+
+    QCOMPARE(m_lines, progressLines(makerMode));
+
+    // Each kind's start and finish lines, in order, the link's reading lines between them.
+    QStringList kindLines;
+    for (const QString &text : commLog())
+        if (!text.startsWith(QLatin1String("--- Dump List Download")))
+            kindLines << text;
+    const QStringList patterns = kindLogPatterns();
+    QCOMPARE(kindLines.size(), patterns.size());
+    for (int k = 0; k < patterns.size(); ++k)
+        QVERIFY2(QRegularExpression(QLatin1Char('^') + patterns[k] + QLatin1Char('$')).match(kindLines[k]).hasMatch(),
+                 qPrintable(kindLines[k]));
+    QVERIFY(archives().isEmpty());
+}
+
+void tst_LogImport::withoutLogs_data()
+{
+    QTest::addColumn<bool>("makerMode");
+    QTest::addColumn<QList<int>>("statusIds");
+    const QList<int> shown{5418, 5443, 5467, 5471, 5423, 5444, 5447, 5451, 5452, 5456};
+    QTest::newRow("maker mode off") << false << shown;
+    QTest::newRow("maker mode on") << true << (shown + QList<int>{5457, 5461, 5487, 5491});
+}
+
+void tst_LogImport::withoutLogs()
+{
+    QFETCH(bool, makerMode);
+    QFETCH(QList<int>, statusIds);
+    Globals::MakerMode = makerMode;
+    m_fixture->saveImage(DumpImageBuilder());
+    LogImport &import = importer();
+    QVERIFY(import.ImportAll());
+    QVERIFY(import.TreeDirty());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+
+    QList<StatusLine> expected;
+    for (int k = 0; k < statusIds.size(); ++k)
+        expected << line(statusIds[k], k % 2 == 0 ? statuscolour::Green : statuscolour::Rose);
+    QCOMPARE(m_lines, expected);
+    // A finish line for every kind but the history, which writes none.
+    const QStringList log = commLog();
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("Finished---|^Snap Shot finished"))).size(), 7);
+}
+
+void tst_LogImport::historyWithoutEntriesIsNotStored()
+{
+    DumpImageBuilder builder;
+    TrendLogHeader header;
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, header, "ST0001", {});
+    m_fixture->saveImage(builder);
+    LogImport &import = importer();
+    QVERIFY(import.ImportHistories());
+    QCOMPARE(import.LastOutcome().records, 1);
+    QCOMPARE(import.LastOutcome().failed, 0);
+    QVERIFY(import.EveryRecordStored());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+    QVERIFY(m_lines.isEmpty());
+}
+
+void tst_LogImport::refusedKind_data()
+{
+    QTest::addColumn<int>("types");
+    QTest::addColumn<int>("failureId");
+    QTest::addColumn<int>("completionId");
+    QTest::addColumn<bool>("archived");
+    QTest::addColumn<QString>("countLine");
+    QTest::newRow("interval trend") << 1 << 5421 << 5420 << true << "Interval Trend: 1 of 1";
+    QTest::newRow("snapshot") << 11 << 5470 << 5469 << false << "Snap Shot: 1 of 2";
+    QTest::newRow("alarm trend") << 2 << 5426 << 5425 << true << "Alarm Trend: 1 of 1";
+    QTest::newRow("alarm events") << 5 << 5450 << 5449 << false << "Alarm Events: 1 of 1";
+    QTest::newRow("trouble events") << 6 << 5455 << 5454 << false << "Trouble Events: 1 of 1";
+    QTest::newRow("calibration history") << 3 << 5478 << 0 << true << "Calibration History: 1 of 2";
+    // Shown although their progress lines need maker mode. Each of their blocks is a record.
+    QTest::newRow("power events") << 7 << 5460 << 0 << false << "Power Events: 2 of 2";
+    QTest::newRow("setting events") << 14 << 5490 << 0 << false << "Setting Events: 2 of 2";
+}
+
+void tst_LogImport::refusedKind()
+{
+    QFETCH(int, types);
+    QFETCH(int, failureId);
+    QFETCH(int, completionId);
+    QFETCH(bool, archived);
+    QFETCH(QString, countLine);
+    m_fixture->saveImage(everylogimage::build());
+    refuseLogsOfType(types);
+    LogImport &import = importer();
+    QVERIFY(!import.ImportAll());
+    QVERIFY(!import.EveryRecordStored());
+
+    QVERIFY(m_lines.contains(line(failureId, statuscolour::Red)));
+    if (completionId != 0)
+        QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
+    // Only the refused log is missing: the other kinds went on.
+    QCOMPARE(rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size() - 1);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"), {types}), 0);
+
+    QCOMPARE(archives().size(), archived ? 1 : 0);
+    QStringList log = commLog();
+    if (archived)
+        log = fileLines(m_fixture->path(QStringLiteral("Start/ErrorLogs/")) + archives().constFirst()) + log;
+    QVERIFY(!log.filter(QRegularExpression(QStringLiteral("^<<< .+ not stored: .*refused"))).isEmpty());
+    QVERIFY(log.contains(QStringLiteral("<<< %1 records not stored >>>").arg(countLine)));
+}
+
+void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
+{
+    TrendLogHeader first;
+    TrendLogHeader second;
+    second.dates = first.dates.addDays(1);
+    second.logNo = 2;
+    second.serialNo = "B777";
+    TrendLogHeader third;
+    third.logNo = 3;
+    third.dates = first.dates.addDays(2);
+    DumpImageBuilder builder;
+    builder.intervalRing(DumpImageBuilder::intervalBlock(0))
+        .header(first).segment().samples(0, 7, 2).trailer({}, first.dates.addSecs(20)).nextBlock()
+        .header(second).segment().samples(0, 7, 2).trailer({}, second.dates.addSecs(20)).nextBlock()
+        .header(third).segment().samples(0, 7, 2).trailer({}, third.dates.addSecs(20));
+    m_fixture->saveImage(builder);
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log_Head WHEN NEW.SerialNo = 'B777' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    LogImport &import = importer();
+    QVERIFY(import.ImportIntervalTrends());
+    QCOMPARE(import.LastOutcome().records, 3);
+    QCOMPARE(import.LastOutcome().failed, 1);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 1")), 2);
+    QCOMPARE(m_lines.constLast(), line(5421, statuscolour::Red));
+
+    // The log ends with the kind's failed finish line; the next line starts a new log.
+    QCOMPARE(archives().size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^SerialLog_\\d{8}_\\d{6}\\.log$")).match(archives().constFirst()).hasMatch());
+    const QStringList archived = fileLines(m_fixture->path(QStringLiteral("Start/ErrorLogs/")) + archives().constFirst());
+    QVERIFY(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2) + QLatin1Char('$')).match(archived.constLast()).hasMatch());
+    QVERIFY(archived.contains(QStringLiteral("<<< Interval Trend: 1 of 3 records not stored >>>")));
+    QVERIFY(!QFile::exists(m_fixture->path(QStringLiteral("Start/SerialLog.log"))));
+    QVERIFY(import.ImportSnapShots());
+    QVERIFY(commLog().constFirst().startsWith(QLatin1String("Snap Shot start ")));
+}
+
+void tst_LogImport::imageThatCannotBeRead()
+{
+    QVERIFY(everylogimage::build().save(m_fixture->imagePath(), 0x80000));
+    LogImport &import = importer();
+    QVERIFY(!import.ImportAll());
+    QVERIFY(!import.EveryRecordStored());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+    QList<StatusLine> failures;
+    for (const StatusLine &shown : m_lines)
+        if (shown.colour == statuscolour::Red)
+            failures << shown;
+    QList<StatusLine> expected;
+    for (const int id : {5421, 5470, 5426, 5450, 5455, 5478, 5460, 5490})
+        expected << line(id, statuscolour::Red);
+    QCOMPARE(failures, expected);
+    QVERIFY(!commLog().filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
+}
+
+QTEST_MAIN(tst_LogImport)
+#include "tst_logimport.moc"

@@ -1,0 +1,119 @@
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/frmUpload.h"
+#include "link/uclKvif.h"
+#include "pages/UploadWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_UploadWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        modMain::setTextLanguage(modMain::TextLanguage::English);
+        // The cancel button writes to the communication log.
+        Globals::StartFolder = m_start.path();
+    }
+    void cleanup() { Globals::OperationState = 0; }
+    void cancelOutlivesTheWindowUntilItIsLoadedAgain();
+    void shownAgainKeepsItsLook();
+    void cancelButtonOnRequest();
+    void labelWithoutWindowIsIgnored();
+    void burstOfLabelsShowsItsLatest();
+
+private:
+    QTemporaryDir m_start;
+};
+
+void tst_UploadWindow::cancelOutlivesTheWindowUntilItIsLoadedAgain()
+{
+    uclKvif link;
+    UploadWindow upload(link, nullptr);
+    Globals::OperationState = 5;
+    upload.Show(QStringLiteral("Download"));
+    QVERIFY(upload.IsLoaded());
+    QCOMPARE(upload.window()->windowTitle(), QStringLiteral("Download"));
+    QVERIFY(!upload.Canceled());
+    upload.window()->cmdUpload()->click();
+    QVERIFY(upload.Canceled());
+    QVERIFY(link.Cancel());
+
+    upload.Unload();
+    QVERIFY(!upload.IsLoaded());
+    QVERIFY(upload.Canceled());
+    upload.Show();
+    QVERIFY(!upload.Canceled());
+}
+
+void tst_UploadWindow::shownAgainKeepsItsLook()
+{
+    uclKvif link;
+    UploadWindow upload(link, nullptr);
+    Globals::OperationState = 6;
+    upload.Show();
+    QCOMPARE(upload.window()->lblUpload()->text(), modMain::LoadText(6004));
+    // A later step in another state does not change the loaded window.
+    Globals::OperationState = 0;
+    upload.Show(QStringLiteral("Download"));
+    QVERIFY(upload.window()->cmdUpload()->isVisibleTo(upload.window()));
+    QCOMPARE(upload.window()->lblUpload()->text(), modMain::LoadText(6004));
+}
+
+void tst_UploadWindow::cancelButtonOnRequest()
+{
+    uclKvif link;
+    UploadWindow upload(link, nullptr);
+    upload.Show(QStringLiteral("Clear"));
+    QVERIFY(!upload.window()->cmdUpload()->isVisibleTo(upload.window()));
+    upload.showCancelButton();
+    QVERIFY(upload.window()->cmdUpload()->isVisible());
+    QCOMPARE(upload.window()->cmdUpload()->text(), modMain::LoadText(6005));
+    upload.setLabel(QStringLiteral("One more time !"));
+    QCOMPARE(upload.window()->lblUpload()->text(), QStringLiteral("One more time !"));
+}
+
+void tst_UploadWindow::labelWithoutWindowIsIgnored()
+{
+    uclKvif link;
+    UploadWindow upload(link, nullptr);
+    upload.setLabel(QStringLiteral("text"));
+    upload.showCancelButton();
+    QVERIFY(!upload.IsLoaded());
+    QVERIFY(!upload.Canceled());
+}
+
+void tst_UploadWindow::burstOfLabelsShowsItsLatest()
+{
+    uclKvif link;
+    UploadWindow upload(link, nullptr);
+    upload.Show(QStringLiteral("Download"));
+    QLabel *label = upload.window()->lblUpload();
+    upload.setProgressLabel(QStringLiteral("Get FLASH Image 0000"));
+    QCOMPARE(label->text(), QStringLiteral("Get FLASH Image 0000"));
+    upload.setProgressLabel(QStringLiteral("Get FLASH Image 0001"));
+    upload.setProgressLabel(QStringLiteral("Get FLASH Image 0002"));
+    QCOMPARE(label->text(), QStringLiteral("Get FLASH Image 0000"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Get FLASH Image 0002"), 1000);
+
+    // A message amid a burst is drawn at once and not overwritten by the burst's pending text.
+    upload.setProgressLabel(QStringLiteral("Get FLASH Image 0003"));
+    upload.setLabel(QStringLiteral("One more time !"));
+    QCOMPARE(label->text(), QStringLiteral("One more time !"));
+    QTest::qWait(2 * UploadWindow::LabelIntervalMs);
+    QCOMPARE(label->text(), QStringLiteral("One more time !"));
+
+    // A window loaded anew shows its first text at once.
+    upload.Unload();
+    upload.Show();
+    upload.setProgressLabel(QStringLiteral("Initialize Local Image"));
+    QCOMPARE(upload.window()->lblUpload()->text(), QStringLiteral("Initialize Local Image"));
+}
+
+QTEST_MAIN(tst_UploadWindow)
+#include "tst_uploadwindow.moc"

@@ -1,0 +1,177 @@
+#pragma once
+
+// The real main window against the instrument emulator on a pseudo-terminal, in a fresh start
+// folder: the settings file holds short link time-outs and the lines a test adds, the emulator
+// serves a dump image (by default one with every log kind), and the port finder reports the
+// emulator's device as the one USB adapter. What the on-screen log showed is recorded line by
+// line, also across the clearing of the box.
+
+#include "StartFolderFixture.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/modAddLib.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "shell/frmMain.h"
+#include "support/EveryLogImage.h"
+#include "support/InstrumentIdentity.h"
+#include "support/InstrumentEmulator.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+struct StatusLine
+{
+    QString text;
+    QColor colour;
+    bool operator==(const StatusLine &) const = default;
+};
+
+inline char *toString(const StatusLine &line)
+{
+    return QTest::toString(line.colour.name() + QLatin1Char(' ') + line.text);
+}
+
+// Each non-empty line of the on-screen log as it was written, kept when the box is emptied.
+class StatusRecorder : public QObject
+{
+public:
+    explicit StatusRecorder(QTextEdit *box) : m_box(box)
+    {
+        connect(box->document(), &QTextDocument::contentsChanged, this, &StatusRecorder::update);
+    }
+
+    const QList<StatusLine> &history() const { return m_history; }
+
+    // The lines in the box now.
+    static QList<StatusLine> shown(const QTextEdit *box)
+    {
+        QList<StatusLine> lines;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text().isEmpty())
+                continue;
+            lines << StatusLine{block.text(), block.begin().fragment().charFormat().foreground().color()};
+        }
+        return lines;
+    }
+
+private:
+    void update()
+    {
+        const QList<StatusLine> now = shown(m_box);
+        const QList<StatusLine> page = m_history.mid(m_pageStart);
+        if (now.size() < page.size() || now.mid(0, page.size()) != page)
+            m_pageStart = int(m_history.size());
+        m_history = m_history.mid(0, m_pageStart) + now;
+    }
+
+    QTextEdit *m_box;
+    QList<StatusLine> m_history;
+    int m_pageStart = 0;
+};
+
+class DownloadFixture
+{
+public:
+    // `settings`: lines of the settings file after the link's time-out and retry lines.
+    explicit DownloadFixture(const QStringList &settings = {}, const QByteArray &image = everylogimage::build().bytes())
+    {
+        modMain::setTextLanguage(modMain::TextLanguage::English);
+        Globals::StartFolder = start.path();
+        Globals::CompletelyRead = false;
+        Globals::LastReceiveTick = 0;
+        qputenv("KVDORIN_SERIAL_PORT", emulator.slavePath().toLocal8Bit());
+        modAddLib::setPortFinder({});
+        emulator.setImage(image);
+        setInstrumentClockBehind(0);
+        QFile file(start.filePath(QStringLiteral("KVDorin.ini")));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("DownloadFixture: no settings file");
+        for (const QString &line : QStringList{QStringLiteral("Timeout\t1"), QStringLiteral("Retry\t1")} + settings)
+            file.write(line.toUtf8() + "\r\n");
+    }
+    ~DownloadFixture()
+    {
+        window.reset();
+        modAddLib::setPortFinder([](const QString &) { return QStringList(); });
+        Globals::OperationState = 0;
+    }
+    DownloadFixture(const DownloadFixture &) = delete;
+    DownloadFixture &operator=(const DownloadFixture &) = delete;
+
+    // The emulated instrument's clock runs this many seconds behind the PC's (negative: ahead).
+    void setInstrumentClockBehind(qint64 seconds)
+    {
+        InstrumentIdentity identity = InstrumentIdentity::sample();
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTimeSpec(Qt::UTC);
+        identity.clock = now.addSecs(-seconds);
+        identity.clockRuns = true;
+        emulator.setIdentity(identity);
+    }
+
+    // Loads and shows the window; false when the start failed.
+    bool open()
+    {
+        window = std::make_unique<frmMain>();
+        if (!window->Load())
+            return false;
+        recorder = std::make_unique<StatusRecorder>(window->pages.download->rtbLog);
+        window->show();
+        return true;
+    }
+    // Waits for the connection the supervision timer asks for, and the commands it enables.
+    bool connected()
+    {
+        return QTest::qWaitFor([this] { return window->uclKV5750->Connected() && command(0)->isEnabled(); }, 5000);
+    }
+    bool openConnected() { return open() && connected(); }
+
+    QPushButton *command(int index) const { return window->pages.download->cmdDown[std::size_t(index)]; }
+    QList<StatusLine> shownLines() const { return StatusRecorder::shown(window->pages.download->rtbLog); }
+    const QList<StatusLine> &allLines() const { return recorder->history(); }
+
+    // The communication log, each line without its time.
+    QStringList logLines() const
+    {
+        QFile file(start.filePath(QStringLiteral("SerialLog.log")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QString &text : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines << text.mid(9);
+        return lines;
+    }
+    // How many lines of the communication log begin as text `id` with its arguments left out.
+    int logCount(int id) const
+    {
+        const QString head = modMain::LoadText(id, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
+        return int(logLines().filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(head.trimmed())))
+                       .size());
+    }
+    bool sent(const QByteArray &body) const { return emulator.bodies().contains(body); }
+
+    static qint64 rows(const QString &table)
+    {
+        dao::Database db(Globals::DatabasePath);
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+    static StatusLine line(int id, const QColor &colour, const QVariantList &args = {})
+    {
+        return {modMain::LoadText(id, args).trimmed(), colour};
+    }
+
+    StartFolderFixture start;
+    InstrumentEmulator emulator;
+    dialogs::Script script;
+    std::unique_ptr<frmMain> window;
+    std::unique_ptr<StatusRecorder> recorder;
+};

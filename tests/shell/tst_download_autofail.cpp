@@ -1,0 +1,60 @@
+// The automatic download sequence when the instrument fails it: the failure is reported, the
+// instrument keeps its data and is still switched off, and the program does not end.
+
+#include "DownloadFixture.h"
+
+#include "pages/StatusColours.h"
+
+#include <QCheckBox>
+
+using namespace statuscolour;
+
+class tst_DownloadAutoFail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedSequence_data();
+    void failedSequence();
+};
+
+void tst_DownloadAutoFail::failedSequence_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("failureId");
+    QTest::newRow("damaged flash block") << QByteArray("EP,R,0000") << int(InstrumentEmulator::Fault::BadChecksum)
+                                         << 5466;
+    QTest::newRow("silent during the information read") << QByteArray("LP,R,")
+                                                         << int(InstrumentEmulator::Fault::Silence) << 5416;
+}
+
+void tst_DownloadAutoFail::failedSequence()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, fault);
+    QFETCH(int, failureId);
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tTRUE")});
+    fixture.emulator.injectFault(InstrumentEmulator::Fault(fault), request, -1);
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
+    QTest::qWait(200);
+
+    QVERIFY(fixture.allLines().contains(DownloadFixture::line(failureId, Red)));
+    QCOMPARE(fixture.shownLines().constFirst(), DownloadFixture::line(5411, Red));
+    QCOMPARE(fixture.logCount(5510), 0);
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
+    QVERIFY(!fixture.sent("XC,W,"));
+    QVERIFY(fixture.sent("RO,W,"));
+    QVERIFY(window.isVisible());
+    QVERIFY(QFile::exists(fixture.start.filePath(QStringLiteral("KVDorin.LCK"))));
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QVERIFY(!window.CommandRunning);
+    // The boxes are usable again: Automatic Load is ticked.
+    for (QCheckBox *box : window.pages.download->chkAutoLoad)
+        QVERIFY(box->isEnabled());
+}
+
+QTEST_MAIN(tst_DownloadAutoFail)
+#include "tst_download_autofail.moc"

@@ -1,0 +1,308 @@
+// The download page's commands other than the complete download, their locking of the page, and
+// the Automatic Mode boxes.
+
+#include "DownloadFixture.h"
+
+#include "instrument/clsInstrument.h"
+#include "link/frmUpload.h"
+#include "pages/OptionPage.h"
+#include "pages/StatusColours.h"
+#include "support/EveryLogImage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace statuscolour;
+
+class tst_DownloadCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataClear_data();
+    void dataClear();
+    void dataClearCancelledAndCloseRefused();
+    void powerOff();
+    void powerOffAnsweredNo();
+    void givingTheCommandsBack_data();
+    void givingTheCommandsBack();
+    void logDataCommand();
+    void importButtonReadsTheImageOnDisk();
+    void automaticModeBoxes_data();
+    void automaticModeBoxes();
+    void automaticModeBoxesAfterALinkLoss();
+};
+
+void tst_DownloadCommands::dataClear_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QList<int>>("lineIds");
+    QTest::addColumn<int>("failureLogLines");
+    QTest::newRow("answered No") << true << int(dialogs::No) << false << QList<int>{} << 0;
+    QTest::newRow("cleared") << true << int(dialogs::Yes) << false << QList<int>{5433, 5434} << 0;
+    // The instrument answers but refuses: a failure all the same.
+    QTest::newRow("refused") << true << int(dialogs::Yes) << true << QList<int>{5433, 5435} << 1;
+    QTest::newRow("no instrument") << false << int(dialogs::Yes) << false << QList<int>{5436} << 1;
+}
+
+void tst_DownloadCommands::dataClear()
+{
+    QFETCH(bool, connected);
+    QFETCH(int, answer);
+    QFETCH(bool, refused);
+    QFETCH(QList<int>, lineIds);
+    QFETCH(int, failureLogLines);
+    DownloadFixture fixture;
+    // A clock far behind: the check after a command that ran reports it.
+    fixture.setInstrumentClockBehind(3 * 86400);
+    if (refused)
+        fixture.emulator.injectFault(InstrumentEmulator::Fault::BadChecksum, "XC,W,", -1);
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdDown_Click(1);
+    if (!connected)
+        emit window.uclKV5750->OnDisconnect();
+    window.pages.download->rtbLog->clear();
+    fixture.script.answer(answer);
+    window.cmdDown_Click(3);
+
+    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5343));
+    QCOMPARE(fixture.script.messages().constFirst().title, modMain::LoadText(5344));
+    QList<StatusLine> expected;
+    for (const int id : lineIds)
+        expected << DownloadFixture::line(id, id == 5433 || id == 5434 ? Green : Red);
+    if (answer == dialogs::Yes)
+        expected << DownloadFixture::line(5591, Red);
+    QCOMPARE(fixture.shownLines(), expected);
+    QCOMPARE(fixture.logCount(5559), failureLogLines);
+    QCOMPARE(fixture.sent("XC,C,"), lineIds.contains(5434));
+    QCOMPARE(fixture.command(3)->isEnabled(), connected);
+    QVERIFY(!window.CommandRunning);
+    QVERIFY(!window.Upload->IsLoaded());
+}
+
+void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
+{
+    DownloadFixture fixture;
+    fixture.emulator.instrument().setBusyPolls(1000);
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    bool closed = true;
+    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
+                     [&](const QByteArray &body) {
+                         if (body != "XC,C," || !window.Upload->window() || !closed)
+                             return;
+                         closed = window.close();
+                         window.Upload->window()->cmdUpload()->click();
+                     });
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(3);
+
+    QVERIFY(!closed);
+    QCOMPARE(fixture.script.messages().size(), 1); // the clear's question, not the close's
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5435, Red));
+    QCOMPARE(fixture.emulator.bodies().count("XC,C,"), 1);
+    QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
+    QVERIFY(window.isVisible());
+}
+
+void tst_DownloadCommands::powerOff()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdInst_Click(4);
+    window.cmdDown_Click(1);
+    const bool optionEnabled = window.cmdInst[4]->isEnabled();
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(4);
+
+    QVERIFY(fixture.sent("RO,W,"));
+    QVERIFY(!fixture.emulator.isPoweredOn());
+    QVERIFY(fixture.allLines().contains(DownloadFixture::line(5406, Green)));
+    // The reset emptied the box and showed the download page again.
+    QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5406, Green)));
+    QVERIFY(!window.pages.fraMenu(0)->isHidden());
+    QVERIFY(window.pages.fraMenu(5)->isHidden());
+    for (int k = 0; k < 5; ++k)
+        QVERIFY(!fixture.command(k)->isEnabled());
+    QCOMPARE(window.cmdInst[4]->isEnabled(), optionEnabled);
+    QVERIFY(window.cmdInst[5]->isEnabled());
+    QVERIFY(window.isEnabled());
+    QCOMPARE(window.ConnectedInstrument->CommFlags(), qint16(0));
+    QVERIFY(window.pages.download->lblStatus[5]->text().isEmpty());
+    QVERIFY(QFile::exists(fixture.start.filePath(QStringLiteral("KVDorin.ini"))));
+    // The adapter's port is open again for the next instrument.
+    QVERIFY(window.uclKV5750->PortOpen());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_DownloadCommands::powerOffAnsweredNo()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    fixture.script.answer(dialogs::No);
+    window.cmdDown_Click(4);
+    QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5347));
+    QVERIFY(!fixture.sent("RO,W,"));
+    QVERIFY(fixture.command(4)->isEnabled());
+    QVERIFY(window.cmdInst[5]->isEnabled());
+}
+
+void tst_DownloadCommands::givingTheCommandsBack_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("Automatic Load unticked") << false;
+    QTest::newRow("Automatic Load ticked") << true;
+}
+
+void tst_DownloadCommands::givingTheCommandsBack()
+{
+    QFETCH(bool, automatic);
+    DownloadFixture fixture;
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    auto &boxes = window.pages.download->chkAutoLoad;
+    {
+        const QSignalBlocker quiet(boxes[0]);
+        boxes[0]->setChecked(automatic);
+    }
+    fixture.command(1)->setEnabled(true);
+    window.cmdInst[4]->setEnabled(false);
+
+    window.DisableDownloadButtons();
+    QVERIFY(!fixture.command(1)->isEnabled());
+    QVERIFY(!window.cmdInst[4]->isEnabled());
+    for (QCheckBox *box : boxes)
+        QVERIFY(!box->isEnabled());
+    window.RestoreDownloadButtons();
+    QVERIFY(fixture.command(1)->isEnabled());
+    QVERIFY(!fixture.command(0)->isEnabled());
+    QVERIFY(!window.cmdInst[4]->isEnabled());
+    QVERIFY(boxes[0]->isEnabled());
+    QCOMPARE(boxes[1]->isEnabled(), automatic);
+    QCOMPARE(boxes[2]->isEnabled(), automatic);
+}
+
+void tst_DownloadCommands::logDataCommand()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.EnsureInstrument();
+    qint16 stateDuringTransfer = -1;
+    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
+                     [&](const QByteArray &body) {
+                         if (body == "EP,R,0000")
+                             stateDuringTransfer = Globals::OperationState;
+                     });
+    window.cmdDown_Click(2);
+    QCOMPARE(stateDuringTransfer, qint16(1));
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
+    // Given back as they were: the log-data and clear commands still wait for an information read.
+    QVERIFY(fixture.command(0)->isEnabled());
+    QVERIFY(!fixture.command(2)->isEnabled());
+    QVERIFY(!fixture.command(3)->isEnabled());
+    QCOMPARE(fixture.logCount(5554), 0);
+}
+
+void tst_DownloadCommands::importButtonReadsTheImageOnDisk()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    window.uclKV5750->setPortOpen(false);
+    QVERIFY(everylogimage::build().save(window.DumpPath));
+    window.LogTreeDirty = false;
+    window.cmdInportDat_Click();
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
+    QVERIFY(window.LogTreeDirty);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5454, Green));
+    QVERIFY(fixture.emulator.bodies().isEmpty());
+}
+
+void tst_DownloadCommands::automaticModeBoxes_data()
+{
+    QTest::addColumn<QList<bool>>("before"); // AutoLoad, AutoRemove, AutoTerminate
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questionId");
+    QTest::addColumn<QList<bool>>("after");
+    QTest::addColumn<QList<bool>>("ticked");
+    QTest::addColumn<bool>("optionsEnabled");
+    const QList<bool> none{false, false, false};
+    const QList<bool> all{true, true, true};
+    const QList<bool> loadOnly{true, false, false};
+    QTest::newRow("load ticked, Yes") << none << 0 << int(dialogs::Yes) << 5303 << loadOnly << loadOnly << true;
+    QTest::newRow("load ticked, No") << none << 0 << int(dialogs::No) << 5303 << none << none << false;
+    QTest::newRow("load unticked, Yes") << all << 0 << int(dialogs::Yes) << 5305 << none << none << false;
+    QTest::newRow("load unticked, No") << all << 0 << int(dialogs::No) << 5305 << all << all << true;
+    QTest::newRow("remove ticked, Yes") << loadOnly << 1 << int(dialogs::Yes) << 5333 << QList<bool>{true, true, false}
+                                        << QList<bool>{true, true, false} << true;
+    QTest::newRow("remove ticked, No") << loadOnly << 1 << int(dialogs::No) << 5333 << loadOnly << loadOnly << true;
+    QTest::newRow("remove unticked") << all << 1 << 0 << 0 << QList<bool>{true, false, true}
+                                     << QList<bool>{true, false, true} << true;
+    QTest::newRow("termination ticked, Yes") << loadOnly << 2 << int(dialogs::Yes) << 5062
+                                             << QList<bool>{true, false, true} << QList<bool>{true, false, true} << true;
+}
+
+void tst_DownloadCommands::automaticModeBoxes()
+{
+    QFETCH(QList<bool>, before);
+    QFETCH(int, box);
+    QFETCH(int, answer);
+    QFETCH(int, questionId);
+    QFETCH(QList<bool>, after);
+    QFETCH(QList<bool>, ticked);
+    QFETCH(bool, optionsEnabled);
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\t%1\t%2\t%3")
+                                 .arg(before[0] ? "TRUE" : "FALSE", before[1] ? "TRUE" : "FALSE",
+                                      before[2] ? "TRUE" : "FALSE")});
+    // No instrument: the automatic sequence must not start.
+    modAddLib::setPortFinder([](const QString &) { return QStringList(); });
+    QVERIFY(fixture.open());
+    auto &boxes = fixture.window->pages.download->chkAutoLoad;
+    if (answer != 0)
+        fixture.script.answer(answer);
+    boxes[std::size_t(box)]->click();
+
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    QCOMPARE(messages.size(), questionId == 0 ? 0 : 1);
+    if (questionId != 0)
+        QCOMPARE(messages.constFirst().text, modMain::LoadText(questionId));
+    QCOMPARE((QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}), after);
+    QCOMPARE((QList<bool>{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()}), ticked);
+    QCOMPARE(boxes[1]->isEnabled(), optionsEnabled);
+    QCOMPARE(boxes[2]->isEnabled(), optionsEnabled);
+}
+
+void tst_DownloadCommands::automaticModeBoxesAfterALinkLoss()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    QCheckBox *load = window.pages.download->chkAutoLoad[0];
+    emit window.uclKV5750->OnDisconnect();
+    QTest::qWait(10);
+    load->click();
+    QVERIFY(fixture.script.messages().isEmpty());
+    QVERIFY(!Globals::AutoLoad);
+    // Ready again once the instrument is back.
+    {
+        const QSignalBlocker quiet(load);
+        load->setChecked(false);
+    }
+    QVERIFY(fixture.connected());
+    fixture.script.answer(dialogs::No);
+    load->click();
+    QCOMPARE(fixture.script.messages().size(), 1);
+    QVERIFY(!load->isChecked());
+}
+
+QTEST_MAIN(tst_DownloadCommands)
+#include "tst_download_commands.moc"

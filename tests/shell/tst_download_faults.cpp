@@ -1,0 +1,165 @@
+// Faults of the instrument during the downloads of the real main window: a silent instrument, a
+// damaged flash block, refused and improper replies, no instrument at all.
+
+#include "DownloadFixture.h"
+
+#include "instrument/clsInstrument.h"
+#include "link/frmUpload.h"
+#include "pages/StatusColours.h"
+#include "support/InstrumentFrames.h"
+
+#include <QLabel>
+
+namespace {
+
+using namespace statuscolour;
+
+// Records what a label shows each time it is drawn.
+class LabelWatch : public QObject
+{
+public:
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << static_cast<QLabel *>(watched)->text();
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_DownloadFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void silentBlock_data();
+    void silentBlock();
+    void damagedBlock();
+    void improperClockReply();
+    void refusedLatestBumpTests();
+    void noInstrument();
+
+private:
+    // Watches the progress label of the window once the transfer has begun.
+    static void watchProgress(DownloadFixture &fixture, LabelWatch &watch);
+};
+
+void tst_DownloadFaults::watchProgress(DownloadFixture &fixture, LabelWatch &watch)
+{
+    frmMain *window = fixture.window.get();
+    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &watch, [window, &watch](const QByteArray &body) {
+        if (body == "EP,R,0000" && window->Upload->window())
+            window->Upload->window()->lblUpload()->installEventFilter(&watch);
+    });
+}
+
+void tst_DownloadFaults::silentBlock_data()
+{
+    QTest::addColumn<int>("silentRequests");
+    QTest::addColumn<bool>("stored");
+    // Each transfer asks for a block twice (one retry) before it gives up on it.
+    QTest::newRow("silent in both transfers") << -1 << false;
+    QTest::newRow("silent in the first transfer only") << 2 << true;
+}
+
+void tst_DownloadFaults::silentBlock()
+{
+    QFETCH(int, silentRequests);
+    QFETCH(bool, stored);
+    DownloadFixture fixture;
+    fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "EP,R,0001", silentRequests);
+    QVERIFY(fixture.openConnected());
+    LabelWatch watch;
+    watchProgress(fixture, watch);
+    fixture.command(0)->click();
+
+    QVERIFY(watch.texts.contains(QStringLiteral("One more time !")));
+    QCOMPARE(fixture.emulator.bodies().count("EP,R,0000"), 2);
+    QCOMPARE(fixture.shownLines().contains(DownloadFixture::line(5466, Red)), !stored);
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), stored ? everylogimage::expectedLogTypes().size() : 0);
+    QCOMPARE(fixture.emulator.bodies().constLast() == "IN,R,", stored);
+    QVERIFY(fixture.logLines().contains(QStringLiteral("= timeout =")));
+    QVERIFY(!fixture.sent("XC,W,"));
+    QCOMPARE(fixture.command(3)->isEnabled(), stored);
+}
+
+void tst_DownloadFaults::damagedBlock()
+{
+    DownloadFixture fixture;
+    fixture.emulator.injectFault(InstrumentEmulator::Fault::BadChecksum, "EP,R,0000", -1);
+    QVERIFY(fixture.openConnected());
+    fixture.command(0)->click();
+
+    // Asked for again once, then given up without a second transfer.
+    QCOMPARE(fixture.emulator.bodies().count("EP,R,0000"), 2);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5466, Red));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
+    QVERIFY(fixture.emulator.bodies().lastIndexOf("IN,R,") < fixture.emulator.bodies().indexOf("EP,R,0000"));
+    QVERIFY(!QFile::exists(fixture.window->DumpPath));
+    QCOMPARE(fixture.logCount(5555), 0);
+    QVERIFY(!fixture.command(2)->isEnabled());
+}
+
+void tst_DownloadFaults::improperClockReply()
+{
+    DownloadFixture fixture;
+    // The instrument answers, but with a clock that is no date, on the read and its resend.
+    const QByteArray improper = instrumentframes::reply("HC,R", instrumentframes::ACK, "241399250000");
+    fixture.emulator.scriptReply("HC,R,", improper);
+    fixture.emulator.scriptReply("HC,R,", improper);
+    QVERIFY(fixture.openConnected());
+    fixture.command(0)->click();
+
+    QVERIFY(Globals::ReplyReceived);
+    const QList<StatusLine> lines = fixture.shownLines();
+    QCOMPARE(lines.mid(lines.size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(5416, Red), DownloadFixture::line(5590, Red)}));
+    QCOMPARE(fixture.logCount(5520), 1);
+    QCOMPARE(fixture.logCount(5521), 1);
+    QVERIFY(!fixture.sent("EP,R,0000"));
+    QVERIFY(!fixture.command(2)->isEnabled());
+    QCOMPARE(fixture.window->ConnectedInstrument->CommFlags(), qint16(0));
+}
+
+void tst_DownloadFaults::refusedLatestBumpTests()
+{
+    DownloadFixture fixture;
+    // The read and its resend.
+    fixture.emulator.injectFault(InstrumentEmulator::Fault::BadChecksum, "BO,R,", 2);
+    QVERIFY(fixture.openConnected());
+    fixture.command(1)->click();
+
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QVERIFY(!fixture.sent("SO,R,"));
+    QVERIFY(!fixture.sent("MX,R,"));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
+    QVERIFY(fixture.command(2)->isEnabled());
+}
+
+void tst_DownloadFaults::noInstrument()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.open());
+    modAddLib::setPortFinder([](const QString &) { return QStringList(); });
+    frmMain &window = *fixture.window;
+    window.uclKV5750->setPortOpen(false);
+    fixture.emulator.clearFrames();
+
+    QVERIFY(!window.DownloadInstrumentInfo());
+    QVERIFY(!window.DownloadLogData().transferred);
+    QCOMPARE(fixture.shownLines(),
+             (QList<StatusLine>{DownloadFixture::line(5417, Red), DownloadFixture::line(5422, Red)}));
+    QCOMPARE(fixture.logCount(5522), 1);
+    QCOMPARE(fixture.logCount(5528), 1);
+    QVERIFY(fixture.emulator.bodies().isEmpty());
+    QVERIFY(!window.Upload->IsLoaded());
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(tst_DownloadFaults)
+#include "tst_download_faults.moc"

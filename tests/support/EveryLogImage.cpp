@@ -1,0 +1,110 @@
+#include "support/EveryLogImage.h"
+
+#include "support/EventImageBuilder.h"
+#include "support/HistoryImageBuilder.h"
+#include "support/SnapshotImageBuilder.h"
+
+namespace everylogimage {
+
+namespace {
+
+const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+
+TrendChannelBlock gas(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
+{
+    TrendChannelBlock block;
+    block.code = code;
+    block.name = name;
+    block.full = full;
+    block.point = point;
+    block.unit = unit;
+    return block;
+}
+
+TrendLogHeader header(const QDateTime &date, quint8 lunchBreak = 0)
+{
+    TrendLogHeader result;
+    result.dates = date;
+    result.lunchBreak = lunchBreak;
+    result.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0)};
+    return result;
+}
+
+TrendStatistics statistics(quint8 code)
+{
+    TrendStatistics s;
+    s.code = code;
+    return s;
+}
+
+AlarmTrendSample alarmSample(int)
+{
+    AlarmTrendSample sample;
+    sample.presence = 0x03;
+    sample.values = {10, 209, 0xFFFF, 0xFFFF, 250};
+    return sample;
+}
+
+} // namespace
+
+DumpImageBuilder build()
+{
+    DumpImageBuilder builder;
+    builder.intervalRing(DumpImageBuilder::intervalBlock(0))
+        .header(header(kStart))
+        .segment()
+        .samples(0, 12, 3)
+        .samples(1, 209, 3)
+        .event(0, 4, 2)
+        .trailer({statistics(0x20), statistics(0x21)}, kStart.addSecs(30));
+    builder.alarmTrend(DumpImageBuilder::alarmSegment(0), header(kStart.addSecs(3600)), alarmSample);
+
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, header(kStart.addSecs(7200), 0));
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + snapshotimage::kBlockSize,
+                                    header(kStart.addSecs(7260), 2));
+
+    eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion, header(kStart.addDays(1)),
+                                 {{0x70, 1}, {0x71, 2}});
+    eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion, header(kStart.addDays(2)), {{0x70, 40}});
+
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, header(kStart.addDays(3)), "ST0001",
+                                 {{0x60, 0, 50, 0, 0}});
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + historyimage::kBlockSize,
+                                 header(kStart.addDays(4)), "ST0001", {{0x70, 50, 49, 0, 0}});
+
+    eventimage::layPowerBlock(builder, eventimage::kPowerRegion, 1, eventimage::dateBytes(kStart.addSecs(-60)), 1);
+    eventimage::layPowerBlock(builder, eventimage::kPowerRegion + eventimage::kBlockSize, 2,
+                              eventimage::dateBytes(kStart.addSecs(9000)), 0);
+
+    eventimage::laySettingBlock(builder, eventimage::kSettingRegion, eventimage::dateBytes(kStart.addDays(5)), 1,
+                                QByteArray(248, '\0'));
+    QByteArray changed(248, '\0');
+    changed[0] = 1;
+    eventimage::laySettingBlock(builder, eventimage::kSettingRegion + eventimage::kBlockSize,
+                                eventimage::dateBytes(kStart.addDays(6)), 2, changed);
+    return builder;
+}
+
+QList<std::pair<QString, int>> expectedRows()
+{
+    return {
+        {QStringLiteral("Log_Head"), 10},     {QStringLiteral("Interval_Data"), 0},
+        {QStringLiteral("Interval_Event"), 1}, {QStringLiteral("Alarm_Data"), 0},
+        {QStringLiteral("Alarm_Event"), 2},    {QStringLiteral("Trouble_Event"), 1},
+        {QStringLiteral("cHistory"), 1},       {QStringLiteral("Bump"), 1},
+        {QStringLiteral("Power_Event"), 2},    {QStringLiteral("Setting_Event"), 2},
+        {QStringLiteral("SnapShot"), 1},       {QStringLiteral("Leak"), 1},
+    };
+}
+
+QList<int> expectedLogTypes()
+{
+    return {1, 2, 3, 5, 6, 7, 10, 11, 13, 14};
+}
+
+QStringList expectedTrendFiles()
+{
+    return {QStringLiteral("24/03/al14100507_A1234_T2_L1.Dat"), QStringLiteral("24/03/iv14090507_A1234_T1_L1.Dat")};
+}
+
+} // namespace everylogimage

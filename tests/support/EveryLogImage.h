@@ -1,0 +1,24 @@
+#pragma once
+
+#include "support/DumpImageBuilder.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// A dump image that holds a log of every kind the import reads: an interval trend, an alarm trend,
+// a snapshot and a leak check, alarm and trouble events, a calibration and a bump test, two power
+// events and two setting changes, all of the instrument "A1234" (CH4 0-100 %LEL, O2 0-25.0 vol%).
+namespace everylogimage {
+
+DumpImageBuilder build();
+
+// The rows one import of the image stores, by table, and the trend data files it writes (paths
+// under the data folder).
+QList<std::pair<QString, int>> expectedRows();
+// The Log_Head Types of the stored logs, in ascending order.
+QList<int> expectedLogTypes();
+QStringList expectedTrendFiles();
+
+} // namespace everylogimage
