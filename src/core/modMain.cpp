@@ -1,12 +1,12 @@
 #include "core/modMain.h"
 
+#include "core/TextHelpers.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
 #include "platform/twips.h"
 
 #include <QFont>
-#include <QLocale>
 #include <QUuid>
 #include <QWidget>
 #include <cmath>
@@ -20,32 +20,6 @@ namespace {
 constexpr float kNoData = -101.0f;
 constexpr float kBlankMark = -118.0f;
 constexpr char16_t kBackspace = 8;
-
-// Blanks only, as the stored identities have always been trimmed; tabs and line breaks stay.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-// The number in a text by the user's locale, a point standing for the decimal symbol in any
-// locale. Nothing for a text that is not a finite number.
-std::optional<double> parseNumber(const QString &text)
-{
-    QString number = text.trimmed();
-    if (IsCommaDecimal())
-        number.replace(QLatin1Char('.'), userlocale::decimalSymbol());
-    bool ok = false;
-    const double value = QLocale().toDouble(number, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 [[noreturn]] void typeMismatch()
 {
@@ -101,7 +75,7 @@ float ToSingle(const QVariant &value)
     double number = 0;
     const int type = value.typeId();
     if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar) {
-        const std::optional<double> parsed = parseNumber(value.toString());
+        const std::optional<double> parsed = texthelpers::localeNumber(value.toString());
         if (!parsed)
             typeMismatch();
         number = *parsed;
@@ -122,7 +96,7 @@ float ToSingle(const QVariant &value)
 
 bool IsNumberText(const QString &text)
 {
-    return parseNumber(text).has_value();
+    return texthelpers::localeNumber(text).has_value();
 }
 
 float ScaleValue(float value, qint16 a, qint16 b)
@@ -212,7 +186,7 @@ bool IsDigits(const QString &text)
 
 QString EmptyFieldText(const QString &text, qint16 kind)
 {
-    const QString trimmed = trimBlanks(text);
+    const QString trimmed = texthelpers::trimBlanks(text);
     if (!trimmed.isEmpty())
         return trimmed;
     switch (kind) {
@@ -226,7 +200,8 @@ QString EmptyFieldText(const QString &text, qint16 kind)
 
 QString SqlQuote(const QString &text, qint16 length)
 {
-    QString quoted = trimBlanks(text).isEmpty() ? QString(std::max<qsizetype>(length, 0), QLatin1Char(' ')) : text;
+    QString quoted = texthelpers::trimBlanks(text).isEmpty() ? QString(std::max<qsizetype>(length, 0), QLatin1Char(' '))
+                                                             : text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return quoted;
 }
@@ -238,7 +213,7 @@ qint32 NumberBeforeBlank(const QString &text)
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0)
         typeMismatch();
-    const std::optional<double> number = parseNumber(trimBlanks(text.left(blank)));
+    const std::optional<double> number = texthelpers::localeNumber(texthelpers::trimBlanks(text.left(blank)));
     if (!number)
         typeMismatch();
     // Whole numbers round half to even.
@@ -257,7 +232,7 @@ QString LastWord(const QString &text)
 {
     QString rest = text;
     for (qsizetype blank = rest.indexOf(QLatin1Char(' ')); blank >= 0; blank = rest.indexOf(QLatin1Char(' ')))
-        rest = trimBlanks(rest.mid(blank + 1));
+        rest = texthelpers::trimBlanks(rest.mid(blank + 1));
     return rest;
 }
 

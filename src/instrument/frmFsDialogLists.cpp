@@ -191,7 +191,7 @@ void frmFsDialog::exportList(const NameList &list)
         return;
     }
     dialogs::messageBox(QStringLiteral("Export Complete"), dialogs::Buttons::Ok, dialogs::Icon::None,
-                        QGuiApplication::applicationDisplayName(), this);
+                        modMain::LoadText(5001), this);
 }
 
 // The file is read whole before the list changes: a file that cannot be read leaves the list

@@ -84,11 +84,22 @@ int portNumberOfName(const QString &portName)
 
 void FindUsbSerialPort(const QString &hardwareId, bool quiet)
 {
-    const QStringList ports = s_finder ? s_finder(hardwareId) : usbSerialPortNames(hardwareId);
-    if (ports.isEmpty()) {
+    selectAdapterPort(currentAdapters(hardwareId), quiet);
+}
+
+QStringList currentAdapters(const QString &hardwareId)
+{
+    QStringList adapters = s_finder ? s_finder(hardwareId) : usbSerialPortNames(hardwareId);
+    adapters.sort();
+    return adapters;
+}
+
+void selectAdapterPort(const QStringList &adapters, bool quiet)
+{
+    if (adapters.isEmpty()) {
         Globals::CommPortNo = 0;
-    } else if (ports.size() == 1) {
-        Globals::CommPortNo = static_cast<qint16>(portNumberOfName(ports.first()));
+    } else if (adapters.size() == 1) {
+        Globals::CommPortNo = static_cast<qint16>(portNumberOfName(adapters.first()));
     } else {
         if (quiet)
             return;

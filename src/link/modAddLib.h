@@ -18,6 +18,13 @@ void SetDefaultCommSettings();
 // user is told (text 20014) and CommPortNo becomes 0.
 void FindUsbSerialPort(const QString &hardwareId, bool quiet);
 
+// The port names of the adapters with this hardware identifier plugged in now, sorted: what the
+// port finder reports.
+QStringList currentAdapters(const QString &hardwareId);
+// FindUsbSerialPort over adapters already found (currentAdapters), so that a caller can act on the
+// same set of adapters as the choice.
+void selectAdapterPort(const QStringList &adapters, bool quiet);
+
 // The port finder: the names ("COM" and the port number) of the serial ports of the USB adapters
 // with the hardware identifier "VID_xxxx&PID_xxxx". When KVDORIN_SERIAL_PORT names a device that
 // exists, that device is the one adapter, whatever is plugged in.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "platform/SerialPort.h"
+#include "platform/SerialLine.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QSerialPort>
 #include <QString>
 
 // The infrared communication control of the instrument link.
@@ -20,7 +18,7 @@
 // Block mode: while BlockLength() is not 0, a received flash block reply (a 15-byte head, the
 // block's data, a 4-byte tail) is collected whole and only its data bytes are announced;
 // WriteReceived then writes them into the image file.
-class IrdaPort : public QObject
+class IrdaPort : public SerialLine
 {
     Q_OBJECT
 
@@ -31,27 +29,17 @@ public:
     static constexpr int BlockTailLength = 4;
 
     explicit IrdaPort(QObject *parent = nullptr);
-    ~IrdaPort() override;
 
     // The device path named by KVDORIN_IRDA_PORT; empty when the variable is not set.
     static QString DevicePath();
     // An infrared device is in range: KVDORIN_IRDA_PORT names a device that exists.
     bool DevicePresent() const;
 
-    // The same roles as the serial control's; the port number is only kept.
+    // The same role as the serial control's; the port number is only kept.
     int CommPort() const { return m_commPort; }
     void setCommPort(int portNumber) { m_commPort = portNumber; }
-    QString Settings() const { return m_settingsText; }
-    bool setSettings(const QString &text);
-    bool DTREnable() const { return m_dtr; }
-    void setDTREnable(bool on);
-    bool RTSEnable() const { return m_rts; }
-    void setRTSEnable(bool on);
-    int Handshaking() const { return m_handshaking; }
-    bool setHandshaking(int mode);
 
     // Opens the device; false when no device is present or it cannot be opened.
-    bool PortOpen() const { return m_open; }
     bool setPortOpen(bool open);
 
     // The search switch; kept for the link, the device is looked for by Poll in any case.
@@ -60,11 +48,10 @@ public:
     // Raises the link-established event the first time an open, present device is polled.
     void Poll();
 
-    bool Output(const QByteArray &bytes);
     int InBufferCount() const { return static_cast<int>(m_received.size()); }
     QByteArray Input();
     // The error of the last socket error event (a QSerialPort::SerialPortError value).
-    int SocketError() const { return m_socketError; }
+    int SocketError() const { return lossError(); }
 
     // Block mode.
     int BlockLength() const { return m_blockLength; }
@@ -79,30 +66,13 @@ public:
     // receive buffer; returns the number of bytes written, -1 when the file cannot be written.
     qint64 WriteReceived(qint64 offset);
 
-signals:
-    void OnComm(int event);
-
 private:
-    void onReadyRead();
-    void deliverReceived();
-    void onError(QSerialPort::SerialPortError error);
-    void deliverSocketError(int openCount);
-    void closeDevice();
+    void received() override;
+    void lost() override;
 
-    QSerialPort m_port;
     int m_commPort = 1;
-    QString m_settingsText = QStringLiteral("9600,n,8,1");
-    serialport::LineSettings m_settings;
-    bool m_dtr = false;
-    bool m_rts = false;
-    int m_handshaking = SerialPort::NoHandshaking;
-    bool m_open = false;
     bool m_search = false;
     bool m_linkEstablished = false;
-    bool m_receivePosted = false;
-    bool m_lost = false;
-    int m_openCount = 0;
-    int m_socketError = 0;
     int m_blockLength = 0;
     QString m_imagePath;
     QByteArray m_blockReply;  // block mode: the reply being collected

@@ -60,39 +60,6 @@ int rangeNumber(const QString &devicePath)
     return 0;
 }
 
-std::optional<QSerialPort::Parity> parityOfLetter(const QString &letter)
-{
-    if (letter.size() != 1)
-        return std::nullopt;
-    switch (letter.at(0).toLower().unicode()) {
-    case 'n': return QSerialPort::NoParity;
-    case 'e': return QSerialPort::EvenParity;
-    case 'o': return QSerialPort::OddParity;
-    case 'm': return QSerialPort::MarkParity;
-    case 's': return QSerialPort::SpaceParity;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<QSerialPort::StopBits> stopBitsOfText(const QString &text)
-{
-    if (text == QLatin1String("1"))
-        return QSerialPort::OneStop;
-    if (text == QLatin1String("1.5"))
-        return QSerialPort::OneAndHalfStop;
-    if (text == QLatin1String("2"))
-        return QSerialPort::TwoStop;
-    return std::nullopt;
-}
-
-// A setting the device refuses as unsupported (a pseudo-terminal's parity or modem lines) is
-// no failure of the link.
-void tolerateUnsupported(QSerialPort &port)
-{
-    if (port.error() == QSerialPort::UnsupportedOperationError)
-        port.clearError();
-}
-
 } // namespace
 
 QString devicePathOfPort(int portNumber)
@@ -124,58 +91,6 @@ int portNumberOfDevice(const QString &devicePath)
     return 0;
 }
 
-std::optional<LineSettings> parseSettings(const QString &text)
-{
-    const QStringList fields = text.split(QLatin1Char(','));
-    if (fields.size() != 4)
-        return std::nullopt;
-
-    LineSettings settings;
-    bool ok = false;
-    settings.baudRate = fields.at(0).trimmed().toInt(&ok);
-    if (!ok || settings.baudRate <= 0)
-        return std::nullopt;
-
-    const auto parity = parityOfLetter(fields.at(1).trimmed());
-    if (!parity)
-        return std::nullopt;
-    settings.parity = *parity;
-
-    const int dataBits = fields.at(2).trimmed().toInt(&ok);
-    if (!ok || dataBits < 5 || dataBits > 8)
-        return std::nullopt;
-    settings.dataBits = static_cast<QSerialPort::DataBits>(dataBits);
-
-    const auto stopBits = stopBitsOfText(fields.at(3).trimmed());
-    if (!stopBits)
-        return std::nullopt;
-    settings.stopBits = *stopBits;
-    return settings;
-}
-
-void applyLineSettings(QSerialPort &port, const LineSettings &settings)
-{
-    port.setBaudRate(settings.baudRate);
-    tolerateUnsupported(port);
-    port.setDataBits(settings.dataBits);
-    tolerateUnsupported(port);
-    port.setParity(settings.parity);
-    tolerateUnsupported(port);
-    port.setStopBits(settings.stopBits);
-    tolerateUnsupported(port);
-}
-
-void applyHandshaking(QSerialPort &port, int handshaking)
-{
-    static const QSerialPort::FlowControl flowControls[] = {
-        QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
-        QSerialPort::HardwareControl, QSerialPort::HardwareControl};
-    if (handshaking < 0 || handshaking > 3)
-        return;
-    port.setFlowControl(flowControls[handshaking]);
-    tolerateUnsupported(port);
-}
-
 } // namespace serialport
 
 // ------------------------------------------------------------------------------------------------
@@ -184,83 +99,30 @@ namespace {
 
 constexpr int ModemPollMs = 100;
 
-bool isLossOfDevice(QSerialPort::SerialPortError error)
-{
-    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-        || error == QSerialPort::WriteError;
-}
-
 } // namespace
 
 SerialPort::SerialPort(QObject *parent)
-    : QObject(parent), m_port(this), m_modemPoll(this)
+    : SerialLine(parent), m_modemPoll(this)
 {
     m_modemPoll.setInterval(ModemPollMs);
     connect(&m_modemPoll, &QTimer::timeout, this, &SerialPort::pollModemLines);
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onError);
-}
-
-SerialPort::~SerialPort()
-{
-    closeDevice();
 }
 
 bool SerialPort::setCommPort(int portNumber)
 {
-    if (m_open || portNumber < 1)
+    if (PortOpen() || portNumber < 1)
         return false;
     m_commPort = portNumber;
     return true;
 }
 
-bool SerialPort::setSettings(const QString &text)
-{
-    const auto parsed = serialport::parseSettings(text);
-    if (!parsed)
-        return false;
-    m_settingsText = text;
-    m_settings = *parsed;
-    if (m_open)
-        serialport::applyLineSettings(m_port, m_settings);
-    return true;
-}
-
-void SerialPort::setDTREnable(bool on)
-{
-    m_dtr = on;
-    if (m_open) {
-        m_port.setDataTerminalReady(on);
-        m_port.clearError();
-    }
-}
-
-void SerialPort::setRTSEnable(bool on)
-{
-    m_rts = on;
-    if (m_open) {
-        m_port.setRequestToSend(on);
-        m_port.clearError();
-    }
-}
-
-bool SerialPort::setHandshaking(int mode)
-{
-    if (mode < NoHandshaking || mode > RtsCtsXonXoff)
-        return false;
-    m_handshaking = mode;
-    if (m_open)
-        serialport::applyHandshaking(m_port, mode);
-    return true;
-}
-
 bool SerialPort::setPortOpen(bool open)
 {
-    if (open == m_open)
+    if (open == PortOpen())
         return true;
     if (!open) {
-        closeDevice();
-        m_open = false;
+        m_modemPoll.stop();
+        closePort();
         return true;
     }
 
@@ -270,26 +132,8 @@ bool SerialPort::setPortOpen(bool open)
         m_openError = tr("No device for port number %1").arg(m_commPort);
         return false;
     }
-    m_port.setPortName(path);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        m_openError = m_port.errorString();
-        m_port.clearError();
+    if (!openDevice(path, &m_openError))
         return false;
-    }
-    serialport::applyLineSettings(m_port, m_settings);
-    serialport::applyHandshaking(m_port, m_handshaking);
-    // Modem lines a device cannot drive (a pseudo-terminal) are no reason to refuse the port.
-    m_port.setDataTerminalReady(m_dtr);
-    m_port.setRequestToSend(m_rts);
-    m_port.clearError();
-    // Like a line that was not listened to, bytes that came while the port was closed are gone.
-    m_port.clear(QSerialPort::Input);
-    m_port.clearError();
-
-    m_open = true;
-    m_lost = false;
-    ++m_openCount;
-    m_receivePosted = false;
     const auto lines = readModemLines();
     m_modemStatus = lines.value_or(CtsLine | DsrLine);
     if (lines)
@@ -297,24 +141,14 @@ bool SerialPort::setPortOpen(bool open)
     return true;
 }
 
-bool SerialPort::Output(const QByteArray &bytes)
-{
-    if (!m_open || m_lost)
-        return false;
-    if (m_port.write(bytes) != bytes.size())
-        return false;
-    m_port.flush();
-    return true;
-}
-
 int SerialPort::InBufferCount() const
 {
-    return m_open ? static_cast<int>(m_port.bytesAvailable()) : 0;
+    return PortOpen() ? static_cast<int>(device().bytesAvailable()) : 0;
 }
 
 QByteArray SerialPort::Input()
 {
-    return m_open ? m_port.readAll() : QByteArray();
+    return PortOpen() ? device().readAll() : QByteArray();
 }
 
 void SerialPort::raise(int commEvent)
@@ -323,49 +157,29 @@ void SerialPort::raise(int commEvent)
     emit OnComm(commEvent);
 }
 
-void SerialPort::onReadyRead()
+void SerialPort::received()
 {
-    if (m_receivePosted)
-        return;
-    m_receivePosted = true;
-    QMetaObject::invokeMethod(this, &SerialPort::deliverReceived, Qt::QueuedConnection);
-}
-
-void SerialPort::deliverReceived()
-{
-    m_receivePosted = false;
-    if (m_open && !m_lost && m_port.bytesAvailable() > 0)
+    if (device().bytesAvailable() > 0)
         raise(EvReceive);
 }
 
-void SerialPort::onError(QSerialPort::SerialPortError error)
+// A lost device reads as the loss of both modem lines.
+void SerialPort::lost()
 {
-    if (!m_open || m_lost || !isLossOfDevice(error))
-        return;
-    // The device is gone. Close it from the event loop (not inside QSerialPort's own notifier,
-    // which a dead pseudo-terminal keeps firing) and tell the link as a loss of both modem lines.
-    m_lost = true;
-    const int openCount = m_openCount;
-    QMetaObject::invokeMethod(this, [this, openCount] { deliverLost(openCount); }, Qt::QueuedConnection);
-}
-
-void SerialPort::deliverLost(int openCount)
-{
-    if (openCount != m_openCount)
-        return;  // the port was closed and opened again in the meantime
-    closeDevice();
+    m_modemPoll.stop();
     m_modemStatus = 0;
-    if (m_open)
+    if (PortOpen())
         raise(EvDSR);
-    m_open = false;
+    closePort();
 }
 
 std::optional<int> SerialPort::readModemLines()
 {
-    const QSerialPort::PinoutSignals lines = m_port.pinoutSignals();
-    if (m_port.error() != QSerialPort::NoError) {
-        if (m_port.error() == QSerialPort::UnsupportedOperationError)
-            m_port.clearError();
+    QSerialPort &port = device();
+    const QSerialPort::PinoutSignals lines = port.pinoutSignals();
+    if (port.error() != QSerialPort::NoError) {
+        if (port.error() == QSerialPort::UnsupportedOperationError)
+            port.clearError();
         return std::nullopt;
     }
     int status = 0;
@@ -379,20 +193,12 @@ std::optional<int> SerialPort::readModemLines()
 void SerialPort::pollModemLines()
 {
     const auto lines = readModemLines();
-    if (!lines || m_lost)
+    if (!lines || deviceLost())
         return;
     const int changed = *lines ^ m_modemStatus;
     m_modemStatus = *lines;
     if (changed & CtsLine)
         raise(EvCTS);
-    if ((changed & DsrLine) && m_open)
+    if ((changed & DsrLine) && PortOpen())
         raise(EvDSR);
-}
-
-void SerialPort::closeDevice()
-{
-    m_modemPoll.stop();
-    if (m_port.isOpen())
-        m_port.close();
-    m_port.clearError();
 }

@@ -1,8 +1,8 @@
 #include "records/EventCollection.h"
 
+#include "core/TextHelpers.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
-#include "records/TrendLog.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -64,12 +64,12 @@ QString PrintableText(const QString &text)
 
 bool NotifiedIdentities::contains(const QString &identity) const
 {
-    return m_identities.contains(trendlog::TrimBlanks(identity));
+    return m_identities.contains(texthelpers::trimBlanks(identity));
 }
 
 void NotifiedIdentities::remember(const QString &identity)
 {
-    const QString trimmed = trendlog::TrimBlanks(identity);
+    const QString trimmed = texthelpers::trimBlanks(identity);
     if (!trimmed.isEmpty() && m_identities.size() < kCapacity)
         m_identities.append(trimmed);
 }

@@ -3,6 +3,7 @@
 
 #include "records/EventLineForm.h"
 
+#include "core/TextHelpers.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
@@ -143,7 +144,7 @@ bool GasEventRecord::gasLine(const QString &line, bool checkOnly)
     } else if (readsAsNumber(chars(line, 47, 51)) && readsAsNumber(chars(line, 52, 56))) {
         if (!checkOnly) {
             const QString name = chars(line, 5, 7) + chars(line, 18, 20) + chars(line, 31, 33) + chars(line, 44, 46);
-            fillChannel(third, trendlog::TrimBlanks(name), chars(line, 47, 51), chars(line, 52, 56));
+            fillChannel(third, texthelpers::trimBlanks(name), chars(line, 47, 51), chars(line, 52, 56));
         }
     } else {
         accepted = false;

@@ -1,9 +1,9 @@
 #include "records/LogFields.h"
 
 #include "core/StatusCode.h"
+#include "core/TextHelpers.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
-#include "platform/locale.h"
 #include "platform/oledate.h"
 
 #include <QLocale>
@@ -103,25 +103,12 @@ bool isText(const QVariant &value)
     return type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar;
 }
 
-// A number text by the user's locale, a point accepted in any locale.
-std::optional<double> numberOfText(const QString &text)
-{
-    QString number = text.trimmed();
-    if (modMain::IsCommaDecimal())
-        number.replace(QLatin1Char('.'), userlocale::decimalSymbol());
-    bool ok = false;
-    const double value = QLocale().toDouble(number, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> numberOf(const QVariant &value)
 {
     if (!value.isValid() || isNull(value))
         return std::nullopt;
     if (isText(value))
-        return numberOfText(value.toString());
+        return texthelpers::localeNumber(value.toString());
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
     if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)

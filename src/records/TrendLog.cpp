@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/NumberFormat.h"
 #include "core/StatusCode.h"
+#include "core/TextHelpers.h"
 #include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
@@ -147,17 +148,6 @@ bool BlockBytes::isMark(qint64 index) const
 
 // ---------------------------------------------------------------- values
 
-QString TrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 float Scaled(double value, int point)
 {
     const double result = value / std::pow(10.0, point);
@@ -252,7 +242,7 @@ void ParseChannelBlock(const BlockBytes &bytes, qint32 at, LogHeader &header, Ch
     if (!IsChannelCode(code, true))
         throw Failure(Failure::Kind::Invalid, QStringLiteral("No channel code at %1").arg(at));
     GasChannel &channel = channels[std::size_t((code & 0x0F) - 2)];
-    channel.Name = TrimBlanks(bytes.text(at + 1, 10));
+    channel.Name = texthelpers::trimBlanks(bytes.text(at + 1, 10));
     const quint8 pointAndUnit = bytes.byte(at + 15);
     channel.Point = pointAndUnit & 0x0F;
     channel.Unit = unitText(pointAndUnit >> 4);

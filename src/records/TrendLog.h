@@ -67,9 +67,6 @@ double ExpandedWithTop(const BlockBytes &bytes, qint64 index, const logfields::G
 // A value field: its blank mark's code, else ExpandValue16 of the pair / 10^point.
 float Reading(const BlockBytes &bytes, qint64 index, int point);
 
-// The text without blanks at either end.
-QString TrimBlanks(const QString &text);
-
 // The log header of a block of the dump image: the mark, LogNo, the identities, Interval, the
 // channel blocks, the range limits, the log date, LunchBreak and AH1 are laid out alike in every
 // region; what follows them, and what a kind refuses, differs.

@@ -6,6 +6,7 @@
 #include "shell/MainWindowParts.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -187,7 +188,8 @@ private:
     void checkInstrumentClock();
     // Clears the instrument's logged data with the progress window's cancel button at hand.
     bool clearLogger();
-    // CommPortNo from the USB port finder; several adapters are reported once until they change.
+    // CommPortNo from the USB port finder; several adapters are reported once, and again only when
+    // the set of adapters plugged in changes.
     void findAdapterPort();
     void showClocks();
     // Ends the program through its normal shutdown, without the close question.
@@ -195,6 +197,6 @@ private:
 
     LockedFile m_lock;
     bool m_inLayout = false;
-    bool m_severalAdaptersReported = false; // the several-adapters message was shown
+    QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
     bool m_closeWithoutQuestion = false;
 };

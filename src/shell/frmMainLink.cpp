@@ -31,8 +31,6 @@ constexpr int UpdateCommand = 0;
 constexpr int DateTimeCommand = 1;
 constexpr qint16 ConnectTimedOut = 10060;
 constexpr qint16 AddressInUse = 10048;
-// CommPortNo while the port finder is asked: it stays so only when several adapters are found.
-constexpr qint16 SeveralAdapters = -1;
 
 } // namespace
 
@@ -57,17 +55,16 @@ qint16 frmMain::OpenUsbPort()
 
 void frmMain::findAdapterPort()
 {
-    // Asked quietly, the finder leaves CommPortNo as it was when it finds several adapters.
-    Globals::CommPortNo = SeveralAdapters;
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
-    if (Globals::CommPortNo != SeveralAdapters) {
-        m_severalAdaptersReported = false;
+    const QStringList adapters = modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId);
+    modAddLib::selectAdapterPort(adapters, true);
+    if (adapters.size() < 2) {
+        m_reportedAdapters.clear();
         return;
     }
     Globals::CommPortNo = 0;
-    if (m_severalAdaptersReported)
+    if (adapters == m_reportedAdapters)
         return;
-    m_severalAdaptersReported = true;
+    m_reportedAdapters = adapters;
     dialogs::messageBox(modMain::LoadText(20014), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                         modMain::LoadText(20015), this);
 }

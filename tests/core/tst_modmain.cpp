@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "platform/oledate.h"
 #include "platform/twips.h"
+#include "support/FailureOf.h"
 
 #include <QFont>
 #include <QRegularExpression>
@@ -13,17 +14,6 @@ namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kGerman(QLocale::German, QLocale::Germany);
-
-template <typename Call>
-Failure::Kind failureKind(Call call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Invalid;
-}
 
 QDateTime wallClock(int y, int mo, int d, int h, int mi, int s)
 {
@@ -149,7 +139,7 @@ void TestModMain::toSingleRefusesWhatIsNoNumber()
 {
     QFETCH(QVariant, value);
     QFETCH(Failure::Kind, kind);
-    QCOMPARE(failureKind([&] { modMain::ToSingle(value); }), kind);
+    QCOMPARE(failureOf([&] { modMain::ToSingle(value); }), kind);
 }
 
 void TestModMain::isNumberText_data()
@@ -425,7 +415,7 @@ void TestModMain::numberBeforeBlankRefusesMalformedKeys()
 {
     QFETCH(QString, key);
     QFETCH(Failure::Kind, kind);
-    QCOMPARE(failureKind([&] { modMain::NumberBeforeBlank(key); }), kind);
+    QCOMPARE(failureOf([&] { modMain::NumberBeforeBlank(key); }), kind);
     // The other two take any text.
     QCOMPARE(modMain::DropLastTwo(QStringLiteral("AB")), QString());
     QCOMPARE(modMain::LastWord(QStringLiteral("AB")), QStringLiteral("AB"));

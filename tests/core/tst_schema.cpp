@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
+#include "support/FailureOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-template <typename Call>
-Failure::Kind failureKind(Call call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Invalid;
-}
 
 // A row holding only its key, as an insert with the key bound.
 void insertKey(dao::Database &db, const QString &table, const QVariant &key)
@@ -233,7 +223,7 @@ void TestSchema::duplicateKeyFails()
     QFETCH(QString, table);
     dao::Database db(newDatabase());
     insertKey(db, table, keyValue(table));
-    QCOMPARE(failureKind([&] { insertKey(db, table, keyValue(table)); }), Failure::Kind::Database);
+    QCOMPARE(failureOf([&] { insertKey(db, table, keyValue(table)); }), Failure::Kind::Database);
     insertKey(db, table, schema::table(table).columns.first().type == schema::ColumnType::Varchar ? QVariant("X2")
                                                                                                    : QVariant(2));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(), 2);
@@ -295,7 +285,7 @@ void TestSchema::textColumnsIgnoreCase()
     }
     QVERIFY(checked > 100);
     // The text key too: "x1" is the same key as "X1".
-    QCOMPARE(failureKind([&] { insertKey(db, QStringLiteral("M_RIGHTUSE"), QStringLiteral("x1")); }),
+    QCOMPARE(failureOf([&] { insertKey(db, QStringLiteral("M_RIGHTUSE"), QStringLiteral("x1")); }),
              Failure::Kind::Database);
 }
 
@@ -318,7 +308,7 @@ void TestSchema::tableLookup()
 {
     QCOMPARE(schema::table(QStringLiteral("LOG_HEAD")).name, QStringLiteral("Log_head"));
     QCOMPARE(schema::table(QStringLiteral("m_rightuse")).keyConstraint, QStringLiteral("OBJECT"));
-    QCOMPARE(failureKind([] { schema::table(QStringLiteral("SensorHistory")); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([] { schema::table(QStringLiteral("SensorHistory")); }), Failure::Kind::NotFound);
 }
 
 // ---------------------------------------------------------------- creation

@@ -1,5 +1,6 @@
 #include "core/clsToken.h"
 #include "platform/Failure.h"
+#include "support/FailureOf.h"
 
 #include <QtTest>
 
@@ -30,17 +31,6 @@ QStringList tokenSlots(const clsToken &token, int count)
     for (int i = 0; i < count; ++i)
         result << token.Tokens(qint16(i));
     return result;
-}
-
-template <typename Call>
-Failure::Kind failureKind(Call call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Invalid;
 }
 
 } // namespace
@@ -164,7 +154,7 @@ void TestToken::fiftySecondTokenIsRefused()
     for (int i = 0; i < 53; ++i)
         fields << QString::number(i);
     clsToken token = settingsTokenizer();
-    QCOMPARE(failureKind([&] { token.setSource(fields.join(QLatin1Char('\t'))); }), Failure::Kind::OutOfRange);
+    QCOMPARE(failureOf([&] { token.setSource(fields.join(QLatin1Char('\t'))); }), Failure::Kind::OutOfRange);
     QCOMPARE(token.TokenCount(), 51);
     QCOMPARE(token.Tokens(49), QStringLiteral("49"));
 }
@@ -173,7 +163,7 @@ void TestToken::overlongLineIsRefused()
 {
     clsToken token = settingsTokenizer();
     token.setSource(QStringLiteral("a\tb\tc"));
-    QCOMPARE(failureKind([&] { token.setSource(QString(32768, QLatin1Char('x'))); }), Failure::Kind::Overflow);
+    QCOMPARE(failureOf([&] { token.setSource(QString(32768, QLatin1Char('x'))); }), Failure::Kind::Overflow);
     QCOMPARE(token.TokenCount(), 0);
     QCOMPARE(token.Tokens(0), QStringLiteral("a")); // nothing scanned
 
@@ -237,8 +227,8 @@ void TestToken::tokenSlotAccess()
     QCOMPARE(token.Tokens(0), QStringLiteral("first"));
     QCOMPARE(token.Tokens(50), QString());
     QCOMPARE(token.Tokens(-1), QString());
-    QCOMPARE(failureKind([&] { token.setTokens(51, QString()); }), Failure::Kind::OutOfRange);
-    QCOMPARE(failureKind([&] { token.setTokens(-1, QString()); }), Failure::Kind::OutOfRange);
+    QCOMPARE(failureOf([&] { token.setTokens(51, QString()); }), Failure::Kind::OutOfRange);
+    QCOMPARE(failureOf([&] { token.setTokens(-1, QString()); }), Failure::Kind::OutOfRange);
 
     token.setTokenCount(7);
     QCOMPARE(token.TokenCount(), 7);

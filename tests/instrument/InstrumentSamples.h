@@ -2,13 +2,13 @@
 
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "support/FailureOf.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-#include <optional>
 
 // Helpers shared by the tests of clsInstrument.
 namespace samples {
@@ -66,15 +66,9 @@ inline QStringList raisedFlags(const clsInstrument &inst)
     return raised;
 }
 
-// The kind of Failure the call throws; nothing when it throws none.
-inline std::optional<Failure::Kind> failureOf(const std::function<void()> &call)
+inline bool isOutOfRange(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return std::nullopt;
+    return failureOf(call) == Failure::Kind::OutOfRange;
 }
 
 inline QString nameOf(const PropertyInfo &info)

@@ -66,11 +66,6 @@ void setEverything(clsInstrument &inst)
     }
 }
 
-bool isOutOfRange(const std::function<void()> &call)
-{
-    return failureOf(call) == Failure::Kind::OutOfRange;
-}
-
 } // namespace
 
 class tst_clsInstrument : public QObject

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 using namespace samples;
 
 namespace {
@@ -97,41 +99,46 @@ void fillInstrument(clsInstrument &inst)
     inst.setAutoCalib(1, 20.9f);
 }
 
+// A latest-list row of the instrument of fillInstrument: its identities, its limit in the list's
+// limit column, and per channel the gas columns both lists hold and then the list's own `ownColumns`.
+QVariantMap expectedLatestRow(const QString &table, qint64 seqNo, const QString &limitColumn, int limit,
+                              const std::array<QVariantMap, 4> &ownColumns)
+{
+    QVariantMap row = rowOf(table, {{QStringLiteral("SeqNo"), seqNo},
+                                    {QStringLiteral("UserID"), QStringLiteral("O'Neil")},
+                                    {QStringLiteral("SerialNo"), QStringLiteral("SN123")},
+                                    {QStringLiteral("StationID"), QStringLiteral("ST-1")},
+                                    {limitColumn, limit}});
+    const QVariantMap noGas{{"Name", ""}, {"Desit", 0.0}, {"Point", -101}, {"Unit", ""}, {"Enable", 0}};
+    const std::array<QVariantMap, 4> gases{
+        QVariantMap{{"Name", "CO"}, {"Desit", 1.0}, {"Point", 0}, {"Unit", "ppm"}, {"Enable", 1}},
+        QVariantMap{{"Name", "O2"}, {"Desit", 0.1}, {"Point", 1}, {"Unit", "vol%"}, {"Enable", 0}}, noGas, noGas};
+    for (int n = 1; n <= 4; ++n) {
+        putChannel(row, n, gases[n - 1]);
+        putChannel(row, n, ownColumns[n - 1]);
+    }
+    return row;
+}
+
 QVariantMap expectedCalibrationRow(qint64 seqNo)
 {
-    QVariantMap row = rowOf(QStringLiteral("cLatestHist"), {{QStringLiteral("SeqNo"), seqNo},
-                                                            {QStringLiteral("UserID"), QStringLiteral("O'Neil")},
-                                                            {QStringLiteral("SerialNo"), QStringLiteral("SN123")},
-                                                            {QStringLiteral("StationID"), QStringLiteral("ST-1")},
-                                                            {QStringLiteral("CalLimit"), 180}});
     const QString noDate = QStringLiteral("1899-09-20 00:00:00");
-    putChannel(row, 1, {{"Name", "CO"}, {"Desit", 1.0}, {"Point", 0}, {"Unit", "ppm"}, {"Enable", 1},
-                        {"AutoCal", 50.0}, {"CalDate", "2024-03-01 10:20:30"}, {"Before", 48.5}, {"After", 50.0}});
-    putChannel(row, 2, {{"Name", "O2"}, {"Desit", 0.1}, {"Point", 1}, {"Unit", "vol%"}, {"Enable", 0},
-                        {"AutoCal", 20.9}, {"CalDate", noDate}, {"Before", -101.0}, {"After", -101.0}});
-    for (int n = 3; n <= 4; ++n)
-        putChannel(row, n, {{"Name", ""}, {"Desit", 0.0}, {"Point", -101}, {"Unit", ""}, {"Enable", 0},
-                            {"AutoCal", -101.0}, {"CalDate", noDate}, {"Before", -101.0}, {"After", -101.0}});
-    return row;
+    const QVariantMap noCalibration{{"AutoCal", -101.0}, {"CalDate", noDate}, {"Before", -101.0}, {"After", -101.0}};
+    return expectedLatestRow(
+        QStringLiteral("cLatestHist"), seqNo, QStringLiteral("CalLimit"), 180,
+        {QVariantMap{{"AutoCal", 50.0}, {"CalDate", "2024-03-01 10:20:30"}, {"Before", 48.5}, {"After", 50.0}},
+         QVariantMap{{"AutoCal", 20.9}, {"CalDate", noDate}, {"Before", -101.0}, {"After", -101.0}}, noCalibration,
+         noCalibration});
 }
 
 QVariantMap expectedBumpRow(qint64 seqNo)
 {
-    QVariantMap row = rowOf(QStringLiteral("cLatestBumpHist"), {{QStringLiteral("SeqNo"), seqNo},
-                                                                {QStringLiteral("UserID"), QStringLiteral("O'Neil")},
-                                                                {QStringLiteral("SerialNo"), QStringLiteral("SN123")},
-                                                                {QStringLiteral("StationID"), QStringLiteral("ST-1")},
-                                                                {QStringLiteral("BumpLimit"), 30}});
     // A new object's bump values are zero-filled: the reset keeps them.
-    const QString zeroDate = QStringLiteral("1899-12-30 00:00:00");
-    putChannel(row, 1, {{"Name", "CO"}, {"Desit", 1.0}, {"Point", 0}, {"Unit", "ppm"}, {"Enable", 1},
-                        {"Concentration", 20.9}, {"BumpDate", "2024-03-02 08:00:00"}, {"Result", 21.0}});
-    putChannel(row, 2, {{"Name", "O2"}, {"Desit", 0.1}, {"Point", 1}, {"Unit", "vol%"}, {"Enable", 0},
-                        {"Concentration", 0.0}, {"BumpDate", zeroDate}, {"Result", 0.0}});
-    for (int n = 3; n <= 4; ++n)
-        putChannel(row, n, {{"Name", ""}, {"Desit", 0.0}, {"Point", -101}, {"Unit", ""}, {"Enable", 0},
-                            {"Concentration", 0.0}, {"BumpDate", zeroDate}, {"Result", 0.0}});
-    return row;
+    const QVariantMap zeroBump{{"Concentration", 0.0}, {"BumpDate", "1899-12-30 00:00:00"}, {"Result", 0.0}};
+    return expectedLatestRow(
+        QStringLiteral("cLatestBumpHist"), seqNo, QStringLiteral("BumpLimit"), 30,
+        {QVariantMap{{"Concentration", 20.9}, {"BumpDate", "2024-03-02 08:00:00"}, {"Result", 21.0}}, zeroBump,
+         zeroBump, zeroBump});
 }
 
 // Takes the row's WriteDates out: true when it lies between the two moments (stored in whole seconds).

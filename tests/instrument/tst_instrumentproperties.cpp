@@ -58,11 +58,6 @@ std::optional<QString> expectedFlag(const QString &property)
     return kFlagExceptions.value(property, QStringLiteral("Change_") + property);
 }
 
-bool isOutOfRange(const std::function<void()> &call)
-{
-    return failureOf(call) == Failure::Kind::OutOfRange;
-}
-
 } // namespace
 
 class tst_InstrumentProperties : public QObject

@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(requests[0].text, QStringLiteral("Station.csv"));
         QCOMPARE(requests[0].filter, QStringLiteral("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"));
         QCOMPARE(requests[1].text, QStringLiteral("Export Complete"));
+        QCOMPARE(requests[1].title, modMain::LoadText(5001));
         QCOMPARE(requests[1].icon, dialogs::Icon::None);
         QCOMPARE(requests[1].buttons, dialogs::Buttons::Ok);
 

@@ -24,6 +24,7 @@ private slots:
     void noAdapter();
     void severalAdaptersTellTheUser();
     void severalAdaptersQuietKeepThePort();
+    void currentAdaptersAreThePortFindersSorted();
     void overrideDeviceIsTheOneAdapter();
     void overrideDeviceNumberedByComVariable();
     void missingOverrideDeviceIsNoAdapter();
@@ -142,6 +143,30 @@ void tst_PortFinder::severalAdaptersQuietKeepThePort()
     modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
     QCOMPARE(Globals::CommPortNo, qint16(7));
     QVERIFY(script.requests().isEmpty());
+}
+
+void tst_PortFinder::currentAdaptersAreThePortFindersSorted()
+{
+    dialogs::Script script;
+    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
+    QCOMPARE(modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId),
+             (QStringList{QStringLiteral("COM104"), QStringLiteral("COM3")}));
+    QCOMPARE(m_askedId, QStringLiteral("VID_10C4&PID_EA60"));
+    // The choice over adapters already found is the finder's, without asking it again.
+    m_askedId.clear();
+    modAddLib::selectAdapterPort({QStringLiteral("COM3"), QStringLiteral("COM104")}, true);
+    QCOMPARE(Globals::CommPortNo, qint16(7));
+    modAddLib::selectAdapterPort({QStringLiteral("COM3")}, true);
+    QCOMPARE(Globals::CommPortNo, qint16(3));
+    QVERIFY(m_askedId.isEmpty());
+    QVERIFY(script.requests().isEmpty());
+
+    // Without a finder of its own: the adapters found on the system (here the override device).
+    modAddLib::setPortFinder({});
+    QTemporaryFile device;
+    QVERIFY(device.open());
+    qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
+    QCOMPARE(modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId), QStringList{QStringLiteral("COM300")});
 }
 
 void tst_PortFinder::overrideDeviceIsTheOneAdapter()

@@ -1,4 +1,5 @@
 #include "platform/dao.h"
+#include "support/FailureOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,17 +7,6 @@
 #include <ctime>
 
 namespace {
-
-template <typename Call>
-Failure::Kind failureKind(Call call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Invalid;
-}
 
 QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -196,10 +186,10 @@ void TestDao::missingFieldThrows()
     auto rs = m_db->openRecordset(QStringLiteral("SELECT SeqNo FROM T"));
     QVERIFY(rs.hasField(QStringLiteral("seqno")) || rs.hasField(QStringLiteral("SeqNo")));
     QVERIFY(!rs.hasField(QStringLiteral("Name")));
-    QCOMPARE(failureKind([&] { rs.field(QStringLiteral("Name")); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([&] { rs.field(QStringLiteral("Name")); }), Failure::Kind::NotFound);
     rs.moveNext();
     QVERIFY(rs.atEnd());
-    QCOMPARE(failureKind([&] { rs.field(QStringLiteral("SeqNo")); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([&] { rs.field(QStringLiteral("SeqNo")); }), Failure::Kind::NotFound);
 }
 
 void TestDao::recordCountAndMoves()
@@ -277,9 +267,9 @@ void TestDao::preparedStatementRunsMany()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 100);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM T WHERE SeqNo = 3")).toString(),
              QStringLiteral("0.3"));
-    QCOMPARE(failureKind([&] { insert.run({1, 0.0f, QDateTime()}); }), Failure::Kind::Database);
+    QCOMPARE(failureOf([&] { insert.run({1, 0.0f, QDateTime()}); }), Failure::Kind::Database);
     // A short list of values never reuses the previous run's values.
-    QCOMPARE(failureKind([&] { insert.run({101, 0.5f}); }), Failure::Kind::Invalid);
+    QCOMPARE(failureOf([&] { insert.run({101, 0.5f}); }), Failure::Kind::Invalid);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 100);
 }
 
@@ -317,11 +307,11 @@ void TestDao::failedStatementThrowsWithTheEngineMessage()
 void TestDao::missingFileWithoutCreateThrowsAndCreatesNothing()
 {
     const QString missing = m_dir->filePath(QStringLiteral("missing.mdb"));
-    QCOMPARE(failureKind([&] { dao::Database db(missing); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([&] { dao::Database db(missing); }), Failure::Kind::NotFound);
     QVERIFY(!QFile::exists(missing));
 
     const QString inMissingFolder = m_dir->filePath(QStringLiteral("no/such/folder.mdb"));
-    QCOMPARE(failureKind([&] { dao::Database db(inMissingFolder, dao::Database::Open::CreateIfMissing); }),
+    QCOMPARE(failureOf([&] { dao::Database db(inMissingFolder, dao::Database::Open::CreateIfMissing); }),
              Failure::Kind::Database);
     QVERIFY(!QFile::exists(inMissingFolder));
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared by the tests of the log records: channel blocks of a test header, record keys, statements
-// and queries on the fixture's database, files written by a test, and the power events that give
-// a snapshot its power-on span. Header-only.
+// Shared by the tests of the log records: record keys, statements and queries on the fixture's
+// database, files written by a test, and the power events that give a snapshot its power-on span.
+// Header-only.
 
 #include "RecordsFixture.h"
 #include "support/DumpImageBuilder.h"
@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -22,19 +23,6 @@ namespace recordtest {
 
 // The model key the tests store their logs under.
 inline const QString kModel = QStringLiteral("KV-Dorin");
-
-// A channel block of a test header: `code`, `name`, full scale, decimals and unit code; the other
-// fields at their defaults.
-inline TrendChannelBlock gas(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
-{
-    TrendChannelBlock block;
-    block.code = code;
-    block.name = name;
-    block.full = full;
-    block.point = point;
-    block.unit = unit;
-    return block;
-}
 
 // The key of the record read from `address` of the dump image.
 inline QString keyOf(qint32 address)
@@ -79,6 +67,17 @@ inline QVariant headValue(const QString &column, qint64 seqNo = 1)
     return db.scalar(QStringLiteral("SELECT %1 FROM Log_Head WHERE SeqNo = ?").arg(column), {seqNo});
 }
 
+// The cases of a reloaded factor column, "factor" stored and "expected" read back: a stored factor
+// rescaled by its two point columns, and the no-data value and Null, which read as no data.
+inline void addFactorRows(const QVariant &stored, float rescaled)
+{
+    QTest::addColumn<QVariant>("factor");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("rescaled") << stored << rescaled;
+    QTest::newRow("no data") << QVariant(-101) << -101.0f;
+    QTest::newRow("Null") << QVariant() << -101.0f;
+}
+
 // Writes `bytes` to `path`, making its folder.
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -120,16 +119,8 @@ inline TrendLogHeader twoGasHeader()
 {
     TrendLogHeader header;
     header.dates = kStart;
-    header.channels = {recordtest::gas(0x02, "CH4", 100, 0, 1), recordtest::gas(0x03, "O2", 250, 1, 0)};
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0)};
     return header;
-}
-
-// A statistics block of channel `code` with the default values.
-inline TrendStatistics statistics(quint8 code)
-{
-    TrendStatistics s;
-    s.code = code;
-    return s;
 }
 
 } // namespace trendtest
@@ -153,8 +144,8 @@ inline TrendLogHeader snapshotHeader(quint8 mode, const QDateTime &date)
     header.serialNo = kSerial.toLatin1();
     header.dates = date;
     header.lunchBreak = mode;
-    header.channels = {recordtest::gas(0x02, "CH4", 100, 0, 1), recordtest::gas(0x03, "O2", 250, 1, 0),
-                       recordtest::gas(0x04, "CO", 500, 0, 2), recordtest::gas(0x05, "H2S", 1000, 1, 2)};
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0),
+                       gasChannel(0x04, "CO", 500, 0, 2), gasChannel(0x05, "H2S", 1000, 1, 2)};
     return header;
 }
 

@@ -26,7 +26,7 @@ TrendLogHeader alarmHeader(quint16 logNo = 0)
     header.logNo = logNo;
     header.dates = kStart;
     header.interval = 5;
-    header.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "CO", 5000, 1, 2)};
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "CO", 5000, 1, 2)};
     header.channels[0].ratio = 50;
     return header;
 }
@@ -300,7 +300,7 @@ void tst_Alarm::logsInRingOrder()
 void tst_Alarm::headerFields()
 {
     TrendLogHeader header = alarmHeader(3);
-    header.channels.append(gas(0x46, "TMP", 70, 1, 5)); // a gas record for channel 4: Sampling 1
+    header.channels.append(gasChannel(0x46, "TMP", 70, 1, 5)); // a gas record for channel 4: Sampling 1
     header.upperLimits = {90, 4000, 600};             // channels 0, 1 and 4
     header.ah1 = 1;
     DumpImageBuilder builder;

@@ -29,7 +29,7 @@ constexpr quint16 kBlank = 0xFFFF;
 
 TrendChannelBlock channel(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
 {
-    TrendChannelBlock block = gas(code, name, full, point, unit);
+    TrendChannelBlock block = gasChannel(code, name, full, point, unit);
     block.desit = 1;
     block.warning = 25;
     block.alarm = 50;

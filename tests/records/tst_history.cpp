@@ -34,8 +34,8 @@ TrendLogHeader historyHeader(const QDateTime &date = kTestDate)
     header.dates = date;
     header.lunchBreak = 2;
     header.ah1 = 1;
-    header.channels = {gas(0x02, "CO", 500, 0, 2), gas(0x03, "O2", 250, 1, 0), gas(0x04, "H2S", 1000, 1, 2),
-                       gas(0x05, "CH4", 100, 0, 1)};
+    header.channels = {gasChannel(0x02, "CO", 500, 0, 2), gasChannel(0x03, "O2", 250, 1, 0),
+                       gasChannel(0x04, "H2S", 1000, 1, 2), gasChannel(0x05, "CH4", 100, 0, 1)};
     header.channels[3].ratio = 50;
     return header;
 }
@@ -450,7 +450,7 @@ void tst_History::firstHeaderOfTheEmptyDateOpensNoRecord()
 void tst_History::damagedHeaderKeepsItsRecordWithoutItems()
 {
     TrendLogHeader damaged = historyHeader(day(1));
-    damaged.channels.append(gas(0x07, "NH3", 100, 0, 2)); // channel 5: the record holds five
+    damaged.channels.append(gasChannel(0x07, "NH3", 100, 0, 2)); // channel 5: the record holds five
     DumpImageBuilder builder;
     historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, historyHeader(), "ST0001", {item(0x60, 10, 20)});
     historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + 0x100, damaged, "ST0001", {item(0x61, 30, 40)});
@@ -1127,11 +1127,7 @@ void tst_History::reloadTitleInACommaLocale()
 
 void tst_History::reloadFactor_data()
 {
-    QTest::addColumn<QVariant>("factor");
-    QTest::addColumn<float>("expected");
-    QTest::newRow("rescaled") << QVariant(12.5) << 1.25f;
-    QTest::newRow("no data") << QVariant(-101) << -101.0f;
-    QTest::newRow("Null") << QVariant() << -101.0f;
+    addFactorRows(QVariant(12.5), 1.25f);
 }
 
 void tst_History::reloadFactor()

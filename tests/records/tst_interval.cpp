@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 #include "platform/Failure.h"
 #include "records/clsInterval.h"
+#include "support/FailureOf.h"
 
 #include <QTest>
 
@@ -29,16 +30,6 @@ QList<qint32> order(clsInterval &log)
     for (qint32 item = log.getOrder(); item != 0; item = log.getOrder())
         result << item;
     return result;
-}
-
-Failure::Kind failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Invalid;
 }
 
 } // namespace

@@ -149,7 +149,7 @@ void tst_IntervalImage::headerFields()
     header.lunchBreak = 3;
     header.ah1 = 1;
     DumpImageBuilder builder;
-    builder.intervalRing(block(0)).header(header).segment().samples(0, 5, 1).trailer({statistics(0x20)},
+    builder.intervalRing(block(0)).header(header).segment().samples(0, 5, 1).trailer({channelStatistics(0x20)},
                                                                                       later(600));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
@@ -221,7 +221,7 @@ void tst_IntervalImage::rangeLimitsAndUpperLimits()
     header.ranges = {0, 100, 0xDDDD, 5000, 0, 25};
     header.upperLimits = {120, 300}; // channels 0 and 1, in channel order
     DumpImageBuilder builder;
-    builder.intervalRing(block(0)).header(header).trailer({statistics(0x20)}, later(60));
+    builder.intervalRing(block(0)).header(header).trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
@@ -247,7 +247,7 @@ void tst_IntervalImage::trendFileBytes()
         .record(250, 0x85, 1)   // temperature 25.0
         .record(250, 0x95, 1)   // temperature -25.0 (channel 5 is read as 4, negated)
         .record(0xDDDD, 0x95, 1) // a blank mark is never negated
-        .trailer({statistics(0x20)}, later(60));
+        .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
@@ -271,7 +271,7 @@ void tst_IntervalImage::sampleNumbersRunOnAcrossSegments()
         .nextBlock()
         .segment()
         .samples(0, 9, 3)
-        .trailer({statistics(0x20)}, later(200));
+        .trailer({channelStatistics(0x20)}, later(200));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const QByteArray file = RecordsFixture::readFile(logs.Item(1)->TrendFilePath());
@@ -286,7 +286,7 @@ void tst_IntervalImage::sampleNumbersRunOnAcrossSegments()
 void tst_IntervalImage::fullScaleTopValue()
 {
     TrendLogHeader header = standardHeader();
-    header.channels = {gas(0x02, "CH4", 53748, 0, 2)}; // full scale 100,000 ppm, desit 1
+    header.channels = {gasChannel(0x02, "CH4", 53748, 0, 2)}; // full scale 100,000 ppm, desit 1
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(header).segment().samples(0, 34564, 1).samples(0, 34563, 1);
     clsIntervals logs;
@@ -307,7 +307,7 @@ void tst_IntervalImage::unknownChannelRecordsArePassedOver()
         .record(5, 0x8F, 1) // channel 15
         .record(3, 0x76, 2) // event of channel 6
         .samples(0, 4, 1)
-        .trailer({statistics(0x20)}, later(60));
+        .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
@@ -328,7 +328,7 @@ void tst_IntervalImage::events()
         .samples(1, 200, 3)
         .event(15, 0, 0)    // NORMAL on every named gas channel: CH4 and O2 share one row
         .event(1, 7, 99)    // an event number without a code
-        .trailer({statistics(0x20)}, later(60));
+        .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
@@ -354,7 +354,7 @@ void tst_IntervalImage::stationEvent()
         .segment()
         .event(0, 0, 60, QByteArray("ST-01\0\0\0\0\0\0\0\0\0\0\0", 16))
         .samples(0, 6, 1) // read 20 bytes after the event
-        .trailer({statistics(0x20)}, later(60));
+        .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
@@ -366,14 +366,14 @@ void tst_IntervalImage::stationEvent()
 
 void tst_IntervalImage::trailerStatistics()
 {
-    TrendStatistics ch4 = statistics(0x20);
-    TrendStatistics again = statistics(0x11); // no channel code: the channel of the block before
+    TrendStatistics ch4 = channelStatistics(0x20);
+    TrendStatistics again = channelStatistics(0x11); // no channel code: the channel of the block before
     again.avr = 7;
     again.max = 30;
     again.min = 2;
     again.signs = 0x02;
     again.maxDate = QDateTime(); // DD DD: no date
-    TrendStatistics o2 = statistics(0x61);
+    TrendStatistics o2 = channelStatistics(0x61);
     o2.avr = 0xFFFF;
     o2.max = 209;
     o2.min = 0xFEFE;
@@ -411,9 +411,9 @@ void tst_IntervalImage::averageRoundsToTheReadingStep()
     QFETCH(quint16, average);
     QFETCH(float, expected);
     TrendLogHeader header = standardHeader();
-    header.channels = {gas(0x02, "CO", 500, 0, 2)};
+    header.channels = {gasChannel(0x02, "CO", 500, 0, 2)};
     header.channels[0].desit = desit;
-    TrendStatistics s = statistics(0x20);
+    TrendStatistics s = channelStatistics(0x20);
     s.avr = average;
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(header).trailer({s}, later(60));
@@ -425,10 +425,10 @@ void tst_IntervalImage::averageRoundsToTheReadingStep()
 void tst_IntervalImage::barHoleLogIsReDatedByItsTrailer()
 {
     TrendLogHeader header = standardHeader();
-    header.channels = {gas(0x42, "CH4", 100, 0, 1)};
+    header.channels = {gasChannel(0x42, "CH4", 100, 0, 1)};
     header.interval = 30;
     DumpImageBuilder builder;
-    builder.intervalRing(block(0)).header(header).segment().samples(0, 4, 2).trailer({statistics(0x60)},
+    builder.intervalRing(block(0)).header(header).segment().samples(0, 4, 2).trailer({channelStatistics(0x60)},
                                                                                      later(3600));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
@@ -465,7 +465,7 @@ void tst_IntervalImage::headerEndsTheOpenLog()
         .header(second)
         .segment()
         .samples(0, 5, 1)
-        .trailer({statistics(0x20)}, later(4000));
+        .trailer({channelStatistics(0x20)}, later(4000));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
@@ -506,7 +506,7 @@ void tst_IntervalImage::headerRefused()
         .header(header)
         .segment()
         .samples(0, 4, 2)
-        .trailer({statistics(0x20)}, later(60))
+        .trailer({channelStatistics(0x20)}, later(60))
         .nextBlock()
         .header(next)
         .segment()
@@ -534,13 +534,13 @@ void tst_IntervalImage::headerRefused()
 void tst_IntervalImage::twoHeadersInOneBlockStayTwoLogs()
 {
     TrendLogHeader second = standardHeader();
-    second.channels = {gas(0x02, "CO", 500, 0, 2)};
+    second.channels = {gasChannel(0x02, "CO", 500, 0, 2)};
     second.dates = later(60);
     DumpImageBuilder builder;
     DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(block(0));
-    ring.header(standardHeader()).trailer({statistics(0x20)}, later(50));
+    ring.header(standardHeader()).trailer({channelStatistics(0x20)}, later(50));
     const qint32 secondAddress = ring.address();
-    ring.header(second).trailer({statistics(0x20)}, later(120));
+    ring.header(second).trailer({channelStatistics(0x20)}, later(120));
     QCOMPARE(secondAddress / 256, block(0) / 256); // both in block 0
 
     clsIntervals logs;
@@ -559,9 +559,9 @@ void tst_IntervalImage::ringNotWrapped()
     DumpImageBuilder builder;
     DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(block(0));
     ring.header(standardHeader()).segment().samples(0, 4, 200).samples(1, 200, 100);
-    ring.trailer({statistics(0x20)}, later(2000)).nextBlock();
+    ring.trailer({channelStatistics(0x20)}, later(2000)).nextBlock();
     const qint32 secondAddress = ring.address();
-    ring.header(second).segment().samples(0, 5, 3).trailer({statistics(0x20)}, later(8000));
+    ring.header(second).segment().samples(0, 5, 3).trailer({channelStatistics(0x20)}, later(8000));
 
     clsIntervals logs;
     QVERIFY(read(builder, logs));
@@ -601,13 +601,13 @@ void tst_IntervalImage::ringWrapped()
     DumpImageBuilder builder;
     builder.intervalBlocks(QString(288, 'D'));
     builder.at(block(6)).fill(256, 0xFF);
-    builder.intervalRing(block(7)).header(oldest).segment().samples(0, 4, 2).trailer({statistics(0x20)},
+    builder.intervalRing(block(7)).header(oldest).segment().samples(0, 4, 2).trailer({channelStatistics(0x20)},
                                                                                      later(-80000));
     DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(block(280));
     ring.header(standardHeader()).segment();
     for (int i = 0; i < 8 * 64; ++i)
         ring.samples(0, quint16(i % 50), 1); // eight blocks of records: from block 280 into block 0
-    ring.trailer({statistics(0x20)}, later(9000));
+    ring.trailer({channelStatistics(0x20)}, later(9000));
     QVERIFY(ring.address() > block(0) && ring.address() < block(6));
 
     const auto [state, start] = ringStateAndStart(builder);
@@ -667,7 +667,8 @@ void tst_IntervalImage::blankBlocksInsideALog()
     builder.intervalRing(block(1)).header(standardHeader()).segment().samples(0, 4, 2);
     int next = 2 + blankBlocks;
     if (dataAfter)
-        builder.intervalRing(block(next++)).segment().samples(0, 6, 1).trailer({statistics(0x20)}, later(100));
+        builder.intervalRing(block(next++)).segment().samples(0, 6, 1).trailer({channelStatistics(0x20)},
+                                                                               later(100));
     builder.intervalRing(block(next)).header(second).segment().samples(0, 5, 1);
 
     clsIntervals read_;
@@ -715,10 +716,10 @@ void tst_IntervalImage::trendFileIsWrittenAnew()
 void tst_IntervalImage::logOfTheSameSecondKeepsItsOwnFile()
 {
     TrendLogHeader barHole = standardHeader();
-    barHole.channels = {gas(0x42, "CH4", 100, 0, 1)};
+    barHole.channels = {gasChannel(0x42, "CH4", 100, 0, 1)};
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(standardHeader()).segment().samples(0, 4, 2).nextBlock();
-    builder.intervalRing(block(1)).header(barHole).segment().samples(0, 9, 1).trailer({statistics(0x20)},
+    builder.intervalRing(block(1)).header(barHole).segment().samples(0, 9, 1).trailer({channelStatistics(0x20)},
                                                                                        QDateTime());
     clsIntervals logs;
     QVERIFY(read(builder, logs));
@@ -731,7 +732,7 @@ void tst_IntervalImage::logOfTheSameSecondKeepsItsOwnFile()
 void tst_IntervalImage::logWithoutDataHasAnEmptyFile()
 {
     DumpImageBuilder builder;
-    builder.intervalRing(block(0)).header(standardHeader()).trailer({statistics(0x20)}, later(10));
+    builder.intervalRing(block(0)).header(standardHeader()).trailer({channelStatistics(0x20)}, later(10));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QVERIFY(QFileInfo::exists(logs.Item(1)->TrendFilePath()));

@@ -37,7 +37,7 @@ void layStandardLog(DumpImageBuilder &builder, const TrendLogHeader &header, qin
         .samples(1, 209, 3)
         .event(0, 4, 2)
         .event(1, 0, 60, "ST-01")
-        .trailer({statistics(0x20), statistics(0x21)}, later(600));
+        .trailer({channelStatistics(0x20), channelStatistics(0x21)}, later(600));
 }
 
 void insertHead(const QList<std::pair<QString, QVariant>> &columns)
@@ -258,7 +258,7 @@ void tst_IntervalStore::checkComparesTheIdentityOnly()
 void tst_IntervalStore::intervalAndBarHoleOfTheSameSecondAreBothStored()
 {
     TrendLogHeader barHole = standardHeader();
-    barHole.channels = {gas(0x42, "CH4", 100, 0, 1)};
+    barHole.channels = {gasChannel(0x42, "CH4", 100, 0, 1)};
     barHole.upperLimits = {120};
     DumpImageBuilder builder;
     layStandardLog(builder, standardHeader(), DumpImageBuilder::intervalBlock(0));
@@ -266,7 +266,7 @@ void tst_IntervalStore::intervalAndBarHoleOfTheSameSecondAreBothStored()
         .header(barHole)
         .segment()
         .samples(0, 5, 1)
-        .trailer({statistics(0x20)}, kStart.addSecs(10)); // re-dated back to kStart
+        .trailer({channelStatistics(0x20)}, kStart.addSecs(10)); // re-dated back to kStart
     clsIntervals logs;
     QVERIFY(import(builder, logs));
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 2);
@@ -299,9 +299,9 @@ void tst_IntervalStore::emptyModelMatchesAnyModel()
 void tst_IntervalStore::barHoleWithoutReadingIsSkipped()
 {
     TrendLogHeader barHole = standardHeader();
-    barHole.channels = {gas(0x42, "CH4", 100, 0, 1)};
+    barHole.channels = {gasChannel(0x42, "CH4", 100, 0, 1)};
     barHole.upperLimits = {120};
-    TrendStatistics blank = statistics(0x20);
+    TrendStatistics blank = channelStatistics(0x20);
     blank.avr = blank.max = blank.min = 0xFFFF;
     DumpImageBuilder builder;
     builder.intervalRing(DumpImageBuilder::intervalBlock(0)).header(barHole).segment().samples(0, 5, 1).trailer(
@@ -462,7 +462,7 @@ void tst_IntervalStore::reloadsAStoredLog()
 void tst_IntervalStore::reloadsBarHoleEvents()
 {
     TrendLogHeader barHole = standardHeader();
-    barHole.channels = {gas(0x42, "CH4", 100, 0, 1)};
+    barHole.channels = {gasChannel(0x42, "CH4", 100, 0, 1)};
     barHole.upperLimits = {120};
     DumpImageBuilder builder;
     builder.intervalRing(DumpImageBuilder::intervalBlock(0))
@@ -470,7 +470,7 @@ void tst_IntervalStore::reloadsBarHoleEvents()
         .segment()
         .samples(0, 5, 2)
         .event(0, 1, 2)
-        .trailer({statistics(0x20)}, later(3600));
+        .trailer({channelStatistics(0x20)}, later(3600));
     clsIntervals logs;
     QVERIFY(import(builder, logs));
     clsInterval log = reloaded(1);

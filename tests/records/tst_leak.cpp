@@ -275,11 +275,7 @@ void tst_Leak::reloadNullColumns()
 
 void tst_Leak::reloadFactor_data()
 {
-    QTest::addColumn<QVariant>("factor");
-    QTest::addColumn<float>("expected");
-    QTest::newRow("rescaled") << QVariant(5) << 0.5f;
-    QTest::newRow("no data") << QVariant(-101) << -101.0f;
-    QTest::newRow("Null") << QVariant() << -101.0f;
+    addFactorRows(QVariant(5), 0.5f);
 }
 
 void tst_Leak::reloadFactor()

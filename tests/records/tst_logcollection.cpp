@@ -1,6 +1,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "records/clsIntervals.h"
+#include "support/FailureOf.h"
 
 #include <QTest>
 
@@ -12,16 +13,6 @@ QStringList keysOf(const clsIntervals &logs)
     for (const clsInterval &log : logs)
         keys << log.Key();
     return keys;
-}
-
-Failure::Kind failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Database; // none thrown: a kind the collection never throws
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/Failure.h"
 #include "records/LogFields.h"
+#include "support/FailureOf.h"
 
 #include <QLocale>
 #include <QTest>
@@ -16,16 +17,6 @@ constexpr HeaderRules kHeader = headerRules({{LogBaseInfo::Names, Let::Text},
 constexpr ChannelRules kChannel = channelRules({{GasChannelInfo::Point, Let::NumberOnly},
                                                 {GasChannelInfo::Ratio, Let::LocaleSingle},
                                                 {GasChannelInfo::Enable, Let::Flag}});
-
-Failure::Kind failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.kind();
-    }
-    return Failure::Kind::Database; // none thrown
-}
 
 } // namespace
 

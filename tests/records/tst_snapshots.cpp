@@ -317,7 +317,7 @@ void tst_SnapShots::readingsPosition()
     QFETCH(quint8, endCode);
     QFETCH(int, offset);
     TrendLogHeader header = snapHeader();
-    header.channels = {gas(0x02, "CH4", 100, 0, 1)};
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1)};
     header.endCode = endCode;
     QCOMPARE(snapshotimage::readingsOffset(header), offset);
     QByteArray block = blockOf(header, readings(42, 0, 0, 0));
@@ -359,7 +359,7 @@ void tst_SnapShots::headerFields()
 void tst_SnapShots::temperatureChannel()
 {
     TrendLogHeader header = snapHeader();
-    header.channels.append(gas(0x06, "TMP", 700, 0, 2));
+    header.channels.append(gasChannel(0x06, "TMP", 700, 0, 2));
     header.channels.last().third = 5;
     clsSnapShot record;
     QVERIFY(record.ReadBlock(blockOf(header)));
@@ -392,8 +392,8 @@ void tst_SnapShots::upperLimits()
 void tst_SnapShots::headerRunningPastTheBlock()
 {
     TrendLogHeader tooLong = snapHeader();
-    tooLong.channels.append(gas(0x06, "TMP", 70, 0, 2));
-    tooLong.channels.append(gas(0x07, "X", 70, 0, 2));
+    tooLong.channels.append(gasChannel(0x06, "TMP", 70, 0, 2));
+    tooLong.channels.append(gasChannel(0x07, "X", 70, 0, 2));
     tooLong.endCode = 0x08;
     // Six definitions and the range limits put the upper-limit test at bytes 250 and 251; the
     // fourth limit lies past the block.
@@ -489,7 +489,7 @@ void tst_SnapShots::readingValues()
 void tst_SnapShots::undefinedChannelReadsNoData()
 {
     TrendLogHeader header = snapHeader();
-    header.channels = {gas(0x02, "CH4", 100, 0, 1)};
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1)};
     clsSnapShot record;
     QVERIFY(record.ReadBlock(blockOf(header, readings(5, 0x1234, 0xDDDD, 0))));
     QCOMPARE(record.GasValue(0, 0), 5.0f);
@@ -987,10 +987,7 @@ void tst_SnapShots::reloadNullColumns()
 
 void tst_SnapShots::reloadFactor_data()
 {
-    QTest::addColumn<QVariant>("factor");
-    QTest::addColumn<float>("expected");
-    QTest::newRow("rescaled") << QVariant(5) << 0.5f;
-    QTest::newRow("Null") << QVariant() << -101.0f;
+    addFactorRows(QVariant(5), 0.5f);
 }
 
 void tst_SnapShots::reloadFactor()

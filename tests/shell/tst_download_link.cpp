@@ -42,7 +42,7 @@ private slots:
     void silence_data();
     void silence();
     void unpluggedAdapter();
-    void severalAdaptersAreReportedOnce();
+    void severalAdaptersAreReportedOncePerSet();
     void clocks();
 };
 
@@ -209,7 +209,7 @@ void tst_DownloadLink::unpluggedAdapter()
         QVERIFY(!fixture.command(k)->isEnabled());
 }
 
-void tst_DownloadLink::severalAdaptersAreReportedOnce()
+void tst_DownloadLink::severalAdaptersAreReportedOncePerSet()
 {
     DownloadFixture fixture;
     QVERIFY(fixture.open());
@@ -236,6 +236,21 @@ void tst_DownloadLink::severalAdaptersAreReportedOnce()
     QCOMPARE(int(window.OpenUsbPort()), 0);
     QCOMPARE(int(window.OpenUsbPort()), 0);
     QCOMPARE(fixture.script.messages().size(), 2);
+
+    // Several all along, but another set of them: reported again. The same adapters found in
+    // another order are the same set.
+    adapters = QStringList{QStringLiteral("COM78"), QStringLiteral("COM77")};
+    QCOMPARE(int(window.OpenUsbPort()), 0);
+    QCOMPARE(fixture.script.messages().size(), 2);
+    adapters = QStringList{QStringLiteral("COM77"), QStringLiteral("COM79")};
+    QCOMPARE(int(window.OpenUsbPort()), 0);
+    QCOMPARE(fixture.script.messages().size(), 3);
+    adapters << QStringLiteral("COM78");
+    for (int tick = 0; tick < 60; ++tick)
+        window.tmrInter_Timer();
+    QCOMPARE(fixture.script.messages().size(), 4);
+    QCOMPARE(fixture.script.messages().constLast().text, modMain::LoadText(20014));
+    QCOMPARE(Globals::CommPortNo, qint16(0));
 }
 
 void tst_DownloadLink::clocks()

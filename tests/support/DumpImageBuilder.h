@@ -30,6 +30,19 @@ struct TrendChannelBlock
     quint16 third = 0xDDDD;
 };
 
+// A channel block of `code`, `name`, full scale, decimals and unit code; the other fields at their
+// defaults.
+inline TrendChannelBlock gasChannel(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
+{
+    TrendChannelBlock block;
+    block.code = code;
+    block.name = name;
+    block.full = full;
+    block.point = point;
+    block.unit = unit;
+    return block;
+}
+
 // The header of an interval-trend, bar-hole or alarm-trend log.
 struct TrendLogHeader
 {
@@ -59,6 +72,14 @@ struct TrendStatistics
     QDateTime minDate = QDateTime(QDate(2024, 3, 14), QTime(9, 20, 0), Qt::UTC);
     quint8 signs = 0;         // bit 0 Max negative, bit 1 Min negative
 };
+
+// A statistics block of channel `code`; the other fields at their defaults.
+inline TrendStatistics channelStatistics(quint8 code)
+{
+    TrendStatistics s;
+    s.code = code;
+    return s;
+}
 
 // One 16-byte sample of an alarm trend.
 struct AlarmTrendSample

@@ -10,31 +10,13 @@ namespace {
 
 const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
 
-TrendChannelBlock gas(quint8 code, const QByteArray &name, quint16 full, quint8 point, quint8 unit)
-{
-    TrendChannelBlock block;
-    block.code = code;
-    block.name = name;
-    block.full = full;
-    block.point = point;
-    block.unit = unit;
-    return block;
-}
-
 TrendLogHeader header(const QDateTime &date, quint8 lunchBreak = 0)
 {
     TrendLogHeader result;
     result.dates = date;
     result.lunchBreak = lunchBreak;
-    result.channels = {gas(0x02, "CH4", 100, 0, 1), gas(0x03, "O2", 250, 1, 0)};
+    result.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0)};
     return result;
-}
-
-TrendStatistics statistics(quint8 code)
-{
-    TrendStatistics s;
-    s.code = code;
-    return s;
 }
 
 AlarmTrendSample alarmSample(int)
@@ -56,7 +38,7 @@ DumpImageBuilder build()
         .samples(0, 12, 3)
         .samples(1, 209, 3)
         .event(0, 4, 2)
-        .trailer({statistics(0x20), statistics(0x21)}, kStart.addSecs(30));
+        .trailer({channelStatistics(0x20), channelStatistics(0x21)}, kStart.addSecs(30));
     builder.alarmTrend(DumpImageBuilder::alarmSegment(0), header(kStart.addSecs(3600)), alarmSample);
 
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, header(kStart.addSecs(7200), 0));
