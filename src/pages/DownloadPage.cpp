@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 using pagecontrols::make;
@@ -26,6 +27,10 @@ DownloadPage::DownloadPage(QWidget *parent) : MenuPage(0, QStringLiteral("Downlo
     pagecontrols::setAutoSize(lblTitle0);
     rtbLog = make<QTextEdit>(this, QStringLiteral("rtbLog"), 120, 1245, 6000, 3000);
     rtbLog->setReadOnly(true);
+    // The box follows its newest line: the text is laid out after it is added, so the end is
+    // only known once the scroll range has grown.
+    QScrollBar *bar = rtbLog->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int maximum) { bar->setValue(maximum); });
     buildIdentityFrame();
     buildAutomaticModeFrame();
     buildCommandFrame();

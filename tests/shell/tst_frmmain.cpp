@@ -16,6 +16,8 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,6 +54,7 @@ private slots:
     void usbSerialPort();
     void debugAndMakerControls_data();
     void debugAndMakerControls();
+    void statusBoxFollowsItsNewestLine();
 
 private:
     template <typename W = QWidget> W *control(const frmMain &window, const QString &name) const
@@ -476,3 +479,18 @@ void TestFrmMain::debugAndMakerControls()
 
 QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"
+
+void TestFrmMain::statusBoxFollowsItsNewestLine()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    QTextEdit *log = window.pages.download->rtbLog;
+    for (int i = 0; i < 60; ++i)
+        window.AddStatusLine(QStringLiteral("line %1").arg(i), Qt::darkGreen);
+    QCoreApplication::processEvents();
+    const QScrollBar *bar = log->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(window.close());
+}

@@ -2,6 +2,7 @@
 // without one. It prints the device to give kvdorin in KVDORIN_SERIAL_PORT and every command it
 // is sent; Enter switches the instrument on again after kvdorin switched it off.
 
+#include "support/EveryLogImage.h"
 #include "support/InstrumentEmulator.h"
 
 #include <QCommandLineParser>
@@ -52,10 +53,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption busy(QStringLiteral("busy-polls"),
                                   QStringLiteral("Answer <n> completion polls of a clear or calibration with \"busy\"."),
                                   QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption blank(QStringLiteral("blank"),
+                                   QStringLiteral("Serve a blank flash image instead of the sample one."));
     parser.addOption(pace);
     parser.addOption(busy);
+    parser.addOption(blank);
     parser.addPositionalArgument(QStringLiteral("image"),
-                                 QStringLiteral("Flash image to serve (1 MiB); a blank image without it."),
+                                 QStringLiteral("Flash image to serve (1 MiB); without it a sample image that "
+                                                "holds a log of every kind."),
                                  QStringLiteral("[image]"));
     parser.process(app);
 
@@ -78,6 +83,8 @@ int main(int argc, char *argv[])
         if (image.size() != EmulatedInstrument::ImageSize)
             err << "kvdorin-emulator: " << path << " is not 1 MiB; it is cut or padded with 0xFF" << Qt::endl;
         emulator.setImage(image);
+    } else if (!parser.isSet(blank)) {
+        emulator.setImage(everylogimage::build().bytes());
     }
 
     InstrumentIdentity identity = InstrumentIdentity::sample();
