@@ -2,9 +2,9 @@
 
 #include "core/TextResources.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/oledate.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace modBinaryDump {
@@ -213,11 +213,10 @@ qint32 BlankCode(quint8 first, quint8 second)
 
 void CreateBlankImage(const QString &path, qint32 byteCount)
 {
-    QFile file(path);
     const QByteArray erased(qMax(byteCount, 0), static_cast<char>(DumpImage::kErased));
-    if (!file.open(QIODevice::ReadWrite) || file.write(erased) != erased.size())
-        throw Failure(Failure::Kind::File,
-                      QStringLiteral("Cannot write the blank image %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!wholefile::writeAt(path, 0, erased, &error))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the blank image %1: %2").arg(path, error));
 }
 
 } // namespace modBinaryDump

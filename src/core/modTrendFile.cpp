@@ -3,12 +3,12 @@
 #include "core/Globals.h"
 #include "core/StatusCode.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/oledate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <bit>
@@ -118,14 +118,7 @@ void TrendFileWriter::WriteTrendValue(qint32 recordNo, qint16 channel, float val
 
 bool TrendFileWriter::commit(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(m_bytes) != m_bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return wholefile::replace(path, m_bytes);
 }
 
 bool TrendFileReader::open(const QString &path)

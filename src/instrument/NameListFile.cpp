@@ -2,9 +2,9 @@
 
 #include "core/clsToken.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -74,12 +74,9 @@ QByteArray exportText(const QStringList &names, const QString &separator)
 
 void save(const QString &path, const QStringList &names, const QString &separator)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(Failure::Kind::File, file.errorString());
-    file.write(exportText(names, separator));
-    if (!file.commit())
-        throw Failure(Failure::Kind::File, file.errorString());
+    QString error;
+    if (!wholefile::replace(path, exportText(names, separator), &error))
+        throw Failure(Failure::Kind::File, error);
 }
 
 QStringList load(const QString &path, const QString &separator, int maxLines)

@@ -9,12 +9,12 @@
 #include "instrument/SettingsLine.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 #include <optional>
@@ -449,16 +449,7 @@ bool SaveSettings()
     } catch (const Failure &) {
         return false;
     }
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
-    // QSaveFile can lose it and commit a cut file.
-    QSaveFile file(SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return wholefile::replace(SettingsFilePath(), content);
 }
 
 QString ScrambleText(const QString &text)

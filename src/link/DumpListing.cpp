@@ -41,9 +41,12 @@ DumpListing::~DumpListing() = default;
 void DumpListing::Open(const QString &path, const QDateTime &now)
 {
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
+    // QSaveFile loses it when it flushes and commits a cut file.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Failure(Failure::Kind::File, file->errorString());
     m_file = std::move(file);
+    m_writeFailed = false;
     WriteLine(QStringLiteral(";\tKV-Dorin Data Logger Program"));
     WriteLine(QStringLiteral(";\tFlush ROM Dump (EF) List ") + userlocale::generalDateText(now));
     WriteLine(QStringLiteral(";\tkvdorin"));
@@ -63,7 +66,9 @@ void DumpListing::Close(qint64 elapsedMs)
     WriteLine(QString());
     WriteLine(QStringLiteral(";\tTotal Download Time = ") + ElapsedText(elapsedMs));
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
-    if (!file->commit())
+    if (m_writeFailed)
+        file->cancelWriting();
+    if (m_writeFailed || !file->commit())
         throw Failure(Failure::Kind::File, file->errorString());
 }
 
@@ -103,7 +108,9 @@ void DumpListing::PrintDumpPage()
 
 void DumpListing::WriteLine(const QString &text)
 {
-    m_file->write((text + LineEnd).toUtf8());
+    const QByteArray line = (text + LineEnd).toUtf8();
+    if (!m_writeFailed && m_file->write(line) != line.size())
+        m_writeFailed = true;
 }
 
 QString DumpListing::HexDumpLine(const QString &line)

@@ -61,6 +61,7 @@ private:
 
     std::function<void(const QString &)> m_pageMessage;
     std::unique_ptr<QSaveFile> m_file;
+    bool m_writeFailed = false;
     std::array<QString, LinesPerPage> m_dumpLines;
     std::array<qint64, LinesPerPage> m_dumpLineAddress{};
     int m_dumpLineCount = 0;

@@ -6,11 +6,11 @@
 #include "link/CommandFrame.h"
 #include "link/ReplyParser.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/locale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <chrono>
 #include <limits>
@@ -457,9 +457,7 @@ void uclKvif::captureBlockBytes(const QByteArray &bytes)
 
 bool uclKvif::writeBlock(const QByteArray &reply)
 {
-    QFile image(m_binDumpPath);
-    if (!image.open(QIODevice::ReadWrite) || !image.seek(m_blockOffset)
-        || image.write(reply.mid(BlockHeadLength, m_blockSize)) != m_blockSize) {
+    if (!wholefile::writeAt(m_binDumpPath, m_blockOffset, reply.mid(BlockHeadLength, m_blockSize))) {
         AddLog(QStringLiteral("<<< Dump image not written >>> ") + m_binDumpPath);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "platform/IrdaPort.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -54,21 +54,13 @@ void IrdaPort::setBlockLength(int length)
 
 bool IrdaPort::CreateImage()
 {
-    QFile image(m_imagePath);
-    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return image.write(QByteArray(ImageSize, '\xFF')) == ImageSize;
+    return wholefile::replace(m_imagePath, QByteArray(ImageSize, '\xFF'));
 }
 
 qint64 IrdaPort::WriteReceived(qint64 offset)
 {
     const QByteArray data = std::exchange(m_received, QByteArray());
-    if (offset < 0)
-        return -1;
-    QFile image(m_imagePath);
-    if (!image.open(QIODevice::ReadWrite) || !image.seek(offset))
-        return -1;
-    return image.write(data);
+    return wholefile::writeAt(m_imagePath, offset, data) ? data.size() : -1;
 }
 
 void IrdaPort::received()

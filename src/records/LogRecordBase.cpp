@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "link/CommLog.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 
 using namespace logfields;
 
@@ -58,9 +58,9 @@ void LogRecordBase::clearChannels(int count, bool keepThird)
 
 void LogRecordBase::appendToCommLog(const QString &text)
 {
-    QFile file(commlog::LogFilePath());
-    const QByteArray line = text.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+    const QString path = commlog::LogFilePath();
+    QString error;
+    if (!wholefile::append(path, text.toUtf8() + "\r\n", &error))
         throw Failure(Failure::Kind::File,
-                      QStringLiteral("Cannot write the communication log %1: %2").arg(file.fileName(), file.errorString()));
+                      QStringLiteral("Cannot write the communication log %1: %2").arg(path, error));
 }

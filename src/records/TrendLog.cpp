@@ -9,11 +9,11 @@
 #include "core/modMain.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/locale.h"
 #include "records/LogStore.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -487,11 +487,10 @@ void LoadChannels(const dao::Recordset &recordset, Channels &channels)
 void WriteRawDataFile(const QString &names, const QStringList &lines)
 {
     const QString path = QDir(Globals::StartFolder).filePath(modTrendFile::SafeFileName(names) + QStringLiteral(".csv"));
-    QSaveFile file(path);
     QByteArray content;
     for (const QString &line : lines)
         content += line.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!wholefile::replace(path, content))
         throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the raw-data file %1").arg(path));
 }
 

@@ -1,0 +1,76 @@
+#include "platform/WholeFile.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_wholefile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static void put(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+private slots:
+    void writesWholeFiles()
+    {
+        const QString file = path("whole.bin");
+        QVERIFY(wholefile::replace(file, "first"));
+        QVERIFY(wholefile::replace(file, "second"));
+        QVERIFY(wholefile::writeAt(file, 3, "ON"));
+        QVERIFY(wholefile::append(file, "+tail"));
+        QCOMPARE(contents(file), QByteArray("secONd+tail"));
+    }
+
+    // A full disk must be reported, and a replaced file must keep its old contents.
+    void reportsAFullDisk_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("replace") << 0 << QByteArray(100, 'o');
+        QTest::newRow("writeAt") << 1 << QByteArray(100, 'o') + QByteArray(924, 'n');
+        QTest::newRow("append") << 2 << QByteArray(100, 'o') + QByteArray(924, 'n');
+    }
+    void reportsAFullDisk()
+    {
+        QFETCH(int, operation);
+        QFETCH(QByteArray, expected);
+        const QString file = path("full.bin");
+        put(file, QByteArray(100, 'o'));
+        const QByteArray big(5000, 'n');
+        QString error;
+        {
+            const FileSizeLimit diskFull(1024);
+            const bool written = operation == 0   ? wholefile::replace(file, big, &error)
+                                 : operation == 1 ? wholefile::writeAt(file, 100, big, &error)
+                                                  : wholefile::append(file, big, &error);
+            QVERIFY(!written);
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contents(file), expected);
+    }
+
+    void refusesANegativeOffset()
+    {
+        QVERIFY(!wholefile::writeAt(path("negative.bin"), -1, "x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_wholefile)
+#include "tst_wholefile.moc"
