@@ -7,8 +7,9 @@
 // number from 1, the list separator and the name as it is, lines ending in CR LF, UTF-8.
 namespace namelistfile {
 
-// The file dialog's filter; the second entry is the one to offer first.
+// The file dialog's filter and its entry (from 1) selected when the dialog opens: comma separated.
 inline const QString kFileFilter = QStringLiteral("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|");
+inline constexpr int kFileFilterIndex = 2;
 
 // The file's contents for the names, line k holding the name of entry k - 1.
 QByteArray exportText(const QStringList &names, const QString &separator);

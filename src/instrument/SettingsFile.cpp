@@ -66,7 +66,7 @@ void readFont(const SettingsLine &line)
     if (size && !(*size > 0))
         refuse(QStringLiteral("Font size"));
     QFont &font = Globals::DisplayFont;
-    if (name)
+    if (name && !name->isEmpty())
         font.setFamily(*name);
     if (size)
         font.setPointSizeF(*size);
@@ -267,6 +267,12 @@ QString fontSizeText(qreal size)
     return text.replace(QLatin1Char('.'), userlocale::decimalSymbol());
 }
 
+// A name the reader could not get back is written empty: the font then keeps its default name.
+QString writableFontName(const QFont &font)
+{
+    return settingstext::isWritable(font.family()) ? font.family() : QString();
+}
+
 QString colourText(quint32 colour)
 {
     return settingstext::whole(qint32(colour));
@@ -335,9 +341,9 @@ QStringList settingsLines()
     lines << line(QStringLiteral("Execute Count"), {whole(qint64(ExecuteCount) + 1)})
           << line(QStringLiteral("Serial Log File"),
                   {SerialLogFile ? QStringLiteral("ON") : QStringLiteral("OFF")})
-          << line(QStringLiteral("Factory Record Suffix"), {FactoryRecordSuffix})
+          << line(QStringLiteral("Factory Record Suffix"), {freeText(FactoryRecordSuffix)})
           << line(QStringLiteral("IrCOMM Num"), {whole(CommPortNo)})
-          << line(QStringLiteral("COMM Settings"), {CommSettings})
+          << line(QStringLiteral("COMM Settings"), {freeText(CommSettings)})
           << line(QStringLiteral("Timeout"), {whole(orDefault(TimeoutSetting, 3))})
           << line(QStringLiteral("Delay"), {whole(orDefault(DelaySetting, 100))})
           << line(QStringLiteral("Retry"), {whole(orDefault(RetrySetting, 3))});
@@ -347,7 +353,7 @@ QStringList settingsLines()
     lines << commentBlock(
         QStringLiteral("; Formats = Name , Size , Bold , Italic , Underline (Font setting)"))
           << line(QStringLiteral("Font"),
-                  {quoted(font.family()), fontSizeText(font.pointSizeF()), truth(font.bold()),
+                  {quoted(writableFontName(font)), fontSizeText(font.pointSizeF()), truth(font.bold()),
                    truth(font.italic()), truth(font.underline())});
     lines << commentBlock(QStringLiteral(
         "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4"));
@@ -406,7 +412,7 @@ QStringList settingsLines()
           << QStringLiteral("; Format = Days before a due date from which it is marked as near")
           << line(QStringLiteral("LIMITDAYS"), {whole(LimitDays)});
     lines << QStringLiteral(";") << line(QStringLiteral("KV-Dorin"), {storedPasswordText()})
-          << QStringLiteral(";") << line(QStringLiteral("DataLocation"), {DataLocation});
+          << QStringLiteral(";") << line(QStringLiteral("DataLocation"), {freeText(DataLocation)});
     return lines;
 }
 

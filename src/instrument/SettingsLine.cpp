@@ -137,6 +137,20 @@ QString quoted(const QString &text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
+bool isWritable(const QString &text)
+{
+    return !text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('\n'))
+           && !text.contains(QLatin1Char('\r'));
+}
+
+QString freeText(const QString &text)
+{
+    if (!isWritable(text))
+        return QString();
+    const bool cutWhenRead = text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char(';'));
+    return cutWhenRead ? quoted(text) : text;
+}
+
 QString line(const QString &key, const QStringList &values)
 {
     return (QStringList{key} + values).join(QLatin1Char('\t'));

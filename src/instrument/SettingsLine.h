@@ -71,6 +71,13 @@ QString real(float value);
 QString truth(bool value);
 // Between the quote marks that keep blanks, tabs and ";" in a value.
 QString quoted(const QString &text);
+// True when a value can be written so that it reads back exactly: it holds no quote mark (which
+// no written form keeps) and no line break.
+bool isWritable(const QString &text);
+// A free-text value in the form that reads back exactly: between quote marks when it holds a TAB
+// or ";", else as it is. Empty for a value that is not writable, so that its line is skipped when
+// read and its target keeps its default.
+QString freeText(const QString &text);
 // Key, TAB and each value after a TAB.
 QString line(const QString &key, const QStringList &values);
 

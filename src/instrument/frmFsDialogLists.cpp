@@ -180,7 +180,8 @@ void frmFsDialog::exportList(const NameList &list)
         return;
     const QString separator = listSeparator();
     m_fileName = m_fileName.isEmpty() ? list.defaultFileName : QFileInfo(m_fileName).dir().filePath(list.defaultFileName);
-    const QString path = dialogs::saveFileName(this, QString(), m_fileName, namelistfile::kFileFilter);
+    const QString path = dialogs::saveFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
+                                               namelistfile::kFileFilterIndex);
     if (path.isEmpty())
         return;
     m_fileName = path;
@@ -199,7 +200,8 @@ void frmFsDialog::exportList(const NameList &list)
 void frmFsDialog::importList(const NameList &list)
 {
     const QString separator = listSeparator();
-    const QString path = dialogs::openFileName(this, QString(), m_fileName, namelistfile::kFileFilter);
+    const QString path = dialogs::openFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
+                                               namelistfile::kFileFilterIndex);
     if (path.isEmpty())
         return;
     m_fileName = path;

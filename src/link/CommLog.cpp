@@ -28,14 +28,20 @@ const char *controlName(unsigned char code)
     }
 }
 
+// Places counted from the frame's STX.
 constexpr qsizetype HeadStart = 5;
 constexpr qsizetype DataStart = 10;
 const QByteArray Mask = "****";
 
-bool carriesPassword(const QByteArray &frame)
+// Where the data of a frame carrying a password begins, or -1. Bytes before the STX (noise that
+// a receive path kept) do not hide the head.
+qsizetype passwordDataStart(const QByteArray &frame)
 {
-    const QByteArray head = frame.mid(HeadStart, 3);
-    return (head == "MO," || head == "MP,") && frame.size() > DataStart;
+    const qsizetype stx = qMax<qsizetype>(0, frame.indexOf(commandframe::STX));
+    const QByteArray head = frame.mid(stx + HeadStart, 3);
+    if ((head != "MO," && head != "MP,") || frame.size() <= stx + DataStart)
+        return -1;
+    return stx + DataStart;
 }
 
 } // namespace
@@ -83,9 +89,10 @@ QString ToLogText(QByteArrayView frame)
 
 QByteArray MaskSecrets(const QByteArray &frame)
 {
-    if (!carriesPassword(frame))
+    const qsizetype dataStart = passwordDataStart(frame);
+    if (dataStart < 0)
         return frame;
-    const qsizetype comma = frame.indexOf(',', DataStart);
+    const qsizetype comma = frame.indexOf(',', dataStart);
     if (comma < 0)
         return frame;
     qsizetype end = frame.indexOf(commandframe::ETX, comma);

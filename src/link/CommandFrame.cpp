@@ -57,6 +57,11 @@ bool BlockChecksumOk(QByteArrayView blockReply)
     return ChecksumDigits(blockReply.first(size - 3)) == blockReply.sliced(size - 3, 2);
 }
 
+QByteArray ReplyHead(QByteArrayView reply)
+{
+    return PrintableOnly(reply).mid(Address.size(), ReplyHeadLength);
+}
+
 int FirstTerminator(int first, int second, int third)
 {
     int smallest = 0;

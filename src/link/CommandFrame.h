@@ -45,6 +45,11 @@ QByteArray ContinuationFrame(const QByteArray &lastFrame, char acknowledge);
 // four bytes.
 bool BlockChecksumOk(QByteArrayView blockReply);
 
+// The reply head ("GJ,R"): the four characters after the address, counted as the reply parser
+// counts them, among the characters from 32 to 127.
+constexpr int ReplyHeadLength = 4;
+QByteArray ReplyHead(QByteArrayView reply);
+
 // The smallest of the positions that is not 0; 0 when all are 0.
 int FirstTerminator(int first, int second, int third);
 

@@ -78,7 +78,7 @@ bool uclKvif::runReadStep(const QByteArray &body, MessageRelay relay)
         m_instrument->setMessageString(QString());
         (this->*relay)(message);
     };
-    return waitWhile(StatusReadPending, false, relayMessage) == StatusDone;
+    return answered(waitWhile(StatusReadPending, false, relayMessage));
 }
 
 bool uclKvif::runReadEntries(int lastEntry)

@@ -119,11 +119,6 @@ void uclKvif::setCommPort(int portNumber)
     mscComm.setCommPort(portNumber);
 }
 
-bool uclKvif::DTREnable() const
-{
-    return InfraredInUse() ? TzIrDA1.DTREnable() : mscComm.DTREnable();
-}
-
 void uclKvif::setDTREnable(bool on)
 {
     if (InfraredInUse())
@@ -132,22 +127,12 @@ void uclKvif::setDTREnable(bool on)
         mscComm.setDTREnable(on);
 }
 
-bool uclKvif::RTSEnable() const
-{
-    return InfraredInUse() ? TzIrDA1.RTSEnable() : mscComm.RTSEnable();
-}
-
 void uclKvif::setRTSEnable(bool on)
 {
     if (InfraredInUse())
         TzIrDA1.setRTSEnable(on);
     else
         mscComm.setRTSEnable(on);
-}
-
-int uclKvif::Handshaking() const
-{
-    return InfraredInUse() ? TzIrDA1.Handshaking() : mscComm.Handshaking();
 }
 
 void uclKvif::setHandshaking(int mode)
@@ -380,6 +365,7 @@ bool uclKvif::DataSend(const QByteArray &frame, bool resetAttempts)
     post([this] { emit StsTransmit(); });
     Globals::ReplyReceived = false;
     m_lastFrame = frame;
+    m_replyAccepted = false;
     m_replyTicks = m_timeoutTicks;
     if (resetAttempts)
         m_retryCount = 0;
@@ -513,6 +499,10 @@ void uclKvif::replyLoop(bool infrared)
         QByteArray reply = m_receiveText.left(end);
         AddLog(QStringLiteral(" < ") + commlog::FrameLogText(reply));
         m_receiveText.remove(0, end);
+        if (answersAnotherCommand(reply)) {
+            AddLog(QStringLiteral("<<< Reply to another command >>>"));
+            continue;
+        }
         const bool accepted = ParseReply(reply);
         if (infrared)
             m_lastInfraredReply = reply;
@@ -523,9 +513,17 @@ void uclKvif::replyLoop(bool infrared)
         } else {
             if (!infrared)
                 m_frameStarted = false;
+            m_replyAccepted = true;
             m_status = StatusDone;
         }
     }
+}
+
+bool uclKvif::answersAnotherCommand(const QByteArray &reply) const
+{
+    // A late reply to an earlier command neither ends the pending command nor calls for a resend.
+    const bool pending = m_status == StatusReadPending || m_status == StatusWritePending;
+    return pending && ReplyHead(reply) != CommandHead(m_lastFrame).left(ReplyHeadLength);
 }
 
 void uclKvif::answerRefusedReply()
@@ -605,7 +603,7 @@ bool uclKvif::RunCommand(const QByteArray &body, qint32 pendingStatus)
 {
     if (!SendCommand(body, pendingStatus))
         return false;
-    return WaitWhileStatus(pendingStatus) == StatusDone;
+    return answered(WaitWhileStatus(pendingStatus));
 }
 
 void uclKvif::WaitTimerTicks(qint32 ticks)

@@ -78,7 +78,6 @@ public:
     void setCancel(bool cancel) { m_cancel = cancel; }
     // Set when a block request timed out (the host's log-data download then runs once more).
     bool BinaryRetry() const { return m_binaryRetry; }
-    void setBinaryRetry(bool retry) { m_binaryRetry = retry; }
 
     // True: the serial port is the port in use even when an infrared device is present.
     bool SerialComm() const { return m_serialComm; }
@@ -91,11 +90,8 @@ public:
     // control.
     int CommPort() const;
     void setCommPort(int portNumber);
-    bool DTREnable() const;
     void setDTREnable(bool on);
-    bool RTSEnable() const;
     void setRTSEnable(bool on);
-    int Handshaking() const;
     void setHandshaking(int mode);
     QString Settings() const;
     void setSettings(const QString &text);
@@ -123,16 +119,6 @@ public:
     qint32 Status() const { return m_status; }
     void setStatus(qint32 status) { m_status = status; }
 
-    // Attempts made for the current frame or connect phase, and the 100 ms tick counter that
-    // operations zero and poll.
-    qint16 RetryCount() const { return m_retryCount; }
-    qint32 TimerTicks() const { return m_timerTicks; }
-    void setTimerTicks(qint32 ticks) { m_timerTicks = ticks; }
-    // The result of the running operation (flash transfer, memory dump listing).
-    bool OperationResult() const { return m_operationResult; }
-    void setOperationResult(bool result) { m_operationResult = result; }
-    // The last frame handed to a port.
-    QByteArray LastFrame() const { return m_lastFrame; }
     // The last reply cut out on the infrared path, each CR replaced by a comma.
     QByteArray LastInfraredReply() const { return m_lastInfraredReply; }
 
@@ -155,7 +141,8 @@ public:
     // should it not (a link that is not connected, a stopped timer), the wait still ends after
     // the longest time the resends could take: Status 7 and "= timeout =" in the log.
     qint32 WaitWhileStatus(qint32 pending, bool stopOnCancel = false);
-    // SendCommand and WaitWhileStatus: true when the command ended done (Status 6).
+    // SendCommand and WaitWhileStatus: true when the command ended done (Status 6) through its own
+    // accepted reply. A Status 6 left by a lost line or a line event is no answer.
     bool RunCommand(const QByteArray &body, qint32 pendingStatus);
     // Zeroes TimerTicks and waits, yielding, until the protocol timer has counted `ticks` (bounded
     // by twice their time should the timer not run).
@@ -170,17 +157,10 @@ public:
     // a wrong checksum, more bytes than the reply holds, or an image that cannot be written, sets
     // Status 7. On the infrared path the infrared control writes the received data at
     // BlockOffset and Status becomes 6 when BlockReceived reaches its block length.
-    qint32 BlockOffset() const { return m_blockOffset; }
-    void setBlockOffset(qint32 offset) { m_blockOffset = offset; }
-    qint32 BlockReceived() const { return m_blockReceived; }
-    void setBlockReceived(qint32 count) { m_blockReceived = count; }
-    qint32 BlockSize() const { return m_blockSize; }
     void setBlockSize(qint32 size) { m_blockSize = size; }
 
-    // The port controls, for the block mode of the infrared control (its image path, blank image
-    // and block length).
+    // The serial control (its break detection).
     SerialPort &SerialControl() { return mscComm; }
-    IrdaPort &InfraredControl() { return TzIrDA1; }
 
     // ------------------------------------------------------------------ instrument read
 
@@ -253,10 +233,9 @@ public:
     bool OperationComplete() const { return m_operationComplete; }
     // The longest a polled operation (data clear, default restore, zero calibration) may run
     // before it is given up as failed; 600 s unless set.
-    int PollTimeLimit() const { return m_pollTimeLimitSeconds; }
     void setPollTimeLimit(int seconds) { m_pollTimeLimitSeconds = seconds; }
 
-    // ================================================================== flash image transfer,
+    // ------------------------------------------------------------------ flash image transfer,
     // memory dump listing and hand-off (uclKvifTransfer.cpp, DumpListing.cpp, LogHandOff.cpp)
 
     // The flash image: 1 MiB, copied 256 bytes a block into a new blank (0xFF) image file. A
@@ -292,17 +271,6 @@ public:
     // start and end lines of the communication log. False, without reading, when path holds no
     // whole image. DumpLogReader: link/LogHandOff.h.
     bool ReadBinDump(const QString &path, class DumpLogReader *collection);
-
-private:
-    // Sets up the image, pauses a second, runs readBlocks, and puts the image in place or
-    // removes it.
-    bool runImageTransfer(const QString &path, const std::function<bool()> &readBlocks);
-    void createBlankImage(const QString &imagePath);
-    // Requests one block, again while attempts remain; true when it was written into the image.
-    bool requestBlock(qint32 block);
-
-public:
-    // ================================================================== end of transfer section
 
 signals:
     // The link is connected (raised once per connection, after ConnectStatus became 3).
@@ -344,9 +312,12 @@ private:
     void captureBlockBytes(const QByteArray &bytes);
     bool writeBlock(const QByteArray &reply);
     void replyLoop(bool infrared);
+    bool answersAnotherCommand(const QByteArray &reply) const;
     void answerRefusedReply();
     void answerUnterminatedReply();
     bool ParseReply(QByteArray &reply);
+    // The wait of the last command sent ended with its reply accepted.
+    bool answered(qint32 endStatus) const { return endStatus == StatusDone && m_replyAccepted; }
     void modemLinesChanged();
     void lineEvent(int commEvent);
 
@@ -369,6 +340,13 @@ private:
                       int intervalSeconds);
     bool pollTimedOut(qint64 elapsedMs);
 
+    // Flash image transfer helpers. runImageTransfer sets up the image, pauses a second, runs
+    // readBlocks, and puts the image in place or removes it.
+    bool runImageTransfer(const QString &path, const std::function<bool()> &readBlocks);
+    void createBlankImage(const QString &imagePath);
+    // Requests one block, again while attempts remain; true when it was written into the image.
+    bool requestBlock(qint32 block);
+
     SerialPort mscComm;
     IrdaPort TzIrDA1;
     QTimer tmrTimer;
@@ -390,6 +368,7 @@ private:
     QString m_binDumpPath;
 
     QByteArray m_lastFrame;
+    bool m_replyAccepted = false;  // the reply to m_lastFrame ended done
     QByteArray m_receiveText;
     QByteArray m_lastInfraredReply;
     bool m_frameStarted = false;

@@ -333,16 +333,15 @@ bool uclKvif::GetRomDump2(const QString &path)
 
     m_operationResult = true;
     m_cancel = false;
+    bool pageRead = false;
     for (quint32 page = 0; page < ListingPages; ++page) {
-        const QByteArray body = "EF,R," + blockText(qint32(page)).toLatin1();
-        if (SendCommand(body, StatusReadPending))
-            WaitWhileStatus(StatusReadPending);
-        if (m_status == StatusFailed || m_cancel)
+        pageRead = RunCommand("EF,R," + blockText(qint32(page)).toLatin1(), StatusReadPending);
+        if (!pageRead || m_cancel)
             break;
     }
     listing.Close(elapsed.elapsed());
 
-    if (m_status == StatusDone && m_operationResult)
+    if (pageRead && m_operationResult)
         return true;
     m_status = StatusReady;
     return false;

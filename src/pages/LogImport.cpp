@@ -71,16 +71,27 @@ public:
     bool ReadBinaryLog(const QString &imagePath) override
     {
         try {
-            return m_collection.ReadBinaryLog(imagePath);
+            m_walkedToEnd = m_collection.ReadBinaryLog(imagePath);
         } catch (const std::exception &) {
             m_threw = true;
-            return false;
+            m_walkedToEnd = false;
         }
+        return m_walkedToEnd;
     }
-    bool threw() const { return m_threw; }
+
+    // True when the collection refused a log or stopped short of its regions' end, so that some
+    // of the kind's logs are missing from its records. A reader also answers false for a region
+    // without logs; that is no loss as long as it left no records.
+    bool readInPart() const
+    {
+        if (m_threw || m_collection.Error())
+            return true;
+        return !m_walkedToEnd && m_collection.Count() > 0;
+    }
 
 private:
     Collection &m_collection;
+    bool m_walkedToEnd = false;
     bool m_threw = false;
 };
 
@@ -152,8 +163,11 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 
     CollectionReader<Collection> reader(collection);
     Outcome outcome;
-    outcome.imageRead = m_link.ReadBinDump(m_dumpPath, &reader) && !reader.threw()
-                        && collection.ImageStatus() == DumpImage::Status::Loaded;
+    const bool handedOver = m_link.ReadBinDump(m_dumpPath, &reader);
+    const bool readInPart = handedOver && reader.readInPart();
+    outcome.imageRead = handedOver && !readInPart && collection.ImageStatus() == DumpImage::Status::Loaded;
+    if (readInPart)
+        m_link.AddLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
     outcome.records = collection.Count();
     if (outcome.records > 0 && progress)
         statusLine(kind.updateText, statuscolour::Green);

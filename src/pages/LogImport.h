@@ -18,7 +18,8 @@ class uclKvif;
 //
 // A record that cannot be stored (its Error set, or its store throwing) is counted and passed
 // over; the kind's failure line then takes the place of its completion line, and for the trend
-// and history kinds the communication log is moved into "ErrorLogs".
+// and history kinds the communication log is moved into "ErrorLogs". A kind whose collection read
+// its regions only in part fails too (its records are still stored): some of its logs are missing.
 class LogImport
 {
 public:
@@ -26,7 +27,7 @@ public:
 
     struct Outcome
     {
-        bool imageRead = false; // the whole image was handed to the collection
+        bool imageRead = false; // the whole image was handed to the collection, which read it through
         qint32 records = 0;     // records the collection read
         qint32 failed = 0;      // records that could not be stored
     };

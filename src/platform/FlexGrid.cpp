@@ -433,13 +433,6 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor &colour)
         cellItem(row, col)->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
 }
 
-QFont FlexGrid::CellFont(int row, int col) const
-{
-    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
-    const QVariant own = cell ? cell->data(Qt::FontRole) : QVariant();
-    return own.isValid() ? own.value<QFont>() : font();
-}
-
 void FlexGrid::setCellFont(int row, int col, const QFont &cellFont)
 {
     if (contains(row, col))

@@ -121,7 +121,6 @@ public:
     void setCellBackColor(int row, int col, const QColor &colour);
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor &colour);
-    QFont CellFont(int row, int col) const;
     void setCellFont(int row, int col, const QFont &font);
     QColor BackColorFixed() const { return m_backColorFixed; }
     void setBackColorFixed(const QColor &colour);

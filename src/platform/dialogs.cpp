@@ -65,6 +65,43 @@ QMessageBox::Icon messageIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// One Qt name filter per entry of the program's filter.
+QStringList qtFilters(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.trimmed().split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString caption = parts.at(i).trimmed();
+        // A caption that already names its patterns keeps them; Qt reads the last parenthesis.
+        if (!caption.contains(QLatin1Char('(')))
+            caption += QStringLiteral(" (%1)").arg(patterns);
+        filters << caption;
+    }
+    return filters;
+}
+
+QString fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
+                   const QString &filter, int filterIndex)
+{
+    if (s_script) {
+        Request request;
+        request.kind = kind;
+        request.title = title;
+        request.text = initialPath;
+        request.filter = filter;
+        request.filterIndex = filterIndex;
+        return s_script->take(request).toString();
+    }
+    const QStringList filters = qtFilters(filter);
+    const QString nameFilters = filters.join(QStringLiteral(";;"));
+    QString selectedFilter = filters.value(filterIndex - 1); // none outside the entries: the first
+    return kind == Request::Kind::OpenFile
+               ? QFileDialog::getOpenFileName(parent, title, initialPath, nameFilters, &selectedFilter)
+               : QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters, &selectedFilter);
+}
+
 } // namespace
 
 Script::Script() : m_previous(s_script)
@@ -110,44 +147,19 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
 
 QString qtFilter(const QString &pipeFilter)
 {
-    const QStringList parts = pipeFilter.trimmed().split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1).trimmed();
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString caption = parts.at(i).trimmed();
-        // A caption that already names its patterns keeps them; Qt reads the last parenthesis.
-        if (!caption.contains(QLatin1Char('(')))
-            caption += QStringLiteral(" (%1)").arg(patterns);
-        filters << caption;
-    }
-    return filters.join(QStringLiteral(";;"));
+    return qtFilters(pipeFilter).join(QStringLiteral(";;"));
 }
 
-static QString fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
-                          const QString &filter)
+QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                     int filterIndex)
 {
-    if (s_script) {
-        Request request;
-        request.kind = kind;
-        request.title = title;
-        request.text = initialPath;
-        request.filter = filter;
-        return s_script->take(request).toString();
-    }
-    return kind == Request::Kind::OpenFile
-               ? QFileDialog::getOpenFileName(parent, title, initialPath, qtFilter(filter))
-               : QFileDialog::getSaveFileName(parent, title, initialPath, qtFilter(filter));
+    return fileDialog(Request::Kind::OpenFile, parent, title, initialPath, filter, filterIndex);
 }
 
-QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter)
+QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                     int filterIndex)
 {
-    return fileDialog(Request::Kind::OpenFile, parent, title, initialPath, filter);
-}
-
-QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter)
-{
-    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter);
+    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter, filterIndex);
 }
 
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)

@@ -23,9 +23,13 @@ Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon 
                   const QString &title = QString(), QWidget *parent = nullptr);
 
 // File dialogs. The filter is written the program's way, "caption|pattern|caption|pattern", the
-// patterns separated by ";". The result is the chosen path, empty when the user cancelled.
-QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter);
-QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter);
+// patterns separated by ";"; filterIndex counts its entries from 1 and names the one selected when
+// the dialog opens (the first when it names none). The result is the chosen path, empty when the
+// user cancelled.
+QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                     int filterIndex = 1);
+QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                     int filterIndex = 1);
 
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial);
@@ -46,6 +50,7 @@ struct Request
     QString filter;    // file dialogs
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    int filterIndex = 0; // file dialogs: the entry of the filter selected first, from 1
 };
 
 // While a Script exists, no dialog is shown: each request is recorded and answered with the next

@@ -1,5 +1,6 @@
 #include "platform/oledate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oledate {
@@ -10,7 +11,9 @@ constexpr qint64 kMsPerDay = 86400000;
 // The span of dates the format can hold: 0100-01-01 to 9999-12-31 23:59:59.
 constexpr double kFirstDay = -657434.0;
 constexpr double kLastDay = 2958466.0;
-}
+// The last second of that span: rounding to whole seconds must not carry past it.
+const QDateTime kLatest(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+} // namespace
 
 QDateTime fromDays(double days)
 {
@@ -22,8 +25,9 @@ QDateTime fromDays(double days)
     qint64 ms = std::llround(fraction * kMsPerDay);
     // Dates keep whole seconds, as the stored values always do.
     ms = (ms + 500) / 1000 * 1000;
-    QDateTime result(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0), Qt::UTC);
-    return result.addMSecs(ms);
+    const QDateTime result =
+        QDateTime(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0), Qt::UTC).addMSecs(ms);
+    return std::min(result, kLatest);
 }
 
 double toDays(const QDateTime &dateTime)

@@ -66,11 +66,11 @@ bool HasRecordNumber(const QString &line);
 
 } // namespace eventlog
 
-// An event collection: the records of one event region of the dump image, each under the
-// DumpRecordKey of its block, and the identities announced in debug mode (DebugMode) as "New Data!"
-// in MessageString. Clear empties both.
+// A log collection that announces, in debug mode (DebugMode), the first log of each source
+// (serial number, station ID, user ID) it meets: "New Data!" of its kind in MessageString, the
+// source remembered (at most 100). Clear empties both the records and the sources.
 template <typename Record>
-class EventCollection : public LogCollection<Record>
+class AnnouncingCollection : public LogCollection<Record>
 {
 public:
     void Clear()
@@ -84,7 +84,34 @@ public:
 
 protected:
     // kindName: the kind in the announcement ("Alarm Events"); empty when nothing is announced.
-    explicit EventCollection(const QString &kindName) : m_kindName(kindName) {}
+    explicit AnnouncingCollection(const QString &kindName) : m_kindName(kindName) {}
+    ~AnnouncingCollection() = default;
+
+    void announce(const Record &record)
+    {
+        if (m_kindName.isEmpty())
+            return;
+        const QString identity = eventlog::MakeLogIdentity(record.GasBaseInfo(LogBaseInfo::SerialNo).toString(),
+                                                           record.GasBaseInfo(LogBaseInfo::StationID).toString(),
+                                                           record.GasBaseInfo(LogBaseInfo::UserID).toString());
+        if (m_notified.contains(identity) || !Globals::DebugMode)
+            return;
+        this->setMessageString(eventlog::NewDataAnnouncement(m_kindName));
+        m_notified.remember(identity);
+    }
+
+private:
+    QString m_kindName;
+    eventlog::NotifiedIdentities m_notified;
+};
+
+// An event collection: the records of one event region of the dump image, each under the
+// DumpRecordKey of its block, and the identities announced in debug mode.
+template <typename Record>
+class EventCollection : public AnnouncingCollection<Record>
+{
+protected:
+    explicit EventCollection(const QString &kindName) : AnnouncingCollection<Record>(kindName) {}
     ~EventCollection() = default;
 
     // Walks the region from `first`: every block that `inUse` accepts is handed with the record
@@ -102,13 +129,13 @@ protected:
             const QByteArray block = image.bytes(address, eventlog::kBlockSize);
             if (!inUse(block))
                 continue;
-            Record &record = recordFor(DumpRecordKey(address));
+            Record &record = this->recordFor(DumpRecordKey(address));
             try {
                 complete = read(record, block) && complete;
             } catch (const Failure &) {
                 complete = false;
             }
-            announce(record);
+            this->announce(record);
         }
         return complete;
     }
@@ -133,29 +160,9 @@ protected:
     }
 
 private:
-    Record &recordFor(const QString &key)
-    {
-        if (Record *record = this->Item(key))
-            return *record;
-        return this->Add(key, 0);
-    }
-
-    void announce(const Record &record)
-    {
-        if (m_kindName.isEmpty())
-            return;
-        const QString identity = eventlog::MakeLogIdentity(record.GasBaseInfo(8).toString(),
-                                                           record.GasBaseInfo(7).toString(),
-                                                           record.GasBaseInfo(6).toString());
-        if (m_notified.contains(identity) || !Globals::DebugMode)
-            return;
-        this->setMessageString(eventlog::NewDataAnnouncement(m_kindName));
-        m_notified.remember(identity);
-    }
-
     bool parseRecordLine(const QString &cleaned, bool checkOnly, std::span<const eventlog::LineCode<Record>> codes)
     {
-        Record &record = recordFor(cleaned.left(2) + QStringLiteral(" L"));
+        Record &record = this->recordFor(cleaned.left(2) + QStringLiteral(" L"));
         const QString code = cleaned.mid(2, 2);
         for (const eventlog::LineCode<Record> &entry : codes) {
             if (code != QLatin1String(entry.code))
@@ -164,12 +171,9 @@ private:
                 return false;
             const bool accepted = entry.parse(record, cleaned, checkOnly);
             if (entry.datesRecord && !checkOnly)
-                announce(record);
+                this->announce(record);
             return accepted;
         }
         return true;
     }
-
-    QString m_kindName;
-    eventlog::NotifiedIdentities m_notified;
 };

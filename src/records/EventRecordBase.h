@@ -25,9 +25,12 @@ public:
     {
         return index >= 0 && index < qint32(m_entries.size()) ? m_entries[std::size_t(index)] : m_blank;
     }
-    // The entry at `index` (0 or more), the list growing with blank entries up to it.
+    // The entry at `index` (0 or more), the list growing with blank entries up to it. Throws
+    // Failure OutOfRange for a negative index.
     Entry &slot(qint32 index)
     {
+        if (index < 0)
+            logfields::SubscriptOutOfRange();
         if (index >= qint32(m_entries.size()))
             m_entries.resize(std::size_t(index) + 1, m_blank);
         return m_entries[std::size_t(index)];

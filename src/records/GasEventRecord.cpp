@@ -87,7 +87,7 @@ void GasEventRecord::setGasNo(qint32 index, qint16 gasNo)
 
 void GasEventRecord::setEventCount(qint32 count)
 {
-    m_dataCount = qMin(count, kEventCapacity);
+    m_dataCount = qBound(0, count, kEventCapacity);
 }
 
 bool GasEventRecord::SetHeader(const QByteArray &block, qint32 &position)

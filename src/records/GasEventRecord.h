@@ -82,7 +82,7 @@ protected:
     GasEventRecord(const Kind &kind, const logfields::ChannelRules &channelRules);
     ~GasEventRecord() = default;
 
-    // The number of entries in use, at most kEventCapacity.
+    // The number of entries in use, 0 to kEventCapacity.
     void setEventCount(qint32 count);
 
     // The line form (EventLineForm.cpp). Each answers whether the line was accepted; with

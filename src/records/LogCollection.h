@@ -28,6 +28,10 @@ QString DumpRecordKey(qint64 address);
 //         bool ReadBinaryLog(const QString &path);   // loadImage(path), then recordFor(key) ...
 //     };
 //
+// A log of the image that the reader refuses (its header cannot be accepted) leaves no record:
+// the reader drops it (dropRefusedRecord) and Error tells the caller that the records are not
+// all the image holds.
+//
 // Record derives from LogRecordBase and is default-constructible (its construction clears it).
 template <typename Record>
 class LogCollection
@@ -71,6 +75,9 @@ public:
 
     // The status of the image the last ReadBinaryLog was given: Loaded, or why nothing was read.
     DumpImage::Status ImageStatus() const { return m_imageStatus; }
+
+    // True when the last ReadBinaryLog refused a log of the image: that log has no record.
+    bool Error() const { return m_error; }
 
     // Null when none is selected. Throws Failure NotFound when the selected record was removed.
     Record *SelectedItem() const
@@ -145,24 +152,40 @@ public:
 protected:
     ~LogCollection() = default;
 
-    // The record under `key`, added with SeqNo 0 when the list has none, cleared (ClearDatas) and
-    // keeping its key: how a reader takes the record of a log it finds in the image.
-    Record &clearedRecordFor(const QString &key)
+    // The record under `key`, added with SeqNo 0 when the list has none.
+    Record &recordFor(const QString &key)
     {
-        Record *record = Item(key);
-        if (!record)
-            record = &Add(key, 0);
-        record->ClearDatas();
-        record->setKey(key);
-        return *record;
+        if (Record *record = Item(key))
+            return *record;
+        return Add(key, 0);
     }
 
-    // Reads the image at `path` and keeps its status. The image is not loaded (nothing of it may
-    // be read) when the file is missing, unreadable or shorter than the flash.
+    // The record under `key` (recordFor), cleared (ClearDatas) and keeping its key: how a reader
+    // takes the record of a log it finds in the image.
+    Record &clearedRecordFor(const QString &key)
+    {
+        Record &record = recordFor(key);
+        record.ClearDatas();
+        record.setKey(key);
+        return record;
+    }
+
+    // A log of the image was refused: removes its record under `key`, if any, and sets Error.
+    void dropRefusedRecord(const QString &key)
+    {
+        if (Item(key))
+            Remove(key);
+        m_error = true;
+    }
+
+    // Reads the image at `path`, keeps its status and clears Error: a reader begins with it. The
+    // image is not loaded (nothing of it may be read) when the file is missing, unreadable or
+    // shorter than the flash.
     DumpImage loadImage(const QString &path)
     {
         DumpImage image = DumpImage::fromFile(path);
         m_imageStatus = image.status();
+        m_error = false;
         return image;
     }
 
@@ -182,4 +205,5 @@ private:
     QString m_messageString;
     QString m_selectedKey;
     DumpImage::Status m_imageStatus = DumpImage::Status::Missing;
+    bool m_error = false;
 };

@@ -115,7 +115,7 @@ std::optional<double> numberOf(const QVariant &value)
         return std::nullopt;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
+    return ok && !std::isnan(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 float localeSingle(const QVariant &value)

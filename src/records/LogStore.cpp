@@ -100,24 +100,33 @@ QString HeadRow::text(const QString &column, const QString &nullValue) const
     return v.isNull() ? nullValue : v.toString();
 }
 
-float HeadRow::single(const QString &column, float nullValue) const
+std::optional<double> HeadRow::number(const QString &column) const
 {
     const QVariant v = value(column);
     bool ok = false;
     const double number = v.isNull() ? 0 : v.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+float HeadRow::single(const QString &column, float nullValue) const
+{
+    const std::optional<double> stored = number(column);
+    if (!stored || std::fabs(*stored) > std::numeric_limits<float>::max())
         return nullValue;
-    return float(number);
+    return float(*stored);
 }
 
 qint64 HeadRow::whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const
 {
-    const QVariant v = value(column);
-    bool ok = false;
-    const double number = v.isNull() ? 0 : std::nearbyint(v.toDouble(&ok));
-    if (!ok || number < double(minimum) || number > double(maximum))
+    const std::optional<double> stored = number(column);
+    if (!stored)
         return nullValue;
-    return qint64(number);
+    const double rounded = std::nearbyint(*stored);
+    if (rounded < double(minimum) || rounded > double(maximum))
+        return nullValue;
+    return qint64(rounded);
 }
 
 qint16 HeadRow::int16(const QString &column, qint16 nullValue) const
@@ -138,10 +147,8 @@ QDateTime HeadRow::date(const QString &column, const QDateTime &nullValue) const
 
 bool HeadRow::flag(const QString &column, bool nullValue) const
 {
-    const QVariant v = value(column);
-    bool ok = false;
-    const double number = v.isNull() ? 0 : v.toDouble(&ok);
-    return ok ? number != 0 : nullValue;
+    const std::optional<double> stored = number(column);
+    return stored ? *stored != 0 : nullValue;
 }
 
 } // namespace logstore

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Storing a log and reading its stored row back, shared by the record classes.
@@ -78,7 +79,8 @@ QString BlankWhenEmpty(const QString &text, int blanks = 1);
 qint64 WholeRecordCount(const QString &path, qint64 recordSize);
 
 // Reads the current row of a record set column by column. Each read tests its own column for
-// Null; a Null, a missing column or a value that does not fit the field gives the default.
+// Null; a Null, a missing column, a value that is no finite number (such as the text "nan" in a
+// REAL column) or a value that does not fit the field gives the default.
 class HeadRow
 {
 public:
@@ -93,6 +95,8 @@ public:
 
 private:
     QVariant value(const QString &column) const;
+    // The column as a finite number; none for Null and for a value that is not one.
+    std::optional<double> number(const QString &column) const;
     qint64 whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const;
 
     const dao::Recordset &m_recordset;

@@ -72,8 +72,7 @@ bool clsAlarms::readSegment(const DumpImage &image, qint32 address)
     const QString key = DumpRecordKey(address);
     clsAlarm &record = clearedRecordFor(key);
     if (!record.SetHeader(segment, 0)) {
-        record.ClearDatas();
-        record.setKey(key);
+        dropRefusedRecord(key);
         return true;
     }
     modTrendFile::TrendFileWriter file;

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -135,6 +136,13 @@ const clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index) const
 clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index)
 {
     return const_cast<Result &>(std::as_const(*this).result(gasNo, index));
+}
+
+void clsHistory::setDcount(qint16 count)
+{
+    const std::size_t entries =
+        std::min({m_dates.size(), m_results.size(), std::size_t(std::numeric_limits<qint16>::max())});
+    m_dcount = qint16(qBound<qint32>(0, count, qint32(entries)));
 }
 
 void clsHistory::setJudge(qint16 gasNo, qint32 index, float value)

@@ -63,9 +63,10 @@ public:
     CaptionRule captionRule() const override { return CaptionRule::FullScaleAsStored; }
 
     // ---------------------------------------------------------------- entries
-    // The entries filled from the dump image.
+    // The entries filled from the dump image. A let below 0 gives 0, one beyond the entry table its
+    // size.
     qint16 Dcount() const { return m_dcount; }
-    void setDcount(qint16 count) { m_dcount = count; }
+    void setDcount(qint16 count);
     // The entries (detail rows) loaded by ReLoad.
     qint32 DataCount() const { return m_dataCount; }
 

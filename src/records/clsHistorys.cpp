@@ -54,14 +54,17 @@ bool clsHistorys::ReadBinaryLog(const QString &path)
                 if (!bytes.isMark(0))
                     continue;
                 const QString key = DumpRecordKey(address);
-                clsHistory *candidate = Item(key);
-                if (!candidate)
-                    candidate = &Add(key, 0);
+                clsHistory *candidate = &recordFor(key);
 
                 qint32 position = 0;
                 const clsHistory::HeaderResult header = candidate->parseHeader(block, position);
-                if (header == clsHistory::HeaderResult::Damaged)
-                    continue; // where its items begin is unknown
+                if (header == clsHistory::HeaderResult::Damaged) {
+                    // Where its items begin is unknown: the log is lost, and the continuation
+                    // blocks after it belong to no record read.
+                    dropRefusedRecord(key);
+                    current = nullptr;
+                    continue;
+                }
                 if (header == clsHistory::HeaderResult::NotAHeader)
                     candidate = current;
                 position += 2;

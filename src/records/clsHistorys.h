@@ -23,7 +23,8 @@ public:
     // date of the record that took the last item (Globals::LastHistoryDate) and its first item is
     // of that item's kind; the items of a continuation block (no serial number) go to the current
     // record. Items without a current record are passed over; an item list ends at FF or when
-    // fewer than 7 bytes remain in the block. False when the image cannot be read or an item
+    // fewer than 7 bytes remain in the block. A header that cannot be decoded leaves no record,
+    // sets Error and leaves no current record. False when the image cannot be read or an item
     // cannot be filed; the records read until then stay.
     bool ReadBinaryLog(const QString &path);
 

@@ -140,12 +140,10 @@ void clsIntervals::RingWalk::readHeader()
     closeLog();
     const QString key = DumpRecordKey(qint64(m_bufferAddress) + m_position);
     clsInterval &record = m_collection.clearedRecordFor(key);
-    if (record.SetHeader(m_buffer, m_position)) {
+    if (record.SetHeader(m_buffer, m_position))
         m_fileFailed = !openLog(record);
-    } else {
-        record.ClearDatas();
-        record.setKey(key);
-    }
+    else
+        m_collection.dropRefusedRecord(key);
 }
 
 void clsIntervals::RingWalk::readDataSegment()

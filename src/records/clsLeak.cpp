@@ -47,6 +47,11 @@ void clsLeak::ClearDatas()
     m_leakCount = 0;
 }
 
+void clsLeak::setLeakCount(qint32 count)
+{
+    m_leakCount = qBound<qint32>(0, count, qint32(m_readings.size()));
+}
+
 const clsLeak::Reading &clsLeak::reading(qint32 row) const
 {
     if (row < 0 || row >= qint32(m_readings.size()))

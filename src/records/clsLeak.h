@@ -48,7 +48,8 @@ public:
     CaptionRule captionRule() const override { return CaptionRule::Plain; }
 
     qint32 LeakCount() const { return m_leakCount; }
-    void setLeakCount(qint32 count) { m_leakCount = count; }
+    // A count below 0 gives 0, one beyond the reading rows their number.
+    void setLeakCount(qint32 count);
 
     // A row outside the table or a gas slot outside 0 to 4 throws Failure OutOfRange. Rows from
     // LeakCount on hold their reset values.

@@ -65,7 +65,7 @@ void clsPowerEvent::setDates(qint32 index, const QDateTime &date)
 
 void clsPowerEvent::setDataCount(qint16 count)
 {
-    m_dataCount = qMin<qint32>(count, kIndexedEvents);
+    m_dataCount = qBound<qint32>(0, count, kIndexedEvents);
 }
 
 PowerEventEntry &clsPowerEvent::appendEvent()

@@ -40,7 +40,7 @@ public:
     void setDates(qint32 index, const QDateTime &date);
 
     qint32 DataCount() const { return m_dataCount; }
-    // A count above 1,024 becomes 1,024.
+    // A count above 1,024 becomes 1,024, one below 0 becomes 0.
     void setDataCount(qint16 count);
 
     // Appends the event of a power-event block: log counter, date and power type. Always true.

@@ -31,7 +31,7 @@ void clsSettingEvent::ClearDatas()
 
 void clsSettingEvent::setDataCount(qint16 count)
 {
-    m_dataCount = qMin<qint32>(count, kListedChanges);
+    m_dataCount = qBound<qint32>(0, count, kListedChanges);
 }
 
 bool clsSettingEvent::SetData(const QByteArray &block)

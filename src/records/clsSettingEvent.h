@@ -33,7 +33,7 @@ public:
     void ClearDatas() override;
 
     qint32 DataCount() const { return m_dataCount; }
-    // A count above 512 becomes 512.
+    // A count above 512 becomes 512, one below 0 becomes 0.
     void setDataCount(qint16 count);
     // Change entry `index`; a blank entry outside the list.
     const SettingChangeEntry &Change(qint32 index) const { return m_changes.at(index); }

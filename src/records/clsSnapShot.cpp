@@ -103,6 +103,11 @@ std::size_t clsSnapShot::slot(qint16 gasNo)
     return std::size_t(gasNo);
 }
 
+void clsSnapShot::setSnapCount(qint16 count)
+{
+    m_snapCount = qBound<qint32>(0, count, qint32(m_readings.size()));
+}
+
 qint16 clsSnapShot::LunchBreak(qint32 row) const
 {
     const qint32 mode = reading(row).LunchBreak;

@@ -47,7 +47,8 @@ public:
 
     // ---------------------------------------------------------------- readings
     qint32 SnapCount() const { return m_snapCount; }
-    void setSnapCount(qint16 count) { m_snapCount = count; }
+    // A count below 0 gives 0, one beyond the reading rows their number.
+    void setSnapCount(qint16 count);
 
     // A row outside the table or a gas outside 0 to 5 throws Failure OutOfRange.
     float GasValue(qint16 gasNo, qint32 index) const { return reading(index).values[slot(gasNo)]; }

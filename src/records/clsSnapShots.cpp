@@ -1,7 +1,5 @@
 #include "records/clsSnapShots.h"
 
-#include "core/Globals.h"
-
 bool clsSnapShots::ReadBinaryLog(const QString &path)
 {
     const DumpImage image = loadImage(path);
@@ -16,30 +14,12 @@ bool clsSnapShots::ReadBinaryLog(const QString &path)
             if (!eventlog::IsMarkedBlock(block))
                 continue;
             const QString key = DumpRecordKey(address);
-            clsSnapShot *record = Item(key);
-            if (!record)
-                record = &Add(key, 0);
-            record->ReadBlock(block);
-            announce(*record);
+            clsSnapShot &record = recordFor(key);
+            if (record.ReadBlock(block))
+                announce(record);
+            else
+                dropRefusedRecord(key);
         }
     }
     return true;
-}
-
-void clsSnapShots::Clear()
-{
-    m_notified.clear();
-    LogCollection<clsSnapShot>::Clear();
-}
-
-void clsSnapShots::announce(const clsSnapShot &record)
-{
-    const QString identity =
-        eventlog::MakeLogIdentity(record.GasBaseInfo(LogBaseInfo::SerialNo).toString(),
-                                  record.GasBaseInfo(LogBaseInfo::StationID).toString(),
-                                  record.GasBaseInfo(LogBaseInfo::UserID).toString());
-    if (m_notified.contains(identity) || !Globals::DebugMode)
-        return;
-    setMessageString(eventlog::NewDataAnnouncement(QStringLiteral("SnapShot")));
-    m_notified.remember(identity);
 }

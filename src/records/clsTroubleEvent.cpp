@@ -26,5 +26,5 @@ QDateTime clsTroubleEvent::DateTimes(qint32 index) const
 
 void clsTroubleEvent::setDataCount(qint16 count)
 {
-    setEventCount(qMin<qint32>(count, kIndexedEvents));
+    setEventCount(qBound<qint32>(0, count, kIndexedEvents));
 }

@@ -16,7 +16,7 @@ public:
     // and the let does nothing.
     QDateTime DateTimes(qint32 index) const;
     void setDateTimes(qint32 index, const QDateTime &date) { setDates(index, date); }
-    // The number of entries in use; a count above 1,024 becomes 1,024.
+    // The number of entries in use; a count above 1,024 becomes 1,024, one below 0 becomes 0.
     void setDataCount(qint16 count);
 
     // The line form: the gas line, the serial line, an event line and the date line.

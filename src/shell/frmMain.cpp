@@ -169,8 +169,6 @@ bool frmMain::Load()
         pages.option->fraOption[1]->setVisible(true);
         pages.option->fraOption[2]->setVisible(false);
     });
-    OptionGridBusy = false;
-    HistoryGridBusy = false;
     runStep("communication log", [this] { prepareSerialLog(); });
     runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
     DumpPath = QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT"));
@@ -185,9 +183,6 @@ void frmMain::LoadDefaults()
         tmrInter.setInterval(kSupervisionMs);
         tmrInter.start();
     });
-    LampGreen = {wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
-    LampGrey = {wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
-    LampRed = {wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
     runStep("status lamps", [this] { colourLamps(); });
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
     runStep("update button", [this] { pages.option->cmdOption[0]->setEnabled(false); });
@@ -198,13 +193,10 @@ void frmMain::LoadDefaults()
             control->setVisible(false);
     });
     LogTreeDirty = true;
-    LastSavePath.clear();
     runStep("history views", [this] {
         pages.history->optHistory[0]->setChecked(true);
         pages.history->optBumpHistory[0]->setChecked(true);
     });
-    ShowingStored = false;
-    CalibrationOpen = false;
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/MainPages.h"
 #include "pages/UploadWindow.h"
+#include "platform/wincolor.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <memory>
 
+class QElapsedTimer;
 class QPushButton;
 class StatusLamp;
 class clsInstrument;
@@ -69,7 +71,7 @@ public:
     void cmdInportDat_Click();
     void txtSuffix_Validate();
     // Reads the connected instrument's settings and latest results; true when the settings were
-    // read.
+    // read and the latest results, when the instrument gave them, were stored.
     bool DownloadInstrumentInfo();
     struct LogDataResult
     {
@@ -128,21 +130,16 @@ public:
     // ---------------------------------------------------------------- form variables
     bool FirstActivation = true;  // not activated since the load (or a power-off reset)
     bool AutoModeReady = false;   // the automatic-mode boxes act on clicks only while true
-    bool OptionGridBusy = false;  // re-entrancy guard of the Option page grid's edit events
-    bool HistoryGridBusy = false; // re-entrancy guard of the Calibration History grid's row change
     bool LogTreeDirty = false;    // the log tree must be rebuilt before it is shown
-    bool ShowingStored = false;   // the Instruments page shows an instrument stored with a log
-    bool CalibrationOpen = false; // the Option page's calibration frame is open
     bool NoBumpHistory = false;   // the latest bump-test table is empty
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
     qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
     bool CommandRunning = false;  // a download command or the automatic sequence is running
-    bool UpdateNeedsRead = false; // the link was lost since the settings were read: no Update
-    QString LastSavePath;         // the file last chosen in the data view's save dialog
+    bool UpdateNeedsRead = false; // the instrument went since the settings were read: no Update
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
-    std::array<quint32, 2> LampGreen{};
-    std::array<quint32, 2> LampGrey{};
-    std::array<quint32, 2> LampRed{};
+    static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
+    static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
+    static constexpr std::array<quint32, 2> LampRed{wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
     // The settings of the connected instrument; made when a page first needs it.
     std::unique_ptr<clsInstrument> ConnectedInstrument;
 
@@ -186,12 +183,22 @@ private:
     // Enables or disables a button whose state a running command keeps in its Tag: then the Tag.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
+    // The failure line and log lines of the instrument-information download; answers false.
+    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
     // Clears the instrument's logged data with the progress window's cancel button at hand.
     bool clearLogger();
     // CommPortNo from the USB port finder; several adapters are reported once, and again only when
     // the set of adapters plugged in changes.
     void findAdapterPort();
+    // The instrument is gone (link lost, switched off): its edited settings are dropped and Update
+    // waits for the next information read.
+    void forgetInstrumentEdits();
     void showClocks();
+    // Download commands 0, 1 and 4, which a connection makes usable.
+    void enableConnectedCommands();
+    // After a connection: the automatic sequence when AutoLoad is on, else the commands; waits
+    // while a question box is open.
+    void startAutoDownload();
     // Ends the program through its normal shutdown, without the close question.
     void endProgram();
 

@@ -316,6 +316,7 @@ void frmMain::ResetAfterPowerOff()
 {
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
+    forgetInstrumentEdits();
     SaveDisplayOptions();
     uclKV5750->setPortOpen(false);
     LoadDefaults();
@@ -368,7 +369,9 @@ bool frmMain::DownloadInstrumentInfo()
             try {
                 instrument.HistoryUpdate();
             } catch (const Failure &failure) {
+                // The settings were read, but the latest results are not in the database.
                 uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
+                return informationDownloadFailed(instrument, clock);
             }
         }
         AddStatusLine(modMain::LoadText(5415), statuscolour::Green);
@@ -381,6 +384,11 @@ bool frmMain::DownloadInstrumentInfo()
         uclKV5750->AddLog(modMain::LoadText(5589, {nowText()}));
         return false;
     }
+    return informationDownloadFailed(instrument, clock);
+}
+
+bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
+{
     AddStatusLine(modMain::LoadText(5416), statuscolour::Red);
     uclKV5750->AddLog(modMain::LoadText(5520));
     if (instrument.FailLine() == QLatin1String("HC,R"))

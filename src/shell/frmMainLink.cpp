@@ -17,6 +17,7 @@
 #include "platform/locale.h"
 #include "platform/oledate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -31,6 +32,7 @@ constexpr int UpdateCommand = 0;
 constexpr int DateTimeCommand = 1;
 constexpr qint16 ConnectTimedOut = 10060;
 constexpr qint16 AddressInUse = 10048;
+constexpr int QuestionPollMs = 100;
 
 } // namespace
 
@@ -131,13 +133,34 @@ void frmMain::uclKV5750_OnConnect()
     if (Globals::AutoLoad) {
         // Started from the event loop once this handler is done, never inside it.
         if (!CommandRunning)
-            QTimer::singleShot(0, this, &frmMain::RunAutoDownload);
+            QTimer::singleShot(0, this, &frmMain::startAutoDownload);
     } else {
-        for (const int command : {0, 1, 4})
-            setCommandEnabled(download.cmdDown[std::size_t(command)], true);
+        enableConnectedCommands();
     }
     pages.option->cmdOption[UpdateCommand]->setEnabled(!UpdateNeedsRead);
     pages.option->cmdOption[DateTimeCommand]->setEnabled(true);
+}
+
+void frmMain::enableConnectedCommands()
+{
+    for (const int command : {0, 1, 4})
+        setCommandEnabled(pages.download->cmdDown[std::size_t(command)], true);
+}
+
+void frmMain::startAutoDownload()
+{
+    if (CommandRunning || !uclKV5750->Connected() || !isVisible())
+        return;
+    // A question box runs its own event loop: the sequence would run inside it, under a question
+    // that may change the automatic mode or close the window. It starts once the box is answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(QuestionPollMs, this, &frmMain::startAutoDownload);
+        return;
+    }
+    if (Globals::AutoLoad)
+        RunAutoDownload();
+    else
+        enableConnectedCommands();
 }
 
 void frmMain::uclKV5750_ConnectRetry(qint16 count)
@@ -172,7 +195,12 @@ void frmMain::uclKV5750_OnDisconnect()
         control->setVisible(false);
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
-    // Settings edited for the lost instrument are not sent to whichever instrument comes next.
+    forgetInstrumentEdits();
+}
+
+void frmMain::forgetInstrumentEdits()
+{
+    // Settings edited for the instrument that went are not sent to whichever instrument comes next.
     if (ConnectedInstrument)
         ConnectedInstrument->ClearChangeFlags();
     UpdateNeedsRead = true;

@@ -47,6 +47,27 @@ private:
 private slots:
     void init() { modMain::setTextLanguage(modMain::TextLanguage::English); }
 
+    // The list buttons draw their caption in the font they have when painted, fitted to the button.
+    void captionButtonFollowsItsFont()
+    {
+        const QString caption = QStringLiteral("Export      csv file");
+        const auto shown = [&caption](CaptionButton &button) {
+            button.setText(caption);
+            button.resize(73, 37);
+            return button.grab().toImage();
+        };
+        CaptionButton button;
+        const QImage before = shown(button);
+        QFont bold = button.font();
+        bold.setBold(true);
+        button.setFont(bold);
+        CaptionButton madeWithTheFont;
+        madeWithTheFont.setFont(bold);
+        const QImage after = shown(button);
+        QVERIFY(after != before);
+        QCOMPARE(after, shown(madeWithTheFont));
+    }
+
     void opensOnTheInstrument()
     {
         FsDialogFixture f;

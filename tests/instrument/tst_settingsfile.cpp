@@ -266,6 +266,8 @@ private slots:
     void reading();
     void missingFileChangesNothing();
     void gasTextsRefuseQuoteMarks();
+    void freeTextRoundTrip_data();
+    void freeTextRoundTrip();
 
     void scrambleRoundTrip_data();
     void scrambleRoundTrip();
@@ -701,6 +703,52 @@ void tst_SettingsFile::gasTextsRefuseQuoteMarks()
     QVERIFY(!entry.setUnit(QStringLiteral("pp'm")));
     QCOMPARE(entry.Name(), QStringLiteral("CO"));
     QCOMPARE(entry.Unit(), QString());
+}
+
+// Every free text of the file: the three lines of one value and the font name.
+void tst_SettingsFile::freeTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written"); // the value as the file holds it; empty when it is not kept
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("plain") << "9600,n,8,1" << "9600,n,8,1" << true;
+    QTest::newRow("blanks") << "/var/lib/kv dorin" << "/var/lib/kv dorin" << true;
+    QTest::newRow("semicolon") << "/data;old" << "'/data;old'" << true;
+    QTest::newRow("leading semicolon") << ";x" << "';x'" << true;
+    QTest::newRow("tab") << "a\tb" << "'a\tb'" << true;
+    QTest::newRow("trailing tab") << "x\t" << "'x\t'" << true;
+    QTest::newRow("non-ASCII") << "/home/Ström/データ" << "/home/Ström/データ" << true;
+    QTest::newRow("quote mark") << "/home/o'brien" << "" << false;
+    QTest::newRow("quote mark and semicolon") << "a;'b" << "" << false;
+    QTest::newRow("line break") << "a\nb" << "" << false;
+    QTest::newRow("line break that would add a line") << "x\r\nTimeout\t9" << "" << false;
+}
+
+void tst_SettingsFile::freeTextRoundTrip()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QFETCH(bool, kept);
+    FactoryRecordSuffix = CommSettings = DataLocation = value;
+    DisplayFont.setFamily(value);
+    TimeoutSetting = 12;
+    QVERIFY(modMain::SaveSettings());
+    const QMap<QString, QString> writtenLines{
+        {QStringLiteral("Factory Record Suffix"), QStringLiteral("Factory Record Suffix\t") + written},
+        {QStringLiteral("COMM Settings"), QStringLiteral("COMM Settings\t") + written},
+        {QStringLiteral("DataLocation"), QStringLiteral("DataLocation\t") + written},
+    };
+    for (auto it = writtenLines.cbegin(); it != writtenLines.cend(); ++it)
+        QCOMPARE(writtenLine(it.key()), it.value());
+
+    setFirstStartState(m_dir->path());
+    const QMap<QString, QString> defaults = snapshot();
+    modMain::LoadSettings();
+    QCOMPARE(FactoryRecordSuffix, kept ? value : defaults.value(QStringLiteral("FactoryRecordSuffix")));
+    QCOMPARE(CommSettings, kept ? value : defaults.value(QStringLiteral("CommSettings")));
+    QCOMPARE(DataLocation, kept ? value : defaults.value(QStringLiteral("DataLocation")));
+    QCOMPARE(DisplayFont.family(), kept ? value : QStringLiteral("Sans Serif"));
+    QCOMPARE(TimeoutSetting, qint16(12)); // no value added a line of its own
 }
 
 void tst_SettingsFile::scrambleRoundTrip_data()

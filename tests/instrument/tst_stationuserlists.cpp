@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(requests[0].kind, dialogs::Request::Kind::SaveFile);
         QCOMPARE(requests[0].text, QStringLiteral("Station.csv"));
         QCOMPARE(requests[0].filter, QStringLiteral("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"));
+        QCOMPARE(requests[0].filterIndex, 2); // comma separated is offered first
         QCOMPARE(requests[1].text, QStringLiteral("Export Complete"));
         QCOMPARE(requests[1].title, modMain::LoadText(5001));
         QCOMPARE(requests[1].icon, dialogs::Icon::None);
@@ -368,6 +369,7 @@ private slots:
         QCOMPARE(f.script.requests().size(), 1);
         QCOMPARE(f.script.requests()[0].kind, dialogs::Request::Kind::OpenFile);
         QCOMPARE(f.script.requests()[0].filter, QStringLiteral("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"));
+        QCOMPARE(f.script.requests()[0].filterIndex, 2);
         QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
     }
 

@@ -34,6 +34,8 @@ private slots:
     void cancelDuringCommand();
     void refusedBodyNotSent();
     void lostLineDisconnects();
+    void lostLineIsNoAnswer_data();
+    void lostLineIsNoAnswer();
     void eventsLetHandlerRunCommands();
     void portPropertiesOfSerialPort();
     void timeoutOverflow();
@@ -279,6 +281,27 @@ void tst_KvifConnection::lostLineDisconnects()
     f.emulator.cutLine();
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 3000);
     QCOMPARE(f.link->ConnectStatus(), uclKvif::NotConnected);
+}
+
+void tst_KvifConnection::lostLineIsNoAnswer_data()
+{
+    QTest::addColumn<QByteArray>("cutAt");
+    QTest::newRow("read") << QByteArray("IN,R");
+    QTest::newRow("last page of the memory dump listing") << QByteArray("EF,R,00FF");
+}
+
+void tst_KvifConnection::lostLineIsNoAnswer()
+{
+    // Losing the line ends the pending command (Status 6) without a reply: not a success.
+    QFETCH(QByteArray, cutAt);
+    LinkFixture f(1, 2);
+    QVERIFY(f.connectLink());
+    f.emulator.injectFault(InstrumentEmulator::Fault::CutLine, cutAt);
+    const bool done = cutAt.startsWith("IN,R")
+                          ? f.link->GetInstPart(QStringLiteral("IN,R,"), &f.instrument)
+                          : f.link->GetRomDump2(f.folder.filePath(QStringLiteral("DumpEF.dat")));
+    QVERIFY(!done);
+    QVERIFY(!f.link->Connected());
 }
 
 void tst_KvifConnection::eventsLetHandlerRunCommands()

@@ -219,6 +219,8 @@ void tst_KvifFrames::passwordsMasked_data()
     QTest::newRow("user password written") << userWrite << userWriteMasked;
     QTest::newRow("maintenance password read") << mainteReply << mainteReplyMasked;
     QTest::newRow("password with a comma") << commaPassword << commaMasked;
+    // A receive path that keeps bytes before the STX (infrared, or after a block) logs them too.
+    QTest::newRow("noise before the reply") << "\xFF!" + userWrite << "\xFF!" + userWriteMasked;
     QTest::newRow("read request") << BuildFrame("MO,R,") << BuildFrame("MO,R,");
     QTest::newRow("other command") << BuildFrame("IN,W,1,2") << BuildFrame("IN,W,1,2");
 }

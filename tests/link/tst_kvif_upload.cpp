@@ -1,3 +1,4 @@
+#include "link/CommandFrame.h"
 #include "link/LinkFixture.h"
 
 // The settings upload against the emulator: the frames of the flagged groups, in order and in
@@ -22,6 +23,9 @@ private slots:
     void sixValueFrames();
     void flagsOfSentGroupsLowered();
     void failedGroupEndsUpload();
+    void lostLineIsNoAnswer_data();
+    void lostLineIsNoAnswer();
+    void replyToAnotherCommandNotTaken();
     void levelTooWideFailsGroup();
     void nameWithControlCharacterRefused();
     void passwordsMaskedInLog();
@@ -200,6 +204,41 @@ void tst_KvifUpload::failedGroupEndsUpload()
     QCOMPARE(settings().Change_GY(), instrument::kTrue);
     QCOMPARE(settings().Change_BuzzerSilence(), instrument::kTrue);
     QVERIFY(m_f->logLines().filter(QStringLiteral("---Instrument Upload Failed---")).size() == 1);
+}
+
+void tst_KvifUpload::lostLineIsNoAnswer_data()
+{
+    QTest::addColumn<QByteArray>("cutAt");
+    QTest::addColumn<qint16>("backLightFlag");
+    QTest::newRow("group frame") << QByteArray("XT,W") << instrument::kTrue;
+    QTest::newRow("closing frame") << QByteArray("DW,W") << instrument::kFalse;
+}
+
+void tst_KvifUpload::lostLineIsNoAnswer()
+{
+    // The link ends the pending frame when the line goes, but nothing answered it.
+    QFETCH(QByteArray, cutAt);
+    QFETCH(qint16, backLightFlag);
+    readInstrument();
+    m_f->emulator.injectFault(InstrumentEmulator::Fault::CutLine, cutAt);
+    settings().setLcdBackLight(3);
+    QVERIFY(!upload());
+    QCOMPARE(settings().Change_LcdBackLight(), backLightFlag);
+    QCOMPARE(m_f->logLines().filter(QStringLiteral("---Instrument Upload Failed---")).size(), 1);
+}
+
+void tst_KvifUpload::replyToAnotherCommandNotTaken()
+{
+    readInstrument();
+    m_f->link->setTimeout(0);
+    m_f->link->setRetry(0);
+    // An acknowledgement that belongs to another command comes in place of the write's reply.
+    m_f->emulator.scriptReply("XT,W", instrumentframes::reply("DW,W", commandframe::ACK));
+    settings().setLcdBackLight(3);
+    QVERIFY(!upload());
+    QCOMPARE(m_f->bodies(), QList<QByteArray>{"XT,W,03"});
+    QCOMPARE(settings().Change_LcdBackLight(), instrument::kTrue);
+    QVERIFY(m_f->logText().contains(QStringLiteral("<<< Reply to another command >>>")));
 }
 
 void tst_KvifUpload::levelTooWideFailsGroup()

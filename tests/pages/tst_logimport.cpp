@@ -5,6 +5,7 @@
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
 #include "pages/StatusColours.h"
+#include "support/EventImageBuilder.h"
 #include "support/EveryLogImage.h"
 #include "support/HistoryImageBuilder.h"
 
@@ -104,6 +105,8 @@ private slots:
     void refusedKind_data();
     void refusedKind();
     void oneRefusedIntervalTrendAmongSeveral();
+    void kindReadInPart_data();
+    void kindReadInPart();
     void imageThatCannotBeRead();
 
 private:
@@ -322,6 +325,54 @@ void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
     QVERIFY(!QFile::exists(m_fixture->path(QStringLiteral("Start/SerialLog.log"))));
     QVERIFY(import.ImportSnapShots());
     QVERIFY(commLog().constFirst().startsWith(QLatin1String("Snap Shot start ")));
+}
+
+void tst_LogImport::kindReadInPart_data()
+{
+    QTest::addColumn<bool>("alarmEvents"); // else trouble events
+    QTest::addColumn<QByteArray>("firstSerialNo");
+    QTest::addColumn<int>("firstEnd");
+    QTest::addColumn<int>("failureId");
+    QTest::addColumn<int>("completionId");
+    QTest::newRow("alarm events, a block without its end mark")
+        << true << QByteArray("A1234") << int(eventimage::ItemEnd::Filled) << 5450 << 5449;
+    QTest::newRow("alarm events, a refused header") << true << QByteArray("BAD\xFF") << int(eventimage::ItemEnd::Mark)
+                                                    << 5450 << 5449;
+    QTest::newRow("trouble events, a refused header") << false << QByteArray("BAD\xFF")
+                                                      << int(eventimage::ItemEnd::Mark) << 5455 << 5454;
+}
+
+// The reader stops short of part of its region but leaves records: they are stored, and the kind
+// still counts as failed, so that the instrument's memory is not cleared.
+void tst_LogImport::kindReadInPart()
+{
+    QFETCH(bool, alarmEvents);
+    QFETCH(QByteArray, firstSerialNo);
+    QFETCH(int, firstEnd);
+    QFETCH(int, failureId);
+    QFETCH(int, completionId);
+    const qint32 region = alarmEvents ? eventimage::kAlarmRegion : eventimage::kTroubleRegion;
+    TrendLogHeader first;
+    first.serialNo = firstSerialNo;
+    TrendLogHeader second;
+    second.serialNo = "B777";
+    second.logNo = 2;
+    second.dates = first.dates.addDays(1);
+    DumpImageBuilder builder;
+    eventimage::layGasEventBlock(builder, region, first, {{0x70, 1}}, eventimage::ItemEnd(firstEnd));
+    eventimage::layGasEventBlock(builder, region + eventimage::kBlockSize, second, {{0x70, 1}});
+    m_fixture->saveImage(builder);
+
+    LogImport &import = importer();
+    QVERIFY(alarmEvents ? import.ImportAlarmEvents() : import.ImportTroubleEvents());
+    QVERIFY(!import.LastOutcome().imageRead);
+    QCOMPARE(import.LastOutcome().failed, 0);
+    QVERIFY(!import.EveryRecordStored());
+    QCOMPARE(m_lines.constLast(), line(failureId, statuscolour::Red));
+    QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SerialNo = 'B777'")), 1);
+    const QString kind = alarmEvents ? QStringLiteral("Alarm Events") : QStringLiteral("Trouble Events");
+    QVERIFY(commLog().contains(QStringLiteral("<<< %1: the image was read only in part >>>").arg(kind)));
 }
 
 void tst_LogImport::imageThatCannotBeRead()

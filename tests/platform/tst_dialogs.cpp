@@ -84,7 +84,7 @@ void TestDialogs::fileDialogs()
     const QString filter = QStringLiteral("CSV (*.csv)|*.csv");
     QCOMPARE(dialogs::saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/data/Sample.csv"), filter),
              QStringLiteral("/tmp/Sample.csv"));
-    QCOMPARE(dialogs::openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("/data"), filter), QString());
+    QCOMPARE(dialogs::openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("/data"), filter, 2), QString());
 
     const QList<Request> &requests = script.requests();
     QCOMPARE(requests.size(), 2);
@@ -92,7 +92,9 @@ void TestDialogs::fileDialogs()
     QCOMPARE(requests.at(0).title, QStringLiteral("Save"));
     QCOMPARE(requests.at(0).text, QStringLiteral("/data/Sample.csv"));
     QCOMPARE(requests.at(0).filter, filter);
+    QCOMPARE(requests.at(0).filterIndex, 1); // the first entry unless the caller names another
     QCOMPARE(requests.at(1).kind, Request::Kind::OpenFile);
+    QCOMPARE(requests.at(1).filterIndex, 2);
     QVERIFY(script.messages().isEmpty());
 }
 

@@ -11,6 +11,9 @@ QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
+constexpr double kFirstDay = -657434.0;     // 0100-01-01
+constexpr double kAfterLastDay = 2958466.0; // 10000-01-01
+
 } // namespace
 
 class TestOleDate : public QObject
@@ -23,6 +26,8 @@ private slots:
     void toDays_data() { fromDays_data(); }
     void toDays();
     void keepsWholeSeconds();
+    void roundingStaysWithinTheSpan_data();
+    void roundingStaysWithinTheSpan();
     void damagedValuesAreNoDate_data();
     void damagedValuesAreNoDate();
     void fromSerial();
@@ -43,6 +48,7 @@ void TestOleDate::fromDays_data()
     QTest::newRow("seconds") << 45382.0 + (2 * 3600 + 30 * 60 + 15) / 86400.0 << wallClock(2024, 3, 31, 2, 30, 15);
     QTest::newRow("first day") << -657434.0 << wallClock(100, 1, 1);
     QTest::newRow("last day") << 2958465.0 << wallClock(9999, 12, 31);
+    QTest::newRow("last second") << 2958465.0 + 86399.0 / 86400 << wallClock(9999, 12, 31, 23, 59, 59);
 }
 
 void TestOleDate::fromDays()
@@ -71,6 +77,27 @@ void TestOleDate::keepsWholeSeconds()
     QCOMPARE(oledate::fromDays(10.9999999), wallClock(1900, 1, 10));
 }
 
+// Rounding to whole seconds can carry a value into the next day; at the end of 9999 that day
+// would lie outside the span.
+void TestOleDate::roundingStaysWithinTheSpan_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("half a second before 10000") << 2958465.0 + 86399.5 / 86400 << wallClock(9999, 12, 31, 23, 59, 59);
+    QTest::newRow("just below 10000") << std::nextafter(kAfterLastDay, 0.0) << wallClock(9999, 12, 31, 23, 59, 59);
+    QTest::newRow("last second of the first day")
+        << -657434.0 - 86399.0 / 86400 << wallClock(100, 1, 1, 23, 59, 59);
+    QTest::newRow("just below the second day")
+        << std::nextafter(kFirstDay - 1, 0.0) << wallClock(100, 1, 2);
+}
+
+void TestOleDate::roundingStaysWithinTheSpan()
+{
+    QFETCH(double, days);
+    QFETCH(QDateTime, date);
+    QCOMPARE(oledate::fromDays(days), date);
+}
+
 void TestOleDate::damagedValuesAreNoDate_data()
 {
     QTest::addColumn<double>("days");
@@ -78,8 +105,8 @@ void TestOleDate::damagedValuesAreNoDate_data()
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
     QTest::newRow("huge") << 1e300;
     QTest::newRow("hugely negative") << -1e300;
-    QTest::newRow("after 9999") << 2958466.0;
-    QTest::newRow("before 0100") << -657435.0;
+    QTest::newRow("after 9999") << kAfterLastDay;
+    QTest::newRow("before 0100") << kFirstDay - 1;
 }
 
 void TestOleDate::damagedValuesAreNoDate()

@@ -71,7 +71,7 @@ private slots:
     void sampleValues_data();
     void sampleValues();
     void samplesComeFromTheHeadersOwnSegment();
-    void refusedHeaderLeavesAClearedRecord();
+    void refusedHeaderLeavesNoRecord();
     void missingImageIsReported();
 
     // storing
@@ -414,7 +414,7 @@ void tst_Alarm::samplesComeFromTheHeadersOwnSegment()
     QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(logs.Item(2)->TrendFilePath()), 1, 1), 77.0f);
 }
 
-void tst_Alarm::refusedHeaderLeavesAClearedRecord()
+void tst_Alarm::refusedHeaderLeavesNoRecord()
 {
     TrendLogHeader bad = alarmHeader();
     bad.serialNo = "A1$34";
@@ -423,10 +423,20 @@ void tst_Alarm::refusedHeaderLeavesAClearedRecord()
     builder.alarmTrend(segment(1), alarmHeader(1), plainSample);
     clsAlarms logs;
     QVERIFY(read(builder, logs));
-    QCOMPARE(logs.Count(), 2);
-    QCOMPARE(logs.Item(1)->Key(), keyOf(segment(0)));
-    QCOMPARE(logs.Item(1)->GasBaseInfo(LogBaseInfo::Names).toString(), QString());
+    QVERIFY(logs.Error());
+    QCOMPARE(logs.Count(), 1);
+    QVERIFY(!logs.Item(keyOf(segment(0))));
+    QCOMPARE(logs.Item(1)->Key(), keyOf(segment(1)));
     QCOMPARE(QDir(Globals::DataFolder + "/24/03").entryList(QDir::Files).size(), 1);
+
+    // Nothing of the refused log is stored; the next read of a sound image clears Error.
+    logs.Item(1)->setInstrument(&m_instrument);
+    logs.Item(1)->Update();
+    QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
+    DumpImageBuilder sound;
+    sound.alarmTrend(segment(0), alarmHeader(), plainSample);
+    QVERIFY(read(sound, logs));
+    QVERIFY(!logs.Error());
 }
 
 void tst_Alarm::missingImageIsReported()

@@ -73,7 +73,7 @@ private slots:
     void grouping();
     void itemsWithoutACurrentRecordArePassedOver();
     void firstHeaderOfTheEmptyDateOpensNoRecord();
-    void damagedHeaderKeepsItsRecordWithoutItems();
+    void damagedHeaderLeavesNoRecord();
     void blankMarksAreNeverNegated_data();
     void blankMarksAreNeverNegated();
     void signFlag_data();
@@ -94,6 +94,7 @@ private slots:
     void textLineWithImproperDate_data();
     void textLineWithImproperDate();
     void addHistoryStopsAt300Entries();
+    void entryCountLetStaysInTheTable();
 
     // storing
     void firstStoreRows();
@@ -447,7 +448,7 @@ void tst_History::firstHeaderOfTheEmptyDateOpensNoRecord()
     QCOMPARE(logs.Item(2)->Before(1, 0), 3.0f);
 }
 
-void tst_History::damagedHeaderKeepsItsRecordWithoutItems()
+void tst_History::damagedHeaderLeavesNoRecord()
 {
     TrendLogHeader damaged = historyHeader(day(1));
     damaged.channels.append(gasChannel(0x07, "NH3", 100, 0, 2)); // channel 5: the record holds five
@@ -457,11 +458,16 @@ void tst_History::damagedHeaderKeepsItsRecordWithoutItems()
     historyimage::layContinuationBlock(builder, historyimage::kFirstRegion + 0x200, {item(0x62, 50, 60)});
     clsHistorys logs;
     QVERIFY(walk(builder, logs));
-    QCOMPARE(logs.Count(), 3);
+    QVERIFY(logs.Error());
+    QCOMPARE(logs.Count(), 2);
+    QVERIFY(!logs.Item(DumpRecordKey(historyimage::kFirstRegion + 0x100)));
+    // Neither the damaged log's items nor those of its continuation block join the log before it.
     const clsHistory &first = *logs.Item(1);
-    QCOMPARE(logs.Item(2)->Dcount(), qint16(0));
+    QCOMPARE(first.Dcount(), qint16(1));
+    QCOMPARE(first.Before(0, 0), 10.0f);
     QCOMPARE(first.Before(1, 0), -101.0f);
-    QCOMPARE(first.Before(2, 0), 5.0f);
+    QCOMPARE(first.Before(2, 0), -101.0f);
+    QCOMPARE(logs.Item(2)->Dcount(), qint16(0));
 }
 
 void tst_History::blankMarksAreNeverNegated_data()
@@ -731,6 +737,21 @@ void tst_History::addHistoryStopsAt300Entries()
     record.AddHistory(0, day(400), 9, 9, QStringLiteral("CO"), 0);
     QCOMPARE(record.Dcount(), qint16(300));
     QCOMPARE(record.Dates(300), oledate::fromSerial(0));
+}
+
+void tst_History::entryCountLetStaysInTheTable()
+{
+    clsHistory record;
+    record.setDcount(-5);
+    QCOMPARE(record.Dcount(), qint16(0));
+    record.AddHistory(2, kTestDate, 1, 2, QStringLiteral("CO"), 0);
+    QCOMPARE(record.Dcount(), qint16(1));
+    QCOMPARE(record.Dates(0), kTestDate);
+    QCOMPARE(record.Before(2, 0), 1.0f);
+    record.setDcount(30000);
+    QCOMPARE(record.Dcount(), qint16(clsHistory::kDateEntries));
+    record.AddHistory(0, day(1), 1, 2, QStringLiteral("CO"), 0);
+    QCOMPARE(record.Dcount(), qint16(clsHistory::kDateEntries));
 }
 
 // ---------------------------------------------------------------- storing

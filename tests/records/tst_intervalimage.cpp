@@ -513,22 +513,20 @@ void tst_IntervalImage::headerRefused()
         .samples(0, 5, 1);
     clsIntervals logs;
     QVERIFY(read(builder, logs));
-    QCOMPARE(logs.Count(), 2);
+    QCOMPARE(logs.Error(), !accepted);
+    QCOMPARE(logs.Count(), accepted ? 2 : 1);
     const clsInterval *first = logs.Item(keyOf(block(0)));
-    QVERIFY(first);
-    QCOMPARE(first->Key(), keyOf(block(0)));
     if (accepted) {
+        QVERIFY(first);
+        QCOMPARE(first->Key(), keyOf(block(0)));
         QCOMPARE(first->GasBaseInfo(LogBaseInfo::SerialNo).toString(), readSerial);
         QCOMPARE(RecordsFixture::readFile(first->TrendFilePath()).size(), 2 * TrendExpect::kRecordSize);
     } else {
-        // Cleared, and its data passed over up to the next header.
-        QCOMPARE(first->GasBaseInfo(LogBaseInfo::Names).toString(), QString());
-        QCOMPARE(first->GasBaseInfo(LogBaseInfo::SerialNo).toString(), QString(20, '-'));
-        QCOMPARE(first->GasListInfo(0, GasChannelInfo::Enable).toBool(), false);
-        QCOMPARE(first->EventCount(), 0);
+        // No record, and its data passed over up to the next header.
+        QVERIFY(!first);
         QCOMPARE(QDir(Globals::DataFolder + "/24/03").entryList(QDir::Files).size(), 1);
     }
-    QCOMPARE(logs.Item(2)->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), later(7200));
+    QCOMPARE(logs.Item(logs.Count())->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), later(7200));
 }
 
 void tst_IntervalImage::twoHeadersInOneBlockStayTwoLogs()

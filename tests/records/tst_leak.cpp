@@ -74,6 +74,7 @@ private slots:
     void reloadFactor_data();
     void reloadFactor();
     void reloadDesitRoundsHalfToEven();
+    void reloadNanReadsAsNoData();
     void reloadWithoutDatabase();
     void reloadGrowsPastTheTable();
 
@@ -143,6 +144,11 @@ void tst_Leak::readingBounds()
     QVERIFY_THROWS_EXCEPTION(Failure, record.GasMode(273));
     QVERIFY_THROWS_EXCEPTION(Failure, record.GasValue(0, 5));
     QVERIFY_THROWS_EXCEPTION(Failure, record.GasUnit(-1, 0));
+    clsLeak counted;
+    counted.setLeakCount(-2);
+    QCOMPARE(counted.LeakCount(), 0);
+    counted.setLeakCount(100000);
+    QCOMPARE(counted.LeakCount(), 273);
 }
 
 void tst_Leak::clearAfterReload()
@@ -300,6 +306,20 @@ void tst_Leak::reloadDesitRoundsHalfToEven()
     const clsLeak record = reloaded(1);
     QCOMPARE(record.GasDesit(0, 0), qint16(2));
     QCOMPARE(record.GasDesit(0, 1), qint16(4));
+}
+
+void tst_Leak::reloadNanReadsAsNoData()
+{
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, 13, ?, ?, ?)"),
+            {kModel, kSerial, at(0)});
+    execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1Desit,"
+                           " Gas1val, Gas1sts, Gas1Point) VALUES (1, 1, ?, ?, 'U', 'S', 'PEAK', 'nan', 'NaN', 'nan', 'nan')"),
+            {kSerial, at(0)});
+    const clsLeak record = reloaded(1);
+    QCOMPARE(record.GasDesit(0, 0), qint16(-101));
+    QCOMPARE(record.GasValue(0, 0), -101.0f);
+    QCOMPARE(record.GasEvent(0, 0), qint16(-101));
+    QCOMPARE(record.GasPoint(0, 0), qint16(-101));
 }
 
 void tst_Leak::reloadWithoutDatabase()

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 using namespace logfields;
 
 namespace {
@@ -123,6 +125,7 @@ void tst_LogFields::roundWhole_data()
     QTest::newRow("truth") << QVariant(true) << qint64(-1);
     QTest::newRow("above") << QVariant(32767.5) << qint64(-999);
     QTest::newRow("no number") << QVariant("x") << qint64(-998);
+    QTest::newRow("not a number") << QVariant(std::nan("")) << qint64(-998);
     QTest::newRow("empty") << QVariant() << qint64(-998);
     QTest::newRow("date") << QVariant(QDateTime::currentDateTime()) << qint64(-998);
 }

@@ -33,6 +33,8 @@ private slots:
     void blankWhenEmpty();
     void wholeRecordCount();
     void headRowDefaults();
+    void headRowNonFiniteNumbers_data();
+    void headRowNonFiniteNumbers();
 
 private:
     RecordsFixture *m_fixture = nullptr;
@@ -158,6 +160,33 @@ void tst_LogStore::headRowDefaults()
     QCOMPARE(row.flag("Gas1Enable", true), false);     // a yes/no column holds No unless written
     QCOMPARE(row.flag("Gas2Enable", true), false);
     QCOMPARE(row.single("Gas2Full", 3), 3.0f);
+}
+
+void tst_LogStore::headRowNonFiniteNumbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("NaN") << "NaN";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("-Inf") << "-Inf";
+}
+
+// A REAL column can hold such a text (SQLite keeps a text it cannot convert): every number read
+// gives the column's default, as Null does.
+void tst_LogStore::headRowNonFiniteNumbers()
+{
+    QFETCH(QString, stored);
+    dao::Database db(Globals::DatabasePath);
+    db.execute("INSERT INTO Log_Head (SeqNo, Gas1Full, Gas1Point, Gas1Enable) VALUES (1, ?, ?, ?)",
+               {stored, stored, stored});
+    dao::Recordset recordset = db.openRecordset("SELECT * FROM Log_Head");
+    const HeadRow row(recordset);
+    QCOMPARE(row.single("Gas1Full", -101), -101.0f);
+    QCOMPARE(row.int16("Gas1Full", -101), qint16(-101));
+    QCOMPARE(row.int32("Gas1Full", -101), -101);
+    QCOMPARE(row.int16("Gas1Point", -101), qint16(-101));
+    QCOMPARE(row.flag("Gas1Enable", true), true);
+    QCOMPARE(row.flag("Gas1Enable", false), false);
 }
 
 QTEST_GUILESS_MAIN(tst_LogStore)

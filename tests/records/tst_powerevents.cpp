@@ -202,6 +202,11 @@ void TestPowerEvents::accessorBounds()
     QCOMPARE(record.Flags(1023), true);
     record.setDataCount(5000);
     QCOMPARE(record.DataCount(), 1024);
+    record.setDataCount(-3);
+    QCOMPARE(record.DataCount(), 0);
+    QVERIFY(record.SetData(powerBlock(0x0001, dateBytes(kOn), 0x01)));
+    QCOMPARE(record.DataCount(), 1);
+    QCOMPARE(record.LogCnt(0), 1);
 }
 
 void TestPowerEvents::firstStoreGivesHeadAndEventRow()

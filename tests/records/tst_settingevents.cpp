@@ -162,6 +162,10 @@ void TestSettingEvents::changeListLimits()
     record.setDataCount(5000);
     QCOMPARE(record.DataCount(), 512);
     QVERIFY_THROWS_EXCEPTION(Failure, record.SetData(block.left(100)));
+    record.setDataCount(-5);
+    QCOMPARE(record.DataCount(), 0);
+    QVERIFY(record.SetData(block));
+    QCOMPARE(record.DataCount(), 1);
 }
 
 void TestSettingEvents::firstStoreGivesHeadAndChangeRow()

@@ -246,6 +246,12 @@ void tst_SnapShots::readingBounds()
     QVERIFY_THROWS_EXCEPTION(Failure, record.GasValue(6, 0));
     QVERIFY_THROWS_EXCEPTION(Failure, record.GasDate(-1));
     QVERIFY_THROWS_EXCEPTION(Failure, record.setGasEvent(0, 273, 1));
+    record.setSnapCount(-4);
+    QCOMPARE(record.SnapCount(), 0);
+    record.setSnapCount(30000);
+    QCOMPARE(record.SnapCount(), 273);
+    record.ClearDatas();
+    QCOMPARE(record.SnapCount(), 0);
 }
 
 void tst_SnapShots::clearAfterReload()
@@ -405,9 +411,10 @@ void tst_SnapShots::headerRunningPastTheBlock()
     clsSnapShots logs;
     logs.setModelName(kModel);
     QVERIFY(walk(builder, logs));
-    QCOMPARE(logs.Count(), 2);
-    QCOMPARE(logs.Item(2)->GasValue(0, 0), 1.0f);
-    QCOMPARE(logs.Item(1)->GasValue(0, 0), -101.0f);
+    QVERIFY(logs.Error());
+    QCOMPARE(logs.Count(), 1);
+    QCOMPARE(logs.Item(1)->Key(), DumpRecordKey(snapshotimage::kFirstRegion + 0x100));
+    QCOMPARE(logs.Item(1)->GasValue(0, 0), 1.0f);
     for (qint32 i = 1; i <= logs.Count(); ++i) {
         logs.Item(i)->setInstrument(&m_instrument);
         logs.Item(i)->Update();
@@ -559,17 +566,23 @@ void tst_SnapShots::serialNumberTest()
     DumpImageBuilder builder;
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, snapHeader(), readings(1, 2, 3, 4));
     builder.at(snapshotimage::kFirstRegion + 38).text(serial, 20, pad);
+    Globals::DebugMode = true;
     clsSnapShots logs;
     logs.setModelName(kModel);
     QVERIFY(walk(builder, logs));
-    QCOMPARE(logs.Count(), 1);
+    QCOMPARE(logs.Error(), !accepted);
+    // A refused block leaves no record and is not announced.
+    QCOMPARE(logs.Count(), accepted ? 1 : 0);
+    QCOMPARE(logs.NotifiedIdentityList().size(), accepted ? 1 : 0);
+    QCOMPARE(logs.MessageString().isEmpty(), !accepted);
+    if (!accepted)
+        return;
     clsSnapShot &record = *logs.Item(1);
-    QCOMPARE(record.GasValue(0, 0), accepted ? 1.0f : -101.0f);
-    if (accepted)
-        QCOMPARE(record.GasBaseInfo(LogBaseInfo::SerialNo).toString(), stored);
+    QCOMPARE(record.GasValue(0, 0), 1.0f);
+    QCOMPARE(record.GasBaseInfo(LogBaseInfo::SerialNo).toString(), stored);
     record.setInstrument(&m_instrument);
     record.Update();
-    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM SnapShot")), accepted ? 1 : 0);
+    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM SnapShot")), 1);
 }
 
 void tst_SnapShots::debugAnnouncement()

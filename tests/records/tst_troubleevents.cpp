@@ -172,7 +172,7 @@ void TestTroubleEvents::dataCountLet()
     record.setDataCount(5000);
     QCOMPARE(record.DataCount(), 1024);
     record.setDataCount(-3);
-    QCOMPARE(record.DataCount(), -3);
+    QCOMPARE(record.DataCount(), 0);
     record.setInstrument(&connectedInstrument());
     record.Update();
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head")), 0);

@@ -6,6 +6,7 @@
 
 #include "pages/StatusColours.h"
 
+#include <QDialog>
 #include <QDir>
 
 using namespace statuscolour;
@@ -16,6 +17,7 @@ class tst_DownloadAuto : public QObject
 
 private slots:
     void downloadRemoveAndTerminate();
+    void startsOnceTheOpenQuestionIsAnswered();
 };
 
 void tst_DownloadAuto::downloadRemoveAndTerminate()
@@ -58,6 +60,29 @@ void tst_DownloadAuto::downloadRemoveAndTerminate()
     QVERIFY(settings.readAll().contains("Auto Load Mode\tTrue\tTrue\tTrue"));
     QCOMPARE(Globals::OperationState, qint16(0));
     QVERIFY(!window.Upload->IsLoaded());
+}
+
+void tst_DownloadAuto::startsOnceTheOpenQuestionIsAnswered()
+{
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tFALSE\tFALSE")});
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    // The instrument connects while a question box waits for the user.
+    QDialog question(&window);
+    question.setModal(true);
+    question.show();
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
+    QTest::qWait(300);
+    QVERIFY(!window.CommandRunning);
+    QCOMPARE(fixture.logCount(5501), 0);
+    QVERIFY(!fixture.sent("RO,W,"));
+
+    question.accept();
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) == 1; }, 20000));
+    QCOMPARE(fixture.logCount(5501), 1);
+    QVERIFY(fixture.emulator.bodies().contains("EP,R,0000"));
+    QVERIFY(!fixture.emulator.isPoweredOn());
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(tst_DownloadAuto)

@@ -116,6 +116,7 @@ void tst_DownloadCommands::powerOff()
     frmMain &window = *fixture.window;
     window.cmdInst_Click(4);
     window.cmdDown_Click(1);
+    window.ConnectedInstrument->setUserID(QStringLiteral("EDITED"));
     const bool optionEnabled = window.cmdInst[4]->isEnabled();
     fixture.script.answer(dialogs::Yes);
     window.cmdDown_Click(4);
@@ -138,6 +139,15 @@ void tst_DownloadCommands::powerOff()
     // The adapter's port is open again for the next instrument.
     QVERIFY(window.uclKV5750->PortOpen());
     QVERIFY(!QGuiApplication::overrideCursor());
+
+    // What was edited for the instrument switched off is not sent to the next one: Update waits
+    // for the next information read.
+    QCOMPARE(window.ConnectedInstrument->Change_UserID(), qint16(0));
+    fixture.emulator.powerOn();
+    QVERIFY(fixture.connected());
+    QVERIFY(!window.pages.option->cmdOption[0]->isEnabled());
+    window.cmdDown_Click(1);
+    QVERIFY(window.pages.option->cmdOption[0]->isEnabled());
 }
 
 void tst_DownloadCommands::powerOffAnsweredNo()

@@ -41,6 +41,7 @@ private slots:
     void damagedBlock();
     void improperClockReply();
     void refusedLatestBumpTests();
+    void latestResultsNotStored();
     void noInstrument();
 
 private:
@@ -138,6 +139,30 @@ void tst_DownloadFaults::refusedLatestBumpTests()
     QVERIFY(!fixture.sent("MX,R,"));
     QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
     QVERIFY(fixture.command(2)->isEnabled());
+}
+
+void tst_DownloadFaults::latestResultsNotStored()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cLatestHist "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    fixture.command(0)->click();
+
+    // Reported as a failed information download: no completion line, and the logs stay where they are.
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5416, Red));
+    QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5415, Green)));
+    QCOMPARE(fixture.logCount(5520), 1);
+    QCOMPARE(fixture.logCount(5521), 1);
+    QCOMPARE(fixture.logCount(5519), 0);
+    QVERIFY(!fixture.logLines().filter(QRegularExpression(QStringLiteral("^<<< Latest results not stored: .*refused"))).isEmpty());
+    QVERIFY(!fixture.sent("EP,R,0000"));
+    QCOMPARE(fixture.logCount(5555), 0);
+    QVERIFY(!fixture.command(2)->isEnabled());
+    QVERIFY(!fixture.command(3)->isEnabled());
 }
 
 void tst_DownloadFaults::noInstrument()
