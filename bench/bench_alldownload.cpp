@@ -36,50 +36,33 @@ namespace {
 
 const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
 
-TrendLogHeader header(const QDateTime &date, quint8 lunchBreak = 0)
-{
-    TrendChannelBlock methane;
-    TrendChannelBlock oxygen;
-    oxygen.code = 0x03;
-    oxygen.name = "O2";
-    oxygen.full = 250;
-    oxygen.point = 1;
-    oxygen.unit = 0;
-    TrendLogHeader result;
-    result.dates = date;
-    result.lunchBreak = lunchBreak;
-    result.channels = {methane, oxygen};
-    return result;
-}
-
 // Every region the transfer reads, filled with records: power events, ten alarm trends, every
 // snapshot block, an interval ring used to its last block but one, and the first halves of the
 // event, history and setting regions.
 QByteArray fullImage()
 {
     DumpImageBuilder builder;
-    constexpr qint32 Block = 0x100;
     for (int k = 0; k < 128; ++k)
-        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * Block, quint16(k + 1),
-                                  eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
+        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * eventimage::kBlockSize,
+                                  quint16(k + 1), eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
     for (int k = 0; k < 10; ++k)
-        builder.alarmTrend(DumpImageBuilder::alarmSegment(k), header(kStart.addDays(k)), [](int i) {
+        builder.alarmTrend(DumpImageBuilder::alarmSegment(k), twoGasHeader(kStart.addDays(k)), [](int i) {
             AlarmTrendSample sample;
             sample.presence = 0x03;
             sample.values = {quint16(i % 100), quint16(209 - i % 10), 0xFFFF, 0xFFFF, 250};
             return sample;
         });
     for (int k = 0; k < 256; ++k)
-        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * Block,
-                                        header(kStart.addSecs(60 * k), quint8(k % 4 == 3 ? 2 : 0)));
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * snapshotimage::kBlockSize,
+                                        twoGasHeader(kStart.addSecs(60 * k), quint8(k % 4 == 3 ? 2 : 0)));
     for (int k = 0; k < 16; ++k)
-        snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + k * Block,
-                                        header(kStart.addDays(20).addSecs(60 * k)));
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + k * snapshotimage::kBlockSize,
+                                        twoGasHeader(kStart.addDays(20).addSecs(60 * k)));
 
     // Eight interval trends of about 36 blocks each; a sample record is four bytes.
     DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(DumpImageBuilder::intervalBlock(0));
     for (int log = 0; log < 8; ++log) {
-        ring.header(header(kStart.addDays(30 + log))).segment();
+        ring.header(twoGasHeader(kStart.addDays(30 + log))).segment();
         for (int sample = 0; sample < 2200; ++sample)
             ring.samples(quint8(sample % 2), quint16(sample % 90 + 5), 1);
         TrendStatistics statistics;
@@ -87,23 +70,19 @@ QByteArray fullImage()
     }
 
     for (int k = 0; k < 128; ++k) {
-        eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion + k * Block, header(kStart.addSecs(3600 * k)),
-                                     {{0x70, 1}, {0x71, 2}, {0x70, 3}});
-        eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion + k * Block,
-                                     header(kStart.addSecs(3600 * k + 60)), {{0x70, 40}});
-        eventimage::laySettingBlock(builder, eventimage::kSettingRegion + k * Block,
+        eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion + k * eventimage::kBlockSize,
+                                     twoGasHeader(kStart.addSecs(3600 * k)), {{0x70, 1}, {0x71, 2}, {0x70, 3}});
+        eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion + k * eventimage::kBlockSize,
+                                     twoGasHeader(kStart.addSecs(3600 * k + 60)), {{0x70, 40}});
+        eventimage::laySettingBlock(builder, eventimage::kSettingRegion + k * eventimage::kBlockSize,
                                     eventimage::dateBytes(kStart.addSecs(7200 * k)), quint16(k + 1),
                                     QByteArray(248, char(k)));
     }
     for (int k = 0; k < 256; ++k)
-        historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + k * Block, header(kStart.addDays(k)),
-                                     "ST0001", {{quint8(k % 2 ? 0x70 : 0x60), 0, 50, 0, 0}});
+        historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + k * historyimage::kBlockSize,
+                                     twoGasHeader(kStart.addDays(k)), "ST0001",
+                                     {{quint8(k % 2 ? 0x70 : 0x60), 0, 50, 0, 0}});
     return builder.bytes();
-}
-
-double wireSeconds(qint64 bytes)
-{
-    return double(bytes) * InstrumentEmulator::BitsPerByte / InstrumentEmulator::LineBaud;
 }
 
 // The bytes of the frames received and of the instrument's answers to them.
@@ -137,10 +116,7 @@ int main(int argc, char **argv)
     }
     const QByteArray image = fullImage();
     emulator.setImage(image);
-    InstrumentIdentity identity = InstrumentIdentity::sample();
-    identity.clock = QDateTime::currentDateTime();
-    identity.clock.setTimeSpec(Qt::UTC);
-    identity.clockRuns = true;
+    const InstrumentIdentity identity = InstrumentIdentity::sampleRunningNow();
     emulator.setIdentity(identity);
     qputenv("KVDORIN_SERIAL_PORT", emulator.slavePath().toLocal8Bit());
     {
@@ -183,7 +159,7 @@ int main(int argc, char **argv)
     const QList<instrumentframes::Frame> frames = emulator.frames();
     const qint64 informationBytes = bytesExchanged(frames.mid(0, informationFrames), identity, image);
     const qint64 allBytes = bytesExchanged(frames, identity, image);
-    const double wire = wireSeconds(allBytes);
+    const double wire = InstrumentEmulator::lineSeconds(allBytes);
     const double total = totalMs / 1000.0;
     qint64 logs = 0;
     {
@@ -194,7 +170,7 @@ int main(int argc, char **argv)
                 Globals::CompletelyRead ? "complete" : "fast", static_cast<long long>(frames.size()),
                 static_cast<long long>(allBytes), wire, total, total / wire);
     std::printf("  information read: %d frames, wire %.2f s, %.2f s\n", informationFrames,
-                wireSeconds(informationBytes), firstBlockMs / 1000.0);
+                InstrumentEmulator::lineSeconds(informationBytes), firstBlockMs / 1000.0);
     std::printf("  transfer (from the first block request to the serial number read again): %.2f s\n",
                 (lastFrameMs - firstBlockMs) / 1000.0);
     std::printf("  imports: %.2f s, %lld logs stored\n", (totalMs - lastFrameMs) / 1000.0, static_cast<long long>(logs));

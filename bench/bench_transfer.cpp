@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "link/uclKvif.h"
+#include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
 
 #include <QApplication>
@@ -20,33 +21,17 @@
 
 namespace {
 
-constexpr int BlockBytes = 256;
-constexpr int BlockReplyBytes = 275;
-
-void fillBlocks(QByteArray &image, int first, int last)
-{
-    for (int block = first; block <= last; ++block) {
-        for (int i = 0; i < BlockBytes; ++i)
-            image[block * BlockBytes + i] = char((block * 31 + i * 7) & 0x7F);
-    }
-}
-
 QByteArray imageInUse()
 {
-    QByteArray image(uclKvif::FlashImageSize, char(0xFF));
-    fillBlocks(image, 0, 20);        // power events
+    DumpImageBuilder image;
+    image.usedBlocks(0, 20);        // power events
     for (int segment = 0; segment < 3; ++segment)
-        fillBlocks(image, 256 + 48 * segment, 256 + 48 * segment + 40);  // alarm trends
-    fillBlocks(image, 736, 850);     // snapshots
-    fillBlocks(image, 992, 1135);    // half of the interval ring
-    fillBlocks(image, 1280, 1330);   // alarm events
-    fillBlocks(image, 1792, 1830);   // calibration history
-    return image;
-}
-
-double wireSeconds(qint64 bytes)
-{
-    return double(bytes) * InstrumentEmulator::BitsPerByte / InstrumentEmulator::LineBaud;
+        image.usedBlocks(256 + 48 * segment, 256 + 48 * segment + 40);  // alarm trends
+    image.usedBlocks(736, 850);     // snapshots
+    image.usedBlocks(992, 1135);    // half of the interval ring
+    image.usedBlocks(1280, 1330);   // alarm events
+    image.usedBlocks(1792, 1830);   // calibration history
+    return image.bytes();
 }
 
 // Runs one transfer and prints its figures; false when it failed.
@@ -81,8 +66,8 @@ bool measure(const char *name, uclKvif &link, InstrumentEmulator &emulator,
 
     qint64 bytes = 0;
     for (const instrumentframes::Frame &frame : emulator.frames())
-        bytes += frame.raw.size() + BlockReplyBytes;
-    const double wire = wireSeconds(bytes);
+        bytes += frame.raw.size() + instrumentframes::BlockReplySize;
+    const double wire = InstrumentEmulator::lineSeconds(bytes);
     const double total = totalMs / 1000.0;
     const double blocks = (totalMs - firstRequestMs) / 1000.0;
     std::printf("%-8s %s: %lld blocks, %lld bytes, wire %.2f s, transfer %.2f s (ratio %.3f), "

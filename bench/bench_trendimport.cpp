@@ -29,15 +29,8 @@ TrendLogHeader header(const QDateTime &dates, quint16 logNo)
     h.dates = dates;
     h.channels.clear();
     const char *names[] = {"CH4", "O2", "CO", "H2S"};
-    for (quint8 c = 0; c < 4; ++c) {
-        TrendChannelBlock block;
-        block.code = quint8(0x02 + c);
-        block.name = names[c];
-        block.full = 1000;
-        block.point = 1;
-        block.unit = c == 0 ? 1 : 2;
-        h.channels.append(block);
-    }
+    for (quint8 c = 0; c < 4; ++c)
+        h.channels.append(gasChannel(quint8(0x02 + c), names[c], 1000, 1, c == 0 ? 1 : 2));
     return h;
 }
 

@@ -115,8 +115,7 @@ void frmGasSel::ArrangeControls()
     m_arranging = true;
     const QSize least(twips::toPixelsX(kMinWidth), twips::toPixelsY(kMinHeight));
     if (width() < least.width() || height() < least.height())
-        resize(width() < least.width() ? least.width() : width(),
-               height() < least.height() ? least.height() : height());
+        resize(size().expandedTo(least));
 
     qint32 w = 0;
     qint32 h = 0;

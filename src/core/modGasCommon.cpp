@@ -1,7 +1,7 @@
 #include "core/modGasCommon.h"
 
 #include "core/NumberFormat.h"
-#include "core/modMain.h"
+#include "core/TextHelpers.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
 
@@ -19,21 +19,10 @@ constexpr QLatin1String kNoCaption("----(---)");
 // text that is not a number or does not fit single precision.
 std::optional<float> readNumber(const QString &text)
 {
-    if (!modMain::IsNumberText(text))
+    const std::optional<double> number = texthelpers::localeNumber(text);
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
         return std::nullopt;
-    try {
-        return modMain::ToSingle(text);
-    } catch (const Failure &) {
-        return std::nullopt;
-    }
-}
-
-double roundHalfEven(double value)
-{
-    const double rounded = std::round(value);
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return rounded;
+    return float(*number);
 }
 
 // The decimals of the "#0" to "#0.000" patterns of readings and instrument fields.
@@ -140,7 +129,7 @@ qint16 EventCode(const QString &number)
     const std::optional<float> value = readNumber(number);
     if (!value)
         return qint16(kNoDataCode);
-    const double eventNumber = roundHalfEven(*value);
+    const double eventNumber = std::nearbyint(*value); // half to even, the default rounding mode
     if (eventNumber < 0 || eventNumber > std::numeric_limits<qint16>::max())
         return qint16(kNoDataCode);
     for (const StatusCodeEntry &entry : kStatusCodes) {
@@ -299,7 +288,7 @@ float RoundToStep(float value, float step)
     const float quotient = value / step;
     if (!std::isfinite(quotient))
         return value;
-    return float(roundHalfEven(quotient)) * step;
+    return float(std::nearbyint(quotient)) * step; // half to even
 }
 
 qint16 IntervalIndex(qint16 seconds)

@@ -6,14 +6,9 @@ namespace instrument {
 
 namespace {
 
-QString textOf(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QStringList headsOf(std::string_view heads)
 {
-    return textOf(heads).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return tableText(heads).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 template <typename Heads> QList<PropertyId> propertiesWithHead(QStringView head, Heads headsOfRow)
@@ -38,7 +33,7 @@ template <typename T> QVariant resetVariant(const ResetValue &value)
 std::optional<PropertyId> propertyByName(QStringView name)
 {
     for (const PropertyInfo &info : kProperties) {
-        if (name == textOf(info.name))
+        if (name == tableText(info.name))
             return info.id;
     }
     return std::nullopt;
@@ -47,7 +42,7 @@ std::optional<PropertyId> propertyByName(QStringView name)
 std::optional<FlagId> flagByName(QStringView name)
 {
     for (const FlagInfo &info : kFlags) {
-        if (name == textOf(info.name))
+        if (name == tableText(info.name))
             return info.id;
     }
     return std::nullopt;

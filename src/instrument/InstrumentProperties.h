@@ -157,6 +157,24 @@ inline constexpr std::array<FlagInfo, kFlagCount> kFlags{{
 #undef KV_FLAG_ROW
 }};
 
+// The count of indices, from 0, that the accessors of a flag of the kind serve: one for an object
+// flag, channels 0..3, list entries 0..127.
+constexpr int servedFlagIndices(FlagKind kind)
+{
+    switch (kind) {
+    case FlagKind::Object: return 1;
+    case FlagKind::GasChannel: return kGuardedGasChannels;
+    case FlagKind::ListEntry: return kUsableListEntries;
+    }
+    return 0;
+}
+
+// A text of the tables (a name, heads, a reset text) as a QString.
+inline QString tableText(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 constexpr const PropertyInfo &propertyInfo(PropertyId id) { return kProperties[std::size_t(id)]; }
 // The row of a flag; id must not be None.
 constexpr const FlagInfo &flagInfo(FlagId id) { return kFlags[std::size_t(id)]; }
@@ -171,7 +189,6 @@ QStringList writeHeads(PropertyId id);
 // The properties whose read heads, or write heads, begin with a reply head ("XS,R", "XS,W": the
 // first four characters of a command), in table order.
 QList<PropertyId> propertiesReadBy(QStringView head);
-QList<PropertyId> propertiesWrittenBy(QStringView head);
 QList<PropertyId> propertiesWrittenBy(QStringView head);
 
 // The value a property of a new object holds before its reset: 0, empty text, date serial 0.
@@ -188,7 +205,7 @@ template <typename T> T zeroValue()
 template <typename T> T resetAs(const ResetValue &value)
 {
     if constexpr (std::is_same_v<T, QString>)
-        return QString::fromLatin1(value.text.data(), qsizetype(value.text.size()));
+        return tableText(value.text);
     else if constexpr (std::is_same_v<T, QDateTime>)
         return oledate::fromSerial(value.number);
     else

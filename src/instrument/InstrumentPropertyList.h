@@ -299,7 +299,7 @@
     X(Change_AlarmType, Kept, "")                                                                  \
     X(Change_Warn, Setting, "A7,W,")                                                               \
     X(Change_Alarm, Setting, "A7,W,")                                                              \
-    X(Change_AlarmH, Setting, "A7,W,")                                                                  \
+    X(Change_AlarmH, Setting, "A7,W,")                                                             \
     X(Change_AlarmLoLimit, Setting, "")                                                            \
     X(Change_AlarmHiLimit, Setting, "")                                                            \
     X(Change_StelLoLimit, Setting, "")                                                             \

@@ -18,11 +18,11 @@ QByteArray exportText(const QStringList &names, const QString &separator);
 // Throws Failure (File) when it cannot be written.
 void save(const QString &path, const QStringList &names, const QString &separator);
 
-// The names of the first maxLines lines of the file, in file order. A line ends at CR LF or at a
-// lone CR; it is cut into fields at the separator and at TAB, runs of them counting as one. The
-// first field (the number) is ignored whatever it holds; the name is the second field, followed
-// by each further field with the separator in front; a line without a second field gives the
-// empty name. Throws Failure when the file cannot be read (File), or when a line is longer
+// The names of the first maxLines lines of the file, in file order. A line ends at CR LF, at a
+// lone CR or at a lone LF; it is cut into fields at the separator and at TAB, runs of them
+// counting as one. The first field (the number) is ignored whatever it holds; the name is the
+// second field, followed by each further field with the separator in front; a line without a
+// second field gives the empty name. Throws Failure when the file cannot be read (File), or when a line is longer
 // (Overflow) or has more fields (OutOfRange) than a line of the program can hold.
 QStringList load(const QString &path, const QString &separator, int maxLines);
 

@@ -16,12 +16,9 @@ class SettingsLine
 public:
     // The tokens of the tokenizer's last scan, up to its TokenCount.
     explicit SettingsLine(const clsToken &tokens);
-    explicit SettingsLine(QStringList tokens) : m_tokens(std::move(tokens)) {}
 
     // The key upper-cased; empty for a line without tokens.
     QString key() const;
-    // Number of values after the key.
-    int valueCount() const { return qMax(0, int(m_tokens.size()) - 1); }
 
     std::optional<QString> text(int position) const;
     // True when the value, upper-cased, is `word`.

@@ -30,9 +30,8 @@ constexpr std::array<qint16 PerGasSettings::*, instrument::kChannelFlagCount> kC
 
 [[noreturn]] void outOfRange(std::string_view name, int index)
 {
-    throw Failure(Failure::Kind::OutOfRange, QStringLiteral("Subscript out of range: %1(%2)")
-                                                 .arg(QLatin1String(name.data(), qsizetype(name.size())))
-                                                 .arg(index));
+    throw Failure(Failure::Kind::OutOfRange,
+                  QStringLiteral("Subscript out of range: %1(%2)").arg(instrument::tableText(name)).arg(index));
 }
 
 // True when the property serves the index. Outside, a guarded property refuses it (false) and a
@@ -263,16 +262,14 @@ void clsInstrument::setValue(PropertyId id, const QVariant &value, int index, in
 const qint16 *clsInstrument::flagSlot(FlagId id, int index) const
 {
     const FlagInfo &info = flagInfo(id);
+    if (info.kind != FlagKind::Object && (index < 0 || index >= instrument::servedFlagIndices(info.kind)))
+        return nullptr;
     switch (info.kind) {
     case FlagKind::Object:
         return &m_objectFlags[std::size_t(info.slot)];
     case FlagKind::GasChannel:
-        if (index < 0 || index >= instrument::kGuardedGasChannels)
-            return nullptr;
         return &(m_gas[std::size_t(index)].*kChannelFlagFields[std::size_t(info.slot)]);
     case FlagKind::ListEntry:
-        if (index < 0 || index >= instrument::kUsableListEntries)
-            return nullptr;
         return &m_listFlags[std::size_t(info.slot)][std::size_t(index)];
     }
     return nullptr;
@@ -319,10 +316,7 @@ void clsInstrument::SetChangeFlags(qint16 flag, qint16 idFlag)
         if (info.clear == instrument::ClearRule::Kept)
             continue;
         const qint16 value = info.clear == instrument::ClearRule::Identity ? idFlag : flag;
-        const int indices = info.kind == FlagKind::GasChannel  ? instrument::kGuardedGasChannels
-                            : info.kind == FlagKind::ListEntry ? instrument::kUsableListEntries
-                                                               : 1;
-        for (int index = 0; index < indices; ++index)
+        for (int index = 0; index < instrument::servedFlagIndices(info.kind); ++index)
             setChangeFlag(info.id, value, index);
     }
 }

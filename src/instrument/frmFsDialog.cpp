@@ -33,8 +33,6 @@ constexpr int kSettingRows = 16;
 constexpr int kCalLimitRow = 3;
 constexpr int kGreyedRow = 6;
 
-constexpr int kBackspace = 8;
-
 // The settings the window copies, in their order (the bump-test settings are not among them).
 constexpr PropertyId kCopiedBeforeLists[] = {
     PropertyId::RomNumber,     PropertyId::UserID,       PropertyId::StationID,    PropertyId::SerialNo,

@@ -52,6 +52,8 @@ protected:
 private:
     // How AddSettingRow writes a value: as a number, or as the choice at that position.
     enum SettingKind { PlainValue = 0, ChoiceList = 2 };
+    // The key code of Backspace in the grids' key-press events.
+    static constexpr int kBackspace = 8;
 
     // One of the two name lists: its controls, the working copy's entries it shows and what
     // differs between the station and the user side.

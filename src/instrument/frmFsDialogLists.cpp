@@ -25,7 +25,6 @@ constexpr int kNumberCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kNumberWidth = 400; // twips
 constexpr int kFittedMargin = 100; // twips taken off a name column fitted to its names
-constexpr qint16 kBackspace = 8;
 
 // The width inside the grid's frame and its vertical scroll bar, in twips.
 int innerWidth(const FlexGrid &grid)
@@ -40,14 +39,6 @@ QStringList names(const FlexGrid &grid)
     for (int row = 0; row < grid.Rows(); ++row)
         texts << grid.TextMatrix(row, kNameCol);
     return texts;
-}
-
-QString listSeparator()
-{
-    QString decimalSymbol;
-    QString separator;
-    modMain::GetRegionalSeparators(decimalSymbol, separator);
-    return separator;
 }
 
 } // namespace
@@ -178,7 +169,7 @@ void frmFsDialog::exportList(const NameList &list)
 {
     if (refuseInvalidList(list))
         return;
-    const QString separator = listSeparator();
+    const QString separator = modMain::ListSeparator();
     m_fileName = m_fileName.isEmpty() ? list.defaultFileName : QFileInfo(m_fileName).dir().filePath(list.defaultFileName);
     const QString path = dialogs::saveFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
                                                namelistfile::kFileFilterIndex);
@@ -199,7 +190,7 @@ void frmFsDialog::exportList(const NameList &list)
 // and its flags as they were.
 void frmFsDialog::importList(const NameList &list)
 {
-    const QString separator = listSeparator();
+    const QString separator = modMain::ListSeparator();
     const QString path = dialogs::openFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
                                                namelistfile::kFileFilterIndex);
     if (path.isEmpty())

@@ -24,9 +24,14 @@ int ReplyChecksum(QByteArrayView bytes)
     return static_cast<int>((256 - sum % 256) % 256);
 }
 
+QByteArray HexDigits(int value, int width)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
+}
+
 QByteArray ChecksumDigits(QByteArrayView stxThroughEtx)
 {
-    return QByteArray::number(ReplyChecksum(stxThroughEtx), 16).toUpper().rightJustified(2, '0');
+    return HexDigits(ReplyChecksum(stxThroughEtx), 2);
 }
 
 QByteArray BuildFrame(QByteArrayView body, char terminator)

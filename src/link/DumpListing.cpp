@@ -24,9 +24,15 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// Upper-case hexadecimal digits, padded with zeros to at least `width`.
+QString hexText(qint64 value, int width)
+{
+    return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
 QString hexAddress(qint64 address)
 {
-    return QString::number(address, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+    return hexText(address, 6);
 }
 
 } // namespace
@@ -125,7 +131,7 @@ QString DumpListing::HexDumpLine(const QString &line)
             charColumn += QLatin1Char('.');
         } else {
             const int value = high * 16 + low;
-            hexColumn += QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+            hexColumn += hexText(value, 2) + QLatin1Char(' ');
             charColumn += value >= 32 && value <= 126 ? QChar(value) : QLatin1Char('.');
         }
         if (i == 7)

@@ -9,13 +9,15 @@
 #include "core/clsToken.h"
 #include "core/modHexSingle.h"
 #include "instrument/clsInstrument.h"
+#include "link/CommandFrame.h"
 #include "link/uclKvif.h"
 
 #include <QElapsedTimer>
 
+using commandframe::GasChannels;
+
 namespace {
 
-constexpr int Channels = 4;
 constexpr int ResultLength = 4;
 constexpr int PowerOffSeconds = 3;
 constexpr int ZeroPollTicks = 10;
@@ -23,6 +25,13 @@ constexpr int ZeroPollTicks = 10;
 QByteArray decimal(int value)
 {
     return QByteArray::number(value);
+}
+
+// A zero or span calibration result: one character per channel, "0" for a channel that passed.
+bool channelPassed(const QString &result, int channel)
+{
+    return result.size() == ResultLength && channel >= 0 && channel < GasChannels
+           && result.at(channel) == QLatin1Char('0');
 }
 
 } // namespace
@@ -61,20 +70,22 @@ bool uclKvif::SetDateTime(const QDateTime &vData)
     return RunCommand("HC,W," + vData.toString(QStringLiteral("yyMMddHHmmss")).toLatin1(), StatusWritePending);
 }
 
-bool uclKvif::BodyDataClear()
+bool uclKvif::clearData(const QByteArray &writeBody, const QByteArray &pollBody, int intervalSeconds)
 {
     AddLog(modMain::LoadText(5556));
-    const bool cleared = writeAndPoll("XC,W,", "XC,C,", StatusWritePending, 1);
+    const bool cleared = writeAndPoll(writeBody, pollBody, StatusWritePending, intervalSeconds);
     AddLog(modMain::LoadText(cleared ? 5557 : 5558));
     return cleared;
 }
 
+bool uclKvif::BodyDataClear()
+{
+    return clearData("XC,W,", "XC,C,", 1);
+}
+
 bool uclKvif::PowerDataClear()
 {
-    AddLog(modMain::LoadText(5556));
-    const bool cleared = writeAndPoll("XY,W,", "XY,C,", StatusWritePending, 5);
-    AddLog(modMain::LoadText(cleared ? 5557 : 5558));
-    return cleared;
+    return clearData("XY,W,", "XY,C,", 5);
 }
 
 bool uclKvif::DefaultInstrument()
@@ -155,8 +166,7 @@ bool uclKvif::ZeroCal(const QString &GasFlag)
 
 bool uclKvif::ZeroStatus(int Index) const
 {
-    return m_zeroResult.size() == ResultLength && Index >= 0 && Index < Channels
-           && m_zeroResult.at(Index) == QLatin1Char('0');
+    return channelPassed(m_zeroResult, Index);
 }
 
 bool uclKvif::SpanCal(const QString &GasFlag)
@@ -169,8 +179,7 @@ bool uclKvif::SpanCal(const QString &GasFlag)
 
 bool uclKvif::SpanStatus(int Index) const
 {
-    return m_spanResult.size() == ResultLength && Index >= 0 && Index < Channels
-           && m_spanResult.at(Index) == QLatin1Char('0');
+    return channelPassed(m_spanResult, Index);
 }
 
 void uclKvif::setRunDensty(bool New_RunDensty)
@@ -216,7 +225,7 @@ bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
         echoed.AddDelimiters(QStringLiteral(","));
         sent.setSource(Datas);
         echoed.setSource(m_calibrationFactorReply);
-        for (qint16 i = 0; i < Channels; ++i) {
+        for (qint16 i = 0; i < GasChannels; ++i) {
             const QString factor = sent.Tokens(i);
             bool same = factor == echoed.Tokens(i);
             float value = 0;

@@ -3,21 +3,18 @@
 
 #include "core/modGasCommon.h"
 #include "instrument/clsInstrument.h"
+#include "link/CommandFrame.h"
+#include "link/ReplyFields.h"
 #include "link/uclKvif.h"
+
+using commandframe::GasChannels;
+using commandframe::HexDigits;
 
 namespace {
 
 constexpr int TableSize = 480;
 constexpr int LibraryItems = 29;
-constexpr int ListEntries = 128;
-constexpr int Channels = 4;
 constexpr int RomNoLastEntry = 4;
-constexpr float NoData = -101.0f;
-
-QByteArray hex2(int value)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
-}
 
 // The commands read once each, at their place in the table.
 struct FixedEntry
@@ -42,18 +39,18 @@ QList<QByteArray> buildReadCommandTable()
     QList<QByteArray> table(TableSize);
     for (const FixedEntry &fixed : FixedEntries)
         table[fixed.entry] = fixed.body;
-    for (int g = 0; g < Channels; ++g) {
+    for (int g = 0; g < GasChannels; ++g) {
         for (int item = 1; item <= LibraryItems; ++item)
-            table[LibraryItems * g + item] = "LI,R," + hex2(g) + ',' + hex2(item);
+            table[LibraryItems * g + item] = "LI,R," + HexDigits(g, 2) + ',' + HexDigits(item, 2);
     }
     int entry = PerGasFirstEntry;
     for (const char *code : PerGasCodes) {
-        for (int g = 0; g < Channels; ++g)
-            table[entry++] = QByteArray(code) + ",R," + hex2(g);
+        for (int g = 0; g < GasChannels; ++g)
+            table[entry++] = QByteArray(code) + ",R," + HexDigits(g, 2);
     }
-    for (int n = 0; n < ListEntries; ++n) {
-        table[StationFirstEntry + n] = "XS,R," + hex2(n);
-        table[UserFirstEntry + n] = "XZ,R," + hex2(n);
+    for (int n = 0; n < instrument::kUsableListEntries; ++n) {
+        table[StationFirstEntry + n] = "XS,R," + HexDigits(n, 2);
+        table[UserFirstEntry + n] = "XZ,R," + HexDigits(n, 2);
     }
     return table;
 }
@@ -124,26 +121,25 @@ bool uclKvif::GetInstPart(const QString &strCmd, clsInstrument *iObj)
     return done;
 }
 
-bool uclKvif::GetLatestHistory(clsInstrument *iObj)
+bool uclKvif::readLatestResults(const QByteArray &body, clsInstrument *iObj)
 {
     setInstrument(iObj);
     if (!iObj)
         return false;
-    if (runReadStep("SO,R,", &uclKvif::InterMessage))
+    if (runReadStep(body, &uclKvif::InterMessage))
         return true;
     m_status = StatusReady;
     return false;
 }
 
+bool uclKvif::GetLatestHistory(clsInstrument *iObj)
+{
+    return readLatestResults("SO,R,", iObj);
+}
+
 bool uclKvif::GetLatestBumpHistory(clsInstrument *iObj)
 {
-    setInstrument(iObj);
-    if (!iObj)
-        return false;
-    if (runReadStep("BO,R,", &uclKvif::InterMessage))
-        return true;
-    m_status = StatusReady;
-    return false;
+    return readLatestResults("BO,R,", iObj);
 }
 
 bool uclKvif::ClearFlag(clsInstrument *iObj)
@@ -161,7 +157,7 @@ bool uclKvif::GetGasInfo(clsInstrument *iObj)
     m_status = StatusReady;
     if (iObj) {
         const QString noGas(modGasCommon::kGasRecordLength, QLatin1Char('*'));
-        for (qint16 g = 0; g < Channels; ++g)
+        for (qint16 g = 0; g < GasChannels; ++g)
             modGasCommon::SetGasRecord(noGas, *iObj, g);
     }
     return false;
@@ -173,8 +169,8 @@ bool uclKvif::GetAutoCalDensty(clsInstrument *iObj)
         return true;
     m_status = StatusReady;
     if (iObj) {
-        for (int g = 0; g < Channels; ++g)
-            iObj->setAutoCalib(g, NoData);
+        for (int g = 0; g < GasChannels; ++g)
+            iObj->setAutoCalib(g, replyfields::NoData);
     }
     return false;
 }

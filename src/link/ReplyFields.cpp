@@ -14,8 +14,6 @@ namespace replyfields {
 
 namespace {
 
-constexpr float NoData = -101.0f;
-
 [[noreturn]] void typeMismatch(const QString &field)
 {
     throw Failure(Failure::Kind::TypeMismatch, QStringLiteral("Type mismatch: %1").arg(field));

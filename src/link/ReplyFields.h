@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StatusCode.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,6 +9,9 @@
 // number of the required kind throws Failure (TypeMismatch, or Overflow for a value outside its
 // type): the reply parser then ends the parse of that reply.
 namespace replyfields {
+
+// The value of a field that holds no data.
+inline constexpr float NoData = kNoDataCode;
 
 // Up to four hexadecimal digits as a signed 16-bit number ("FFFF" is -1); five to eight digits as
 // a signed 32-bit number that must lie in the 16-bit range.

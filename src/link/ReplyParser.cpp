@@ -22,14 +22,13 @@ using Field = ReplyParser::Field;
 
 namespace {
 
-constexpr int HeadLength = 4;
 constexpr int SkippedLength = 4;     // the address "0001"
 constexpr int ChecksumLength = 2;
 constexpr int MinimumFrameLength = 15;
 constexpr int ResultPosition = 10;
-constexpr int Channels = 4;
-constexpr float NoData = -101.0f;
 constexpr qint8 FromF0 = ReplyParser::IndexFromF0;
+using commandframe::GasChannels;
+using replyfields::NoData;
 
 const QString Stars8 = QStringLiteral("********");
 const QString EmptyLibraryName = QStringLiteral("**********");
@@ -180,6 +179,12 @@ QDateTime wallClockNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return QDateTime(now.date(), now.time(), Qt::UTC);
+}
+
+// A flag field of a write reply against the flag held: "1" for a raised flag, "0" for a lowered one.
+bool sameFlagText(const QString &field, const QVariant &held)
+{
+    return field.trimmed() == (held.toInt() != 0 ? QLatin1String("1") : QLatin1String("0"));
 }
 
 } // namespace
@@ -434,10 +439,10 @@ bool ReplyParser::Parse(QByteArray &reply)
     reply.replace(CR, ',');
     m_frame = reply;
     const QByteArray printable = PrintableOnly(reply);
-    const qsizetype dataStart = SkippedLength + HeadLength + 1;
+    const qsizetype dataStart = SkippedLength + ReplyHeadLength + 1;
     if (printable.size() < dataStart + ChecksumLength)
         return false;
-    const Row *row = rowOf(printable.mid(SkippedLength, HeadLength));
+    const Row *row = rowOf(printable.mid(SkippedLength, ReplyHeadLength));
     if (!row)
         return false;
     m_data = QString::fromLatin1(printable.mid(dataStart, printable.size() - dataStart - ChecksumLength));
@@ -571,7 +576,7 @@ bool ReplyParser::compareSetting(const Row &row)
         return false;
     const QVariant held = instrument().value(SettingProperty(row.head));
     if (row.test == WriteTest::FlagText)
-        return f0.trimmed() == (held.toInt() != 0 ? QLatin1String("1") : QLatin1String("0"));
+        return sameFlagText(f0, held);
     return held.toDouble() == converted(row.conv, f0).toDouble();
 }
 
@@ -599,7 +604,7 @@ bool ReplyParser::compareFields(const Row &row)
         const QVariant held = target.value(rule.property, indexOf(rule));
         bool same = false;
         switch (rule.conv) {
-        case Conv::Flag: same = text.trimmed() == (held.toInt() != 0 ? QLatin1String("1") : QLatin1String("0")); break;
+        case Conv::Flag: same = sameFlagText(text, held); break;
         case Conv::Trimmed: same = text.trimmed() == held.toString().trimmed(); break;
         case Conv::Text:
         case Conv::DataFrom3rd: same = converted(rule.conv, text).toString() == held.toString(); break;
@@ -686,13 +691,13 @@ bool ReplyParser::storeGasRecords(const Row &)
 {
     clsInstrument &target = instrument();
     constexpr qsizetype Stride = modGasCommon::kGasRecordLength + 1;
-    std::array<QString, Channels> records;
-    for (int g = 0; g < Channels; ++g) {
+    std::array<QString, GasChannels> records;
+    for (int g = 0; g < GasChannels; ++g) {
         records[std::size_t(g)] = m_data.mid(g * Stride, modGasCommon::kGasRecordLength);
         if (records[std::size_t(g)].size() < modGasCommon::kGasRecordLength)
             return false;
     }
-    for (qint16 g = 0; g < Channels; ++g) {
+    for (qint16 g = 0; g < GasChannels; ++g) {
         if (!modGasCommon::SetGasRecord(records[std::size_t(g)], target, g))
             return false;
         target.setChange_GasEnable(g, instrument::kFalse);
@@ -732,7 +737,7 @@ bool ReplyParser::storeLatestResults(const Row &row)
 {
     clsInstrument &target = instrument();
     const PropertyId dateProperty = row.fields[0].property;
-    for (int g = 0; g < Channels; ++g) {
+    for (int g = 0; g < GasChannels; ++g) {
         const QString stamp = field(3 * g);
         if (allNumbers({stamp.mid(0, 2), stamp.mid(2, 2), stamp.mid(4, 2)})) {
             const QDateTime date = rolledDate(2000 + replyfields::Dec(stamp.mid(0, 2)),
@@ -812,7 +817,7 @@ bool ReplyParser::storeLiveReadings(const Row &row)
 {
     storeFields(row);
     const clsInstrument &target = instrument();
-    const float values[Channels] = {target.LimitValue(0), target.LimitValue(1), target.LimitValue(2),
+    const float values[GasChannels] = {target.LimitValue(0), target.LimitValue(1), target.LimitValue(2),
                                     target.LimitValue(3)};
     m_link.post([link = &m_link, values] { emit link->Densty(values[0], values[1], values[2], values[3]); });
     return true;

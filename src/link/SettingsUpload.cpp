@@ -8,12 +8,12 @@
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "instrument/clsInstrument.h"
+#include "link/CommandFrame.h"
+#include "link/DumpListing.h"
 #include "link/uclKvif.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTime>
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -25,7 +25,6 @@ using instrument::PropertyId;
 
 namespace {
 
-constexpr int Channels = 4;
 constexpr int ValueFrames = 6;
 constexpr qint8 GroupIndex = -1;  // a part at the group's channel, list entry or value number
 constexpr int PauseBeforeClosingCommand = 3;
@@ -299,10 +298,10 @@ bool conditionHolds(Condition condition, const clsInstrument &settings)
     return false;
 }
 
+// The last `width` hexadecimal digits of the value's 16 bits.
 QString hexDigits(int value, int width)
 {
-    const QString digits = QString(width, QLatin1Char('0')) + QString::number(quint16(value), 16).toUpper();
-    return digits.right(width);
+    return QString::fromLatin1(commandframe::HexDigits(quint16(value), width).right(width));
 }
 
 // A value in its format; nothing when it does not fit its field.
@@ -355,23 +354,13 @@ std::optional<QString> bodyOf(const clsInstrument &settings, const Group &group,
     return body + items.join(QLatin1Char(','));
 }
 
-bool isFrameText(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
-}
-
 int frameCount(Scope scope)
 {
     switch (scope) {
-    case Scope::EachGas: return Channels;
+    case Scope::EachGas: return commandframe::GasChannels;
     case Scope::EachListEntry: return instrument::kUsableListEntries;
     default: return 1;
     }
-}
-
-QString elapsedText(const QElapsedTimer &clock)
-{
-    return QTime(0, 0).addSecs(int(clock.elapsed() / 1000)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -415,15 +404,17 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
             for (int frame = 0; frame < frames && success; ++frame) {
                 const int valueIndex = group.scope == Scope::SixValues ? frame : index;
                 const std::optional<QString> body = bodyOf(*iObj, group, valueIndex);
+                // In UTF-8 every character beyond ASCII becomes bytes from 0x80 up, which IsFrameText refuses.
+                const QByteArray bytes = body ? body->toUtf8() : QByteArray();
                 if (!body) {
                     AddLog(QStringLiteral("<<< Value does not fit its field >>> ") + textOf(group.command));
                     success = false;
-                } else if (!isFrameText(*body)) {
+                } else if (!commandframe::IsFrameText(bytes)) {
                     AddLog(QStringLiteral("<<< Command not sent: a character outside 0x20-0x7E >>> ")
                            + textOf(group.command));
                     success = false;
                 } else {
-                    sendAndWait(success, written, body->toLatin1());
+                    sendAndWait(success, written, bytes);
                 }
             }
             if (success)
@@ -439,7 +430,7 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
     }
 
     if (success)
-        AddLog(modMain::LoadText(5537, {nowText(), elapsedText(clock)}));
+        AddLog(modMain::LoadText(5537, {nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     else
         AddLog(modMain::LoadText(5538, {nowText()}));
     return success;

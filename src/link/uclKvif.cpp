@@ -235,9 +235,8 @@ void uclKvif::tmrTimer_Timer()
             --m_replyTicks;
         } else if (m_retryCount < m_retry) {
             ++m_retryCount;
-            if (m_status == StatusReadPending || m_status == StatusWritePending) {
-                if (!IsNeverResent(m_lastFrame))
-                    DataSend(m_lastFrame, false);
+            if (commandPending()) {
+                resendCommand();
             } else if (m_status == StatusBlockPending) {
                 AddLog(QStringLiteral("= timeout ="));
                 m_binaryRetry = true;
@@ -519,11 +518,21 @@ void uclKvif::replyLoop(bool infrared)
     }
 }
 
+bool uclKvif::commandPending() const
+{
+    return m_status == StatusReadPending || m_status == StatusWritePending;
+}
+
+void uclKvif::resendCommand()
+{
+    if (!IsNeverResent(m_lastFrame))
+        DataSend(m_lastFrame, false);
+}
+
 bool uclKvif::answersAnotherCommand(const QByteArray &reply) const
 {
     // A late reply to an earlier command neither ends the pending command nor calls for a resend.
-    const bool pending = m_status == StatusReadPending || m_status == StatusWritePending;
-    return pending && ReplyHead(reply) != CommandHead(m_lastFrame).left(ReplyHeadLength);
+    return commandPending() && ReplyHead(reply) != CommandHead(m_lastFrame).left(ReplyHeadLength);
 }
 
 void uclKvif::answerRefusedReply()
@@ -533,12 +542,10 @@ void uclKvif::answerRefusedReply()
         return;
     }
     ++m_retryCount;
-    if (m_status == StatusReadPending || m_status == StatusWritePending) {
-        if (!IsNeverResent(m_lastFrame))
-            DataSend(m_lastFrame, false);
-    } else {
+    if (commandPending())
+        resendCommand();
+    else
         DataSend(ContinuationFrame(m_lastFrame, NAK), false);
-    }
 }
 
 void uclKvif::answerUnterminatedReply()

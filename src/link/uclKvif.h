@@ -312,6 +312,10 @@ private:
     void captureBlockBytes(const QByteArray &bytes);
     bool writeBlock(const QByteArray &reply);
     void replyLoop(bool infrared);
+    // A read or write command waits for its reply.
+    bool commandPending() const;
+    // Sends the last command again, unless it is one the instrument never gets twice.
+    void resendCommand();
     bool answersAnotherCommand(const QByteArray &reply) const;
     void answerRefusedReply();
     void answerUnterminatedReply();
@@ -335,9 +339,13 @@ private:
     using MessageRelay = void (uclKvif::*)(const QString &);
     bool runReadStep(const QByteArray &body, MessageRelay relay);
     bool runReadEntries(int lastEntry);
+    // "SO,R," or "BO,R,": the latest calibration or bump-test results (failure: Status 2).
+    bool readLatestResults(const QByteArray &body, clsInstrument *iObj);
     void sendAndWait(bool &success, bool &written, const QByteArray &body);
     bool writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus,
                       int intervalSeconds);
+    // A data clear: writeAndPoll between its start and end lines of the communication log.
+    bool clearData(const QByteArray &writeBody, const QByteArray &pollBody, int intervalSeconds);
     bool pollTimedOut(qint64 elapsedMs);
 
     // Flash image transfer helpers. runImageTransfer sets up the image, pauses a second, runs

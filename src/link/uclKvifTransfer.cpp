@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/modBinaryDump.h"
+#include "link/CommandFrame.h"
 #include "link/DumpListing.h"
 #include "platform/Failure.h"
 
@@ -112,9 +113,10 @@ const FastRegion FastRegions[] = {
     {[](uclKvif &link) { return readTwoPartRegion(link, {2048, 2175, 2176, 2303}); }, "---設定変更"},
 };
 
-QString blockText(qint32 block)
+// The block or page number of a transfer request: four hexadecimal digits.
+QByteArray blockDigits(qint32 block)
 {
-    return QString::number(block, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return commandframe::HexDigits(block, 4);
 }
 
 QString workingPathOf(const QString &path)
@@ -229,8 +231,9 @@ bool uclKvif::requestBlock(qint32 block)
 {
     if (m_cancel)
         return false;  // cancelled since the last block
-    const QString text = blockText(block);
-    const QByteArray body = "EP,R," + text.toLatin1();
+    const QByteArray digits = blockDigits(block);
+    const QString text = QString::fromLatin1(digits);
+    const QByteArray body = "EP,R," + digits;
     const qint32 offset = block * m_blockSize;
     bool written = false;
     for (int attempt = 0; attempt <= qMax<int>(0, m_retry); ++attempt) {
@@ -335,7 +338,7 @@ bool uclKvif::GetRomDump2(const QString &path)
     m_cancel = false;
     bool pageRead = false;
     for (quint32 page = 0; page < ListingPages; ++page) {
-        pageRead = RunCommand("EF,R," + blockText(qint32(page)).toLatin1(), StatusReadPending);
+        pageRead = RunCommand("EF,R," + blockDigits(qint32(page)), StatusReadPending);
         if (!pageRead || m_cancel)
             break;
     }

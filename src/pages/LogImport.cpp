@@ -190,21 +190,19 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
         }
     }
 
-    const bool complete = outcome.imageRead && outcome.failed == 0;
-    if (!complete)
+    if (!outcome.complete())
         statusLine(kind.failedText, statuscolour::Red);
     else if (progress)
         statusLine(outcome.records > 0 ? kind.completeText : kind.noDataText,
                    outcome.records > 0 ? statuscolour::Green : statuscolour::Rose);
     finish(kind, outcome, clock.elapsed());
-    m_everyRecordStored = m_everyRecordStored && complete;
+    m_everyRecordStored = m_everyRecordStored && outcome.complete();
     m_last = outcome;
     return true;
 }
 
 void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs)
 {
-    const bool complete = outcome.imageRead && outcome.failed == 0;
     const QString elapsed = DumpListing::ElapsedText(elapsedMs);
     if (outcome.failed > 0)
         m_link.AddLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
@@ -212,10 +210,11 @@ void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 ela
                           .arg(outcome.failed)
                           .arg(outcome.records));
     if (kind.fixedLogLines) {
-        m_link.AddLog(QLatin1String(kind.name) + (complete ? QStringLiteral(" finished") : QStringLiteral(" failed"))
+        m_link.AddLog(QLatin1String(kind.name)
+                      + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
                       + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
     } else {
-        const int textId = complete ? kind.logFinishText : kind.logFailedText;
+        const int textId = outcome.complete() ? kind.logFinishText : kind.logFailedText;
         if (textId != 0)
             m_link.AddLog(modMain::LoadText(textId, {nowText(), elapsed}));
     }

@@ -30,6 +30,9 @@ public:
         bool imageRead = false; // the whole image was handed to the collection, which read it through
         qint32 records = 0;     // records the collection read
         qint32 failed = 0;      // records that could not be stored
+
+        // The image was read through and every record stored.
+        bool complete() const { return imageRead && failed == 0; }
     };
 
     // `instrument` is handed to every record before it is stored; `statusLine` writes one line

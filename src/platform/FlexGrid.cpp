@@ -294,7 +294,7 @@ void FlexGrid::setFixedCols(int cols)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    const QTableWidgetItem *cell = cellItemIfAny(row, col);
     return cell ? cell->text() : QString();
 }
 
@@ -392,7 +392,7 @@ void FlexGrid::setColAlignment(int col, Alignment alignment)
 
 FlexGrid::Alignment FlexGrid::CellAlignment(int row, int col) const
 {
-    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
+    const QTableWidgetItem *cell = cellItemIfAny(row, col);
     const QVariant own = cell ? cell->data(kCellAlignmentRole) : QVariant();
     return own.isValid() ? Alignment(own.toInt()) : ColAlignment(col);
 }
@@ -409,28 +409,30 @@ Qt::Alignment FlexGrid::displayAlignment(int row, int col) const
     return toQtAlignment(CellAlignment(row, col), TextMatrix(row, col));
 }
 
-QColor FlexGrid::CellBackColor(int row, int col) const
+QColor FlexGrid::cellColour(int row, int col, Qt::ItemDataRole role) const
 {
-    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
-    return cell ? cell->data(Qt::BackgroundRole).value<QColor>() : QColor();
+    const QTableWidgetItem *cell = cellItemIfAny(row, col);
+    return cell ? cell->data(role).value<QColor>() : QColor();
 }
+
+void FlexGrid::setCellColour(int row, int col, Qt::ItemDataRole role, const QColor &colour)
+{
+    if (contains(row, col))
+        cellItem(row, col)->setData(role, colour.isValid() ? QVariant(colour) : QVariant());
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const { return cellColour(row, col, Qt::BackgroundRole); }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor &colour)
 {
-    if (contains(row, col))
-        cellItem(row, col)->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+    setCellColour(row, col, Qt::BackgroundRole, colour);
 }
 
-QColor FlexGrid::CellForeColor(int row, int col) const
-{
-    const QTableWidgetItem *cell = contains(row, col) ? cellItemIfAny(row, col) : nullptr;
-    return cell ? cell->data(Qt::ForegroundRole).value<QColor>() : QColor();
-}
+QColor FlexGrid::CellForeColor(int row, int col) const { return cellColour(row, col, Qt::ForegroundRole); }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor &colour)
 {
-    if (contains(row, col))
-        cellItem(row, col)->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+    setCellColour(row, col, Qt::ForegroundRole, colour);
 }
 
 void FlexGrid::setCellFont(int row, int col, const QFont &cellFont)

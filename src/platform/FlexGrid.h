@@ -211,7 +211,13 @@ private:
     void createFrozenRows();
     void placeFrozenRows();
     QTableWidgetItem *cellItem(int row, int col);
-    const QTableWidgetItem *cellItemIfAny(int row, int col) const { return item(row, col); }
+    // The cell's item; nullptr outside the grid and for a cell never written.
+    const QTableWidgetItem *cellItemIfAny(int row, int col) const
+    {
+        return contains(row, col) ? item(row, col) : nullptr;
+    }
+    QColor cellColour(int row, int col, Qt::ItemDataRole role) const;
+    void setCellColour(int row, int col, Qt::ItemDataRole role, const QColor &colour);
     bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
     void updateMerges(int row);
     void updateAllMerges();

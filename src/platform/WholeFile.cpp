@@ -1,4 +1,4 @@
-#include "WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -38,6 +38,13 @@ int placeholderCount(const QString &sql)
     return count;
 }
 
+// Binds the values to the statement's placeholders in order, each converted by toSqlValue.
+void bindValues(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, toSqlValue(values.at(i)));
+}
+
 double shortestDouble(float value)
 {
     char buffer[32];
@@ -164,8 +171,7 @@ void Statement::run(const QVariantList &values)
     if (values.size() != m_placeholders)
         throw Failure(Failure::Kind::Invalid,
                       QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(m_placeholders));
-    for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(i, toSqlValue(values.at(i)));
+    bindValues(m_query, values);
     if (!m_query.exec())
         fail(QString(), m_query.lastError());
 }
@@ -203,8 +209,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
     query.setForwardOnly(false);
     if (!query.prepare(sql))
         fail(QString(), query.lastError());
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, toSqlValue(values.at(i)));
+    bindValues(query, values);
     if (!query.exec())
         fail(QString(), query.lastError());
     return query;

@@ -25,12 +25,6 @@ const QString kAbsentGroup = QStringLiteral("***");
 const QString kAbsentName = QStringLiteral("****");
 const QString kPowerOn = QStringLiteral("1111");
 
-// Characters `from` to `to` of the line, counted from 1.
-QString chars(const QString &line, qsizetype from, qsizetype to)
-{
-    return line.mid(from - 1, to - from + 1);
-}
-
 bool readsAsNumber(const QString &text)
 {
     return modMain::IsNumberText(text);
@@ -51,9 +45,9 @@ std::optional<qint32> wholeNumber(const QString &text)
 // Characters 5-10 as yy, mm and dd: a day of 2000 to 2099.
 std::optional<QDate> lineDate(const QString &line)
 {
-    const std::optional<qint32> year = wholeNumber(chars(line, 5, 6));
-    const std::optional<qint32> month = wholeNumber(chars(line, 7, 8));
-    const std::optional<qint32> day = wholeNumber(chars(line, 9, 10));
+    const std::optional<qint32> year = wholeNumber(lineChars(line, 5, 6));
+    const std::optional<qint32> month = wholeNumber(lineChars(line, 7, 8));
+    const std::optional<qint32> day = wholeNumber(lineChars(line, 9, 10));
     if (!year || !month || !day || *year < 0 || *year > 99)
         return std::nullopt;
     const QDate date(2000 + *year, *month, *day);
@@ -64,7 +58,8 @@ std::optional<QDate> lineDate(const QString &line)
 std::optional<qint64> timeOfDay(const QString &line)
 {
     const QTime time = QTime::fromString(
-        chars(line, 11, 12) + QLatin1Char(':') + chars(line, 13, 14) + QLatin1Char(':') + chars(line, 15, 16),
+        lineChars(line, 11, 12) + QLatin1Char(':') + lineChars(line, 13, 14) + QLatin1Char(':')
+            + lineChars(line, 15, 16),
         QStringLiteral("HH:mm:ss"));
     return time.isValid() ? std::optional<qint64>(time.msecsSinceStartOfDay() / 1000) : std::nullopt;
 }
@@ -72,9 +67,9 @@ std::optional<qint64> timeOfDay(const QString &line)
 // Characters 11-16 as any three numbers of hours, minutes and seconds, in seconds.
 std::optional<qint64> carriedTime(const QString &line)
 {
-    const std::optional<qint32> hours = wholeNumber(chars(line, 11, 12));
-    const std::optional<qint32> minutes = wholeNumber(chars(line, 13, 14));
-    const std::optional<qint32> seconds = wholeNumber(chars(line, 15, 16));
+    const std::optional<qint32> hours = wholeNumber(lineChars(line, 11, 12));
+    const std::optional<qint32> minutes = wholeNumber(lineChars(line, 13, 14));
+    const std::optional<qint32> seconds = wholeNumber(lineChars(line, 15, 16));
     if (!hours || !minutes || !seconds)
         return std::nullopt;
     return qint64(*hours) * 3600 + qint64(*minutes) * 60 + *seconds;
@@ -106,8 +101,8 @@ namespace eventline {
 bool IdentityLine(GasEventRecord &record, const QString &line, bool checkOnly)
 {
     if (!checkOnly) {
-        record.setGasBaseInfo(LogBaseInfo::UserID, modMain::EmptyFieldText(chars(line, 5, 14), 0));
-        record.setGasBaseInfo(LogBaseInfo::StationID, modMain::EmptyFieldText(chars(line, 15, 24), 1));
+        record.setGasBaseInfo(LogBaseInfo::UserID, modMain::EmptyFieldText(lineChars(line, 5, 14), 0));
+        record.setGasBaseInfo(LogBaseInfo::StationID, modMain::EmptyFieldText(lineChars(line, 15, 24), 1));
     }
     return true;
 }
@@ -119,8 +114,8 @@ bool IdentityLine(GasEventRecord &record, const QString &line, bool checkOnly)
 bool GasEventRecord::serialLine(const QString &line, bool checkOnly)
 {
     if (!checkOnly)
-        m_header.SerialNo = modMain::EmptyFieldText(chars(line, 5, 16), 2);
-    const std::optional<qint32> count = wholeNumber(chars(line, 18, 21));
+        m_header.SerialNo = modMain::EmptyFieldText(lineChars(line, 5, 16), 2);
+    const std::optional<qint32> count = wholeNumber(lineChars(line, 18, 21));
     if (!count || *count < std::numeric_limits<qint16>::min() || *count > std::numeric_limits<qint16>::max())
         return false;
     if (!checkOnly)
@@ -138,25 +133,26 @@ bool GasEventRecord::gasLine(const QString &line, bool checkOnly)
         return false;
     bool accepted = true;
     GasChannel &third = m_channels[3];
-    if (isAbsent(chars(line, 5, 7), kAbsentGroup)) {
+    if (isAbsent(lineChars(line, 5, 7), kAbsentGroup)) {
         if (!checkOnly)
             third.Enable = false;
-    } else if (readsAsNumber(chars(line, 47, 51)) && readsAsNumber(chars(line, 52, 56))) {
+    } else if (readsAsNumber(lineChars(line, 47, 51)) && readsAsNumber(lineChars(line, 52, 56))) {
         if (!checkOnly) {
-            const QString name = chars(line, 5, 7) + chars(line, 18, 20) + chars(line, 31, 33) + chars(line, 44, 46);
-            fillChannel(third, texthelpers::trimBlanks(name), chars(line, 47, 51), chars(line, 52, 56));
+            const QString name =
+                lineChars(line, 5, 7) + lineChars(line, 18, 20) + lineChars(line, 31, 33) + lineChars(line, 44, 46);
+            fillChannel(third, texthelpers::trimBlanks(name), lineChars(line, 47, 51), lineChars(line, 52, 56));
         }
     } else {
         accepted = false;
     }
 
     GasChannel &fourth = m_channels[4];
-    if (isAbsent(chars(line, 57, 60), kAbsentName)) {
+    if (isAbsent(lineChars(line, 57, 60), kAbsentName)) {
         if (!checkOnly)
             fourth.Enable = false;
-    } else if (readsAsNumber(chars(line, 61, 65)) && readsAsNumber(chars(line, 66, 70))) {
+    } else if (readsAsNumber(lineChars(line, 61, 65)) && readsAsNumber(lineChars(line, 66, 70))) {
         if (!checkOnly)
-            fillChannel(fourth, chars(line, 57, 60), chars(line, 61, 65), chars(line, 66, 70));
+            fillChannel(fourth, lineChars(line, 57, 60), lineChars(line, 61, 65), lineChars(line, 66, 70));
     } else {
         return false;
     }
@@ -167,13 +163,13 @@ bool GasEventRecord::gasLine(const QString &line, bool checkOnly)
 // instrument's event number. It replaces event 0 and makes it the only event.
 bool GasEventRecord::eventLine(const QString &line, bool checkOnly)
 {
-    const qint16 digit = qint16(chars(line, 4, 4).toInt());
+    const qint16 digit = qint16(lineChars(line, 4, 4).toInt());
     if (digit == 0)
         return false;
     if (checkOnly)
         return true;
     setGasNo(0, qint16(digit - 1));
-    setEvents(0, modGasCommon::EventCode(chars(line, 5, 6)));
+    setEvents(0, modGasCommon::EventCode(lineChars(line, 5, 6)));
     setEventCount(1);
     return true;
 }
@@ -216,7 +212,7 @@ bool clsPowerEvent::SetDataF0(const QString &line, bool checkOnly)
     const QDateTime date = improper ? oledate::fromSerial(0) : midnightOf(*day).addSecs(*seconds);
     PowerEventEntry &entry = appendEvent();
     entry.Dates = date;
-    entry.Flags = chars(line, 17, 20) == kPowerOn;
+    entry.Flags = lineChars(line, 17, 20) == kPowerOn;
     if (improper)
         appendToCommLog(QStringLiteral("<<< improper date in SetDataF0() >>> ") + line);
     return true;

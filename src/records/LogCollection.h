@@ -19,6 +19,9 @@ class clsInstrument;
 // begins, a blank and "L" ("65536 L").
 QString DumpRecordKey(qint64 address);
 
+// Lets the user interface handle its events between the records of a long walk of the image.
+void LetInterfaceBreathe();
+
 // The keyed, ordered list of the records of one log kind read from one dump image, with the
 // members every log collection shares. Positions run from 1 in the order of addition; keys are
 // unique. A collection class derives from LogCollection<itsRecord> and adds its ReadBinaryLog:

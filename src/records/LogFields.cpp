@@ -311,9 +311,14 @@ QString channelFieldName(qint32 index)
     return QLatin1String(kChannelFieldNames[index]);
 }
 
+QString gasColumn(int channel, const char *field)
+{
+    return QStringLiteral("Gas%1").arg(channel + 1) + QLatin1String(field);
+}
+
 QString channelColumn(int channel, qint32 index)
 {
-    return QStringLiteral("Gas%1").arg(channel + 1) + channelFieldName(index);
+    return gasColumn(channel, index >= 0 && index < GasChannelInfo::Count ? kChannelFieldNames[index] : "");
 }
 
 bool isNumeric(const QVariant &value)
@@ -383,6 +388,11 @@ float RescaledFactor(float factor, qint16 point, qint16 point_l)
 {
     const float rescaled = modMain::ScaleValue(factor, point, point_l);
     return std::isfinite(rescaled) ? rescaled : float(kNoDataCode);
+}
+
+QString lineChars(const QString &line, qsizetype first, qsizetype last)
+{
+    return line.mid(first - 1, last - first + 1);
 }
 
 void SubscriptOutOfRange()

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 // The two numbered field tables that every log record class offers: the header fields of a
 // stored log (`LogBaseInfo`, read and written through `GasBaseInfo(index)`) and the fields of one
@@ -265,6 +266,8 @@ void copyHeaderField(const LogHeader &from, LogHeader &to, qint32 index);
 QString headerColumn(qint32 index);
 // The field name of channel field `index` ("Name" ... "UpperLimit").
 QString channelFieldName(qint32 index);
+// The column `field` of gas channel `channel` (0 to 5) in a Log_Head or detail row: "Gas1val".
+QString gasColumn(int channel, const char *field);
 // The Log_Head column of channel field `index` of channel `channel` (0 to 5): "Gas1Name".
 QString channelColumn(int channel, qint32 index);
 
@@ -283,6 +286,18 @@ bool toFlag(const QVariant &value);
 // A stored Factor rescaled from the decimals `point` to `point_l` (modMain::ScaleValue); -101 when
 // the rescale overflows.
 float RescaledFactor(float factor, qint16 point, qint16 point_l);
+
+// Characters `first` to `last` of a line of the text forms, counted from 1; fewer where the line
+// ends.
+QString lineChars(const QString &line, qsizetype first, qsizetype last);
+
+// Gives a record's table `rows` at least `count` entries (new ones default-built).
+template <typename Row>
+void GrowRows(std::vector<Row> &rows, qint32 count)
+{
+    if (count > qint32(rows.size()))
+        rows.resize(std::size_t(count));
+}
 
 // Throws Failure OutOfRange, as an index outside a record's tables does.
 [[noreturn]] void SubscriptOutOfRange();

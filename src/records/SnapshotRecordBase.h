@@ -49,14 +49,6 @@ std::vector<Row> NewRows()
     return rows;
 }
 
-// Gives `rows` at least `count` entries (new ones default-built).
-template <typename Row>
-void GrowRows(std::vector<Row> &rows, qint32 count)
-{
-    if (count > qint32(rows.size()))
-        rows.resize(std::size_t(count));
-}
-
 } // namespace snapshotlog
 
 // What the snapshot and leak-check records share: the header field table, BaseDate, a power-on

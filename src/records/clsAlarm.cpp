@@ -43,12 +43,6 @@ bool isServedChannel(qint16 gasNo)
     return gasNo >= 0 && gasNo < trendlog::kStoredChannels;
 }
 
-// Characters `first` to `last` of a line, counted from 1.
-QString chars(const QString &line, int first, int last)
-{
-    return line.mid(first - 1, last - first + 1);
-}
-
 } // namespace
 
 clsAlarm::clsAlarm() : TrendRecordBase(kLogHeaderRules, kChannelRules)
@@ -159,14 +153,14 @@ bool clsAlarm::SetData96(const QString &line, bool testFlag)
 
 bool clsAlarm::setScaleOfLine(int channel, const QString &line, int nameAt, int digitAt, bool testFlag)
 {
-    const QString digit = chars(line, digitAt, digitAt);
+    const QString digit = lineChars(line, digitAt, digitAt);
     if (modMain::IsNumberText(digit)) {
         if (!testFlag)
-            setScale(channel, chars(line, nameAt, nameAt + 2), chars(line, nameAt + 3, nameAt + 6),
-                     chars(line, nameAt + 7, nameAt + 9) + digit);
+            setScale(channel, lineChars(line, nameAt, nameAt + 2), lineChars(line, nameAt + 3, nameAt + 6),
+                     lineChars(line, nameAt + 7, nameAt + 9) + digit);
         return true;
     }
-    if (chars(line, nameAt, nameAt + 2) != QString(3, QLatin1Char(' ')))
+    if (lineChars(line, nameAt, nameAt + 2) != QString(3, QLatin1Char(' ')))
         return false;
     if (!testFlag)
         setScale(channel, QString(), QString(), QString());
@@ -190,20 +184,21 @@ bool clsAlarm::SetDataBC(const QString &line, bool testFlag)
     };
 
     bool result = true;
-    const QString gas3 = chars(line, 5, 7);
+    const QString gas3 = lineChars(line, 5, 7);
     if (gas3 == QLatin1String("***") || gas3 == QLatin1String("   ")) {
         disable(3);
-    } else if (modMain::IsNumberText(chars(line, 47, 51)) && modMain::IsNumberText(chars(line, 52, 56))) {
-        const QString name = (gas3 + chars(line, 18, 20) + chars(line, 31, 33) + chars(line, 44, 46)).trimmed();
-        setRange(3, name, chars(line, 47, 51), chars(line, 52, 56));
+    } else if (modMain::IsNumberText(lineChars(line, 47, 51)) && modMain::IsNumberText(lineChars(line, 52, 56))) {
+        const QString name =
+            (gas3 + lineChars(line, 18, 20) + lineChars(line, 31, 33) + lineChars(line, 44, 46)).trimmed();
+        setRange(3, name, lineChars(line, 47, 51), lineChars(line, 52, 56));
     } else {
         result = false;
     }
-    const QString gas4 = chars(line, 57, 60);
+    const QString gas4 = lineChars(line, 57, 60);
     if (gas4 == QLatin1String("****") || gas4 == QLatin1String("    ")) {
         disable(4);
-    } else if (modMain::IsNumberText(chars(line, 61, 65)) && modMain::IsNumberText(chars(line, 66, 70))) {
-        setRange(4, gas4, chars(line, 61, 65), chars(line, 66, 70));
+    } else if (modMain::IsNumberText(lineChars(line, 61, 65)) && modMain::IsNumberText(lineChars(line, 66, 70))) {
+        setRange(4, gas4, lineChars(line, 61, 65), lineChars(line, 66, 70));
     } else {
         return false;
     }
@@ -213,16 +208,16 @@ bool clsAlarm::SetDataBC(const QString &line, bool testFlag)
 bool clsAlarm::SetDataBB(const QString &line, bool testFlag)
 {
     if (!testFlag) {
-        m_header.SerialNo = modMain::EmptyFieldText(chars(line, 5, 16), 2);
-        const QString sampling = chars(line, 23, 23);
+        m_header.SerialNo = modMain::EmptyFieldText(lineChars(line, 5, 16), 2);
+        const QString sampling = lineChars(line, 23, 23);
         m_header.Sampling = modMain::IsNumberText(sampling) ? qint16(sampling.toInt()) : 0;
     }
-    return modMain::IsNumberText(chars(line, 18, 21));
+    return modMain::IsNumberText(lineChars(line, 18, 21));
 }
 
 bool clsAlarm::SetDataXX(const QString &line, bool testFlag)
 {
-    const QString number = chars(line, 11, 14);
+    const QString number = lineChars(line, 11, 14);
     if (line.size() <= 13 || !modMain::IsNumberText(number))
         return false;
     const double n = std::nearbyint(modMain::ToSingle(number));

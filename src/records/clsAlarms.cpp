@@ -4,18 +4,11 @@
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
 
-#include <QCoreApplication>
-
 using namespace modBinaryDump;
 
 namespace {
 
 constexpr qint32 kFirstSampleOffset = -360;
-
-bool isInUse(const QByteArray &segment)
-{
-    return segment.size() >= 2 && quint8(segment.at(0)) == 0xEE && quint8(segment.at(1)) == 0xEE;
-}
 
 bool isFull(const DumpImage &image)
 {
@@ -49,8 +42,7 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
     for (qint32 address = start;;) {
         if (!readSegment(image, address))
             return false;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        LetInterfaceBreathe();
         if (state == kRingWrapped && !wrapped) {
             wrapped = address >= kAlarmLastSegment;
             address = wrapped ? kAlarmFirstSegment : address + kAlarmSegmentSize;
@@ -67,7 +59,7 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
 bool clsAlarms::readSegment(const DumpImage &image, qint32 address)
 {
     const QByteArray segment = image.bytes(address, kAlarmSegmentSize);
-    if (!isInUse(segment))
+    if (!trendlog::BlockBytes(segment).isMark(0))
         return true;
     const QString key = DumpRecordKey(address);
     clsAlarm &record = clearedRecordFor(key);

@@ -55,16 +55,15 @@ QString storedIdentity(const QString &text, qint16 kind)
 // The caption of gas `gas` (0 to 4) of a detail row: "CO(500ppm)", "---(---)" without a name.
 QString resultTitle(const logstore::HeadRow &row, int gas, qint16 points)
 {
-    const auto column = [gas](const char *field) { return QStringLiteral("Gas%1").arg(gas + 1) + QLatin1String(field); };
-    const QString name = row.text(column("Name"), QString());
+    const QString name = row.text(gasColumn(gas, "Name"), QString());
     if (name.isEmpty())
         return kNoTitle;
     QString title = name + QLatin1Char('(');
     const float noFull = std::nanf("");
-    const float full = row.single(column("Full"), noFull);
+    const float full = row.single(gasColumn(gas, "Full"), noFull);
     if (!std::isnan(full))
         title += numberformat::userText(full, numberformat::patternDecimals(modGasCommon::DecimalFormat(points)));
-    title += row.text(column("Unit"), QString());
+    title += row.text(gasColumn(gas, "Unit"), QString());
     return title + QLatin1Char(')');
 }
 
@@ -336,19 +335,18 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
         for (int n = 0; n < kStoredGases; ++n) {
             const GasChannel &c = m_channels[std::size_t(n)];
             const Result &cell = m_results[std::size_t(index)][std::size_t(n)];
-            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
             const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
                 for (const qint32 field : fields)
                     row.add(channelColumn(n, field), channelFieldValue(c, field));
             };
             addChannelFields({GasChannelInfo::Name, GasChannelInfo::Full, GasChannelInfo::Desit, GasChannelInfo::Point,
                               GasChannelInfo::Unit, GasChannelInfo::Enable});
-            row.add(gas + QStringLiteral("Before"), cell.Before).add(gas + QStringLiteral("After"), cell.After);
+            row.add(gasColumn(n, "Before"), cell.Before).add(gasColumn(n, "After"), cell.After);
             if (bumpTest)
-                row.add(gas + QStringLiteral("Judge"), cell.Judge);
+                row.add(gasColumn(n, "Judge"), cell.Judge);
             addChannelFields({GasChannelInfo::Full_l, GasChannelInfo::Desit_l, GasChannelInfo::Point_l,
                               GasChannelInfo::Unit_l, GasChannelInfo::Change, GasChannelInfo::Factor});
-            row.add(gas + QStringLiteral("LoFlag"), cell.LoFlag);
+            row.add(gasColumn(n, "LoFlag"), cell.LoFlag);
         }
         db.execute(logstore::InsertStatement(table, row.columns()), row.values());
     }
@@ -392,9 +390,8 @@ void clsHistory::loadEntries(dao::Database &db, qint32 types)
         const qint32 realSeqNo = row.int32(QStringLiteral("SeqNo"), 0);
         const qint16 lunchBreak = row.int16(QStringLiteral("LunchBreak"), 0);
         for (int n = 0; n < kGasCount; ++n) {
-            const auto column = [n](const char *field) { return QStringLiteral("Gas%1").arg(n + 1) + QLatin1String(field); };
-            const auto single = [&](const char *field) { return row.single(column(field), kNoData); };
-            const auto whole = [&](const char *field) { return row.int16(column(field), qint16(kNoDataCode)); };
+            const auto single = [&](const char *field) { return row.single(gasColumn(n, field), kNoData); };
+            const auto whole = [&](const char *field) { return row.int16(gasColumn(n, field), qint16(kNoDataCode)); };
             Result &cell = m_results[std::size_t(i)][std::size_t(n)];
             if (n < kStoredGases)
                 cell.RealSeqNo = realSeqNo;
@@ -402,14 +399,14 @@ void clsHistory::loadEntries(dao::Database &db, qint32 types)
             cell.FullScale = single("Full");
             cell.Digit = single("Desit");
             cell.Points = whole("Point");
-            cell.unit = row.text(column("Unit"), QStringLiteral("True"));
-            cell.Ratio = row.single(column("Ratio"), -1);
+            cell.unit = row.text(gasColumn(n, "Unit"), QStringLiteral("True"));
+            cell.Ratio = row.single(gasColumn(n, "Ratio"), -1);
             cell.Change_l = single("Change");
             cell.Factor_l = single("Factor");
             cell.FullScale_l = single("Full_l");
             cell.Degit_l = single("Desit_l");
             cell.Point_l = whole("Point_l");
-            cell.unit_l = row.text(column("Unit_l"), QStringLiteral("-101"));
+            cell.unit_l = row.text(gasColumn(n, "Unit_l"), QStringLiteral("-101"));
             cell.Factor_l = RescaledFactor(cell.Factor_l, cell.Points, cell.Point_l);
             cell.Before = single("Before");
             cell.After = single("After");

@@ -16,19 +16,13 @@ constexpr quint8 kEndOfItems = 0xFF;
 constexpr qint32 kShortestLine = 21;
 const QString kTextLineKey = QStringLiteral("01 L");
 
-// Characters `first` to `last` of the line, counted from 1; shorter where the line ends.
-QString columns(const QString &line, int first, int last)
-{
-    return line.mid(first - 1, last - first + 1);
-}
-
 // Three two-character numbers from character `first` on, such as "10", "10", "10".
 std::optional<std::array<int, 3>> threeNumbers(const QString &line, int first)
 {
     std::array<int, 3> numbers{};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
-        numbers[std::size_t(i)] = columns(line, first + 2 * i, first + 2 * i + 1).trimmed().toInt(&ok);
+        numbers[std::size_t(i)] = logfields::lineChars(line, first + 2 * i, first + 2 * i + 1).trimmed().toInt(&ok);
         if (!ok)
             return std::nullopt;
     }
@@ -115,11 +109,11 @@ bool clsHistorys::SetDatas(qint16 gasNo, const QString &line, qint16 testFlag)
 
     if (testFlag == 0) {
         if (day.isValid()) {
-            const QString beforeText = columns(line, 15, 19);
-            const QString afterText = columns(line, 20, 24);
+            const QString beforeText = logfields::lineChars(line, 15, 19);
+            const QString afterText = logfields::lineChars(line, 20, 24);
             const QString decimalsText = modMain::IsNumberText(beforeText) ? beforeText : afterText;
             target->AddHistory(gasNo, date, modGasCommon::ThresholdValue(beforeText),
-                               modGasCommon::ThresholdValue(afterText), columns(line, 25, 34).trimmed(),
+                               modGasCommon::ThresholdValue(afterText), logfields::lineChars(line, 25, 34).trimmed(),
                                modGasCommon::DecimalsOf(decimalsText));
         }
         if (improper)

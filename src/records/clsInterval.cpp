@@ -9,7 +9,6 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
-#include "platform/oledate.h"
 #include "records/LogStore.h"
 
 #include <QFileInfo>
@@ -115,12 +114,6 @@ clsInterval::clsInterval() : TrendRecordBase(kHeaderRules, kChannelRules)
     ClearDatas();
 }
 
-QDateTime clsInterval::zeroDate()
-{
-    static const QDateTime zero = oledate::fromSerial(0);
-    return zero;
-}
-
 void clsInterval::ClearDatas()
 {
     clearPlace();
@@ -151,23 +144,17 @@ clsInterval::Sample *clsInterval::sampleAt(qint32 index)
     return const_cast<Sample *>(std::as_const(*this).sampleAt(index));
 }
 
-void clsInterval::reserveSamples(qint32 count)
-{
-    if (std::size_t(count) > m_samples.size())
-        m_samples.resize(std::size_t(count));
-}
-
 void clsInterval::setDataCount(qint32 count)
 {
     if (count < 0 || count >= kSampleCapacity - 1)
         return;
-    reserveSamples(count);
+    GrowRows(m_samples, count);
     m_dataCount = count;
 }
 
 QDateTime clsInterval::DateTimes(qint32 index) const
 {
-    return fieldOf(sampleAt(index), &Sample::date, zeroDate());
+    return fieldOf(sampleAt(index), &Sample::date, ZeroDate());
 }
 
 void clsInterval::setDateTimes(qint32 index, const QDateTime &date)
@@ -177,7 +164,7 @@ void clsInterval::setDateTimes(qint32 index, const QDateTime &date)
 
 QDateTime clsInterval::StartTime(qint32 index) const
 {
-    return fieldOf(sampleAt(index), &Sample::startTime, zeroDate());
+    return fieldOf(sampleAt(index), &Sample::startTime, ZeroDate());
 }
 
 void clsInterval::setStartTime(qint32 index, const QDateTime &date)
@@ -204,7 +191,7 @@ clsInterval::Sample &clsInterval::appendSample()
 {
     if (m_dataCount >= kSampleCapacity)
         SubscriptOutOfRange();
-    reserveSamples(m_dataCount + 1);
+    GrowRows(m_samples, m_dataCount + 1);
     return m_samples[std::size_t(m_dataCount++)];
 }
 
@@ -244,7 +231,7 @@ clsInterval::Event *clsInterval::eventAt(qint32 index)
 
 QDateTime clsInterval::EventDateTimes(qint32 index) const
 {
-    return fieldOf(eventAt(index), &Event::date, zeroDate());
+    return fieldOf(eventAt(index), &Event::date, ZeroDate());
 }
 
 void clsInterval::setEventDateTimes(qint32 index, const QDateTime &date)
@@ -277,8 +264,7 @@ clsInterval::Event &clsInterval::appendEvent()
 {
     if (m_eventCount < 0 || m_eventCount >= kEventCapacity)
         SubscriptOutOfRange();
-    if (std::size_t(m_eventCount) >= m_events.size())
-        m_events.resize(std::size_t(m_eventCount) + 1);
+    GrowRows(m_events, m_eventCount + 1);
     return m_events[std::size_t(m_eventCount++)];
 }
 
@@ -605,7 +591,7 @@ void clsInterval::loadSamples(qint32 logNo)
     const auto keep = [&](qint32 recordNo, const Values &values) {
         if (kept >= kSampleCapacity)
             return;
-        reserveSamples(kept + 1);
+        GrowRows(m_samples, kept + 1);
         Sample &sample = m_samples[std::size_t(kept++)];
         sample.date = file.ReadTrendDate(recordNo);
         std::copy(values.begin(), values.end(), sample.values.begin());
@@ -639,12 +625,11 @@ void clsInterval::loadEvents(dao::Database &db)
     qint32 count = 0;
     const logstore::HeadRow row(rows);
     for (; !rows.atEnd() && count < kEventCapacity; rows.moveNext(), ++count) {
-        if (std::size_t(count) >= m_events.size())
-            m_events.resize(std::size_t(count) + 1);
+        GrowRows(m_events, count + 1);
         Event &event = m_events[std::size_t(count)];
         event.date = row.date(QStringLiteral("Datetimes"), logstore::WallClockNow());
         for (int c = 0; c < trendlog::kChannelSlots; ++c)
-            event.codes[c] = row.single(QStringLiteral("Gas%1Event").arg(c + 1), kNoData);
+            event.codes[c] = row.single(gasColumn(c, "Event"), kNoData);
         event.commonData = row.text(QStringLiteral("CommonData"), QString());
     }
     m_eventCount = count;

@@ -105,28 +105,25 @@ protected:
 private:
     struct Sample
     {
-        QDateTime date = zeroDate();
+        QDateTime date = logfields::ZeroDate();
         std::array<float, trendlog::kChannelSlots> values{};
-        QDateTime startTime = zeroDate();
+        QDateTime startTime = logfields::ZeroDate();
         qint16 loFlag = 0;
     };
     struct Event
     {
-        QDateTime date = zeroDate();
+        QDateTime date = logfields::ZeroDate();
         std::array<float, trendlog::kChannelSlots> codes{};
-        QDateTime baseDate = zeroDate();
+        QDateTime baseDate = logfields::ZeroDate();
         QString commonData;
     };
 
-    static QDateTime zeroDate();
     const Sample *sampleAt(qint32 index) const;
     Sample *sampleAt(qint32 index);
     const Event *eventAt(qint32 index) const;
     Event *eventAt(qint32 index);
     Event &appendEvent();
     Sample &appendSample();
-    // Makes sure the table holds rows up to `count` - 1.
-    void reserveSamples(qint32 count);
 
     void parseTrailer(const trendlog::BlockBytes &bytes, qint32 &position);
     void addSampleRun(const trendlog::BlockBytes &bytes, qint32 position, int channel,

@@ -3,8 +3,6 @@
 #include "core/modBinaryDump.h"
 #include "core/modTrendFile.h"
 
-#include <QCoreApplication>
-
 using namespace modBinaryDump;
 
 namespace {
@@ -22,12 +20,6 @@ RecordKind kindOf(quint8 byteAfterMark)
     if ((group == 0x20 || group == 0x60) && channel <= 5)
         return RecordKind::Trailer;
     return RecordKind::Data;
-}
-
-void letInterfaceBreathe()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -100,7 +92,7 @@ bool clsIntervals::RingWalk::run()
         m_blockAddress &= ~(kIntervalBlockSize - 1);
         if (!m_finished && blockUsedUp() && fetchNextBlock() == Step::Stop)
             break;
-        letInterfaceBreathe();
+        LetInterfaceBreathe();
     }
     return closeLog() && !m_fileFailed;
 }
@@ -160,7 +152,7 @@ void clsIntervals::RingWalk::readDataSegment()
                 return;
             }
         }
-        letInterfaceBreathe();
+        LetInterfaceBreathe();
     }
 }
 

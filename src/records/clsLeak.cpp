@@ -82,7 +82,7 @@ void clsLeak::loadReadings(dao::Database &db)
     if (count == 0)
         return;
     m_leakCount = count;
-    snapshotlog::GrowRows(m_readings, count);
+    GrowRows(m_readings, count);
     const logstore::HeadRow row(rows);
     for (qint32 i = 0; i < count && !rows.atEnd(); ++i, rows.moveNext()) {
         Reading &reading = m_readings[std::size_t(i)];
@@ -91,14 +91,13 @@ void clsLeak::loadReadings(dao::Database &db)
         reading.stationID = row.text(QStringLiteral("StationID"), QString());
         reading.mode = row.text(QStringLiteral("Mode"), QString());
         for (const int n : kLoadedChannels) {
-            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
             Slot &slot = reading.gases[std::size_t(n)];
-            slot.fullScale = row.single(gas + QStringLiteral("Full"), kNoData);
-            slot.desit = row.int16(gas + QStringLiteral("Desit"), kNoDataWhole);
-            slot.point = row.int16(gas + QStringLiteral("Point"), kNoDataWhole);
-            slot.unit = row.text(gas + QStringLiteral("Unit"), QString());
-            slot.value = row.single(gas + QStringLiteral("val"), kNoData);
-            slot.status = row.int16(gas + QStringLiteral("sts"), kNoDataWhole);
+            slot.fullScale = row.single(gasColumn(n, "Full"), kNoData);
+            slot.desit = row.int16(gasColumn(n, "Desit"), kNoDataWhole);
+            slot.point = row.int16(gasColumn(n, "Point"), kNoDataWhole);
+            slot.unit = row.text(gasColumn(n, "Unit"), QString());
+            slot.value = row.single(gasColumn(n, "val"), kNoData);
+            slot.status = row.int16(gasColumn(n, "sts"), kNoDataWhole);
         }
     }
 }

@@ -18,7 +18,7 @@ class clsLeak : public SnapshotRecordBase
 {
 public:
     static constexpr qint16 kGasChannels = 4; // channels 0 to 3 reached by GasListInfo
-    static constexpr qint16 kGasSlots = 5;    // gas gases 0 to 4 of a reading
+    static constexpr qint16 kGasSlots = 5;    // gas slots 0 to 4 of a reading
 
     struct Slot
     {

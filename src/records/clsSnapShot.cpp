@@ -230,9 +230,8 @@ void clsSnapShot::write(qint32 types)
         trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
         const Reading &row = m_readings[0];
         for (int n = 0; n < kStoredGases; ++n) {
-            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
-            reading.add(gas + QStringLiteral("val"), row.values[std::size_t(n)])
-                .add(gas + QStringLiteral("sts"), row.statuses[std::size_t(n)]);
+            reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
+                .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
         }
         const logstore::DetailRows readingRow{leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot"),
                                               reading.columns(), 1, [&](qint64) { return reading.values(); }};
@@ -275,9 +274,8 @@ void clsSnapShot::loadReadings(dao::Database &db)
         reading.SeqNo = row.int32(QStringLiteral("SeqNo"), 0);
         reading.LunchBreak = row.int32(QStringLiteral("LunchBreak"), 0);
         for (int n = 0; n < kValueSlots; ++n) {
-            const QString gas = QStringLiteral("Gas%1").arg(n + 1);
-            reading.values[std::size_t(n)] = row.single(gas + QStringLiteral("val"), kNoData);
-            reading.statuses[std::size_t(n)] = row.single(gas + QStringLiteral("sts"), kNoData);
+            reading.values[std::size_t(n)] = row.single(gasColumn(n, "val"), kNoData);
+            reading.statuses[std::size_t(n)] = row.single(gasColumn(n, "sts"), kNoData);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "pages/OptionPage.h"
 #include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "shell/PartNumber.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -140,9 +141,7 @@ std::vector<Caption> captionTable(const MainWindowParts &window)
 
 QString windowTitle()
 {
-    const QString partNumber =
-        modMain::LoadText(101) == QLatin1String("JP") ? QStringLiteral("48215") : QStringLiteral("48216");
-    return modMain::LoadText(5001) + QStringLiteral(" [P.No.") + partNumber + QLatin1Char(']');
+    return modMain::LoadText(5001) + QStringLiteral(" [P.No.") + partNumber(modMain::LoadText(101)) + QLatin1Char(']');
 }
 
 } // namespace

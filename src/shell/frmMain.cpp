@@ -43,8 +43,6 @@
 namespace {
 
 constexpr int kSupervisionMs = 100;
-constexpr int kExitButton = 5;
-constexpr int kDataButton = 2;
 // The page frame each page button shows; the exit button shows none.
 constexpr std::array<int, MainWindowParts::pageButtonCount> kPageOfButton{0, 1, 2, 4, 5, -1, 6};
 
@@ -185,13 +183,8 @@ void frmMain::LoadDefaults()
     });
     runStep("status lamps", [this] { colourLamps(); });
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
-    runStep("update button", [this] { pages.option->cmdOption[0]->setEnabled(false); });
-    runStep("calibration lamps", [this] {
-        DownloadPage &download = *pages.download;
-        for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
-                                                                 download.lblStatus[8], download.lblStatus[9]})
-            control->setVisible(false);
-    });
+    runStep("update button", [this] { pages.option->cmdOption[UpdateCommand]->setEnabled(false); });
+    runStep("calibration lamps", [this] { hideCalibrationLamps(); });
     LogTreeDirty = true;
     runStep("history views", [this] {
         pages.history->optHistory[0]->setChecked(true);
@@ -206,6 +199,15 @@ void frmMain::colourLamps()
     colourLamp(download.shpStatus[0], LampGreen);
     for (int k = 1; k <= 3; ++k)
         colourLamp(download.shpStatus[std::size_t(k)], LampGrey);
+}
+
+void frmMain::hideCalibrationLamps()
+{
+    DownloadPage &download = *pages.download;
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3], download.lblStatus[8],
+                                          download.lblStatus[9]})
+        control->setVisible(false);
 }
 
 void frmMain::showDebugAndMakerControls()
@@ -384,15 +386,14 @@ void frmMain::cmdInst_Click(int index)
         ShowInstrumentIdentity();
         break;
     case 1:
-        if (!ConnectedInstrument)
-            ConnectedInstrument = std::make_unique<clsInstrument>();
+        EnsureInstrument();
         ShowInstrumentInfo(*ConnectedInstrument);
         break;
-    case kDataButton:
-        cmdInst[kDataButton]->setEnabled(false);
+    case DataButton:
+        cmdInst[DataButton]->setEnabled(false);
         RebuildLogTree();
         RefreshLogPage();
-        cmdInst[kDataButton]->setEnabled(true);
+        cmdInst[DataButton]->setEnabled(true);
         break;
     case 3:
         FillLatestCalList();
@@ -401,7 +402,7 @@ void frmMain::cmdInst_Click(int index)
     case 4:
         FillOptionPage();
         break;
-    case kExitButton:
+    case ExitButton:
         close();
         return;
     case 6:
@@ -415,7 +416,7 @@ void frmMain::cmdInst_Click(int index)
     MenuPage *shown = pages.fraMenu(kPageOfButton[std::size_t(index)]);
     shown->setVisible(true);
     shown->repaint();
-    if (index == kDataButton)
+    if (index == DataButton)
         pages.log->lvwLog->setFocus();
     Form_Resize();
 }
@@ -434,7 +435,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::QueryUnload()
 {
-    if (CommandRunning || !cmdInst[kExitButton]->isEnabled() || Globals::OperationState != 0)
+    if (CommandRunning || !cmdInst[ExitButton]->isEnabled() || Globals::OperationState != 0)
         return false;
     if (!m_closeWithoutQuestion
         && dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,

@@ -149,6 +149,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The page buttons and Option-page commands that the window's parts refer to.
+    static constexpr int DataButton = 2;
+    static constexpr int OptionButton = 4;
+    static constexpr int ExitButton = 5;
+    static constexpr int UpdateCommand = 0;   // cmdOption(0)
+    static constexpr int DateTimeCommand = 1; // cmdOption(1)
+
     MainWindowParts parts() const;
     void createPageButtons();
     // The close request: false when the close is refused.
@@ -167,6 +174,8 @@ private:
     void applyWindowSettings();
     void setOuterSizeTwips(double width, double height);
     void colourLamps();
+    // The calibration unit and gas lamps with their captions, shown only while calibrating.
+    void hideCalibrationLamps();
     void showDebugAndMakerControls();
 
     static void colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours);
@@ -180,6 +189,10 @@ private:
     void powerOffCommand();
     void enableAfterSuccess();
     void enableAutoModeBoxes();
+    // A question with Yes and No, from the numbered texts; true for Yes.
+    bool askYesNo(int questionId, int titleId);
+    // Locks the download page and asks before a command; on No the page is given back.
+    bool confirmCommand(int questionId, int titleId);
     // Enables or disables a button whose state a running command keeps in its Tag: then the Tag.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();

@@ -11,7 +11,6 @@
 #include "pages/StatusColours.h"
 #include "pages/WaitCursor.h"
 #include "platform/Failure.h"
-#include "platform/dialogs.h"
 #include "platform/locale.h"
 
 #include <QCheckBox>
@@ -143,11 +142,6 @@ void frmMain::chkAutoLoad_Click(int index)
         return;
     const QScopedValueRollback ready(AutoModeReady, false);
     auto &boxes = pages.download->chkAutoLoad;
-    const auto ask = [this](int textId, int titleId) {
-        return dialogs::messageBox(modMain::LoadText(textId), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                                   modMain::LoadText(titleId), this)
-               == dialogs::Yes;
-    };
     // The boxes changed here run no handler of their own.
     const auto setTicked = [](QCheckBox *box, bool ticked) {
         const QSignalBlocker quiet(box);
@@ -160,11 +154,11 @@ void frmMain::chkAutoLoad_Click(int index)
 
     if (index == 0) {
         if (boxes[0]->isChecked()) {
-            Globals::AutoLoad = ask(5303, 5304);
+            Globals::AutoLoad = askYesNo(5303, 5304);
             enableOptions(Globals::AutoLoad);
             if (!Globals::AutoLoad)
                 setTicked(boxes[0], false);
-        } else if (ask(5305, 5306)) {
+        } else if (askYesNo(5305, 5306)) {
             Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
             setTicked(boxes[1], false);
             setTicked(boxes[2], false);
@@ -184,7 +178,7 @@ void frmMain::chkAutoLoad_Click(int index)
         option = false;
         return;
     }
-    option = index == 1 ? ask(5333, 5334) : ask(5062, 5063);
+    option = index == 1 ? askYesNo(5333, 5334) : askYesNo(5062, 5063);
     if (!option)
         setTicked(box, false);
 }

@@ -5,7 +5,6 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "core/modMain.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
 #include "link/DumpListing.h"
@@ -36,9 +35,6 @@ namespace {
 
 enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, PowerOff };
 
-constexpr int OptionButton = 4;
-constexpr int ExitButton = 5;
-constexpr int UpdateCommand = 0;
 constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
 constexpr double ClockToleranceDays = 1.0;
 constexpr int LockedGasChannels = 5;
@@ -58,9 +54,16 @@ QString enabledText(bool enabled)
     return enabled ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool isEnabledText(const QString &text)
+// A control disabled while a command runs keeps in its Tag whether it was enabled before.
+void disableKeepingState(QWidget *control)
 {
-    return text == QLatin1String("True");
+    pagecontrols::setTag(control, enabledText(control->isEnabled()));
+    control->setEnabled(false);
+}
+
+void restoreKeptState(QWidget *control)
+{
+    control->setEnabled(pagecontrols::tag(control) == QLatin1String("True"));
 }
 
 } // namespace
@@ -158,15 +161,26 @@ void frmMain::logDataDownload()
     checkInstrumentClock();
 }
 
-void frmMain::clearLoggerCommand()
+bool frmMain::askYesNo(int questionId, int titleId)
+{
+    return dialogs::messageBox(modMain::LoadText(questionId), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(titleId), this)
+           == dialogs::Yes;
+}
+
+bool frmMain::confirmCommand(int questionId, int titleId)
 {
     DisableDownloadButtons();
-    if (dialogs::messageBox(modMain::LoadText(5343), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                            modMain::LoadText(5344), this)
-        != dialogs::Yes) {
-        RestoreDownloadButtons();
+    if (askYesNo(questionId, titleId))
+        return true;
+    RestoreDownloadButtons();
+    return false;
+}
+
+void frmMain::clearLoggerCommand()
+{
+    if (!confirmCommand(5343, 5344))
         return;
-    }
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(5436), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(5559));
@@ -198,13 +212,8 @@ bool frmMain::clearLogger()
 
 void frmMain::powerOffCommand()
 {
-    DisableDownloadButtons();
-    if (dialogs::messageBox(modMain::LoadText(5347), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                            modMain::LoadText(5348), this)
-        != dialogs::Yes) {
-        RestoreDownloadButtons();
+    if (!confirmCommand(5347, 5348))
         return;
-    }
     setEnabled(false);
     {
         const WaitCursor busy;
@@ -217,8 +226,7 @@ void frmMain::powerOffCommand()
             uclKV5750->BodyPowerOff();
             ResetAfterPowerOff();
             // The download commands wait for the next connection.
-            QPushButton *option = cmdInst[OptionButton];
-            option->setEnabled(isEnabledText(pagecontrols::tag(option)));
+            restoreKeptState(cmdInst[OptionButton]);
             cmdInst[ExitButton]->setEnabled(true);
         }
     }
@@ -250,23 +258,18 @@ void frmMain::txtSuffix_Validate()
 void frmMain::DisableDownloadButtons()
 {
     DownloadPage &download = *pages.download;
-    QPushButton *option = cmdInst[OptionButton];
-    pagecontrols::setTag(option, enabledText(option->isEnabled()));
-    option->setEnabled(false);
-    for (QPushButton *button : download.cmdDown) {
-        pagecontrols::setTag(button, enabledText(button->isEnabled()));
-        button->setEnabled(false);
-    }
+    disableKeepingState(cmdInst[OptionButton]);
+    for (QPushButton *button : download.cmdDown)
+        disableKeepingState(button);
     for (QCheckBox *box : download.chkAutoLoad)
         box->setEnabled(false);
 }
 
 void frmMain::RestoreDownloadButtons()
 {
-    QPushButton *option = cmdInst[OptionButton];
-    option->setEnabled(isEnabledText(pagecontrols::tag(option)));
+    restoreKeptState(cmdInst[OptionButton]);
     for (QPushButton *button : pages.download->cmdDown)
-        button->setEnabled(isEnabledText(pagecontrols::tag(button)));
+        restoreKeptState(button);
     enableAutoModeBoxes();
 }
 

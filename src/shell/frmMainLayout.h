@@ -1,14 +1,6 @@
 #pragma once
 
-#include "shell/MainWindowParts.h"
-
-class BrowsePage;
-class DownloadPage;
-class HistoryPage;
-class InstrumentsPage;
-class LogPage;
-class OptionPage;
-class TimePage;
+#include "shell/MainWindowParts.h" // and through it the page classes
 
 // The main window's layout pass (its Form_Resize): keeps the window at its minimum size, lays
 // every page frame over the page area, lays out the one visible page and stacks the page buttons

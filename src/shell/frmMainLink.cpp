@@ -28,8 +28,6 @@ constexpr qint32 TickCountLimit = 2000000000;
 constexpr int TicksPerSecond = 10;
 constexpr int ReopenEveryTicks = 20;
 constexpr double SilenceSeconds = 3.0;
-constexpr int UpdateCommand = 0;
-constexpr int DateTimeCommand = 1;
 constexpr qint16 ConnectTimedOut = 10060;
 constexpr qint16 AddressInUse = 10048;
 constexpr int QuestionPollMs = 100;
@@ -190,9 +188,7 @@ void frmMain::uclKV5750_OnDisconnect()
     pages.option->cmdOption[UpdateCommand]->setEnabled(false);
     pages.option->cmdOption[DateTimeCommand]->setEnabled(false);
     AutoModeReady = false;
-    for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
-                                                             download.lblStatus[8], download.lblStatus[9]})
-        control->setVisible(false);
+    hideCalibrationLamps();
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
     forgetInstrumentEdits();

@@ -8,6 +8,7 @@
 #include "platform/wincolor.h"
 #include "shell/CommandLine.h"
 #include "shell/LockedFile.h"
+#include "shell/PartNumber.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -129,8 +130,7 @@ bool frmOpen::Load()
     }
 
     const QString language = interfaceLanguageKey();
-    lblVersion->setText(QStringLiteral("P.No.") + (language == QLatin1String("JP") ? QStringLiteral("48215")
-                                                                                    : QStringLiteral("48216")));
+    lblVersion->setText(QStringLiteral("P.No.") + partNumber(language));
     lblVersion->adjustSize();
     lblCompany->setText(language == QLatin1String("EN") ? QStringLiteral("Rezev Ovar Edodov Co., Ltd.")
                                                         : QStringLiteral("Rezev Ovar Edodov"));

@@ -4,6 +4,7 @@
 #include "core/modHexSingle.h"
 #include "platform/Failure.h"
 #include "support/DumpImageBuilder.h"
+#include "support/FailureOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +37,23 @@ QByteArray hex(const char *digits)
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+using RingSearch = void (*)(const DumpImage &, qint32 &, qint32 &, qint16 &);
+
+// Runs a ring search on the image and compares its findings with the row's expectedStart,
+// expectedEnd and expectedState.
+void compareRing(RingSearch findRing, const DumpImage &image)
+{
+    QFETCH(qint32, expectedStart);
+    QFETCH(qint32, expectedEnd);
+    QFETCH(qint16, expectedState);
+    qint32 start = 0, end = 0;
+    qint16 state = 99;
+    findRing(image, start, end, state);
+    QCOMPARE(start, expectedStart);
+    QCOMPARE(end, expectedEnd);
+    QCOMPARE(state, expectedState);
 }
 
 // Walks the interval ring the way the interval-trend collection does and lists the block
@@ -123,17 +141,7 @@ void tst_BinaryDump::alarmRing_data()
 void tst_BinaryDump::alarmRing()
 {
     QFETCH(QString, segments);
-    QFETCH(qint32, expectedStart);
-    QFETCH(qint32, expectedEnd);
-    QFETCH(qint16, expectedState);
-    const DumpImage image = DumpImageBuilder().alarmSegments(segments).image();
-
-    qint32 start = 0, end = 0;
-    qint16 state = 99;
-    FindAlarmTrendRing(image, start, end, state);
-    QCOMPARE(start, expectedStart);
-    QCOMPARE(end, expectedEnd);
-    QCOMPARE(state, expectedState);
+    compareRing(FindAlarmTrendRing, DumpImageBuilder().alarmSegments(segments).image());
 }
 
 void tst_BinaryDump::alarmRingWithoutBlankSegmentLeavesEndAndState()
@@ -169,17 +177,7 @@ void tst_BinaryDump::intervalRing_data()
 void tst_BinaryDump::intervalRing()
 {
     QFETCH(QString, blocks);
-    QFETCH(qint32, expectedStart);
-    QFETCH(qint32, expectedEnd);
-    QFETCH(qint16, expectedState);
-    const DumpImage image = DumpImageBuilder().intervalBlocks(blocks).image();
-
-    qint32 start = 0, end = 0;
-    qint16 state = 99;
-    FindIntervalRing(image, start, end, state);
-    QCOMPARE(start, expectedStart);
-    QCOMPARE(end, expectedEnd);
-    QCOMPARE(state, expectedState);
+    compareRing(FindIntervalRing, DumpImageBuilder().intervalBlocks(blocks).image());
 }
 
 void tst_BinaryDump::intervalWalk_data()
@@ -440,12 +438,7 @@ void tst_BinaryDump::bytesToDateOutsideBuffer()
 {
     QFETCH(qint32, index);
     const QByteArray bytes(8, '\x01');
-    try {
-        BytesToDate(bytes, index);
-        QFAIL("no failure");
-    } catch (const Failure &failure) {
-        QCOMPARE(failure.kind(), Failure::Kind::OutOfRange);
-    }
+    QCOMPARE(failureOf([&] { BytesToDate(bytes, index); }), Failure::Kind::OutOfRange);
 }
 
 void tst_BinaryDump::bytesToText_data()
@@ -595,12 +588,7 @@ void tst_BinaryDump::hexToSingleRefused_data()
 void tst_BinaryDump::hexToSingleRefused()
 {
     QFETCH(QString, text);
-    try {
-        modHexSingle::HexToSingle(text);
-        QFAIL("no failure");
-    } catch (const Failure &failure) {
-        QCOMPARE(failure.kind(), Failure::Kind::TypeMismatch);
-    }
+    QCOMPARE(failureOf([&] { modHexSingle::HexToSingle(text); }), Failure::Kind::TypeMismatch);
 }
 
 QTEST_GUILESS_MAIN(tst_BinaryDump)

@@ -1,6 +1,7 @@
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
+#include "support/FailureOf.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -289,16 +290,8 @@ void TestTextResources::unknownIdFails()
     QFETCH(int, id);
     modMain::setTextLanguage(language);
     QVERIFY(!modMain::HasText(id));
-    const auto expectNotFound = [](const auto &load) {
-        try {
-            load();
-            QFAIL("no failure raised");
-        } catch (const Failure &failure) {
-            QCOMPARE(failure.kind(), Failure::Kind::NotFound);
-        }
-    };
-    expectNotFound([id] { modMain::LoadText(id); });
-    expectNotFound([id] { modMain::LoadTextAs(id, QStringLiteral("KV-X")); });
+    QCOMPARE(failureOf([id] { modMain::LoadText(id); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([id] { modMain::LoadTextAs(id, QStringLiteral("KV-X")); }), Failure::Kind::NotFound);
 }
 
 void TestTextResources::productWordFromModelNameSource_data()

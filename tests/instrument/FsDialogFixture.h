@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstrumentSamples.h"
+
 #include "instrument/clsInstrument.h"
 #include "instrument/frmFsDialog.h"
 #include "platform/FlexGrid.h"
@@ -79,22 +81,6 @@ public:
     }
 
     void clickOk() { QTest::mouseClick(button("cmdOK"), Qt::LeftButton); }
-
-    // Every change flag of the instrument that is raised, as "name(index)".
-    static QStringList raisedFlags(const clsInstrument &object)
-    {
-        QStringList raised;
-        for (const instrument::FlagInfo &flag : instrument::flags()) {
-            const int count = flag.kind == instrument::FlagKind::Object     ? 1
-                              : flag.kind == instrument::FlagKind::GasChannel ? instrument::kGuardedGasChannels
-                                                                              : instrument::kUsableListEntries;
-            for (int i = 0; i < count; ++i) {
-                if (object.changeFlag(flag.id, i) != 0)
-                    raised << QStringLiteral("%1(%2)").arg(QLatin1String(flag.name.data(), qsizetype(flag.name.size()))).arg(i);
-            }
-        }
-        return raised;
-    }
 
     dialogs::Script script;
     clsInstrument instrument;

@@ -50,17 +50,23 @@ inline int servedIndex(const PropertyInfo &info)
 }
 inline constexpr int kServedEntry = 5; // of the gas library
 
+inline QString nameOf(const PropertyInfo &info)
+{
+    return instrument::tableText(info.name);
+}
+inline QString nameOf(const instrument::FlagInfo &info)
+{
+    return instrument::tableText(info.name);
+}
+
 // Every raised flag, as "Change_Warn(2)" (object flags with index 0).
 inline QStringList raisedFlags(const clsInstrument &inst)
 {
     QStringList raised;
     for (const instrument::FlagInfo &flag : instrument::flags()) {
-        const int indices = flag.kind == FlagKind::GasChannel  ? instrument::kGuardedGasChannels
-                            : flag.kind == FlagKind::ListEntry ? instrument::kUsableListEntries
-                                                               : 1;
-        for (int i = 0; i < indices; ++i) {
+        for (int i = 0; i < instrument::servedFlagIndices(flag.kind); ++i) {
             if (inst.changeFlag(flag.id, i) != 0)
-                raised << QStringLiteral("%1(%2)").arg(QLatin1String(flag.name.data(), qsizetype(flag.name.size()))).arg(i);
+                raised << QStringLiteral("%1(%2)").arg(nameOf(flag)).arg(i);
         }
     }
     return raised;
@@ -69,11 +75,6 @@ inline QStringList raisedFlags(const clsInstrument &inst)
 inline bool isOutOfRange(const std::function<void()> &call)
 {
     return failureOf(call) == Failure::Kind::OutOfRange;
-}
-
-inline QString nameOf(const PropertyInfo &info)
-{
-    return QString::fromLatin1(info.name.data(), qsizetype(info.name.size()));
 }
 
 } // namespace samples

@@ -237,7 +237,7 @@ void tst_clsInstrument::setChangeFlagsGroups()
     int identityCount = 0;
     int settingCount = 0;
     for (const instrument::FlagInfo &info : instrument::flags()) {
-        const QString name = QString::fromLatin1(info.name.data(), qsizetype(info.name.size()));
+        const QString name = nameOf(info);
         const int indices = info.kind == FlagKind::GasChannel  ? 4
                             : info.kind == FlagKind::ListEntry ? 128
                                                                : 1;

@@ -33,14 +33,23 @@ private:
         }
         return copied;
     }
-    // Calls f(property, index) for every index a property serves (the library's entries folded in).
+    // Calls f(property, index, entry) for every index a property serves and, for the library,
+    // every entry.
     template <typename F> static void forEachValue(F f)
     {
         for (const instrument::PropertyInfo &info : instrument::properties()) {
-            const int entries = std::max(1, info.entries);
-            for (int i = 0; i < info.usable * entries; ++i)
-                f(info, i % std::max(1, info.usable), i / std::max(1, info.usable));
+            for (int e = 0; e < std::max(1, info.entries); ++e) {
+                for (int i = 0; i < info.usable; ++i)
+                    f(info, i, e);
+            }
         }
+    }
+    // Sets every value of the instrument to the sample value of its type.
+    static void setEverySample(clsInstrument &inst)
+    {
+        forEachValue([&inst](const instrument::PropertyInfo &info, int i, int e) {
+            inst.setValue(info.id, samples::sampleValue(info.type), i, e);
+        });
     }
     static QString settingText(const FsDialogFixture &f, int row) { return f.grid("vfgDatas")->TextMatrix(row, 1); }
 
@@ -97,7 +106,7 @@ private slots:
         QCOMPARE(f.user()->TextMatrix(0, 1), QStringLiteral("U0"));
         QVERIFY(f.dialog.StationListValid());
         QVERIFY(f.dialog.UserListValid());
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
         QCOMPARE(f.dialog.WorkingCopy()->StationList(3), QStringLiteral("S3"));
     }
 
@@ -162,7 +171,7 @@ private slots:
         f.clickOk();
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
         QCOMPARE(f.instrument.AlarmMode(), qint16(2));
         QCOMPARE(f.instrument.CalLimit(), qint16(0));
         QCOMPARE(f.instrument.CalCheck(), qint16(7));
@@ -182,7 +191,7 @@ private slots:
         QCOMPARE(f.instrument.StationList(2), QStringLiteral("NEW 2"));
         QCOMPARE(f.instrument.UserList(5), QStringLiteral("abc'|~"));
         QCOMPARE(f.instrument.UserList(0), QString());
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument),
+        QCOMPARE(samples::raisedFlags(f.instrument),
                  (QStringList{"Change_StationList(2)", "Change_UserList(0)", "Change_UserList(5)"}));
     }
 
@@ -217,8 +226,8 @@ private slots:
         QCOMPARE(messages[0].icon, dialogs::Icon::Critical);
         QCOMPARE(messages[0].buttons, dialogs::Buttons::Ok);
         QVERIFY(f.dialog.isVisible());
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
         QCOMPARE(f.instrument.StationList(1), QStringLiteral("S1"));
 
         // Corrected names turn white and OK goes through.
@@ -252,7 +261,7 @@ private slots:
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
         QCOMPARE(f.instrument.StationList(0), QStringLiteral("S0"));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
     }
 
     void secondOpeningShowsTheInstrumentAgain()
@@ -271,17 +280,15 @@ private slots:
         QCOMPARE(f.station()->TextMatrix(2, 1), QStringLiteral("S2"));
         QCOMPARE(f.user()->TextMatrix(2, 1), QStringLiteral("U2"));
         QVERIFY(f.dialog.UserListValid());
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
         f.clickOk();
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
     }
 
     void copyAllSettings()
     {
         clsInstrument src;
-        forEachValue([&src](const instrument::PropertyInfo &info, int i, int e) {
-            src.setValue(info.id, samples::sampleValue(info.type), i, e);
-        });
+        setEverySample(src);
         clsInstrument dest;
         const clsInstrument fresh;
         frmFsDialog::CopyInstrumentSettings(dest, src, false);
@@ -293,7 +300,7 @@ private slots:
                                   && info.rule != instrument::IndexRule::SensorSlots;
             const QVariant wanted = expected ? src.value(info.id, i, e) : fresh.value(info.id, i, e);
             if (dest.value(info.id, i, e) != wanted)
-                QFAIL(qPrintable(QStringLiteral("%1(%2)").arg(QLatin1String(info.name.data(), qsizetype(info.name.size()))).arg(i)));
+                QFAIL(qPrintable(QStringLiteral("%1(%2)").arg(samples::nameOf(info)).arg(i)));
         });
     }
 
@@ -309,9 +316,7 @@ private slots:
     {
         QFETCH(QStringList, raised);
         clsInstrument src;
-        forEachValue([&src](const instrument::PropertyInfo &info, int i, int e) {
-            src.setValue(info.id, samples::sampleValue(info.type), i, e);
-        });
+        setEverySample(src);
         if (!raised.isEmpty()) {
             src.ClearChangeFlags();
             src.setChange_CalLimit(instrument::kTrue);
@@ -332,7 +337,7 @@ private slots:
             QCOMPARE(dest.value(info.id, i, e), src.value(info.id, i, e));
             ++arrived;
         });
-        const QStringList flags = FsDialogFixture::raisedFlags(dest);
+        const QStringList flags = samples::raisedFlags(dest);
         if (raised.isEmpty()) {
             QVERIFY(!flags.contains(QStringLiteral("Change_BumpTime(0)")));
             QVERIFY(!flags.contains(QStringLiteral("Change_SensorDate(0)")));
@@ -416,7 +421,7 @@ private slots:
         QCOMPARE(f.instrument.LogOverWrite(), qint16(1));
         QCOMPARE(f.instrument.BumpTime(), qint16(2));
         QCOMPARE(f.dialog.WorkingCopy()->BumpTime(), qint16(3));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument),
+        QCOMPARE(samples::raisedFlags(f.instrument),
                  (QStringList{"Change_LogOverWrite(0)", "Change_CalLimit(0)"}));
     }
 

@@ -10,7 +10,7 @@ using namespace samples;
 
 namespace {
 
-// A library entry with its gas definition and its levels.
+// A library entry's gas definition: name, full scale and unit.
 void putEntry(clsInstrument &inst, int n, int e, const QString &name, float fullScale, const QString &unit)
 {
     inst.setLI_Name(n, e, name);

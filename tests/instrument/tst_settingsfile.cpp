@@ -5,6 +5,7 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,6 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Globals;
 
@@ -849,17 +847,13 @@ void tst_SettingsFile::failedWriteKeepsOldFile()
     setDistinctValues();
 
     // A file-size limit below the new file makes the write fail part-way, as a full disk would.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 256;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = modMain::SaveSettings();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool savedOk = true;
+    {
+        const FileSizeLimit fullDisk(256);
+        savedOk = modMain::SaveSettings();
+    }
 
-    QVERIFY(!saved_ok);
+    QVERIFY(!savedOk);
     QFile file(modMain::SettingsFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

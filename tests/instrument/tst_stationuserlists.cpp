@@ -47,7 +47,7 @@ private:
     static QStringList flaggedStations(const clsInstrument &object)
     {
         QStringList flagged;
-        for (const QString &flag : FsDialogFixture::raisedFlags(object))
+        for (const QString &flag : samples::raisedFlags(object))
             if (flag.startsWith(QLatin1String("Change_StationList")))
                 flagged << flag.section(QLatin1Char('('), 1).chopped(1);
         return flagged;
@@ -307,7 +307,7 @@ private slots:
             names << QStringLiteral("N%1").arg(i);
         import(f, "cmdUserImport", writeFile(QStringLiteral("long.csv"), listFile(names, QStringLiteral(","))));
         QCOMPARE(nameColumn(f.user()), names.mid(0, 128));
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()).size(), 128);
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()).size(), 128);
     }
 
     // Names outside the rule are imported as they are, turn red and block OK and the export.
@@ -326,7 +326,7 @@ private slots:
         f.clickOk();
         QVERIFY(f.dialog.isVisible());
         QCOMPARE(f.script.messages().value(0).text, QStringLiteral("Improper data found  ( Station List )"));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
     }
 
     void failedImportChangesNothing_data()
@@ -353,7 +353,7 @@ private slots:
                                             : writeFile(QStringLiteral("broken.csv"), file);
         import(f, "cmdUserImport", path);
         QCOMPARE(nameColumn(f.user()), before);
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
         const QList<dialogs::Request> messages = f.script.messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason);
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(f.script.requests()[0].kind, dialogs::Request::Kind::OpenFile);
         QCOMPARE(f.script.requests()[0].filter, QStringLiteral("All files (*.*)|*.*|Comma separated (*.csv)|*.csv|"));
         QCOMPARE(f.script.requests()[0].filterIndex, 2);
-        QCOMPARE(FsDialogFixture::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
+        QCOMPARE(samples::raisedFlags(*f.dialog.WorkingCopy()), QStringList());
     }
 
     // Exported and imported again, every name comes back, blanks and separators inside included,
@@ -408,7 +408,7 @@ private slots:
         f.clickOk();
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.instrument.StationList(1), QStringLiteral("NEW"));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument),
+        QCOMPARE(samples::raisedFlags(f.instrument),
                  (QStringList{"Change_StationList(0)", "Change_StationList(1)", "Change_StationList(2)"}));
     }
 
@@ -419,7 +419,7 @@ private slots:
         import(f, "cmdStationImport", writeFile(QStringLiteral("one.csv"), "1,NEW\r\n"));
         QTest::mouseClick(f.button("cmdCancel"), Qt::LeftButton);
         QCOMPARE(f.instrument.StationList(0), QStringLiteral("S0"));
-        QCOMPARE(FsDialogFixture::raisedFlags(f.instrument), QStringList());
+        QCOMPARE(samples::raisedFlags(f.instrument), QStringList());
     }
 };
 

@@ -57,6 +57,13 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 QString readText(const QString &path)
 {
     return QString::fromUtf8(readFile(path));
@@ -151,10 +158,7 @@ void tst_Transfer::cleanup()
 
 void tst_Transfer::prepareStretchRead()
 {
-    QFile image(imagePath());
-    QVERIFY(image.open(QIODevice::WriteOnly));
-    image.write(blankImage());
-    image.close();
+    writeFile(imagePath(), blankImage());
     m_link->setBinDumpPath(imagePath());
     m_link->setBlockSize(BlockBytes);
 }
@@ -165,12 +169,8 @@ void tst_Transfer::completeTransferCopiesTheImage()
     fillBlocks(image, 0, LogBlocks - 1);
     fillBlocks(image, LogBlocks, LogBlocks + 3);  // beyond the logs: not asked for
     m_emulator->setImage(image);
-    {
-        // An earlier image is replaced whole.
-        QFile earlier(imagePath());
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write(QByteArray(ImageBytes + 512, 'x'));
-    }
+    // An earlier image is replaced whole.
+    writeFile(imagePath(), QByteArray(ImageBytes + 512, 'x'));
     QSignalSpy messages(m_link, &uclKvif::DumpMessage);
 
     QVERIFY(m_link->GetBinDump(imagePath(), 0, LogBlocks - 1));
@@ -240,11 +240,7 @@ void tst_Transfer::fastTransferCopiesAUsedInstrument()
 
 void tst_Transfer::fastTransferOfABlankInstrument()
 {
-    {
-        QFile earlier(imagePath());
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write(QByteArray(ImageBytes, 'x'));
-    }
+    writeFile(imagePath(), QByteArray(ImageBytes, 'x'));
     QVERIFY(m_link->GetFastBinDump(imagePath()));
 
     QVERIFY(readFile(imagePath()) == blankImage());
@@ -359,11 +355,7 @@ void tst_Transfer::blockThatKeepsFailingFailsTheTransfer()
     m_emulator->setImage(image);
     m_emulator->injectFault(InstrumentEmulator::Fault(fault), "EP,R,0003", -1);
     m_link->setRetry(qint16(retry));
-    {
-        QFile earlier(imagePath());
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write(image);
-    }
+    writeFile(imagePath(), image);
 
     QVERIFY(!m_link->GetBinDump(imagePath(), 0, 5));
 

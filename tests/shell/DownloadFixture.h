@@ -10,6 +10,7 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "link/frmUpload.h"
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
@@ -158,6 +159,23 @@ public:
                        .size());
     }
     bool sent(const QByteArray &body) const { return emulator.bodies().contains(body); }
+    // Runs `action` each time the instrument receives a frame with this body.
+    template <typename Action> void whenSent(const QByteArray &body, Action action)
+    {
+        QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &emulator,
+                         [body, action](const QByteArray &received) {
+                             if (received == body)
+                                 action();
+                         });
+    }
+    // The user cancels in the progress window, when one is shown, as the instrument receives `body`.
+    void cancelWhenSent(const QByteArray &body)
+    {
+        whenSent(body, [this] {
+            if (frmUpload *progress = window->Upload->window())
+                progress->cmdUpload()->click();
+        });
+    }
 
     static qint64 rows(const QString &table)
     {

@@ -3,7 +3,6 @@
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "link/frmUpload.h"
 #include "pages/StatusColours.h"
 
 #include <QCheckBox>
@@ -120,11 +119,7 @@ void tst_DownloadAll::cancelDuringTheTransfer()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     const bool optionEnabled = window.cmdInst[4]->isEnabled();
-    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
-                     [&window](const QByteArray &body) {
-                         if (body == "EP,R,0100" && window.Upload->window())
-                             window.Upload->window()->cmdUpload()->click();
-                     });
+    fixture.cancelWhenSent("EP,R,0100");
     window.LogTreeDirty = false;
     fixture.command(0)->click();
 
@@ -147,12 +142,7 @@ void tst_DownloadAll::cancelDuringTheInformation()
 {
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
-    frmMain &window = *fixture.window;
-    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
-                     [&window](const QByteArray &body) {
-                         if (body == "LP,R," && window.Upload->window())
-                             window.Upload->window()->cmdUpload()->click();
-                     });
+    fixture.cancelWhenSent("LP,R,");
     fixture.command(0)->click();
 
     QVERIFY(fixture.shownLines().contains(DownloadFixture::line(5462, Red)));

@@ -72,6 +72,7 @@ void tst_DownloadAuto::startsOnceTheOpenQuestionIsAnswered()
     question.setModal(true);
     question.show();
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
+    // The sequence looks again every 100 ms while the box is open: it must not start meanwhile.
     QTest::qWait(300);
     QVERIFY(!window.CommandRunning);
     QCOMPARE(fixture.logCount(5501), 0);

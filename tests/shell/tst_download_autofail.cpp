@@ -39,6 +39,7 @@ void tst_DownloadAutoFail::failedSequence()
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
+    // Long enough for an end of the program to run, had the sequence queued one.
     QTest::qWait(200);
 
     QVERIFY(fixture.allLines().contains(DownloadFixture::line(failureId, Red)));

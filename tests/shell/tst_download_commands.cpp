@@ -4,7 +4,6 @@
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "link/frmUpload.h"
 #include "pages/OptionPage.h"
 #include "pages/StatusColours.h"
 #include "support/EveryLogImage.h"
@@ -91,13 +90,12 @@ void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     bool closed = true;
-    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
-                     [&](const QByteArray &body) {
-                         if (body != "XC,C," || !window.Upload->window() || !closed)
-                             return;
-                         closed = window.close();
-                         window.Upload->window()->cmdUpload()->click();
-                     });
+    fixture.whenSent("XC,C,", [&] {
+        if (!window.Upload->window() || !closed)
+            return;
+        closed = window.close();
+        window.Upload->window()->cmdUpload()->click();
+    });
     fixture.script.answer(dialogs::Yes);
     window.cmdDown_Click(3);
 
@@ -205,11 +203,7 @@ void tst_DownloadCommands::logDataCommand()
     frmMain &window = *fixture.window;
     window.EnsureInstrument();
     qint16 stateDuringTransfer = -1;
-    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &fixture.emulator,
-                     [&](const QByteArray &body) {
-                         if (body == "EP,R,0000")
-                             stateDuringTransfer = Globals::OperationState;
-                     });
+    fixture.whenSent("EP,R,0000", [&stateDuringTransfer] { stateDuringTransfer = Globals::OperationState; });
     window.cmdDown_Click(2);
     QCOMPARE(stateDuringTransfer, qint16(1));
     QCOMPARE(Globals::OperationState, qint16(0));

@@ -4,7 +4,6 @@
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "link/frmUpload.h"
 #include "pages/StatusColours.h"
 #include "support/InstrumentFrames.h"
 
@@ -52,9 +51,9 @@ private:
 void tst_DownloadFaults::watchProgress(DownloadFixture &fixture, LabelWatch &watch)
 {
     frmMain *window = fixture.window.get();
-    QObject::connect(&fixture.emulator, &InstrumentEmulator::frameReceived, &watch, [window, &watch](const QByteArray &body) {
-        if (body == "EP,R,0000" && window->Upload->window())
-            window->Upload->window()->lblUpload()->installEventFilter(&watch);
+    fixture.whenSent("EP,R,0000", [window, &watch] {
+        if (frmUpload *progress = window->Upload->window())
+            progress->lblUpload()->installEventFilter(&watch);
     });
 }
 
@@ -71,10 +70,10 @@ void tst_DownloadFaults::silentBlock()
 {
     QFETCH(int, silentRequests);
     QFETCH(bool, stored);
+    LabelWatch watch; // outlives the fixture's instrument, which reports to it
     DownloadFixture fixture;
     fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "EP,R,0001", silentRequests);
     QVERIFY(fixture.openConnected());
-    LabelWatch watch;
     watchProgress(fixture, watch);
     fixture.command(0)->click();
 

@@ -16,8 +16,6 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -25,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
@@ -477,9 +476,6 @@ void TestFrmMain::debugAndMakerControls()
     QCOMPARE(control(window, QStringLiteral("chkAutoLoad_2"))->isHidden(), !makerMode);
 }
 
-QTEST_MAIN(TestFrmMain)
-#include "tst_frmmain.moc"
-
 void TestFrmMain::statusBoxFollowsItsNewestLine()
 {
     frmMain window;
@@ -494,3 +490,6 @@ void TestFrmMain::statusBoxFollowsItsNewestLine()
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(window.close());
 }
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

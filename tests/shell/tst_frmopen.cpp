@@ -57,6 +57,9 @@ void TestFrmOpen::init()
 
 void TestFrmOpen::cleanup()
 {
+    // Load() puts up the wait cursor; only the hand-over takes it down.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     m_script.reset();
     m_start.reset();
 }
@@ -91,7 +94,6 @@ void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
     QVERIFY(Globals::MakerMode);
     QVERIFY(!Globals::DebugView);
     QVERIFY(m_script->requests().isEmpty());
-    QApplication::restoreOverrideCursor();
 }
 
 void TestFrmOpen::controlsAreArranged()
@@ -109,7 +111,6 @@ void TestFrmOpen::controlsAreArranged()
     QVERIFY(qAbs(Top(label("lblCompany")) + Height(label("lblCompany")) + 120 - Top(label("lblCopyright")))
             <= tolerance);
     QVERIFY(qAbs(Left(label("lblTM")) - (Left(label("lblTitle")) + Width(label("lblTitle")) + 120)) <= tolerance);
-    QApplication::restoreOverrideCursor();
 }
 
 void TestFrmOpen::doubleClickPauses()
@@ -122,7 +123,6 @@ void TestFrmOpen::doubleClickPauses()
     QCOMPARE(m_script->messages().first().text, QStringLiteral("Pause!!"));
     QCOMPARE(m_script->messages().first().title, QStringLiteral("Pause"));
     QCOMPARE(m_script->messages().first().icon, dialogs::Icon::Information);
-    QApplication::restoreOverrideCursor();
 }
 
 void TestFrmOpen::handOverShowsTheMainWindow()

@@ -6,6 +6,44 @@
 
 using namespace modBinaryDump;
 
+namespace {
+
+constexpr qint32 kFlashBlockSize = 0x100;
+
+// End codes after which the six range limits follow the channel blocks.
+bool hasRangeLimits(quint8 endCode)
+{
+    return endCode == 0x08 || endCode == 0x28 || endCode == 0x48;
+}
+
+} // namespace
+
+TrendLogHeader twoGasHeader(const QDateTime &dates, quint8 lunchBreak)
+{
+    TrendLogHeader header;
+    header.dates = dates;
+    header.lunchBreak = lunchBreak;
+    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0)};
+    return header;
+}
+
+TrendLogHeader withoutUpperLimits(const TrendLogHeader &header)
+{
+    TrendLogHeader laid = header;
+    laid.upperLimits.clear();
+    return laid;
+}
+
+QByteArray dateBytes(const QDateTime &date)
+{
+    const QDate d = date.date();
+    const QTime t = date.time();
+    QByteArray bytes;
+    for (const int part : {d.year() % 100, d.month(), d.day(), t.hour(), t.minute(), t.second()})
+        bytes.append(char(part));
+    return bytes;
+}
+
 DumpImageBuilder::Writer &DumpImageBuilder::Writer::byte(quint8 value)
 {
     return bytes(QByteArray(1, static_cast<char>(value)));
@@ -21,12 +59,6 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::bytes(const QByteArray &valu
 DumpImageBuilder::Writer &DumpImageBuilder::Writer::fill(qint32 count, quint8 value)
 {
     return bytes(QByteArray(count, static_cast<char>(value)));
-}
-
-DumpImageBuilder::Writer &DumpImageBuilder::Writer::skip(qint32 count)
-{
-    m_address += count;
-    return *this;
 }
 
 DumpImageBuilder::Writer &DumpImageBuilder::Writer::word(quint16 value)
@@ -48,9 +80,7 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::text(const QByteArray &value
 
 DumpImageBuilder::Writer &DumpImageBuilder::Writer::date(const QDateTime &value)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    return byte(d.year() % 100).byte(d.month()).byte(d.day()).byte(t.hour()).byte(t.minute()).byte(t.second());
+    return bytes(dateBytes(value));
 }
 
 DumpImageBuilder::Writer &DumpImageBuilder::Writer::optionalDate(const QDateTime &value)
@@ -71,7 +101,7 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::trendHeader(const TrendLogHe
         word(channel.ratio).word(channel.third);
     }
     byte(header.endCode);
-    if (header.endCode == 0x08 || header.endCode == 0x28 || header.endCode == 0x48) {
+    if (hasRangeLimits(header.endCode)) {
         for (const quint16 limit : header.ranges)
             word(limit);
         byte(0);
@@ -84,9 +114,20 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::trendHeader(const TrendLogHe
 
 DumpImageBuilder::DumpImageBuilder() : m_bytes(DumpImage::kSize, static_cast<char>(DumpImage::kErased)) {}
 
-DumpImageBuilder &DumpImageBuilder::recordHeader(qint32 address, quint16 logNo, quint8 kind)
+DumpImageBuilder &DumpImageBuilder::recordHeader(qint32 address, quint16 logNo)
 {
-    at(address).mark().word(logNo).byte(kind);
+    at(address).mark().word(logNo).byte(0x00);
+    return *this;
+}
+
+DumpImageBuilder &DumpImageBuilder::usedBlocks(int first, int last)
+{
+    for (int block = first; block <= last; ++block) {
+        QByteArray bytes(kFlashBlockSize, '\0');
+        for (int i = 0; i < kFlashBlockSize; ++i)
+            bytes[i] = char((block * 31 + i * 7) & 0x7F);
+        put(block * kFlashBlockSize, bytes);
+    }
     return *this;
 }
 
@@ -125,10 +166,16 @@ DumpImageBuilder &DumpImageBuilder::alarmTrend(qint32 address, const TrendLogHea
     return *this;
 }
 
+DumpImageBuilder &DumpImageBuilder::alarmTrend(qint32 address, const TrendLogHeader &header,
+                                               const AlarmTrendSample &every)
+{
+    return alarmTrend(address, header, [&every](int) { return every; });
+}
+
 qint32 DumpImageBuilder::trendHeaderSize(const TrendLogHeader &header)
 {
-    const bool ranges = header.endCode == 0x08 || header.endCode == 0x28 || header.endCode == 0x48;
-    return 60 + 28 * qint32(header.channels.size()) + 1 + (ranges ? 13 : 0) + 8 + 2 * qint32(header.upperLimits.size());
+    const qint32 ranges = hasRangeLimits(header.endCode) ? 13 : 0;
+    return 60 + 28 * qint32(header.channels.size()) + 1 + ranges + 8 + 2 * qint32(header.upperLimits.size());
 }
 
 DumpImageBuilder::Writer DumpImageBuilder::IntervalRingWriter::place(qint32 size)

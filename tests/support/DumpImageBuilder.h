@@ -61,6 +61,17 @@ struct TrendLogHeader
     QList<quint16> upperLimits; // none: nothing is laid after AH1
 };
 
+// A header of `dates` with channel 0 "CH4" 0-100 %LEL and channel 1 "O2" 0-25.0 vol%, `lunchBreak`
+// in its LunchBreak byte; the other fields at their defaults.
+TrendLogHeader twoGasHeader(const QDateTime &dates, quint8 lunchBreak = 0);
+
+// The header as the event and history blocks lay it: without upper limits.
+TrendLogHeader withoutUpperLimits(const TrendLogHeader &header);
+
+// The six bytes of a date as the image holds it: year within the century, month, day, hour,
+// minute, second.
+QByteArray dateBytes(const QDateTime &date);
+
 // A statistics block of an interval-trend trailer (20 bytes).
 struct TrendStatistics
 {
@@ -105,14 +116,13 @@ public:
         Writer &byte(quint8 value);
         Writer &bytes(const QByteArray &values);
         Writer &fill(qint32 count, quint8 value);
-        Writer &skip(qint32 count);
         // Big-endian, as every number of the image.
         Writer &word(quint16 value);
         // The record mark EE EE.
         Writer &mark();
         // `value` cut or padded with `pad` to exactly `width` bytes.
         Writer &text(const QByteArray &value, qint32 width, char pad = '\0');
-        // Six bytes: year within the century, month, day, hour, minute, second.
+        // The six bytes of dateBytes.
         Writer &date(const QDateTime &value);
         // A date, or DD DD and four more bytes for an invalid one.
         Writer &optionalDate(const QDateTime &value);
@@ -133,9 +143,12 @@ public:
 
     Writer at(qint32 address) { return Writer(*this, address); }
 
-    // A record mark with the log number and, at mark + 4, `kind`: 0x00 and 0x40 make it a record
-    // header, other values a mark that is none.
-    DumpImageBuilder &recordHeader(qint32 address, quint16 logNo = 1, quint8 kind = 0x00);
+    // A record header: the record mark, the log number and, at mark + 4, the kind byte 0x00.
+    DumpImageBuilder &recordHeader(qint32 address, quint16 logNo = 1);
+
+    // Fills the 256-byte blocks `first` to `last` with bytes that are never 0xFF, so that no record
+    // of them reads as blank: the flash of an instrument in use.
+    DumpImageBuilder &usedBlocks(int first, int last);
 
     // Lays the units of a ring region from its first one, one pattern character per unit:
     // 'H' a record header at its start, 'D' data without a mark, '.' untouched (blank in a fresh
@@ -150,6 +163,8 @@ public:
     // `sample` (all channels 0 when none is given).
     DumpImageBuilder &alarmTrend(qint32 address, const TrendLogHeader &header,
                                  const std::function<AlarmTrendSample(int)> &sample = {});
+    // An alarm trend whose 720 samples are all `every`.
+    DumpImageBuilder &alarmTrend(qint32 address, const TrendLogHeader &header, const AlarmTrendSample &every);
 
     // Lays interval-trend logs into the ring from an address on, record after record. An item that
     // would cross a block boundary starts at the next block instead (the bytes left over stay

@@ -62,11 +62,10 @@ const SettingFormat *settingFormat(const QByteArray &code)
     return nullptr;
 }
 
+// A negative value as its low 16 bits, as the instrument stores it.
 QByteArray hexText(int value, int digits)
 {
-    if (value < 0)
-        return QByteArray::number(value & 0xFFFF, 16).toUpper();
-    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
+    return value < 0 ? hexDigits(value & 0xFFFF, 0) : hexDigits(value, digits);
 }
 
 QByteArray ack(const QByteArray &head, const QByteArray &data = {})

@@ -12,28 +12,15 @@ constexpr qint32 kDateAndTrailer = 8; // the date, LunchBreak and AH1 end the he
 
 } // namespace
 
-QByteArray dateBytes(const QDateTime &date)
-{
-    const QDate d = date.date();
-    const QTime t = date.time();
-    QByteArray bytes;
-    for (const int part : {d.year() % 100, d.month(), d.day(), t.hour(), t.minute(), t.second()})
-        bytes.append(char(part));
-    return bytes;
-}
-
 qint32 gasEventDateOffset(const TrendLogHeader &header)
 {
-    TrendLogHeader withoutLimits = header;
-    withoutLimits.upperLimits.clear();
-    return DumpImageBuilder::trendHeaderSize(withoutLimits) - kDateAndTrailer;
+    return DumpImageBuilder::trendHeaderSize(withoutUpperLimits(header)) - kDateAndTrailer;
 }
 
 qint32 layGasEventBlock(DumpImageBuilder &builder, qint32 address, const TrendLogHeader &header,
                         const QList<Item> &items, ItemEnd end)
 {
-    TrendLogHeader withoutLimits = header;
-    withoutLimits.upperLimits.clear();
+    const TrendLogHeader withoutLimits = withoutUpperLimits(header);
     DumpImageBuilder::Writer writer = builder.at(address);
     writer.trendHeader(withoutLimits).word(0x0000);
     const qint32 firstItem = DumpImageBuilder::trendHeaderSize(withoutLimits) + kUnreadAfterHeader;

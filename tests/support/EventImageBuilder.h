@@ -3,7 +3,6 @@
 #include "support/DumpImageBuilder.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QtGlobal>
 
@@ -42,7 +41,7 @@ void layPowerBlock(DumpImageBuilder &builder, qint32 address, quint16 logCnt, co
 void laySettingBlock(DumpImageBuilder &builder, qint32 address, const QByteArray &dateBytes, quint16 pno,
                      const QByteArray &settings);
 
-// The six bytes of a date: year within the century, month, day, hour, minute, second.
-QByteArray dateBytes(const QDateTime &date);
+// The `dateBytes` argument of the two blocks above.
+using ::dateBytes;
 
 } // namespace eventimage

@@ -10,49 +10,33 @@ namespace {
 
 const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
 
-TrendLogHeader header(const QDateTime &date, quint8 lunchBreak = 0)
-{
-    TrendLogHeader result;
-    result.dates = date;
-    result.lunchBreak = lunchBreak;
-    result.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0)};
-    return result;
-}
-
-AlarmTrendSample alarmSample(int)
-{
-    AlarmTrendSample sample;
-    sample.presence = 0x03;
-    sample.values = {10, 209, 0xFFFF, 0xFFFF, 250};
-    return sample;
-}
-
 } // namespace
 
 DumpImageBuilder build()
 {
     DumpImageBuilder builder;
     builder.intervalRing(DumpImageBuilder::intervalBlock(0))
-        .header(header(kStart))
+        .header(twoGasHeader(kStart))
         .segment()
         .samples(0, 12, 3)
         .samples(1, 209, 3)
         .event(0, 4, 2)
         .trailer({channelStatistics(0x20), channelStatistics(0x21)}, kStart.addSecs(30));
-    builder.alarmTrend(DumpImageBuilder::alarmSegment(0), header(kStart.addSecs(3600)), alarmSample);
+    builder.alarmTrend(DumpImageBuilder::alarmSegment(0), twoGasHeader(kStart.addSecs(3600)),
+                       AlarmTrendSample{.presence = 0x03, .values = {10, 209, 0xFFFF, 0xFFFF, 250}});
 
-    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, header(kStart.addSecs(7200), 0));
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(kStart.addSecs(7200), 0));
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + snapshotimage::kBlockSize,
-                                    header(kStart.addSecs(7260), 2));
+                                    twoGasHeader(kStart.addSecs(7260), 2));
 
-    eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion, header(kStart.addDays(1)),
+    eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion, twoGasHeader(kStart.addDays(1)),
                                  {{0x70, 1}, {0x71, 2}});
-    eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion, header(kStart.addDays(2)), {{0x70, 40}});
+    eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion, twoGasHeader(kStart.addDays(2)), {{0x70, 40}});
 
-    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, header(kStart.addDays(3)), "ST0001",
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, twoGasHeader(kStart.addDays(3)), "ST0001",
                                  {{0x60, 0, 50, 0, 0}});
     historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + historyimage::kBlockSize,
-                                 header(kStart.addDays(4)), "ST0001", {{0x70, 50, 49, 0, 0}});
+                                 twoGasHeader(kStart.addDays(4)), "ST0001", {{0x70, 50, 49, 0, 0}});
 
     eventimage::layPowerBlock(builder, eventimage::kPowerRegion, 1, eventimage::dateBytes(kStart.addSecs(-60)), 1);
     eventimage::layPowerBlock(builder, eventimage::kPowerRegion + eventimage::kBlockSize, 2,

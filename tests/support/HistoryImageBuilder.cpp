@@ -8,13 +8,6 @@ constexpr quint8 kEndMark = 0xFF;
 constexpr qint32 kStationSerialSize = 20;
 constexpr qint32 kUnreadAfterHeader = 2;
 
-TrendLogHeader withoutUpperLimits(const TrendLogHeader &header)
-{
-    TrendLogHeader laid = header;
-    laid.upperLimits.clear();
-    return laid;
-}
-
 void layItems(DumpImageBuilder::Writer &writer, const QList<Item> &items, ItemEnd end)
 {
     for (const Item &item : items)

@@ -18,7 +18,6 @@ InstrumentEmulator::InstrumentEmulator(QObject *parent) : QObject(parent), m_pum
     connect(&m_pumpTimer, &QTimer::timeout, this, &InstrumentEmulator::pump);
     if (!m_pty.isOpen())
         return;
-    m_slavePath = m_pty.slavePath();
     m_readNotifier = new QSocketNotifier(m_pty.masterDescriptor(), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &InstrumentEmulator::onReadable);
     m_writeNotifier = new QSocketNotifier(m_pty.masterDescriptor(), QSocketNotifier::Write, this);

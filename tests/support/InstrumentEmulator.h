@@ -40,6 +40,8 @@ public:
     // The line: 115200 baud, 8 data bits, even parity, one stop bit.
     static constexpr int LineBaud = 115200;
     static constexpr int BitsPerByte = 11;
+    // The time the line takes to carry `bytes`, in seconds.
+    static double lineSeconds(qint64 bytes) { return double(bytes) * BitsPerByte / LineBaud; }
 
     explicit InstrumentEmulator(QObject *parent = nullptr);
     ~InstrumentEmulator() override;
@@ -48,7 +50,7 @@ public:
     bool isOpen() const { return m_pty.isOpen(); }
     QString errorString() const { return m_pty.errorString(); }
     // The device a port opens to reach the instrument.
-    QString slavePath() const { return m_slavePath; }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     EmulatedInstrument &instrument() { return m_instrument; }
     void setIdentity(const InstrumentIdentity &identity) { m_instrument.setIdentity(identity); }
@@ -110,7 +112,6 @@ private:
     void pump();
 
     PseudoTerminal m_pty;
-    QString m_slavePath;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     EmulatedInstrument m_instrument;

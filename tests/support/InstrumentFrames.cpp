@@ -2,13 +2,17 @@
 
 namespace instrumentframes {
 
+QByteArray hexDigits(int value, int width)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(width, '0');
+}
+
 QByteArray checksumDigits(const QByteArray &stxThroughEtx)
 {
     unsigned sum = 0;
     for (const char byte : stxThroughEtx)
         sum += static_cast<unsigned char>(byte);
-    const unsigned checksum = (256 - sum % 256) % 256;
-    return QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0');
+    return hexDigits(int((256 - sum % 256) % 256), 2);
 }
 
 QByteArray frame(const QByteArray &body, char terminator)
@@ -22,11 +26,14 @@ QByteArray reply(const QByteArray &head, char result, const QByteArray &data)
     return frame(head + ',' + result + data);
 }
 
+QByteArray blockRequest(int block)
+{
+    return "EP,R," + hexDigits(block, 4);
+}
+
 QByteArray blockReply(int block, const QByteArray &data)
 {
-    QByteArray bytes = STX + QByteArray("0001EP,R,") + ACK
-        + QByteArray::number(block, 16).toUpper().rightJustified(4, '0') + data + ETX;
-    return bytes + checksumDigits(bytes) + EOT;
+    return reply("EP,R", ACK, hexDigits(block, 4) + data);
 }
 
 QByteArray withBadChecksum(const QByteArray &frame)

@@ -23,10 +23,15 @@ constexpr int BlockSize = 256;
 constexpr int BlockReplyHead = 15;
 constexpr int BlockReplySize = BlockReplyHead + BlockSize + 4;
 
+// `value` in upper-case hexadecimal, at least `width` digits.
+QByteArray hexDigits(int value, int width);
+
 QByteArray checksumDigits(const QByteArray &stxThroughEtx);
 QByteArray frame(const QByteArray &body, char terminator = EOT);
 // head: the four characters "XX,K" of the command answered.
 QByteArray reply(const QByteArray &head, char result, const QByteArray &data = {});
+// The body of the request for flash block `block`: "EP,R," and the block number in four digits.
+QByteArray blockRequest(int block);
 QByteArray blockReply(int block, const QByteArray &data);
 // A frame whose checksum digits do not match its bytes.
 QByteArray withBadChecksum(const QByteArray &frame);

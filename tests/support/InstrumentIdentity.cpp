@@ -1,5 +1,7 @@
 #include "support/InstrumentIdentity.h"
 
+#include "support/InstrumentFrames.h"
+
 namespace {
 
 constexpr int ListEntries = 128;
@@ -43,7 +45,7 @@ QByteArray InstrumentIdentity::gasRecord(int channel) const
     const EmulatedGas &gas = gases.at(channel);
     if (gas.name.isEmpty())
         return QByteArray(33, '*');
-    return QByteArray::number(gas.tableNo, 16).toUpper().rightJustified(2, '0') + ' '
+    return instrumentframes::hexDigits(gas.tableNo, 2) + ' '
         + padded(gas.name, 10) + gas.fullScale.rightJustified(8, ' ', true)
         + gas.resolution.rightJustified(8, ' ', true) + padded(gas.unit, 4);
 }
@@ -119,5 +121,15 @@ InstrumentIdentity InstrumentIdentity::sample()
     for (const auto &[code, data] : values)
         s[QString::fromLatin1(code)] = data;
     s[QStringLiteral("HA")] = QByteArray("00000000,").repeated(21) + "00000000";
+    return id;
+}
+
+InstrumentIdentity InstrumentIdentity::sampleRunningNow(qint64 secondsBehind)
+{
+    InstrumentIdentity id = sample();
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTimeSpec(Qt::UTC);  // wall-clock time, as the program keeps dates
+    id.clock = now.addSecs(-secondsBehind);
+    id.clockRuns = true;
     return id;
 }

@@ -40,6 +40,9 @@ struct InstrumentIdentity
 
     // A four-gas instrument with plausible settings, every reply of the read sequence filled.
     static InstrumentIdentity sample();
+    // The sample, its clock running from the PC's wall-clock time now, `secondsBehind` seconds
+    // behind it (negative: ahead).
+    static InstrumentIdentity sampleRunningNow(qint64 secondsBehind = 0);
 
     // "A7,02": the key of a command with an argument.
     static QString key(const QByteArray &code, const QByteArray &argument);

@@ -15,14 +15,15 @@ PseudoTerminal::PseudoTerminal()
         close();
         return;
     }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const QByteArray slaveName = ptsname(m_master);
+    m_slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     termios raw{};
     if (m_slave < 0 || tcgetattr(m_slave, &raw) != 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         close();
         return;
     }
+    m_slavePath = QString::fromLocal8Bit(slaveName);
     cfmakeraw(&raw);
     tcsetattr(m_slave, TCSANOW, &raw);
 }

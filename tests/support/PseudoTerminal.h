@@ -17,6 +17,7 @@ public:
 
     bool isOpen() const { return m_master >= 0; }
     QString errorString() const { return m_error; }
+    // The slave end's device path; empty when the pair could not be opened.
     QString slavePath() const { return m_slavePath; }
     int masterDescriptor() const { return m_master; }
 

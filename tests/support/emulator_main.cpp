@@ -87,11 +87,7 @@ int main(int argc, char *argv[])
         emulator.setImage(everylogimage::build().bytes());
     }
 
-    InstrumentIdentity identity = InstrumentIdentity::sample();
-    identity.clock = QDateTime::currentDateTime();
-    identity.clock.setTimeSpec(Qt::UTC);  // wall-clock time, as the program keeps dates
-    identity.clockRuns = true;
-    emulator.setIdentity(identity);
+    emulator.setIdentity(InstrumentIdentity::sampleRunningNow());
     emulator.instrument().setBusyPolls(parser.value(busy).toInt());
     emulator.setPacing(parser.isSet(pace));
 

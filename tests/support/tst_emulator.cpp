@@ -11,6 +11,7 @@ using namespace instrumentframes;
 namespace {
 
 constexpr int ClientPortNumber = 77;
+const QByteArray ClientPortVariable = "KVDORIN_COM" + QByteArray::number(ClientPortNumber);
 
 // The link's side of the line: the real serial stand-in on the emulator's pseudo-terminal.
 class Client
@@ -18,7 +19,7 @@ class Client
 public:
     explicit Client(const InstrumentEmulator &emulator)
     {
-        qputenv("KVDORIN_COM77", emulator.slavePath().toLocal8Bit());
+        qputenv(ClientPortVariable.constData(), emulator.slavePath().toLocal8Bit());
         QObject::connect(&port, &SerialPort::OnComm, [this](int event) {
             events << event;
             if (event == SerialPort::EvReceive) {
@@ -30,7 +31,7 @@ public:
         port.setSettings(QStringLiteral("115200,e,8,1"));
         port.setPortOpen(true);
     }
-    ~Client() { qunsetenv("KVDORIN_COM77"); }
+    ~Client() { qunsetenv(ClientPortVariable.constData()); }
 
     void send(const QByteArray &body, char terminator = EOT) { port.Output(frame(body, terminator)); }
 
@@ -46,7 +47,7 @@ public:
     QByteArray requestBlock(int block)
     {
         bytes.clear();
-        send("EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0'));
+        send(blockRequest(block));
         waitFor([this] { return bytes.size() >= BlockReplySize || isRefusal(bytes); });
         return std::exchange(bytes, QByteArray());
     }
@@ -97,23 +98,18 @@ QByteArray patternImage()
     return image;
 }
 
-QByteArray hex2(int value)
-{
-    return QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
-}
-
 // The command bodies of the link's instrument read, in their order.
 QList<QByteArray> readSequenceBodies()
 {
     QList<QByteArray> bodies{"GJ,R,"};
     for (int gas = 0; gas < 4; ++gas) {
         for (int item = 1; item <= 29; ++item)
-            bodies << "LI,R," + hex2(gas) + ',' + hex2(item);
+            bodies << "LI,R," + hexDigits(gas, 2) + ',' + hexDigits(item, 2);
     }
     bodies << "LP,R,";
     for (const char *code : {"A7", "B9", "B8", "B7", "SA", "S4"}) {
         for (int gas = 0; gas < 4; ++gas)
-            bodies << QByteArray(code) + ",R," + hex2(gas);
+            bodies << QByteArray(code) + ",R," + hexDigits(gas, 2);
     }
     for (const char *body : {"LQ,R,", "IN,R,", "HN,R,", "XZ,R,**", "XS,R,**", "BS,R,", "AP,R,", "AM,R,",
                              "AF,R,", "SC,R,", "BK,R,", "U0,R,", "O4,R,", "OI,R,", "XP,R,", "XW,R,",
@@ -121,7 +117,7 @@ QList<QByteArray> readSequenceBodies()
         bodies << body;
     for (const char *list : {"XS", "XZ"}) {
         for (int entry = 0; entry < 128; ++entry)
-            bodies << QByteArray(list) + ",R," + hex2(entry);
+            bodies << QByteArray(list) + ",R," + hexDigits(entry, 2);
     }
     bodies << "XA,R,";
     return bodies;
