@@ -31,11 +31,10 @@ Columns perChannel(const Columns &group, const Columns &lowRangeTail = {})
 {
     Columns result;
     for (int channel = 1; channel <= kChannels; ++channel) {
-        const QString prefix = QStringLiteral("Gas%1").arg(channel);
         const Columns &tail = channel >= 5 ? lowRangeTail : Columns();
         for (const Columns *part : {&group, &tail})
             for (const ColumnDefinition &column : *part)
-                result.append({prefix + column.name, column.type, column.length});
+                result.append({gasColumn(channel, column.name), column.type, column.length});
     }
     return result;
 }
@@ -262,6 +261,11 @@ const TableDefinition &table(const QString &name)
 QList<ColumnDefinition> logHeadUpperLimitColumns()
 {
     return perChannel({floatColumn(QStringLiteral("UpperLimit"))});
+}
+
+QString gasColumn(int gasNumber, const QString &suffix)
+{
+    return QStringLiteral("Gas") + QString::number(gasNumber) + suffix;
 }
 
 QString columnDeclaration(const ColumnDefinition &column)

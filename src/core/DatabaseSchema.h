@@ -38,6 +38,9 @@ const TableDefinition &table(const QString &name);
 // Model; a new file does not have them.
 QList<ColumnDefinition> logHeadUpperLimitColumns();
 
+// The column of gas channel `gasNumber` (1 to 6) named with `suffix`: "Gas1Name".
+QString gasColumn(int gasNumber, const QString &suffix);
+
 // "Name TYPE", as it stands in CREATE TABLE and ALTER TABLE ... ADD COLUMN.
 QString columnDeclaration(const ColumnDefinition &column);
 // The CREATE TABLE statement of a table, its key column under its constraint name.

@@ -4,14 +4,13 @@
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
 #include "core/TextResources.h"
+#include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -55,8 +54,7 @@ frmPassword::frmPassword(QWidget *parent)
 void frmPassword::Load()
 {
     resize(twips::toPixelsX(kInnerWidth), height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    place::CentreOnScreen(this);
     cmdPass[0]->setText(modMain::LoadText(7001));
     showStep(ChangeStep::Idle);
     txtPass->clear();

@@ -3,6 +3,7 @@
 
 #include "instrument/clsInstrument.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/modMain.h"
 #include "platform/dao.h"
@@ -24,7 +25,7 @@ constexpr int kLogChannels = 5; // Gas1 to Gas5 of Log_Head
 
 QString channelColumn(int n, const char *suffix)
 {
-    return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(suffix));
+    return schema::gasColumn(n + 1, QLatin1String(suffix));
 }
 
 // ---------------------------------------------------------------- fields of a stored row
@@ -102,12 +103,6 @@ struct LatestList
     std::function<QVariantList(const PerGasSettings &)> results;
 };
 
-QDateTime wallClockNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
-}
-
 // Replaces the instrument's row of the list, all or nothing: the old row goes, the new row gets
 // the list's next number.
 void replaceLatestRow(dao::Database &db, const LatestList &list, const Identity &identity, const QDateTime &now,
@@ -181,7 +176,7 @@ void clsInstrument::HistoryUpdate()
     if (!QFileInfo::exists(Globals::DatabasePath))
         return;
     const Identity identity{StationID(), UserID(), SerialNo()};
-    const QDateTime now = wallClockNow();
+    const QDateTime now = oledate::wallClockNow();
     const LatestList calibrations{QStringLiteral("cLatestHist"), QStringLiteral("CalLimit"), m_CalLimit,
                                   {"AutoCal", "CalDate", "Before", "After"}, [](const PerGasSettings &gas) {
                                       return QVariantList{gas.AutoCalib, gas.CalibDate, gas.CalibBefore,

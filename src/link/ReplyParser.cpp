@@ -175,12 +175,6 @@ float resultValue(const QString &field)
     return field.contains(QLatin1Char('-')) || !modMain::IsNumberText(field) ? NoData : replyfields::Single(field);
 }
 
-QDateTime wallClockNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
-}
-
 // A flag field of a write reply against the flag held: "1" for a raised flag, "0" for a lowered one.
 bool sameFlagText(const QString &field, const QVariant &held)
 {
@@ -675,7 +669,7 @@ bool ReplyParser::readClock(const Row &)
     }
     clock.setTimeSpec(Qt::UTC);
     target.setSysDate(clock);
-    target.setSysDateOffset(oledate::fromDays(oledate::toDays(wallClockNow()) - oledate::toDays(clock)));
+    target.setSysDateOffset(oledate::fromDays(oledate::toDays(oledate::wallClockNow()) - oledate::toDays(clock)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
+#include "instrument/InstrumentProperties.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/DumpListing.h"
@@ -219,11 +220,6 @@ constexpr Group Groups[] = {
     {"XS,W,", Scope::EachListEntry, Condition::None, StationListParts},
 };
 
-QString textOf(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 // The flags of a write command, from clsInstrument's flag table.
 struct GroupFlags
 {
@@ -234,7 +230,7 @@ struct GroupFlags
 GroupFlags flagsOf(std::string_view command)
 {
     static QHash<QString, GroupFlags> cache;
-    const QString key = textOf(command);
+    const QString key = instrument::tableText(command);
     if (const auto found = cache.constFind(key); found != cache.cend())
         return *found;
     GroupFlags flags;
@@ -348,7 +344,7 @@ std::optional<QString> bodyOf(const clsInstrument &settings, const Group &group,
             return std::nullopt;
         items << *text;
     }
-    QString body = textOf(group.command);
+    QString body = instrument::tableText(group.command);
     if (!body.endsWith(QLatin1Char(',')))
         body += QLatin1Char(',');
     return body + items.join(QLatin1Char(','));
@@ -407,11 +403,11 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
                 // In UTF-8 every character beyond ASCII becomes bytes from 0x80 up, which IsFrameText refuses.
                 const QByteArray bytes = body ? body->toUtf8() : QByteArray();
                 if (!body) {
-                    AddLog(QStringLiteral("<<< Value does not fit its field >>> ") + textOf(group.command));
+                    AddLog(QStringLiteral("<<< Value does not fit its field >>> ") + instrument::tableText(group.command));
                     success = false;
                 } else if (!commandframe::IsFrameText(bytes)) {
                     AddLog(QStringLiteral("<<< Command not sent: a character outside 0x20-0x7E >>> ")
-                           + textOf(group.command));
+                           + instrument::tableText(group.command));
                     success = false;
                 } else {
                     sendAndWait(success, written, bytes);

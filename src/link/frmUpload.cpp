@@ -5,17 +5,16 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "link/uclKvif.h"
+#include "platform/ControlPlace.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -102,10 +101,7 @@ void frmUpload::Form_Load()
         m_cmdUpload->setText(modMain::LoadText(CancelCaption));
     applyWindowSize();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    place::CentreOnScreen(this);
 
     m_canceled = false;
 

@@ -48,7 +48,7 @@ void SetDefaultCommSettings()
 
 QStringList usbSerialPortNames(const QString &hardwareId)
 {
-    const QString overridePath = qEnvironmentVariable("KVDORIN_SERIAL_PORT");
+    const QString overridePath = serialport::overrideDevicePath();
     if (!overridePath.isEmpty())
         return QFileInfo::exists(overridePath) ? QStringList{portName(overridePath)} : QStringList{};
 

@@ -2,6 +2,8 @@
 
 #include "platform/twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,5 +21,14 @@ void Move(QWidget *control, double left, double top, double width, double height
 }
 
 void Move(QWidget *control, double left, double top) { control->move(twips::toPixelsX(left), twips::toPixelsY(top)); }
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
 
 } // namespace place

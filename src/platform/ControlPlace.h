@@ -16,4 +16,7 @@ void Move(QWidget *control, double left, double top, double width, double height
 // Moves without changing the size.
 void Move(QWidget *control, double left, double top);
 
+// Centres a window on its screen (the primary screen when it has none yet).
+void CentreOnScreen(QWidget *window);
+
 } // namespace place

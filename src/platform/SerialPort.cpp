@@ -62,6 +62,11 @@ int rangeNumber(const QString &devicePath)
 
 } // namespace
 
+QString overrideDevicePath()
+{
+    return qEnvironmentVariable(OverrideVariable);
+}
+
 QString devicePathOfPort(int portNumber)
 {
     if (portNumber <= 0)
@@ -74,7 +79,7 @@ QString devicePathOfPort(int portNumber)
             return QLatin1String(range.prefix) + QString::number(portNumber - range.firstNumber);
     }
     if (portNumber == OverridePortNumber)
-        return qEnvironmentVariable(OverrideVariable);
+        return overrideDevicePath();
     return {};
 }
 
@@ -86,7 +91,7 @@ int portNumberOfDevice(const QString &devicePath)
         return named;
     if (const int ranged = rangeNumber(devicePath))
         return ranged;
-    if (devicePath == qEnvironmentVariable(OverrideVariable))
+    if (devicePath == overrideDevicePath())
         return OverridePortNumber;
     return 0;
 }

@@ -18,6 +18,8 @@ namespace serialport {
 //   300         ->  the device named by KVDORIN_SERIAL_PORT (the emulator's pseudo-terminal)
 constexpr int OverridePortNumber = 300;
 
+// The device KVDORIN_SERIAL_PORT names; empty when it is not set.
+QString overrideDevicePath();
 // The device path of a port number; empty when the number names no device.
 QString devicePathOfPort(int portNumber);
 // The port number of a device path: a KVDORIN_COM<n> naming it (the lowest such n), else the

@@ -43,4 +43,10 @@ QDateTime fromSerial(int serial)
     return QDateTime(kEpoch.addDays(serial), QTime(0, 0), Qt::UTC);
 }
 
+QDateTime wallClockNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC);
+}
+
 } // namespace oledate

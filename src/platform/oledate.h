@@ -14,4 +14,7 @@ double toDays(const QDateTime &dateTime);
 // The date of a whole serial number, such as the no-data date of serial -101 (1899-09-20).
 QDateTime fromSerial(int serial);
 
+// The computer's local time now, as a wall-clock date.
+QDateTime wallClockNow();
+
 } // namespace oledate

@@ -1,5 +1,6 @@
 #include "records/LogFields.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/StatusCode.h"
 #include "core/TextHelpers.h"
 #include "core/modMain.h"
@@ -313,7 +314,7 @@ QString channelFieldName(qint32 index)
 
 QString gasColumn(int channel, const char *field)
 {
-    return QStringLiteral("Gas%1").arg(channel + 1) + QLatin1String(field);
+    return schema::gasColumn(channel + 1, QLatin1String(field));
 }
 
 QString channelColumn(int channel, qint32 index)

@@ -1,5 +1,7 @@
 #include "records/LogStore.h"
 
+#include "platform/oledate.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -9,9 +11,8 @@ namespace logstore {
 
 QDateTime WallClockNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime time = now.time();
-    return QDateTime(now.date(), QTime(time.hour(), time.minute(), time.second()), Qt::UTC);
+    const QDateTime now = oledate::wallClockNow();
+    return now.addMSecs(-now.time().msec());
 }
 
 RowValues &RowValues::add(const QString &column, const QVariant &value)

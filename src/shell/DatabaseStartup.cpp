@@ -47,7 +47,7 @@ QList<schema::ColumnDefinition> channelColumns(const QString &table, const QList
     QStringList names;
     for (const int channel : channels)
         for (const QString &suffix : suffixes)
-            names << QStringLiteral("Gas%1%2").arg(channel).arg(suffix);
+            names << schema::gasColumn(channel, suffix);
     QList<schema::ColumnDefinition> columns;
     for (const schema::ColumnDefinition &column : schema::table(table).columns)
         if (names.contains(column.name, Qt::CaseInsensitive))

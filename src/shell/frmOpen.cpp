@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -136,10 +135,7 @@ bool frmOpen::Load()
                                                         : QStringLiteral("Rezev Ovar Edodov"));
     lblCompany->adjustSize();
     ArrangeControls();
-    if (const QScreen *shown = screen()) {
-        const QRect area = shown->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    place::CentreOnScreen(this);
     show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     commandline::StoreSwitches(commandline::ReadSwitches(commandline::CommandLineText(m_options.arguments)));

@@ -4,6 +4,7 @@
 #include "link/LogHandOff.h"
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
+#include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentFrames.h"
 
@@ -16,18 +17,11 @@
 
 namespace {
 
+using instrumentframes::blockRequest;
+
 constexpr int BlockBytes = 256;
 constexpr int ImageBytes = 1048576;
 constexpr int LogBlocks = 2576;
-
-// Fills blocks first to last with bytes that are never 0xFF, so that no record of them is blank.
-void fillBlocks(QByteArray &image, int first, int last)
-{
-    for (int block = first; block <= last; ++block) {
-        for (int i = 0; i < BlockBytes; ++i)
-            image[block * BlockBytes + i] = char((block * 31 + i * 7) & 0x7F);
-    }
-}
 
 QByteArray blankImage()
 {
@@ -38,17 +32,17 @@ QByteArray blankImage()
 // start, the interval ring full.
 QByteArray imageOfUsedInstrument()
 {
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, 9);           // power events
-    fillBlocks(image, 256, 286);       // alarm trend segment 0: 31 blocks
-    fillBlocks(image, 400, 400);       // alarm trend segment 3: its first block only
-    fillBlocks(image, 736, 800);       // snapshots
-    fillBlocks(image, 2560, 2575);
-    fillBlocks(image, 992, 1279);      // the interval ring, written up to its end
-    fillBlocks(image, 1280, 1300);     // alarm events
-    fillBlocks(image, 1664, 1670);     // trouble events, second part (the first block is blank)
-    fillBlocks(image, 1792, 1800);     // calibration history
-    return image;
+    return DumpImageBuilder()
+        .usedBlocks(0, 9)           // power events
+        .usedBlocks(256, 286)       // alarm trend segment 0: 31 blocks
+        .usedBlocks(400, 400)       // alarm trend segment 3: its first block only
+        .usedBlocks(736, 800)       // snapshots
+        .usedBlocks(2560, 2575)
+        .usedBlocks(992, 1279)      // the interval ring, written up to its end
+        .usedBlocks(1280, 1300)     // alarm events
+        .usedBlocks(1664, 1670)     // trouble events, second part (the first block is blank)
+        .usedBlocks(1792, 1800)     // calibration history
+        .bytes();
 }
 
 QByteArray readFile(const QString &path)
@@ -67,11 +61,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString readText(const QString &path)
 {
     return QString::fromUtf8(readFile(path));
-}
-
-QByteArray blockBody(int block)
-{
-    return "EP,R," + QByteArray::number(block, 16).toUpper().rightJustified(4, '0');
 }
 
 // A blank-stop count line of the communication log.
@@ -165,9 +154,10 @@ void tst_Transfer::prepareStretchRead()
 
 void tst_Transfer::completeTransferCopiesTheImage()
 {
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, LogBlocks - 1);
-    fillBlocks(image, LogBlocks, LogBlocks + 3);  // beyond the logs: not asked for
+    const QByteArray image = DumpImageBuilder()
+        .usedBlocks(0, LogBlocks - 1)
+        .usedBlocks(LogBlocks, LogBlocks + 3) // beyond the logs: not asked for
+        .bytes();
     m_emulator->setImage(image);
     // An earlier image is replaced whole.
     writeFile(imagePath(), QByteArray(ImageBytes + 512, 'x'));
@@ -208,26 +198,26 @@ void tst_Transfer::fastTransferCopiesAUsedInstrument()
     QVERIFY(readFile(imagePath()) == image);
     const QList<QByteArray> bodies = m_emulator->bodies();
     // The regions in their order.
-    QCOMPARE(bodies.first(), blockBody(0));
-    QCOMPARE(bodies.at(1), blockBody(1));
-    QVERIFY(bodies.indexOf(blockBody(256)) < bodies.indexOf(blockBody(736)));
-    QVERIFY(bodies.indexOf(blockBody(2575)) < bodies.indexOf(blockBody(1279)));
-    QVERIFY(bodies.indexOf(blockBody(1279)) < bodies.indexOf(blockBody(992)));
-    QCOMPARE(bodies.last(), blockBody(2178));
+    QCOMPARE(bodies.first(), blockRequest(0));
+    QCOMPARE(bodies.at(1), blockRequest(1));
+    QVERIFY(bodies.indexOf(blockRequest(256)) < bodies.indexOf(blockRequest(736)));
+    QVERIFY(bodies.indexOf(blockRequest(2575)) < bodies.indexOf(blockRequest(1279)));
+    QVERIFY(bodies.indexOf(blockRequest(1279)) < bodies.indexOf(blockRequest(992)));
+    QCOMPARE(bodies.last(), blockRequest(2178));
     // Power events: blocks 0 to 9 and three blank ones; the second part is not read.
-    QVERIFY(bodies.contains(blockBody(12)) && !bodies.contains(blockBody(13)));
-    QVERIFY(!bodies.contains(blockBody(128)));
+    QVERIFY(bodies.contains(blockRequest(12)) && !bodies.contains(blockRequest(13)));
+    QVERIFY(!bodies.contains(blockRequest(128)));
     // Alarm trends: segment 0 read in full to its 25th block, then up to three blank blocks;
     // a segment with a blank first block costs one request; segment 3's first block has data.
-    QVERIFY(bodies.contains(blockBody(289)) && !bodies.contains(blockBody(290)));
-    QVERIFY(bodies.contains(blockBody(304)) && !bodies.contains(blockBody(305)));
-    QVERIFY(bodies.contains(blockBody(400 + 24)) && bodies.contains(blockBody(400 + 27)));
-    QVERIFY(!bodies.contains(blockBody(400 + 28)));
+    QVERIFY(bodies.contains(blockRequest(289)) && !bodies.contains(blockRequest(290)));
+    QVERIFY(bodies.contains(blockRequest(304)) && !bodies.contains(blockRequest(305)));
+    QVERIFY(bodies.contains(blockRequest(400 + 24)) && bodies.contains(blockRequest(400 + 27)));
+    QVERIFY(!bodies.contains(blockRequest(400 + 28)));
     // The full interval ring is read whole.
     for (int block = 992; block <= 1279; ++block)
-        QVERIFY(bodies.contains(blockBody(block)));
+        QVERIFY(bodies.contains(blockRequest(block)));
     // History: the first part only.
-    QVERIFY(bodies.contains(blockBody(1803)) && !bodies.contains(blockBody(2304)));
+    QVERIFY(bodies.contains(blockRequest(1803)) && !bodies.contains(blockRequest(2304)));
     // No block is asked for twice.
     QCOMPARE(QSet<QByteArray>(bodies.begin(), bodies.end()).size(), bodies.size());
 
@@ -247,19 +237,17 @@ void tst_Transfer::fastTransferOfABlankInstrument()
     const QList<QByteArray> bodies = m_emulator->bodies();
     QCOMPARE(bodies.size(), 306);
     // Block 0 blank: the power region's second part, up to its third blank block.
-    QCOMPARE(bodies.mid(0, 4), (QList<QByteArray>{blockBody(0), blockBody(128), blockBody(129), blockBody(130)}));
-    QVERIFY(!bodies.contains(blockBody(1)));
+    QCOMPARE(bodies.mid(0, 4), (QList<QByteArray>{blockRequest(0), blockRequest(128), blockRequest(129), blockRequest(130)}));
+    QVERIFY(!bodies.contains(blockRequest(1)));
     // The interval ring's last block blank: from block 992 up to the third blank block.
-    QVERIFY(bodies.contains(blockBody(994)) && !bodies.contains(blockBody(995)));
+    QVERIFY(bodies.contains(blockRequest(994)) && !bodies.contains(blockRequest(995)));
     // History: block 1792 blank, so its second region.
-    QVERIFY(bodies.contains(blockBody(2306)) && !bodies.contains(blockBody(1793)));
+    QVERIFY(bodies.contains(blockRequest(2306)) && !bodies.contains(blockRequest(1793)));
 }
 
 void tst_Transfer::halfReadStopsAtTheThirdBlankBlock()
 {
-    QByteArray image = blankImage();
-    fillBlocks(image, 128, 128);
-    fillBlocks(image, 131, 131);
+    const QByteArray image = DumpImageBuilder().usedBlocks(128, 128).usedBlocks(131, 131).bytes();
     m_emulator->setImage(image);
     prepareStretchRead();
 
@@ -317,8 +305,7 @@ void tst_Transfer::failedBlockIsAskedForAgain()
     QFETCH(int, fault);
     QFETCH(bool, timesOut);
 
-    QByteArray image = blankImage();
-    fillBlocks(image, 8, 12);
+    const QByteArray image = DumpImageBuilder().usedBlocks(8, 12).bytes();
     m_emulator->setImage(image);
     m_emulator->injectFault(InstrumentEmulator::Fault(fault), "EP,R,000A", 1);
     prepareStretchRead();
@@ -326,7 +313,7 @@ void tst_Transfer::failedBlockIsAskedForAgain()
     QVERIFY(m_link->GetBinDump2(8, 12, 0));
 
     QVERIFY(readFile(imagePath()) == image);
-    QCOMPARE(m_emulator->bodies().count(blockBody(10)), 2);
+    QCOMPARE(m_emulator->bodies().count(blockRequest(10)), 2);
     QCOMPARE(m_emulator->bodies().size(), 6);
     QCOMPARE(log().contains(QStringLiteral("= timeout =")), timesOut);
     QVERIFY(!m_link->Cancel());
@@ -350,8 +337,7 @@ void tst_Transfer::blockThatKeepsFailingFailsTheTransfer()
     QFETCH(int, requests);
     QFETCH(bool, binaryRetry);
 
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, 5);
+    const QByteArray image = DumpImageBuilder().usedBlocks(0, 5).bytes();
     m_emulator->setImage(image);
     m_emulator->injectFault(InstrumentEmulator::Fault(fault), "EP,R,0003", -1);
     m_link->setRetry(qint16(retry));
@@ -362,8 +348,8 @@ void tst_Transfer::blockThatKeepsFailingFailsTheTransfer()
     QCOMPARE(m_link->Status(), uclKvif::StatusReady);
     QCOMPARE(m_link->BinaryRetry(), binaryRetry);
     QCOMPARE(m_link->Cancel(), binaryRetry);
-    QCOMPARE(m_emulator->bodies().count(blockBody(3)), requests);
-    QVERIFY(!m_emulator->bodies().contains(blockBody(4)));
+    QCOMPARE(m_emulator->bodies().count(blockRequest(3)), requests);
+    QVERIFY(!m_emulator->bodies().contains(blockRequest(4)));
     // Neither the earlier image nor a partial one is left to be taken for a whole image.
     QVERIFY(!QFile::exists(imagePath()));
     QVERIFY(!QFile::exists(imagePath() + QStringLiteral(".part")));
@@ -374,14 +360,14 @@ void tst_Transfer::failedBlockFailsTheFastTransfer()
 {
     m_emulator->setImage(imageOfUsedInstrument());
     // A block within the snapshot region, not the first of a region.
-    m_emulator->injectFault(InstrumentEmulator::Fault::BadChecksum, blockBody(740), -1);
+    m_emulator->injectFault(InstrumentEmulator::Fault::BadChecksum, blockRequest(740), -1);
 
     QVERIFY(!m_link->GetFastBinDump(imagePath()));
 
-    QCOMPARE(m_emulator->bodies().count(blockBody(740)), 3);
-    QVERIFY(!m_emulator->bodies().contains(blockBody(741)));
+    QCOMPARE(m_emulator->bodies().count(blockRequest(740)), 3);
+    QVERIFY(!m_emulator->bodies().contains(blockRequest(741)));
     // The transfer ended before the interval ring.
-    QVERIFY(!m_emulator->bodies().contains(blockBody(1279)));
+    QVERIFY(!m_emulator->bodies().contains(blockRequest(1279)));
     QVERIFY(!log().contains(QString::fromUtf8("---ｽﾅｯﾌﾟｼｮｯﾄ")));
     QVERIFY(!QFile::exists(imagePath()));
 }
@@ -389,7 +375,7 @@ void tst_Transfer::failedBlockFailsTheFastTransfer()
 void tst_Transfer::cutLineFailsTheTransfer()
 {
     m_emulator->setImage(imageOfUsedInstrument());
-    m_emulator->injectFault(InstrumentEmulator::Fault::CutLine, blockBody(2));
+    m_emulator->injectFault(InstrumentEmulator::Fault::CutLine, blockRequest(2));
 
     QVERIFY(!m_link->GetBinDump(imagePath(), 0, 20));
 
@@ -401,24 +387,22 @@ void tst_Transfer::cutLineFailsTheTransfer()
 
 void tst_Transfer::replyLongerThanABlockIsABadBlock()
 {
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, 3);
+    const QByteArray image = DumpImageBuilder().usedBlocks(0, 3).bytes();
     m_emulator->setImage(image);
     const QByteArray longReply = instrumentframes::blockReply(2, image.mid(2 * BlockBytes, BlockBytes)) + "XYZ";
-    m_emulator->scriptReply(blockBody(2), longReply);
+    m_emulator->scriptReply(blockRequest(2), longReply);
     prepareStretchRead();
 
     QVERIFY(m_link->GetBinDump2(0, 3, 0));
 
     // The long reply was not taken: the block was asked for again.
-    QCOMPARE(m_emulator->bodies().count(blockBody(2)), 2);
+    QCOMPARE(m_emulator->bodies().count(blockRequest(2)), 2);
     QVERIFY(readFile(imagePath()) == image);
 }
 
 void tst_Transfer::userCancelStopsTheTransfer()
 {
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, 40);
+    const QByteArray image = DumpImageBuilder().usedBlocks(0, 40).bytes();
     m_emulator->setImage(image);
     Globals::OperationState = 1;
     frmUpload window(*m_link);
@@ -445,8 +429,7 @@ void tst_Transfer::transferOverTheInfraredPort()
     // A second instrument, in infrared range.
     InstrumentEmulator infrared;
     QVERIFY(infrared.isOpen());
-    QByteArray image = blankImage();
-    fillBlocks(image, 0, 3);
+    const QByteArray image = DumpImageBuilder().usedBlocks(0, 3).bytes();
     infrared.setImage(image);
     qputenv("KVDORIN_IRDA_PORT", infrared.slavePath().toLocal8Bit());
     uclKvif link;
@@ -461,12 +444,12 @@ void tst_Transfer::transferOverTheInfraredPort()
     QTRY_VERIFY_WITH_TIMEOUT(link.Connected() && link.Status() == uclKvif::StatusDone, 5000);
 
     // A damaged block is asked for again, not written.
-    infrared.injectFault(InstrumentEmulator::Fault::BadChecksum, blockBody(2), 1);
+    infrared.injectFault(InstrumentEmulator::Fault::BadChecksum, blockRequest(2), 1);
     QVERIFY(link.GetBinDump(imagePath(), 0, 5));
 
     QVERIFY(readFile(imagePath()) == image);
-    QCOMPARE(infrared.bodies().count(blockBody(2)), 2);
-    QCOMPARE(infrared.bodies().last(), blockBody(5));
+    QCOMPARE(infrared.bodies().count(blockRequest(2)), 2);
+    QCOMPARE(infrared.bodies().last(), blockRequest(5));
     // Out of block mode again: a text command is answered.
     QVERIFY(link.RunCommand("VN,R,", uclKvif::StatusReadPending));
 }

@@ -117,10 +117,7 @@ inline QDateTime later(qint64 seconds)
 // A header of kStart with channel 0 "CH4" 0-100 %LEL and channel 1 "O2" 0-25.0 vol%.
 inline TrendLogHeader twoGasHeader()
 {
-    TrendLogHeader header;
-    header.dates = kStart;
-    header.channels = {gasChannel(0x02, "CH4", 100, 0, 1), gasChannel(0x03, "O2", 250, 1, 0)};
-    return header;
+    return ::twoGasHeader(kStart);
 }
 
 } // namespace trendtest

@@ -31,7 +31,7 @@ TrendLogHeader alarmHeader(quint16 logNo = 0)
     return header;
 }
 
-AlarmTrendSample plainSample(int)
+AlarmTrendSample plainSample()
 {
     AlarmTrendSample sample;
     sample.presence = 0x03;
@@ -255,7 +255,7 @@ void tst_Alarm::regionWithoutLogs()
     DumpImageBuilder builder;
     for (int i = 0; i < segments.size(); ++i) {
         if (segments[i] == QLatin1Char('H'))
-            builder.alarmTrend(segment(i), alarmHeader(quint16(i)), plainSample);
+            builder.alarmTrend(segment(i), alarmHeader(quint16(i)), plainSample());
     }
     clsAlarms logs;
     QVERIFY(!read(builder, logs));
@@ -285,7 +285,7 @@ void tst_Alarm::logsInRingOrder()
             continue;
         TrendLogHeader header = alarmHeader(quint16(i));
         header.dates = later(3600 * i);
-        builder.alarmTrend(segment(i), header, plainSample);
+        builder.alarmTrend(segment(i), header, plainSample());
     }
     clsAlarms logs;
     QVERIFY(read(builder, logs));
@@ -304,7 +304,7 @@ void tst_Alarm::headerFields()
     header.upperLimits = {90, 4000, 600};             // channels 0, 1 and 4
     header.ah1 = 1;
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(3), header, plainSample);
+    builder.alarmTrend(segment(3), header, plainSample());
     clsAlarms logs;
     logs.setModelName(QStringLiteral("KV-5"));
     logs.setInstruments(&m_instrument);
@@ -338,7 +338,7 @@ void tst_Alarm::headerFields()
 void tst_Alarm::trendFileBytes()
 {
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     TrendExpect expected;
@@ -400,7 +400,7 @@ void tst_Alarm::samplesComeFromTheHeadersOwnSegment()
 {
     // A log number that names another segment: the samples are still its own.
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(1), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(1), plainSample());
     builder.alarmTrend(segment(1), alarmHeader(0), [](int) {
         AlarmTrendSample sample;
         sample.presence = 0x03;
@@ -419,8 +419,8 @@ void tst_Alarm::refusedHeaderLeavesNoRecord()
     TrendLogHeader bad = alarmHeader();
     bad.serialNo = "A1$34";
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), bad, plainSample);
-    builder.alarmTrend(segment(1), alarmHeader(1), plainSample);
+    builder.alarmTrend(segment(0), bad, plainSample());
+    builder.alarmTrend(segment(1), alarmHeader(1), plainSample());
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     QVERIFY(logs.Error());
@@ -434,7 +434,7 @@ void tst_Alarm::refusedHeaderLeavesNoRecord()
     logs.Item(1)->Update();
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
     DumpImageBuilder sound;
-    sound.alarmTrend(segment(0), alarmHeader(), plainSample);
+    sound.alarmTrend(segment(0), alarmHeader(), plainSample());
     QVERIFY(read(sound, logs));
     QVERIFY(!logs.Error());
 }
@@ -452,7 +452,7 @@ void tst_Alarm::missingImageIsReported()
 void tst_Alarm::storesTheHeaderRow()
 {
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     importAndStore(builder);
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
     QCOMPARE(headValue("Types").toInt(), 2);
@@ -473,7 +473,7 @@ void tst_Alarm::storesTheHeaderRow()
 void tst_Alarm::secondImportStoresNothing()
 {
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     importAndStore(builder);
     importAndStore(builder);
     importAndStore(builder, QString());
@@ -483,7 +483,7 @@ void tst_Alarm::secondImportStoresNothing()
 void tst_Alarm::twoAlarmTrendsOfOneSecondAreOneLog()
 {
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(0), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(0), plainSample());
     builder.alarmTrend(segment(1), alarmHeader(1), [](int) {
         AlarmTrendSample sample;
         sample.values = {77, 77, 0, 0, 0};
@@ -504,7 +504,7 @@ void tst_Alarm::alarmAndIntervalTrendOfOneSecondAreBothStored()
     TrendLogHeader interval = alarmHeader();
     interval.interval = 10;
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     builder.intervalRing(DumpImageBuilder::intervalBlock(0)).header(interval).segment().samples(0, 4, 2);
     importAndStore(builder);
     clsIntervals intervals;
@@ -517,7 +517,7 @@ void tst_Alarm::alarmAndIntervalTrendOfOneSecondAreBothStored()
 void tst_Alarm::deletedTrendFileSetsError()
 {
     DumpImageBuilder builder;
-    builder.alarmTrend(segment(0), alarmHeader(), plainSample);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     QVERIFY(QFile::remove(logs.Item(1)->TrendFilePath()));
@@ -567,7 +567,7 @@ void tst_Alarm::reloadsAStoredLog()
     TrendLogHeader header = alarmHeader();
     header.upperLimits = {90, 4000};
     builder.alarmTrend(segment(0), header, [](int i) {
-        AlarmTrendSample sample = plainSample(i);
+        AlarmTrendSample sample = plainSample();
         if (i == 1)
             sample.values[0] = 0;
         return sample;

@@ -111,12 +111,7 @@ public:
     // The emulated instrument's clock runs this many seconds behind the PC's (negative: ahead).
     void setInstrumentClockBehind(qint64 seconds)
     {
-        InstrumentIdentity identity = InstrumentIdentity::sample();
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTimeSpec(Qt::UTC);
-        identity.clock = now.addSecs(-seconds);
-        identity.clockRuns = true;
-        emulator.setIdentity(identity);
+        emulator.setIdentity(InstrumentIdentity::sampleRunningNow(seconds));
     }
 
     // Loads and shows the window; false when the start failed.
