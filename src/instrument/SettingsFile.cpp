@@ -308,7 +308,7 @@ QStringList headerLines()
         QStringLiteral(";"),
         QStringLiteral(";            KV-Dorin Data logger program"),
         QStringLiteral(";      Last update = ")
-            + userlocale::generalDateText(QDateTime::currentDateTime()),
+            + userlocale::nowText(),
         QStringLiteral(";         Delimiter is tab,comma(,) character"),
         QStringLiteral(";           This file is changed set menu"),
         QStringLiteral(";"),

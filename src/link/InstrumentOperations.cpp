@@ -11,6 +11,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/uclKvif.h"
+#include "platform/locale.h"
 
 #include <QElapsedTimer>
 
@@ -148,7 +149,7 @@ bool uclKvif::ZeroCal(const QString &GasFlag)
 {
     m_cancel = false;
     if (!RunCommand("SZ,W," + GasFlag.toLatin1(), StatusWritePending)) {
-        AddLog(modMain::LoadText(5516, {nowText()}));
+        AddLog(modMain::LoadText(5516, {userlocale::nowText()}));
         return false;
     }
     QElapsedTimer clock;
@@ -173,7 +174,7 @@ bool uclKvif::SpanCal(const QString &GasFlag)
 {
     if (RunCommand("S2,W," + GasFlag.toLatin1(), StatusWritePending))
         return true;
-    AddLog(modMain::LoadText(5516, {nowText()}));
+    AddLog(modMain::LoadText(5516, {userlocale::nowText()}));
     return false;
 }
 
@@ -198,7 +199,7 @@ void uclKvif::tmrDenst_Timer()
     if (m_status == StatusReady || m_status == StatusDone) {
         SendCommand("DN,R,", StatusReadPending);
     } else if (m_status == StatusReadPending) {
-        AddLog(modMain::LoadText(5560, {nowText()}));
+        AddLog(modMain::LoadText(5560, {userlocale::nowText()}));
         m_status = StatusReady;
     }
 }

@@ -4,17 +4,18 @@
 #include "link/uclKvif.h"
 
 #include "core/TextResources.h"
+#include "platform/locale.h"
 
 #include <QFileInfo>
 
 bool uclKvif::ReadBinDump(const QString &path, DumpLogReader *collection)
 {
-    AddLog(modMain::LoadText(5569, {nowText()}));
+    AddLog(modMain::LoadText(5569, {userlocale::nowText()}));
     // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
     const QFileInfo image(path);
     const bool whole = image.isFile() && image.size() >= FlashImageSize;
     if (whole && collection)
         collection->ReadBinaryLog(path);
-    AddLog(modMain::LoadText(5570, {nowText(), QString()}));
+    AddLog(modMain::LoadText(5570, {userlocale::nowText(), QString()}));
     return whole;
 }

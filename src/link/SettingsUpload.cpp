@@ -12,6 +12,7 @@
 #include "link/CommandFrame.h"
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
+#include "platform/locale.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -374,14 +375,14 @@ void uclKvif::sendAndWait(bool &success, bool &written, const QByteArray &body)
 bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlarmDefault)
 {
     if (!iObj) {
-        AddLog(modMain::LoadText(5538, {nowText()}));
+        AddLog(modMain::LoadText(5538, {userlocale::nowText()}));
         return false;
     }
     m_cancel = false;
     m_instrument = iObj;
     QElapsedTimer clock;
     clock.start();
-    AddLog(modMain::LoadText(5536, {nowText()}));
+    AddLog(modMain::LoadText(5536, {userlocale::nowText()}));
 
     bool success = true;
     bool written = false;
@@ -426,8 +427,8 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
     }
 
     if (success)
-        AddLog(modMain::LoadText(5537, {nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+        AddLog(modMain::LoadText(5537, {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     else
-        AddLog(modMain::LoadText(5538, {nowText()}));
+        AddLog(modMain::LoadText(5538, {userlocale::nowText()}));
     return success;
 }

@@ -194,11 +194,6 @@ void uclKvif::AddLog(const QString &text)
     commlog::WriteSerialLog(text);
 }
 
-QString uclKvif::nowText() const
-{
-    return userlocale::generalDateText(QDateTime::currentDateTime());
-}
-
 void uclKvif::postDisconnect()
 {
     post([this] { emit OnDisconnect(); });
@@ -292,7 +287,7 @@ void uclKvif::modemLinesChanged()
 
 void uclKvif::lineEvent(int commEvent)
 {
-    const QVariantList date{nowText()};
+    const QVariantList date{userlocale::nowText()};
     if (commEvent == BreakEvent) {
         AddLog(modMain::LoadText(5542, date));
         if (m_connectStatus == LinkConnected) {
@@ -322,7 +317,7 @@ void uclKvif::TzIrDA1_OnComm(int event)
     case IrdaPort::EvReceive: infraredReceive(); break;
     case IrdaPort::EvLinkEstablished:
         if (m_connectStatus == NotConnected) {
-            AddLog(modMain::LoadText(5550, {nowText()}));
+            AddLog(modMain::LoadText(5550, {userlocale::nowText()}));
             m_retryCount = 0;
             m_receiveText.clear();
             m_timerTicks = 0;
@@ -332,13 +327,13 @@ void uclKvif::TzIrDA1_OnComm(int event)
     case IrdaPort::EvSocketError: {
         const auto number = qint16(TzIrDA1.SocketError());
         m_status = StatusFailed;
-        AddLog(QStringLiteral("Soket Error[%1](%2)").arg(nowText()).arg(number));
+        AddLog(QStringLiteral("Soket Error[%1](%2)").arg(userlocale::nowText()).arg(number));
         post([this, number] { emit IrDAError(number); });
         break;
     }
     default:
         m_status = StatusFailed;
-        AddLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(nowText()).arg(event).arg(TzIrDA1.SocketError()));
+        AddLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(userlocale::nowText()).arg(event).arg(TzIrDA1.SocketError()));
         break;
     }
 }

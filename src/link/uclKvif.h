@@ -335,7 +335,6 @@ private:
     void postDisconnect();
 
     // Read, upload and operation helpers.
-    QString nowText() const;
     using MessageRelay = void (uclKvif::*)(const QString &);
     bool runReadStep(const QByteArray &body, MessageRelay relay);
     bool runReadEntries(int lastEntry);

@@ -8,6 +8,7 @@
 #include "link/CommandFrame.h"
 #include "link/DumpListing.h"
 #include "platform/Failure.h"
+#include "platform/locale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -144,7 +145,7 @@ bool uclKvif::GetBinDump(const QString &path, qint32 sb, qint32 eb)
         for (qint32 block = sb; block <= eb; ++block) {
             if (!requestBlock(block))
                 return false;
-            AddLog(modMain::LoadText(DumpFinishedText, {nowText(), QString()}));
+            AddLog(modMain::LoadText(DumpFinishedText, {userlocale::nowText(), QString()}));
         }
         return true;
     });
@@ -163,7 +164,7 @@ bool uclKvif::GetFastBinDump(const QString &path)
         return true;
     });
     if (complete)
-        AddLog(modMain::LoadText(DumpFinishedText, {nowText(), DumpListing::ElapsedText(elapsed.elapsed())}));
+        AddLog(modMain::LoadText(DumpFinishedText, {userlocale::nowText(), DumpListing::ElapsedText(elapsed.elapsed())}));
     return complete;
 }
 
@@ -179,7 +180,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     createBlankImage(workingPath);
 
     emit DumpMessage(QStringLiteral("Get FLASH Image"));
-    AddLog(modMain::LoadText(DumpStartedText, {nowText()}));
+    AddLog(modMain::LoadText(DumpStartedText, {userlocale::nowText()}));
     m_operationResult = true;
     m_binDumpPath = workingPath;
     m_binaryRetry = false;
@@ -319,7 +320,7 @@ qint16 uclKvif::inRecord(qint32 address, qint16 recordSize, bool stopAtFirstBlan
 
 bool uclKvif::GetRomDump2(const QString &path)
 {
-    AddLog(modMain::LoadText(DumpStartedText, {nowText()}));
+    AddLog(modMain::LoadText(DumpStartedText, {userlocale::nowText()}));
     QElapsedTimer elapsed;
     elapsed.start();
 

@@ -107,11 +107,6 @@ void store(clsHistory &record)
         record.HistoryUpdate();
 }
 
-QString nowText()
-{
-    return userlocale::generalDateText(QDateTime::currentDateTime());
-}
-
 } // namespace
 
 LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine)
@@ -155,9 +150,9 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     if (progress)
         statusLine(kind.startText, statuscolour::Green);
     if (kind.fixedLogLines)
-        m_link.AddLog(QLatin1String(kind.name) + QStringLiteral(" start ") + nowText());
+        m_link.AddLog(QLatin1String(kind.name) + QStringLiteral(" start ") + userlocale::nowText());
     else if (kind.logStartText != 0)
-        m_link.AddLog(modMain::LoadText(kind.logStartText, {nowText()}));
+        m_link.AddLog(modMain::LoadText(kind.logStartText, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
 
@@ -216,7 +211,7 @@ void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 ela
     } else {
         const int textId = outcome.complete() ? kind.logFinishText : kind.logFailedText;
         if (textId != 0)
-            m_link.AddLog(modMain::LoadText(textId, {nowText(), elapsed}));
+            m_link.AddLog(modMain::LoadText(textId, {userlocale::nowText(), elapsed}));
     }
     if (kind.marksTree)
         m_treeDirty = true;

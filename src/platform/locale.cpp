@@ -66,6 +66,11 @@ QString generalDateText(const QDateTime &dateTime)
     return QLocale().toString(dateTime.date(), shortDatePattern()) + QLatin1Char(' ') + longTimeText(dateTime.time());
 }
 
+QString nowText()
+{
+    return generalDateText(QDateTime::currentDateTime());
+}
+
 QString shortDateText(const QDate &date)
 {
     return date.isValid() ? QLocale().toString(date, shortDatePattern()) : QString();

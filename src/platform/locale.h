@@ -14,6 +14,8 @@ QString listSeparator();
 // The locale's short date with a four-digit year, a blank, and the locale's time with seconds
 // and no zone name: the "general date" of the program's texts.
 QString generalDateText(const QDateTime &dateTime);
+// generalDateText of the computer's clock now.
+QString nowText();
 QString shortDateText(const QDate &date);
 // Day, abbreviated month name and two-digit year, as "12-Dec-26".
 QString mediumDateText(const QDate &date);

@@ -161,7 +161,7 @@ bool frmMain::Load()
     runStep("instrument link", [this] { openLink(); });
     runStep("window size", [this] { sizeWindowForFirstRun(); });
     runStep("PC clock", [this] {
-        pagecontrols::setTag(pages.option->lblOption[5], userlocale::generalDateText(QDateTime::currentDateTime()));
+        pagecontrols::setTag(pages.option->lblOption[5], userlocale::nowText());
     });
     runStep("option frames", [this] {
         pages.option->fraOption[1]->setVisible(true);
@@ -373,7 +373,7 @@ void frmMain::Form_Activate()
             page->setVisible(false);
         }
         pages.fraMenu(0)->setVisible(true);
-        uclKV5750->AddLog(modMain::LoadText(5541, {userlocale::generalDateText(QDateTime::currentDateTime())}));
+        uclKV5750->AddLog(modMain::LoadText(5541, {userlocale::nowText()}));
         FirstActivation = false;
     }
     Form_Resize();

@@ -27,11 +27,6 @@ namespace {
 // The pause before the data removal and before the power-off.
 constexpr int InstrumentPauseMs = 2000;
 
-QString nowText()
-{
-    return userlocale::generalDateText(QDateTime::currentDateTime());
-}
-
 // Lets the message loop run for the given time, measured, whatever the timers do meanwhile.
 void pauseMs(int milliseconds)
 {
@@ -61,7 +56,7 @@ void frmMain::RunAutoDownload()
     Globals::OperationState = 6;
     Upload->Show();
     AddStatusLine(modMain::LoadTextAs(5401, uclKV5750->ModelName()), statuscolour::Brown);
-    uclKV5750->AddLog(modMain::LoadText(5501, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5501, {userlocale::nowText()}));
 
     bool result = DownloadInstrumentInfo() && !Upload->Canceled();
     LogDataResult logs;
@@ -116,10 +111,10 @@ void frmMain::RunAutoDownload()
 
     if (result) {
         AddStatusLine(modMain::LoadText(5410), statuscolour::Olive);
-        uclKV5750->AddLog(modMain::LoadText(5510, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5510, {userlocale::nowText()}));
     } else {
         AddStatusLine(modMain::LoadText(5411), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5511, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5511, {userlocale::nowText()}));
     }
     LogTreeDirty = true;
     enableAutoModeBoxes();
@@ -192,9 +187,9 @@ void frmMain::DownloadMemoryDump()
     AddStatusLine(modMain::LoadText(5463), statuscolour::Brown);
     QElapsedTimer clock;
     clock.start();
-    uclKV5750->AddLog(modMain::LoadText(5569, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5569, {userlocale::nowText()}));
     uclKV5750->GetRomDump2(listingPath());
-    uclKV5750->AddLog(modMain::LoadText(5570, {nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+    uclKV5750->AddLog(modMain::LoadText(5570, {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     Upload->Unload();
     Globals::OperationState = 0;
     AddStatusLine(modMain::LoadText(5464), statuscolour::Brown);

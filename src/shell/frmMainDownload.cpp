@@ -39,11 +39,6 @@ constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
 constexpr double ClockToleranceDays = 1.0;
 constexpr int LockedGasChannels = 5;
 
-QString nowText()
-{
-    return userlocale::generalDateText(QDateTime::currentDateTime());
-}
-
 QString elapsedText(const QElapsedTimer &clock)
 {
     return DumpListing::ElapsedText(clock.elapsed());
@@ -112,7 +107,7 @@ void frmMain::completeDownload()
     DisableDownloadButtons();
     Globals::OperationState = 5;
     Upload->Show(modMain::LoadText(6056));
-    uclKV5750->AddLog(modMain::LoadText(5554, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5554, {userlocale::nowText()}));
     bool result = DownloadInstrumentInfo();
     if (Upload->Canceled()) {
         DownloadCancelled();
@@ -127,7 +122,7 @@ void frmMain::completeDownload()
     }
     if (result) {
         enableAfterSuccess();
-        uclKV5750->AddLog(modMain::LoadText(5555, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5555, {userlocale::nowText()}));
         LogTreeDirty = true;
     } else {
         RestoreDownloadButtons();
@@ -300,7 +295,7 @@ void frmMain::setCommandEnabled(QWidget *button, bool enabled)
 
 void frmMain::DownloadCancelled()
 {
-    uclKV5750->AddLog(modMain::LoadText(5555, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5555, {userlocale::nowText()}));
     LogTreeDirty = true;
     Upload->Unload();
     Globals::OperationState = 0;
@@ -352,11 +347,11 @@ bool frmMain::DownloadInstrumentInfo()
     const WaitCursor busy;
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(5417), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5522, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5522, {userlocale::nowText()}));
         return false;
     }
     AddStatusLine(modMain::LoadText(5414), statuscolour::Green);
-    uclKV5750->AddLog(modMain::LoadText(5517, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5517, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
     EnsureInstrument();
@@ -378,13 +373,13 @@ bool frmMain::DownloadInstrumentInfo()
             }
         }
         AddStatusLine(modMain::LoadText(5415), statuscolour::Green);
-        uclKV5750->AddLog(modMain::LoadText(5519, {nowText(), elapsedText(clock)}));
+        uclKV5750->AddLog(modMain::LoadText(5519, {userlocale::nowText(), elapsedText(clock)}));
         return true;
     }
     if (uclKV5750->Cancel()) {
         uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &instrument);
         AddStatusLine(modMain::LoadText(5462), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5589, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5589, {userlocale::nowText()}));
         return false;
     }
     return informationDownloadFailed(instrument, clock);
@@ -396,7 +391,7 @@ bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const Q
     uclKV5750->AddLog(modMain::LoadText(5520));
     if (instrument.FailLine() == QLatin1String("HC,R"))
         AddStatusLine(modMain::LoadText(5590), statuscolour::Red);
-    uclKV5750->AddLog(modMain::LoadText(5521, {nowText(), elapsedText(clock)}));
+    uclKV5750->AddLog(modMain::LoadText(5521, {userlocale::nowText(), elapsedText(clock)}));
     return false;
 }
 
@@ -438,11 +433,11 @@ frmMain::LogDataResult frmMain::DownloadLogData()
     LogDataResult result;
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(5422), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5528, {nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(5528, {userlocale::nowText()}));
         return result;
     }
     AddStatusLine(modMain::LoadText(5465), statuscolour::Green);
-    uclKV5750->AddLog(modMain::LoadText(5523, {nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(5523, {userlocale::nowText()}));
     Globals::OperationState = 1;
     Upload->Show(modMain::LoadText(6056));
 
