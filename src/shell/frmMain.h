@@ -3,6 +3,7 @@
 #include "pages/MainPages.h"
 #include "pages/UploadWindow.h"
 #include "platform/wincolor.h"
+#include "records/BrowseDatasType.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -142,6 +143,9 @@ public:
     static constexpr std::array<quint32, 2> LampRed{wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
     // The settings of the connected instrument; made when a page first needs it.
     std::unique_ptr<clsInstrument> ConnectedInstrument;
+    // The stored log selected for viewing: set by the log tree and its detail views, read by the
+    // data view, the export, the printed reports and the linked-trend viewer.
+    BrowseDatasType BrowseDatas;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
