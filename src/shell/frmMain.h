@@ -120,6 +120,11 @@ public:
     void FillLatestCalList() {}
     void FillLatestBumpList() {}
     void FillSerialList() {}
+    // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
+    // ("12 G") and model, and makes it the browsed log.
+    void FillLogDetail(const QString &, const QString &) {}
+    // Opens the browsed log on the data view page.
+    void cmdDetail_Click() {}
 
     // ---------------------------------------------------------------- controls
     MainPages pages;
