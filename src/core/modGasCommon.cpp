@@ -1,6 +1,6 @@
 #include "core/modGasCommon.h"
 
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 #include "core/TextHelpers.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"

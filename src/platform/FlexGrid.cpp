@@ -313,6 +313,18 @@ void FlexGrid::Clear()
     updateAllMerges();
 }
 
+void FlexGrid::ClearAll()
+{
+    clearContents();
+    std::fill(m_mergeRows.begin(), m_mergeRows.end(), false);
+    std::fill(m_colAlignment.begin(), m_colAlignment.end(), flexAlignGeneral);
+    for (int row = 0; row < Rows(); ++row)
+        setRowHidden(row, false);
+    for (int col = 0; col < Cols(); ++col)
+        setColumnHidden(col, false);
+    updateAllMerges();
+}
+
 void FlexGrid::setRow(int row)
 {
     if (row >= 0 && row < Rows())

@@ -90,6 +90,9 @@ public:
     void setTextMatrix(int row, int col, const QString &text);
     // Empties every cell's text and format; rows, columns and their widths stay.
     void Clear();
+    // Clear, and also drops the merge flags and column alignments and shows every hidden row and
+    // column: the grid holds nothing of what was shown before but its size and column widths.
+    void ClearAll();
 
     // The current cell (-1 when there is none).
     int Row() const { return currentRow(); }

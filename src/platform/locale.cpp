@@ -63,7 +63,10 @@ QString generalDateText(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return {};
-    return QLocale().toString(dateTime.date(), shortDatePattern()) + QLatin1Char(' ') + longTimeText(dateTime.time());
+    const QString date = QLocale().toString(dateTime.date(), shortDatePattern());
+    if (dateTime.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + longTimeText(dateTime.time());
 }
 
 QString nowText()

@@ -12,7 +12,8 @@ QChar decimalSymbol();
 QString listSeparator();
 
 // The locale's short date with a four-digit year, a blank, and the locale's time with seconds
-// and no zone name: the "general date" of the program's texts.
+// and no zone name: the "general date" of the program's texts. At exactly midnight the date
+// stands alone.
 QString generalDateText(const QDateTime &dateTime);
 // generalDateText of the computer's clock now.
 QString nowText();

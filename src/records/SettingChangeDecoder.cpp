@@ -1,6 +1,6 @@
 #include "records/SettingChangeDecoder.h"
 
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 #include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"

@@ -1,7 +1,7 @@
 #include "records/TrendLog.h"
 
 #include "core/Globals.h"
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 #include "core/StatusCode.h"
 #include "core/TextHelpers.h"
 #include "core/modBinaryDump.h"

@@ -1,7 +1,7 @@
 #include "records/clsHistory.h"
 
 #include "core/Globals.h"
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 #include "core/StatusCode.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"

@@ -101,3 +101,14 @@ void clsLeak::loadReadings(dao::Database &db)
         }
     }
 }
+
+qint16 LeakChannels(const clsLeak &record)
+{
+    if (record.LeakCount() < 2)
+        return 0;
+    constexpr float kNoReading = -118.0f;
+    const auto carries = [&record](qint16 channel) {
+        return record.GasListInfo(channel, GasChannelInfo::Enable).toBool() && record.GasValue(1, channel) != kNoReading;
+    };
+    return qint16((carries(3) ? 1 : 0) + (carries(1) ? 2 : 0));
+}

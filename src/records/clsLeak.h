@@ -78,3 +78,8 @@ private:
     std::vector<Reading> m_readings;
     qint32 m_leakCount = 0;
 };
+
+// Which of channels 1 and 3 carry readings in a loaded leak-check log, by its second reading:
+// 0 neither, 1 channel 3 only, 2 channel 1 only, 3 both. A log with fewer than two readings has
+// none. Selects the layout of the leak-check table and of its export.
+qint16 LeakChannels(const clsLeak &record);

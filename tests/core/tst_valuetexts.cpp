@@ -1,5 +1,5 @@
 #include "core/GasChannelSource.h"
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
 

@@ -96,6 +96,35 @@ private slots:
         QVERIFY(!grid.verticalHeader()->isVisibleTo(&grid));
     }
 
+    void clearAllLeavesNothingOfThePreviousView()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+        grid.setMergeRow(1, true);
+        grid.setColAlignment(1, FlexGrid::flexAlignCenterCenter);
+        grid.setCellAlignment(2, 2, 2, 2, FlexGrid::flexAlignRightCenter);
+        grid.setCellBackColor(2, 0, Qt::red);
+        grid.setTextMatrix(1, 0, QStringLiteral("same"));
+        grid.setTextMatrix(1, 1, QStringLiteral("same"));
+        grid.setRowHidden(2, true);
+        grid.setColHidden(0, true);
+        grid.setColWidth(2, 1500);
+
+        grid.ClearAll();
+        QCOMPARE(grid.Rows(), 3);
+        QCOMPARE(grid.Cols(), 3);
+        QCOMPARE(grid.ColWidth(2), 1500);
+        QCOMPARE(grid.TextMatrix(1, 0), QString());
+        QVERIFY(!grid.MergeRow(1));
+        QCOMPARE(grid.ColAlignment(1), FlexGrid::flexAlignGeneral);
+        QCOMPARE(grid.CellAlignment(2, 2), FlexGrid::flexAlignGeneral);
+        QVERIFY(!grid.CellBackColor(2, 0).isValid());
+        QVERIFY(!grid.RowHidden(2));
+        QVERIFY(!grid.ColHidden(0));
+    }
+
     void fixedRowsStayInView()
     {
         FlexGrid grid;

@@ -12,6 +12,7 @@ private slots:
 
     void formats_data();
     void formats();
+    void generalDateLeavesOutMidnight();
     void invalidDatesGiveEmptyText();
 };
 
@@ -52,6 +53,14 @@ void TestLocale::formats()
     QTEST(userlocale::mediumDateText(when.date()), "medium");
     QVERIFY(userlocale::shortDatePattern().contains(QStringLiteral("yyyy")));
     QVERIFY(!userlocale::longTimePattern().contains(QLatin1Char('t')));
+}
+
+void TestLocale::generalDateLeavesOutMidnight()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(userlocale::generalDateText(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC)), QStringLiteral("3/5/2021"));
+    QCOMPARE(userlocale::generalDateText(QDateTime(QDate(2021, 3, 5), QTime(0, 0, 1), Qt::UTC)),
+             QStringLiteral("3/5/2021 12:00:01 AM"));
 }
 
 void TestLocale::invalidDatesGiveEmptyText()

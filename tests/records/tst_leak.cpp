@@ -41,6 +41,21 @@ void storeLeak(const TrendLogHeader &header, quint16 value)
     record.Update();
 }
 
+// Stores a leak check whose gas 2 and gas 4 readings are given as raw image values.
+void storeLeakReadings(const TrendLogHeader &header, quint16 gas2, quint16 gas4)
+{
+    snapshotimage::Readings readings;
+    readings.values = {10, gas2, 12, gas4};
+    readings.statuses = {1, 2, 3, 4};
+    DumpImageBuilder builder;
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, header, readings);
+    clsSnapShot record;
+    record.setModelName(kModel);
+    if (!record.ReadBlock(builder.bytes().mid(snapshotimage::kFirstRegion, snapshotimage::kBlockSize)))
+        qFatal("cannot read the block");
+    record.Update();
+}
+
 clsLeak reloaded(qint32 seqNo)
 {
     clsLeak record;
@@ -67,6 +82,8 @@ private slots:
     void clearAfterReload();
 
     void reloadSpan();
+    void leakChannels_data();
+    void leakChannels();
     void reloadWithoutPowerOn();
     void reloadBoundariesAndSerialNumber();
     void reloadHeaderAndChannels();
@@ -201,6 +218,43 @@ void tst_Leak::reloadSpan()
         QCOMPARE(record.UserID(1), QStringLiteral("USER01"));
         QCOMPARE(record.GasValue(1, 4), 0.0f);
     }
+}
+
+void tst_Leak::leakChannels_data()
+{
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<quint16>("gas2");
+    QTest::addColumn<quint16>("gas4");
+    QTest::addColumn<bool>("channel1On");
+    QTest::addColumn<bool>("channel3On");
+    QTest::addColumn<qint16>("channels");
+
+    const quint16 blank = 0xFEFE; // no reading
+    QTest::newRow("one reading") << 1 << quint16(20) << quint16(30) << true << true << qint16(0);
+    QTest::newRow("both channels") << 2 << quint16(20) << quint16(30) << true << true << qint16(3);
+    QTest::newRow("channel 1 only, channel 3 off") << 2 << quint16(20) << quint16(30) << true << false << qint16(2);
+    QTest::newRow("channel 3 only, channel 1 off") << 2 << quint16(20) << quint16(30) << false << true << qint16(1);
+    QTest::newRow("channel 1 without a reading") << 2 << blank << quint16(30) << true << true << qint16(1);
+    QTest::newRow("channel 3 without a reading") << 2 << quint16(20) << blank << true << true << qint16(2);
+}
+
+void tst_Leak::leakChannels()
+{
+    QFETCH(int, readings);
+    QFETCH(quint16, gas2);
+    QFETCH(quint16, gas4);
+    QFETCH(bool, channel1On);
+    QFETCH(bool, channel3On);
+
+    for (int n = 0; n < readings; ++n)
+        storeLeakReadings(leakHeader(3, at(10 * n)), n == 1 ? gas2 : 20, n == 1 ? gas4 : 30);
+    powerEvent(at(-5), true);
+    powerEvent(at(100), false);
+    clsLeak record = reloaded(1);
+    QCOMPARE(record.LeakCount(), readings);
+    record.setGasListInfo(1, GasChannelInfo::Enable, channel1On);
+    record.setGasListInfo(3, GasChannelInfo::Enable, channel3On);
+    QTEST(LeakChannels(record), "channels");
 }
 
 void tst_Leak::reloadWithoutPowerOn()

@@ -1,4 +1,4 @@
-#include "core/NumberFormat.h"
+#include "platform/NumberFormat.h"
 
 #include "platform/locale.h"
 
