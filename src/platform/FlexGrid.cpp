@@ -268,6 +268,7 @@ void FlexGrid::setRows(int rows)
     rows = std::max(0, rows);
     setRowCount(rows);
     m_mergeRows.resize(rows);
+    m_rowData.resize(rows);
 }
 
 void FlexGrid::setCols(int cols)
@@ -317,12 +318,54 @@ void FlexGrid::ClearAll()
 {
     clearContents();
     std::fill(m_mergeRows.begin(), m_mergeRows.end(), false);
+    std::fill(m_rowData.begin(), m_rowData.end(), QVariant());
     std::fill(m_colAlignment.begin(), m_colAlignment.end(), flexAlignGeneral);
     for (int row = 0; row < Rows(); ++row)
         setRowHidden(row, false);
     for (int col = 0; col < Cols(); ++col)
         setColumnHidden(col, false);
     updateAllMerges();
+}
+
+QVariant FlexGrid::RowData(int row) const { return m_rowData.value(row); }
+
+void FlexGrid::setRowData(int row, const QVariant &value)
+{
+    if (row >= 0 && row < Rows())
+        m_rowData[row] = value;
+}
+
+// The height of the fixed rows drawn over the top of the scrolling area.
+int FlexGrid::coveredHeight() const { return m_frozenRows && m_frozenRows->isVisible() ? m_frozenRows->height() : 0; }
+
+int FlexGrid::TopRow() const
+{
+    const int row = rowAt(coveredHeight());
+    return row < 0 ? std::min(m_fixedRows, Rows() - 1) : std::max(row, m_fixedRows);
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    row = std::clamp(row, std::min(m_fixedRows, Rows() - 1), Rows() - 1);
+    if (row < 0)
+        return;
+    scrollTo(model()->index(row, 0), PositionAtTop);
+}
+
+int FlexGrid::BottomRow() const
+{
+    const int row = rowAt(viewport()->height() - 1);
+    return row < 0 ? Rows() - 1 : row;
+}
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    if (redraw == m_redraw)
+        return;
+    m_redraw = redraw;
+    setUpdatesEnabled(redraw);
+    if (redraw)
+        viewport()->update();
 }
 
 void FlexGrid::setRow(int row)
@@ -547,6 +590,7 @@ void FlexGrid::sortRows(int firstRow, int lastRow, const std::function<bool(int,
         QList<QTableWidgetItem *> cells;
         bool merge = false;
         bool hidden = false;
+        QVariant data;
     };
     std::vector<RowContents> taken(order.size());
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -555,6 +599,7 @@ void FlexGrid::sortRows(int firstRow, int lastRow, const std::function<bool(int,
             contents.cells.append(takeItem(row, col));
         contents.merge = m_mergeRows.value(row);
         contents.hidden = isRowHidden(row);
+        contents.data = m_rowData.value(row);
     }
     for (int i = 0; i < int(order.size()); ++i) {
         const int row = firstRow + i;
@@ -562,6 +607,7 @@ void FlexGrid::sortRows(int firstRow, int lastRow, const std::function<bool(int,
         for (int col = 0; col < Cols(); ++col)
             setItem(row, col, contents.cells.at(col));
         m_mergeRows[row] = contents.merge;
+        m_rowData[row] = contents.data;
         setRowHidden(row, contents.hidden);
         updateMerges(row);
     }

@@ -136,8 +136,25 @@ public:
     QPair<int, int> mergedColumns(int row, int col) const;
 
     bool RowHidden(int row) const { return isRowHidden(row); }
+    void setRowHidden(int row, bool hidden) { QTableWidget::setRowHidden(row, hidden); }
     bool ColHidden(int col) const { return isColumnHidden(col); }
     void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+
+    // A value kept with a row (a filler keeps the date-time a row shows); it moves with its row
+    // when rows are sorted. Reading outside the grid gives a null value; writing does nothing.
+    QVariant RowData(int row) const;
+    void setRowData(int row, const QVariant &value);
+
+    // The first row shown below the fixed rows, and the last row whose top is in view. Setting
+    // TopRow scrolls that row to the top of the scrolling area.
+    int TopRow() const;
+    void setTopRow(int row);
+    int BottomRow() const;
+
+    // While Redraw is off the grid does not repaint, so that a filler can write many cells at once;
+    // switching it on again shows everything written meanwhile.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool redraw);
 
     // Orders rows firstRow to lastRow by the texts of column col; a stable sort that moves whole
     // rows with their formats, merge flags and hidden flags. Fixed rows never move.
@@ -225,6 +242,7 @@ private:
     void updateMerges(int row);
     void updateAllMerges();
     int defaultColumnWidth() const;
+    int coveredHeight() const;
 
     int m_fixedRows = 1;
     int m_fixedCols = 0;
@@ -245,4 +263,6 @@ private:
     bool m_textRefused = false; // the last ValidateEdit refused the text: the editor stays open
     bool m_textStored = false;  // the editor's text reached the cell: AfterEdit follows the close
     bool m_hasFocus = false;
+    bool m_redraw = true;
+    QVector<QVariant> m_rowData; // by row
 };

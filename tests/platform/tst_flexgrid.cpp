@@ -125,6 +125,45 @@ private slots:
         QVERIFY(!grid.ColHidden(0));
     }
 
+    void rowDataMovesWithItsRow()
+    {
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(4);
+        const QStringList texts{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")};
+        for (int row = 1; row <= 3; ++row) {
+            grid.setTextMatrix(row, 0, texts.at(row - 1));
+            grid.setRowData(row, texts.at(row - 1) + QStringLiteral("-data"));
+        }
+        grid.Sort(1, 3, 0, FlexGrid::flexSortStringAscending);
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(grid.RowData(row).toString(), grid.TextMatrix(row, 0) + QStringLiteral("-data"));
+        QVERIFY(grid.RowData(9).isNull());
+        grid.ClearAll();
+        QVERIFY(grid.RowData(1).isNull());
+    }
+
+    void topAndBottomRows()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setCols(2);
+        grid.setRows(1000);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.TopRow(), 1);
+        const int visible = grid.BottomRow() - grid.TopRow();
+        QVERIFY(visible > 2);
+        grid.setTopRow(352);
+        QCOMPARE(grid.TopRow(), 352);
+        QCOMPARE(grid.BottomRow() - grid.TopRow(), visible);
+        grid.setRedraw(false);
+        QVERIFY(!grid.Redraw());
+        grid.setTextMatrix(500, 1, QStringLiteral("x"));
+        grid.setRedraw(true);
+        QCOMPARE(grid.TextMatrix(500, 1), QStringLiteral("x"));
+    }
+
     void fixedRowsStayInView()
     {
         FlexGrid grid;
