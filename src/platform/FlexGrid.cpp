@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/FlexGridModel.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -26,9 +27,6 @@ constexpr int kTextPadding = 6;
 
 // Space above and below a line of text in a row, in pixels.
 constexpr int kRowPadding = 4;
-
-// Custom data roles of a cell: its own alignment (unset when it follows its column).
-constexpr int kCellAlignmentRole = Qt::UserRole + 1;
 
 bool parseNumber(const QString &text, double *value)
 {
@@ -151,8 +149,10 @@ private:
     FlexGrid *m_grid;
 };
 
-FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new FlexGridDelegate(this))
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableView(parent), m_model(new FlexGridModel(this)), m_delegate(new FlexGridDelegate(this))
 {
+    setModel(m_model);
     setItemDelegate(m_delegate);
     createFrozenRows();
     horizontalHeader()->hide();
@@ -164,7 +164,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent), m_delegate(new FlexG
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     m_backColorFixed = palette().color(QPalette::Button);
-    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::RowColChange);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::RowColChange);
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         connect(application, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
 }
@@ -194,6 +194,8 @@ void FlexGrid::createFrozenRows()
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozenRows,
             [this](int col, int, int size) { m_frozenRows->setColumnWidth(col, size); });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        if (row >= m_fixedRows)
+            return;
         m_frozenRows->setRowHeight(row, size);
         placeFrozenRows();
     });
@@ -207,6 +209,8 @@ void FlexGrid::createFrozenRows()
 
 void FlexGrid::placeFrozenRows()
 {
+    if (!m_frozenRows) // setting the model lays out the view before the fixed rows exist
+        return;
     const int rows = std::min(m_fixedRows, Rows());
     int height = 0;
     for (int row = 0; row < rows; ++row) {
@@ -225,7 +229,7 @@ void FlexGrid::placeFrozenRows()
 
 void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    QTableWidget::scrollTo(index, hint);
+    QTableView::scrollTo(index, hint);
     // A scrolling cell must not end up under the fixed rows.
     if (index.row() >= m_fixedRows && m_frozenRows->isVisible()) {
         const int covered = m_frozenRows->height() - visualRect(index).top();
@@ -237,7 +241,7 @@ void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 void FlexGrid::changeEvent(QEvent *event)
 {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeightToFont();
 }
@@ -251,33 +255,32 @@ void FlexGrid::fitRowHeightToFont()
 
 void FlexGrid::resizeEvent(QResizeEvent *event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     placeFrozenRows();
 }
 
 void FlexGrid::updateGeometries()
 {
-    QTableWidget::updateGeometries();
+    QTableView::updateGeometries();
     placeFrozenRows();
 }
 
 FlexGrid::~FlexGrid() = default;
 
-void FlexGrid::setRows(int rows)
-{
-    rows = std::max(0, rows);
-    setRowCount(rows);
-    m_mergeRows.resize(rows);
-    m_rowData.resize(rows);
-}
+int FlexGrid::Rows() const { return m_model->rowCount(); }
+
+void FlexGrid::setRows(int rows) { m_model->resize(rows, Cols()); }
+
+int FlexGrid::Cols() const { return m_model->columnCount(); }
 
 void FlexGrid::setCols(int cols)
 {
-    cols = std::max(0, cols);
-    setColumnCount(cols);
-    m_colAlignment.resize(cols, flexAlignGeneral);
+    m_model->resize(Rows(), cols);
+    m_colAlignment.resize(Cols(), flexAlignGeneral);
     updateAllMerges();
 }
+
+bool FlexGrid::contains(int row, int col) const { return m_model->contains(row, col); }
 
 void FlexGrid::setFixedRows(int rows)
 {
@@ -293,32 +296,31 @@ void FlexGrid::setFixedCols(int cols)
     viewport()->update();
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const
-{
-    const QTableWidgetItem *cell = cellItemIfAny(row, col);
-    return cell ? cell->text() : QString();
-}
+QString FlexGrid::TextMatrix(int row, int col) const { return m_model->text(row, col); }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
     if (!contains(row, col))
         return;
-    cellItem(row, col)->setText(text);
-    if (m_mergeMode != flexMergeNever && m_mergeRows.value(row))
-        updateMerges(row);
+    m_model->setText(row, col, text);
+    if (m_mergeMode != flexMergeNever && m_model->mergeRow(row)) {
+        if (m_redraw)
+            updateMerges(row);
+        else
+            m_mergesOutdated = true;
+    }
 }
 
 void FlexGrid::Clear()
 {
-    clearContents();
+    m_model->clearCells();
     updateAllMerges();
 }
 
 void FlexGrid::ClearAll()
 {
-    clearContents();
-    std::fill(m_mergeRows.begin(), m_mergeRows.end(), false);
-    std::fill(m_rowData.begin(), m_rowData.end(), QVariant());
+    m_model->clearCells();
+    m_model->clearRows();
     std::fill(m_colAlignment.begin(), m_colAlignment.end(), flexAlignGeneral);
     for (int row = 0; row < Rows(); ++row)
         setRowHidden(row, false);
@@ -327,13 +329,9 @@ void FlexGrid::ClearAll()
     updateAllMerges();
 }
 
-QVariant FlexGrid::RowData(int row) const { return m_rowData.value(row); }
+QVariant FlexGrid::RowData(int row) const { return m_model->rowData(row); }
 
-void FlexGrid::setRowData(int row, const QVariant &value)
-{
-    if (row >= 0 && row < Rows())
-        m_rowData[row] = value;
-}
+void FlexGrid::setRowData(int row, const QVariant &value) { m_model->setRowData(row, value); }
 
 // The height of the fixed rows drawn over the top of the scrolling area.
 int FlexGrid::coveredHeight() const { return m_frozenRows && m_frozenRows->isVisible() ? m_frozenRows->height() : 0; }
@@ -363,9 +361,20 @@ void FlexGrid::setRedraw(bool redraw)
     if (redraw == m_redraw)
         return;
     m_redraw = redraw;
+    m_model->setHoldingReports(!redraw);
+    if (redraw && std::exchange(m_mergesOutdated, false))
+        updateAllMerges();
     setUpdatesEnabled(redraw);
-    if (redraw)
+    if (redraw) {
         viewport()->update();
+        m_frozenRows->viewport()->update();
+    }
+}
+
+void FlexGrid::setCurrentCell(int row, int col)
+{
+    if (contains(row, col))
+        setCurrentIndex(m_model->index(row, col));
 }
 
 void FlexGrid::setRow(int row)
@@ -400,12 +409,12 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     for (int col = firstCol; col <= lastCol; ++col) {
         int widest = 0;
         for (int row = 0; row < Rows(); ++row) {
-            const QTableWidgetItem *cell = cellItemIfAny(row, col);
-            if (!cell || isRowHidden(row) || columnSpan(row, col) > 1 || cell->text().isEmpty())
+            const QString text = TextMatrix(row, col);
+            if (text.isEmpty() || isRowHidden(row) || columnSpan(row, col) > 1)
                 continue;
-            const QVariant font = cell->data(Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
-            widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
+            const FlexGridModel::CellFormat *own = m_model->format(row, col);
+            const QFontMetrics metrics(own && own->font ? own->font->resolve(font()) : font());
+            widest = std::max(widest, metrics.horizontalAdvance(text));
         }
         setColumnWidth(col, widest + 2 * kTextPadding);
     }
@@ -447,16 +456,16 @@ void FlexGrid::setColAlignment(int col, Alignment alignment)
 
 FlexGrid::Alignment FlexGrid::CellAlignment(int row, int col) const
 {
-    const QTableWidgetItem *cell = cellItemIfAny(row, col);
-    const QVariant own = cell ? cell->data(kCellAlignmentRole) : QVariant();
-    return own.isValid() ? Alignment(own.toInt()) : ColAlignment(col);
+    const FlexGridModel::CellFormat *own = m_model->format(row, col);
+    return own && own->alignment >= 0 ? Alignment(own->alignment) : ColAlignment(col);
 }
 
 void FlexGrid::setCellAlignment(int row1, int col1, int row2, int col2, Alignment alignment)
 {
-    for (int row = std::max(0, std::min(row1, row2)); row <= std::min(Rows() - 1, std::max(row1, row2)); ++row)
+    for (int row = std::max(0, std::min(row1, row2)); row <= std::min(Rows() - 1, std::max(row1, row2)); ++row) {
         for (int col = std::max(0, std::min(col1, col2)); col <= std::min(Cols() - 1, std::max(col1, col2)); ++col)
-            cellItem(row, col)->setData(kCellAlignmentRole, int(alignment));
+            m_model->changeFormat(row, col, [alignment](auto &format) { format.alignment = int(alignment); });
+    }
 }
 
 Qt::Alignment FlexGrid::displayAlignment(int row, int col) const
@@ -464,36 +473,46 @@ Qt::Alignment FlexGrid::displayAlignment(int row, int col) const
     return toQtAlignment(CellAlignment(row, col), TextMatrix(row, col));
 }
 
-QColor FlexGrid::cellColour(int row, int col, Qt::ItemDataRole role) const
+QColor FlexGrid::CellBackColor(int row, int col) const
 {
-    const QTableWidgetItem *cell = cellItemIfAny(row, col);
-    return cell ? cell->data(role).value<QColor>() : QColor();
+    const FlexGridModel::CellFormat *own = m_model->format(row, col);
+    return own ? own->back : QColor();
 }
-
-void FlexGrid::setCellColour(int row, int col, Qt::ItemDataRole role, const QColor &colour)
-{
-    if (contains(row, col))
-        cellItem(row, col)->setData(role, colour.isValid() ? QVariant(colour) : QVariant());
-}
-
-QColor FlexGrid::CellBackColor(int row, int col) const { return cellColour(row, col, Qt::BackgroundRole); }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor &colour)
 {
-    setCellColour(row, col, Qt::BackgroundRole, colour);
+    m_model->changeFormat(row, col, [&colour](auto &format) { format.back = colour; });
 }
 
-QColor FlexGrid::CellForeColor(int row, int col) const { return cellColour(row, col, Qt::ForegroundRole); }
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    const FlexGridModel::CellFormat *own = m_model->format(row, col);
+    return own ? own->fore : QColor();
+}
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor &colour)
 {
-    setCellColour(row, col, Qt::ForegroundRole, colour);
+    m_model->changeFormat(row, col, [&colour](auto &format) { format.fore = colour; });
 }
 
 void FlexGrid::setCellFont(int row, int col, const QFont &cellFont)
 {
-    if (contains(row, col))
-        cellItem(row, col)->setData(Qt::FontRole, cellFont);
+    m_model->changeFormat(row, col, [&cellFont](auto &format) { format.font = cellFont; });
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    const FlexGridModel::CellFormat *own = m_model->format(row, col);
+    return own && own->font ? own->font->resolve(font()).bold() : font().bold();
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    m_model->changeFormat(row, col, [bold](auto &format) {
+        if (!format.font)
+            format.font.emplace();
+        format.font->setBold(bold);
+    });
 }
 
 void FlexGrid::setBackColorFixed(const QColor &colour)
@@ -508,19 +527,19 @@ void FlexGrid::setMergeCells(MergeMode mode)
     updateAllMerges();
 }
 
-bool FlexGrid::MergeRow(int row) const { return m_mergeRows.value(row); }
+bool FlexGrid::MergeRow(int row) const { return m_model->mergeRow(row); }
 
 void FlexGrid::setMergeRow(int row, bool merge)
 {
     if (row < 0 || row >= Rows())
         return;
-    m_mergeRows[row] = merge;
+    m_model->setMergeRow(row, merge);
     updateMerges(row);
 }
 
 QPair<int, int> FlexGrid::mergedColumns(int row, int col) const
 {
-    if (!contains(row, col) || m_mergeMode == flexMergeNever || !m_mergeRows.value(row))
+    if (!contains(row, col) || m_mergeMode == flexMergeNever || !m_model->mergeRow(row))
         return {col, col};
     const QString text = TextMatrix(row, col);
     if (text.isEmpty())
@@ -560,8 +579,14 @@ void FlexGrid::setMergeSpan(int row, int col, int columns)
 
 void FlexGrid::updateAllMerges()
 {
-    for (int row = 0; row < Rows(); ++row)
-        updateMerges(row);
+    clearSpans();
+    m_frozenRows->clearSpans();
+    if (m_mergeMode == flexMergeNever)
+        return;
+    for (int row = 0; row < Rows(); ++row) {
+        if (m_model->mergeRow(row))
+            updateMerges(row);
+    }
 }
 
 void FlexGrid::Sort(int firstRow, int lastRow, int col, SortOrder order)
@@ -585,44 +610,16 @@ void FlexGrid::sortRows(int firstRow, int lastRow, const std::function<bool(int,
     std::iota(order.begin(), order.end(), firstRow);
     std::stable_sort(order.begin(), order.end(), rowLess);
 
-    struct RowContents
-    {
-        QList<QTableWidgetItem *> cells;
-        bool merge = false;
-        bool hidden = false;
-        QVariant data;
-    };
-    std::vector<RowContents> taken(order.size());
-    for (int row = firstRow; row <= lastRow; ++row) {
-        RowContents &contents = taken[row - firstRow];
-        for (int col = 0; col < Cols(); ++col)
-            contents.cells.append(takeItem(row, col));
-        contents.merge = m_mergeRows.value(row);
-        contents.hidden = isRowHidden(row);
-        contents.data = m_rowData.value(row);
+    std::vector<bool> hidden(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        hidden[i] = isRowHidden(order[i]);
+    m_model->permuteRows(firstRow, order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int row = firstRow + int(i);
+        if (isRowHidden(row) != hidden[i])
+            setRowHidden(row, hidden[i]);
     }
-    for (int i = 0; i < int(order.size()); ++i) {
-        const int row = firstRow + i;
-        RowContents &contents = taken[order[i] - firstRow];
-        for (int col = 0; col < Cols(); ++col)
-            setItem(row, col, contents.cells.at(col));
-        m_mergeRows[row] = contents.merge;
-        m_rowData[row] = contents.data;
-        setRowHidden(row, contents.hidden);
-        updateMerges(row);
-    }
-}
-
-QTableWidgetItem *FlexGrid::cellItem(int row, int col)
-{
-    QTableWidgetItem *cell = item(row, col);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        // Whether a cell can be edited is the grid's decision (Editable, fixed cells, BeforeEdit).
-        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        setItem(row, col, cell);
-    }
-    return cell;
+    updateAllMerges();
 }
 
 // ---------------------------------------------------------------- editing
@@ -672,9 +669,8 @@ bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
         emit BeforeEdit(index.row(), index.column(), cancel);
         if (cancel)
             return false;
-        cellItem(index.row(), index.column());
     }
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 QWidget *FlexGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
@@ -715,7 +711,7 @@ void FlexGrid::storeEditorText(QWidget *editor, const QModelIndex &index)
 void FlexGrid::commitData(QWidget *editor)
 {
     if (editor != m_editor) {
-        QTableWidget::commitData(editor);
+        QTableView::commitData(editor);
         return;
     }
     if (m_validating)
@@ -728,14 +724,14 @@ void FlexGrid::commitData(QWidget *editor)
         m_textRefused = true;
         return;
     }
-    QTableWidget::commitData(editor);
+    QTableView::commitData(editor);
     m_textStored = true;
 }
 
 void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (editor != m_editor) {
-        QTableWidget::closeEditor(editor, hint);
+        QTableView::closeEditor(editor, hint);
         return;
     }
     if (m_validating)
@@ -744,7 +740,7 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         // The editor stays open on its cell, which stays the current one.
         const int row = m_editRow;
         const int col = m_editCol;
-        if (currentRow() != row || currentColumn() != col) {
+        if (Row() != row || Col() != col) {
             QMetaObject::invokeMethod(
                 this, [this, row, col] { setCurrentCell(row, col); }, Qt::QueuedConnection);
         }
@@ -756,7 +752,7 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     const int col = m_editCol;
     m_editor = nullptr;
     m_editRow = m_editCol = -1;
-    QTableWidget::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, hint);
     if (stored)
         emit AfterEdit(row, col);
 }
@@ -769,7 +765,7 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::InputMethod)
             filterCommittedText(static_cast<QInputMethodEvent *>(event));
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 // Raises KeyPressEdit for the character and returns what the handlers made of it.

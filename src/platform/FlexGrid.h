@@ -4,18 +4,20 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVector>
 
 #include <functional>
 
 class FlexGridDelegate;
+class FlexGridModel;
 class QInputMethodEvent;
 class QKeyEvent;
 
 // The program's grid: a table whose fixed rows and columns are ordinary cells of the table, so
 // that row 0 holds the captions as every filler and export expects. Fixed cells are drawn in the
-// fixed colour, cannot be selected and stay in view while the rest scrolls.
+// fixed colour, cannot be selected and stay in view while the rest scrolls. The cells live in the
+// grid's own flat model (platform/FlexGridModel.h), without an object per cell.
 //
 // The fixed rows stay at the top while the other rows scroll (fixed columns scroll with the rest).
 // Cell texts are stored exactly as given; exports and reports read them back unchanged.
@@ -29,7 +31,7 @@ class QKeyEvent;
 // KeyPressEdit may drop or replace a typed character, ValidateEdit may refuse the text and keep
 // the editor open; AfterEdit follows once the text is in the cell. Escape closes the editor and
 // leaves the cell as it was.
-class FlexGrid : public QTableWidget
+class FlexGrid : public QTableView
 {
     Q_OBJECT
 
@@ -76,10 +78,12 @@ public:
     ~FlexGrid() override;
 
     // Shape. New rows and columns are empty; cutting rows or columns drops their cells.
-    int Rows() const { return rowCount(); }
+    int Rows() const;
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int cols);
+    // Rows under Qt's name.
+    int rowCount() const { return Rows(); }
     int FixedRows() const { return m_fixedRows; }
     void setFixedRows(int rows);
     int FixedCols() const { return m_fixedCols; }
@@ -95,10 +99,12 @@ public:
     void ClearAll();
 
     // The current cell (-1 when there is none).
-    int Row() const { return currentRow(); }
+    int Row() const { return currentIndex().row(); }
     void setRow(int row);
-    int Col() const { return currentColumn(); }
+    int Col() const { return currentIndex().column(); }
     void setCol(int col);
+    // Makes (row, col) the current cell when it is in the grid.
+    void setCurrentCell(int row, int col);
 
     // Column widths in twips; a negative width restores the default width.
     int ColWidth(int col) const;
@@ -124,7 +130,10 @@ public:
     void setCellBackColor(int row, int col, const QColor &colour);
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor &colour);
+    // A cell's own font: the attributes set in it, the grid's font for the rest.
     void setCellFont(int row, int col, const QFont &font);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
     QColor BackColorFixed() const { return m_backColorFixed; }
     void setBackColorFixed(const QColor &colour);
 
@@ -136,7 +145,7 @@ public:
     QPair<int, int> mergedColumns(int row, int col) const;
 
     bool RowHidden(int row) const { return isRowHidden(row); }
-    void setRowHidden(int row, bool hidden) { QTableWidget::setRowHidden(row, hidden); }
+    void setRowHidden(int row, bool hidden) { QTableView::setRowHidden(row, hidden); }
     bool ColHidden(int col) const { return isColumnHidden(col); }
     void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
 
@@ -151,8 +160,9 @@ public:
     void setTopRow(int row);
     int BottomRow() const;
 
-    // While Redraw is off the grid does not repaint, so that a filler can write many cells at once;
-    // switching it on again shows everything written meanwhile.
+    // While Redraw is off the grid does not repaint and its cells do not report their changes, so
+    // that a filler can write many cells at once; switching it on again shows everything written
+    // meanwhile, with one refresh.
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool redraw);
 
@@ -230,25 +240,17 @@ private:
     void fitRowHeightToFont();
     void createFrozenRows();
     void placeFrozenRows();
-    QTableWidgetItem *cellItem(int row, int col);
-    // The cell's item; nullptr outside the grid and for a cell never written.
-    const QTableWidgetItem *cellItemIfAny(int row, int col) const
-    {
-        return contains(row, col) ? item(row, col) : nullptr;
-    }
-    QColor cellColour(int row, int col, Qt::ItemDataRole role) const;
-    void setCellColour(int row, int col, Qt::ItemDataRole role, const QColor &colour);
-    bool contains(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
+    bool contains(int row, int col) const;
     void updateMerges(int row);
     void updateAllMerges();
     int defaultColumnWidth() const;
     int coveredHeight() const;
 
+    FlexGridModel *m_model = nullptr;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
     QColor m_backColorFixed;
     MergeMode m_mergeMode = flexMergeNever;
-    QVector<bool> m_mergeRows;         // by row
     QVector<Alignment> m_colAlignment; // by column
     QString m_formatString;
     FlexGridDelegate *m_delegate = nullptr;
@@ -264,5 +266,5 @@ private:
     bool m_textStored = false;  // the editor's text reached the cell: AfterEdit follows the close
     bool m_hasFocus = false;
     bool m_redraw = true;
-    QVector<QVariant> m_rowData; // by row
+    bool m_mergesOutdated = false; // merged texts changed while Redraw was off
 };

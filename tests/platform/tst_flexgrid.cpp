@@ -66,6 +66,18 @@ private:
         return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget())
                                                                 : nullptr;
     }
+    // Counts the paint events that reach a widget.
+    struct PaintCounter : QObject
+    {
+        explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+        int paints = 0;
+    };
     // Enter in the editor; the grid stores the text once the event loop has run.
     static void pressEnter(QWidget *editor)
     {
@@ -162,6 +174,203 @@ private slots:
         grid.setTextMatrix(500, 1, QStringLiteral("x"));
         grid.setRedraw(true);
         QCOMPARE(grid.TextMatrix(500, 1), QStringLiteral("x"));
+    }
+
+    // The scrolling area shows exactly 21 rows below the fixed row.
+    void topRowOfTwentyOneRowsInView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<int>("topRow");
+        QTest::addColumn<int>("bottomRow");
+        QTest::newRow("middle") << 1000 << 352 << QList<int>{} << 352 << 372;
+        QTest::newRow("the fixed row") << 1000 << 0 << QList<int>{} << 1 << 21;
+        QTest::newRow("beyond the last row") << 1000 << 5000 << QList<int>{} << 979 << 999;
+        QTest::newRow("near the end") << 1000 << 990 << QList<int>{} << 979 << 999;
+        QTest::newRow("hidden rows in view") << 1000 << 352 << QList<int>{353, 354, 355, 356, 357} << 352 << 377;
+        QTest::newRow("all rows fit") << 10 << 5 << QList<int>{} << 1 << 9;
+    }
+
+    void topRowOfTwentyOneRowsInView()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, top);
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, topRow);
+        QFETCH(int, bottomRow);
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(rows);
+        grid.resize(300, 22 * grid.rowHeight(0) + 2 * grid.frameWidth());
+        for (const int row : hidden)
+            grid.setRowHidden(row, true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setTopRow(top);
+        QCOMPARE(grid.TopRow(), topRow);
+        QCOMPARE(grid.BottomRow(), bottomRow);
+    }
+
+    // While drawing is off the grid neither paints nor reports its cells one by one; switched on,
+    // it reports every cell once and shows what was written, merges included.
+    void redrawHoldsTheViewUntilSwitchedOn()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setCols(3);
+        grid.setRows(50);
+        grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+        grid.setMergeRow(1, true);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCoreApplication::processEvents();
+        PaintCounter counter(grid.viewport());
+        QSignalSpy reports(grid.model(), &QAbstractItemModel::dataChanged);
+
+        grid.setRedraw(false);
+        QVERIFY(!grid.Redraw());
+        for (int col = 0; col < 3; ++col)
+            grid.setTextMatrix(1, col, QStringLiteral("same"));
+        grid.setCellBackColor(2, 1, Qt::red);
+        grid.setRows(60);
+        grid.setTextMatrix(59, 2, QStringLiteral("last"));
+        grid.setColWidth(0, 1500);
+        grid.setRowHidden(3, true);
+        grid.setTopRow(20);
+        QTest::qWait(20); // column and row changes are laid out on a timer
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(reports.count(), 0);
+        QCOMPARE(grid.TextMatrix(59, 2), QStringLiteral("last")); // readers see the writes at once
+        QCOMPARE(grid.mergedColumns(1, 0), qMakePair(0, 2));
+
+        grid.setRedraw(true);
+        QVERIFY(grid.Redraw());
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(grid.columnSpan(1, 0), 3);
+        QTRY_VERIFY(counter.paints > 0);
+        grid.setTextMatrix(3, 0, QStringLiteral("x")); // drawing on: each change is reported
+        QCOMPARE(reports.count(), 2);
+    }
+
+    // 56,000 rows of 7 cells written with drawing off: every text in its cell, formats only on the
+    // cells given one.
+    void largeFillKeepsEveryCell()
+    {
+        constexpr int rows = 56001;
+        constexpr int cols = 7;
+        FlexGrid grid;
+        grid.setCols(cols);
+        grid.setRedraw(false);
+        grid.setRows(rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col)
+                grid.setTextMatrix(row, col, QString::number(row * cols + col));
+        }
+        for (int row = 100; row < rows; row += 100) {
+            grid.setCellBackColor(row, 2, QColor(255, 128, 0));
+            grid.setCellFontBold(row, 2, true);
+            grid.setRowData(row, row);
+        }
+        grid.setRedraw(true);
+
+        int wrongTexts = 0;
+        int coloured = 0;
+        int bold = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                wrongTexts += grid.TextMatrix(row, col) != QString::number(row * cols + col);
+                coloured += grid.CellBackColor(row, col).isValid();
+                bold += grid.CellFontBold(row, col);
+            }
+        }
+        QCOMPARE(wrongTexts, 0);
+        QCOMPARE(coloured, 560);
+        QCOMPARE(bold, 560);
+        QCOMPARE(grid.CellBackColor(56000, 2), QColor(255, 128, 0));
+        QCOMPARE(grid.RowData(56000).toInt(), 56000);
+        QVERIFY(grid.RowData(55999).isNull());
+    }
+
+    // Cells are kept row by row: a change of the number of columns keeps every text in its cell,
+    // and cells cut off come back empty, without their formats, values or flags.
+    void resizingKeepsCellsInPlace()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(3);
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                grid.setTextMatrix(row, col, QStringLiteral("%1.%2").arg(row).arg(col));
+        }
+        grid.setCellBackColor(1, 2, Qt::red);
+        grid.setRowData(2, QStringLiteral("two"));
+        grid.setMergeRow(2, true);
+        const auto texts = [&grid] {
+            QStringList all;
+            for (int row = 0; row < grid.Rows(); ++row) {
+                for (int col = 0; col < grid.Cols(); ++col)
+                    all << grid.TextMatrix(row, col);
+            }
+            return all.join(QLatin1Char(' '));
+        };
+
+        grid.setCols(5);
+        QCOMPARE(texts(), QStringLiteral("0.0 0.1 0.2   1.0 1.1 1.2   2.0 2.1 2.2  "));
+        QCOMPARE(grid.CellBackColor(1, 2), QColor(Qt::red));
+        grid.setCols(2);
+        grid.setCols(3);
+        QCOMPARE(texts(), QStringLiteral("0.0 0.1  1.0 1.1  2.0 2.1 "));
+        QVERIFY(!grid.CellBackColor(1, 2).isValid());
+        QCOMPARE(grid.RowData(2).toString(), QStringLiteral("two"));
+        grid.setRows(2);
+        grid.setRows(3);
+        QCOMPARE(texts(), QStringLiteral("0.0 0.1  1.0 1.1    "));
+        QVERIFY(grid.RowData(2).isNull());
+        QVERIFY(!grid.MergeRow(2));
+    }
+
+    // Colours and bold type go to the cell named; the current cell stays where it is.
+    void formatsByCellAddress()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(4);
+        grid.setCurrentCell(1, 1);
+        grid.setCellBackColor(3, 2, Qt::yellow);
+        grid.setCellForeColor(2, 0, Qt::blue);
+        grid.setCellFontBold(3, 2, true);
+        QCOMPARE(QPoint(grid.Col(), grid.Row()), QPoint(1, 1));
+        QCOMPARE(grid.CellBackColor(3, 2), QColor(Qt::yellow));
+        QCOMPARE(grid.CellForeColor(2, 0), QColor(Qt::blue));
+        QVERIFY(!grid.CellForeColor(3, 2).isValid());
+        QVERIFY(grid.CellFontBold(3, 2));
+        QVERIFY(!grid.CellFontBold(3, 1));
+        grid.setCellFontBold(3, 2, false);
+        QVERIFY(!grid.CellFontBold(3, 2));
+        QCOMPARE(grid.CellBackColor(3, 2), QColor(Qt::yellow)); // the colour stays
+        grid.setCellBackColor(3, 2, QColor());
+        QVERIFY(!grid.CellBackColor(3, 2).isValid());
+    }
+
+    // Bold type changes only the weight: the size follows the grid's font, also when it changes.
+    void boldCellsFollowTheGridsFont()
+    {
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(2);
+        for (int col = 0; col < 2; ++col)
+            grid.setTextMatrix(1, col, QStringLiteral("WARNING"));
+        grid.setCellFontBold(1, 0, true);
+        grid.AutoSize(0, 1);
+        QVERIFY(grid.columnWidth(0) > grid.columnWidth(1));
+        const int boldWidth = grid.columnWidth(0);
+        QFont large = grid.font();
+        large.setPointSize(large.pointSize() * 2);
+        grid.setFont(large);
+        grid.AutoSize(0, 1);
+        QVERIFY(grid.columnWidth(0) > boldWidth);
+        QVERIFY(grid.columnWidth(0) > grid.columnWidth(1));
     }
 
     void fixedRowsStayInView()
@@ -492,6 +701,35 @@ private slots:
         QVERIFY(!grid.RowHidden(4));
         QVERIFY(grid.MergeRow(3)); // the flagged row ("0") moved to row 3
         QVERIFY(!grid.MergeRow(1));
+    }
+
+    // Sorting 2,000 rows moves each row's texts, value, colour and hidden flag together.
+    void largeSortMovesWholeRows()
+    {
+        constexpr int rows = 2000;
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(rows + 1);
+        const auto key = [](int row) { return row * 7919 % rows; }; // each key once
+        for (int row = 1; row <= rows; ++row) {
+            grid.setTextMatrix(row, 0, QString::number(key(row)));
+            grid.setTextMatrix(row, 1, QStringLiteral("r%1").arg(row));
+            grid.setRowData(row, row);
+            if (row % 3 == 0)
+                grid.setCellBackColor(row, 1, Qt::green);
+            grid.setRowHidden(row, row % 5 == 0);
+        }
+        grid.Sort(1, rows, 0, FlexGrid::flexSortNumericDescending);
+        int misplaced = 0;
+        for (int row = 1; row <= rows; ++row) {
+            const int original = grid.RowData(row).toInt();
+            misplaced += grid.TextMatrix(row, 0) != QString::number(key(original))
+                         || grid.TextMatrix(row, 1) != QStringLiteral("r%1").arg(original)
+                         || grid.CellBackColor(row, 1).isValid() != (original % 3 == 0)
+                         || grid.RowHidden(row) != (original % 5 == 0)
+                         || (row > 1 && key(original) >= key(grid.RowData(row - 1).toInt()));
+        }
+        QCOMPARE(misplaced, 0);
     }
 
     void sortingARangeLeavesTheRest()
