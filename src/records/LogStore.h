@@ -92,6 +92,9 @@ public:
     qint32 int32(const QString &column, qint32 nullValue) const;
     QDateTime date(const QString &column, const QDateTime &nullValue) const;
     bool flag(const QString &column, bool nullValue) const;
+    // True when the column is Null or the row has no such column: a reader that shows a missing
+    // value differently from any stored one asks before it reads.
+    bool isNull(const QString &column) const { return value(column).isNull(); }
 
 private:
     QVariant value(const QString &column) const;

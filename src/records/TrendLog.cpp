@@ -35,7 +35,6 @@ constexpr float kSpecialRaw = 34564;
 constexpr quint8 kMarkByte = 0xEE;
 constexpr quint8 kErased = 0xFF;
 const char *const kUnits[] = {"vol%", "%LEL", "ppm", "ppb", "%"};
-const QString kH2Channel = QStringLiteral("H2_CO-H2");
 
 bool hasRangeLimits(quint8 endCode)
 {
@@ -466,6 +465,11 @@ void LoadChannelFields(const logstore::HeadRow &row, int channel, std::span<cons
     }
 }
 
+bool IsHiddenSensor(const QString &thirdSensorName)
+{
+    return !Globals::MakerMode && thirdSensorName == QLatin1String("H2_CO-H2");
+}
+
 void LoadChannels(const dao::Recordset &recordset, Channels &channels)
 {
     const logstore::HeadRow row(recordset);
@@ -476,7 +480,7 @@ void LoadChannels(const dao::Recordset &recordset, Channels &channels)
             channel.Avr = channel.Max = channel.Min = kBlankDD;
             channel.MaxDate = channel.MinDate = EmptyDate();
         }
-        if (n == 2 && channel.Name == kH2Channel && !Globals::MakerMode)
+        if (n == 2 && IsHiddenSensor(channel.Name))
             blankChannel(channel);
         channel.Factor = RescaledFactor(channel.Factor, channel.Point, channel.Point_l);
     }

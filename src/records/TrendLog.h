@@ -156,9 +156,12 @@ void LoadHeaderFields(const logstore::HeadRow &row, std::span<const qint32> fiel
 // every number.
 void LoadChannelFields(const logstore::HeadRow &row, int channel, std::span<const qint32> fields,
                        logfields::GasChannel &gas);
+// Whether a third sensor (channel 2) of this name is kept from the user: one named exactly
+// "H2_CO-H2", outside maker mode.
+bool IsHiddenSensor(const QString &thirdSensorName);
 // Loads the channel columns of channels 0 to 4 from a Log_Head row, with the defaults of a Null
-// column; channel 4 reports its statistics as blank (-121, the empty date); channel 2 named
-// "H2_CO-H2" is blanked unless in maker mode; Factor is rescaled from Point and Point_l (-101 when
+// column; channel 4 reports its statistics as blank (-121, the empty date); channel 2 is blanked
+// when IsHiddenSensor; Factor is rescaled from Point and Point_l (-101 when
 // the rescale overflows).
 void LoadChannels(const dao::Recordset &row, Channels &channels);
 

@@ -121,8 +121,10 @@ public:
     void FillLatestBumpList() {}
     void FillSerialList() {}
     // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
-    // ("12 G") and model, and makes it the browsed log.
-    void FillLogDetail(const QString &, const QString &) {}
+    // ("12 G") and model, and makes it the browsed log (frmMainLogDetail.cpp): the Detail and
+    // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
+    // (a database that cannot be read, a missing trend file) follows the fill.
+    void FillLogDetail(const QString &key, const QString &model);
     // Opens the browsed log on the data view page.
     void cmdDetail_Click() {}
 

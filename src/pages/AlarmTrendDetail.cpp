@@ -1,0 +1,84 @@
+#include "pages/AlarmTrendDetail.h"
+
+#include "core/TextResources.h"
+#include "core/modTrendFile.h"
+#include "pages/PropertyTable.h"
+#include "pages/TrendLevelRows.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "records/LogStore.h"
+#include "records/TrendLog.h"
+
+namespace logdetail {
+
+namespace {
+
+constexpr int kCols = 6;
+constexpr int kRows = 15;
+constexpr int kChannels = 5; // four gases and the temperature
+constexpr int kGases = 4;
+constexpr qint32 kAlarmRecord = 361;
+constexpr int kValueRow = 9;
+constexpr int kFirstLevelRow = 10;
+constexpr float kNoData = -101;
+
+QString trendFilePath(const logstore::HeadRow &head)
+{
+    if (head.isNull(QStringLiteral("LogNo")))
+        return {};
+    return trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID"), QString()),
+                                      head.text(QStringLiteral("Names"), QString()), trendlog::kAlarmType,
+                                      head.int32(QStringLiteral("LogNo"), 0));
+}
+
+} // namespace
+
+std::optional<std::array<float, 5>> ReadAlarmPointValues(const QString &trendFilePath)
+{
+    modTrendFile::TrendFileReader file;
+    if (trendFilePath.isEmpty() || !file.open(trendFilePath))
+        return std::nullopt;
+    std::array<float, kChannels> values;
+    values.fill(kNoData);
+    if (file.RecordCount() >= kAlarmRecord)
+        for (qint16 channel = 1; channel <= kChannels; ++channel)
+            file.ReadTrendValue(kAlarmRecord, channel, values[std::size_t(channel - 1)]);
+    return values;
+}
+
+void FillAlarmTrendDetail(DetailFill &fill)
+{
+    FlexGrid &grid = fill.grid;
+    StartPropertyTable(grid, kCols, kRows);
+    const dao::Recordset found = logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
+    if (found.atEnd())
+        return;
+    const logstore::HeadRow head(found);
+    const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
+
+    WriteIdentityRows(grid, head, 5616, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
+    WritePropertyRow(grid, 6, modMain::LoadText(5611), WholeCell(head, QStringLiteral("Dcount")));
+    WritePropertyRow(grid, 7, modMain::LoadText(5612), WholeCell(head, QStringLiteral("Interval")));
+
+    const std::vector<LogChannel> channels = ReadLogChannels(head, kChannels);
+    QStringList captions;
+    for (int n = 0; n < kGases; ++n)
+        captions << channels[std::size_t(n)].Caption();
+    WriteCaptionRow(grid, captions << QStringLiteral("Temperature"));
+
+    if (values) {
+        QVariantList cells{modMain::LoadText(5605)};
+        for (int n = 0; n < kChannels; ++n)
+            cells << channels[std::size_t(n)].Reading((*values)[std::size_t(n)], 0);
+        SetGridRow(grid, kValueRow, 0, false, cells);
+    } else {
+        SetGridRow(grid, kValueRow, 0, true, {kNoValue});
+        fill.notice = Notice{modMain::LoadText(5162), modMain::LoadText(5163), dialogs::Icon::Information};
+    }
+    WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
+
+    FinishPropertyTable(grid);
+    MergeIdentityRows(grid);
+}
+
+} // namespace logdetail

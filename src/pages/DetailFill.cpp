@@ -1,0 +1,25 @@
+#include "pages/DetailFill.h"
+
+#include "records/LogStore.h"
+
+namespace logdetail {
+
+bool LogIsStored(DetailFill &fill)
+{
+    return !logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model).atEnd();
+}
+
+qint64 DetailRowCount(DetailFill &fill, const QString &table)
+{
+    return fill.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {fill.seqNo})
+        .toLongLong();
+}
+
+dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit)
+{
+    return fill.db.openRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC LIMIT ?").arg(table),
+        {fill.seqNo, limit});
+}
+
+} // namespace logdetail

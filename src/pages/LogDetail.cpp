@@ -1,0 +1,143 @@
+#include "pages/LogDetail.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "pages/AlarmTrendDetail.h"
+#include "pages/BenzeneDetail.h"
+#include "pages/EventDetail.h"
+#include "pages/GasTestDetail.h"
+#include "pages/LeakDetail.h"
+#include "pages/SnapDetail.h"
+#include "pages/TrendDetail.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "platform/dao.h"
+#include "records/SnapshotRecordBase.h"
+#include "records/TrendLog.h"
+#include "records/clsAlarmEvent.h"
+#include "records/clsHistory.h"
+#include "records/clsPowerEvent.h"
+#include "records/clsSettingEvent.h"
+#include "records/clsTroubleEvent.h"
+
+#include <QRegularExpression>
+
+namespace logdetail {
+
+namespace {
+
+constexpr qint32 kSensorChangeType = 8;
+
+// The letters of the folders: model root, serial number, station, user and month, and the folders
+// of one log kind.
+const QString kFolderLetters = QStringLiteral("#STUMIJNOfYADEBRXZ");
+
+struct LogKind
+{
+    QChar letter;
+    qint32 types;
+    void (*build)(DetailFill &fill);
+};
+
+const LogKind kLogKinds[] = {
+    {u'G', trendlog::kIntervalType, [](DetailFill &fill) { FillTrendDetail(fill, false); }},
+    {u'a', trendlog::kBarHoleType, [](DetailFill &fill) { FillTrendDetail(fill, true); }},
+    {u'c', snapshotlog::kSnapType, FillSnapDetail},
+    {u'e', snapshotlog::kBenzeneType, FillBenzeneDetail},
+    {u'd', snapshotlog::kLeakType, FillLeakDetail},
+    {u'K', trendlog::kAlarmType, FillAlarmTrendDetail},
+    {u'H', clsHistory::kCalibrationType, FillHistoryDetail},
+    {u'b', clsHistory::kBumpTestType, FillBumpDetail},
+    {u'V', clsAlarmEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::AlarmEvents); }},
+    {u'W', clsTroubleEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::TroubleEvents); }},
+    {u'P', clsPowerEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::PowerEvents); }},
+    {u'z', clsSettingEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::SettingChanges); }},
+    {u'Q', kSensorChangeType, [](DetailFill &fill) { FillEventDetail(fill, EventList::SensorChanges); }},
+};
+
+const LogKind *logKind(const QString &letter)
+{
+    if (letter.size() != 1)
+        return nullptr;
+    for (const LogKind &kind : kLogKinds)
+        if (kind.letter == letter.front())
+            return &kind;
+    return nullptr;
+}
+
+bool isFolderLetter(const QString &letter)
+{
+    return letter.size() == 1 && kFolderLetters.contains(letter.front());
+}
+
+// The id of a stored log's key: decimal digits (a sign allowed) that fit 32 bits.
+std::optional<qint32> logId(const QString &id)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const qint32 number = id.toInt(&ok);
+    if (!ok || !decimal.match(id).hasMatch())
+        return std::nullopt;
+    return number;
+}
+
+void writeFolderRows(FlexGrid &grid)
+{
+    grid.setCols(2);
+    grid.setRows(2);
+    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5604), modMain::LoadText(5605)});
+    SetGridRow(grid, 1, 0, false, {modMain::LoadText(5622), modMain::LoadText(5623)});
+    grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
+    grid.setCellAlignment(0, 0, 0, 1, FlexGrid::flexAlignCenterCenter);
+}
+
+FillOutcome failed(FlexGrid &grid, const QString &text)
+{
+    ResetGrid(grid);
+    FillOutcome outcome;
+    outcome.notice = Notice{text, modMain::LoadText(5370), dialogs::Icon::Critical};
+    return outcome;
+}
+
+} // namespace
+
+void ResetGrid(FlexGrid &grid)
+{
+    grid.setCols(2);
+    grid.setRows(2);
+    grid.ClearAll();
+    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5105), modMain::LoadText(5106)});
+}
+
+FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &model)
+{
+    ResetGrid(grid);
+    const QString letter = modMain::LastWord(key);
+    if (isFolderLetter(letter)) {
+        writeFolderRows(grid);
+        return {};
+    }
+    const LogKind *kind = logKind(letter);
+    const std::optional<qint32> id = logId(modMain::DropLastTwo(key));
+    if (!kind || !id)
+        return {};
+
+    std::optional<dao::Database> db;
+    try {
+        db.emplace(Globals::DatabasePath);
+        // SQLite reads a file only at the first statement: a file that is no database fails here.
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const Failure &failure) {
+        return failed(grid, modMain::LoadText(5369) + QLatin1Char('\n') + failure.message());
+    }
+    DetailFill fill{grid, *db, *id, model, std::nullopt};
+    try {
+        kind->build(fill);
+    } catch (const Failure &failure) {
+        return failed(grid, failure.message());
+    }
+    return {true, kind->types, *id, fill.notice};
+}
+
+} // namespace logdetail

@@ -1,0 +1,82 @@
+#include "pages/PropertyTable.h"
+
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "pages/DetailCells.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "records/LogStore.h"
+
+#include <QColor>
+
+namespace logdetail {
+
+namespace {
+
+constexpr int kLastIdentityRow = 7;
+const QColor kCaptionBack(224, 224, 224);
+
+QString identityText(const logstore::HeadRow &head, const QString &column, qint16 kind)
+{
+    return modMain::EmptyFieldText(head.text(column, QString()), kind);
+}
+
+} // namespace
+
+void StartPropertyTable(FlexGrid &grid, int cols, int rows)
+{
+    grid.setCols(cols);
+    grid.setRows(rows);
+    grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+    const QString value = modMain::LoadText(5605);
+    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5604), value, value, value, value});
+    grid.setMergeRow(0, true);
+}
+
+void WritePropertyRow(FlexGrid &grid, int row, const QString &label, const QString &value)
+{
+    SetGridRow(grid, row, 0, true, {label, value});
+}
+
+void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLabelId, const QString &dateText)
+{
+    WritePropertyRow(grid, 1, modMain::LoadText(5606), head.text(QStringLiteral("Names"), QString()));
+    WritePropertyRow(grid, 2, modMain::LoadText(dateLabelId), dateText);
+    WritePropertyRow(grid, 3, modMain::LoadText(5608), identityText(head, QStringLiteral("SerialNo"), 2));
+    WritePropertyRow(grid, 4, modMain::LoadText(5609), identityText(head, QStringLiteral("StationID"), 1));
+    WritePropertyRow(grid, 5, modMain::LoadText(5610), identityText(head, QStringLiteral("UserID"), 0));
+}
+
+void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
+{
+    WriteIdentityRows(grid, head, 5607, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
+    for (const int row : {6, 7})
+        WritePropertyRow(grid, row, kNoValue, kNoValue);
+}
+
+void WriteCaptionRow(FlexGrid &grid, const QStringList &captions)
+{
+    QVariantList cells{modMain::LoadText(5750)};
+    for (const QString &caption : captions)
+        cells << caption;
+    SetGridRow(grid, kCaptionRow, 0, false, cells);
+}
+
+void MergeIdentityRows(FlexGrid &grid)
+{
+    for (int row = 1; row < grid.Rows(); ++row)
+        grid.setMergeRow(row, row <= kLastIdentityRow);
+}
+
+void FinishPropertyTable(FlexGrid &grid)
+{
+    const int lastRow = grid.Rows() - 1;
+    const int lastCol = grid.Cols() - 1;
+    for (int col = 1; col <= lastCol; ++col)
+        grid.setCellBackColor(kCaptionRow, col, kCaptionBack);
+    grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
+    grid.setCellAlignment(0, 0, 0, lastCol, FlexGrid::flexAlignCenterCenter);
+    grid.setCellAlignment(kCaptionRow, 1, lastRow, lastCol, FlexGrid::flexAlignCenterCenter);
+}
+
+} // namespace logdetail
