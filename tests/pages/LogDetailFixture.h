@@ -167,11 +167,21 @@ inline QString dumpGrid(const FlexGrid &grid)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The lines of a dump written as a raw string that starts and ends on a line of its own.
+inline QStringList goldenLines(QString golden)
+{
+    if (golden.startsWith(QLatin1Char('\n')))
+        golden.remove(0, 1);
+    if (golden.endsWith(QLatin1Char('\n')))
+        golden.chop(1);
+    return golden.split(QLatin1Char('\n'));
+}
+
 // Compares a dump line by line, so that a failure names the first row that differs.
 #define COMPARE_DUMP(actual, expected)                                                                                 \
     do {                                                                                                               \
         const QStringList actualLines = (actual).split(QLatin1Char('\n'));                                             \
-        const QStringList expectedLines = QString(expected).trimmed().split(QLatin1Char('\n'));                        \
+        const QStringList expectedLines = goldenLines(expected);                                                       \
         for (qsizetype line = 0; line < qMin(actualLines.size(), expectedLines.size()); ++line)                        \
             QCOMPARE(actualLines[line], expectedLines[line]);                                                          \
         QCOMPARE(actualLines.size(), expectedLines.size());                                                            \

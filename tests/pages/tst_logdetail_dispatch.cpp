@@ -1,0 +1,308 @@
+#include "LogDetailFixture.h"
+
+#include "core/modTrendFile.h"
+#include "records/TrendLog.h"
+
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+const QString kResetTable = QStringLiteral(R"(
+2x2
+ 0 -- ~Property | ~Value
+ 1 -- ~ | ~
+)");
+
+const QString kFolderRows = QStringLiteral(R"(
+2x2
+ 0 -- ^Property | ^Value
+ 1 -- Type | Folder
+)");
+
+void storeLog(qint32 types, const QString &model = LogDetailFixture::kModel)
+{
+    QVariantMap head = LogDetailFixture::sampleTrendHead();
+    head.insert("Types", types);
+    head.insert("Model", model);
+    LogDetailFixture::insertHead(head);
+}
+
+void storeEvents(const QString &table, int count)
+{
+    for (int k = 0; k < count; ++k)
+        LogDetailFixture::insert(table, {{"SeqNo", k + 1},
+                                         {"RelNo", LogDetailFixture::kSeqNo},
+                                         {"GasNo", 0},
+                                         {"GasName", "CH4"},
+                                         {"Alarm_Type", -104},
+                                         {"Dates", QStringLiteral("2024-03-15 08:00:%1").arg(k, 2, 10, QLatin1Char('0'))}});
+}
+
+} // namespace
+
+class tst_LogDetailDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedLogs_data();
+    void storedLogs();
+    void otherEntries_data();
+    void otherEntries();
+    void modelWithQuote();
+    void channelColumnShownAgain();
+    void databaseCannotBeOpened_data();
+    void databaseCannotBeOpened();
+    void failedQuery_data();
+    void failedQuery();
+    void sensorChanges();
+
+private:
+    void selectSomethingElse();
+    void checkNothingBrowsed();
+
+    std::optional<LogDetailFixture> m_fixture;
+};
+
+void tst_LogDetailDispatch::init()
+{
+    m_fixture.emplace();
+    selectSomethingElse();
+}
+
+void tst_LogDetailDispatch::cleanup()
+{
+    m_fixture.reset();
+    // Every fill closed the database it opened.
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+}
+
+// What an earlier selection left: a fill must set all of it.
+void tst_LogDetailDispatch::selectSomethingElse()
+{
+    m_fixture->window.BrowseDatas.Types = 99;
+    m_fixture->window.BrowseDatas.SeqNo = 99;
+    m_fixture->window.BrowseDatas.setModelName(QStringLiteral("before"));
+    m_fixture->detailButton().setEnabled(true);
+    m_fixture->instrumentButton().setEnabled(true);
+}
+
+void tst_LogDetailDispatch::checkNothingBrowsed()
+{
+    QCOMPARE(m_fixture->window.BrowseDatas.Types, 0);
+    QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 0);
+    QVERIFY(!m_fixture->detailButton().isEnabled());
+    QVERIFY(!m_fixture->instrumentButton().isEnabled());
+}
+
+void tst_LogDetailDispatch::storedLogs_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("types");
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("interval trend") << "G" << 1 << "19x6";
+    QTest::newRow("bar-hole log") << "a" << 9 << "19x6";
+    QTest::newRow("snap log") << "c" << 11 << "10x6";
+    QTest::newRow("benzene select") << "e" << 16 << "10x2";
+    QTest::newRow("leak check") << "d" << 13 << "10x2";
+    QTest::newRow("alarm trend") << "K" << 2 << "15x6";
+    QTest::newRow("calibration history") << "H" << 3 << "2x4";
+    QTest::newRow("bump test") << "b" << 10 << "2x5";
+    QTest::newRow("alarm events") << "V" << 5 << "2x4 hidden 1";
+    QTest::newRow("trouble events") << "W" << 6 << "2x4 hidden 1";
+    QTest::newRow("power events") << "P" << 7 << "2x2";
+    QTest::newRow("setting changes") << "z" << 14 << "2x2";
+    QTest::newRow("sensor changes") << "Q" << 8 << "2x4";
+}
+
+void tst_LogDetailDispatch::storedLogs()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, types);
+    QFETCH(QString, shape);
+    storeLog(types);
+    modTrendFile::TrendFileWriter trend;
+    trend.WriteTrendValue(720, 1, 1, QDateTime(QDate(2024, 3, 14), QTime(10, 12), Qt::UTC));
+    const QString trendPath = trendlog::TrendDatFilePath("03/24", "iv14090000_A1234", 2, 3);
+    QVERIFY(QDir().mkpath(QFileInfo(trendPath).path()));
+    QVERIFY(trend.commit(trendPath));
+
+    QVERIFY(m_fixture->fill(QStringLiteral("12 ") + letter).isEmpty());
+    QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), shape);
+    QCOMPARE(m_fixture->window.BrowseDatas.Types, types);
+    QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 12);
+    QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("M1"));
+    QCOMPARE(m_fixture->window.BrowseDatas.Alarm().ModelName(), QStringLiteral("M1"));
+    QVERIFY(m_fixture->detailButton().isEnabled());
+    QVERIFY(m_fixture->instrumentButton().isEnabled());
+    // A log deleted since the tree was built still names the browsed log.
+    selectSomethingElse();
+    QVERIFY(m_fixture->fill(QStringLiteral("13 ") + letter).isEmpty());
+    QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 13);
+    QVERIFY(m_fixture->detailButton().isEnabled());
+}
+
+void tst_LogDetailDispatch::otherEntries_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("model root") << "M1 #" << kFolderRows;
+    QTest::newRow("serial number") << "M1\\A1234 S" << kFolderRows;
+    QTest::newRow("month") << "M1\\03/24 M" << kFolderRows;
+    QTest::newRow("bar-hole folder") << "M1\\A1234 J" << kFolderRows;
+    QTest::newRow("alarm trend folder") << "M1\\A1234 A" << kFolderRows;
+    QTest::newRow("benzene select folder") << "M1\\A1234 f" << kFolderRows;
+    QTest::newRow("folder with a numeric id") << "12 I" << kFolderRows;
+    QTest::newRow("letter of nothing") << "12 L" << kResetTable;
+    QTest::newRow("capital F is nothing") << "12 F" << kResetTable;
+    QTest::newRow("letters are case-sensitive") << "12 g" << kResetTable;
+    QTest::newRow("two letters") << "12 GG" << kResetTable;
+    QTest::newRow("id that is no number") << "1 OR 1=1 G" << kResetTable;
+    QTest::newRow("id with a fraction") << "12.0 G" << kResetTable;
+    QTest::newRow("id beyond 32 bits") << "4294967308 G" << kResetTable;
+    QTest::newRow("no id") << "G" << kResetTable;
+    QTest::newRow("empty key") << "" << kResetTable;
+}
+
+void tst_LogDetailDispatch::otherEntries()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, table);
+    storeLog(1);
+    QVERIFY(m_fixture->fill(key).isEmpty());
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), table);
+    checkNothingBrowsed();
+    QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("M1"));
+}
+
+void tst_LogDetailDispatch::modelWithQuote()
+{
+    storeLog(1, QStringLiteral("M'1"));
+    QVERIFY(m_fixture->fill(QStringLiteral("12 G"), QStringLiteral("M'1")).isEmpty());
+    QCOMPARE(m_fixture->grid().TextMatrix(1, 1), QStringLiteral("iv14090000_A1234"));
+    QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("M'1"));
+    // Models compare without regard to case, as every stored text does.
+    QVERIFY(m_fixture->fill(QStringLiteral("12 G"), QStringLiteral("m'1")).isEmpty());
+    QCOMPARE(m_fixture->grid().TextMatrix(1, 1), QStringLiteral("iv14090000_A1234"));
+}
+
+void tst_LogDetailDispatch::channelColumnShownAgain()
+{
+    storeLog(5);
+    storeEvents(QStringLiteral("Alarm_Event"), 3);
+    LogDetailFixture::insertHead({{"SeqNo", 13}, {"Types", 7}});
+    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+    QVERIFY(m_fixture->grid().ColHidden(1));
+    QVERIFY(m_fixture->fill(QStringLiteral("13 P")).isEmpty());
+    QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), QStringLiteral("2x2"));
+    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+    QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
+    QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), QStringLiteral("19x6"));
+    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+    QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kFolderRows);
+}
+
+void tst_LogDetailDispatch::databaseCannotBeOpened_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file at DatabasePath; none when null
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << QByteArray() << "Could not find file";
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << "file is not a database";
+}
+
+void tst_LogDetailDispatch::databaseCannotBeOpened()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QVERIFY(QFile::remove(Globals::DatabasePath));
+    if (!content.isNull()) {
+        QFile file(Globals::DatabasePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QStringList entries = LogDetailFixture::dataFolderEntries();
+
+    const QList<dialogs::Request> messages = m_fixture->fill(QStringLiteral("12 G"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("The data base could not be opened.\n")),
+             qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(reason), qPrintable(messages[0].text));
+    QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
+    checkNothingBrowsed();
+    QCOMPARE(LogDetailFixture::dataFolderEntries(), entries);
+    QCOMPARE(RecordsFixture::readFile(Globals::DatabasePath), content.isNull() ? QByteArray() : content);
+}
+
+void tst_LogDetailDispatch::failedQuery_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("types");
+    QTest::newRow("header table") << "Log_Head" << "12 G" << 1;
+    QTest::newRow("bump tests") << "Bump" << "12 b" << 10;
+    QTest::newRow("alarm events") << "Alarm_Event" << "12 V" << 5;
+    QTest::newRow("leak checks") << "Leak" << "12 d" << 13;
+}
+
+void tst_LogDetailDispatch::failedQuery()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(int, types);
+    storeLog(types);
+    storeEvents(QStringLiteral("Alarm_Event"), 1);
+    LogDetailFixture::execute(QStringLiteral("DROP TABLE ") + table);
+
+    const QList<dialogs::Request> messages = m_fixture->fill(key);
+    // The engine's own words, once, after the fill.
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(QStringLiteral("no such table: ") + table, Qt::CaseInsensitive),
+             qPrintable(messages[0].text));
+    QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
+    checkNothingBrowsed();
+}
+
+void tst_LogDetailDispatch::sensorChanges()
+{
+    // This program never makes the table: the log shows its headings and one empty row.
+    LogDetailFixture::insertHead({{"Types", 8}});
+    QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
+2x4
+ 0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
+ 1 --  |  |  | ^
+)");
+    QVERIFY(m_fixture->detailButton().isEnabled());
+
+    // A table written elsewhere, without a FullScale column.
+    LogDetailFixture::execute(QStringLiteral(
+        "CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT, SensorNo INTEGER, gasName TEXT)"));
+    LogDetailFixture::insert("SensorHistory", {{"SeqNo", 1}, {"RelNo", 12}, {"Dates", "2024-03-14 00:00:00"},
+                                               {"SensorNo", 2}, {"gasName", "CO"}});
+    LogDetailFixture::insert("SensorHistory",
+                             {{"SeqNo", 2}, {"RelNo", 12}, {"Dates", "2024-03-15 08:30:00"}, {"gasName", QVariant()}});
+    QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
+3x4
+ 0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
+ 1 -- 3/15/2024 8:30:00 AM | ----- |  | ^
+ 2 -- 3/14/2024 | 2 | CO | ^
+)");
+
+    LogDetailFixture::execute(QStringLiteral("ALTER TABLE SensorHistory ADD COLUMN FullScale REAL"));
+    LogDetailFixture::execute(QStringLiteral("UPDATE SensorHistory SET FullScale = 500.5 WHERE SeqNo = 1"));
+    QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
+    QCOMPARE(m_fixture->grid().TextMatrix(2, 3), QStringLiteral("500.5"));
+    QCOMPARE(m_fixture->grid().TextMatrix(1, 3), QStringLiteral("-----"));
+}
+
+QTEST_MAIN(tst_LogDetailDispatch)
+#include "tst_logdetail_dispatch.moc"
