@@ -64,7 +64,7 @@ void FillAlarmTrendDetail(DetailFill &fill)
     QStringList captions;
     for (int n = 0; n < kGases; ++n)
         captions << channels[std::size_t(n)].Caption();
-    WriteCaptionRow(grid, captions << QStringLiteral("Temperature"));
+    WriteCaptionRow(grid, captions);
 
     if (values) {
         QVariantList cells{modMain::LoadText(5605)};

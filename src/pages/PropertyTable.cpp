@@ -54,12 +54,12 @@ void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
         WritePropertyRow(grid, row, kNoValue, kNoValue);
 }
 
-void WriteCaptionRow(FlexGrid &grid, const QStringList &captions)
+void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions)
 {
     QVariantList cells{modMain::LoadText(5750)};
-    for (const QString &caption : captions)
+    for (const QString &caption : gasCaptions)
         cells << caption;
-    SetGridRow(grid, kCaptionRow, 0, false, cells);
+    SetGridRow(grid, kCaptionRow, 0, false, cells << QStringLiteral("Temperature"));
 }
 
 void MergeIdentityRows(FlexGrid &grid)

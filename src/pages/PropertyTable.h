@@ -25,8 +25,9 @@ void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLa
 // of the log (`Dates`), then rows 6 and 7 as "-----" across the row, label included, for the data
 // count and interval that a snapshot does not have.
 void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head);
-// Row 8: "Gas(FullScale)" and the captions.
-void WriteCaptionRow(FlexGrid &grid, const QStringList &captions);
+// Row 8 of a table with a temperature column: "Gas(FullScale)", the captions of gases 1 to 4 and
+// "Temperature".
+void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions);
 // Merge flags on for rows 1 to 7, off from row 8 to the last.
 void MergeIdentityRows(FlexGrid &grid);
 // The closing format: row 8 light grey from column 1, every column left-aligned, row 0 and the

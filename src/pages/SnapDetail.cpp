@@ -70,7 +70,7 @@ void FillSnapDetail(DetailFill &fill)
                 readings << (channel.enabled ? ReadingCell(value, range, {}, false, channel.minusOverReference)
                                              : kNoValue);
             }
-            WriteCaptionRow(grid, captions << QStringLiteral("Temperature"));
+            WriteCaptionRow(grid, captions);
             SetGridRow(grid, 9, 0, false, readings);
             MergeIdentityRows(grid);
         }

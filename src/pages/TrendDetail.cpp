@@ -7,7 +7,6 @@
 #include "pages/TrendLevelRows.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
-#include "platform/locale.h"
 #include "records/LogFields.h"
 #include "records/LogStore.h"
 
@@ -39,51 +38,46 @@ QString periodText(const logstore::HeadRow &head)
     return text;
 }
 
-// The time of a maximum or minimum: modMain::MaxTimeText / MinTimeText, "-----" when a column is Null.
+// The time of a maximum or minimum (modMain::MaxTimeText, MinTimeText); "-----" for a disabled gas
+// and when the value or its date is Null.
 using TimeText = QString (*)(float, const QDateTime &);
 
-QString timeCell(const logstore::HeadRow &head, const LogChannel &gas, int n, const char *valueSuffix,
+QString timeCell(const logstore::HeadRow &head, const LogChannel &gas, int n, const QString &valueColumn,
                  TimeText timeText)
 {
-    const std::optional<float> value = SingleOrNull(head, schema::gasColumn(n, QLatin1String(valueSuffix)));
-    const std::optional<QDateTime> date =
-        DateOrNull(head, schema::gasColumn(n, QLatin1String(valueSuffix) + QStringLiteral("Date")));
+    const std::optional<float> value = SingleOrNull(head, schema::gasColumn(n, valueColumn));
+    const std::optional<QDateTime> date = DateOrNull(head, schema::gasColumn(n, valueColumn + QStringLiteral("Date")));
     if (!gas.enabled || !value || !date)
         return kNoValue;
     return timeText(*value, *date);
 }
 
+// Rows 9 to 13: the average, the maximum and its time, the minimum and its time of gases 1 to 4,
+// each reading in the low range when its bit of the gas's LoFlag is set (16, 32, 64).
 void writeStatisticsRows(FlexGrid &grid, const logstore::HeadRow &head, const std::vector<LogChannel> &gases)
 {
-    struct Statistic
+    struct StatisticRow
     {
         int labelId;
-        const char *column;
-        qint16 lowBit;
+        const char *column; // Avr, Max, Min
+        qint16 lowBit;      // a reading row; 0 for the time row of the column
     };
-    const Statistic readings[] = {{5613, "Avr", 16}, {5614, "Max", 32}, {5615, "Min", 64}};
-    const int readingRows[] = {kAverageRow, 10, 12};
-    for (std::size_t k = 0; k < std::size(readings); ++k) {
-        QVariantList cells{modMain::LoadText(readings[k].labelId)};
-        for (int n = 1; n <= kGases; ++n)
-            cells << gases[std::size_t(n - 1)].Reading(
-                SingleOrNull(head, schema::gasColumn(n, QLatin1String(readings[k].column))), readings[k].lowBit);
+    const StatisticRow rows[] = {{5613, "Avr", 16}, {5614, "Max", 32}, {5663, "Max", 0},
+                                 {5615, "Min", 64}, {5664, "Min", 0}};
+    for (int k = 0; k < int(std::size(rows)); ++k) {
+        const StatisticRow &row = rows[k];
+        const QString column = QLatin1String(row.column);
+        QVariantList cells{modMain::LoadText(row.labelId)};
+        for (int n = 1; n <= kGases; ++n) {
+            const LogChannel &gas = gases[std::size_t(n - 1)];
+            if (row.lowBit != 0)
+                cells << gas.Reading(SingleOrNull(head, schema::gasColumn(n, column)), row.lowBit);
+            else
+                cells << timeCell(head, gas, n, column,
+                                  column == QLatin1String("Max") ? modMain::MaxTimeText : modMain::MinTimeText);
+        }
         cells << kBlankMark;
-        SetGridRow(grid, readingRows[k], 0, false, cells);
-    }
-    const struct
-    {
-        int row;
-        int labelId;
-        const char *column;
-        TimeText text;
-    } times[] = {{kMaxTimeRow, 5663, "Max", modMain::MaxTimeText}, {kMinTimeRow, 5664, "Min", modMain::MinTimeText}};
-    for (const auto &time : times) {
-        QVariantList cells{modMain::LoadText(time.labelId)};
-        for (int n = 1; n <= kGases; ++n)
-            cells << timeCell(head, gases[std::size_t(n - 1)], n, time.column, time.text);
-        cells << kBlankMark;
-        SetGridRow(grid, time.row, 0, false, cells);
+        SetGridRow(grid, kAverageRow + k, 0, false, cells);
     }
 }
 
@@ -112,7 +106,7 @@ void FillTrendDetail(DetailFill &fill, bool barHole)
     QStringList captions;
     for (const LogChannel &gas : gases)
         captions << gas.Caption();
-    WriteCaptionRow(grid, captions << QStringLiteral("Temperature"));
+    WriteCaptionRow(grid, captions);
     writeStatisticsRows(grid, head, gases);
     WriteLevelRows(grid, head, gases, kFirstLevelRow);
 
