@@ -50,7 +50,7 @@ void FillAlarmTrendDetail(DetailFill &fill)
 {
     FlexGrid &grid = fill.grid;
     StartPropertyTable(grid, kCols, kRows);
-    const dao::Recordset found = logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
+    const dao::Recordset found = OpenLogHeadRow(fill);
     if (found.atEnd())
         return;
     const logstore::HeadRow head(found);

@@ -12,44 +12,36 @@ namespace logdetail {
 namespace {
 
 constexpr int kCols = 2;
-constexpr int kRows = 10;
 constexpr int kGases = 6;
 constexpr int kConcentrationMode = 4;
 constexpr float kNoData = -101;
+
+void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &snap)
+{
+    for (int gas = 1; gas <= kGases; ++gas) {
+        const GasRange range = NullsAs(ReadRange(snap, gas, false), kNoData);
+        const QString caption = CaptionCell(snap.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range);
+        if (caption == NoGasCaption())
+            continue;
+        const bool concentration = head.int32(QStringLiteral("LunchBreak"), qint32(kNoData)) == kConcentrationMode;
+        const bool shown = head.flag(schema::gasColumn(gas, QStringLiteral("Enable")), false);
+        const float value = snap.single(schema::gasColumn(gas, QStringLiteral("val")), kNoData);
+        SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750), caption});
+        SetGridRow(grid, 9, 0, false,
+                   {modMain::LoadText(concentration ? 5691 : 5692),
+                    shown ? ReadingCell(value, range, {}, false, 0) : kNoValue});
+        return;
+    }
+}
 
 } // namespace
 
 void FillBenzeneDetail(DetailFill &fill)
 {
-    FlexGrid &grid = fill.grid;
-    StartPropertyTable(grid, kCols, kRows);
-    const dao::Recordset found = logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
-    if (!found.atEnd()) {
-        const logstore::HeadRow head(found);
-        WriteSnapshotIdentityRows(grid, head);
-        const bool concentration = head.int32(QStringLiteral("LunchBreak"), qint32(kNoData)) == kConcentrationMode;
-
-        const dao::Recordset newest = NewestDetailRows(fill, QStringLiteral("SnapShot"), 1);
-        if (!newest.atEnd()) {
-            const logstore::HeadRow snap(newest);
-            for (int gas = 1; gas <= kGases; ++gas) {
-                const GasRange range = NullsAs(ReadRange(snap, gas, false), kNoData);
-                const QString caption =
-                    CaptionCell(snap.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range);
-                if (caption == NoGasCaption())
-                    continue;
-                const float value = snap.single(schema::gasColumn(gas, QStringLiteral("val")), kNoData);
-                const bool shown = head.flag(schema::gasColumn(gas, QStringLiteral("Enable")), false);
-                SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750), caption});
-                SetGridRow(grid, 9, 0, false,
-                           {modMain::LoadText(concentration ? 5691 : 5692),
-                            shown ? ReadingCell(value, range, {}, false, 0) : kNoValue});
-                break;
-            }
-            MergeIdentityRows(grid);
-        }
-    }
-    FinishPropertyTable(grid);
+    FillSnapshotTable(fill, kCols, QStringLiteral("SnapShot"),
+                      [&fill](const logstore::HeadRow &head, const logstore::HeadRow &snap) {
+                          writeReadings(fill.grid, head, snap);
+                      });
 }
 
 } // namespace logdetail

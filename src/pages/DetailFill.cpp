@@ -4,9 +4,14 @@
 
 namespace logdetail {
 
+dao::Recordset OpenLogHeadRow(DetailFill &fill)
+{
+    return logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
+}
+
 bool LogIsStored(DetailFill &fill)
 {
-    return !logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model).atEnd();
+    return !OpenLogHeadRow(fill).atEnd();
 }
 
 qint64 DetailRowCount(DetailFill &fill, const QString &table)

@@ -32,7 +32,9 @@ struct DetailFill
     std::optional<Notice> notice;
 };
 
-// Whether the log's Log_Head row, of its model, is stored.
+// The log's Log_Head row, of its model; none when the log is not stored (deleted since it was
+// listed, or of another model).
+dao::Recordset OpenLogHeadRow(DetailFill &fill);
 bool LogIsStored(DetailFill &fill);
 
 // The detail rows of the log in one of its detail tables (the program's own table names, never

@@ -12,7 +12,6 @@ namespace logdetail {
 
 namespace {
 
-constexpr int kRows = 10;
 constexpr int kReadingRow = 9;
 // The gases a leak check shows: gas 1 always, gases 2 and 4 when the leak row enables them.
 constexpr int kFirstGas = 1;
@@ -23,41 +22,36 @@ bool enabled(const logstore::HeadRow &row, int gas)
     return row.flag(schema::gasColumn(gas, QStringLiteral("Enable")), false);
 }
 
+// The caption and reading of a gas in column `col`; the reading only when `shown`.
 void writeGas(FlexGrid &grid, int col, const logstore::HeadRow &leak, int gas, bool shown)
 {
     const GasRange range = ReadRange(leak, gas, false);
-    grid.setTextMatrix(kCaptionRow, col, CaptionCell(leak.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range));
+    const QString name = leak.text(schema::gasColumn(gas, QStringLiteral("Name")), QString());
+    grid.setTextMatrix(kCaptionRow, col, CaptionCell(name, range));
     const std::optional<float> value = SingleOrNull(leak, schema::gasColumn(gas, QStringLiteral("val")));
     grid.setTextMatrix(kReadingRow, col, shown ? ReadingCell(value, range, {}, false, 0) : kNoValue);
+}
+
+void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &leak)
+{
+    SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750)});
+    SetGridRow(grid, kReadingRow, 0, false, {leak.text(QStringLiteral("Mode"), QString())});
+    writeGas(grid, 1, leak, kFirstGas, enabled(head, kFirstGas));
+    for (const int gas : kOptionalGases) {
+        if (!enabled(leak, gas))
+            continue;
+        grid.setCols(grid.Cols() + 1);
+        writeGas(grid, grid.Cols() - 1, leak, gas, enabled(head, gas));
+    }
 }
 
 } // namespace
 
 void FillLeakDetail(DetailFill &fill)
 {
-    FlexGrid &grid = fill.grid;
-    StartPropertyTable(grid, 2, kRows);
-    const dao::Recordset found = logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
-    if (!found.atEnd()) {
-        const logstore::HeadRow head(found);
-        WriteSnapshotIdentityRows(grid, head);
-
-        const dao::Recordset newest = NewestDetailRows(fill, QStringLiteral("Leak"), 1);
-        if (!newest.atEnd()) {
-            const logstore::HeadRow leak(newest);
-            SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750)});
-            SetGridRow(grid, kReadingRow, 0, false, {leak.text(QStringLiteral("Mode"), QString())});
-            writeGas(grid, 1, leak, kFirstGas, enabled(head, kFirstGas));
-            MergeIdentityRows(grid);
-            for (const int gas : kOptionalGases) {
-                if (!enabled(leak, gas))
-                    continue;
-                grid.setCols(grid.Cols() + 1);
-                writeGas(grid, grid.Cols() - 1, leak, gas, enabled(head, gas));
-            }
-        }
-    }
-    FinishPropertyTable(grid);
+    FillSnapshotTable(fill, 2, QStringLiteral("Leak"), [&fill](const logstore::HeadRow &head, const logstore::HeadRow &leak) {
+        writeReadings(fill.grid, head, leak);
+    });
 }
 
 } // namespace logdetail

@@ -62,6 +62,23 @@ void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions)
     SetGridRow(grid, kCaptionRow, 0, false, cells << QStringLiteral("Temperature"));
 }
 
+void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable, const ReadingsWriter &writeReadings)
+{
+    constexpr int kSnapshotRows = 10;
+    StartPropertyTable(fill.grid, cols, kSnapshotRows);
+    const dao::Recordset found = OpenLogHeadRow(fill);
+    if (!found.atEnd()) {
+        const logstore::HeadRow head(found);
+        WriteSnapshotIdentityRows(fill.grid, head);
+        const dao::Recordset newest = NewestDetailRows(fill, readingsTable, 1);
+        if (!newest.atEnd()) {
+            writeReadings(head, logstore::HeadRow(newest));
+            MergeIdentityRows(fill.grid);
+        }
+    }
+    FinishPropertyTable(fill.grid);
+}
+
 void MergeIdentityRows(FlexGrid &grid)
 {
     for (int row = 1; row < grid.Rows(); ++row)

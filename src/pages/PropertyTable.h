@@ -1,7 +1,11 @@
 #pragma once
 
+#include "pages/DetailFill.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class FlexGrid;
 namespace logstore { class HeadRow; }
@@ -28,6 +32,12 @@ void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head);
 // Row 8 of a table with a temperature column: "Gas(FullScale)", the captions of gases 1 to 4 and
 // "Temperature".
 void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions);
+// The table of a snapshot log (snap, leak-check and benzene select), 10 rows of `cols` columns: the
+// identity rows from its Log_Head row and, when the log has a row in `readingsTable`, rows 8 and 9
+// by `writeReadings` from the Log_Head row and the newest readings row, with the identity rows
+// merged. Without a Log_Head row the table stays empty below its heading; it is formatted all the same.
+using ReadingsWriter = std::function<void(const logstore::HeadRow &head, const logstore::HeadRow &readings)>;
+void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable, const ReadingsWriter &writeReadings);
 // Merge flags on for rows 1 to 7, off from row 8 to the last.
 void MergeIdentityRows(FlexGrid &grid);
 // The closing format: row 8 light grey from column 1, every column left-aligned, row 0 and the

@@ -87,7 +87,7 @@ void FillTrendDetail(DetailFill &fill, bool barHole)
 {
     FlexGrid &grid = fill.grid;
     StartPropertyTable(grid, kCols, kRows);
-    const dao::Recordset found = logstore::OpenHeadRow(fill.db, fill.seqNo, fill.model);
+    const dao::Recordset found = OpenLogHeadRow(fill);
     if (found.atEnd())
         return;
     const logstore::HeadRow head(found);

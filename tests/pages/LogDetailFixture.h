@@ -19,7 +19,10 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTest>
 #include <QVariantMap>
+
+#include <tuple>
 
 class LogDetailFixture
 {
@@ -165,6 +168,22 @@ inline QString dumpGrid(const FlexGrid &grid)
         lines << QStringLiteral("%1 %2 %3").arg(row, 2).arg(flags, cells.join(QStringLiteral(" | ")));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Cells of the grid and the texts they should hold: row, column, text.
+using Cells = QList<std::tuple<int, int, QString>>;
+
+inline void checkCells(const FlexGrid &grid, const Cells &cells)
+{
+    for (const auto &[row, col, text] : cells)
+        QVERIFY2(grid.TextMatrix(row, col) == text,
+                 qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"").arg(row).arg(col).arg(grid.TextMatrix(row, col), text)));
+}
+
+// Column values for a case table: with({{"Gas1Enable", 0}}).
+inline QVariantMap with(std::initializer_list<std::pair<const QString, QVariant>> columns)
+{
+    return QVariantMap(columns);
 }
 
 // The lines of a dump written as a raw string that starts and ends on a line of its own.

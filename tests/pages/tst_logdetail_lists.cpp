@@ -6,8 +6,6 @@
 
 namespace {
 
-using Cells = QList<std::tuple<int, int, QString>>;
-
 QString eventDate(int minute)
 {
     return QStringLiteral("2024-03-15 08:%1:00").arg(minute, 2, 10, QLatin1Char('0'));
@@ -59,16 +57,6 @@ private slots:
     void gasTestVariants();
 
 private:
-    void checkCells(const Cells &cells)
-    {
-        for (const auto &[row, col, text] : cells)
-            QVERIFY2(m_fixture->grid().TextMatrix(row, col) == text,
-                     qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"")
-                                    .arg(row)
-                                    .arg(col)
-                                    .arg(m_fixture->grid().TextMatrix(row, col), text)));
-    }
-
     std::optional<LogDetailFixture> m_fixture;
 };
 
@@ -146,7 +134,7 @@ void tst_LogDetailLists::eventLists()
     storeRows(table, count, [&](int k) { return k == count - 1 ? lastRow : row; });
     QVERIFY(m_fixture->fill(key).isEmpty());
     QCOMPARE(m_fixture->grid().Rows(), rows);
-    checkCells(cells);
+    checkCells(m_fixture->grid(), cells);
     for (int r = 0; r < rows; ++r)
         QVERIFY(!m_fixture->grid().MergeRow(r));
 }
@@ -203,9 +191,6 @@ void tst_LogDetailLists::gasTestVariants_data()
     QTest::addColumn<int>("tests");
     QTest::addColumn<QVariantMap>("changes"); // of the newest test
     QTest::addColumn<Cells>("cells");
-    const auto with = [](std::initializer_list<std::pair<const QString, QVariant>> changes) {
-        return QVariantMap(changes);
-    };
     QTest::newRow("no tests") << "12 b" << 0 << with({}) << Cells{{0, 4, "Judge"}, {1, 0, ""}};
     QTest::newRow("two tests: no total line") << "12 b" << 2 << with({}) << Cells{{8, 1, "H2S(30.0ppm)"}, {9, 0, ""}};
     QTest::newRow("five calibrations") << "12 H" << 5 << with({})
@@ -255,7 +240,7 @@ void tst_LogDetailLists::gasTestVariants()
         return test;
     });
     QVERIFY(m_fixture->fill(key).isEmpty());
-    checkCells(cells);
+    checkCells(m_fixture->grid(), cells);
 }
 
 QTEST_MAIN(tst_LogDetailLists)

@@ -6,13 +6,6 @@
 
 namespace {
 
-using Cells = QList<std::tuple<int, int, QString>>;
-
-QVariantMap with(std::initializer_list<std::pair<const QString, QVariant>> changes)
-{
-    return QVariantMap(changes);
-}
-
 QVariantMap snapHead(int types, const QVariantMap &changes)
 {
     QVariantMap head = LogDetailFixture::sampleTrendHead();
@@ -251,11 +244,7 @@ void tst_LogDetailSnaps::variants()
     FlexGrid &grid = m_fixture->grid();
     QCOMPARE(grid.Cols(), cols);
     QCOMPARE(grid.Rows(), 10);
-    for (const auto &[row, col, text] : cells)
-        QVERIFY2(grid.TextMatrix(row, col) == text, qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"")
-                                                                   .arg(row)
-                                                                   .arg(col)
-                                                                   .arg(grid.TextMatrix(row, col), text)));
+    checkCells(grid, cells);
     for (int row = 1; row < grid.Rows(); ++row)
         QCOMPARE(grid.MergeRow(row), row <= 7);
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-using Cells = QList<std::tuple<int, int, QString>>;
-
 // A trend file of `records` records whose record 361, the alarm moment, holds `alarmValues`.
 void writeAlarmTrendFile(const QString &path, int records, const std::array<float, 5> &alarmValues)
 {
@@ -64,16 +62,6 @@ private slots:
     void fillsWriteNoFile();
 
 private:
-    void checkCells(const Cells &cells)
-    {
-        for (const auto &[row, col, text] : cells)
-            QVERIFY2(m_fixture->grid().TextMatrix(row, col) == text,
-                     qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"")
-                                    .arg(row)
-                                    .arg(col)
-                                    .arg(m_fixture->grid().TextMatrix(row, col), text)));
-    }
-
     std::optional<LogDetailFixture> m_fixture;
 };
 
@@ -110,9 +98,6 @@ void tst_LogDetailTrends::intervalTrendVariants_data()
     QTest::addColumn<QVariantMap>("changes");
     QTest::addColumn<bool>("makerMode");
     QTest::addColumn<Cells>("cells");
-    const auto with = [](std::initializer_list<std::pair<const QString, QVariant>> changes) {
-        return QVariantMap(changes);
-    };
     QTest::newRow("lunch break note before ' to '")
         << with({{"LunchBreak", 1}}) << false
         << Cells{{2, 1, "3/14/2024 9:00:00 AM (After Lunch break)  to 3/14/2024 10:00:00 AM"}};
@@ -200,7 +185,7 @@ void tst_LogDetailTrends::intervalTrendVariants()
     LogDetailFixture::insertHead(head);
     Globals::MakerMode = makerMode;
     QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
-    checkCells(cells);
+    checkCells(m_fixture->grid(), cells);
 }
 
 void tst_LogDetailTrends::barHoleLog()
@@ -292,9 +277,6 @@ void tst_LogDetailTrends::alarmTrendVariants_data()
     QTest::addColumn<bool>("makerMode");
     QTest::addColumn<QList<float>>("alarmValues");
     QTest::addColumn<Cells>("cells");
-    const auto with = [](std::initializer_list<std::pair<const QString, QVariant>> changes) {
-        return QVariantMap(changes);
-    };
     const QList<float> values{12, 20.8f, -100, 3.3f, 25.3f};
     QTest::newRow("disabled channel despite its value") << with({{"Gas1Enable", 0}}) << false << values
                                                         << Cells{{9, 1, "-----"}, {8, 1, "CH4(100%LEL)"}};
@@ -333,7 +315,7 @@ void tst_LogDetailTrends::alarmTrendVariants()
                         {alarmValues[0], alarmValues[1], alarmValues[2], alarmValues[3], alarmValues[4]});
     Globals::MakerMode = makerMode;
     QVERIFY(m_fixture->fill(QStringLiteral("12 K")).isEmpty());
-    checkCells(cells);
+    checkCells(m_fixture->grid(), cells);
 }
 
 void tst_LogDetailTrends::alarmTrendFile_data()
