@@ -56,6 +56,7 @@ private slots:
     void otherEntries();
     void modelWithQuote();
     void channelColumnShownAgain();
+    void columnsFitTheTable();
     void databaseCannotBeOpened_data();
     void databaseCannotBeOpened();
     void failedQuery_data();
@@ -206,6 +207,20 @@ void tst_LogDetailDispatch::channelColumnShownAgain()
     QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
     QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), kFolderRows);
+}
+
+void tst_LogDetailDispatch::columnsFitTheTable()
+{
+    storeLog(1);
+    m_fixture->window.resize(1200, 900);
+    FlexGrid &grid = m_fixture->grid();
+    QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
+    // Six columns share the width: a fifth for the labels, the rest in equal parts.
+    const int labels = grid.ColWidth(0);
+    QVERIFY2(labels > 0 && qAbs(grid.ColWidth(1) - labels) <= 20, qPrintable(QString::number(grid.ColWidth(1))));
+    QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
+    // Two columns: three tenths for the labels.
+    QVERIFY2(qAbs(grid.ColWidth(0) - labels * 3 / 2) <= 20, qPrintable(QString::number(grid.ColWidth(0))));
 }
 
 void tst_LogDetailDispatch::databaseCannotBeOpened_data()
