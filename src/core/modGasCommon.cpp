@@ -77,11 +77,6 @@ constexpr std::array<ThresholdWord, 6> kThresholdWords = {{
 constexpr std::array<qint16, 7> kIntervals = {10, 20, 30, 60, 180, 300, 600};
 constexpr qint16 kOtherIntervalIndex = 5;
 
-// Channel fields of GasListInfo.
-constexpr qint16 kInfoName = 0;
-constexpr qint16 kInfoFullScale = 1;
-constexpr qint16 kInfoDecimals = 3;
-constexpr qint16 kInfoUnit = 4;
 constexpr qint16 kTemperatureChannel = 4;
 
 qint16 decimalsOf(const QVariant &decimals)
@@ -218,15 +213,16 @@ QString GasCaption(const GasChannelSource *record, qint16 channel)
 {
     if (!record)
         return kNoCaption;
-    const QString name = record->GasListInfo(channel, kInfoName).toString();
+    const QString name = record->GasListInfo(channel, GasChannelInfo::Name).toString();
     if (name.trimmed().isEmpty())
         return kNoCaption;
     const GasChannelSource::CaptionRule rule = record->captionRule();
     if (rule == GasChannelSource::CaptionRule::TemperatureChannel && channel == kTemperatureChannel)
         return QStringLiteral("Temperature");
-    const qint16 decimals = decimalsOf(record->GasListInfo(channel, kInfoDecimals));
-    return captionOf(name, recordFullScaleText(record->GasListInfo(channel, kInfoFullScale), decimals, rule),
-                     record->GasListInfo(channel, kInfoUnit).toString());
+    const qint16 decimals = decimalsOf(record->GasListInfo(channel, GasChannelInfo::Point));
+    const QVariant fullScale = record->GasListInfo(channel, GasChannelInfo::Full);
+    return captionOf(name, recordFullScaleText(fullScale, decimals, rule),
+                     record->GasListInfo(channel, GasChannelInfo::Unit).toString());
 }
 
 namespace detail {

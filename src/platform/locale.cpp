@@ -59,14 +59,26 @@ QString timeSeparator()
     return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
 }
 
-QString generalDateText(const QDateTime &dateTime)
+GeneralDateFormat::GeneralDateFormat() : m_datePattern(shortDatePattern()), m_timePattern(longTimePattern()) {}
+
+QString GeneralDateFormat::text(const QDateTime &dateTime) const
 {
     if (!dateTime.isValid())
         return {};
-    const QString date = QLocale().toString(dateTime.date(), shortDatePattern());
-    if (dateTime.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + longTimeText(dateTime.time());
+    const QDate date = dateTime.date();
+    if (date != m_lastDate) {
+        m_lastDate = date;
+        m_lastDateText = m_locale.toString(date, m_datePattern);
+    }
+    const QTime time = dateTime.time();
+    if (time == QTime(0, 0))
+        return m_lastDateText;
+    return m_lastDateText + QLatin1Char(' ') + m_locale.toString(time, m_timePattern);
+}
+
+QString generalDateText(const QDateTime &dateTime)
+{
+    return GeneralDateFormat().text(dateTime);
 }
 
 QString nowText()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // The user's number and date formats, read from the default QLocale (the system locale unless a
@@ -15,6 +17,24 @@ QString listSeparator();
 // and no zone name: the "general date" of the program's texts. At exactly midnight the date
 // stands alone.
 QString generalDateText(const QDateTime &dateTime);
+// The general date with the locale's patterns read once, for a filler that writes a date in every
+// row of a long table. Keep one for the fill: the locale is the one in use when it was made.
+class GeneralDateFormat
+{
+public:
+    GeneralDateFormat();
+    // As generalDateText.
+    QString text(const QDateTime &dateTime) const;
+
+private:
+    QLocale m_locale;
+    QString m_datePattern;
+    QString m_timePattern;
+    // Rows of a table mostly share their day: the text of the last day written.
+    mutable QDate m_lastDate;
+    mutable QString m_lastDateText;
+};
+
 // generalDateText of the computer's clock now.
 QString nowText();
 QString shortDateText(const QDate &date);

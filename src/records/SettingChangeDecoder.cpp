@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <span>
@@ -173,10 +174,23 @@ QByteArray blockOf(const QString &text)
     return QByteArray::fromHex(digits);
 }
 
+// The bytes of the leading pairs of hexadecimal digits of the text.
+QByteArray readableBytesOf(const QString &text)
+{
+    const QByteArray digits = text.toLatin1();
+    const auto isDigit = [&digits](qsizetype at) { return std::isxdigit(static_cast<unsigned char>(digits.at(at))); };
+    qsizetype readable = 0;
+    while (readable + 1 < digits.size() && isDigit(readable) && isDigit(readable + 1))
+        readable += 2;
+    return QByteArray::fromHex(digits.left(readable));
+}
+
 class Block
 {
 public:
     explicit Block(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    int size() const { return int(m_bytes.size()); }
 
     quint8 byte(int at) const { return quint8(m_bytes.at(at)); }
     quint16 word(int at) const { return quint16(byte(at) << 8 | byte(at + 1)); }
@@ -258,14 +272,29 @@ QString labelText(const Field &field, int gas)
     return label;
 }
 
+// Only the fields that lie wholly within the first `limit` bytes of both blocks.
 void appendChanges(QStringList &lines, std::span<const Field> fields, const Block &older, const Block &newer,
-                   int start, int gas, int decimals)
+                   int start, int gas, int decimals, int limit)
 {
     for (const Field &field : fields) {
         const int at = start + field.offset;
-        if (changed(field, older, newer, at))
+        if (at + field.length <= limit && changed(field, older, newer, at))
             lines << labelText(field, gas) + QLatin1Char('\t') + valueText(field, newer, at, decimals);
     }
+}
+
+QStringList changeLines(const Block &before, const Block &after)
+{
+    const int limit = std::min(before.size(), after.size());
+    QStringList lines;
+    for (int gas = 1; gas <= kGasSections; ++gas) {
+        const int start = kGasSectionSize * (gas - 1);
+        const int decimalsAt = start + kUnitDecimalsOffset;
+        const int decimals = decimalsAt < limit ? after.byte(decimalsAt) & 0x0F : 0;
+        appendChanges(lines, kGasFields, before, after, start, gas, decimals, limit);
+    }
+    appendChanges(lines, kCommonFields, before, after, 0, 0, 0, limit);
+    return lines;
 }
 
 } // namespace
@@ -276,16 +305,12 @@ QStringList ChangeLines(const QString &older, const QString &newer)
         throw Failure(Failure::Kind::Invalid,
                       QStringLiteral("Two setting blocks of the same length, %1 bytes at least, are compared")
                           .arg(kDecodedBytes));
-    const Block before(blockOf(older));
-    const Block after(blockOf(newer));
-    QStringList lines;
-    for (int gas = 1; gas <= kGasSections; ++gas) {
-        const int start = kGasSectionSize * (gas - 1);
-        const int decimals = after.byte(start + kUnitDecimalsOffset) & 0x0F;
-        appendChanges(lines, kGasFields, before, after, start, gas, decimals);
-    }
-    appendChanges(lines, kCommonFields, before, after, 0, 0, 0);
-    return lines;
+    return changeLines(Block(blockOf(older)), Block(blockOf(newer)));
+}
+
+QStringList ReadableChangeLines(const QString &older, const QString &newer)
+{
+    return changeLines(Block(readableBytesOf(older)), Block(readableBytesOf(newer)));
 }
 
 } // namespace settingchange

@@ -16,4 +16,9 @@ constexpr int kDecodedBytes = 214;
 // pairs, differ in length or hold fewer than kDecodedBytes bytes.
 QStringList ChangeLines(const QString &older, const QString &newer);
 
+// As ChangeLines for stored blocks that may be damaged: each text is read up to its first pair of
+// characters that are not two hexadecimal digits, and only the settings that lie wholly within
+// what both texts spell out are compared (none for an empty or unreadable text). Never fails.
+QStringList ReadableChangeLines(const QString &older, const QString &newer);
+
 } // namespace settingchange

@@ -128,6 +128,16 @@ public:
     // Opens the browsed log on the data view page.
     void cmdDetail_Click() {}
 
+    // ---------------------------------------------------------------- data view tables
+    // (frmMainBrowseTable.cpp)
+    // Fills the data view's summary grid and, in its Table view, its table with the browsed log.
+    // False after a failure, which has been shown to the user.
+    bool ShowBrowseTable();
+    // The data view's summary grid for an interval trend or bar-hole log (by BrowseDatas.Types),
+    // and for an alarm trend.
+    void FillIntervalSummary(const clsInterval &record);
+    void FillAlarmSummary(const clsAlarm &record);
+
     // ---------------------------------------------------------------- controls
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};

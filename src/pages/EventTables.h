@@ -1,0 +1,14 @@
+#pragma once
+
+class BrowsePage;
+class BrowseDatasType;
+
+// The table of an event log on the data view, read from the database: alarm events (LogType 5),
+// trouble events (6), power events (7) or setting changes (14), newest first, each row keeping
+// the date-time it shows as row data. The log is found by the browsed model and SeqNo; a log that
+// is not stored, or that has no rows, shows the header row alone. A power-on row is green; the
+// lines of every second setting change, counted from the oldest, are grey. Setting changes are
+// read oldest first and shown as the lines of the settings each changed (the first against a
+// blank block), then ordered newest first, a change keeping the order of its lines. Null fields
+// give empty cells. Throws the Failure of a database that cannot be opened or read.
+void FillEventTable(BrowsePage &page, BrowseDatasType &browse);

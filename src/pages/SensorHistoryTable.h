@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+class BrowsePage;
+class BrowseDatasType;
+
+// The LogType of a sensor change history.
+inline constexpr qint32 kSensorHistoryType = 8;
+
+// The sensor change history (LogType 8) on the data view, read from the database: the summary
+// grid with the log's serial number, user and download time ("-----" when the log is not stored),
+// and the table of its sensor changes, newest first, each row keeping its date-time as row data.
+// A database without a SensorHistory table shows the header row alone. Throws the Failure of a
+// database that cannot be opened or read.
+void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse);

@@ -1,0 +1,142 @@
+#include "pages/SnapshotTables.h"
+
+#include "core/StatusCodeColor.h"
+#include "core/TextResources.h"
+#include "core/ValueCell.h"
+#include "core/modGasCommon.h"
+#include "pages/BrowsePage.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "platform/locale.h"
+#include "platform/wincolor.h"
+#include "records/BrowseDatasType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr qint16 kGasChannels = 4;
+constexpr qint16 kChannels = 5; // and the temperature channel 4
+constexpr int kFirstGasColumn = 4;
+constexpr qint16 kConcentrationMode = 4;
+const QString kNoCaption = QStringLiteral("----(---)");
+
+// The channel's settings for a snapshot reading: the normal range only; `withUpperLimit` false
+// never gives "-OVER".
+valuecell::ChannelScale readingScale(const clsSnapShot &record, qint16 channel, bool withUpperLimit)
+{
+    valuecell::ChannelScale scale = valuecell::channelScale(record, channel);
+    if (!withUpperLimit)
+        scale.upperLimit = 0;
+    return scale;
+}
+
+// The status flags of a reading as the 16-bit value they are stored as.
+qint16 statusFlags(float flags)
+{
+    if (!std::isfinite(flags))
+        return 0;
+    using Limits = std::numeric_limits<qint16>;
+    return qint16(std::clamp(std::nearbyint(flags), float(Limits::min()), float(Limits::max())));
+}
+
+void align(FlexGrid &grid)
+{
+    grid.setColAlignment(-1, FlexGrid::flexAlignCenterCenter);
+    grid.setColAlignment(1, FlexGrid::flexAlignLeftCenter);
+    grid.setCellAlignment(0, 0, grid.Rows() - 1, grid.Cols() - 1, FlexGrid::flexAlignCenterCenter);
+}
+
+QVariantList readingHead(const clsSnapShot &record, qint32 reading, const QString &dateText)
+{
+    return {reading + 1, record.UserID(reading), record.StationID(reading), dateText};
+}
+
+void fillSnapTable(FlexGrid &grid, const clsSnapShot &record)
+{
+    grid.ClearAll();
+    grid.setCols(9);
+    grid.setRows(2 * record.SnapCount() + 1);
+    QVariantList header{modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609),
+                        modMain::LoadText(5621)};
+    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+        header << modGasCommon::GasCaption(&record, channel);
+    header << QStringLiteral("Temparatue");
+    SetGridRow(grid, 0, 0, false, header);
+
+    std::array<valuecell::ChannelScale, kChannels> scales;
+    for (qint16 channel = 0; channel < kChannels; ++channel)
+        scales[std::size_t(channel)] = readingScale(record, channel, channel < kGasChannels);
+    const QString firstName = record.GasListInfo(0, GasChannelInfo::Name).toString();
+    const userlocale::GeneralDateFormat dates;
+    for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
+        const int valueRow = 2 * reading + 1;
+        const QDateTime date = record.GasDate(reading);
+        QVariantList values = readingHead(record, reading, dates.text(date));
+        QVariantList statuses{QString(), QString(), QString(), QString()};
+        for (qint16 channel = 0; channel < kChannels; ++channel) {
+            const valuecell::ChannelScale &scale = scales[std::size_t(channel)];
+            QString value = valuecell::ValueText(record.GasValue(channel, reading), false, scale);
+            if (channel == 0 && record.HCname(reading) != firstName)
+                value += QStringLiteral(" (") + record.HCname(reading) + QLatin1Char(')');
+            values << value;
+            const qint16 code = modGasCommon::AlarmFlagCode(statusFlags(record.GasEvent(channel, reading)));
+            statuses << valuecell::CodeText(code, scale.decimals);
+            const quint32 colour = channel < kGasChannels ? StatusCodeColor(code, 0) : 0;
+            if (colour != 0)
+                grid.setCellBackColor(valueRow + 1, kFirstGasColumn + channel, wincolor::toQColor(colour));
+        }
+        SetGridRow(grid, valueRow, 0, false, values);
+        SetGridRow(grid, valueRow + 1, 0, false, statuses);
+        grid.setRowData(valueRow, date);
+        grid.setRowData(valueRow + 1, date);
+    }
+    align(grid);
+}
+
+// The first channel from 0 to 4 that has a name; none when no channel has one.
+std::optional<qint16> benzeneChannel(const clsSnapShot &record)
+{
+    for (qint16 channel = 0; channel < kChannels; ++channel) {
+        if (modGasCommon::GasCaption(&record, channel) != kNoCaption)
+            return channel;
+    }
+    return std::nullopt;
+}
+
+void fillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
+{
+    const std::optional<qint16> channel = benzeneChannel(record);
+    grid.ClearAll();
+    grid.setCols(6);
+    grid.setRows(record.SnapCount() + 1);
+    SetGridRow(grid, 0, 0, false,
+               {modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609), modMain::LoadText(5621),
+                modMain::LoadText(5690), channel ? modGasCommon::GasCaption(&record, *channel) : kNoCaption});
+
+    const std::optional<valuecell::ChannelScale> scale =
+        channel ? std::optional(readingScale(record, *channel, false)) : std::nullopt;
+    const userlocale::GeneralDateFormat dates;
+    for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
+        const QDateTime date = record.GasDate(reading);
+        QVariantList cells = readingHead(record, reading, dates.text(date));
+        cells << modMain::LoadText(record.LunchBreak(reading) == kConcentrationMode ? 5691 : 5692);
+        cells << (scale ? valuecell::ValueText(record.GasValue(*channel, reading), false, *scale) : QStringLiteral("-----"));
+        SetGridRow(grid, reading + 1, 0, false, cells);
+        grid.setRowData(reading + 1, date);
+    }
+    align(grid);
+}
+
+} // namespace
+
+void FillSnapshotTable(BrowsePage &page, BrowseDatasType &browse)
+{
+    if (browse.Types == snapshotlog::kBenzeneType)
+        fillBenzeneTable(*page.vfgBrowse, browse.Benzene());
+    else
+        fillSnapTable(*page.vfgBrowse, browse.Snap());
+}

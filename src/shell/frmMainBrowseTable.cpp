@@ -1,0 +1,20 @@
+#include "pages/BrowsePage.h"
+#include "pages/BrowseTable.h"
+#include "pages/IntervalTrendSummary.h"
+#include "shell/frmMain.h"
+#include "trendsearch/AlarmTrendSummary.h"
+
+bool frmMain::ShowBrowseTable()
+{
+    return ::ShowBrowseTable(*pages.browse, BrowseDatas);
+}
+
+void frmMain::FillIntervalSummary(const clsInterval &record)
+{
+    ::FillIntervalSummary(*pages.browse->vfgSummary, record, BrowseDatas.Types);
+}
+
+void frmMain::FillAlarmSummary(const clsAlarm &record)
+{
+    ::FillAlarmSummary(*pages.browse->vfgSummary, record);
+}

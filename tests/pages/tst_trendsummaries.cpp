@@ -1,0 +1,357 @@
+#include "BrowseFixture.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kInterval = 1;
+constexpr qint32 kAlarm = 2;
+constexpr qint32 kBarHole = 9;
+
+const QString kStartText = QStringLiteral("3/14/2024 9:05:07 AM");
+
+// A trend log of `types` with four gas channels: CH4 0-100 %LEL with statistics, levels and an
+// upper limit of 50; O2 0-25.0 vol%; an unnamed channel 2; H2S 0-100.0 ppm with data but disabled;
+// and a temperature channel. One sample.
+QVariantMap trendHead(qint32 seqNo, qint32 types)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Last"), at(3600));
+    head.insert(QStringLiteral("Sampling"), types == kBarHole ? 1 : 0);
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setChannel(head, 0,
+               {{GasChannelInfo::Avr, 12}, {GasChannelInfo::Max, 50}, {GasChannelInfo::Min, 0},
+                {GasChannelInfo::MaxDate, at(60)}, {GasChannelInfo::MinDate, at(120)}, {GasChannelInfo::Warning, 10},
+                {GasChannelInfo::Alarm, 20}, {GasChannelInfo::Third, 30}, {GasChannelInfo::Stel, 15},
+                {GasChannelInfo::Twa, 5}, {GasChannelInfo::LoFlag, 0}, {GasChannelInfo::UpperLimit, 50}});
+    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setChannel(head, 1,
+               {{GasChannelInfo::Avr, 20.9}, {GasChannelInfo::Max, 21}, {GasChannelInfo::Min, 18},
+                {GasChannelInfo::MaxDate, at(180)}, {GasChannelInfo::MinDate, at(240)}, {GasChannelInfo::Warning, 19.5},
+                {GasChannelInfo::Alarm, 18}, {GasChannelInfo::Third, 23.5}, {GasChannelInfo::Stel, -101},
+                {GasChannelInfo::Twa, -101}});
+    setChannel(head, 2, {{GasChannelInfo::Max, -101}, {GasChannelInfo::Enable, false}});
+    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+    setChannel(head, 3,
+               {{GasChannelInfo::Enable, false}, {GasChannelInfo::Avr, 3}, {GasChannelInfo::Max, 7.5},
+                {GasChannelInfo::Min, 0.5}, {GasChannelInfo::MaxDate, at(300)}, {GasChannelInfo::MinDate, at(360)},
+                {GasChannelInfo::Warning, 10}});
+    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    return head;
+}
+
+void storeTrend(const QVariantMap &head)
+{
+    insertRow(QStringLiteral("Log_Head"), head);
+    writeTrendFile(head, {{at(0), {1, 20.9f, -101, 0, 25}}});
+}
+
+} // namespace
+
+class tst_TrendSummaries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.emplace(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void intervalSummary();
+    void barHoleSummary();
+    void intervalAfterBarHoleShowsEveryRow();
+    void samplingPeriod_data();
+    void samplingPeriod();
+    void alarmSummary();
+    void gasCells_data();
+    void gasCells();
+    void twaLabel_data();
+    void twaLabel();
+    void blankedThirdChannel();
+    void formatting_data();
+    void formatting();
+
+private:
+    // Stores `head`, loads it as the data view does and fills the page in the Graph view, so that
+    // the summary shows the log as stored.
+    void showSummary(const QVariantMap &head)
+    {
+        storeTrend(head);
+        const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
+        const qint32 types = head.value(QStringLiteral("Types")).toInt();
+        if (types == kAlarm)
+            m_fixture->loadAlarm(seqNo);
+        else
+            m_fixture->loadInterval(seqNo);
+        m_fixture->page.optBrowse[1]->setChecked(true);
+        QVERIFY(m_fixture->show(types, seqNo));
+    }
+    FlexGrid &summary() { return m_fixture->summary(); }
+
+    std::optional<BrowseFixture> m_fixture;
+};
+
+void tst_TrendSummaries::intervalSummary()
+{
+    showSummary(trendHead(1, kInterval));
+    QCOMPARE(summary().Rows(), 19);
+    QCOMPARE(summary().Cols(), 6);
+    for (int row = 0; row < 19; ++row)
+        QVERIFY2(!summary().RowHidden(row), qPrintable(QString::number(row)));
+    const QList<QStringList> expected{
+        QStringList{"Property"} + QStringList(5, "Value"),
+        QStringList{"Name"} + QStringList(5, "LOG01"),
+        QStringList{"Sampling Date/Time"} + QStringList(5, kStartText + " to 3/14/2024 10:05:07 AM"),
+        QStringList{"Serial No."} + QStringList(5, "A1234"),
+        QStringList{"Station ID"} + QStringList(5, "ST01"),
+        QStringList{"User ID"} + QStringList(5, "USER01"),
+        QStringList{"Data Count"} + QStringList(5, "1"),
+        QStringList{"Interval Time (sec)"} + QStringList(5, "10"),
+        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)", "Temperature"},
+        {"Avg", "12 %LEL", "20.9 vol%", "-----", "3.0 ppm", "*****"},
+        {"Max", "50 %LEL", "21.0 vol%", "-----", "7.5 ppm", "*****"},
+        {"Max Date/Time", "03/14 09:06:07", "03/14 09:08:07", "-----", "03/14 09:10:07", "*****"},
+        {"Min", "0 %LEL", "18.0 vol%", "-----", "0.5 ppm", "*****"},
+        {"Min Date/Time", "03/14 09:07:07", "03/14 09:09:07", "-----", "03/14 09:11:07", "*****"},
+        {"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
+        {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
+        {"AlarmH", "30 %LEL", "23.5 vol%", "-----", "-----", "*****"},
+        {"STEL", "15 %LEL", "-----", "-----", "-----", "*****"},
+        {"TWA ", "5 %LEL", "-----", "-----", "-----", "*****"},
+    };
+    for (int row = 0; row < 19; ++row)
+        QCOMPARE(rowTexts(summary(), row), expected[row]);
+}
+
+void tst_TrendSummaries::barHoleSummary()
+{
+    showSummary(trendHead(1, kBarHole));
+    QCOMPARE(summary().Rows(), 19);
+    for (int row = 0; row < 19; ++row) {
+        const bool hidden = row == 9 || (row >= 14 && row <= 17);
+        QCOMPARE(summary().RowHidden(row), hidden);
+    }
+    QCOMPARE(rowTexts(summary(), 6), QStringList(6, "-----"));
+    QCOMPARE(summary().TextMatrix(10, 0), QStringLiteral("Max"));
+    QCOMPARE(summary().TextMatrix(18, 0), QStringLiteral("TWA "));
+}
+
+void tst_TrendSummaries::intervalAfterBarHoleShowsEveryRow()
+{
+    showSummary(trendHead(1, kBarHole));
+    showSummary(trendHead(2, kInterval));
+    for (int row = 0; row < summary().Rows(); ++row)
+        QVERIFY(!summary().RowHidden(row));
+    QCOMPARE(summary().TextMatrix(9, 1), QStringLiteral("12 %LEL"));
+}
+
+void tst_TrendSummaries::samplingPeriod_data()
+{
+    QTest::addColumn<int>("lunchBreak");
+    QTest::addColumn<QVariant>("last");
+    QTest::addColumn<QString>("period");
+    const QString note = QStringLiteral(" (After Lunch break) ");
+    QTest::newRow("start to end") << 0 << QVariant(at(3600)) << kStartText + " to 3/14/2024 10:05:07 AM";
+    QTest::newRow("lunch break") << 2 << QVariant(at(3600)) << kStartText + note + " to 3/14/2024 10:05:07 AM";
+    QTest::newRow("no end date") << 0 << QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC))
+                                 << kStartText + " to ";
+    QTest::newRow("lunch break, no end") << 1 << QVariant() << kStartText + note + " to ";
+    QTest::newRow("end at midnight") << 0 << QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC))
+                                     << kStartText + " to 3/15/2024";
+}
+
+void tst_TrendSummaries::samplingPeriod()
+{
+    QFETCH(int, lunchBreak);
+    QFETCH(QVariant, last);
+    QVariantMap head = trendHead(1, kInterval);
+    head.insert(QStringLiteral("LunchBreak"), lunchBreak);
+    head.insert(QStringLiteral("Last"), last);
+    showSummary(head);
+    QTEST(summary().TextMatrix(2, 1), "period");
+    QCOMPARE(summary().TextMatrix(2, 5), summary().TextMatrix(2, 1));
+}
+
+void tst_TrendSummaries::alarmSummary()
+{
+    QVariantMap head = trendHead(1, kAlarm);
+    head.insert(QStringLiteral("Dates"), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+    showSummary(head);
+    QCOMPARE(summary().Rows(), 14);
+    QCOMPARE(summary().Cols(), 6);
+    const QList<QStringList> expected{
+        QStringList{"Property"} + QStringList(5, "Value"),
+        QStringList{"Name"} + QStringList(5, "LOG01"),
+        QStringList{"Alarm Date/Time"} + QStringList(5, "1/1/1900"),
+        QStringList{"Serial No."} + QStringList(5, "A1234"),
+        QStringList{"Station ID"} + QStringList(5, "ST01"),
+        QStringList{"User ID"} + QStringList(5, "USER01"),
+        QStringList{"Data Count"} + QStringList(5, "1"),
+        QStringList{"Interval Time (sec)"} + QStringList(5, "10"),
+        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)", "Temperature"},
+        {"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
+        {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
+        {"AlarmH", "30 %LEL", "23.5 vol%", "-----", "-----", "*****"},
+        {"STEL", "15 %LEL", "-----", "-----", "-----", "*****"},
+        {"TWA ", "5 %LEL", "-----", "-----", "-----", "*****"},
+    };
+    for (int row = 0; row < 14; ++row) {
+        QCOMPARE(rowTexts(summary(), row), expected[row]);
+        QVERIFY(!summary().RowHidden(row));
+    }
+}
+
+// One cell of channel 0 (column 1) of a summary, by the channel's fields: which range and which
+// form a statistic or level shows in.
+void tst_TrendSummaries::gasCells_data()
+{
+    using Fields = QList<std::pair<qint32, QVariant>>;
+    QTest::addColumn<int>("types");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("expected");
+    const Fields lowRange{{GasChannelInfo::Full_l, 10},
+                          {GasChannelInfo::Point_l, 2},
+                          {GasChannelInfo::Unit_l, QStringLiteral("ppm")}};
+    const auto with = [&lowRange](Fields fields) { return lowRange + fields; };
+
+    QTest::newRow("avg in the low range") << kInterval << with({{GasChannelInfo::Avr, 2.5}, {GasChannelInfo::LoFlag, 16}})
+                                          << 9 << "2.50 ppm";
+    QTest::newRow("avg over the low range") << kInterval
+                                            << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, 16}}) << 9
+                                            << "over";
+    QTest::newRow("low-range bits not stored") << kInterval
+                                               << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, QVariant()}})
+                                               << 9 << "12 %LEL";
+    QTest::newRow("max stays in the normal range") << kInterval
+                                                   << with({{GasChannelInfo::Max, 12}, {GasChannelInfo::LoFlag, 16}})
+                                                   << 10 << "12 %LEL";
+    QTest::newRow("max over the full scale") << kInterval << Fields{{GasChannelInfo::Max, 101}} << 10 << "OVER";
+    QTest::newRow("max without data") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 10 << "-----";
+    QTest::newRow("no data hides avg") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 9 << "-----";
+    QTest::newRow("no data hides the max time") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 11 << "-----";
+    QTest::newRow("max blank mark") << kInterval << Fields{{GasChannelInfo::Max, -118}} << 11 << "-----";
+    QTest::newRow("max time not recorded")
+        << kInterval << Fields{{GasChannelInfo::MaxDate, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)}} << 11
+        << "*****";
+    QTest::newRow("min below the upper limit") << kInterval << Fields{{GasChannelInfo::Min, -6}} << 12 << "-OVER";
+    QTest::newRow("min within the upper limit") << kInterval << Fields{{GasChannelInfo::Min, -4}} << 12 << "-4 %LEL";
+    QTest::newRow("no upper limit") << kInterval
+                                    << Fields{{GasChannelInfo::Min, -60}, {GasChannelInfo::UpperLimit, 0}} << 12
+                                    << "-60 %LEL";
+    QTest::newRow("upper limit no data")
+        << kInterval << Fields{{GasChannelInfo::Min, -60}, {GasChannelInfo::UpperLimit, -101}} << 12 << "-60 %LEL";
+    QTest::newRow("disabled channel keeps its statistics")
+        << kInterval << Fields{{GasChannelInfo::Enable, false}} << 10 << "50 %LEL";
+    QTest::newRow("disabled channel hides its levels") << kInterval << Fields{{GasChannelInfo::Enable, false}} << 14
+                                                       << "-----";
+    QTest::newRow("warning in the low range") << kInterval
+                                              << with({{GasChannelInfo::Warning, 5}, {GasChannelInfo::LoFlag, 1}})
+                                              << 14 << "5.00 ppm";
+    QTest::newRow("alarm H follows the alarm bit")
+        << kInterval << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 16 << "7.50 ppm";
+    QTest::newRow("alarm H ignores the warning bit")
+        << kInterval << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 1}}) << 16 << "8 %LEL";
+    QTest::newRow("level not set") << kInterval << Fields{{GasChannelInfo::Stel, -101}} << 17 << "-----";
+    QTest::newRow("level as a status code") << kInterval << Fields{{GasChannelInfo::Twa, -107}} << 18 << "OVER";
+    QTest::newRow("level as a minus alarm code") << kInterval << Fields{{GasChannelInfo::Stel, -195}} << 17
+                                                 << "-STEL";
+    QTest::newRow("no full scale") << kInterval << Fields{{GasChannelInfo::Full, -101}} << 10 << "-----";
+    QTest::newRow("bar-hole max") << kBarHole << Fields{{GasChannelInfo::Max, 42}} << 10 << "42 %LEL";
+
+    QTest::newRow("alarm trend warning") << kAlarm << Fields{} << 9 << "10 %LEL";
+    QTest::newRow("alarm trend alarm H follows the alarm bit")
+        << kAlarm << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 11 << "7.50 ppm";
+    QTest::newRow("alarm trend disabled channel") << kAlarm << Fields{{GasChannelInfo::Enable, false}} << 9
+                                                  << "-----";
+    QTest::newRow("alarm trend level without data") << kAlarm << Fields{{GasChannelInfo::Warning, -101}} << 9
+                                                    << "-----";
+    QTest::newRow("alarm trend STEL over") << kAlarm << Fields{{GasChannelInfo::Stel, 100.4}} << 12 << "100 %LEL";
+    QTest::newRow("alarm trend STEL rounds over") << kAlarm << Fields{{GasChannelInfo::Stel, 100.6}} << 12 << "OVER";
+}
+
+void tst_TrendSummaries::gasCells()
+{
+    using Fields = QList<std::pair<qint32, QVariant>>;
+    QFETCH(int, types);
+    QFETCH(Fields, fields);
+    QFETCH(int, row);
+    QVariantMap head = trendHead(1, types);
+    for (const auto &[field, value] : fields)
+        setChannel(head, 0, {{field, value}});
+    showSummary(head);
+    QTEST(summary().TextMatrix(row, 1), "expected");
+    QCOMPARE(summary().TextMatrix(row, 5), QStringLiteral("*****"));
+}
+
+void tst_TrendSummaries::twaLabel_data()
+{
+    QTest::addColumn<int>("types");
+    QTest::addColumn<QVariant>("ah1");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("interval, A-1H") << kInterval << QVariant(1) << 18 << "TWA (A-1H)";
+    QTest::newRow("interval, none") << kInterval << QVariant(0) << 18 << "TWA ";
+    QTest::newRow("interval, missing") << kInterval << QVariant() << 18 << "TWA ";
+    QTest::newRow("alarm trend, A-1H") << kAlarm << QVariant(1) << 13 << "TWA (A-1H)";
+    QTest::newRow("alarm trend, none") << kAlarm << QVariant(0) << 13 << "TWA ";
+}
+
+void tst_TrendSummaries::twaLabel()
+{
+    QFETCH(int, types);
+    QFETCH(QVariant, ah1);
+    QFETCH(int, row);
+    QVariantMap head = trendHead(1, types);
+    head.insert(QStringLiteral("AH1"), ah1);
+    showSummary(head);
+    QTEST(summary().TextMatrix(row, 0), "label");
+}
+
+void tst_TrendSummaries::blankedThirdChannel()
+{
+    QVariantMap head = trendHead(1, kInterval);
+    setGas(head, 2, QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm"));
+    setChannel(head, 2, {{GasChannelInfo::Max, 50}, {GasChannelInfo::Warning, 10}});
+    showSummary(head);
+    QCOMPARE(summary().TextMatrix(8, 3), QStringLiteral("----(---)"));
+    QCOMPARE(columnTexts(summary(), 3, 9), QStringList(10, "-----"));
+}
+
+void tst_TrendSummaries::formatting_data()
+{
+    QTest::addColumn<int>("types");
+    QTest::addColumn<QList<int>>("leftRows"); // gas rows left-aligned in every column
+    QTest::newRow("interval trend") << kInterval << QList<int>{11, 13};
+    QTest::newRow("alarm trend") << kAlarm << QList<int>{};
+}
+
+void tst_TrendSummaries::formatting()
+{
+    QFETCH(int, types);
+    QFETCH(QList<int>, leftRows);
+    showSummary(trendHead(1, types));
+    const FlexGrid &grid = summary();
+    QCOMPARE(grid.MergeCells(), FlexGrid::flexMergeRestrictRows);
+    QCOMPARE(backColor(grid, 8, 0), 0u);
+    for (int col = 1; col < 6; ++col)
+        QCOMPARE(backColor(grid, 8, col), wincolor::rgb(224, 224, 224));
+    for (int row = 0; row < grid.Rows(); ++row) {
+        QCOMPARE(grid.MergeRow(row), row < 8);
+        for (int col = 0; col < 6; ++col) {
+            FlexGrid::Alignment expected = FlexGrid::flexAlignCenterCenter;
+            if ((row >= 1 && row <= 7) || leftRows.contains(row))
+                expected = FlexGrid::flexAlignLeftCenter;
+            else if (row >= 8 && col == 0)
+                continue; // the grid's own alignment
+            QCOMPARE(grid.CellAlignment(row, col), expected);
+        }
+    }
+    QCOMPARE(grid.TextMatrix(1, 1), grid.TextMatrix(1, 5));
+}
+
+QTEST_MAIN(tst_TrendSummaries)
+#include "tst_trendsummaries.moc"
