@@ -14,6 +14,7 @@ private slots:
     void formats();
     void generalDateLeavesOutMidnight();
     void invalidDatesGiveEmptyText();
+    void generalDateFormatKeepsItsLocale();
 };
 
 void TestLocale::formats_data()
@@ -69,6 +70,28 @@ void TestLocale::invalidDatesGiveEmptyText()
     QCOMPARE(userlocale::shortDateText(QDate()), QString());
     QCOMPARE(userlocale::mediumDateText(QDate()), QString());
     QCOMPARE(userlocale::longTimeText(QTime()), QString());
+}
+
+// A format made for a long fill writes what generalDateText writes, in the locale it was made in,
+// for days that repeat, change and come back.
+void TestLocale::generalDateFormatKeepsItsLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const userlocale::GeneralDateFormat format;
+    const QList<QDateTime> dates{QDateTime(QDate(2024, 3, 4), QTime(17, 6, 7), Qt::UTC),
+                                 QDateTime(QDate(2024, 3, 4), QTime(17, 6, 8), Qt::UTC),
+                                 QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC),
+                                 QDateTime(QDate(2024, 3, 4), QTime(0, 0, 1), Qt::UTC), QDateTime()};
+    QStringList german;
+    for (const QDateTime &date : dates)
+        german << userlocale::generalDateText(date);
+    QCOMPARE(german.first(), QStringLiteral("04.03.2024 17:06:07"));
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QStringList written;
+    for (const QDateTime &date : dates)
+        written << format.text(date);
+    QCOMPARE(written, german);
 }
 
 QTEST_APPLESS_MAIN(TestLocale)

@@ -1,6 +1,7 @@
 // The setting change decoder: the lines of the settings that differ between two setting blocks.
 
 #include "platform/Failure.h"
+#include "records/SettingChangeDecoder.h"
 #include "records/clsSettingEvent.h"
 
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
     void everyFieldChanged();
     void malformedBlocks_data();
     void malformedBlocks();
+    void readableLinesOfDamagedBlocks_data();
+    void readableLinesOfDamagedBlocks();
     void binaryDigits();
 };
 
@@ -159,6 +162,32 @@ void TestSettingDecoder::malformedBlocks()
     QStringList lines;
     qint16 count = 0;
     QVERIFY_THROWS_EXCEPTION(Failure, clsSettingEvent::getChangeData(older, newer, lines, count));
+}
+
+// Stored blocks that cannot be read whole give the lines of the settings that both spell out.
+void TestSettingDecoder::readableLinesOfDamagedBlocks_data()
+{
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<int>("lines"); // the first lines of every setting changed
+    const QString older = hexOf(blockOf('\0'));
+    const QString newer = hexOf(blockOf('\x01'));
+    QTest::newRow("whole blocks") << older << newer << 120;
+    QTest::newRow("odd length") << older + QStringLiteral("0") << newer + QStringLiteral("0") << 120;
+    QTest::newRow("longer newer block") << older << newer + QStringLiteral("0101") << 120;
+    QTest::newRow("damaged at the second gas") << older << newer.left(68) + QStringLiteral("ZZ") + newer.mid(70) << 15;
+    QTest::newRow("cut after the gas sections") << older.left(2 * 136) << newer << 60;
+    QTest::newRow("empty block") << QString() << newer << 0;
+    QTest::newRow("not hexadecimal") << older << QStringLiteral("G") + newer.mid(1) << 0;
+}
+
+void TestSettingDecoder::readableLinesOfDamagedBlocks()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QFETCH(int, lines);
+    const QStringList every = changeLines(blockOf('\0'), blockOf('\x01'));
+    QCOMPARE(settingchange::ReadableChangeLines(older, newer), every.mid(0, lines));
 }
 
 void TestSettingDecoder::binaryDigits()

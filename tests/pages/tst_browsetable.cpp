@@ -1,0 +1,355 @@
+#include "BrowseFixture.h"
+
+#include "shell/frmMain.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+#include <optional>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kInterval = 1;
+constexpr qint32 kAlarm = 2;
+constexpr qint32 kCalibration = 3;
+constexpr qint32 kAlarmEvents = 5;
+constexpr qint32 kPowerEvents = 7;
+constexpr qint32 kSensorHistory = 8;
+constexpr qint32 kBarHole = 9;
+constexpr qint32 kSnap = 11;
+constexpr qint32 kLeakCheck = 13;
+constexpr qint32 kBenzene = 16;
+
+// A trend log of `types` with CH4 0-100 %LEL on channel 0 and `samples` samples 10 s apart.
+void storeTrend(qint32 seqNo, qint32 types, int samples)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Sampling"), types == kBarHole ? 1 : 0);
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    insertRow(QStringLiteral("Log_Head"), head);
+    QList<TrendSample> trend;
+    for (int k = 0; k < samples; ++k)
+        trend << TrendSample{at(10 * k), {float(k), 0, 0, 0, 0}};
+    writeTrendFile(head, trend);
+}
+
+void storeCalibration(qint32 seqNo)
+{
+    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, kCalibration));
+    insertRow(QStringLiteral("cHistory"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
+                                           {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Gas1Name"), "CH4"}});
+}
+
+void storeAlarmEvents(qint32 seqNo)
+{
+    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, kAlarmEvents));
+    insertRow(QStringLiteral("Alarm_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
+                                              {QStringLiteral("Dates"), at(0)}, {QStringLiteral("GasNo"), 0},
+                                              {QStringLiteral("Alarm_Type"), -103}});
+}
+
+// The instrument's power-on span, an hour from kStart, and a snapshot log of `types` within it with
+// one reading (leak checks: two, so that channels 1 and 3 get their columns).
+void storeSnapshot(qint32 seqNo, qint32 types)
+{
+    insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900}, {QStringLiteral("Types"), kPowerEvents},
+                                           {QStringLiteral("Model"), kModel},
+                                           {QStringLiteral("SerialNo"), QStringLiteral("A1234")}});
+    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), 900},
+                                              {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Power_Type"), 1}});
+    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 2}, {QStringLiteral("RelNo"), 900},
+                                              {QStringLiteral("Dates"), at(3600)}, {QStringLiteral("Power_Type"), 0}});
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Dates"), at(600));
+    for (int channel = 0; channel < 5; ++channel)
+        setGas(head, channel, QStringLiteral("G%1").arg(channel), 100, 0, QStringLiteral("ppm"));
+    insertRow(QStringLiteral("Log_Head"), head);
+    const bool leakCheck = types == kLeakCheck;
+    for (int k = 1; k <= (leakCheck ? 2 : 1); ++k) {
+        QVariantMap reading{{QStringLiteral("SeqNo"), k},          {QStringLiteral("RelNo"), seqNo},
+                            {QStringLiteral("SerialNo"), QStringLiteral("A1234")},
+                            {QStringLiteral("Dates"), at(60 * k)}, {QStringLiteral("Gas1val"), 1},
+                            {QStringLiteral("Gas2val"), 2},        {QStringLiteral("Gas4val"), 4}};
+        if (leakCheck)
+            reading.insert(QStringLiteral("Mode"), QStringLiteral("PEAK"));
+        insertRow(leakCheck ? QStringLiteral("Leak") : QStringLiteral("SnapShot"), reading);
+    }
+}
+
+} // namespace
+
+class tst_BrowseTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.emplace(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void commonSummary_data();
+    void commonSummary();
+    void snapshotSummary_data();
+    void snapshotSummary();
+    void noViewableLog();
+    void graphViewKeepsTheTable();
+    void barHoleLogEmptiesTheTable_data();
+    void barHoleLogEmptiesTheTable();
+    void sensorHistorySummaryInTableViewOnly();
+    void everyFillShowsItsWholeGrid_data();
+    void everyFillShowsItsWholeGrid();
+    void failures_data();
+    void failures();
+    void mainWindowEntries();
+
+private:
+    FlexGrid &table() { return m_fixture->table(); }
+    FlexGrid &summary() { return m_fixture->summary(); }
+    BrowseDatasType &browse() { return m_fixture->browse; }
+    // Loads log `seqNo` of `types` into its record as the data view's opening does.
+    void load(qint32 types, qint32 seqNo)
+    {
+        switch (types) {
+        case kInterval:
+        case kBarHole: m_fixture->loadInterval(seqNo); break;
+        case kAlarm: m_fixture->loadAlarm(seqNo); break;
+        case kCalibration: m_fixture->load(browse().History(), seqNo); break;
+        case kSnap: m_fixture->load(browse().Snap(), seqNo); break;
+        case kLeakCheck: m_fixture->load(browse().Leak(), seqNo); break;
+        case kBenzene: m_fixture->load(browse().Benzene(), seqNo); break;
+        default: break;
+        }
+    }
+
+    std::optional<BrowseFixture> m_fixture;
+};
+
+void tst_BrowseTable::commonSummary_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::newRow("power events") << kPowerEvents;
+    QTest::newRow("alarm events") << kAlarmEvents;
+    QTest::newRow("calibration history") << kCalibration;
+}
+
+// The identity of an event or history log; an empty station shows as dashes.
+void tst_BrowseTable::commonSummary()
+{
+    QFETCH(qint32, types);
+    QVariantMap head = logHead(1, types);
+    head.insert(QStringLiteral("StationID"), QString());
+    head.insert(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC));
+    insertRow(QStringLiteral("Log_Head"), head);
+    switch (types) {
+    case kPowerEvents: m_fixture->load(browse().Power(), 1); break;
+    case kAlarmEvents: m_fixture->load(browse().AlarmEvent(), 1); break;
+    default: m_fixture->load(browse().History(), 1); break;
+    }
+    summary().hide();
+    QVERIFY(m_fixture->show(types));
+    QCOMPARE(summary().Cols(), 2);
+    QCOMPARE(summary().Rows(), 5);
+    QCOMPARE(summary().MergeCells(), FlexGrid::flexMergeRestrictRows);
+    QCOMPARE(rowTexts(summary(), 0), (QStringList{"Property", "Value"}));
+    QCOMPARE(rowTexts(summary(), 1), (QStringList{"Serial No.", "A1234"}));
+    QCOMPARE(rowTexts(summary(), 2), (QStringList{"Station ID", QString(16, '-')}));
+    QCOMPARE(rowTexts(summary(), 3), (QStringList{"User ID", "USER01"}));
+    QCOMPARE(rowTexts(summary(), 4), (QStringList{"Last Download", "3/15/2024"}));
+    QCOMPARE(summary().CellAlignment(0, 0), FlexGrid::flexAlignCenterCenter);
+    QCOMPARE(summary().CellAlignment(3, 1), FlexGrid::flexAlignLeftCenter);
+    QCOMPARE(summary().CellAlignment(4, 1), summary().ColAlignment(1));
+    QVERIFY(summary().isHidden()); // showing the grid is the opening's part
+}
+
+void tst_BrowseTable::snapshotSummary_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::newRow("snap log") << kSnap;
+    QTest::newRow("benzene select") << kBenzene;
+    QTest::newRow("leak check") << kLeakCheck;
+}
+
+void tst_BrowseTable::snapshotSummary()
+{
+    QFETCH(qint32, types);
+    storeSnapshot(1, types);
+    load(types, 1);
+    QVERIFY(m_fixture->show(types));
+    QCOMPARE(summary().Rows(), 3);
+    QCOMPARE(rowTexts(summary(), 1),
+             (QStringList{"Sampling Date/Time", "3/14/2024 9:05:07 AM - 3/14/2024 10:05:07 AM"}));
+    QCOMPARE(rowTexts(summary(), 2), (QStringList{"Serial No.", "A1234"}));
+    QCOMPARE(summary().CellAlignment(2, 0), FlexGrid::flexAlignLeftCenter);
+    QCOMPARE(table().MergeCells(), types == kLeakCheck ? FlexGrid::flexMergeRestrictRows : FlexGrid::flexMergeNever);
+}
+
+void tst_BrowseTable::noViewableLog()
+{
+    storeCalibration(1);
+    load(kCalibration, 1);
+    QVERIFY(m_fixture->show(kCalibration));
+    summary().show();
+    const QStringList tableRow = rowTexts(table(), 1);
+    QVERIFY(m_fixture->show(0));
+    QCOMPARE(summary().Rows(), 1);
+    QCOMPARE(summary().Cols(), 1);
+    QCOMPARE(summary().TextMatrix(0, 0), QString());
+    QVERIFY(summary().isHidden());
+    QCOMPARE(rowTexts(table(), 1), tableRow);
+}
+
+void tst_BrowseTable::graphViewKeepsTheTable()
+{
+    storeAlarmEvents(1);
+    QVERIFY(m_fixture->show(kAlarmEvents));
+    QVERIFY(table().ColHidden(2));
+    storeTrend(2, kInterval, 3);
+    load(kInterval, 2);
+    m_fixture->page.optBrowse[1]->setChecked(true);
+    QVERIFY(m_fixture->show(kInterval, 2));
+    QCOMPARE(table().Rows(), 2);
+    QCOMPARE(table().TextMatrix(1, 4), QStringLiteral("WARNING"));
+    QVERIFY(!table().ColHidden(2));
+    QVERIFY(table().Redraw());
+    QCOMPARE(summary().Rows(), 19);
+    QCOMPARE(summary().TextMatrix(6, 1), QStringLiteral("3"));
+}
+
+void tst_BrowseTable::barHoleLogEmptiesTheTable_data()
+{
+    QTest::addColumn<bool>("tableView");
+    QTest::newRow("table view") << true;
+    QTest::newRow("graph view") << false;
+}
+
+void tst_BrowseTable::barHoleLogEmptiesTheTable()
+{
+    QFETCH(bool, tableView);
+    storeTrend(1, kInterval, 3);
+    load(kInterval, 1);
+    QVERIFY(m_fixture->show(kInterval));
+    storeTrend(2, kBarHole, 3);
+    load(kBarHole, 2);
+    m_fixture->page.optBrowse[tableView ? 0 : 1]->setChecked(true);
+    QVERIFY(m_fixture->show(kBarHole, 2));
+    QVERIFY(table().Rows() <= 1);
+    for (int col = 0; col < table().Cols(); ++col)
+        QCOMPARE(table().TextMatrix(0, col), QString());
+    QCOMPARE(summary().Rows(), 19);
+    QVERIFY(summary().RowHidden(9));
+}
+
+void tst_BrowseTable::sensorHistorySummaryInTableViewOnly()
+{
+    storeCalibration(1);
+    load(kCalibration, 1);
+    insertRow(QStringLiteral("Log_Head"), logHead(2, kSensorHistory));
+    m_fixture->page.optBrowse[1]->setChecked(true);
+    QVERIFY(m_fixture->show(kCalibration));
+    QVERIFY(m_fixture->show(kSensorHistory, 2));
+    QCOMPARE(summary().Rows(), 5); // left as the calibration history's
+    m_fixture->page.optBrowse[0]->setChecked(true);
+    QVERIFY(m_fixture->show(kSensorHistory, 2));
+    QCOMPARE(summary().Rows(), 4);
+    QCOMPARE(summary().TextMatrix(3, 0), QStringLiteral("Last Download"));
+}
+
+// A table after one that hid some of its columns or rows shows all of its own.
+void tst_BrowseTable::everyFillShowsItsWholeGrid_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("leak check of eight columns") << kLeakCheck << 8;
+    QTest::newRow("snap log") << kSnap << 9;
+    QTest::newRow("alarm trend") << kAlarm << 7;
+}
+
+void tst_BrowseTable::everyFillShowsItsWholeGrid()
+{
+    QFETCH(qint32, types);
+    QFETCH(int, columns);
+    storeCalibration(1);
+    load(kCalibration, 1);
+    QVERIFY(m_fixture->show(kCalibration));
+    QVERIFY(table().ColHidden(7) && table().ColHidden(8));
+    if (types == kAlarm)
+        storeTrend(2, kAlarm, 3);
+    else
+        storeSnapshot(2, types);
+    load(types, 2);
+    QVERIFY(m_fixture->show(types, 2));
+    QCOMPARE(table().Cols(), columns);
+    for (int col = 0; col < columns; ++col)
+        QVERIFY2(!table().ColHidden(col), qPrintable(QString::number(col)));
+    for (int row = 0; row < table().Rows(); ++row)
+        QVERIFY(!table().RowHidden(row));
+}
+
+// A failure leaves the table at its header row, is shown under "Data Base Error" with the engine's
+// message, and gives the cursor and the grid's drawing back.
+void tst_BrowseTable::failures_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message"); // a part of the engine's message
+    QTest::newRow("database missing") << kAlarmEvents << "missing" << "KVDorin.mdb";
+    QTest::newRow("failed statement") << kAlarmEvents << "no table" << "Alarm_Event";
+    QTest::newRow("record that cannot be read") << kBenzene << "mode" << "Overflow";
+}
+
+void tst_BrowseTable::failures()
+{
+    QFETCH(qint32, types);
+    QFETCH(QString, failure);
+    storeAlarmEvents(1);
+    QVERIFY(m_fixture->show(kAlarmEvents));
+    QCOMPARE(table().Rows(), 2);
+    if (failure == QStringLiteral("missing")) {
+        Globals::DatabasePath = m_fixture->path(QStringLiteral("gone/KVDorin.mdb"));
+    } else if (failure == QStringLiteral("no table")) {
+        dao::Database(Globals::DatabasePath).execute(QStringLiteral("DROP TABLE Alarm_Event"));
+    } else {
+        storeSnapshot(2, kBenzene);
+        load(kBenzene, 2);
+        dao::Database(Globals::DatabasePath).execute(QStringLiteral("UPDATE Log_Head SET LunchBreak = 70000"));
+        load(kBenzene, 2);
+    }
+
+    QVERIFY(!m_fixture->show(types, types == kBenzene ? 2 : 1));
+    const QStringList messages = m_fixture->messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith(QStringLiteral("Data Base Error: ")));
+    QFETCH(QString, message);
+    QVERIFY2(messages.first().contains(message), qPrintable(messages.first()));
+    QVERIFY(table().Rows() <= 1);
+    QVERIFY(table().Redraw());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The main window's entries fill its own data view page.
+void tst_BrowseTable::mainWindowEntries()
+{
+    storeTrend(1, kAlarm, 3);
+    frmMain window;
+    BrowsePage &page = *window.pages.browse;
+    page.optBrowse[0]->setChecked(true);
+    window.BrowseDatas.setModelName(kModel);
+    window.BrowseDatas.Types = kAlarm;
+    window.BrowseDatas.SeqNo = 1;
+    m_fixture->load(window.BrowseDatas.Alarm(), 1);
+    QVERIFY(window.ShowBrowseTable());
+    QCOMPARE(page.vfgBrowse->Rows(), 4);
+    QCOMPARE(page.vfgSummary->Rows(), 14);
+
+    window.BrowseDatas.Types = kBarHole;
+    window.FillIntervalSummary(window.BrowseDatas.Interval());
+    QCOMPARE(page.vfgSummary->Rows(), 19);
+    QVERIFY(page.vfgSummary->RowHidden(9));
+    window.FillAlarmSummary(window.BrowseDatas.Alarm());
+    QCOMPARE(page.vfgSummary->Rows(), 14);
+    QCOMPARE(page.vfgSummary->TextMatrix(6, 1), QStringLiteral("3"));
+}
+
+QTEST_MAIN(tst_BrowseTable)
+#include "tst_browsetable.moc"
