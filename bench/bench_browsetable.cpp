@@ -1,0 +1,113 @@
+// Fills the data view's table with the longest interval trend the instrument holds.
+//
+// The log: 54,001 samples 10 s apart, each differing from the one before, and 2,049 events with a
+// warning on channel 1 between them, stored as the download stores them (Log_Head row, trend file,
+// Interval_Event rows). It is reloaded as the data view's opening does (condensed, which keeps
+// every sample since each one changed), then the page's table view is filled on an offscreen page,
+// which runs the bold pass of the condensed view; then the Event Only view is filled.
+//
+// Targets: the table view under 0.5 s from call to return, the Event Only refill under 0.1 s, and
+// the grid's memory growth under 50 MB.
+
+#include "pages/BrowseFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+using namespace browsetest;
+
+constexpr int kSamples = 54001;
+constexpr int kEvents = 2049;
+
+// The resident memory of the process in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double elapsedSeconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void storeLongLog()
+{
+    QVariantMap head = logHead(1, 1);
+    head.insert(QStringLiteral("Last"), at(10LL * kSamples));
+    head.insert(QStringLiteral("Dcount"), kSamples + kEvents);
+    const char *names[] = {"CH4", "O2", "CO", "H2S"};
+    const char *units[] = {"%LEL", "vol%", "ppm", "ppm"};
+    for (int channel = 0; channel < 4; ++channel)
+        setGas(head, channel, QLatin1String(names[channel]), channel == 1 ? 25 : 100, channel == 1 ? 1 : 0,
+               QLatin1String(units[channel]));
+    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    insertRow(QStringLiteral("Log_Head"), head);
+
+    QList<TrendSample> samples;
+    samples.reserve(kSamples);
+    for (int k = 0; k < kSamples; ++k)
+        samples << TrendSample{at(10LL * k), {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 50), 0.5f, 25}};
+    writeTrendFile(head, samples);
+
+    dao::Database db(Globals::DatabasePath);
+    dao::Transaction transaction(db);
+    dao::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, Gas3Event,"
+                       " Gas4Event, Gas5Event) VALUES (?, 1, ?, -101, -103, -101, -101, -101)"));
+    for (int k = 0; k < kEvents; ++k)
+        insert.run({k + 1, at(10LL * (k * (kSamples / kEvents)) + 5)});
+    transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BrowseFixture fixture;
+    storeLongLog();
+
+    Globals::CompletelyView = false;
+    Globals::CondensedView = true;
+    QElapsedTimer timer;
+    timer.start();
+    const clsInterval &record = fixture.loadInterval(1);
+    const double reload = elapsedSeconds(timer);
+
+    fixture.page.show();
+    QCoreApplication::processEvents();
+    const double before = residentMegabytes();
+    timer.restart();
+    const bool shown = fixture.show(1);
+    const double table = elapsedSeconds(timer);
+    const int tableRows = fixture.table().Rows();
+    QCoreApplication::processEvents();
+    const double after = residentMegabytes();
+
+    fixture.page.chkEvent->setChecked(true);
+    timer.restart();
+    fixture.show(1);
+    const double eventOnly = elapsedSeconds(timer);
+
+    std::printf("samples kept: %d of %d, events: %d, condensed view %s\n", record.DataCount(), kSamples,
+                record.EventCount(), Globals::CondensedView ? "on" : "off");
+    std::printf("reload:                  %8.3f s\n", reload);
+    std::printf("table view:              %8.3f s (target < 0.5 s), %d rows%s\n", table, tableRows,
+                shown ? "" : ", FAILED");
+    std::printf("Event Only refill:       %8.3f s (target < 0.1 s), %d rows\n", eventOnly, fixture.table().Rows());
+    std::printf("memory growth of the table view: %6.1f MB (target < 50 MB)\n", after - before);
+    return shown ? 0 : 1;
+}
