@@ -7,7 +7,8 @@
 // which runs the bold pass of the condensed view; then the Event Only view is filled.
 //
 // Targets: the table view under 0.5 s from call to return, the Event Only refill under 0.1 s, and
-// the grid's memory growth under 50 MB.
+// the grid's memory growth under 50 MB. Each view is filled five times; the median and the best
+// time are printed, and the memory growth of the first fill.
 
 #include "pages/BrowseFixture.h"
 
@@ -15,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,13 @@ using namespace browsetest;
 
 constexpr int kSamples = 54001;
 constexpr int kEvents = 2049;
+constexpr int kRuns = 5; // fills timed of each view; the machine may be busy with other work
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // The resident memory of the process in MB.
 double residentMegabytes()
@@ -90,24 +100,36 @@ int main(int argc, char *argv[])
     fixture.page.show();
     QCoreApplication::processEvents();
     const double before = residentMegabytes();
-    timer.restart();
-    const bool shown = fixture.show(1);
-    const double table = elapsedSeconds(timer);
+    bool shown = true;
+    const auto timedFill = [&](bool eventOnly) {
+        fixture.page.chkEvent->setChecked(eventOnly);
+        QElapsedTimer fill;
+        fill.start();
+        shown = fixture.show(1) && shown;
+        const double seconds = elapsedSeconds(fill);
+        QCoreApplication::processEvents();
+        return seconds;
+    };
+    std::vector<double> tables{timedFill(false)};
     const int tableRows = fixture.table().Rows();
-    QCoreApplication::processEvents();
     const double after = residentMegabytes();
-
-    fixture.page.chkEvent->setChecked(true);
-    timer.restart();
-    fixture.show(1);
-    const double eventOnly = elapsedSeconds(timer);
+    std::vector<double> eventOnlys;
+    for (int run = 1; run < kRuns; ++run)
+        tables.push_back(timedFill(false));
+    for (int run = 0; run < kRuns; ++run) {
+        timedFill(false); // the box is ticked on the full table
+        eventOnlys.push_back(timedFill(true));
+    }
+    const double table = median(tables);
+    const double eventOnly = median(eventOnlys);
 
     std::printf("samples kept: %d of %d, events: %d, condensed view %s\n", record.DataCount(), kSamples,
                 record.EventCount(), Globals::CondensedView ? "on" : "off");
     std::printf("reload:                  %8.3f s\n", reload);
-    std::printf("table view:              %8.3f s (target < 0.5 s), %d rows%s\n", table, tableRows,
-                shown ? "" : ", FAILED");
-    std::printf("Event Only refill:       %8.3f s (target < 0.1 s), %d rows\n", eventOnly, fixture.table().Rows());
+    std::printf("table view:              %8.3f s median of %d, best %.3f s (target < 0.5 s), %d rows%s\n", table,
+                kRuns, *std::min_element(tables.begin(), tables.end()), tableRows, shown ? "" : ", FAILED");
+    std::printf("Event Only refill:       %8.3f s median of %d, best %.3f s (target < 0.1 s), %d rows\n", eventOnly,
+                kRuns, *std::min_element(eventOnlys.begin(), eventOnlys.end()), fixture.table().Rows());
     std::printf("memory growth of the table view: %6.1f MB (target < 50 MB)\n", after - before);
     return shown ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/locale.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,19 @@ std::optional<float> readNumber(const QString &text)
     if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
         return std::nullopt;
     return float(*number);
+}
+
+// A number as it is shown with a point, read back as single precision (infinite beyond it): the
+// value that is judged against a full scale. Called for every cell of a long table, so it reads
+// the plain digits itself rather than through the locale.
+float shownValue(const QString &pointText)
+{
+    const QByteArray digits = pointText.toLatin1();
+    double number = 0;
+    std::from_chars(digits.constData(), digits.constData() + digits.size(), number);
+    if (std::fabs(number) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<float>::infinity(), float(number));
+    return float(number);
 }
 
 // The decimals of the "#0" to "#0.000" patterns of readings and instrument fields.
@@ -174,7 +188,7 @@ QString ReadingText(float value, qint16 decimals, float upperLimit, float fullSc
     }
     // Over range is judged on the value as it is shown, after rounding.
     QString text = numberformat::pointText(value, readingDecimals(chosenDecimals));
-    const bool overRange = text.toFloat() > chosenFullScale;
+    const bool overRange = shownValue(text) > chosenFullScale;
     const QString shown = overRange ? overWord : text.replace(QLatin1Char('.'), userlocale::decimalSymbol());
 
     if (!unitOut.isEmpty()) {

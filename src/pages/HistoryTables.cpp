@@ -116,14 +116,12 @@ private:
 
     void writeJudgements(int row, qint32 entry)
     {
-        QFont bold = m_grid.font();
-        bold.setBold(true);
         QVariantList cells{QString(), QString(), modMain::LoadText(5683)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel) {
             const QString judgement = judgementText(m_history.Judge(channel, entry));
             cells << judgement;
             if (judgement != QStringLiteral("-----"))
-                m_grid.setCellFont(row, kFirstGasColumn + channel, bold);
+                m_grid.setCellFontBold(row, kFirstGasColumn + channel, true);
         }
         SetGridRow(m_grid, row, 0, false, cells);
     }

@@ -78,10 +78,8 @@ public:
 
     void boldColouredCells()
     {
-        QFont bold = m_grid.font();
-        bold.setBold(true);
         for (const auto &[row, col] : m_colouredCells)
-            m_grid.setCellFont(row, col, bold);
+            m_grid.setCellFontBold(row, col, true);
     }
 
 private:

@@ -150,11 +150,6 @@ inline quint32 backColor(const FlexGrid &grid, int row, int col)
     return colour.isValid() ? wincolor::fromQColor(colour) : 0;
 }
 
-inline bool isBold(const FlexGrid &grid, int row, int col)
-{
-    return grid.model()->index(row, col).data(Qt::FontRole).value<QFont>().bold();
-}
-
 } // namespace browsetest
 
 // The page in the Table view, the browsed log, and a script that answers every message box.

@@ -139,11 +139,11 @@ void tst_HistoryTables::judgements()
     row.insert(QStringLiteral("Gas3Judge"), 0);
     showHistory(kBumpTest, {row});
     QCOMPARE(rowTexts(table(), 4).mid(2), (QStringList{"Judge", "PASS", "FAIL", "-----", "-----"}));
-    QVERIFY(isBold(table(), 4, 3));
-    QVERIFY(isBold(table(), 4, 4));
-    QVERIFY(!isBold(table(), 4, 5));
-    QVERIFY(!isBold(table(), 4, 6));
-    QVERIFY(!isBold(table(), 4, 2));
+    QVERIFY(table().CellFontBold(4, 3));
+    QVERIFY(table().CellFontBold(4, 4));
+    QVERIFY(!table().CellFontBold(4, 5));
+    QVERIFY(!table().CellFontBold(4, 6));
+    QVERIFY(!table().CellFontBold(4, 2));
 }
 
 // The Before and After cells of channel 0 (CH4 0-100 %LEL, low range 0-10.00 ppm) by the entry's

@@ -118,12 +118,12 @@ void tst_TrendTables::intervalTable()
         QCOMPARE(table().RowData(row).toDateTime(), rowDates[row - 1]);
 
     QCOMPARE(backColor(table(), 3, 3), wincolor::rgb(255, 128, 0));
-    QVERIFY(isBold(table(), 3, 3));
+    QVERIFY(table().CellFontBold(3, 3));
     QCOMPARE(backColor(table(), 4, 2), wincolor::rgb(255, 0, 0));
-    QVERIFY(isBold(table(), 4, 2));
+    QVERIFY(table().CellFontBold(4, 2));
     QCOMPARE(backColor(table(), 3, 2), 0u);
-    QVERIFY(!isBold(table(), 3, 2));
-    QVERIFY(!isBold(table(), 2, 3));
+    QVERIFY(!table().CellFontBold(3, 2));
+    QVERIFY(!table().CellFontBold(2, 3));
     QCOMPARE(dataCount(), QStringLiteral("5"));
 
     QCOMPARE(table().CellAlignment(0, 1), FlexGrid::flexAlignCenterCenter);
@@ -199,7 +199,7 @@ void tst_TrendTables::eventCells()
     QCOMPARE(table().TextMatrix(3, 0), QStringLiteral("3"));
     for (int channel = 0; channel < 5; ++channel) {
         QCOMPARE(backColor(table(), 2, channel + 2), colours[channel]);
-        QCOMPARE(isBold(table(), 2, channel + 2), colours[channel] != 0);
+        QCOMPARE(table().CellFontBold(2, channel + 2), colours[channel] != 0);
     }
 }
 
@@ -289,7 +289,7 @@ void tst_TrendTables::boldPass()
     QCOMPARE(table().Rows(), sampleCount + 2);
     QCOMPARE(table().TextMatrix(2, 2), QStringLiteral("WARNING"));
     QCOMPARE(backColor(table(), 2, 2), wincolor::rgb(255, 128, 0));
-    QTEST(isBold(table(), 2, 2), "bold");
+    QTEST(table().CellFontBold(2, 2), "bold");
 }
 
 // A sample dated after 2099 ends the table at the last row written; the summary's period ends at
