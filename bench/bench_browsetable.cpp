@@ -11,10 +11,10 @@
 // time are printed, and the memory growth of the first fill.
 
 #include "pages/BrowseFixture.h"
+#include "support/BenchMeasures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace benchmeasures;
 using namespace browsetest;
 
 constexpr int kSamples = 54001;
@@ -32,24 +33,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The resident memory of the process in MB.
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-double elapsedSeconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void storeLongLog()

@@ -6,40 +6,21 @@
 // Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_flexgrid
 
 #include "platform/FlexGrid.h"
+#include "support/BenchMeasures.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
+
+using namespace benchmeasures;
 
 constexpr int kRows = 56000;
 constexpr int kCols = 7;
 constexpr int kEventEvery = 20; // one row in 20 is an event with coloured, bold cells
-
-double elapsedSeconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
-
-double heapMegabytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // The text of a data cell: a sample's time in column 0, a reading elsewhere.
 QString cellText(int row, int col)

@@ -28,11 +28,13 @@
 
 #include <array>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace browsetest {
 
 inline const QString kModel = QStringLiteral("KV-Dorin");
+inline const QString kSerial = QStringLiteral("A1234");
 
 inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
 
@@ -64,10 +66,25 @@ inline QVariantMap logHead(qint32 seqNo, qint32 types)
             {QStringLiteral("FolderID"), QStringLiteral("03/24")},
             {QStringLiteral("LogNo"), seqNo},
             {QStringLiteral("Dates"), kStart},
-            {QStringLiteral("SerialNo"), QStringLiteral("A1234")},
+            {QStringLiteral("SerialNo"), kSerial},
             {QStringLiteral("StationID"), QStringLiteral("ST01")},
             {QStringLiteral("UserID"), QStringLiteral("USER01")},
             {QStringLiteral("Interval"), 10}};
+}
+
+// The power-on span of the instrument, within which the snapshots and leak checks of a log are
+// loaded: on at kStart, off an hour later (a power-event log of SeqNo 900 and its two events).
+inline void storePowerSpan()
+{
+    insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900},
+                                           {QStringLiteral("Types"), 7},
+                                           {QStringLiteral("Model"), kModel},
+                                           {QStringLiteral("SerialNo"), kSerial}});
+    for (const auto &[seqNo, seconds, on] : {std::tuple{1, 0, true}, std::tuple{2, 3600, false}})
+        insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), seqNo},
+                                                  {QStringLiteral("RelNo"), 900},
+                                                  {QStringLiteral("Dates"), at(seconds)},
+                                                  {QStringLiteral("Power_Type"), on}});
 }
 
 // Sets fields of channel `channel` (from 0) in a Log_Head row, by GasChannelInfo index.

@@ -54,13 +54,7 @@ void storeAlarmEvents(qint32 seqNo)
 // one reading (leak checks: two, so that channels 1 and 3 get their columns).
 void storeSnapshot(qint32 seqNo, qint32 types)
 {
-    insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900}, {QStringLiteral("Types"), kPowerEvents},
-                                           {QStringLiteral("Model"), kModel},
-                                           {QStringLiteral("SerialNo"), QStringLiteral("A1234")}});
-    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), 900},
-                                              {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Power_Type"), 1}});
-    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 2}, {QStringLiteral("RelNo"), 900},
-                                              {QStringLiteral("Dates"), at(3600)}, {QStringLiteral("Power_Type"), 0}});
+    storePowerSpan();
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Dates"), at(600));
     for (int channel = 0; channel < 5; ++channel)
@@ -69,7 +63,7 @@ void storeSnapshot(qint32 seqNo, qint32 types)
     const bool leakCheck = types == kLeakCheck;
     for (int k = 1; k <= (leakCheck ? 2 : 1); ++k) {
         QVariantMap reading{{QStringLiteral("SeqNo"), k},          {QStringLiteral("RelNo"), seqNo},
-                            {QStringLiteral("SerialNo"), QStringLiteral("A1234")},
+                            {QStringLiteral("SerialNo"), kSerial},
                             {QStringLiteral("Dates"), at(60 * k)}, {QStringLiteral("Gas1val"), 1},
                             {QStringLiteral("Gas2val"), 2},        {QStringLiteral("Gas4val"), 4}};
         if (leakCheck)

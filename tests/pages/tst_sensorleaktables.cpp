@@ -10,7 +10,6 @@ namespace {
 
 constexpr qint32 kSensorHistory = 8;
 constexpr qint32 kLeakCheck = 13;
-const QString kSerial = QStringLiteral("A1234");
 constexpr float kNoReading = -118;
 
 void createSensorHistoryTable()
@@ -41,19 +40,6 @@ QVariantMap leakHead()
     setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
     setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
     return head;
-}
-
-void storePowerSpan()
-{
-    insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900},
-                                           {QStringLiteral("Types"), 7},
-                                           {QStringLiteral("Model"), kModel},
-                                           {QStringLiteral("SerialNo"), kSerial}});
-    for (const auto &[seqNo, seconds, on] : {std::tuple{1, 0, true}, std::tuple{2, 3600, false}})
-        insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), seqNo},
-                                                  {QStringLiteral("RelNo"), 900},
-                                                  {QStringLiteral("Dates"), at(seconds)},
-                                                  {QStringLiteral("Power_Type"), on}});
 }
 
 // A leak check: its mode and the values of channels 0, 1 and 3; channel 0 stored with 0-100 %LEL.

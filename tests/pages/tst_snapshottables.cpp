@@ -10,7 +10,6 @@ namespace {
 
 constexpr qint32 kSnap = 11;
 constexpr qint32 kBenzene = 16;
-const QString kSerial = QStringLiteral("A1234");
 
 // A snapshot log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL with an upper
 // limit of 50, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm and the temperature 0-10 C.
@@ -26,20 +25,6 @@ QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
     setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
     setGas(head, 4, QStringLiteral("TEMP"), 10, 0, QStringLiteral("C"));
     return head;
-}
-
-// The power-on span of the instrument: on at kStart, off an hour later.
-void storePowerSpan()
-{
-    insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900},
-                                           {QStringLiteral("Types"), 7},
-                                           {QStringLiteral("Model"), kModel},
-                                           {QStringLiteral("SerialNo"), kSerial}});
-    for (const auto &[seqNo, seconds, on] : {std::tuple{1, 0, true}, std::tuple{2, 3600, false}})
-        insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), seqNo},
-                                                  {QStringLiteral("RelNo"), 900},
-                                                  {QStringLiteral("Dates"), at(seconds)},
-                                                  {QStringLiteral("Power_Type"), on}});
 }
 
 struct Reading

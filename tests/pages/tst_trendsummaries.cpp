@@ -44,6 +44,33 @@ QVariantMap trendHead(qint32 seqNo, qint32 types)
     return head;
 }
 
+// The property rows 0 to 7 of a trend summary of the log trendHead stores, the value of each row
+// repeated across the five value columns, with the label and value of row 2.
+QList<QStringList> propertyRows(const QString &dateLabel, const QString &date)
+{
+    const QList<std::pair<QString, QString>> rows{{"Property", "Value"}, {"Name", "LOG01"},
+                                                  {dateLabel, date},      {"Serial No.", "A1234"},
+                                                  {"Station ID", "ST01"}, {"User ID", "USER01"},
+                                                  {"Data Count", "1"},    {"Interval Time (sec)", "10"}};
+    QList<QStringList> texts;
+    for (const auto &[label, value] : rows)
+        texts << QStringList{label} + QStringList(5, value);
+    return texts;
+}
+
+// The gas title row and the level rows of trendHead's channels.
+QList<QStringList> gasRows(const QList<QStringList> &statistics)
+{
+    return QList<QStringList>{{"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)",
+                               "Temperature"}}
+           + statistics
+           + QList<QStringList>{{"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
+                                {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
+                                {"AlarmH", "30 %LEL", "23.5 vol%", "-----", "-----", "*****"},
+                                {"STEL", "15 %LEL", "-----", "-----", "-----", "*****"},
+                                {"TWA ", "5 %LEL", "-----", "-----", "-----", "*****"}};
+}
+
 void storeTrend(const QVariantMap &head)
 {
     insertRow(QStringLiteral("Log_Head"), head);
@@ -101,27 +128,13 @@ void tst_TrendSummaries::intervalSummary()
     QCOMPARE(summary().Cols(), 6);
     for (int row = 0; row < 19; ++row)
         QVERIFY2(!summary().RowHidden(row), qPrintable(QString::number(row)));
-    const QList<QStringList> expected{
-        QStringList{"Property"} + QStringList(5, "Value"),
-        QStringList{"Name"} + QStringList(5, "LOG01"),
-        QStringList{"Sampling Date/Time"} + QStringList(5, kStartText + " to 3/14/2024 10:05:07 AM"),
-        QStringList{"Serial No."} + QStringList(5, "A1234"),
-        QStringList{"Station ID"} + QStringList(5, "ST01"),
-        QStringList{"User ID"} + QStringList(5, "USER01"),
-        QStringList{"Data Count"} + QStringList(5, "1"),
-        QStringList{"Interval Time (sec)"} + QStringList(5, "10"),
-        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)", "Temperature"},
-        {"Avg", "12 %LEL", "20.9 vol%", "-----", "3.0 ppm", "*****"},
-        {"Max", "50 %LEL", "21.0 vol%", "-----", "7.5 ppm", "*****"},
-        {"Max Date/Time", "03/14 09:06:07", "03/14 09:08:07", "-----", "03/14 09:10:07", "*****"},
-        {"Min", "0 %LEL", "18.0 vol%", "-----", "0.5 ppm", "*****"},
-        {"Min Date/Time", "03/14 09:07:07", "03/14 09:09:07", "-----", "03/14 09:11:07", "*****"},
-        {"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
-        {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
-        {"AlarmH", "30 %LEL", "23.5 vol%", "-----", "-----", "*****"},
-        {"STEL", "15 %LEL", "-----", "-----", "-----", "*****"},
-        {"TWA ", "5 %LEL", "-----", "-----", "-----", "*****"},
-    };
+    const QList<QStringList> expected =
+        propertyRows("Sampling Date/Time", kStartText + " to 3/14/2024 10:05:07 AM")
+        + gasRows({{"Avg", "12 %LEL", "20.9 vol%", "-----", "3.0 ppm", "*****"},
+                   {"Max", "50 %LEL", "21.0 vol%", "-----", "7.5 ppm", "*****"},
+                   {"Max Date/Time", "03/14 09:06:07", "03/14 09:08:07", "-----", "03/14 09:10:07", "*****"},
+                   {"Min", "0 %LEL", "18.0 vol%", "-----", "0.5 ppm", "*****"},
+                   {"Min Date/Time", "03/14 09:07:07", "03/14 09:09:07", "-----", "03/14 09:11:07", "*****"}});
     for (int row = 0; row < 19; ++row)
         QCOMPARE(rowTexts(summary(), row), expected[row]);
 }
@@ -182,22 +195,7 @@ void tst_TrendSummaries::alarmSummary()
     showSummary(head);
     QCOMPARE(summary().Rows(), 14);
     QCOMPARE(summary().Cols(), 6);
-    const QList<QStringList> expected{
-        QStringList{"Property"} + QStringList(5, "Value"),
-        QStringList{"Name"} + QStringList(5, "LOG01"),
-        QStringList{"Alarm Date/Time"} + QStringList(5, "1/1/1900"),
-        QStringList{"Serial No."} + QStringList(5, "A1234"),
-        QStringList{"Station ID"} + QStringList(5, "ST01"),
-        QStringList{"User ID"} + QStringList(5, "USER01"),
-        QStringList{"Data Count"} + QStringList(5, "1"),
-        QStringList{"Interval Time (sec)"} + QStringList(5, "10"),
-        {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)", "Temperature"},
-        {"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
-        {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
-        {"AlarmH", "30 %LEL", "23.5 vol%", "-----", "-----", "*****"},
-        {"STEL", "15 %LEL", "-----", "-----", "-----", "*****"},
-        {"TWA ", "5 %LEL", "-----", "-----", "-----", "*****"},
-    };
+    const QList<QStringList> expected = propertyRows("Alarm Date/Time", "1/1/1900") + gasRows({});
     for (int row = 0; row < 14; ++row) {
         QCOMPARE(rowTexts(summary(), row), expected[row]);
         QVERIFY(!summary().RowHidden(row));
