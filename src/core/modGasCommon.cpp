@@ -34,8 +34,9 @@ float shownValue(const QString &pointText)
     const QByteArray digits = pointText.toLatin1();
     double number = 0;
     std::from_chars(digits.constData(), digits.constData() + digits.size(), number);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     if (std::fabs(number) > std::numeric_limits<float>::max())
-        return std::copysign(std::numeric_limits<float>::infinity(), float(number));
+        return number < 0 ? -kInfinity : kInfinity;
     return float(number);
 }
 
