@@ -145,6 +145,19 @@ public:
         m_grid->storeEditorText(editor, index);
     }
 
+protected:
+    // A window that is hidden takes the focus from the editor before anything else learns of
+    // the hiding; the editor then closes unstored rather than raising events in a window that may
+    // be half destroyed.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && m_grid->windowClosing()) {
+            m_grid->discardEditor();
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     FlexGrid *m_grid;
 };
@@ -165,8 +178,10 @@ FlexGrid::FlexGrid(QWidget *parent)
     setWordWrap(false);
     m_backColorFixed = palette().color(QPalette::Button);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::RowColChange);
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        connect(application, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_focusFollower = connect(application, &QApplication::focusChanged, this,
+                                  [this](QWidget *, QWidget *now) { followFocus(now); });
+    }
 }
 
 void FlexGrid::createFrozenRows()
@@ -265,7 +280,14 @@ void FlexGrid::updateGeometries()
     placeFrozenRows();
 }
 
-FlexGrid::~FlexGrid() = default;
+// The destructors of Qt's classes below this one still move the focus and close editors: none of
+// that may reach the grid's users or call into this half-destroyed grid.
+FlexGrid::~FlexGrid()
+{
+    disconnect(m_focusFollower);
+    disconnect(this, nullptr, nullptr, nullptr);
+    discardEditor();
+}
 
 int FlexGrid::Rows() const { return m_model->rowCount(); }
 
@@ -757,6 +779,17 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         emit AfterEdit(row, col);
 }
 
+void FlexGrid::discardEditor()
+{
+    QWidget *editor = m_editor;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    m_editRow = m_editCol = -1;
+    m_textRefused = m_textStored = false;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && qobject_cast<QLineEdit *>(m_editor.data())) {
@@ -821,6 +854,8 @@ void FlexGrid::followFocus(QWidget *now)
     if (!now || holdsFocusWidget(now) == m_hasFocus)
         return;
     m_hasFocus = !m_hasFocus;
+    if (windowClosing())
+        return;
     if (m_hasFocus)
         emit GotFocus();
     else

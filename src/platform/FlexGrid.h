@@ -31,6 +31,12 @@ class QKeyEvent;
 // KeyPressEdit may drop or replace a typed character, ValidateEdit may refuse the text and keep
 // the editor open; AfterEdit follows once the text is in the cell. Escape closes the editor and
 // leaves the cell as it was.
+//
+// Closing and destroying: once the grid's window is hidden (closed, or in its destructor) the
+// grid stores no editor text and raises no focus events: an open editor closes as Escape closes
+// it. From its own destructor on the grid raises no event at all. So a window that handles its
+// grids' events in its members needs no teardown of its own: nothing reaches it after its
+// destructor has run.
 class FlexGrid : public QTableView
 {
     Q_OBJECT
@@ -235,6 +241,10 @@ private:
     char32_t filteredCharacter(char32_t character);
     void followFocus(QWidget *now);
     bool holdsFocusWidget(const QWidget *widget) const;
+    // True once the grid's window has been hidden: closed, or being destroyed.
+    bool windowClosing() const { return window()->isHidden(); }
+    // Closes the open editor without storing its text and without events.
+    void discardEditor();
 
     void setMergeSpan(int row, int col, int columns);
     void fitRowHeightToFont();
@@ -265,6 +275,7 @@ private:
     bool m_textRefused = false; // the last ValidateEdit refused the text: the editor stays open
     bool m_textStored = false;  // the editor's text reached the cell: AfterEdit follows the close
     bool m_hasFocus = false;
+    QMetaObject::Connection m_focusFollower; // to the application's focus changes
     bool m_redraw = true;
     bool m_mergesOutdated = false; // merged texts changed while Redraw was off
 };

@@ -425,6 +425,44 @@ private slots:
                  (QStringList{"Change_LogOverWrite(0)", "Change_CalLimit(0)"}));
     }
 
+    // Destroying the window while a grid holds the focus and an open editor with a valid value:
+    // the editor closes without storing, and nothing of the grids reaches the window as it goes.
+    void destroyedWithAnOpenEditor_data()
+    {
+        QTest::addColumn<QString>("gridName");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("calibration limit") << QStringLiteral("vfgDatas") << 3 << QStringLiteral("200");
+        QTest::newRow("station name") << QStringLiteral("vfgStation") << 1 << QStringLiteral("NEW");
+        QTest::newRow("user name") << QStringLiteral("vfgUser") << 2 << QStringLiteral("NEW");
+    }
+
+    void destroyedWithAnOpenEditor()
+    {
+        QFETCH(QString, gridName);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        auto f = std::make_unique<FsDialogFixture>();
+        f->open();
+        FlexGrid *grid = f->grid(qPrintable(gridName));
+        grid->show();
+        QLineEdit *editor = FsDialogFixture::editCell(grid, row);
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, typed);
+        QVERIFY(grid->isEditing());
+
+        QStringList heard;
+        connect(grid, &FlexGrid::ValidateEdit, this, [&heard] { heard << QStringLiteral("ValidateEdit"); });
+        connect(grid, &FlexGrid::AfterEdit, this, [&heard] { heard << QStringLiteral("AfterEdit"); });
+        connect(grid, &FlexGrid::ChangeEdit, this, [&heard] { heard << QStringLiteral("ChangeEdit"); });
+        connect(grid, &FlexGrid::RowColChange, this, [&heard] { heard << QStringLiteral("RowColChange"); });
+        connect(grid, &FlexGrid::GotFocus, this, [&heard] { heard << QStringLiteral("GotFocus"); });
+        connect(grid, &FlexGrid::LostFocus, this, [&heard] { heard << QStringLiteral("LostFocus"); });
+        f.reset();
+        QCOMPARE(heard, QStringList());
+    }
+
     void withoutAnInstrumentNothingIsCopied()
     {
         frmFsDialog dialog;

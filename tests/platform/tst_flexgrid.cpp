@@ -66,6 +66,38 @@ private:
         return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget())
                                                                 : nullptr;
     }
+    // A window that handles its grid's events in its own members, as the program's windows do,
+    // and notes each event it hears, and its own destruction.
+    class GridWindow : public QWidget
+    {
+    public:
+        explicit GridWindow(QStringList &heard) : m_heard(heard)
+        {
+            grid = new FlexGrid(this);
+            auto *layout = new QHBoxLayout(this);
+            layout->addWidget(grid);
+            layout->addWidget(new QLineEdit(this));
+            grid->setCols(3);
+            grid->setRows(4);
+            grid->setEditable(FlexGrid::flexEDKbd);
+            connect(grid, &FlexGrid::ValidateEdit, this, &GridWindow::validateEdit);
+            connect(grid, &FlexGrid::AfterEdit, this, &GridWindow::afterEdit);
+            connect(grid, &FlexGrid::RowColChange, this, [this] { hear("RowColChange"); });
+            connect(grid, &FlexGrid::GotFocus, this, [this] { hear("GotFocus"); });
+            connect(grid, &FlexGrid::LostFocus, this, [this] { hear("LostFocus"); });
+        }
+        ~GridWindow() override { hear("destroyed"); }
+
+        FlexGrid *grid = nullptr;
+
+    private:
+        void validateEdit(int, int, bool &) { hear("ValidateEdit"); }
+        void afterEdit(int, int) { hear("AfterEdit"); }
+        void hear(const char *event) { m_heard << QString::fromLatin1(event); }
+
+        QStringList &m_heard;
+    };
+
     // Counts the paint events that reach a widget.
     struct PaintCounter : QObject
     {
@@ -1028,6 +1060,46 @@ private slots:
         other->setFocus();
         QCoreApplication::processEvents();
         QCOMPARE(events, (QStringList{"got", "lost"}));
+    }
+
+    // The window is closed or destroyed, or the grid destroyed, while the grid holds the focus and
+    // an open editor: the editor closes without storing, and no event reaches the window after
+    // its destructor has run.
+    void teardownWithAnOpenEditor_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("window destroyed") << QStringLiteral("destroy window") << QStringList{"destroyed"};
+        QTest::newRow("grid destroyed") << QStringLiteral("destroy grid") << QStringList{};
+        QTest::newRow("window closed") << QStringLiteral("close window") << QStringList{};
+    }
+
+    void teardownWithAnOpenEditor()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, heard);
+        QStringList events;
+        auto window = std::make_unique<GridWindow>(events);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        FlexGrid *grid = window->grid;
+        QLineEdit *editor = openEditor(*grid, 1, 1);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("typed"));
+        events.clear();
+
+        if (how == QLatin1String("destroy window")) {
+            window.reset();
+        } else if (how == QLatin1String("destroy grid")) {
+            delete grid;
+        } else {
+            window->close();
+            QVERIFY(!grid->isEditing());
+            QCOMPARE(grid->TextMatrix(1, 1), QString());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(events, heard);
     }
 
     void currentCell()
