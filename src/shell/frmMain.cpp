@@ -112,6 +112,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 
 frmMain::~frmMain()
 {
+    // Qt's destructors below hide the window, which takes the focus from the suffix box: its
+    // finished edit must not reach this window any more.
+    disconnect(pages.download->txtSuffix, nullptr, this, nullptr);
     modMain::setModelNameSource({});
 }
 

@@ -54,6 +54,7 @@ private slots:
     void debugAndMakerControls_data();
     void debugAndMakerControls();
     void statusBoxFollowsItsNewestLine();
+    void destroyedWithFocusInTheSuffixBox();
 
 private:
     template <typename W = QWidget> W *control(const frmMain &window, const QString &name) const
@@ -489,6 +490,22 @@ void TestFrmMain::statusBoxFollowsItsNewestLine()
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(window.close());
+}
+
+// The shown window destroyed while the record suffix box holds the focus and a typed suffix:
+// nothing of the box reaches the window once its destructor has run.
+void TestFrmMain::destroyedWithFocusInTheSuffixBox()
+{
+    auto window = std::make_unique<frmMain>();
+    QVERIFY(window->Load());
+    activate(*window);
+    const QString suffix = Globals::FactoryRecordSuffix;
+    auto *box = control<QLineEdit>(*window, QStringLiteral("txtSuffix"));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("_B"));
+    window.reset();
+    QCOMPARE(Globals::FactoryRecordSuffix, suffix);
 }
 
 QTEST_MAIN(TestFrmMain)
