@@ -1,5 +1,6 @@
 #include "platform/FlexGridModel.h"
 
+#include <algorithm>
 #include <utility>
 
 QVariant FlexGridModel::data(const QModelIndex &index, int role) const
