@@ -10,6 +10,10 @@ class GraphPlaceholder : public QWidget
 public:
     explicit GraphPlaceholder(QWidget *parent = nullptr);
 
+    // The drawing colour of a series (a Windows colour value); a series number the graph does not
+    // hold is ignored, and the placeholder holds none.
+    void setValueColor(int, quint32) {}
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

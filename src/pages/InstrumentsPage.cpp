@@ -47,4 +47,9 @@ InstrumentsPage::InstrumentsPage(QWidget *parent) : MenuPage(1, QStringLiteral("
     vfgInst = make<FlexGrid>(this, QStringLiteral("vfgInst"), 2955, 360, 4935, 1575);
     vfgBump = make<FlexGrid>(this, QStringLiteral("vfgBump"), 2955, 2055, 4935, 855);
     vfgInstSensor = make<FlexGrid>(this, QStringLiteral("vfgInstSensor"), 120, 3975, 6972, 2292);
+    // Titles and headings above, gas captions on the left.
+    for (FlexGrid *grid : {vfgInst, vfgBump, vfgInstSensor}) {
+        grid->setFixedRows(2);
+        grid->setFixedCols(1);
+    }
 }

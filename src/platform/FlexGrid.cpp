@@ -659,6 +659,14 @@ void FlexGrid::setEditable(EditableSettings mode)
 
 QString FlexGrid::EditText() const { return m_editor ? editorText(m_editor) : TextMatrix(Row(), Col()); }
 
+void FlexGrid::setEditText(const QString &text)
+{
+    if (m_editor)
+        loadEditor(m_editor, text);
+    else
+        setTextMatrix(Row(), Col(), text);
+}
+
 int FlexGrid::EditSelStart() const
 {
     const auto *line = qobject_cast<const QLineEdit *>(m_editor.data());

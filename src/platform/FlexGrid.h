@@ -189,6 +189,9 @@ public:
     // The text in the open editor and its selection (the cursor position and 0 when nothing is
     // selected). Without an editor: the current cell's text and an empty selection at 0.
     QString EditText() const;
+    // Replaces the text in the open editor, as a ValidateEdit handler does to store its own form of
+    // the entry; without an editor, the current cell's text.
+    void setEditText(const QString &text);
     int EditSelStart() const;
     int EditSelLength() const;
 

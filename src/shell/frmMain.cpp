@@ -7,6 +7,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
+#include "pages/DisplayButtons.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
 #include "pages/LogPage.h"
@@ -67,28 +68,6 @@ template <typename Work> void runStep(const char *step, Work &&work)
     }
 }
 
-// The back colour of a colour button of the Option page, as the program keeps it: the button's
-// palette colour.
-void setBackColor(QWidget *control, quint32 colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Button, wincolor::toQColor(colour));
-    control->setPalette(palette);
-}
-
-quint32 backColor(const QWidget *control)
-{
-    return wincolor::fromQColor(control->palette().color(QPalette::Button));
-}
-
-// "Arial(9)", "Arial(10.5)": the font's face and size, the size in the user's number format.
-QString fontCaption(const QFont &font)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return font.family() + QLatin1Char('(') + locale.toString(font.pointSizeF(), 'g', 6) + QLatin1Char(')');
-}
-
 } // namespace
 
 void frmMain::colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours)
@@ -107,6 +86,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     connectDownloadPage();
+    connectOptionPage();
     setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
 }
 
@@ -186,7 +166,7 @@ void frmMain::LoadDefaults()
     });
     runStep("status lamps", [this] { colourLamps(); });
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
-    runStep("update button", [this] { pages.option->cmdOption[UpdateCommand]->setEnabled(false); });
+    runStep("option commands", [this] { showOptionCommands(); });
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
     LogTreeDirty = true;
     runStep("history views", [this] {
@@ -243,9 +223,9 @@ void frmMain::applyAutoMode()
 void frmMain::showDisplayOptions()
 {
     auto &buttons = pages.option->cmdOptionDisp;
-    buttons[0]->setText(fontCaption(Globals::DisplayFont));
+    buttons[0]->setText(displaybuttons::FontCaption(Globals::DisplayFont));
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        setBackColor(buttons[k + 1], Globals::GraphColor[k]);
+        displaybuttons::SetBackColor(buttons[k + 1], Globals::GraphColor[k]);
 }
 
 void frmMain::applyDisplayFont()
@@ -466,7 +446,7 @@ void frmMain::SaveDisplayOptions()
     font.setItalic(chosen.italic());
     font.setUnderline(chosen.underline());
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        Globals::GraphColor[k] = backColor(pages.option->cmdOptionDisp[k + 1]);
+        Globals::GraphColor[k] = displaybuttons::BackColor(pages.option->cmdOptionDisp[k + 1]);
     storeWindowSettings();
     if (!modMain::SaveSettings())
         qWarning().noquote() << QStringLiteral("The settings file %1 could not be written")

@@ -16,6 +16,7 @@
 
 class QElapsedTimer;
 class QPushButton;
+class OptionSettings;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
@@ -109,12 +110,22 @@ public:
     // event loop after a connection when AutoLoad is on.
     void RunAutoDownload();
     void chkAutoLoad_Click(int index);
-    // The memory dump listing DumpEF.dat of maker mode.
-    void DownloadMemoryDump();
+    // The memory dump listing DumpEF.dat of maker mode; false when it failed or was cancelled.
+    bool DownloadMemoryDump();
 
-    // Filled by the connected-instrument pages, the log tree, the history lists and the Time page.
-    void ShowInstrumentInfo(clsInstrument &) {}
-    void FillOptionPage() {}
+    // ---------------------------------------------------------------- Instruments and Option
+    // pages (frmMainOption.cpp)
+    // The Instruments page for the instrument; the page of no connected instrument while the link
+    // is idle or the instrument's settings are not read.
+    void ShowInstrumentInfo(const clsInstrument &instrument);
+    // The Option page from the connected instrument; showing it changes none of its settings.
+    void FillOptionPage();
+    // An Option page command: 0 writes the changed settings to the instrument, 1 sets its clock.
+    void cmdOption_Click(int index);
+    // A display option: 0 the font, 1 to 5 the graph colours of gases 0 to 4, 7 the detail settings.
+    void cmdOptionDisp_Click(int index);
+
+    // Filled by the log tree, the history lists and the Time page.
     void RebuildLogTree() {}
     void RefreshLogPage() {}
     void FillLatestCalList() {}
@@ -152,8 +163,9 @@ public:
     bool NoBumpHistory = false;   // the latest bump-test table is empty
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
     qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
-    bool CommandRunning = false;  // a download command or the automatic sequence is running
-    bool UpdateNeedsRead = false; // the instrument went since the settings were read: no Update
+    bool CommandRunning = false;  // a command of the window is running (RunningCommand)
+    bool UpdateNeedsRead = true;  // no settings read since the start or the instrument went: no Update
+    QString ReadSerialNo;         // the serial number the instrument last gave: Update writes only to it
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
@@ -176,6 +188,21 @@ private:
     static constexpr int ExitButton = 5;
     static constexpr int UpdateCommand = 0;   // cmdOption(0)
     static constexpr int DateTimeCommand = 1; // cmdOption(1)
+
+    // Marks a command of the window as running for its lifetime, so that one link operation runs
+    // at a time: no other command starts, the window does not close, and the Option page's commands
+    // are off until it ends.
+    class RunningCommand
+    {
+    public:
+        explicit RunningCommand(frmMain &window);
+        ~RunningCommand();
+        RunningCommand(const RunningCommand &) = delete;
+        RunningCommand &operator=(const RunningCommand &) = delete;
+
+    private:
+        frmMain &m_window;
+    };
 
     MainWindowParts parts() const;
     void createPageButtons();
@@ -236,6 +263,27 @@ private:
     // Ends the program through its normal shutdown, without the close question.
     void endProgram();
 
+    // Instruments and Option pages (frmMainOption.cpp).
+    void connectOptionPage();
+    // Update while connected, no command runs and the settings were read since the instrument
+    // came; Date/Time Set while connected and no command runs.
+    void showOptionCommands();
+    // The instrument's settings are read and the link is not idle: the pages show them.
+    bool settingsShown(const clsInstrument *instrument) const;
+    void uploadSettings();
+    void setInstrumentClock();
+    // The instrument on the link still has the serial number its settings were read from.
+    bool sameInstrumentOnLink();
+    // A write to the instrument: its progress window and start lines, then its end.
+    void startWrite();
+    void writeDone();
+    // A failed write: its red status line and message.
+    void writeFailed(int textId, int titleId);
+    void chooseDisplayFont();
+    void chooseGraphColour(int button);
+    void editDetailSettings();
+
+    OptionSettings *m_optionSettings = nullptr;
     LockedFile m_lock;
     bool m_inLayout = false;
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer

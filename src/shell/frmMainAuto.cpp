@@ -49,7 +49,7 @@ void frmMain::RunAutoDownload()
 {
     if (CommandRunning)
         return;
-    const QScopedValueRollback running(CommandRunning, true);
+    const RunningCommand running(*this);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (QCheckBox *box : pages.download->chkAutoLoad)
         box->setEnabled(false);
@@ -66,13 +66,9 @@ void frmMain::RunAutoDownload()
     }
     if (result) {
         if (Globals::MakerMode) {
-            try {
-                DownloadMemoryDump();
-            } catch (const Failure &failure) {
-                Upload->Unload();
-                Globals::OperationState = 0;
-                uclKV5750->AddLog(QStringLiteral("<<< Memory dump listing not written >>> ") + failure.message());
-            }
+            // Every log is stored, so the data removal still runs after a failed listing.
+            if (!DownloadMemoryDump())
+                result = false;
             // Without both files under their stamped names the program is not ended.
             for (const QString &path : {DumpPath, listingPath()}) {
                 if (!QFile::rename(path, path + stamp)) {
@@ -178,7 +174,7 @@ void frmMain::chkAutoLoad_Click(int index)
         setTicked(box, false);
 }
 
-void frmMain::DownloadMemoryDump()
+bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
     Globals::OperationState = 1;
@@ -188,9 +184,18 @@ void frmMain::DownloadMemoryDump()
     QElapsedTimer clock;
     clock.start();
     uclKV5750->AddLog(modMain::LoadText(5569, {userlocale::nowText()}));
-    uclKV5750->GetRomDump2(listingPath());
+    bool listed = false;
+    try {
+        listed = uclKV5750->GetRomDump2(listingPath()) && !uclKV5750->Cancel();
+    } catch (const Failure &failure) {
+        uclKV5750->AddLog(QStringLiteral("<<< Memory dump listing not written >>> ") + failure.message());
+    }
     uclKV5750->AddLog(modMain::LoadText(5570, {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     Upload->Unload();
     Globals::OperationState = 0;
-    AddStatusLine(modMain::LoadText(5464), statuscolour::Brown);
+    if (listed)
+        AddStatusLine(modMain::LoadText(5464), statuscolour::Brown);
+    else
+        AddStatusLine(modMain::LoadText(5466), statuscolour::Red);
+    return listed;
 }

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -91,7 +90,7 @@ void frmMain::cmdDown_Click(int index)
 {
     if (CommandRunning)
         return;
-    const QScopedValueRollback running(CommandRunning, true);
+    const RunningCommand running(*this);
     switch (index) {
     case CompleteDownload: completeDownload(); break;
     case InstrumentInformation: informationDownload(); break;
@@ -233,7 +232,7 @@ void frmMain::cmdInportDat_Click()
 {
     if (CommandRunning)
         return;
-    const QScopedValueRollback running(CommandRunning, true);
+    const RunningCommand running(*this);
     const WaitCursor busy;
     EnsureInstrument();
     LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
@@ -360,7 +359,8 @@ bool frmMain::DownloadInstrumentInfo()
     if (uclKV5750->GetInstrument(&instrument)) {
         instrument.setCommFlags(-1);
         UpdateNeedsRead = false;
-        pages.option->cmdOption[UpdateCommand]->setEnabled(true);
+        ReadSerialNo = instrument.SerialNo();
+        showOptionCommands();
         RefreshInstrumentPages();
         if (uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument)) {
             uclKV5750->ClearFlag(&instrument);
@@ -399,8 +399,7 @@ void frmMain::ShowInstrumentIdentity()
 {
     DownloadPage &download = *pages.download;
     download.setUpdatesEnabled(false);
-    const bool read = uclKV5750->Status() != uclKvif::StatusIdle && ConnectedInstrument
-                      && ConnectedInstrument->CommFlags() != 0;
+    const bool read = settingsShown(ConnectedInstrument.get());
     download.lblStatus[5]->setText(read ? ConnectedInstrument->SerialNo() : QString());
     download.lblStatus[6]->setText(read ? ConnectedInstrument->StationID() : QString());
     download.lblStatus[7]->setText(read ? ConnectedInstrument->UserID() : QString());

@@ -103,7 +103,7 @@ void frmMain::showClocks()
     QLabel *instrumentClock = pages.option->lblOption[6];
     const QDateTime now = QDateTime::currentDateTime();
     const QString nowText = userlocale::generalDateText(now);
-    if (uclKV5750->Status() == uclKvif::StatusIdle || !ConnectedInstrument || ConnectedInstrument->CommFlags() == 0) {
+    if (!settingsShown(ConnectedInstrument.get())) {
         pcClock->setText(nowText);
         instrumentClock->clear();
         return;
@@ -135,8 +135,7 @@ void frmMain::uclKV5750_OnConnect()
     } else {
         enableConnectedCommands();
     }
-    pages.option->cmdOption[UpdateCommand]->setEnabled(!UpdateNeedsRead);
-    pages.option->cmdOption[DateTimeCommand]->setEnabled(true);
+    showOptionCommands();
 }
 
 void frmMain::enableConnectedCommands()
@@ -185,13 +184,12 @@ void frmMain::uclKV5750_OnDisconnect()
     colourLamp(download.shpStatus[1], LampGrey);
     for (QPushButton *button : download.cmdDown)
         setCommandEnabled(button, false);
-    pages.option->cmdOption[UpdateCommand]->setEnabled(false);
-    pages.option->cmdOption[DateTimeCommand]->setEnabled(false);
     AutoModeReady = false;
     hideCalibrationLamps();
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
     forgetInstrumentEdits();
+    showOptionCommands();
 }
 
 void frmMain::forgetInstrumentEdits()

@@ -947,6 +947,28 @@ private slots:
         QCOMPARE(afterEdits, QList<QPoint>{QPoint(1, 2)});
     }
 
+    void validateEditCanStoreItsOwnForm()
+    {
+        auto grid = editableGrid();
+        QStringList afterEdits;
+        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(), [&](int, int, bool &) {
+            grid->setEditText(grid->EditText().trimmed().toUpper());
+        });
+        connect(grid.get(), &FlexGrid::AfterEdit, grid.get(),
+                [&](int row, int col) { afterEdits << grid->TextMatrix(row, col); });
+        QLineEdit *editor = openEditor(*grid, 2, 1);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral(" abc "));
+        pressEnter(editor);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("ABC"));
+        QCOMPARE(afterEdits, QStringList{QStringLiteral("ABC")});
+
+        grid->setCurrentCell(3, 2); // no editor: the current cell
+        grid->setEditText(QStringLiteral("set"));
+        QCOMPARE(grid->TextMatrix(3, 2), QStringLiteral("set"));
+    }
+
     // A handler that moves the focus or the current cell asks for a commit while it runs: the
     // grid ignores that request and goes by the handler's answer.
     void commitDuringValidationIsIgnored()

@@ -70,10 +70,12 @@ void tst_DownloadLink::connectionAndItsLoss()
     const QList<bool> enabled{true, true, false, false, true};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(fixture.command(k)->isEnabled(), enabled[k]);
-    QVERIFY(option.cmdOption[0]->isEnabled());
+    // Update waits for the instrument's settings to be read.
+    QVERIFY(!option.cmdOption[0]->isEnabled());
     QVERIFY(option.cmdOption[1]->isEnabled());
 
     window.cmdDown_Click(1);
+    QVERIFY(option.cmdOption[0]->isEnabled());
     window.ConnectedInstrument->setUserID(QStringLiteral("EDITED"));
     QVERIFY(window.ConnectedInstrument->Change_UserID() != 0);
     emit window.uclKV5750->OnDisconnect();

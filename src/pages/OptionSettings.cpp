@@ -1,0 +1,486 @@
+#include "pages/OptionSettings.h"
+
+#include "core/StatusCode.h"
+#include "core/TextResources.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "instrument/InstrumentDefaults.h"
+#include "instrument/clsInstrument.h"
+#include "pages/OptionPage.h"
+#include "pages/SettingChecks.h"
+#include "platform/Failure.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kDelete = 0x7F;
+constexpr int kFirstPrintable = 0x20;
+constexpr std::array<int, 3> kMaxLengths{20, 16, 16}; // serial number, station, user
+constexpr int kRows = 6;
+constexpr int kCols = 7;
+constexpr int kFirstGasRow = 2;
+constexpr int kGases = 4;
+constexpr int kAutoCalCol = 6;
+constexpr int kListEntries = 128;
+constexpr int kOtherInterval = 5; // "300", shown while no settings are read
+const QColor kRed(255, 0, 0);
+const QString kMixedGas = QStringLiteral("H2_CO-H2");
+
+QString dashes()
+{
+    return QStringLiteral("-----");
+}
+
+void setTicked(QCheckBox *box, qint16 value)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(value == 1);
+}
+
+qint16 tickedValue(const QCheckBox *box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+void setShown(std::initializer_list<QWidget *> controls, bool shown)
+{
+    for (QWidget *control : controls)
+        control->setVisible(shown);
+}
+
+// Lists the names and selects the last one equal to `name` (both trimmed). A name no entry equals
+// is shown in place of a selection.
+void showNames(QComboBox *list, const QString &name, const std::function<QString(int)> &entry)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    int found = -1;
+    for (int k = 0; k < kListEntries; ++k) {
+        const QString text = entry(k);
+        list->addItem(text);
+        if (text.trimmed() == name.trimmed())
+            found = k;
+    }
+    list->setPlaceholderText(found < 0 ? name : QString());
+    list->setCurrentIndex(found);
+}
+
+// Selects the entry of the text; a text no entry holds is shown in place of a selection.
+void showChoice(QComboBox *list, int index, const QString &text)
+{
+    const QSignalBlocker quiet(list);
+    const bool listed = list->itemText(index) == text;
+    list->setPlaceholderText(listed ? QString() : text);
+    list->setCurrentIndex(listed ? index : -1);
+}
+
+// The limits of a grid column's setting, the same for every gas.
+std::pair<float, float> entryLimits(const clsInstrument &instrument, int gas, int col)
+{
+    switch (col) {
+    case settingchecks::Stel: return {instrument.StelLoLimit(gas), instrument.StelHiLimit(gas)};
+    case settingchecks::Twa: return {instrument.TWALoLimit(gas), instrument.TWAHiLimit(gas)};
+    case kAutoCalCol: return {instrument.CalLoLimit(gas), instrument.CalHiLimit(gas)};
+    default: return {instrument.AlarmLoLimit(gas), instrument.AlarmHiLimit(gas)};
+    }
+}
+
+std::optional<float> numberOf(const QString &text)
+{
+    if (!modMain::IsNumberText(text))
+        return std::nullopt;
+    try {
+        return modMain::ToSingle(text);
+    } catch (const Failure &) {
+        return std::nullopt; // beyond single precision
+    }
+}
+
+} // namespace
+
+OptionSettings::OptionSettings(OptionPage &page, std::function<clsInstrument &()> instrument, QObject *parent)
+    : QObject(parent), m_page(page), m_instrument(std::move(instrument))
+{
+    FlexGrid &grid = *m_page.vfgOption;
+    grid.setFixedRows(2);
+    grid.setFixedCols(1);
+    grid.setEditable(FlexGrid::flexEDKbdMouse);
+    connectControls();
+}
+
+void OptionSettings::connectControls()
+{
+    for (int k = 0; k < int(m_page.txtOption.size()); ++k) {
+        QLineEdit *box = m_page.txtOption[std::size_t(k)];
+        box->setMaxLength(maxLength(k));
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, k] { txtOption_Change(k); });
+    }
+    // Only the user's own choices and clicks run the handlers.
+    connect(m_page.cmbStation, &QComboBox::activated, this, &OptionSettings::cmbStation_Click);
+    connect(m_page.cmbUser, &QComboBox::activated, this, &OptionSettings::cmbUser_Click);
+    connect(m_page.cmbInterval, &QComboBox::activated, this, &OptionSettings::cmbInterval_Click);
+    connect(m_page.chkOverWrite, &QCheckBox::clicked, this, &OptionSettings::chkOverWrite_Click);
+    connect(m_page.chkO4, &QCheckBox::clicked, this, &OptionSettings::chkO4_Click);
+    connect(m_page.chkXA, &QCheckBox::clicked, this, &OptionSettings::chkXA_Click);
+    for (int k = 0; k < int(m_page.Check1.size()); ++k)
+        connect(m_page.Check1[std::size_t(k)], &QCheckBox::clicked, this, [this, k] { Check1_Click(k); });
+    FlexGrid *grid = m_page.vfgOption;
+    connect(grid, &FlexGrid::BeforeEdit, this, &OptionSettings::vfgOption_BeforeEdit);
+    connect(grid, &FlexGrid::ValidateEdit, this, &OptionSettings::vfgOption_ValidateEdit);
+    connect(grid, &FlexGrid::AfterEdit, this, &OptionSettings::vfgOption_AfterEdit);
+}
+
+// ---------------------------------------------------------------- filling
+
+void OptionSettings::Fill(bool dataLayout)
+{
+    m_page.setUpdatesEnabled(false);
+    fillStatusFrame(dataLayout);
+    fillGrid(dataLayout);
+    m_page.setUpdatesEnabled(true);
+}
+
+void OptionSettings::fillStatusFrame(bool dataLayout)
+{
+    const clsInstrument &instrument = m_instrument();
+    OptionPage &page = m_page;
+    setTicked(page.chkOverWrite, instrument.LogOverWrite());
+    showNames(page.cmbStation, instrument.StationID(), [&instrument](int k) { return instrument.StationList(k); });
+    showNames(page.cmbUser, instrument.UserID(), [&instrument](int k) { return instrument.UserList(k); });
+    page.cmdOptionDisp[8]->setVisible(false);
+    page.cmdOption[2]->setVisible(false);
+
+    const bool bluetooth = instrument.BLE() != 0;
+    if (bluetooth) {
+        page.lblOption[11]->setText(instrument.VN());
+        setTicked(page.chkO4, instrument.BLEsuspendON());
+    }
+    setShown({page.lblOption[11], page.lblOption[12], page.chkO4, page.lblO4}, bluetooth);
+    setTicked(page.chkXA, instrument.BuzzerSilence());
+    setShown({page.chkXA, page.lblXA}, true);
+    const bool automaticStart = instrument.CalInitialGo() != -1;
+    if (automaticStart) {
+        setTicked(page.Check1[0], instrument.BumpInitialGo());
+        setTicked(page.Check1[1], instrument.CalInitialGo());
+    }
+    setShown({page.lblOption[13], page.lblOption[14], page.Check1[0], page.Check1[1]}, automaticStart);
+
+    const std::array<QString, 3> boxes{instrument.SerialNo(), instrument.StationID(), instrument.UserID()};
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        page.txtOption[k]->setText(dataLayout ? boxes[k] : QString());
+    if (dataLayout) {
+        const qint16 seconds = instrument.Intervals();
+        showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
+    } else {
+        showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
+    }
+    showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
+}
+
+void OptionSettings::fillGrid(bool dataLayout)
+{
+    const clsInstrument &instrument = m_instrument();
+    FlexGrid &grid = *m_page.vfgOption;
+    grid.ClearAll();
+    grid.setCols(kCols);
+    grid.setRows(kRows);
+    grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+    grid.setMergeRow(0, true);
+
+    QString twa = modMain::LoadText(5653);
+    if (dataLayout) {
+        SetGridRow(grid, 0, 1, true, {modMain::LoadText(5647)});
+        twa = modMain::LoadText(5645, {instrument.AM() != 0 ? modMain::LoadText(20016) : QString()});
+    } else {
+        const QString title = modMain::LoadText(5672);
+        SetGridRow(grid, 0, 1, false, {title, title, title, title, title});
+        grid.setCellAlignment(0, 1, 0, 1, FlexGrid::flexAlignCenterCenter);
+    }
+    SetGridRow(grid, 1, 0, false,
+               {modMain::LoadText(5648), modMain::LoadText(5650), modMain::LoadText(5651), modMain::LoadText(5658),
+                modMain::LoadText(5652), twa, modMain::LoadText(5654)});
+
+    const clsInstrument &defaults = Globals::InstrumentDefaults();
+    for (int gas = 0; gas < kGases; ++gas) {
+        const int row = kFirstGasRow + gas;
+        if (!dataLayout) {
+            SetGridRow(grid, row, 0, true,
+                       {modGasCommon::MakeGasCaption(defaults.gasName(gas), defaults.GasUnit(gas),
+                                                     defaults.GasFullScale(gas), defaults.GasPoint(gas)),
+                        dashes()});
+            continue;
+        }
+        QVariantList cells{modGasCommon::GasCaption(&instrument, qint16(gas))};
+        for (const float value : {instrument.Warning(gas), instrument.Alarm(gas), instrument.AlarmH(gas),
+                                  instrument.Stel(gas), instrument.Twa(gas), instrument.AutoCalib(gas)})
+            cells << modGasCommon::StatusText(value, instrument.GasPoint(gas));
+        SetGridRow(grid, row, 0, false, cells);
+    }
+
+    // Oxygen and the first gas have no STEL or TWA; the mixed gas's levels are the instrument's own.
+    for (const int row : {2, 3})
+        for (const int col : {settingchecks::Stel, settingchecks::Twa})
+            setReadOnly(row, col);
+    if (dataLayout && instrument.gasName(2) == kMixedGas)
+        for (int col = settingchecks::Warning; col <= settingchecks::Twa; ++col)
+            setReadOnly(4, col);
+    ColorOptionGrid();
+    CheckOptionGrid();
+    for (int row = 0; row < kRows; ++row)
+        setReadOnly(row, kAutoCalCol);
+    grid.setCellAlignment(0, 1, kRows - 1, kCols - 1, FlexGrid::flexAlignCenterCenter);
+}
+
+// ---------------------------------------------------------------- colours
+
+bool OptionSettings::isReadOnly(int row, int col) const
+{
+    const FlexGrid &grid = *m_page.vfgOption;
+    return grid.CellBackColor(row, col) == grid.BackColorFixed();
+}
+
+void OptionSettings::setReadOnly(int row, int col)
+{
+    FlexGrid &grid = *m_page.vfgOption;
+    grid.setCellBackColor(row, col, grid.BackColorFixed());
+}
+
+void OptionSettings::ColorOptionGrid()
+{
+    const clsInstrument &instrument = m_instrument();
+    FlexGrid &grid = *m_page.vfgOption;
+    const auto mark = [this, &grid](int row, int col, bool passed) {
+        if (!passed)
+            grid.setCellBackColor(row, col, kRed);
+        else if (!isReadOnly(row, col))
+            grid.setCellBackColor(row, col, QColor());
+    };
+    for (int gas = 0; gas < kGases; ++gas) {
+        const int row = kFirstGasRow + gas;
+        const bool ordered = settingchecks::CheckAlarmOrder(instrument, gas);
+        for (int col = settingchecks::Warning; col <= settingchecks::AlarmHigh; ++col)
+            mark(row, col, ordered);
+        mark(row, kAutoCalCol, settingchecks::CheckAutoCalRange(instrument, gas, instrument.AutoCalib(gas)));
+    }
+}
+
+void OptionSettings::CheckOptionGrid()
+{
+    const clsInstrument &instrument = m_instrument();
+    FlexGrid &grid = *m_page.vfgOption;
+    for (int gas = 0; gas < kGases; ++gas) {
+        const int row = kFirstGasRow + gas;
+        // Only the last two gases have STEL and TWA points to check.
+        const int lastCol = gas >= 2 ? settingchecks::Twa : settingchecks::AlarmHigh;
+        for (int col = settingchecks::Warning; col <= lastCol; ++col) {
+            const std::optional<float> value = numberOf(grid.TextMatrix(row, col));
+            if (value && !settingchecks::CheckSettingRange(instrument, gas, *value, col))
+                grid.setCellBackColor(row, col, kRed);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- grid edits
+
+void OptionSettings::vfgOption_BeforeEdit(int row, int col, bool &cancel)
+{
+    FlexGrid &grid = *m_page.vfgOption;
+    grid.setComboList(QString());
+    cancel = row < kFirstGasRow || isReadOnly(row, col);
+}
+
+void OptionSettings::vfgOption_ValidateEdit(int row, int col, bool &cancel)
+{
+    FlexGrid &grid = *m_page.vfgOption;
+    clsInstrument &instrument = m_instrument();
+    const int gas = row - kFirstGasRow;
+    const QString text = grid.EditText();
+    if (text.trimmed().isEmpty()) {
+        // Only the auto-calibration value may be left without a value.
+        if (col != kAutoCalCol) {
+            cancel = true;
+            return;
+        }
+        instrument.setAutoCalib(gas, float(kNoDataCode));
+        grid.setEditText(dashes());
+        return;
+    }
+    const std::optional<float> value = numberOf(text);
+    if (!value) {
+        cancel = true;
+        return;
+    }
+    if (col < settingchecks::Warning || col > kAutoCalCol)
+        return;
+    const auto [lower, upper] = entryLimits(instrument, gas, col);
+    const qint16 decimals = instrument.GasPoint(gas);
+    const float rounded = modGasCommon::RoundToStep(*value, instrument.GasDesit(gas));
+    // The instrument's level field has eight characters: what does not fit is refused.
+    if (!(lower <= *value && *value <= upper) || !modGasCommon::InstValueText(rounded, decimals)) {
+        cancel = true;
+        return;
+    }
+    grid.setEditText(modGasCommon::StatusText(storeLevel(gas, col, rounded), decimals));
+}
+
+float OptionSettings::storeLevel(int gas, int col, float value)
+{
+    clsInstrument &instrument = m_instrument();
+    switch (col) {
+    case settingchecks::Warning: instrument.setWarning(gas, value); return instrument.Warning(gas);
+    case settingchecks::Alarm: instrument.setAlarm(gas, value); return instrument.Alarm(gas);
+    case settingchecks::AlarmHigh: instrument.setAlarmH(gas, value); return instrument.AlarmH(gas);
+    case settingchecks::Stel: instrument.setStel(gas, value); return instrument.Stel(gas);
+    case settingchecks::Twa: instrument.setTwa(gas, value); return instrument.Twa(gas);
+    default: instrument.setAutoCalib(gas, value); return instrument.AutoCalib(gas);
+    }
+}
+
+void OptionSettings::vfgOption_AfterEdit(int, int)
+{
+    ColorOptionGrid();
+    CheckOptionGrid();
+}
+
+// ---------------------------------------------------------------- the status frame's controls
+
+int OptionSettings::maxLength(int index)
+{
+    return kMaxLengths[std::size_t(index)];
+}
+
+QString OptionSettings::boxText(const QString &text, int max)
+{
+    QString taken;
+    for (const QChar character : text) {
+        if (taken.size() == max)
+            break;
+        if (character.unicode() != kBackspace && modMain::IsIdentifierKey(qint16(character.unicode())))
+            taken += character.toUpper();
+    }
+    return taken;
+}
+
+bool OptionSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto box = std::find(m_page.txtOption.begin(), m_page.txtOption.end(), watched);
+    const QString typed = static_cast<QKeyEvent *>(event)->text();
+    if (box == m_page.txtOption.end() || typed.size() != 1)
+        return QObject::eventFilter(watched, event);
+    const int code = typed.at(0).unicode();
+    // Control keys other than Backspace (Enter, Tab, Delete, shortcuts) are not typed characters.
+    if (code != kBackspace && (code < kFirstPrintable || code == kDelete))
+        return QObject::eventFilter(watched, event);
+    int key = code;
+    txtOption_KeyPress(int(box - m_page.txtOption.begin()), key);
+    if (key == code)
+        return false;
+    if (key != 0)
+        (*box)->insert(QString(QChar(key)));
+    return true;
+}
+
+void OptionSettings::txtOption_KeyPress(int index, int &keyAscii)
+{
+    const QLineEdit *box = m_page.txtOption[std::size_t(index)];
+    const qsizetype kept = box->text().size() - box->selectedText().size();
+    const bool identifier = keyAscii <= 0x7F && modMain::IsIdentifierKey(qint16(keyAscii));
+    if (!identifier || (keyAscii != kBackspace && kept >= maxLength(index))) {
+        keyAscii = 0;
+        QApplication::beep();
+        return;
+    }
+    if (keyAscii >= 'a' && keyAscii <= 'z')
+        keyAscii -= 'a' - 'A';
+}
+
+void OptionSettings::txtOption_Change(int index)
+{
+    QLineEdit *box = m_page.txtOption[std::size_t(index)];
+    const QString text = box->text();
+    const QString taken = boxText(text, maxLength(index));
+    if (taken != text) {
+        // Pasted or dropped text keeps what a key could have typed.
+        QApplication::beep();
+        const int cursor = int(boxText(text.left(box->cursorPosition()), maxLength(index)).size());
+        box->setText(taken);
+        box->setCursorPosition(cursor);
+    }
+    storeBoxText(index);
+}
+
+void OptionSettings::storeBoxText(int index)
+{
+    clsInstrument &instrument = m_instrument();
+    const QString text = m_page.txtOption[std::size_t(index)]->text();
+    switch (index) {
+    case 0: instrument.setSerialNo(text); break;
+    case 1: instrument.setStationID(text); break;
+    case 2: instrument.setUserID(text); break;
+    default: break;
+    }
+}
+
+void OptionSettings::cmbStation_Click()
+{
+    const int entry = m_page.cmbStation->currentIndex();
+    if (entry >= 0)
+        m_instrument().setStationID(m_instrument().StationList(entry));
+}
+
+void OptionSettings::cmbUser_Click()
+{
+    const int entry = m_page.cmbUser->currentIndex();
+    if (entry >= 0)
+        m_instrument().setUserID(m_instrument().UserList(entry));
+}
+
+void OptionSettings::cmbInterval_Click()
+{
+    bool ok = false;
+    const int seconds = m_page.cmbInterval->currentText().toInt(&ok);
+    if (ok)
+        m_instrument().setIntervals(qint16(seconds));
+}
+
+void OptionSettings::chkOverWrite_Click()
+{
+    m_instrument().setLogOverWrite(tickedValue(m_page.chkOverWrite));
+}
+
+void OptionSettings::chkO4_Click()
+{
+    m_instrument().setBLEsuspendON(tickedValue(m_page.chkO4));
+}
+
+void OptionSettings::Check1_Click(int index)
+{
+    const qint16 value = tickedValue(m_page.Check1[std::size_t(index)]);
+    if (index == 0)
+        m_instrument().setBumpInitialGo(value);
+    else
+        m_instrument().setCalInitialGo(value);
+}
+
+void OptionSettings::chkXA_Click()
+{
+    m_instrument().setBuzzerSilence(tickedValue(m_page.chkXA));
+}

@@ -1,0 +1,242 @@
+// The Instruments and Option pages of the main window: the instrument report, the settings
+// editing with its upload and the clock setting, and the display options.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "instrument/clsInstrument.h"
+#include "instrument/frmFsDialog.h"
+#include "link/uclKvif.h"
+#include "pages/BrowsePage.h"
+#include "pages/DisplayButtons.h"
+#include "pages/GraphPlaceholder.h"
+#include "pages/InstrumentReport.h"
+#include "pages/OptionPage.h"
+#include "pages/OptionSettings.h"
+#include "pages/SettingChecks.h"
+#include "pages/StatusColours.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "platform/oledate.h"
+#include "platform/wincolor.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int kGases = 4;
+constexpr int kFontButton = 0;
+constexpr int kFirstColourButton = 1;
+constexpr int kLastColourButton = 5;
+constexpr int kDetailSettingsButton = 7;
+
+} // namespace
+
+frmMain::RunningCommand::RunningCommand(frmMain &window) : m_window(window)
+{
+    m_window.CommandRunning = true;
+    m_window.showOptionCommands();
+}
+
+frmMain::RunningCommand::~RunningCommand()
+{
+    m_window.CommandRunning = false;
+    m_window.showOptionCommands();
+}
+
+void frmMain::connectOptionPage()
+{
+    OptionPage &option = *pages.option;
+    m_optionSettings = new OptionSettings(
+        option,
+        [this]() -> clsInstrument & {
+            EnsureInstrument();
+            return *ConnectedInstrument;
+        },
+        this);
+    for (const int command : {UpdateCommand, DateTimeCommand})
+        connect(option.cmdOption[std::size_t(command)], &QPushButton::clicked, this,
+                [this, command] { cmdOption_Click(command); });
+    for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
+        connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdOptionDisp_Click(k); });
+}
+
+bool frmMain::settingsShown(const clsInstrument *instrument) const
+{
+    return uclKV5750->Status() != uclKvif::StatusIdle && instrument && instrument->CommFlags() != 0;
+}
+
+// ---------------------------------------------------------------- the pages
+
+void frmMain::ShowInstrumentInfo(const clsInstrument &instrument)
+{
+    instrumentreport::FillInstrumentsPage(*pages.instruments, settingsShown(&instrument) ? &instrument : nullptr);
+}
+
+void frmMain::FillOptionPage()
+{
+    EnsureInstrument();
+    m_optionSettings->Fill(settingsShown(ConnectedInstrument.get()));
+    showOptionCommands();
+}
+
+void frmMain::showOptionCommands()
+{
+    const bool linkFree = !CommandRunning && uclKV5750->Connected();
+    pages.option->cmdOption[UpdateCommand]->setEnabled(linkFree && !UpdateNeedsRead);
+    pages.option->cmdOption[DateTimeCommand]->setEnabled(linkFree);
+}
+
+// ---------------------------------------------------------------- settings upload and clock
+
+void frmMain::cmdOption_Click(int index)
+{
+    if (CommandRunning || (index != UpdateCommand && index != DateTimeCommand))
+        return;
+    const RunningCommand running(*this);
+    EnsureInstrument();
+    DisableDownloadButtons();
+    if (index == UpdateCommand)
+        uploadSettings();
+    else
+        setInstrumentClock();
+    RestoreDownloadButtons();
+}
+
+void frmMain::uploadSettings()
+{
+    clsInstrument &instrument = *ConnectedInstrument;
+    bool ordered = true;
+    bool autoCalibrationInRange = true;
+    bool anyGas = false;
+    for (int gas = 0; gas < kGases; ++gas) {
+        ordered = settingchecks::CheckAlarmOrder(instrument, gas) && ordered;
+        autoCalibrationInRange =
+            settingchecks::CheckAutoCalRange(instrument, gas, instrument.AutoCalib(gas)) && autoCalibrationInRange;
+        anyGas = anyGas || instrument.GasEnabled(gas) != 0;
+    }
+    const auto refuse = [this](int textId, int titleId) {
+        dialogs::messageBox(modMain::LoadText(textId), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(titleId), this);
+    };
+    if (!ordered)
+        return refuse(5361, 5362);
+    if (!autoCalibrationInRange)
+        return refuse(5380, 5381);
+    if (!anyGas)
+        return refuse(5365, 5366);
+    if (!askYesNo(5309, 5310))
+        return;
+
+    startWrite();
+    if (!sameInstrumentOnLink()) {
+        // Settings read from one instrument are never written into another.
+        UpdateNeedsRead = true;
+        return writeFailed(5430, 5312);
+    }
+    const bool serialNoWritten = instrument.Change_SerialNo() != 0;
+    const bool written = uclKV5750->SetInstrument(&instrument, false, false);
+    if (serialNoWritten && instrument.Change_SerialNo() == 0)
+        ReadSerialNo = instrument.SerialNo();
+    if (!written)
+        return writeFailed(5430, 5312);
+    writeDone();
+}
+
+void frmMain::setInstrumentClock()
+{
+    if (!askYesNo(5309, 5310))
+        return;
+    startWrite();
+    if (!uclKV5750->SetDateTime(oledate::wallClockNow()))
+        return writeFailed(5439, 5314);
+    // The instrument's clock is the PC's from now on.
+    ConnectedInstrument->setSysDateOffset(oledate::fromSerial(0));
+    writeDone();
+}
+
+bool frmMain::sameInstrumentOnLink()
+{
+    clsInstrument onLink;
+    const bool answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
+    if (answered && onLink.SerialNo() == ReadSerialNo)
+        return true;
+    uclKV5750->AddLog(QStringLiteral("<<< Upload refused: the instrument answers serial number \"%1\", the settings are "
+                                     "those of \"%2\" >>>")
+                          .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
+    return false;
+}
+
+void frmMain::startWrite()
+{
+    Upload->Show(modMain::LoadText(6057));
+    Upload->setLabel(modMain::LoadText(6001));
+    uclKV5750->AddLog(modMain::LoadText(5535, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadText(5428), statuscolour::Green);
+}
+
+void frmMain::writeDone()
+{
+    AddStatusLine(modMain::LoadText(5429), statuscolour::Green);
+    Upload->Unload();
+    dialogs::messageBox(modMain::LoadText(5311), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                        modMain::LoadText(5312), this);
+}
+
+void frmMain::writeFailed(int textId, int titleId)
+{
+    const QString text = modMain::LoadText(textId);
+    AddStatusLine(text, statuscolour::Red);
+    Upload->Unload();
+    dialogs::messageBox(text.trimmed(), dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleId),
+                        this);
+}
+
+// ---------------------------------------------------------------- display options
+
+void frmMain::cmdOptionDisp_Click(int index)
+{
+    if (index == kFontButton)
+        chooseDisplayFont();
+    else if (index >= kFirstColourButton && index <= kLastColourButton)
+        chooseGraphColour(index);
+    else if (index == kDetailSettingsButton)
+        editDetailSettings();
+}
+
+void frmMain::chooseDisplayFont()
+{
+    // A cancelled dialog gives the display font back as it was.
+    const QFont chosen = dialogs::chooseFont(this, Globals::DisplayFont).value_or(Globals::DisplayFont);
+    QPushButton *button = pages.option->cmdOptionDisp[kFontButton];
+    QFont font = button->font();
+    modMain::CopyFont(font, chosen);
+    button->setFont(font);
+    button->setText(displaybuttons::FontCaption(font));
+    modMain::CopyFont(Globals::DisplayFont, font);
+}
+
+void frmMain::chooseGraphColour(int button)
+{
+    QPushButton *colourButton = pages.option->cmdOptionDisp[std::size_t(button)];
+    const std::optional<QColor> chosen =
+        dialogs::chooseColour(this, wincolor::toQColor(displaybuttons::BackColor(colourButton)));
+    if (!chosen)
+        return;
+    const quint32 colour = wincolor::fromQColor(*chosen);
+    const int gas = button - kFirstColourButton;
+    displaybuttons::SetBackColor(colourButton, colour);
+    pages.browse->tzkGraph->setValueColor(gas, colour);
+    Globals::GraphColor[std::size_t(gas)] = colour;
+}
+
+void frmMain::editDetailSettings()
+{
+    EnsureInstrument();
+    frmFsDialog dialog(this);
+    dialog.setInstrument(ConnectedInstrument.get());
+    dialog.exec();
+    FillOptionPage();
+}
