@@ -143,6 +143,15 @@ public:
         return *window->ConnectedInstrument;
     }
 
+    // Shows the window, active, on the page of the page button.
+    void showPage(int button)
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->cmdInst_Click(button);
+    }
+
     StartFolderFixture start;
     dialogs::Script script;
     std::unique_ptr<frmMain> window;
