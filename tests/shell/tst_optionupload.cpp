@@ -1,0 +1,257 @@
+// The Option page's writes against the instrument emulator: the settings upload sends only what
+// changed and only to the instrument the settings were read from, the clock setting, and one link
+// operation at a time.
+
+#include "DownloadFixture.h"
+
+#include "instrument/InstrumentSamples.h"
+#include "pages/OptionPage.h"
+#include "pages/StatusColours.h"
+#include "platform/oledate.h"
+#include "support/InstrumentFrames.h"
+
+#include <QPushButton>
+
+using namespace statuscolour;
+
+namespace {
+
+enum Fault { AlarmOrder, AutoCalibration, NoGas };
+
+// A message asked through the dialog seam: its text, title and icon.
+QString asked(const dialogs::Request &request)
+{
+    return request.text + QLatin1Char('|') + request.title + QLatin1Char('|')
+        + QString::number(int(request.icon));
+}
+
+QString message(int textId, int titleId, dialogs::Icon icon)
+{
+    return modMain::LoadText(textId).trimmed() + QLatin1Char('|') + modMain::LoadText(titleId) + QLatin1Char('|')
+        + QString::number(int(icon));
+}
+
+QStringList askedMessages(const dialogs::Script &script)
+{
+    QStringList texts;
+    for (const dialogs::Request &request : script.messages())
+        texts << asked(request);
+    return texts;
+}
+
+} // namespace
+
+class tst_OptionUpload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateSendsOnlyWhatChanged();
+    void failedCheckSendsNothing_data();
+    void failedCheckSendsNothing();
+    void anotherInstrumentOnTheLinkIsRefused();
+    void writtenSerialNumberIsTheOneToCompare();
+    void oneLinkOperationAtATime();
+    void dateTimeSet();
+    void refusedTimeKeepsTheOffset();
+
+private:
+    // The window connected to the emulator with the instrument's settings read, on the Option page.
+    static bool readSettings(DownloadFixture &fixture)
+    {
+        if (!fixture.openConnected())
+            return false;
+        fixture.window->cmdDown_Click(1);
+        fixture.window->cmdInst_Click(4);
+        fixture.emulator.clearFrames();
+        fixture.script.clear();
+        return true;
+    }
+    static QPushButton *option(DownloadFixture &fixture, int index)
+    {
+        return fixture.window->pages.option->cmdOption[std::size_t(index)];
+    }
+};
+
+void tst_OptionUpload::updateSendsOnlyWhatChanged()
+{
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    // Neither the read nor showing the pages leaves anything to send but the one change.
+    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    instrument.setWarning(0, 12.0f);
+    QVERIFY(option(fixture, 0)->isEnabled());
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+
+    QCOMPARE(fixture.emulator.bodies(),
+             (QList<QByteArray>{"IN,R,", "A7,W,00,      12,      50,     100,********,********", "DW,W,"}));
+    QCOMPARE(instrument.Change_Warn(0), qint16(0));
+    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
+                                                         message(5311, 5312, dialogs::Icon::Information)}));
+    QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(5428, Green), DownloadFixture::line(5429, Green)}));
+    QCOMPARE(fixture.logCount(5535), 1);
+    QVERIFY(!fixture.window->Upload->IsLoaded());
+    QVERIFY(option(fixture, 0)->isEnabled());
+}
+
+void tst_OptionUpload::failedCheckSendsNothing_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("title");
+    QTest::newRow("warning above alarm") << int(AlarmOrder) << 5361 << 5362;
+    QTest::newRow("auto calibration out of range") << int(AutoCalibration) << 5380 << 5381;
+    QTest::newRow("every gas disabled") << int(NoGas) << 5365 << 5366;
+}
+
+void tst_OptionUpload::failedCheckSendsNothing()
+{
+    QFETCH(int, fault);
+    QFETCH(int, text);
+    QFETCH(int, title);
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    switch (Fault(fault)) {
+    case AlarmOrder: instrument.setWarning(0, 60.0f); break;
+    case AutoCalibration: instrument.setAutoCalib(0, 150.0f); break;
+    case NoGas:
+        for (int gas = 0; gas < 4; ++gas)
+            instrument.setGasEnabled(gas, 0);
+        break;
+    }
+    const QStringList raised = samples::raisedFlags(instrument);
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+
+    QVERIFY(fixture.emulator.bodies().isEmpty());
+    QCOMPARE(askedMessages(fixture.script), QStringList{message(text, title, dialogs::Icon::Critical)});
+    QCOMPARE(samples::raisedFlags(instrument), raised);
+    QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5428, Green)));
+}
+
+void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
+{
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    InstrumentIdentity other = InstrumentIdentity::sampleRunningNow();
+    other.serialNo = QByteArray("KVD7654321").leftJustified(20, ' ');
+    fixture.emulator.setIdentity(other);
+    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    instrument.setWarning(0, 12.0f);
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+
+    QCOMPARE(fixture.emulator.bodies(), QList<QByteArray>{"IN,R,"});
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5430, Red));
+    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
+                                                         message(5430, 5312, dialogs::Icon::Critical)}));
+    QVERIFY(instrument.Change_Warn(0) != 0);
+    QVERIFY(!fixture.window->Upload->IsLoaded());
+    // Update waits for the settings of the instrument now on the link.
+    QVERIFY(!option(fixture, 0)->isEnabled());
+    QVERIFY(option(fixture, 1)->isEnabled());
+    fixture.window->cmdDown_Click(1);
+    QVERIFY(option(fixture, 0)->isEnabled());
+}
+
+void tst_OptionUpload::writtenSerialNumberIsTheOneToCompare()
+{
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    instrument.setSerialNo(QStringLiteral("NEWSERIAL01"));
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+    QCOMPARE(fixture.emulator.bodies(), (QList<QByteArray>{"IN,R,", "IN,W,NEWSERIAL01         ", "DW,W,"}));
+
+    fixture.emulator.clearFrames();
+    instrument.setWarning(0, 12.0f);
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+    QCOMPARE(fixture.emulator.bodies().size(), 3);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5429, Green));
+}
+
+void tst_OptionUpload::oneLinkOperationAtATime()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    QList<bool> optionDuringRead;
+    fixture.whenSent("VP,R,", [&] {
+        optionDuringRead = {option(fixture, 0)->isEnabled(), option(fixture, 1)->isEnabled()};
+    });
+    window.cmdDown_Click(1);
+    QCOMPARE(optionDuringRead, (QList<bool>{false, false}));
+    QVERIFY(option(fixture, 0)->isEnabled());
+
+    window.ConnectedInstrument->setWarning(0, 12.0f);
+    QList<bool> downloadDuringUpdate;
+    bool closed = true;
+    fixture.whenSent("IN,R,", [&] {
+        for (int k = 0; k < 5; ++k)
+            downloadDuringUpdate << fixture.command(k)->isEnabled();
+        downloadDuringUpdate << option(fixture, 0)->isEnabled() << option(fixture, 1)->isEnabled();
+        closed = window.close();
+        // A command started meanwhile does not run.
+        window.cmdDown_Click(4);
+    });
+    fixture.emulator.clearFrames();
+    QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
+    QCOMPARE(downloadDuringUpdate, QList<bool>(7, false));
+    QVERIFY(!closed);
+    QVERIFY(window.isVisible());
+    QVERIFY(!fixture.sent("RO,W,"));
+    QCOMPARE(fixture.emulator.bodies().size(), 3);
+    // The download commands are as the information read left them.
+    for (int k = 0; k < 5; ++k)
+        QVERIFY(fixture.command(k)->isEnabled());
+}
+
+void tst_OptionUpload::dateTimeSet()
+{
+    DownloadFixture fixture;
+    fixture.setInstrumentClockBehind(2 * 86400);
+    QVERIFY(readSettings(fixture));
+    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    QVERIFY(oledate::toDays(instrument.SysDateOffset()) > 1.9);
+    const QDateTime before = oledate::wallClockNow().addMSecs(-999);
+    QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
+    const QDateTime after = oledate::wallClockNow();
+
+    const QList<QByteArray> bodies = fixture.emulator.bodies();
+    QCOMPARE(bodies.size(), 1);
+    QVERIFY(bodies.constFirst().startsWith("HC,W,"));
+    QDateTime sent = QDateTime::fromString(QString::fromLatin1(bodies.constFirst().mid(5)), QStringLiteral("yyMMddHHmmss"));
+    sent = QDateTime(sent.date().addYears(100), sent.time(), Qt::UTC);
+    QVERIFY2(sent >= before && sent <= after, qPrintable(sent.toString(Qt::ISODate)));
+    QCOMPARE(instrument.SysDateOffset(), oledate::fromSerial(0));
+    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
+                                                         message(5311, 5312, dialogs::Icon::Information)}));
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5429, Green));
+}
+
+void tst_OptionUpload::refusedTimeKeepsTheOffset()
+{
+    DownloadFixture fixture;
+    fixture.setInstrumentClockBehind(2 * 86400);
+    QVERIFY(readSettings(fixture));
+    const QDateTime offset = fixture.window->ConnectedInstrument->SysDateOffset();
+    // Refused, and refused again when the link asks once more.
+    for (int k = 0; k < 2; ++k)
+        fixture.emulator.scriptReply("HC,W", instrumentframes::reply("HC,W", instrumentframes::NAK));
+    QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
+
+    QCOMPARE(fixture.window->ConnectedInstrument->SysDateOffset(), offset);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5439, Red));
+    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
+                                                         message(5439, 5314, dialogs::Icon::Critical)}));
+    QVERIFY(!fixture.window->Upload->IsLoaded());
+
+    // No: nothing is sent.
+    fixture.emulator.clearFrames();
+    fixture.script.answer(dialogs::No);
+    QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
+    QVERIFY(fixture.emulator.bodies().isEmpty());
+}
+
+QTEST_MAIN(tst_OptionUpload)
+#include "tst_optionupload.moc"
