@@ -52,4 +52,6 @@ InstrumentsPage::InstrumentsPage(QWidget *parent) : MenuPage(1, QStringLiteral("
         grid->setFixedRows(2);
         grid->setFixedCols(1);
     }
+    // The layout leaves the last column a sliver; it takes the rest of the grid's width.
+    vfgInstSensor->setExtendLastCol(true);
 }

@@ -63,6 +63,11 @@ OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), par
     cmdOption[3]->hide();
     buildCalibrationFrame();
     vfgOption = make<FlexGrid>(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
+    // Titles and headings above, gas captions on the left; the layout leaves the last column a
+    // sliver, so it takes the rest of the grid's width.
+    vfgOption->setFixedRows(2);
+    vfgOption->setFixedCols(1);
+    vfgOption->setExtendLastCol(true);
 }
 
 void OptionPage::buildDisplayFrame()

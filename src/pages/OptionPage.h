@@ -32,7 +32,8 @@ public:
     // Captions (0)-(4), (7)-(10), (12)-(14); value boxes (5) PC clock, (6) instrument clock,
     // (11) BLE program number.
     std::array<QLabel *, 15> lblOption{};
-    std::array<QLineEdit *, 3> txtOption{}; // user, station, serial number
+    // Serial number, station, user; the last two lie behind cmbStation and cmbUser.
+    std::array<QLineEdit *, 3> txtOption{};
     QComboBox *cmbStation = nullptr;
     QComboBox *cmbUser = nullptr;
     QComboBox *cmbInterval = nullptr;
@@ -41,7 +42,7 @@ public:
     QComboBox *cmbDateFormat = nullptr;
     QLabel *lblO4 = nullptr;
     QCheckBox *chkO4 = nullptr;
-    std::array<QCheckBox *, 2> Check1{}; // automatic start after calibration, after bump test
+    std::array<QCheckBox *, 2> Check1{}; // automatic start after a bump test, after a calibration
     QLabel *lblXA = nullptr;
     QCheckBox *chkXA = nullptr;
 

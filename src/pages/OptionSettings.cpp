@@ -116,10 +116,7 @@ std::optional<float> numberOf(const QString &text)
 OptionSettings::OptionSettings(OptionPage &page, std::function<clsInstrument &()> instrument, QObject *parent)
     : QObject(parent), m_page(page), m_instrument(std::move(instrument))
 {
-    FlexGrid &grid = *m_page.vfgOption;
-    grid.setFixedRows(2);
-    grid.setFixedCols(1);
-    grid.setEditable(FlexGrid::flexEDKbdMouse);
+    m_page.vfgOption->setEditable(FlexGrid::flexEDKbdMouse);
     connectControls();
 }
 

@@ -196,6 +196,8 @@ void FlexGrid::createFrozenRows()
     m_frozenRows->setFocusPolicy(Qt::NoFocus);
     m_frozenRows->setSelectionMode(QAbstractItemView::NoSelection);
     m_frozenRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // It shares the current cell, which must not scroll it away from the fixed rows.
+    m_frozenRows->setAutoScroll(false);
     m_frozenRows->setWordWrap(false);
     m_frozenRows->setFrameShape(QFrame::NoFrame);
     m_frozenRows->horizontalHeader()->hide();
@@ -418,6 +420,13 @@ void FlexGrid::setColWidth(int col, int twipsWidth)
     if (col < 0 || col >= Cols())
         return;
     setColumnWidth(col, twipsWidth < 0 ? defaultColumnWidth() : twips::toPixelsX(twipsWidth));
+}
+
+bool FlexGrid::ExtendLastCol() const { return horizontalHeader()->stretchLastSection(); }
+
+void FlexGrid::setExtendLastCol(bool extend)
+{
+    horizontalHeader()->setStretchLastSection(extend);
 }
 
 int FlexGrid::defaultColumnWidth() const { return horizontalHeader()->defaultSectionSize(); }

@@ -115,6 +115,10 @@ public:
     // Column widths in twips; a negative width restores the default width.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The last column reaches to the grid's right edge, however narrow its own width; ColWidth then
+    // tells the width it is shown with.
+    bool ExtendLastCol() const;
+    void setExtendLastCol(bool extend);
     // Fits columns firstCol to lastCol to the widest text they hold.
     void AutoSize(int firstCol, int lastCol = -1);
 

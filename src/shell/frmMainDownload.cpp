@@ -12,7 +12,6 @@
 #include "pages/DownloadPage.h"
 #include "pages/LogImport.h"
 #include "pages/MenuPage.h"
-#include "pages/OptionPage.h"
 #include "pages/PageControls.h"
 #include "pages/StatusColours.h"
 #include "pages/WaitCursor.h"

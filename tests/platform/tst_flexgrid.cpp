@@ -434,6 +434,29 @@ private slots:
         QVERIFY(!fixed->isVisible());
     }
 
+    // The current cell below the fixed rows, set by code or by the user, moves the scrolling rows
+    // only: the fixed rows keep showing rows 0 and 1.
+    void currentCellLeavesTheFixedRows()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setCols(3);
+        grid.setRows(30);
+        grid.setFixedRows(2);
+        for (int row = 0; row < 30; ++row)
+            grid.setTextMatrix(row, 0, QString::number(row));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto *fixed = grid.findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(fixed);
+        for (const int row : {2, 25}) {
+            grid.setCurrentCell(row, 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(fixed->indexAt(QPoint(2, 2)).row(), 0);
+            QCOMPARE(fixed->indexAt(QPoint(2, grid.rowHeight(0) + 2)).row(), 1);
+        }
+    }
+
     void rowsFollowTheFont()
     {
         FlexGrid grid;
@@ -549,6 +572,34 @@ private slots:
         grid.setColWidth(0, 3000);
         grid.setColWidth(0, -1);
         QCOMPARE(grid.columnWidth(0), initial);
+    }
+
+    void extendedLastColumnReachesTheRightEdge()
+    {
+        FlexGrid grid;
+        grid.resize(400, 200);
+        grid.setRows(3);
+        grid.setCols(3);
+        grid.setTextMatrix(0, 2, QStringLiteral("title"));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int col = 0; col < 3; ++col)
+            grid.setColWidth(col, 1500); // 100 pixels
+        QCOMPARE(grid.columnWidth(2), 100);
+
+        grid.setExtendLastCol(true);
+        QVERIFY(grid.ExtendLastCol());
+        QCOMPARE(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
+        grid.setColWidth(2, 100); // as narrow as a layout makes it: still to the edge
+        QCOMPARE(grid.columnWidth(2), grid.viewport()->width() - 200);
+        // The fixed row above scrolls with the same widths.
+        auto *fixedRows = grid.findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(fixedRows);
+        QCOMPARE(fixedRows->columnWidth(2), grid.columnWidth(2));
+
+        grid.setExtendLastCol(false);
+        grid.setColWidth(2, 1500);
+        QCOMPARE(grid.columnWidth(2), 100);
     }
 
     void autoSizeFitsVisibleTexts()

@@ -337,6 +337,8 @@ private slots:
         window.showOnly(page);
         applySetup(window, setup);
         auto *flexGrid = window.control<FlexGrid>(grid);
+        // The widths the pass sets, without a page's last column drawn to the grid's edge.
+        flexGrid->setExtendLastCol(false);
         flexGrid->setCols(cols);
         for (int col = 0; col < cols; ++col)
             flexGrid->setColWidth(col, 1500); // 100 pixels where the pass keeps a width
