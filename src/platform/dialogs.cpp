@@ -82,8 +82,8 @@ QStringList qtFilters(const QString &pipeFilter)
     return filters;
 }
 
-QString fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
-                   const QString &filter, int filterIndex)
+FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
+                      const QString &filter, int filterIndex, QFileDialog::Options options = {})
 {
     if (s_script) {
         Request request;
@@ -92,14 +92,22 @@ QString fileDialog(Request::Kind kind, QWidget *parent, const QString &title, co
         request.text = initialPath;
         request.filter = filter;
         request.filterIndex = filterIndex;
-        return s_script->take(request).toString();
+        const QVariant answer = s_script->take(request);
+        if (answer.typeId() == QMetaType::QVariantList) {
+            const QVariantList pair = answer.toList();
+            return {pair.value(0).toString(), pair.value(1).toInt()};
+        }
+        return {answer.toString(), filterIndex};
     }
     const QStringList filters = qtFilters(filter);
     const QString nameFilters = filters.join(QStringLiteral(";;"));
     QString selectedFilter = filters.value(filterIndex - 1); // none outside the entries: the first
-    return kind == Request::Kind::OpenFile
-               ? QFileDialog::getOpenFileName(parent, title, initialPath, nameFilters, &selectedFilter)
-               : QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters, &selectedFilter);
+    const QString path =
+        kind == Request::Kind::OpenFile
+            ? QFileDialog::getOpenFileName(parent, title, initialPath, nameFilters, &selectedFilter, options)
+            : QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters, &selectedFilter, options);
+    const int chosen = int(filters.indexOf(selectedFilter)) + 1;
+    return {path, chosen > 0 ? chosen : filterIndex};
 }
 
 } // namespace
@@ -153,13 +161,20 @@ QString qtFilter(const QString &pipeFilter)
 QString openFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
                      int filterIndex)
 {
-    return fileDialog(Request::Kind::OpenFile, parent, title, initialPath, filter, filterIndex);
+    return fileDialog(Request::Kind::OpenFile, parent, title, initialPath, filter, filterIndex).path;
 }
 
 QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
                      int filterIndex)
 {
-    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter, filterIndex);
+    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter, filterIndex).path;
+}
+
+FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                          int filterIndex)
+{
+    return fileDialog(Request::Kind::SaveFile, parent, title, initialPath, filter, filterIndex,
+                      QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)

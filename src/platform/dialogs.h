@@ -31,6 +31,17 @@ QString openFileName(QWidget *parent, const QString &title, const QString &initi
 QString saveFileName(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
                      int filterIndex = 1);
 
+// A save dialog that also tells which entry of its filter the user chose, and leaves the question
+// about replacing an existing file to the caller. In a Script the answer is either a path (the
+// entry offered stays chosen) or a QVariantList {path, entry}.
+struct FileChoice
+{
+    QString path;        // empty when the user cancelled
+    int filterIndex = 0; // the entry of the filter chosen, from 1
+};
+FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
+                          int filterIndex = 1);
+
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial);
 // Lets the user set up the printer; false when cancelled.

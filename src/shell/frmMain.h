@@ -172,6 +172,9 @@ public:
     static constexpr std::array<quint32, 2> LampRed{wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
     // The settings of the connected instrument; made when a page first needs it.
     std::unique_ptr<clsInstrument> ConnectedInstrument;
+    // The entry of the filter chosen in the last save dialog of the data view or the Time page
+    // (1 comma-separated, 2 tab-separated, ...); 0 before any. The export reads it.
+    int FilterIndex = 0;
     // The stored log selected for viewing: set by the log tree and its detail views, read by the
     // data view, the export, the printed reports and the linked-trend viewer.
     BrowseDatasType BrowseDatas;

@@ -16,6 +16,7 @@ private slots:
     void unansweredMessageTakesTheFirstButton();
     void messageRequestIsRecorded();
     void fileDialogs();
+    void saveChoiceTellsTheChosenFilter();
     void fontColourAndPrinter();
     void innerScriptTakesOverAndHandsBack();
     void qtFilter_data();
@@ -96,6 +97,25 @@ void TestDialogs::fileDialogs()
     QCOMPARE(requests.at(1).kind, Request::Kind::OpenFile);
     QCOMPARE(requests.at(1).filterIndex, 2);
     QVERIFY(script.messages().isEmpty());
+}
+
+void TestDialogs::saveChoiceTellsTheChosenFilter()
+{
+    dialogs::Script script;
+    const QString filter = QStringLiteral("CSV|*.csv|Text|*.txt|Bitmap|*.bmp");
+    script.answer(QStringLiteral("/tmp/a.csv"));
+    script.answer(QVariantList{QStringLiteral("/tmp/b.txt"), 2});
+    script.answer(QString());
+
+    dialogs::FileChoice first = dialogs::saveFileChoice(nullptr, QStringLiteral("Save"), QString(), filter, 3);
+    QCOMPARE(first.path, QStringLiteral("/tmp/a.csv"));
+    QCOMPARE(first.filterIndex, 3); // a plain path keeps the entry offered
+    dialogs::FileChoice second = dialogs::saveFileChoice(nullptr, QStringLiteral("Save"), QString(), filter);
+    QCOMPARE(second.path, QStringLiteral("/tmp/b.txt"));
+    QCOMPARE(second.filterIndex, 2);
+    QVERIFY(dialogs::saveFileChoice(nullptr, QStringLiteral("Save"), QString(), filter).path.isEmpty());
+    QCOMPARE(script.requests().at(0).filterIndex, 3);
+    QCOMPARE(script.requests().at(0).kind, Request::Kind::SaveFile);
 }
 
 void TestDialogs::fontColourAndPrinter()
