@@ -128,6 +128,11 @@ QString StatusText(float value, qint16 decimals)
     return numberformat::userText(value, readingDecimals(decimals));
 }
 
+float ReadingValue(float value, qint16 decimals)
+{
+    return float(numberformat::roundedValue(value, readingDecimals(decimals)));
+}
+
 QString EventName(qint32 code)
 {
     const StatusCodeEntry *entry = findStatusCode(code);

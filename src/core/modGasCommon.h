@@ -19,6 +19,9 @@ namespace modGasCommon {
 // A reading or code as tables and reports show it: a code's long text, "-----" or "*****" for
 // the blank marks, else the number with 0 to 3 decimals ("#0" for any other count).
 QString StatusText(float value, qint16 decimals);
+// A reading rounded the way StatusText writes a number (0 to 3 decimals, a whole number for any
+// other count), as a number, without the text. Status codes are not looked at.
+float ReadingValue(float value, qint16 decimals);
 // A code's short name for event lists; empty for a number without one.
 QString EventName(qint32 code);
 // The code of the instrument's event number received as text (blanks around it allowed,

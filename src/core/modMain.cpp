@@ -51,11 +51,6 @@ bool isExtendedNameChar(char16_t c, bool allowApostrophe)
     return isPrintableAscii(c) && (c != u'\'' || allowApostrophe);
 }
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- locale and numbers
@@ -243,14 +238,7 @@ QString MaxTimeText(float value, const QDateTime &date)
     const QDateTime errorDate = oledate::fromSerial(2);
     if (date.date() == errorDate.date() && date.time() == errorDate.time())
         return QStringLiteral("*****");
-    if (!date.isValid())
-        return {};
-    const QString dateSeparator = userlocale::dateSeparator();
-    const QString timeSeparator = userlocale::timeSeparator();
-    const QTime time = date.time();
-    return twoDigits(date.date().month()) + dateSeparator + twoDigits(date.date().day()) + QLatin1Char(' ')
-           + twoDigits(time.hour()) + timeSeparator + twoDigits(time.minute()) + timeSeparator
-           + twoDigits(time.second());
+    return userlocale::monthDayTimeText(date);
 }
 
 QString MinTimeText(float value, const QDateTime &date)

@@ -118,6 +118,24 @@ QString userText(double value, int decimals)
     return withUserDecimalSymbol(pointTextOf(value, decimals));
 }
 
+double roundedValue(float value, int decimals)
+{
+    if (decimals < 0 || !std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = double(value) * scale;
+    // The shortest decimal form lies within half a unit in the last place of the float from its
+    // binary value; only a value that close to a halfway point can round otherwise than the
+    // binary value does, and only those take the way through the text.
+    const double distanceFromHalf = std::fabs(scaled - std::floor(scaled) - 0.5);
+    if (distanceFromHalf > std::fabs(scaled) * 0x1p-23 + 0x1p-40)
+        return std::nearbyint(scaled) / scale;
+    const std::string text = fixedText(value, decimals);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
+}
+
 QString pointText(float value, int decimals)
 {
     return pointTextOf(value, decimals);

@@ -20,6 +20,11 @@ int patternDecimals(const QString &pattern);
 QString userText(float value, int decimals);
 QString userText(double value, int decimals);
 
+// The number that the text of `value` with `decimals` decimals stands for, without writing the
+// text: the same rounding from the shortest decimal form, halves to even. Decimals below 0, and
+// values that are not finite, give the value itself.
+double roundedValue(float value, int decimals);
+
 // With a point whatever the locale: the form exchanged with the instrument.
 QString pointText(float value, int decimals);
 QString pointText(double value, int decimals);

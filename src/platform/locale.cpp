@@ -101,4 +101,17 @@ QString longTimeText(const QTime &time)
     return time.isValid() ? QLocale().toString(time, longTimePattern()) : QString();
 }
 
+QString monthDayTimeText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return {};
+    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    const QString dateSeparator = userlocale::dateSeparator();
+    const QString timeSeparator = userlocale::timeSeparator();
+    const QTime time = dateTime.time();
+    return twoDigits(dateTime.date().month()) + dateSeparator + twoDigits(dateTime.date().day())
+           + QLatin1Char(' ') + twoDigits(time.hour()) + timeSeparator + twoDigits(time.minute()) + timeSeparator
+           + twoDigits(time.second());
+}
+
 } // namespace userlocale

@@ -41,6 +41,9 @@ QString shortDateText(const QDate &date);
 // Day, abbreviated month name and two-digit year, as "12-Dec-26".
 QString mediumDateText(const QDate &date);
 QString longTimeText(const QTime &time);
+// Two-digit month and day, a blank, and the time as two-digit hours (0 to 23), minutes and
+// seconds, with the locale's separators: "03/14 09:05:07" in English. Empty for an invalid date.
+QString monthDayTimeText(const QDateTime &dateTime);
 
 // The format patterns behind the texts above, for grids and reports that format columns.
 QString shortDatePattern();

@@ -224,6 +224,9 @@ void tst_StatusCodes::readingTexts()
     if (commaLocale)
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(StatusText(value, qint16(decimals)), text);
+    // The graph's points take the number of the text without writing it.
+    if (text != QStringLiteral("-----"))
+        QCOMPARE(ReadingValue(value, qint16(decimals)), QString(text).replace(',', '.').toFloat());
 }
 
 void tst_StatusCodes::eventNumbers_data()

@@ -81,6 +81,8 @@ private slots:
 
     void numberPatterns_data();
     void numberPatterns();
+    void roundedValueIsTheNumberOfTheText_data();
+    void roundedValueIsTheNumberOfTheText();
     void readingText_data();
     void readingText();
     void unitText_data();
@@ -138,6 +140,29 @@ void tst_ValueTexts::numberPatterns()
     QFETCH(QString, text);
     QLocale::setDefault(locale);
     QCOMPARE(numberformat::userText(value, numberformat::patternDecimals(pattern)), text);
+}
+
+// The rounding without a text must give the number the text shows, also where the binary value
+// of a single lies on the other side of a halfway point than its shortest decimal form.
+void tst_ValueTexts::roundedValueIsTheNumberOfTheText_data()
+{
+    QTest::addColumn<int>("decimals");
+    for (int decimals = 0; decimals <= 3; ++decimals)
+        QTest::addRow("%d decimals", decimals) << decimals;
+}
+
+void tst_ValueTexts::roundedValueIsTheNumberOfTheText()
+{
+    QFETCH(int, decimals);
+    QList<float> values{2.675f, 1.015f, 0.125f, 99.5f, 98.5f, -0.35f, 1e9f, 0.0f, -0.0f};
+    for (int i = -20000; i <= 120000; ++i)
+        values << float(i) * 0.0005f << float(i) / 4096.0f << float(i) * 0.13f;
+    for (float value : values) {
+        const double expected = numberformat::pointText(value, decimals).toDouble();
+        if (numberformat::roundedValue(value, decimals) != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 with %2 decimals").arg(double(value), 0, 'g', 9).arg(decimals)));
+    }
+    QCOMPARE(numberformat::roundedValue(12.3456f, -1), double(12.3456f));
 }
 
 void tst_ValueTexts::readingText_data()
