@@ -1,0 +1,134 @@
+#include "graph/GraphLayout.h"
+
+#include "platform/TwipsSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace graphlayout {
+
+namespace {
+
+constexpr double kOuterMargin = 300;   // left of the first value column
+constexpr double kColumnPadding = 370; // added to the widest value text of a column
+constexpr double kTopMargin = 120;
+constexpr double kNoValueYet = 1e11;
+
+// The wider of a series' two value formats, the normal one when both are as long.
+const QString &widerFormat(const GraphSeries &series)
+{
+    return series.FormatYLow.size() > series.FormatY.size() ? series.FormatYLow : series.FormatY;
+}
+
+void fixTimeWindow(GraphData &graph)
+{
+    if (graph.MaxX == 0)
+        graph.MinX = 0;
+    if (graph.MaxX <= 0 || graph.MaxX <= graph.MinX) {
+        double latest = -kNoValueYet;
+        for (qint32 t = 0; t < graph.usedSampleCount(); ++t)
+            latest = std::max(latest, double(graph.TimeAxis[std::size_t(t)].Seconds));
+        graph.MaxX = latest;
+    }
+    graph.PosXStp = (graph.MaxX - graph.MinX) / 10;
+    graph.XFactor = graph.MaxX != graph.MinX ? graph.PlotWidth / (graph.MaxX - graph.MinX) : 0;
+}
+
+void automaticScale(GraphSeries &series, qint32 samples)
+{
+    const double unit = series.FullScale >= 10 ? 10 : 1;
+    const auto values = std::span(series.Values).first(std::size_t(samples));
+    if (series.MaxY == 0) {
+        double lowest = kNoValueYet;
+        for (float v : values)
+            lowest = std::min(lowest, double(v));
+        series.MinY = lowest < double(graphdata::kMissing) ? -std::nearbyint(-lowest) : 0;
+    }
+    if (series.MaxY <= 0 || series.MinY >= series.MaxY) {
+        double highest = -kNoValueYet;
+        for (float v : values)
+            highest = std::max(highest, double(v));
+        if (highest > double(graphdata::kMissing)) {
+            const double rounded = std::nearbyint(1.2 * highest);
+            series.MaxY = unit * (std::trunc(rounded / unit) + 1);
+        } else {
+            series.MaxY = 0;
+        }
+    }
+}
+
+} // namespace
+
+qint32 leftSeriesCount(qint32 seriesCount)
+{
+    return qint32(std::nearbyint(seriesCount / 2.0));
+}
+
+void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
+{
+    graph.FormatX = kTimeFormat;
+    const qint32 n = graph.seriesBound();
+    const qint32 h = leftSeriesCount(n);
+    const int titles = int(!graph.TitleTop.isEmpty()) + int(!graph.TitleBottom.isEmpty());
+
+    double allColumns = 0;
+    double leftColumns = 0;
+    for (qint32 i = 0; i < n; ++i) {
+        const double width = surface.TextWidth(widerFormat(graph.Series[std::size_t(i)])) + kColumnPadding;
+        allColumns += width;
+        if (i < h)
+            leftColumns += width;
+    }
+    const double lineHeight = surface.TextHeight(graph.TitleBottom);
+    const double digitHeight = surface.TextHeight(QStringLiteral("8"));
+    graph.PlotLeft = area.left + kOuterMargin + leftColumns;
+    graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0);
+    graph.PlotWidth = area.width - allColumns;
+    graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin;
+    if (graph.PlotWidth <= 0)
+        graph.PlotWidth = 1;
+    if (graph.PlotHeight <= 0)
+        graph.PlotHeight = 1;
+
+    fixTimeWindow(graph);
+    CalcScaleY(graph);
+}
+
+void CalcScaleY(GraphData &graph)
+{
+    for (qint32 i = 0; i < graph.seriesBound(); ++i) {
+        GraphSeries &series = graph.Series[std::size_t(i)];
+        automaticScale(series, graph.usedSampleCount());
+        series.PosYStp = (series.MaxY - series.MinY) / 10;
+        series.YFactor = series.MaxY != series.MinY ? graph.PlotHeight / (series.MaxY - series.MinY) : 0;
+    }
+}
+
+double xPos(const GraphData &graph, double seconds)
+{
+    return (seconds - graph.MinX) * graph.XFactor + graph.PlotLeft;
+}
+
+double yPos(const GraphData &graph, double value, qint32 series)
+{
+    const GraphSeries &s = graph.Series[std::size_t(series)];
+    return graph.PlotTop + graph.PlotHeight - (value - s.MinY) * s.YFactor;
+}
+
+double xData(const GraphData &graph, double x)
+{
+    if (graph.XFactor == 0)
+        return graph.MinX;
+    return (x - graph.PlotLeft) / graph.XFactor + graph.MinX;
+}
+
+double yData(const GraphData &graph, double y, qint32 series)
+{
+    const GraphSeries &s = graph.Series[std::size_t(series)];
+    if (s.YFactor == 0)
+        return s.MinY;
+    return (graph.PlotTop + graph.PlotHeight - y) / s.YFactor + s.MinY;
+}
+
+} // namespace graphlayout

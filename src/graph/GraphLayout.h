@@ -1,0 +1,38 @@
+#pragma once
+
+#include "graph/GraphData.h"
+
+class TwipsSurface;
+
+// The layout that starts every paint of the trend graph: margins for the titles, the time labels
+// and one value column per series, the plot rectangle, the shown time window with its x factor,
+// and per series its value range (automatic when MaxY is 0), grid step and y factor. The
+// conversions between values and surface coordinates use what the last layout left.
+namespace graphlayout {
+
+// The format the layout gives the time labels and the readout on every paint.
+inline const QString kTimeFormat = QStringLiteral("mm/dd hh:nn:ss");
+
+// The area the graph lays itself out in, in twips of its surface.
+struct Area
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Of n series, the first h (n / 2, halves to even) have their value columns and event rows on the
+// left side of the plot, the others on the right.
+qint32 leftSeriesCount(qint32 seriesCount);
+
+// Measures with the surface's font. Ends with CalcScaleY.
+void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area);
+void CalcScaleY(GraphData &graph);
+
+double xPos(const GraphData &graph, double seconds);
+double yPos(const GraphData &graph, double value, qint32 series);
+double xData(const GraphData &graph, double x);
+double yData(const GraphData &graph, double y, qint32 series);
+
+} // namespace graphlayout

@@ -1,0 +1,304 @@
+#include "graph/TrendGraphFill.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modGasCommon.h"
+#include "graph/GraphData.h"
+#include "graph/PeakDecimation.h"
+#include "graph/uclTzkGraph.h"
+#include "platform/locale.h"
+#include "records/LogFields.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+
+#include <QDateTime>
+#include <QFont>
+
+#include <cmath>
+#include <vector>
+
+namespace trendgraph {
+
+namespace {
+
+constexpr float kNoData = -101;
+constexpr int kEventChannels = 4;       // gas channels 0 to 3 carry event marks
+constexpr int kStoredValues = 6;        // a sample's five channels and its spare sixth value
+constexpr qint16 kAlarmPoint = 360;     // the alarm moment of an alarm trend
+constexpr qint16 kAlarmFlagAbove = 361; // trends of more samples show it
+constexpr qint32 kCommonRow = 1000;     // a series index that addresses the common flag row
+constexpr float kNotDrawnYet = -99.0f;  // the thinning's last drawn values at the start
+const QDateTime kDataEnd(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+
+enum TextId { kDataBrowse = 5602, kSamplingDates = 5603, kIntervalTrend = 5624, kAlarmTrend = 5625 };
+
+using Scales = std::array<ChannelScale, kSeries>;
+using PointValues = std::array<float, kSeries>;
+
+// The points a trend gives the graph: dates and one value per series.
+struct TrendPoints
+{
+    std::vector<QDateTime> dates;
+    std::array<std::vector<float>, kSeries> values;
+
+    void add(const QDateTime &date, const PointValues &pointValues)
+    {
+        dates.push_back(date);
+        for (int c = 0; c < kSeries; ++c)
+            values[std::size_t(c)].push_back(pointValues[std::size_t(c)]);
+    }
+};
+
+bool isBlankMark(float value)
+{
+    return value == 56797.0f || value == 65287.0f || value == 65535.0f;
+}
+
+Scales scalesOf(const GasChannelRecord &record)
+{
+    Scales scales;
+    for (int c = 0; c < kSeries; ++c)
+        scales[std::size_t(c)] = channelScale(record, qint16(c));
+    return scales;
+}
+
+// The samples before the first one dated after the end of the usable data.
+template <typename DateOf>
+qint32 usableSamples(qint32 count, DateOf dateOf)
+{
+    for (qint32 i = 0; i < count; ++i) {
+        if (dateOf(i) > kDataEnd)
+            return i;
+    }
+    return count;
+}
+
+QString titleDate(const QDateTime &date)
+{
+    return userlocale::mediumDateText(date.date()) + date.time().toString(QStringLiteral(" HH:mm:ss"));
+}
+
+void start(uclTzkGraph &graph, const FillOptions &options)
+{
+    graph.Clear();
+    graph.setCursorVisible(options.cursorVisible);
+    QFont font = graph.font();
+    font.setBold(true);
+    graph.setFont(font);
+    if (options.lineWidths) {
+        graph.setDrawLineWidth((*options.lineWidths)[0]);
+        graph.setScaleLineWidth((*options.lineWidths)[1]);
+    }
+}
+
+void addSeries(uclTzkGraph &graph, const Scales &scales, const FillOptions &options)
+{
+    using modGasCommon::DecimalFormat;
+    for (int c = 0; c < kSeries; ++c) {
+        const ChannelScale &scale = scales[std::size_t(c)];
+        const quint32 color = Globals::GraphColor[std::size_t(c)];
+        const ChannelScale::Kind kind = options.channelRanges ? scale.kind : ChannelScale::Kind::Plain;
+        if (kind == ChannelScale::Kind::DualUnit) {
+            const bool lel = options.unitIR == kUnitLel;
+            graph.AddSample(scale.name, color, lel ? scale.unitLow : scale.unit,
+                            DecimalFormat(lel ? scale.pointLow : scale.point), lel ? scale.fullLow : scale.full);
+        } else if (kind == ChannelScale::Kind::LowRange) {
+            graph.AddSample(scale.name, color, scale.unit, DecimalFormat(scale.point), scale.full,
+                            DecimalFormat(scale.pointLow), scale.fullLow);
+        } else {
+            graph.AddSample(scale.name, color, scale.unit, DecimalFormat(scale.point));
+        }
+        graph.setEventVisible(c, options.eventMarksVisible);
+    }
+}
+
+void setTitles(uclTzkGraph &graph, const GasChannelRecord &record, TextId kind, const QDateTime &first,
+               const QDateTime &last)
+{
+    graph.setTitleTop(modMain::LoadText(kDataBrowse, {record.GasBaseInfo(LogBaseInfo::Names)})
+                      + QStringLiteral(" - ") + modMain::LoadText(kind));
+    graph.setTitleBottom(modMain::LoadText(kSamplingDates, {titleDate(first), titleDate(last)}));
+    graph.setFormatX(QStringLiteral("hh:nn:ss"));
+}
+
+// Beyond the graph's time points, buckets of points keep their ends and peaks.
+TrendPoints fitted(TrendPoints points)
+{
+    const std::vector<qint32> kept =
+        peakdecimation::KeptPoints(points.values, graphdata::kTimePoints, graphdata::kMissing);
+    if (kept.size() == points.dates.size())
+        return points;
+    TrendPoints result;
+    for (const qint32 i : kept) {
+        PointValues values;
+        for (int c = 0; c < kSeries; ++c)
+            values[std::size_t(c)] = points.values[std::size_t(c)][std::size_t(i)];
+        result.add(points.dates[std::size_t(i)], values);
+    }
+    return result;
+}
+
+void writePoints(uclTzkGraph &graph, const TrendPoints &points)
+{
+    for (qint32 n = 0; n < qint32(points.dates.size()); ++n) {
+        graph.setvalueX(n, points.dates[std::size_t(n)]);
+        for (int c = 0; c < kSeries; ++c)
+            graph.setvalueY(c, n, points.values[std::size_t(c)][std::size_t(n)]);
+    }
+    graph.setSampleCount(qint32(points.dates.size()));
+}
+
+// Of a run of samples whose compared values all stay the same only the first and the last are
+// drawn; the first and the last sample always are.
+TrendPoints thinnedIntervalPoints(const clsInterval &trend, qint32 samples, const Scales &scales,
+                                  const FillOptions &options)
+{
+    const int compared = options.compareSpareValue ? kStoredValues : kSeries;
+    using Raw = std::array<float, kStoredValues>;
+    const auto rawOf = [&](qint32 i) {
+        Raw raw{};
+        for (int c = 0; c < compared; ++c)
+            raw[std::size_t(c)] = trend.GasValue(qint16(c), i).toFloat();
+        return raw;
+    };
+    Raw last;
+    last.fill(kNotDrawnYet);
+    TrendPoints points;
+    Raw current = rawOf(0);
+    for (qint32 i = 0; i < samples; ++i) {
+        const Raw next = i + 1 < samples ? rawOf(i + 1) : Raw{};
+        bool drawn = i == 0 || i == samples - 1;
+        for (int c = 0; c < compared && !drawn; ++c)
+            drawn = current[std::size_t(c)] != last[std::size_t(c)] || next[std::size_t(c)] != last[std::size_t(c)];
+        if (drawn) {
+            PointValues values;
+            for (int c = 0; c < kSeries; ++c)
+                values[std::size_t(c)] = PointValue(current[std::size_t(c)], scales[std::size_t(c)], options,
+                                                    scales[std::size_t(c)].enabled);
+            points.add(trend.DateTimes(i), values);
+            last = current;
+        }
+        current = next;
+    }
+    return points;
+}
+
+void fillIntervalEvents(uclTzkGraph &graph, const clsInterval &trend, const Scales &scales)
+{
+    for (int c = 0; c < kEventChannels; ++c) {
+        qint32 marks = 0;
+        for (qint32 e = 0; e < trend.EventCount(); ++e) {
+            const QDateTime date = trend.EventDateTimes(e);
+            const float code = trend.GasEvent(qint16(c), e).toFloat();
+            if (date > kDataEnd || code >= kNoData || code == kUnitLel || code == kUnitVol)
+                continue;
+            if (marks < graph.MaxEvents()) {
+                graph.setEventX(c, marks, date);
+                graph.setEventFlag(c, marks, modGasCommon::StatusText(code, scales[std::size_t(c)].point));
+            }
+            ++marks;
+        }
+        graph.setEventCount(c, marks);
+    }
+}
+
+void finish(uclTzkGraph &graph, const FillOptions &options)
+{
+    for (int c = 0; c < kSeries; ++c)
+        graph.setSampleVisible(c, options.seriesVisible[std::size_t(c)]);
+    graph.setZoom(1);
+    graph.setMinX(0);
+    graph.setMaxX(0);
+    graph.setMinY(0);
+    graph.setMaxY(0);
+    graph.Refresh();
+}
+
+} // namespace
+
+ChannelScale channelScale(const GasChannelRecord &record, qint16 channel)
+{
+    const auto field = [&](qint32 index) { return record.GasListInfo(channel, index); };
+    ChannelScale scale;
+    scale.name = field(GasChannelInfo::Name).toString();
+    scale.unit = field(GasChannelInfo::Unit).toString();
+    scale.unitLow = field(GasChannelInfo::Unit_l).toString();
+    scale.full = field(GasChannelInfo::Full).toFloat();
+    scale.fullLow = field(GasChannelInfo::Full_l).toFloat();
+    scale.desit = field(GasChannelInfo::Desit).toFloat();
+    scale.factor = field(GasChannelInfo::Factor).toFloat();
+    scale.point = qint16(field(GasChannelInfo::Point).toInt());
+    scale.pointLow = qint16(field(GasChannelInfo::Point_l).toInt());
+    scale.enabled = field(GasChannelInfo::Enable).toBool();
+    if (scale.factor == kNoData)
+        scale.kind = ChannelScale::Kind::Plain;
+    else if (scale.unit != scale.unitLow)
+        scale.kind = ChannelScale::Kind::DualUnit;
+    else
+        scale.kind = ChannelScale::Kind::LowRange;
+    return scale;
+}
+
+float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded)
+{
+    if (!recorded || isBlankMark(reading))
+        return graphdata::kMissing;
+    double value = reading;
+    float fullScale = scale.full;
+    qint16 decimals = scale.point;
+    if (options.channelRanges && scale.kind == ChannelScale::Kind::DualUnit) {
+        if (options.unitIR == kUnitLel) {
+            fullScale = scale.fullLow;
+            decimals = scale.pointLow;
+        } else if (reading > kNoData) {
+            if (scale.factor <= 0)
+                return graphdata::kMissing;
+            value = double(reading) / scale.factor;
+            if (scale.desit > 0)
+                value = scale.desit * std::nearbyint(value / scale.desit);
+        }
+    } else if (options.channelRanges && reading < scale.fullLow) {
+        decimals = scale.pointLow;
+    }
+    if (value >= fullScale)
+        return fullScale;
+    if (value > kNoData)
+        return modGasCommon::ReadingValue(float(value), decimals);
+    return graphdata::kMissing;
+}
+
+void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillOptions &options)
+{
+    start(graph, options);
+    const Scales scales = scalesOf(trend);
+    addSeries(graph, scales, options);
+    const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(i); });
+    setTitles(graph, trend, kIntervalTrend, trend.DateTimes(0), trend.DateTimes(samples - 1));
+    writePoints(graph, fitted(thinnedIntervalPoints(trend, samples, scales, options)));
+    fillIntervalEvents(graph, trend, scales);
+    finish(graph, options);
+}
+
+void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions &options)
+{
+    start(graph, options);
+    const Scales scales = scalesOf(trend);
+    addSeries(graph, scales, options);
+    const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
+    setTitles(graph, trend, kAlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(samples - 1)));
+    TrendPoints points;
+    for (qint32 t = 0; t < samples; ++t) {
+        PointValues values;
+        for (int c = 0; c < kSeries; ++c)
+            values[std::size_t(c)] = PointValue(trend.Value(qint16(c), qint16(t)), scales[std::size_t(c)], options, true);
+        points.add(trend.DateTimes(qint16(t)), values);
+    }
+    writePoints(graph, points);
+    if (trend.DataCount() > kAlarmFlagAbove) {
+        graph.setEventFlag(kCommonRow, kAlarmPoint, QStringLiteral("Alarm"));
+        graph.setEventVisible(kCommonRow, options.alarmFlagVisible);
+    }
+    finish(graph, options);
+}
+
+} // namespace trendgraph

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+class clsAlarm;
+class clsInterval;
+class uclTzkGraph;
+
+// What the print run hands to the filling of its graph: the kind of log, the IR range of the page
+// that prints it (-173 %LEL, -175 vol%) and the trend records.
+struct GraphPrintData
+{
+    qint32 DataType = 0;  // 1 and 9 interval trends (IntervalData), any other an alarm trend (AlarmData)
+    qint16 UnitIR = -173;
+    const clsInterval *IntervalData = nullptr;
+    const clsAlarm *AlarmData = nullptr;
+};
+
+// Fills the printed graph with the trend of `job`: its five channels, dual-unit channels in the
+// IR range of the job and low-range channels with their low-range decimals, line widths from the
+// print settings, no cursor, event marks hidden and the "Alarm" flag of an alarm trend shown.
+// Without `keep` the IR range starts again at %LEL. Throws Failure Invalid when the record of the
+// kind is missing.
+void SetGraphData(uclTzkGraph &tzkPrint, GraphPrintData &job, bool keep);

@@ -1,0 +1,340 @@
+#include "GraphFixture.h"
+
+#include <QtTest>
+
+using namespace graphtest;
+
+namespace {
+
+constexpr quint32 kBlack = 0;
+constexpr quint32 kCommonMark = 1; // the common row's markers: red 1, black to the eye
+
+QImage pageAt(int dpi, int width, int height)
+{
+    QImage page(width, height, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    page.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    page.fill(Qt::white);
+    return page;
+}
+
+// Whether any pixel of the row between two x (exclusive) has the colour.
+bool rowHolds(const QImage &image, int y, int fromX, int toX, quint32 colour)
+{
+    for (int x = fromX + 1; x < toX; ++x)
+        if (colourAt(image, x, y) == colour)
+            return true;
+    return false;
+}
+
+// The right-most pixel of the band of rows that is mostly blue (anti-aliased blue text); -1 for none.
+int rightmostBlue(const QImage &image, int top, int bottom)
+{
+    int right = -1;
+    for (int y = std::max(top, 0); y <= bottom && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 160 && c.green() < 160)
+                right = std::max(right, x);
+        }
+    return right;
+}
+
+void addEvent(uclTzkGraph &graph, int series, int index, qint64 seconds, const QString &flag)
+{
+    graph.setEventX(series, index, kStart.addSecs(seconds));
+    graph.setEventFlag(series, index, flag);
+    graph.setEventCount(series, std::max(graph.EventCount(series), index + 1));
+    graph.setEventVisible(series, true);
+}
+
+} // namespace
+
+class TestGraphDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frameAndSegment();
+    void gapShowsAsDotPointAndLevelLine();
+    void windowEnds();
+    void linesReachTheLastValueWritten();
+    void gridBlendsBackgroundAndScaleColour_data();
+    void gridBlendsBackgroundAndScaleColour();
+    void markersAreFilled();
+    void flagRows_data();
+    void flagRows();
+    void thirdLeftSeriesNameStartsLikeH2S_data();
+    void thirdLeftSeriesNameStartsLikeH2S();
+    void autoRedrawOffDrawsOnlyOnRefresh();
+    void foreignSurface_data();
+    void foreignSurface();
+};
+
+void TestGraphDrawing::frameAndSegment()
+{
+    auto graph = makeGraph();
+    fillSeries(*graph, {{2, 9}});
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const double left = graph->xPos(graph->MinX());
+    const double right = graph->xPos(graph->MaxX());
+    const double top = graph->yPos(graph->MaxY());
+    const double bottom = graph->yPos(graph->MinY());
+    const double middleX = (left + right) / 2;
+    const double middleY = top + (bottom - top) * 0.45; // off the grid lines
+    QCOMPARE(colourAt(image, px(left), py(middleY)), kBlack);
+    QCOMPARE(colourAt(image, px(right), py(middleY)), kBlack);
+    QCOMPARE(colourAt(image, px(middleX) + 3, py(top)), kBlack);
+    QCOMPARE(colourAt(image, px(middleX) + 3, py(bottom)), kBlack);
+    QCOMPARE(colourAt(image, px(right) + 2, py(middleY)), kWhite);
+    const double segmentY = (graph->yPos(2) + graph->yPos(9)) / 2;
+    QVERIFY(colourNear(image, px(middleX), py(segmentY), kRed));
+    QVERIFY(!colourNear(image, px(middleX), py(segmentY) - 15, kRed, 3));
+}
+
+// Values 5, -, -, 7: a dot at the last reading, a point at the first missing one's height and a
+// level line at the next reading's height from the last missing time point.
+void TestGraphDrawing::gapShowsAsDotPointAndLevelLine()
+{
+    auto graph = makeGraph();
+    fillSeries(*graph, {{5, -0.01f, -0.01f, 7}});
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const int x0 = px(graph->xPos(0));
+    const int x1 = px(graph->xPos(10));
+    const int x2 = px(graph->xPos(20));
+    const int x3 = px(graph->xPos(30));
+    const int y5 = py(graph->yPos(5));
+    const int y7 = py(graph->yPos(7));
+    QCOMPARE(colourAt(image, x0, y5), kRed);
+    QVERIFY(!rowHolds(image, y5, x0, x1, kRed));
+    QCOMPARE(colourAt(image, x1, py(graph->yPos(-0.01))), kRed);
+    QVERIFY(!rowHolds(image, y7, x0, x2, kRed));
+    QCOMPARE(colourAt(image, (x2 + x3) / 2, y7), kRed);
+    QCOMPARE(colourAt(image, x2 + 1, y7), kRed);
+}
+
+// An event exactly at the window's end is drawn; a line starting there is not.
+void TestGraphDrawing::windowEnds()
+{
+    auto graph = makeGraph();
+    fillSeries(*graph, {{2, 4, 6, 9}});
+    addEvent(*graph, 0, 0, 20, QStringLiteral("ALARM"));
+    graph->setMaxX(20);
+    graph->setMaxY(10);
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const int right = px(graph->xPos(20));
+    QVERIFY(!colourNear(image, right + 8, py(graph->yPos(6.3)), kRed, 3));
+    QDateTime date;
+    QString flag;
+    graph->SearchEvent(20, qint32(graph->yPos(graph->MinY()) - 600), date, flag);
+    QCOMPARE(flag, QStringLiteral("ALARM"));
+}
+
+void TestGraphDrawing::linesReachTheLastValueWritten()
+{
+    auto graph = makeGraph();
+    graph->AddSample(QStringLiteral("CO"), kRed, QString(), QStringLiteral("#0.0"));
+    graph->AddSample(QStringLiteral("O2"), kBlue, QString(), QStringLiteral("#0.0"));
+    for (int t = 0; t < 4; ++t) {
+        graph->setvalueX(t, kStart.addSecs(10 * t));
+        graph->setvalueY(1, t, 3);
+    }
+    graph->setvalueY(0, 0, 5);
+    graph->setSampleCount(4);
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const int top = py(graph->yPos(graph->MaxY(0)));
+    const int bottom = py(graph->yPos(0));
+    for (int y = top + 1; y < bottom; ++y)
+        QVERIFY(!rowHolds(image, y, px(graph->xPos(0)), px(graph->xPos(30)), kRed));
+    QCOMPARE(colourAt(image, px(graph->xPos(15)), py(graph->yPos(3, 1))), kBlue);
+}
+
+void TestGraphDrawing::gridBlendsBackgroundAndScaleColour_data()
+{
+    QTest::addColumn<quint32>("background");
+    QTest::addColumn<quint32>("scale");
+    QTest::addColumn<quint32>("grid");
+    QTest::newRow("white and black") << kWhite << kBlack << wincolor::rgb(204, 204, 204);
+    QTest::newRow("blue and black") << kBlue << kBlack << wincolor::rgb(0, 0, 204);
+    QTest::newRow("white and red") << kWhite << kRed << wincolor::rgb(255, 204, 204);
+    const QColor window = wincolor::toQColor(0x80000005);
+    QTest::newRow("system window colour")
+        << quint32(0x80000005) << kBlack
+        << wincolor::rgb(qRound(window.red() * 0.8), qRound(window.green() * 0.8), qRound(window.blue() * 0.8));
+}
+
+void TestGraphDrawing::gridBlendsBackgroundAndScaleColour()
+{
+    QFETCH(quint32, background);
+    QFETCH(quint32, scale);
+    QFETCH(quint32, grid);
+    auto graph = makeGraph();
+    fillSeries(*graph, {{3.3f, 3.3f}});
+    graph->setBackColor(background);
+    graph->setScaleColor(scale);
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const double top = graph->yPos(graph->MaxY());
+    const double bottom = graph->yPos(graph->MinY());
+    const int gridY = py(top + (bottom - top) / 10 * 3);
+    QVERIFY(rowHolds(image, gridY, px(graph->xPos(graph->MinX())), px(graph->xPos(graph->MaxX())), grid));
+    QCOMPARE(colourAt(image, px(graph->xPos(graph->MinX())) - 2, gridY), scale); // the tick
+}
+
+void TestGraphDrawing::markersAreFilled()
+{
+    auto graph = makeGraph();
+    fillSeries(*graph, {{2, 4, 6, 8, 5, 3}, {1, 1, 1, 1, 1, 1}});
+    addEvent(*graph, 0, 0, 20, QStringLiteral("ALARM"));
+    graph->setEventFlag(1000, 3, QStringLiteral("Alarm"));
+    graph->setEventVisible(1000, true);
+    graph->Refresh();
+    const QImage image = graph->Picture();
+    const double top = graph->yPos(graph->MaxY());
+    const double bottom = graph->yPos(graph->MinY());
+    // Series 0 is a left-side series: its row 300 twips below the top, pointing down.
+    QCOMPARE(colourAt(image, px(graph->xPos(20)), py(top + 300) - 3), kRed);
+    QCOMPARE(colourAt(image, px(graph->xPos(20)) + 2, py(top + 300) - 5), kRed);
+    QCOMPARE(colourAt(image, px(graph->xPos(20)), py(top + 300) + 3), kWhite);
+    // The common row 300 twips above the bottom, pointing up.
+    QCOMPARE(colourAt(image, px(graph->xPos(30)), py(bottom - 300) + 3), kCommonMark);
+    QCOMPARE(colourAt(image, px(graph->xPos(30)), py(bottom - 300) - 3), kWhite);
+}
+
+void TestGraphDrawing::flagRows_data()
+{
+    QTest::addColumn<int>("seriesCount");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<bool>("fromTop");
+    QTest::addColumn<double>("distance");
+    QTest::newRow("one series: right side") << 1 << 0 << false << 600.0;
+    QTest::newRow("four, series 0") << 4 << 0 << true << 300.0;
+    QTest::newRow("four, series 1") << 4 << 1 << true << 450.0;
+    QTest::newRow("four, series 2") << 4 << 2 << false << 900.0;
+    QTest::newRow("four, series 3") << 4 << 3 << false << 1050.0;
+    QTest::newRow("three, series 1 left") << 3 << 1 << true << 450.0;
+}
+
+// The search finds a flag within 180 twips of its row.
+void TestGraphDrawing::flagRows()
+{
+    QFETCH(int, seriesCount);
+    QFETCH(int, series);
+    QFETCH(bool, fromTop);
+    QFETCH(double, distance);
+    auto graph = makeGraph(800, 600);
+    fillSeries(*graph, QList<QList<float>>(seriesCount, QList<float>{1, 2, 3, 4, 5}));
+    addEvent(*graph, series, 0, 20, QStringLiteral("WARNING"));
+    graph->Refresh();
+    const double row = fromTop ? graph->yPos(graph->MaxY()) + distance : graph->yPos(graph->MinY()) - distance;
+    QDateTime date;
+    QString name;
+    graph->SearchEvent(20, qint32(std::nearbyint(row)) + 179, date, name);
+    QCOMPARE(name, QStringLiteral("WARNING"));
+    QCOMPARE(date, kStart.addSecs(20));
+    graph->SearchEvent(20, qint32(std::nearbyint(row)) - 181, date, name);
+    QCOMPARE(name, QString());
+}
+
+void TestGraphDrawing::thirdLeftSeriesNameStartsLikeH2S_data()
+{
+    QTest::addColumn<int>("seriesCount");
+    QTest::addColumn<bool>("likeH2S");
+    QTest::newRow("six series: series 2 on the left") << 6 << true;
+    QTest::newRow("four series: series 2 on the right") << 4 << false;
+}
+
+void TestGraphDrawing::thirdLeftSeriesNameStartsLikeH2S()
+{
+    QFETCH(int, seriesCount);
+    QFETCH(bool, likeH2S);
+    auto graph = makeGraph(1200, 400);
+    fillSeries(*graph, QList<QList<float>>(seriesCount, QList<float>{1, 2, 3}));
+    const QString name = QStringLiteral("Methane-LEL");
+    graph->setValueName(2, name);
+    graph->setTitleTop(QStringLiteral("Title"));
+    graph->Refresh();
+    const double nameTop = 2 * twips::perPixelY();
+    const double textHeight = graph->TextHeight(name);
+    const int right = rightmostBlue(graph->Picture(), py(nameTop), py(nameTop + textHeight));
+    const double columnEnd = likeH2S ? 300 + 3 * 560 : graph->xPos(graph->MaxX()) + 560;
+    const double expected = likeH2S ? columnEnd - graph->TextWidth(QStringLiteral("H2S")) + graph->TextWidth(name)
+                                    : columnEnd;
+    QVERIFY2(qAbs(right - px(expected)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(right).arg(px(expected))));
+}
+
+void TestGraphDrawing::autoRedrawOffDrawsOnlyOnRefresh()
+{
+    auto graph = makeGraph(400, 200);
+    graph->setAutoRedraw(false);
+    fillSeries(*graph, {{2, 9}});
+    graph->resize(500, 250);
+    QImage blank(graph->Picture().size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QCOMPARE(graph->Picture(), blank);
+    graph->Refresh();
+    QCOMPARE(graph->Picture().size(), QSize(500, 250));
+    QVERIFY(graph->Picture() != blank);
+    graph->setAutoRedraw(true);
+    graph->show();
+    graph->resize(300, 150);
+    QCOMPARE(graph->Picture().size(), QSize(300, 150));
+    QCOMPARE(colourAt(graph->Picture(), px(graph->xPos(graph->MinX())), py(graph->yPos(5))), kBlack);
+}
+
+void TestGraphDrawing::foreignSurface_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<quint32>("grid");
+    QTest::newRow("printer page, 192 dpi") << true << 192 << wincolor::rgb(204, 204, 204);
+    QTest::newRow("printer page, 300 dpi") << true << 300 << wincolor::rgb(204, 204, 204);
+    QTest::newRow("screen form") << false << 96 << wincolor::rgb(0, 0, 204);
+}
+
+// On another surface the graph draws in the host's area with that surface's measures. A printed
+// grid blends with white whatever the surface's back colour; markers land where the other
+// drawing does.
+void TestGraphDrawing::foreignSurface()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, dpi);
+    QFETCH(quint32, grid);
+    auto graph = makeGraph();
+    fillSeries(*graph, {{2, 4, 6, 8, 5, 3}, {1, 1, 1, 1, 1, 1}});
+    addEvent(*graph, 0, 0, 20, QStringLiteral("ALARM"));
+    graph->setBackColor(wincolor::rgb(255, 255, 0));
+    QImage page = pageAt(dpi, dpi * 8, dpi * 5);
+    TwipsSurface surface(page, printer ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
+    surface.setBackColor(kBlue);
+    graph->setDrawObj(&surface);
+    graph->setSetDrawLeft(1440);
+    graph->setSetDrawTop(720);
+    graph->setSetDrawWidth(8640);
+    graph->setSetDrawHeight(5000);
+    graph->Refresh();
+    surface.end();
+    const double tpp = surface.TwipsPerPixelX();
+    const auto at = [&](double x, double y) { return colourAt(page, int(std::nearbyint(x / tpp)), int(std::nearbyint(y / tpp))); };
+    const double top = graph->yPos(graph->MaxY());
+    const double bottom = graph->yPos(graph->MinY());
+    const double left = graph->xPos(graph->MinX());
+    const double right = graph->xPos(graph->MaxX());
+    QVERIFY(left > 1440 && right < 1440 + 8640 && top > 720 && bottom < 720 + 5000);
+    QCOMPARE(at(left, (top + bottom) / 2 + 7 * tpp), kBlack);
+    QVERIFY(rowHolds(page, int(std::nearbyint((top + (bottom - top) * 0.3) / tpp)), int(left / tpp),
+                     int(right / tpp), grid));
+    QCOMPARE(at(graph->xPos(20), top + 300 - 4 * tpp), kRed);
+    QVERIFY(at(graph->xPos(20), top + 300 + 2 * tpp) != kRed);
+    // The own picture is cleared, not drawn on.
+    QImage blank(graph->Picture().size(), QImage::Format_RGB32);
+    blank.fill(wincolor::toQColor(wincolor::rgb(255, 255, 0)));
+    QCOMPARE(graph->Picture(), blank);
+}
+
+QTEST_MAIN(TestGraphDrawing)
+#include "tst_graphdrawing.moc"
