@@ -1,0 +1,98 @@
+#pragma once
+
+// Trend records built in memory for the tests of the graph filling: channels, samples 10 s apart
+// from one start, and interval events. Header-only, so that the print tests can use it too.
+
+#include "records/LogFields.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace trendrecords {
+
+inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+inline constexpr float kNoData = -101;
+
+struct Channel
+{
+    QString name = QStringLiteral("CO");
+    float full = 500;
+    qint16 point = 0;
+    QString unit = QStringLiteral("ppm");
+    bool enable = true;
+    float factor = kNoData; // -101: no second range
+    float fullLow = kNoData;
+    qint16 pointLow = 0;
+    QString unitLow;
+    float desit = 1;
+};
+
+// Five plain channels "G0" to "G4", full scale 500, whole numbers.
+inline QList<Channel> plainChannels()
+{
+    QList<Channel> channels(5);
+    for (int c = 0; c < 5; ++c)
+        channels[c].name = QStringLiteral("G%1").arg(c);
+    return channels;
+}
+
+inline void setChannels(GasChannelRecord &record, const QList<Channel> &channels)
+{
+    record.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("log"));
+    for (qint16 c = 0; c < qint16(channels.size()); ++c) {
+        const Channel &channel = channels[c];
+        record.setGasListInfo(c, GasChannelInfo::Name, channel.name);
+        record.setGasListInfo(c, GasChannelInfo::Full, channel.full);
+        record.setGasListInfo(c, GasChannelInfo::Point, channel.point);
+        record.setGasListInfo(c, GasChannelInfo::Unit, channel.unit);
+        record.setGasListInfo(c, GasChannelInfo::Enable, channel.enable);
+        record.setGasListInfo(c, GasChannelInfo::Factor, channel.factor);
+        record.setGasListInfo(c, GasChannelInfo::Full_l, channel.fullLow);
+        record.setGasListInfo(c, GasChannelInfo::Point_l, channel.pointLow);
+        record.setGasListInfo(c, GasChannelInfo::Unit_l, channel.unitLow);
+        record.setGasListInfo(c, GasChannelInfo::Desit, channel.desit);
+    }
+}
+
+// Sample i holds samples[i] (up to six values; missing ones no data), dated 10 s after the one
+// before it.
+inline void setIntervalSamples(clsInterval &trend, const QList<QList<float>> &samples)
+{
+    const qint32 direct = qMin<qint32>(qint32(samples.size()), clsInterval::kCondenseAbove - 1);
+    trend.setDataCount(direct);
+    for (qint32 i = 0; i < qint32(samples.size()); ++i) {
+        const QDateTime date = kStart.addSecs(10 * qint64(i));
+        for (qint16 c = 0; c < 6; ++c) {
+            const float value = c < samples[i].size() ? samples[i][c] : kNoData;
+            if (i < direct)
+                trend.setGasValue(c, i, value);
+            else
+                trend.AddValue(c, date, value);
+        }
+        trend.setDateTimes(i, date);
+    }
+}
+
+inline void setAlarmSamples(clsAlarm &trend, const QList<QList<float>> &samples)
+{
+    trend.setDataCount(qint16(samples.size()));
+    for (qint16 i = 0; i < qint16(samples.size()); ++i) {
+        trend.setDateTimes(i, kStart.addSecs(10 * qint64(i)));
+        for (qint16 c = 0; c < 5; ++c)
+            trend.setValue(c, i, c < samples[i].size() ? samples[i][c] : kNoData);
+    }
+}
+
+// `count` samples whose five values all equal the value given for the sample.
+inline QList<QList<float>> levels(const QList<float> &values)
+{
+    QList<QList<float>> samples;
+    for (float value : values)
+        samples << QList<float>(5, value);
+    return samples;
+}
+
+} // namespace trendrecords

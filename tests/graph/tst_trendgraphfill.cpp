@@ -1,0 +1,534 @@
+#include "GraphFixture.h"
+#include "TrendRecords.h"
+#include "graph/PeakDecimation.h"
+#include "graph/TrendGraphFill.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace trendrecords;
+using trendgraph::ChannelScale;
+using trendgraph::FillOptions;
+
+namespace {
+
+constexpr float kGap = -0.01f;
+
+FillOptions printOptions(qint16 unitIR = trendgraph::kUnitLel)
+{
+    FillOptions options;
+    options.channelRanges = true;
+    options.unitIR = unitIR;
+    options.compareSpareValue = true;
+    options.cursorVisible = false;
+    return options;
+}
+
+// The dates of the graph's time points in use.
+QList<QDateTime> pointDates(const uclTzkGraph &graph)
+{
+    QList<QDateTime> dates;
+    for (qint32 t = 0; t < graph.SampleCount(); ++t)
+        dates << graph.valueX(t);
+    return dates;
+}
+
+QList<QDateTime> sampleDates(const QList<int> &samples)
+{
+    QList<QDateTime> dates;
+    for (int i : samples)
+        dates << kStart.addSecs(10 * i);
+    return dates;
+}
+
+ChannelScale scaleOf(const Channel &channel)
+{
+    clsInterval record;
+    setChannels(record, {channel});
+    return trendgraph::channelScale(record, 0);
+}
+
+Channel dualUnitChannel()
+{
+    Channel channel;
+    channel.name = QStringLiteral("CH4");
+    channel.full = 5;
+    channel.point = 2;
+    channel.unit = QStringLiteral("vol%");
+    channel.factor = 20;
+    channel.fullLow = 100;
+    channel.pointLow = 0;
+    channel.unitLow = QStringLiteral("%LEL");
+    channel.desit = 0.1f;
+    return channel;
+}
+
+Channel lowRangeChannel()
+{
+    Channel channel;
+    channel.name = QStringLiteral("H2S");
+    channel.full = 100;
+    channel.point = 1;
+    channel.unit = QStringLiteral("ppm");
+    channel.factor = 10;
+    channel.fullLow = 10;
+    channel.pointLow = 2;
+    channel.unitLow = QStringLiteral("ppm");
+    return channel;
+}
+
+} // namespace
+
+class TestTrendGraphFill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void channelKinds();
+    void pointValue_data();
+    void pointValue();
+    void intervalThinning_data();
+    void intervalThinning();
+    void spareValueCountsOnlyWhenAsked_data();
+    void spareValueCountsOnlyWhenAsked();
+    void seriesFollowTheChannels();
+    void seriesFormatsFollowTheRanges_data();
+    void seriesFormatsFollowTheRanges();
+    void channelNotRecorded();
+    void titles();
+    void intervalEvents();
+    void eventsBeyondTheSlotsAreCounted();
+    void alarmFlag_data();
+    void alarmFlag();
+    void dataEndsAfter2099_data();
+    void dataEndsAfter2099();
+    void longTrendKeepsItsPeaks();
+    void decimationBuckets_data();
+    void decimationBuckets();
+    void viewOptions();
+};
+
+void TestTrendGraphFill::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestTrendGraphFill::channelKinds()
+{
+    Channel plain;
+    QCOMPARE(scaleOf(plain).kind, ChannelScale::Kind::Plain);
+    QCOMPARE(scaleOf(dualUnitChannel()).kind, ChannelScale::Kind::DualUnit);
+    QCOMPARE(scaleOf(lowRangeChannel()).kind, ChannelScale::Kind::LowRange);
+    const ChannelScale dual = scaleOf(dualUnitChannel());
+    QCOMPARE(dual.factor, 20.0f);
+    QCOMPARE(dual.desit, 0.1f);
+    QCOMPARE(dual.unitLow, QStringLiteral("%LEL"));
+    QVERIFY(dual.enabled);
+}
+
+void TestTrendGraphFill::pointValue_data()
+{
+    QTest::addColumn<int>("kind"); // 0 plain (full 50, 2 decimals), 1 dual-unit, 2 low-range
+    QTest::addColumn<bool>("ranges");
+    QTest::addColumn<int>("unitIR");
+    QTest::addColumn<float>("reading");
+    QTest::addColumn<float>("value");
+    QTest::newRow("rounded as shown") << 0 << false << -173 << 12.3456f << 12.35f;
+    QTest::newRow("halfway of the shown digits") << 0 << false << -173 << 2.675f << 2.68f;
+    QTest::newRow("at full scale") << 0 << false << -173 << 50.0f << 50.0f;
+    QTest::newRow("above full scale") << 0 << false << -173 << 73.0f << 50.0f;
+    QTest::newRow("no data") << 0 << false << -173 << -101.0f << kGap;
+    QTest::newRow("status code") << 0 << false << -173 << -104.0f << kGap;
+    QTest::newRow("just above no data") << 0 << false << -173 << -100.5f << -100.5f;
+    QTest::newRow("blank mark 56797") << 0 << false << -173 << 56797.0f << kGap;
+    QTest::newRow("blank mark 65535") << 0 << false << -173 << 65535.0f << kGap;
+    QTest::newRow("screen: dual-unit in its own range") << 1 << false << -175 << 50.0f << 5.0f;
+    QTest::newRow("screen: dual-unit reading, half to even") << 1 << false << -175 << 2.345f << 2.34f;
+    QTest::newRow("%LEL: as stored, low decimals") << 1 << true << -173 << 50.4f << 50.0f;
+    QTest::newRow("%LEL: at its full scale") << 1 << true << -173 << 120.0f << 100.0f;
+    QTest::newRow("vol%: converted on the resolution") << 1 << true << -175 << 50.0f << 2.5f;
+    QTest::newRow("vol%: resolution before decimals") << 1 << true << -175 << 53.0f << 2.6f;
+    QTest::newRow("vol%: reaches full scale") << 1 << true << -175 << 100.0f << 5.0f;
+    QTest::newRow("vol%: no data stays a gap") << 1 << true << -175 << -101.0f << kGap;
+    QTest::newRow("low range below its full scale") << 2 << true << -173 << 9.876f << 9.88f;
+    QTest::newRow("low range at its full scale") << 2 << true << -173 << 12.345f << 12.3f;
+    QTest::newRow("screen: low range in one format") << 2 << false << -173 << 9.876f << 9.9f;
+}
+
+void TestTrendGraphFill::pointValue()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, ranges);
+    QFETCH(int, unitIR);
+    QFETCH(float, reading);
+    QFETCH(float, value);
+    Channel plain;
+    plain.full = 50;
+    plain.point = 2;
+    const Channel channel = kind == 0 ? plain : kind == 1 ? dualUnitChannel() : lowRangeChannel();
+    FillOptions options;
+    options.channelRanges = ranges;
+    options.unitIR = qint16(unitIR);
+    QCOMPARE(trendgraph::PointValue(reading, scaleOf(channel), options, true), value);
+}
+
+void TestTrendGraphFill::intervalThinning_data()
+{
+    QTest::addColumn<QList<float>>("levels");
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::newRow("never changes") << QList<float>{5, 5, 5, 5} << QList<int>{0, 3};
+    QTest::newRow("run inside") << QList<float>{1, 5, 5, 5, 5, 2} << QList<int>{0, 1, 4, 5};
+    QTest::newRow("run of two") << QList<float>{1, 5, 5, 2} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("back to the last drawn") << QList<float>{5, 5, 7} << QList<int>{0, 1, 2};
+    QTest::newRow("one sample") << QList<float>{5} << QList<int>{0};
+}
+
+void TestTrendGraphFill::intervalThinning()
+{
+    QFETCH(QList<float>, levels);
+    QFETCH(QList<int>, drawn);
+    clsInterval trend;
+    setChannels(trend, plainChannels());
+    setIntervalSamples(trend, trendrecords::levels(levels));
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, trend, FillOptions());
+    QCOMPARE(pointDates(*graph), sampleDates(drawn));
+    for (int n = 0; n < drawn.size(); ++n)
+        QCOMPARE(graph->valueY(3, n), levels[drawn[n]]);
+}
+
+void TestTrendGraphFill::spareValueCountsOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("compareSpare");
+    QTest::addColumn<QList<int>>("drawn");
+    QTest::newRow("screen: five values") << false << QList<int>{0, 4};
+    QTest::newRow("print: six values") << true << QList<int>{0, 1, 2, 4};
+}
+
+void TestTrendGraphFill::spareValueCountsOnlyWhenAsked()
+{
+    QFETCH(bool, compareSpare);
+    QFETCH(QList<int>, drawn);
+    clsInterval trend;
+    setChannels(trend, plainChannels());
+    setIntervalSamples(trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2},
+                               {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}});
+    FillOptions options;
+    options.compareSpareValue = compareSpare;
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, trend, options);
+    QCOMPARE(pointDates(*graph), sampleDates(drawn));
+}
+
+// Five series in channel order, also where channel 0 has no name.
+void TestTrendGraphFill::seriesFollowTheChannels()
+{
+    QList<Channel> channels = plainChannels();
+    channels[0].name.clear();
+    channels[4].name = QStringLiteral("Temperature");
+    clsAlarm trend;
+    setChannels(trend, channels);
+    setAlarmSamples(trend, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillAlarmTrend(*graph, trend, FillOptions());
+    QCOMPARE(graph->SampleDataCount(), 5);
+    QCOMPARE(graph->ValueName(0), QString());
+    QCOMPARE(graph->ValueName(1), QStringLiteral("G1"));
+    QCOMPARE(graph->ValueName(4), QStringLiteral("Temp."));
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(graph->valueY(c, 1), float(6 + c));
+    QVERIFY(graph->Font().bold());
+    QCOMPARE(graph->Zoom(), qint16(1));
+    QCOMPARE(graph->MinX(), 0.0);
+    QCOMPARE(graph->MaxX(), 10.0); // refreshed over the whole range
+}
+
+void TestTrendGraphFill::seriesFormatsFollowTheRanges_data()
+{
+    QTest::addColumn<bool>("ranges");
+    QTest::addColumn<int>("unitIR");
+    QTest::addColumn<QString>("dualFormat");
+    QTest::addColumn<QString>("lowReadout"); // the low-range channel's readout of 9.876
+    QTest::newRow("screen") << false << -173 << "#0.00" << "9.9";
+    QTest::newRow("print in %LEL") << true << -173 << "#0" << "9.88";
+    QTest::newRow("print in vol%") << true << -175 << "#0.00" << "9.88";
+}
+
+void TestTrendGraphFill::seriesFormatsFollowTheRanges()
+{
+    QFETCH(bool, ranges);
+    QFETCH(int, unitIR);
+    QFETCH(QString, dualFormat);
+    QFETCH(QString, lowReadout);
+    QList<Channel> channels = plainChannels();
+    channels[0] = dualUnitChannel();
+    channels[1] = lowRangeChannel();
+    clsAlarm trend;
+    setChannels(trend, channels);
+    setAlarmSamples(trend, {{10, 9.876f, 1, 1, 1}, {20, 9.876f, 1, 1, 1}});
+    FillOptions options;
+    options.channelRanges = ranges;
+    options.unitIR = qint16(unitIR);
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillAlarmTrend(*graph, trend, options);
+    QCOMPARE(graph->FormatY(0), dualFormat);
+    QCOMPARE(graph->FormatY(1), QStringLiteral("#0.0"));
+    const QString readout = graph->findChild<QLabel *>(QStringLiteral("lblMsg"))->text();
+    QVERIFY2(readout.contains(QStringLiteral("H2S : ") + lowReadout + QLatin1Char('\n')), qPrintable(readout));
+}
+
+// A channel not recorded holds only gaps on an interval trend, its values on an alarm trend.
+void TestTrendGraphFill::channelNotRecorded()
+{
+    QList<Channel> channels = plainChannels();
+    channels[2].enable = false;
+    clsInterval interval;
+    setChannels(interval, channels);
+    setIntervalSamples(interval, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
+    clsAlarm alarm;
+    setChannels(alarm, channels);
+    setAlarmSamples(alarm, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, interval, FillOptions());
+    QCOMPARE(graph->valueY(2, 0), kGap);
+    QCOMPARE(graph->valueY(2, 1), kGap);
+    QCOMPARE(graph->valueY(3, 1), 9.0f);
+    QVERIFY(graph->SampleVisible(2));
+    trendgraph::FillAlarmTrend(*graph, alarm, FillOptions());
+    QCOMPARE(graph->valueY(2, 1), 8.0f);
+}
+
+void TestTrendGraphFill::titles()
+{
+    clsInterval interval;
+    setChannels(interval, plainChannels());
+    setIntervalSamples(interval, trendrecords::levels({1, 2, 3, 4}));
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, interval, FillOptions());
+    QCOMPARE(graph->TitleTop(), QStringLiteral("Data Browse (log) - Interval Trend"));
+    QCOMPARE(graph->TitleBottom(), QStringLiteral("Sampling Date/Time: 14-Mar-24 09:05:07 to 14-Mar-24 09:05:37"));
+    clsAlarm alarm;
+    setChannels(alarm, plainChannels());
+    setAlarmSamples(alarm, trendrecords::levels({1, 2}));
+    trendgraph::FillAlarmTrend(*graph, alarm, FillOptions());
+    QCOMPARE(graph->TitleTop(), QStringLiteral("Data Browse (log) - Alarm Trend"));
+    QCOMPARE(graph->TitleBottom(), QStringLiteral("Sampling Date/Time: 14-Mar-24 09:05:07 to 14-Mar-24 09:05:17"));
+}
+
+void TestTrendGraphFill::intervalEvents()
+{
+    clsInterval trend;
+    QList<Channel> channels = plainChannels();
+    channels[1].point = 1;
+    setChannels(trend, channels);
+    setIntervalSamples(trend, trendrecords::levels({1, 2, 3, 4, 5, 6}));
+    const auto event = [&](qint16 channel, qint64 seconds, qint32 code) {
+        trend.AddEvents(channel, kStart.addSecs(seconds), code, kStart, QString());
+    };
+    event(0, 10, -104);
+    event(0, 20, -173);
+    event(0, 30, -175);
+    event(1, 20, -174);
+    event(1, 30, -103);
+    event(4, 40, -104);
+    event(3, 50, -101);
+    trend.AddEvents(2, QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), -104, kStart, QString());
+    FillOptions options;
+    options.eventMarksVisible = true;
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, trend, options);
+    QCOMPARE(graph->EventCount(0), 1);
+    QCOMPARE(graph->EventFlag(0, 0), QStringLiteral("ALARM"));
+    QCOMPARE(graph->EventX(0, 0), kStart.addSecs(10));
+    QCOMPARE(graph->EventCount(1), 2);
+    QCOMPARE(graph->EventFlag(1, 0), QStringLiteral("ppm"));
+    QCOMPARE(graph->EventFlag(1, 1), QStringLiteral("WARNING"));
+    QCOMPARE(graph->EventCount(2), 0); // dated after 2099
+    QCOMPARE(graph->EventCount(3), 0);
+    QCOMPARE(graph->EventCount(4), 0); // the temperature channel has none
+    QVERIFY(graph->EventVisible(0) && graph->EventVisible(4));
+}
+
+void TestTrendGraphFill::eventsBeyondTheSlotsAreCounted()
+{
+    clsInterval trend;
+    setChannels(trend, plainChannels());
+    setIntervalSamples(trend, trendrecords::levels({1, 2}));
+    for (qint32 e = 0; e < clsInterval::kEventCapacity; ++e)
+        trend.AddEvents(0, kStart.addSecs(e), -103, kStart, QString());
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, trend, FillOptions());
+    QCOMPARE(graph->EventCount(0), 2049);
+    QCOMPARE(graph->EventFlag(0, 2047), QStringLiteral("WARNING"));
+    QCOMPARE(graph->EventFlag(0, 2048), QString());
+}
+
+void TestTrendGraphFill::alarmFlag_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("flagVisible");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("362 samples") << 362 << true << "Alarm";
+    QTest::newRow("361 samples") << 361 << true << "";
+    QTest::newRow("720 samples, flag hidden") << 720 << false << "Alarm";
+}
+
+void TestTrendGraphFill::alarmFlag()
+{
+    QFETCH(int, samples);
+    QFETCH(bool, flagVisible);
+    QFETCH(QString, flag);
+    clsAlarm trend;
+    setChannels(trend, plainChannels());
+    setAlarmSamples(trend, QList<QList<float>>(samples, QList<float>(5, 3.0f)));
+    FillOptions options;
+    options.alarmFlagVisible = flagVisible;
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillAlarmTrend(*graph, trend, options);
+    QCOMPARE(graph->EventFlag(1000, 360), flag);
+    QCOMPARE(graph->EventVisible(1000), !flag.isEmpty() && flagVisible);
+    QCOMPARE(graph->SampleCount(), samples);
+}
+
+void TestTrendGraphFill::dataEndsAfter2099_data()
+{
+    QTest::addColumn<bool>("alarm");
+    QTest::newRow("alarm trend") << true;
+    QTest::newRow("interval trend") << false;
+}
+
+void TestTrendGraphFill::dataEndsAfter2099()
+{
+    QFETCH(bool, alarm);
+    const QDateTime lastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    QList<QList<float>> samples;
+    for (int i = 0; i < 720; ++i)
+        samples << QList<float>(5, float(i % 7));
+    clsAlarm alarmTrend;
+    clsInterval intervalTrend;
+    GasChannelRecord &record = alarm ? static_cast<GasChannelRecord &>(alarmTrend) : intervalTrend;
+    setChannels(record, plainChannels());
+    if (alarm)
+        setAlarmSamples(alarmTrend, samples);
+    else
+        setIntervalSamples(intervalTrend, samples);
+    for (qint16 i = 0; i < 720; ++i) {
+        const QDateTime date = lastUsable.addSecs(i - 499); // sample 500 on: after 2099
+        if (alarm)
+            alarmTrend.setDateTimes(i, date);
+        else
+            intervalTrend.setDateTimes(i, date);
+    }
+    auto graph = graphtest::makeGraph();
+    if (alarm)
+        trendgraph::FillAlarmTrend(*graph, alarmTrend, printOptions());
+    else
+        trendgraph::FillIntervalTrend(*graph, intervalTrend, printOptions());
+    QCOMPARE(graph->SampleCount(), 500);
+    QCOMPARE(graph->valueX(499), lastUsable);
+    QVERIFY(graph->TitleBottom().endsWith(QStringLiteral("31-Dec-99 23:59:59")));
+    QCOMPARE(graph->MaxX(), double(499));
+}
+
+// 54,001 samples, all different: at most 16,361 points over the whole trend, every channel's
+// highest and lowest reading at its own time, no value that the trend does not hold there.
+void TestTrendGraphFill::longTrendKeepsItsPeaks()
+{
+    constexpr int kSamples = 54001;
+    QList<QList<float>> samples;
+    samples.reserve(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        QList<float> values;
+        for (int c = 0; c < 5; ++c)
+            values << float((i * (37 + 11 * c) + 13 * c) % 401);
+        samples << values;
+    }
+    samples[40000][2] = 480; // one peak and one dip far past the point limit
+    samples[52000][3] = kNoData;
+    clsInterval trend;
+    setChannels(trend, plainChannels());
+    setIntervalSamples(trend, samples);
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillIntervalTrend(*graph, trend, printOptions());
+    const qint32 points = graph->SampleCount();
+    QVERIFY(points <= 16361);
+    QVERIFY(points > 10000);
+    QCOMPARE(graph->valueX(0), kStart);
+    QCOMPARE(graph->valueX(points - 1), kStart.addSecs(10 * qint64(kSamples - 1)));
+    QVERIFY(graph->TitleBottom().endsWith(QStringLiteral("to 20-Mar-24 15:05:07")));
+    bool peakSeen = false;
+    bool gapSeen = false;
+    for (qint32 n = 0; n < points; ++n) {
+        const qint64 sample = kStart.secsTo(graph->valueX(n)) / 10;
+        for (int c = 0; c < 5; ++c) {
+            const float stored = samples[sample][c];
+            QCOMPARE(graph->valueY(c, n), stored == kNoData ? kGap : stored);
+        }
+        peakSeen = peakSeen || (sample == 40000);
+        gapSeen = gapSeen || (sample == 52000);
+    }
+    QVERIFY(peakSeen);
+    QVERIFY(gapSeen);
+    for (int c = 0; c < 5; ++c) {
+        float highest = 0;
+        float lowest = 1000;
+        for (qint32 n = 0; n < points; ++n) {
+            if (graph->valueY(c, n) != kGap) {
+                highest = std::max(highest, graph->valueY(c, n));
+                lowest = std::min(lowest, graph->valueY(c, n));
+            }
+        }
+        QCOMPARE(highest, c == 2 ? 480.0f : 400.0f);
+        QCOMPARE(lowest, 0.0f);
+    }
+}
+
+void TestTrendGraphFill::decimationBuckets_data()
+{
+    QTest::addColumn<QList<float>>("values"); // one channel
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<int>>("kept");
+    QTest::newRow("fits already") << QList<float>{1, 2, 3} << 3 << QList<int>{0, 1, 2};
+    // Buckets of 3 would keep 8 points; of 4: 0 to 3 keep 0, 2 (highest) and 3; 4 to 7 keep 4
+    // (lowest), 5 (highest) and 7; 8 stays alone.
+    QTest::newRow("peaks of each bucket") << QList<float>{5, 5, 9, 5, 1, 7, 6, 5, 5} << 7
+                                          << QList<int>{0, 2, 3, 4, 5, 7, 8};
+    QTest::newRow("first gap of a bucket") << QList<float>{5, kGap, kGap, 5, 5, 5} << 4 << QList<int>{0, 1, 4, 5};
+}
+
+void TestTrendGraphFill::decimationBuckets()
+{
+    QFETCH(QList<float>, values);
+    QFETCH(int, limit);
+    QFETCH(QList<int>, kept);
+    const std::vector<std::vector<float>> channels{std::vector<float>(values.begin(), values.end())};
+    const std::vector<qint32> result = peakdecimation::KeptPoints(channels, limit, kGap);
+    QCOMPARE(QList<int>(result.begin(), result.end()), kept);
+}
+
+void TestTrendGraphFill::viewOptions()
+{
+    clsAlarm trend;
+    setChannels(trend, plainChannels());
+    setAlarmSamples(trend, trendrecords::levels({1, 2, 3}));
+    FillOptions options;
+    options.seriesVisible = {true, false, true, false, true};
+    options.cursorVisible = false;
+    options.lineWidths = std::array<float, 2>{3, 2};
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillAlarmTrend(*graph, trend, options);
+    QVERIFY(!graph->SampleVisible(1));
+    QVERIFY(graph->SampleVisible(2));
+    QVERIFY(!graph->CursorVisible());
+    QCOMPARE(graph->DrawLineWidth(), 3.0f);
+    QCOMPARE(graph->ScaleLineWidth(), 2.0f);
+    QVERIFY(!graph->EventVisible(0));
+}
+
+QTEST_MAIN(TestTrendGraphFill)
+#include "tst_trendgraphfill.moc"
