@@ -1,6 +1,7 @@
 #include "graph/PeakDecimation.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -16,35 +17,42 @@ std::vector<qint32> firstPoints(qint32 count)
     return points;
 }
 
-// The points a bucket of [first, end) keeps, appended in ascending order.
+// The points a bucket of [first, end) keeps, appended in ascending order. `bucket` is scratch
+// space kept between the calls.
 void keepOfBucket(std::span<const std::vector<float>> channels, qint32 first, qint32 end, float missing,
-                  std::vector<qint32> &kept)
+                  std::vector<qint32> &bucket, std::vector<qint32> &kept)
 {
-    std::vector<qint32> bucket{first, end - 1};
-    for (const std::vector<float> &values : channels) {
-        std::optional<qint32> highest;
-        std::optional<qint32> lowest;
-        std::optional<qint32> firstMissing;
+    bucket.assign({first, end - 1});
+    for (const std::vector<float> &channel : channels) {
+        const float *values = channel.data();
+        float highestValue = -std::numeric_limits<float>::infinity();
+        float lowestValue = std::numeric_limits<float>::infinity();
+        qint32 highest = -1;
+        qint32 lowest = -1;
+        qint32 firstMissing = -1;
         for (qint32 i = first; i < end; ++i) {
-            const float value = values[std::size_t(i)];
+            const float value = values[i];
             if (value == missing) {
-                if (!firstMissing)
+                if (firstMissing < 0)
                     firstMissing = i;
                 continue;
             }
-            if (!highest || value > values[std::size_t(*highest)])
+            if (value > highestValue) {
+                highestValue = value;
                 highest = i;
-            if (!lowest || value < values[std::size_t(*lowest)])
+            }
+            if (value < lowestValue) {
+                lowestValue = value;
                 lowest = i;
+            }
         }
-        for (const std::optional<qint32> &point : {highest, lowest, firstMissing}) {
-            if (point)
-                bucket.push_back(*point);
+        for (const qint32 point : {highest, lowest, firstMissing}) {
+            if (point >= 0)
+                bucket.push_back(point);
         }
     }
     std::sort(bucket.begin(), bucket.end());
-    bucket.erase(std::unique(bucket.begin(), bucket.end()), bucket.end());
-    kept.insert(kept.end(), bucket.begin(), bucket.end());
+    kept.insert(kept.end(), bucket.begin(), std::unique(bucket.begin(), bucket.end()));
 }
 
 // The points kept with buckets of `size`; nothing once they exceed `limit`.
@@ -53,8 +61,9 @@ std::optional<std::vector<qint32>> keptWithBuckets(std::span<const std::vector<f
 {
     std::vector<qint32> kept;
     kept.reserve(std::size_t(limit) + 32);
+    std::vector<qint32> bucket;
     for (qint32 first = 0; first < count; first += size) {
-        keepOfBucket(channels, first, std::min(count, first + size), missing, kept);
+        keepOfBucket(channels, first, std::min(count, first + size), missing, bucket, kept);
         if (qint32(kept.size()) > limit)
             return std::nullopt;
     }

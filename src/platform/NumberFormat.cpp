@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace numberformat {
@@ -122,7 +123,8 @@ double roundedValue(float value, int decimals)
 {
     if (decimals < 0 || !std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale = decimals < int(std::size(kPowersOfTen)) ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
     const double scaled = double(value) * scale;
     // The shortest decimal form lies within half a unit in the last place of the float from its
     // binary value; only a value that close to a halfway point can round otherwise than the

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr qsizetype kKeptTexts = 4096;
+
 Qt::PenStyle penStyle(int drawStyle)
 {
     switch (drawStyle) {
@@ -26,32 +28,60 @@ Qt::PenStyle penStyle(int drawStyle)
     }
 }
 
-// Replaces every run of consecutive points within one pixel column by its first, lowest, highest
-// and last point. The strokes between them are vertical, so together they cover the same pixels
-// as the run's own strokes, and the strokes to the neighbouring columns keep their ends.
-QPolygon columnStrokes(const std::vector<QPoint> &points)
+// A run of consecutive points within one pixel column.
+struct ColumnRun
 {
-    QPolygon result;
-    result.reserve(qsizetype(points.size()));
-    std::size_t start = 0;
-    while (start < points.size()) {
-        std::size_t end = start + 1;
-        int lowest = points[start].y();
-        int highest = lowest;
-        while (end < points.size() && points[end].x() == points[start].x()) {
-            lowest = std::min(lowest, points[end].y());
-            highest = std::max(highest, points[end].y());
-            ++end;
+    int x;
+    int lowest;
+    int highest;
+    QPoint first;
+    QPoint last;
+};
+
+std::vector<ColumnRun> columnRuns(const std::vector<QPoint> &points)
+{
+    std::vector<ColumnRun> runs;
+    for (const QPoint &point : points) {
+        if (runs.empty() || runs.back().x != point.x()) {
+            runs.push_back({point.x(), point.y(), point.y(), point, point});
+            continue;
         }
-        const int x = points[start].x();
-        const QPoint run[] = {points[start], QPoint(x, lowest), QPoint(x, highest), points[end - 1]};
-        for (const QPoint &point : run) {
-            if (result.isEmpty() || result.last() != point)
-                result << point;
-        }
-        start = end;
+        ColumnRun &run = runs.back();
+        run.lowest = std::min(run.lowest, point.y());
+        run.highest = std::max(run.highest, point.y());
+        run.last = point;
     }
-    return result;
+    return runs;
+}
+
+bool covers(const ColumnRun &run, int y)
+{
+    return run.lowest <= y && y <= run.highest;
+}
+
+// The strokes of a line through the points. A run within one pixel column becomes one vertical
+// stroke from its lowest to its highest point: its own strokes are vertical and cover the same
+// pixels. The strokes between columns join a run's last point to the next run's first; with a
+// thin solid pen, one between neighbouring columns whose ends both columns' strokes already
+// span is left out, since its pixels lie in those two columns between its ends. Empty for a
+// single point.
+QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
+{
+    const std::vector<ColumnRun> runs = columnRuns(points);
+    QList<QLine> strokes;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const ColumnRun &run = runs[r];
+        if (run.lowest != run.highest)
+            strokes << QLine(run.x, run.lowest, run.x, run.highest);
+        if (r + 1 == runs.size())
+            continue;
+        const ColumnRun &next = runs[r + 1];
+        const bool covered = thinSolidPen && std::abs(next.x - run.x) == 1 && covers(run, next.first.y())
+                             && covers(next, run.last.y());
+        if (!covered)
+            strokes << QLine(run.last, next.first);
+    }
+    return strokes;
 }
 
 } // namespace
@@ -74,8 +104,40 @@ QPainter &TwipsSurface::painter()
     if (!m_painter.isActive()) {
         m_painter.begin(&m_device);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
+        m_painterFont = false;
     }
     return m_painter;
+}
+
+const QFontMetricsF &TwipsSurface::metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_device);
+    return *m_metrics;
+}
+
+void TwipsSurface::fontChanged()
+{
+    m_metrics.reset();
+    m_widths.clear();
+    m_texts.clear();
+    m_painterFont = false;
+}
+
+void TwipsSurface::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    fontChanged();
+}
+
+void TwipsSurface::setFontBold(bool bold)
+{
+    if (bold == m_font.bold())
+        return;
+    m_font.setBold(bold);
+    fontChanged();
 }
 
 double TwipsSurface::ScaleWidth() const
@@ -100,8 +162,10 @@ double TwipsSurface::TwipsPerPixelY() const
 
 void TwipsSurface::setFontSize(double points)
 {
-    if (points > 0)
-        m_font.setPointSizeF(points);
+    if (points <= 0 || points == m_font.pointSizeF())
+        return;
+    m_font.setPointSizeF(points);
+    fontChanged();
 }
 
 QPoint TwipsSurface::toDevice(double x, double y) const
@@ -128,21 +192,38 @@ void TwipsSurface::useBrush()
 
 double TwipsSurface::TextWidth(const QString &text) const
 {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) * TwipsPerPixelX();
+    auto width = m_widths.constFind(text);
+    if (width == m_widths.constEnd()) {
+        if (m_widths.size() >= kKeptTexts)
+            m_widths.clear();
+        width = m_widths.insert(text, metrics().horizontalAdvance(text));
+    }
+    return *width * TwipsPerPixelX();
 }
 
 double TwipsSurface::TextHeight(const QString &) const
 {
-    return QFontMetricsF(m_font, &m_device).height() * TwipsPerPixelY();
+    return metrics().height() * TwipsPerPixelY();
 }
 
 void TwipsSurface::Print(const QString &text, TextEnd end)
 {
     QPainter &p = painter();
-    p.setFont(m_font);
+    if (!m_painterFont) {
+        p.setFont(m_font);
+        m_painterFont = true;
+    }
     p.setPen(wincolor::toQColor(m_foreColor));
-    const QPoint topLeft = toDevice(m_currentX, m_currentY);
-    p.drawText(QPointF(topLeft.x(), topLeft.y() + QFontMetricsF(m_font, &m_device).ascent()), text);
+    auto laidOut = m_texts.find(text);
+    if (laidOut == m_texts.end()) {
+        if (m_texts.size() >= kKeptTexts)
+            m_texts.clear();
+        QStaticText staticText(text);
+        staticText.setTextFormat(Qt::PlainText);
+        staticText.prepare(QTransform(), m_font);
+        laidOut = m_texts.insert(text, staticText);
+    }
+    p.drawStaticText(toDevice(m_currentX, m_currentY), *laidOut);
     if (end == TextEnd::SameLine) {
         m_currentX += TextWidth(text);
     } else {
@@ -173,22 +254,36 @@ void TwipsSurface::Polyline(std::span<const QPointF> points, quint32 color)
 {
     if (points.empty())
         return;
+    const double tppX = TwipsPerPixelX();
+    const double tppY = TwipsPerPixelY();
     std::vector<QPoint> device;
     device.reserve(points.size());
     for (const QPointF &point : points)
-        device.push_back(toDevice(point.x(), point.y()));
-    const QPolygon strokes = columnStrokes(device);
+        device.emplace_back(int(std::nearbyint(point.x() / tppX)), int(std::nearbyint(point.y() / tppY)));
+    const bool thinSolidPen = m_drawWidth <= 1 && m_drawStyle == DrawSolid;
+    const QList<QLine> strokes = columnStrokes(device, thinSolidPen);
     usePen(color);
-    if (strokes.size() == 1) {
-        painter().drawPoint(strokes.first());
+    if (strokes.isEmpty()) {
+        painter().drawPoint(device.front());
         return;
     }
-    // Separate strokes, not a polyline: a polyline rasterises its joints differently.
-    QList<QLine> lines;
-    lines.reserve(strokes.size() - 1);
-    for (qsizetype i = 1; i < strokes.size(); ++i)
-        lines << QLine(strokes[i - 1], strokes[i]);
-    painter().drawLines(lines);
+    if (!thinSolidPen) {
+        painter().drawLines(strokes); // separate strokes: a polyline rasterises its joints otherwise
+        return;
+    }
+    // A thin solid vertical stroke covers the pixels of a one-pixel-wide rectangle, which fills
+    // faster than a line strokes.
+    QList<QLine> slanted;
+    const QColor qcolor = wincolor::toQColor(color);
+    for (const QLine &stroke : strokes) {
+        if (stroke.x1() != stroke.x2()) {
+            slanted << stroke;
+            continue;
+        }
+        const int top = std::min(stroke.y1(), stroke.y2());
+        painter().fillRect(QRect(stroke.x1(), top, 1, std::abs(stroke.y2() - stroke.y1()) + 1), qcolor);
+    }
+    painter().drawLines(slanted);
 }
 
 void TwipsSurface::Box(double x1, double y1, double x2, double y2)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <span>
 
 class QPaintDevice;
@@ -71,9 +75,9 @@ public:
     void setDrawStyle(int style) { m_drawStyle = style; }
 
     const QFont &Font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
+    void setFont(const QFont &font);
     bool FontBold() const { return m_font.bold(); }
-    void setFontBold(bool bold) { m_font.setBold(bold); }
+    void setFontBold(bool bold);
     // In points.
     double FontSize() const { return m_font.pointSizeF(); }
     void setFontSize(double points);
@@ -103,6 +107,8 @@ public:
 
 private:
     QPainter &painter();
+    const QFontMetricsF &metrics() const;
+    void fontChanged();
     QPoint toDevice(double x, double y) const;
     void usePen(quint32 color);
     void useBrush();
@@ -119,6 +125,12 @@ private:
     int m_drawWidth = 1;
     int m_drawStyle = DrawSolid;
     QFont m_font;
+    // Measures and laid-out texts of the current font, kept until it changes: a graph prints the
+    // same flags and labels many times.
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QHash<QString, qreal> m_widths;
+    QHash<QString, QStaticText> m_texts;
+    bool m_painterFont = false; // the painter has the current font
 };
 
 // An image for a screen surface: `width` x `height` pixels at the screen's dots per inch, filled

@@ -33,6 +33,10 @@ private slots:
     void countsReadBackAsSet();
     void oversizedCountsReadNothingPastTheArrays();
     void clearKeepsTheViewSettings();
+    void appearanceAndBorder_data();
+    void appearanceAndBorder();
+    void mousePointer_data();
+    void mousePointer();
 };
 
 void TestGraphStore::seriesCountFollowsTheAdditions_data()
@@ -342,6 +346,67 @@ void TestGraphStore::clearKeepsTheViewSettings()
     QCOMPARE(graph->MinX(), 10.0);
     QCOMPARE(graph->TitleTop(), QStringLiteral("top"));
     QCOMPARE(graph->valueX(5), kStart.addSecs(50));
+}
+
+void TestGraphStore::appearanceAndBorder_data()
+{
+    QTest::addColumn<int>("appearance");
+    QTest::addColumn<int>("borderStyle");
+    QTest::addColumn<int>("frameShape");
+    QTest::newRow("defaults: 3-D border") << -1 << -1 << int(QFrame::StyledPanel);
+    QTest::newRow("flat border") << 0 << 1 << int(QFrame::Box);
+    QTest::newRow("no border") << 1 << 0 << int(QFrame::NoFrame);
+}
+
+void TestGraphStore::appearanceAndBorder()
+{
+    QFETCH(int, appearance);
+    QFETCH(int, borderStyle);
+    QFETCH(int, frameShape);
+    uclTzkGraph graph;
+    QVERIFY(graph.Enabled());
+    if (appearance < 0) {
+        QCOMPARE(graph.Appearance(), qint16(1));
+        QCOMPARE(graph.BorderStyle(), qint16(1));
+    } else {
+        graph.setAppearance(qint16(appearance));
+        graph.setBorderStyle(qint16(borderStyle));
+    }
+    QCOMPARE(int(graph.frameShape()), frameShape);
+    graph.resize(300, 200);
+    graph.show();
+    QWidget *picture = graph.findChild<QWidget *>(QStringLiteral("picGraph"));
+    QCOMPARE(picture->geometry(), graph.contentsRect());
+    graph.setEnabled(false);
+    QVERIFY(!picture->isEnabled());
+}
+
+void TestGraphStore::mousePointer_data()
+{
+    QTest::addColumn<int>("pointer");
+    QTest::addColumn<bool>("withIcon");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("default") << 0 << false << int(Qt::ArrowCursor);
+    QTest::newRow("hourglass") << 11 << false << int(Qt::WaitCursor);
+    QTest::newRow("custom") << 99 << true << int(Qt::BitmapCursor);
+    QTest::newRow("custom without a picture") << 99 << false << int(Qt::ArrowCursor);
+}
+
+void TestGraphStore::mousePointer()
+{
+    QFETCH(int, pointer);
+    QFETCH(bool, withIcon);
+    QFETCH(int, shape);
+    uclTzkGraph graph;
+    graph.setMousePointer(11);
+    if (withIcon) {
+        QPixmap icon(16, 16);
+        icon.fill(Qt::red);
+        graph.setMouseIcon(icon);
+    }
+    graph.setMousePointer(qint16(pointer));
+    QCOMPARE(graph.MousePointer(), qint16(pointer));
+    QCOMPARE(int(graph.findChild<QWidget *>(QStringLiteral("picGraph"))->cursor().shape()), shape);
 }
 
 QTEST_MAIN(TestGraphStore)

@@ -279,6 +279,10 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
     for (int i = 0; i < 1000; ++i)
         dense << QPointF(i * 0.19, 50 + 45 * std::sin(i * 0.7));
     QTest::newRow("dense wave") << dense;
+    QList<QPointF> noise;
+    for (int i = 0; i < 1500; ++i)
+        noise << QPointF(i * 0.13, double((i * 7919) % 97) + 1.5);
+    QTest::newRow("noise over the whole height") << noise;
 }
 
 void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines()
