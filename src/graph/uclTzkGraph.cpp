@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -81,78 +82,97 @@ void uclTzkGraph::Clear()
 
 // ---------------------------------------------------------------- series properties
 
+const GraphSeries &uclTzkGraph::record(qint32 series) const
+{
+    return m_data.Series[std::size_t(checkedSeries(series))];
+}
+
+GraphSeries &uclTzkGraph::record(qint32 series)
+{
+    return m_data.Series[std::size_t(checkedSeries(series))];
+}
+
+const GraphSeries *uclTzkGraph::seriesBelowBound(qint32 series) const
+{
+    checkedAnySeries(series);
+    return series < SampleDataCount() ? &m_data.Series[std::size_t(series)] : nullptr;
+}
+
+GraphSeries *uclTzkGraph::seriesBelowBound(qint32 series)
+{
+    return const_cast<GraphSeries *>(std::as_const(*this).seriesBelowBound(series));
+}
+
 QString uclTzkGraph::ValueName(qint32 Index) const
 {
-    checkedAnySeries(Index);
-    return Index < SampleDataCount() ? m_data.Series[std::size_t(Index)].Name : QString();
+    const GraphSeries *series = seriesBelowBound(Index);
+    return series ? series->Name : QString();
 }
 
 void uclTzkGraph::setValueName(qint32 Index, const QString &NewValue)
 {
-    checkedAnySeries(Index);
-    if (Index < SampleDataCount())
-        m_data.Series[std::size_t(Index)].Name = NewValue;
+    if (GraphSeries *series = seriesBelowBound(Index))
+        series->Name = NewValue;
 }
 
 quint32 uclTzkGraph::ValueColor(qint32 Index) const
 {
-    checkedAnySeries(Index);
-    return Index < SampleDataCount() ? m_data.Series[std::size_t(Index)].Color : 0;
+    const GraphSeries *series = seriesBelowBound(Index);
+    return series ? series->Color : 0;
 }
 
 void uclTzkGraph::setValueColor(qint32 Index, quint32 NewValue)
 {
-    checkedAnySeries(Index);
-    if (Index < SampleDataCount())
-        m_data.Series[std::size_t(Index)].Color = NewValue;
+    if (GraphSeries *series = seriesBelowBound(Index))
+        series->Color = NewValue;
 }
 
 bool uclTzkGraph::SampleVisible(qint32 SampleNum) const
 {
-    return m_data.Series[std::size_t(checkedSeries(SampleNum))].Visible;
+    return record(SampleNum).Visible;
 }
 
 void uclTzkGraph::setSampleVisible(qint32 SampleNum, bool NewValue)
 {
-    if (checkedSeries(SampleNum) < SampleDataCount())
-        m_data.Series[std::size_t(SampleNum)].Visible = NewValue;
+    if (GraphSeries *series = seriesBelowBound(SampleNum))
+        series->Visible = NewValue;
 }
 
 QString uclTzkGraph::FormatY(qint32 SampleNum) const
 {
-    return m_data.Series[std::size_t(checkedSeries(SampleNum))].FormatY;
+    return record(SampleNum).FormatY;
 }
 
 void uclTzkGraph::setFormatY(qint32 SampleNum, const QString &NewValue)
 {
-    m_data.Series[std::size_t(checkedSeries(SampleNum))].FormatY = NewValue;
+    record(SampleNum).FormatY = NewValue;
 }
 
 double uclTzkGraph::MinY(qint32 SampleNum) const
 {
-    return m_data.Series[std::size_t(checkedSeries(SampleNum))].MinY;
+    return record(SampleNum).MinY;
 }
 
 void uclTzkGraph::setMinY(qint32 SampleNum, double NewValue)
 {
-    if (checkedSeries(SampleNum) < SampleDataCount())
-        m_data.Series[std::size_t(SampleNum)].MinY = NewValue;
+    if (GraphSeries *series = seriesBelowBound(SampleNum))
+        series->MinY = NewValue;
 }
 
 double uclTzkGraph::MaxY(qint32 SampleNum) const
 {
-    return m_data.Series[std::size_t(checkedSeries(SampleNum))].MaxY;
+    return record(SampleNum).MaxY;
 }
 
 void uclTzkGraph::setMaxY(qint32 SampleNum, double NewValue)
 {
-    if (checkedSeries(SampleNum) < SampleDataCount())
-        m_data.Series[std::size_t(SampleNum)].MaxY = NewValue;
+    if (GraphSeries *series = seriesBelowBound(SampleNum))
+        series->MaxY = NewValue;
 }
 
 double uclTzkGraph::PosYStp(qint32 SampleNum) const
 {
-    return m_data.Series[std::size_t(checkedSeries(SampleNum))].PosYStp;
+    return record(SampleNum).PosYStp;
 }
 
 // ---------------------------------------------------------------- time points and values
@@ -180,17 +200,16 @@ void uclTzkGraph::setDataX(qint32 Number, const QDateTime &NewValue)
 
 float uclTzkGraph::valueY(qint32 Index, qint32 Number) const
 {
-    return m_data.Series[std::size_t(checkedSeries(Index))].Values[std::size_t(checkedPoint(Number))];
+    return record(Index).Values[std::size_t(checkedPoint(Number))];
 }
 
 void uclTzkGraph::setvalueY(qint32 Index, qint32 Number, float NewValue)
 {
     checkedPoint(Number);
-    if (checkedSeries(Index) >= SampleDataCount())
-        return;
-    GraphSeries &series = m_data.Series[std::size_t(Index)];
-    series.Values[std::size_t(Number)] = NewValue;
-    series.LastIndex = std::max(series.LastIndex, Number);
+    if (GraphSeries *series = seriesBelowBound(Index)) {
+        series->Values[std::size_t(Number)] = NewValue;
+        series->LastIndex = std::max(series->LastIndex, Number);
+    }
 }
 
 // ---------------------------------------------------------------- events and flags

@@ -211,6 +211,12 @@ private:
     static qint32 checkedAnySeries(qint32 index); // 0 and above: n and above address the common row
     static qint32 checkedPoint(qint32 index);   // 0 to 16360
     static qint32 checkedEvent(qint32 index);   // 0 to 2048
+    // Series 0 to n (the spare record n included).
+    const GraphSeries &record(qint32 series) const;
+    GraphSeries &record(qint32 series);
+    // Series 0 to n - 1; nothing for n and above, where the lets are ignored.
+    const GraphSeries *seriesBelowBound(qint32 series) const;
+    GraphSeries *seriesBelowBound(qint32 series);
 
     // The paint pass: layout, scales, lines, event marks and cursor on the drawing surface.
     void paintPass();

@@ -39,6 +39,38 @@ inline QList<Channel> plainChannels()
     return channels;
 }
 
+// Methane in vol% (0 to 5.00) with a second range in %LEL (0 to 100), stored in %LEL: `factor`
+// turns a stored value into vol%, on the resolution 0.1 vol%.
+inline Channel dualUnitChannel(float factor = 20)
+{
+    Channel channel;
+    channel.name = QStringLiteral("CH4");
+    channel.full = 5;
+    channel.point = 2;
+    channel.unit = QStringLiteral("vol%");
+    channel.factor = factor;
+    channel.fullLow = 100;
+    channel.pointLow = 0;
+    channel.unitLow = QStringLiteral("%LEL");
+    channel.desit = 0.1f;
+    return channel;
+}
+
+// H2S 0 to 100.0 ppm, with two decimals below 10 ppm.
+inline Channel lowRangeChannel()
+{
+    Channel channel;
+    channel.name = QStringLiteral("H2S");
+    channel.full = 100;
+    channel.point = 1;
+    channel.unit = QStringLiteral("ppm");
+    channel.factor = 10;
+    channel.fullLow = 10;
+    channel.pointLow = 2;
+    channel.unitLow = QStringLiteral("ppm");
+    return channel;
+}
+
 inline void setChannels(GasChannelRecord &record, const QList<Channel> &channels)
 {
     record.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("log"));

@@ -51,35 +51,6 @@ ChannelScale scaleOf(const Channel &channel)
     return trendgraph::channelScale(record, 0);
 }
 
-Channel dualUnitChannel()
-{
-    Channel channel;
-    channel.name = QStringLiteral("CH4");
-    channel.full = 5;
-    channel.point = 2;
-    channel.unit = QStringLiteral("vol%");
-    channel.factor = 20;
-    channel.fullLow = 100;
-    channel.pointLow = 0;
-    channel.unitLow = QStringLiteral("%LEL");
-    channel.desit = 0.1f;
-    return channel;
-}
-
-Channel lowRangeChannel()
-{
-    Channel channel;
-    channel.name = QStringLiteral("H2S");
-    channel.full = 100;
-    channel.point = 1;
-    channel.unit = QStringLiteral("ppm");
-    channel.factor = 10;
-    channel.fullLow = 10;
-    channel.pointLow = 2;
-    channel.unitLow = QStringLiteral("ppm");
-    return channel;
-}
-
 } // namespace
 
 class TestTrendGraphFill : public QObject

@@ -81,42 +81,11 @@ Record reloaded(qint32 seqNo)
     return record;
 }
 
-// A dual-unit methane channel stored in %LEL: 0 to 5.00 vol% or 0 to 100 %LEL, a Factor that
-// reloads as 20 (rescaled by the two decimals) and a resolution of 0.1 vol%.
-Channel methane()
-{
-    Channel channel;
-    channel.name = QStringLiteral("CH4");
-    channel.full = 5;
-    channel.point = 2;
-    channel.unit = QStringLiteral("vol%");
-    channel.factor = 0.2f;
-    channel.fullLow = 100;
-    channel.pointLow = 0;
-    channel.unitLow = QStringLiteral("%LEL");
-    channel.desit = 0.1f;
-    return channel;
-}
-
-Channel lowRangeH2S()
-{
-    Channel channel;
-    channel.name = QStringLiteral("H2S");
-    channel.full = 100;
-    channel.point = 1;
-    channel.unit = QStringLiteral("ppm");
-    channel.factor = 1;
-    channel.fullLow = 10;
-    channel.pointLow = 2;
-    channel.unitLow = QStringLiteral("ppm");
-    return channel;
-}
-
 QList<Channel> printedChannels()
 {
     QList<Channel> channels = plainChannels();
-    channels[0] = methane();
-    channels[1] = lowRangeH2S();
+    channels[0] = dualUnitChannel(0.2f); // a stored Factor reloads rescaled by the two decimals: 20
+    channels[1] = lowRangeChannel();
     return channels;
 }
 
