@@ -143,8 +143,6 @@ bool uclTzkGraph::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
         qint16 keyCode = inputcodes::keyCode(*key);
         qint16 shift = inputcodes::shiftState(key->modifiers());
         const QPointer<uclTzkGraph> alive(this);
@@ -154,14 +152,16 @@ bool uclTzkGraph::eventFilter(QObject *watched, QEvent *event)
         keyDown(keyCode, shift);
         if (qint16 ascii = inputcodes::keyAscii(*key); ascii != 0)
             emit KeyPress(ascii);
-        return true;
+        // The arrow keys are the graph's; any other goes on to the window (Return, Escape).
+        const int pressed = key->key();
+        return pressed == Qt::Key_Left || pressed == Qt::Key_Right || pressed == Qt::Key_Up || pressed == Qt::Key_Down;
     }
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
         qint16 keyCode = inputcodes::keyCode(*key);
         qint16 shift = inputcodes::shiftState(key->modifiers());
         emit KeyUp(keyCode, shift);
-        return true;
+        return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
