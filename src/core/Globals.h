@@ -86,4 +86,10 @@ inline std::array<float, 5> FactAutoCal{};  // factory auto-calibration values; 
 // The alternative gas definitions: channel 0 to 4, entry 0 to 8.
 inline std::array<std::array<GasListEntry, 9>, 5> ChgGasList{};
 
+// Written by the data view's event search just before the linked-trend viewer opens, read by the
+// viewer when it loads: the alarm trend to show (its SeqNo and LogType 2) and the picked event's time.
+inline qint32 LinkedSeqNo = 0;
+inline qint32 LinkedTypes = 0;
+inline QDateTime LinkedBaseDate;
+
 } // namespace Globals
