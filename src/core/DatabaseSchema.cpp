@@ -258,6 +258,32 @@ const TableDefinition &table(const QString &name)
     throw Failure(Failure::Kind::NotFound, QStringLiteral("No table %1 in the schema").arg(name));
 }
 
+const QList<IndexDefinition> &indexes()
+{
+    static const QList<IndexDefinition> all = [] {
+        QList<IndexDefinition> list{{QStringLiteral("IX_Log_head_Model"), QStringLiteral("Log_head"),
+                                     {QStringLiteral("Model"), QStringLiteral("Types"), QStringLiteral("Dates")}}};
+        for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
+                                  "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
+            list.append({QStringLiteral("IX_%1_RelNo").arg(QLatin1String(table)), QLatin1String(table),
+                         {QStringLiteral("RelNo")}});
+        for (const char *table : {"SnapShot", "Leak"})
+            list.append({QStringLiteral("IX_%1_Dates").arg(QLatin1String(table)), QLatin1String(table),
+                         {QStringLiteral("Dates")}});
+        return list;
+    }();
+    return all;
+}
+
+QString createIndexStatement(const IndexDefinition &index)
+{
+    QStringList columns;
+    for (const QString &column : index.columns)
+        columns << bracketed(column);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(bracketed(index.name), bracketed(index.table), columns.join(QStringLiteral(", ")));
+}
+
 QList<ColumnDefinition> logHeadUpperLimitColumns()
 {
     return perChannel({floatColumn(QStringLiteral("UpperLimit"))});

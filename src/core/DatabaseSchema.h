@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The tables and columns of the database file, described once: the creation of an empty file
 // and the upgrade of older files both build their statements from this description.
@@ -40,6 +41,19 @@ QList<ColumnDefinition> logHeadUpperLimitColumns();
 
 // The column of gas channel `gasNumber` (1 to 6) named with `suffix`: "Gas1Name".
 QString gasColumn(int gasNumber, const QString &suffix);
+
+// An index that the stored-log queries need: the headers by model, kind and date, the detail
+// rows by the header they belong to, the readings by date. Tables and columns are the program's own.
+struct IndexDefinition
+{
+    QString name;
+    QString table;
+    QStringList columns;
+};
+// Every such index, SensorHistory's included (a table that only older files have).
+const QList<IndexDefinition> &indexes();
+// CREATE INDEX IF NOT EXISTS, so that an index already there is kept.
+QString createIndexStatement(const IndexDefinition &index);
 
 // "Name TYPE", as it stands in CREATE TABLE and ALTER TABLE ... ADD COLUMN.
 QString columnDeclaration(const ColumnDefinition &column);

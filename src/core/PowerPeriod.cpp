@@ -1,56 +1,55 @@
 #include "core/PowerPeriod.h"
 
 #include "core/Globals.h"
-#include "core/modMain.h"
+#include "core/StoredIdentity.h"
 #include "platform/dao.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace modMain {
 
 namespace {
 
 constexpr int kPowerEventLogType = 7;
-
-// The power events of the power-event logs of one instrument; the caller adds its condition on
-// the event's time and kind, and the order.
-const QString kPowerEvents = QStringLiteral(
-    "SELECT p.Dates FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo"
-    " AND h.SerialNo = ? AND h.Types = ? AND h.Model = ?");
-
-// The time of the first event the condition selects; none when there is no such event or its
-// stored time is unreadable.
-std::optional<QDateTime> firstEventTime(dao::Database &db, const QString &condition,
-                                        const QString &serialNo, const QString &model,
-                                        const QDateTime &recordTime)
-{
-    const QDateTime found = dao::toDate(
-        db.scalar(kPowerEvents + condition, {serialNo, kPowerEventLogType, model, recordTime}));
-    if (!found.isValid())
-        return std::nullopt;
-    return found;
-}
+constexpr qint16 kSerialKind = 2;
 
 } // namespace
+
+PowerSpans::PowerSpans(dao::Database &db, const QString &model, const QString &serialNo)
+{
+    const storedidentity::SqlPiece serial = storedidentity::Equals(QStringLiteral("h.SerialNo"), kSerialKind, serialNo);
+    QVariantList values = serial.values;
+    values << kPowerEventLogType << model;
+    dao::Recordset events = db.openRecordset(
+        QStringLiteral("SELECT p.Dates, p.Power_Type FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo AND ")
+            + serial.sql + QStringLiteral(" AND h.Types = ? AND h.Model = ? AND p.Power_Type IS NOT NULL"),
+        values);
+    for (; !events.atEnd(); events.moveNext()) {
+        const QDateTime time = events.date(QStringLiteral("Dates"));
+        if (time.isValid())
+            (events.truth(QStringLiteral("Power_Type")) ? m_powerOns : m_powerOffs).push_back(time);
+    }
+    std::sort(m_powerOns.begin(), m_powerOns.end());
+    std::sort(m_powerOffs.begin(), m_powerOffs.end());
+}
+
+void PowerSpans::Span(const QDateTime &recordTime, QDateTime &start, QDateTime &end) const
+{
+    start = end = recordTime;
+    const auto afterOn = std::lower_bound(m_powerOns.begin(), m_powerOns.end(), recordTime);
+    if (afterOn == m_powerOns.begin())
+        return;
+    start = *std::prev(afterOn);
+    const auto off = std::upper_bound(m_powerOffs.begin(), m_powerOffs.end(), recordTime);
+    if (off != m_powerOffs.end())
+        end = *off;
+}
 
 void PowerPeriod(const QString &model, const QString &serialNo, const QDateTime &recordTime,
                  QDateTime &start, QDateTime &end)
 {
     dao::Database db(Globals::DatabasePath);
-    const QString serial = EmptyFieldText(serialNo, 2);
-    const auto powerOn = firstEventTime(db,
-                                        QStringLiteral(" AND p.Dates < ? AND p.Power_Type <> 0"
-                                                       " ORDER BY p.Dates DESC LIMIT 1"),
-                                        serial, model, recordTime);
-    start = powerOn.value_or(recordTime);
-    end = recordTime;
-    if (!powerOn)
-        return;
-    const auto powerOff = firstEventTime(db,
-                                         QStringLiteral(" AND p.Dates > ? AND p.Power_Type = 0"
-                                                        " ORDER BY p.Dates LIMIT 1"),
-                                         serial, model, recordTime);
-    end = powerOff.value_or(recordTime);
+    PowerSpans(db, model, serialNo).Span(recordTime, start, end);
 }
 
 } // namespace modMain

@@ -82,24 +82,30 @@ bool isStrictlyInside(const QString &path, const QString &folder)
     return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
 }
 
+bool removeTree(const QString &folder);
+
+QFileInfoList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Removes one entry of a folder, keeping read-only files; true when nothing is left of it.
+bool removeEntry(const QFileInfo &entry)
+{
+    if (entry.isSymLink())
+        return QFile::remove(entry.filePath()); // the link only, never what it points at
+    if (entry.isDir())
+        return removeTree(entry.filePath());
+    return (entry.permissions() & QFileDevice::WriteOwner) && QFile::remove(entry.filePath());
+}
+
 // Removes `folder` and what it holds, keeping read-only files; true when nothing is left of it.
 bool removeTree(const QString &folder)
 {
-    const QDir dir(folder);
     bool emptied = true;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        bool removed = false;
-        if (entry.isSymLink())
-            removed = QFile::remove(entry.filePath()); // the link only, never what it points at
-        else if (entry.isDir())
-            removed = removeTree(entry.filePath());
-        else if (entry.permissions() & QFileDevice::WriteOwner)
-            removed = QFile::remove(entry.filePath());
-        emptied = removed && emptied;
-    }
-    return emptied && dir.rmdir(folder);
+    for (const QFileInfo &entry : folderEntries(folder))
+        emptied = removeEntry(entry) && emptied;
+    return emptied && QDir(folder).rmdir(folder);
 }
 
 } // namespace
@@ -186,6 +192,18 @@ void DeleteFolder(const QString &path)
     const QString folder = QFileInfo(path).canonicalFilePath();
     if (isStrictlyInside(folder, data) && QFileInfo(folder).isDir())
         removeTree(folder);
+}
+
+QStringList EmptyDataFolder()
+{
+    const QString data = QFileInfo(dataFolder()).canonicalFilePath();
+    QStringList left;
+    if (data.isEmpty())
+        return left;
+    for (const QFileInfo &entry : folderEntries(data))
+        if (!removeEntry(entry))
+            left << entry.filePath();
+    return left;
 }
 
 } // namespace modTrendFile

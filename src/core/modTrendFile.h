@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The trend data file of a trend log: fixed 28-byte records without a header. Record n (from 1)
@@ -78,5 +79,10 @@ QString TrendFilePath(const QString &folderID, const QString &names);
 // hold them. Refuses (does nothing for) any folder that is not inside the data folder, and the data
 // folder itself. Errors are ignored: whatever could not be deleted stays.
 void DeleteFolder(const QString &path);
+
+// Deletes everything inside the data folder as DeleteFolder would, keeping the folder itself.
+// Returns the entries of the data folder that are left, in whole or in part (none when the data
+// folder is not set or does not exist).
+QStringList EmptyDataFolder();
 
 } // namespace modTrendFile

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -42,4 +44,28 @@ LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
     cmdLogInst = make<QPushButton>(this, QStringLiteral("cmdLogInst"), 5160, 4800, 1932, 372);
     cmdLogInst->setText(QStringLiteral("Instrument"));
     cmdLogInst->hide();
+
+    mnuDeletes = new QMenu(this);
+    mnuDeletes->setObjectName(QStringLiteral("mnuDeletes"));
+    mnuDelete = mnuDeletes->addAction(QStringLiteral("Delete"));
+    mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
+
+    tvwLog->viewport()->installEventFilter(this);
+    lvwLog->viewport()->installEventFilter(this);
+}
+
+bool LogPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool onTree = watched == tvwLog->viewport();
+    const bool onList = watched == lvwLog->viewport();
+    if ((onTree || onList) && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (onTree)
+            emit tvwLogMouseDown(press->button(), press->position().toPoint());
+        else
+            emit lvwLogMouseDown(press->button(), press->position().toPoint());
+    } else if (onList && event->type() == QEvent::MouseButtonDblClick) {
+        emit lvwLogDblClick();
+    }
+    return MenuPage::eventFilter(watched, event);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "pages/MenuPage.h"
+#include "records/LogHeadQuery.h"
 
 #include <array>
 
 class FlexGrid;
 class QCheckBox;
+class QAction;
 class QFrame;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 
@@ -20,6 +23,15 @@ class LogPage : public MenuPage
 public:
     explicit LogPage(QWidget *parent = nullptr);
 
+signals:
+    // Mouse presses on the tree and the list (position in the viewport), and a double click
+    // anywhere on the list, empty space included.
+    void tvwLogMouseDown(Qt::MouseButton button, const QPoint &position);
+    void lvwLogMouseDown(Qt::MouseButton button, const QPoint &position);
+    void lvwLogDblClick();
+
+public:
+
     QTreeWidget *tvwLog = nullptr;
     QGroupBox *fraLog = nullptr;
     QFrame *fraLogCenter = nullptr;
@@ -29,4 +41,12 @@ public:
     QPushButton *cmdDetail = nullptr;
     QCheckBox *chkRawData = nullptr;
     QPushButton *cmdLogInst = nullptr;
+    QMenu *mnuDeletes = nullptr; // the pop-up menu of the tree and the list, one entry:
+    QAction *mnuDelete = nullptr; // "Delete"; its Tag holds the key it acts on
+
+    // What lvwLog's Tag holds: the filter of the folder of the last log listing.
+    loghead::Filter ListedFilter;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

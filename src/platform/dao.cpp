@@ -97,7 +97,7 @@ QDateTime toDate(const QVariant &stored)
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(QSqlQuery &&query) : m_query(std::move(query))
+Recordset::Recordset(QSqlQuery &&query) : m_query(std::move(query)), m_columns(m_query.record())
 {
     m_eof = !m_query.first();
 }
@@ -129,12 +129,12 @@ int Recordset::recordCount()
 
 bool Recordset::hasField(const QString &name) const
 {
-    return m_query.record().indexOf(name) >= 0;
+    return m_columns.indexOf(name) >= 0;
 }
 
 QVariant Recordset::field(const QString &name) const
 {
-    const int index = m_query.record().indexOf(name);
+    const int index = m_columns.indexOf(name);
     if (index < 0)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
     if (m_eof)
@@ -157,9 +157,8 @@ double Recordset::number(const QString &name, double nullValue) const
 QStringList Recordset::fieldNames() const
 {
     QStringList names;
-    const QSqlRecord record = m_query.record();
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
+    for (int i = 0; i < m_columns.count(); ++i)
+        names << m_columns.fieldName(i);
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -49,6 +50,7 @@ private:
     friend class Database;
     explicit Recordset(QSqlQuery &&query);
     QSqlQuery m_query;
+    QSqlRecord m_columns; // the names of the columns, taken once: reading them row by row is slow
     bool m_eof = true;
 };
 

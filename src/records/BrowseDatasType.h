@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/LogHeadQuery.h"
 #include "records/clsAlarm.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsHistory.h"
@@ -51,6 +52,8 @@ public:
     qint32 Types = 0;
     // The list-item key of a selected leak-check item.
     QString Keys;
+    // The filter of the folder listed when a leak-check item was selected. Kept, never run.
+    loghead::Filter Sql;
 
     // The record of each kind of log: interval trend or bar-hole log (LogType 1, 9), alarm trend (2),
     // calibration history or bump test (3, 10), alarm events (5), trouble events (6), power events

@@ -130,6 +130,18 @@ void createCertificateTables(dao::Database &db)
     }
 }
 
+void createIndexes(dao::Database &db)
+{
+    for (const schema::IndexDefinition &index : schema::indexes()) {
+        try {
+            if (db.tableExists(index.table))
+                db.execute(schema::createIndexStatement(index));
+        } catch (const Failure &failure) {
+            reportFailure(QStringLiteral("creating the index %1").arg(index.name), failure);
+        }
+    }
+}
+
 QString storedIdentity(dao::Database &db)
 {
     return db.scalar(QStringLiteral("SELECT [OBJECT] FROM M_RIGHTUSE WHERE ADMIN = ?"), {kIdentityAdmin}).toString();
@@ -233,6 +245,7 @@ void UpgradeDatabase(const QString &databasePath)
         createCertificateTables(db);
         for (const ColumnUpgrade &upgrade : columnUpgrades())
             upgradeColumns(db, upgrade);
+        createIndexes(db);
     } catch (const Failure &failure) {
         reportFailure(QStringLiteral("opening %1").arg(databasePath), failure);
     }

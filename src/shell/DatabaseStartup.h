@@ -29,7 +29,8 @@ LockHolder ThisCopy();
 
 // Adds what an older database lacks: the certificate tables, the low-range flags of Log_Head
 // (0 where a flag is Null), the channel 5 and 6 low-range columns of the latest-history tables
-// and the upper-limit columns of Log_Head. Columns that exist are left as they are. Each step
+// and the upper-limit columns of Log_Head, and the indexes of the stored-log queries
+// (schema::indexes). Columns and indexes that exist are left as they are. Each step
 // that fails is written to standard error and the next one runs.
 void UpgradeDatabase(const QString &databasePath);
 

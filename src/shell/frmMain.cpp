@@ -87,6 +87,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
     connectDownloadPage();
     connectOptionPage();
+    connectLogPage();
     setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
 }
 

@@ -4,6 +4,7 @@
 #include "pages/UploadWindow.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
+#include "records/LogHeadQuery.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -13,13 +14,17 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
+class QTreeWidget;
+class QTreeWidgetItem;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
+namespace logkinds { struct LogKind; }
 
 // The main window: the seven pages with their page-button column, the instrument link, the
 // start-up steps (built-in defaults, settings file, database and its lock file, fonts,
@@ -125,9 +130,7 @@ public:
     // A display option: 0 the font, 1 to 5 the graph colours of gases 0 to 4, 7 the detail settings.
     void cmdOptionDisp_Click(int index);
 
-    // Filled by the log tree, the history lists and the Time page.
-    void RebuildLogTree() {}
-    void RefreshLogPage() {}
+    // Filled by the history lists and the Time page.
     void FillLatestCalList() {}
     void FillLatestBumpList() {}
     void FillSerialList() {}
@@ -148,6 +151,38 @@ public:
     // and for an alarm trend.
     void FillIntervalSummary(const clsInterval &record);
     void FillAlarmSummary(const clsAlarm &record);
+
+    // ---------------------------------------------------------------- log tree, list and
+    // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
+    // The models of the stored logs into StoredModels; the link's model alone when there are none
+    // or they cannot be read (the failure is thrown after the fallback is in place).
+    void LoadModelList();
+    // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
+    // shown once and leaves the tree dirty.
+    void RebuildLogTree();
+    void RefreshLogPage();
+    // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user).
+    void chkLog_Click(int index);
+    // Lists a tree node's contents: its child folders, or the logs of a kind folder of `model`.
+    void FillLogList(const QString &key, const QString &model);
+    // The Log_Head rows of `model` that the filter selects (records/LogHeadQuery.h).
+    dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
+                               loghead::Order order = loghead::Order::None, const QStringList &columns = {});
+    // The filter of the logs below the tree node with that key; none when the tree has no such node.
+    std::optional<loghead::Filter> NodeWhereClause(const QString &key) const;
+    // The model at the root above a node; empty for a root.
+    QString NodeRootName(const QTreeWidgetItem &node) const;
+    void tvwLog_NodeClick(QTreeWidgetItem *node);
+    void tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
+    void lvwLog_ColumnClick();
+    void lvwLog_ItemClick(QTreeWidgetItem *item);
+    void lvwLog_DblClick();
+    void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
+    // Deletes what the menu key names, after the program password and a question.
+    void mnuDelete_Click();
+
+    QStringList StoredModels; // the roots of the log tree, ascending
+    QString MouseDownKey;     // the tree node or list item last pressed with another than the right button
 
     // ---------------------------------------------------------------- controls
     MainPages pages;
@@ -287,6 +322,22 @@ private:
     void editDetailSettings();
 
     OptionSettings *m_optionSettings = nullptr;
+
+    // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp).
+    void connectLogPage();
+    // Builds the tree of every stored model; throws the Failure of a query.
+    void buildLogTree();
+    // Makes the first item of a list the browsed log, as the tree's click and the list's click do.
+    void browseListItem(const QString &key, const QString &model);
+    void listFirstRoot();
+    // Pops up the Delete menu at a pressed place of the tree or the list, for the key there.
+    void offerDelete(QTreeWidget &view, const QString &key, const QPoint &position);
+    void showLogFailure(const QString &message, int titleText);
+    // One deletion scope each: the question, the deletion, then the tree and the list.
+    void deleteRoot(const QString &key);
+    void deleteFolder(const QString &key);
+    void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
+
     LockedFile m_lock;
     bool m_inLayout = false;
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer

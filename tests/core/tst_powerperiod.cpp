@@ -35,6 +35,8 @@ const QList<StoredLog> kLogs{
     {3, "KV-Dorin", "SN1", 1, {{"2024-01-04 08:00", true}, {"2024-01-04 18:00", false}}},
     {4, "KV-Dorin", "--------------------", 7, {{"2024-01-05 08:00", true}, {"2024-01-05 18:00", false}}},
     {5, "KV-Dorin", "SN2", 7, {{"2024-01-06 12:00", false}}},
+    {6, "KV-Dorin", nullptr, 7, {{"2024-01-07 08:00", true}, {"2024-01-07 18:00", false}}},
+    {7, "KV-Dorin", " sn3 ", 7, {{"2024-01-08 08:00", true}, {"2024-01-08 18:00", false}}},
 };
 
 } // namespace
@@ -62,7 +64,8 @@ void tst_PowerPeriod::initTestCase()
     int eventSeqNo = 0;
     for (const StoredLog &log : kLogs) {
         db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, SerialNo, Types) VALUES (?, ?, ?, ?)"),
-                   {log.seqNo, QLatin1String(log.model), QLatin1String(log.serialNo), log.types});
+                   {log.seqNo, QLatin1String(log.model),
+                    log.serialNo ? QVariant(QLatin1String(log.serialNo)) : QVariant(), log.types});
         for (const auto &[time, powerOn] : log.events)
             db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type)"
                                       " VALUES (?, ?, ?, ?)"),
@@ -103,6 +106,10 @@ void tst_PowerPeriod::span_data()
         << "KV-Dorin" << "SN1" << at("2024-01-01 17:00") << onTime << at("2024-01-02 18:00");
     QTest::newRow("empty serial number is stored as dashes")
         << "KV-Dorin" << "  " << at("2024-01-05 12:00") << at("2024-01-05 08:00") << at("2024-01-05 18:00");
+    QTest::newRow("Null serial number is the blank one")
+        << "KV-Dorin" << "" << at("2024-01-07 12:00") << at("2024-01-07 08:00") << at("2024-01-07 18:00");
+    QTest::newRow("serial number stored in another case, with blanks")
+        << "KV-Dorin" << "SN3" << at("2024-01-08 12:00") << at("2024-01-08 08:00") << at("2024-01-08 18:00");
     QTest::newRow("serial number with a quote mark is only a value")
         << "KV-Dorin" << "SN1' OR '1'='1" << t1 << t1 << t1;
 }

@@ -76,6 +76,7 @@ private slots:
     void trendPathsNeedDataFolder();
     void deleteFolderKeepsReadOnlyFiles();
     void deleteFolderRefusesOutsideDataFolder();
+    void emptyDataFolderKeepsTheFolderAndNamesWhatStays();
 
 private:
     QTemporaryDir *m_root = nullptr;
@@ -436,6 +437,30 @@ void tst_TrendFile::deleteFolderRefusesOutsideDataFolder()
 
     QVERIFY(QFileInfo::exists(outside + "/o.Dat"));
     QVERIFY(QFileInfo::exists(m_dataFolder + "/KVDorin.mdb"));
+}
+
+void tst_TrendFile::emptyDataFolderKeepsTheFolderAndNamesWhatStays()
+{
+    QVERIFY(QDir().mkpath(m_dataFolder + "/24/05"));
+    QVERIFY(writeFile(m_dataFolder + "/24/05/a.Dat", "a"));
+    QVERIFY(writeFile(m_dataFolder + "/.hidden", "h"));
+    const QString readOnly = m_dataFolder + "/kept.Dat";
+    QVERIFY(writeFile(readOnly, "k"));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    const QString outside = m_root->filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(writeFile(outside + "/o.Dat", "o"));
+    QVERIFY(QFile::link(outside, m_dataFolder + "/link"));
+
+    QCOMPARE(EmptyDataFolder(), QStringList{readOnly});
+    QCOMPARE(QDir(m_dataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"kept.Dat"});
+    QVERIFY(QFileInfo::exists(outside + "/o.Dat"));
+
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Globals::DataFolder.clear();
+    QCOMPARE(EmptyDataFolder(), QStringList());
+    QVERIFY(QFileInfo::exists(readOnly));
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFile)

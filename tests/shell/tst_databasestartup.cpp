@@ -25,6 +25,8 @@ private slots:
     void missingLowRangeFlagsAreAddedAsZero();
     void onlyNullFlagsBecomeZero();
     void latestHistoryTablesGetChannelFiveAndSix();
+    void storedLogQueriesGetTheirIndexes_data();
+    void storedLogQueriesGetTheirIndexes();
     void unreadableDatabaseHasNoIdentity();
     void dataFolderChoice_data();
     void dataFolderChoice();
@@ -244,6 +246,44 @@ void TestDatabaseStartup::latestHistoryTablesGetChannelFiveAndSix()
                 QCOMPARE(value.toInt(), 0);
         }
     }
+}
+
+void TestDatabaseStartup::storedLogQueriesGetTheirIndexes_data()
+{
+    QTest::addColumn<bool>("withSensorHistory");
+    QTest::newRow("new file") << false;
+    QTest::newRow("older file with the sensor history") << true;
+}
+
+// The upgrade makes the indexes the stored-log queries use, on the tables the file has, and a second
+// upgrade keeps them.
+void TestDatabaseStartup::storedLogQueriesGetTheirIndexes()
+{
+    QFETCH(bool, withSensorHistory);
+    const QString path = newDatabase();
+    if (withSensorHistory) {
+        dao::Database db(path);
+        db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER)"));
+    }
+    UpgradeDatabase(path);
+    UpgradeDatabase(path);
+    dao::Database db(path);
+    QStringList made;
+    for (dao::Recordset rows = db.openRecordset(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'IX!_%' ESCAPE '!'"));
+         !rows.atEnd(); rows.moveNext())
+        made << rows.text(QStringLiteral("name"));
+    QStringList expected;
+    for (const schema::IndexDefinition &index : schema::indexes())
+        if (withSensorHistory || index.table != QLatin1String("SensorHistory"))
+            expected << index.name;
+    made.sort();
+    expected.sort();
+    QCOMPARE(made, expected);
+    // The detail rows of a log are found through the index, not by reading the whole table.
+    dao::Recordset plan =
+        db.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM Alarm_Data WHERE RelNo = ?"), {1});
+    QVERIFY(plan.text(QStringLiteral("detail")).contains(QStringLiteral("IX_Alarm_Data_RelNo")));
 }
 
 void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()

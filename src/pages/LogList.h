@@ -1,0 +1,53 @@
+#pragma once
+
+#include "records/LogHeadQuery.h"
+
+#include <QString>
+
+#include <optional>
+
+class LogPage;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace logkinds { struct LogKind; }
+
+// The list lvwLog of the Log In/Out page: the contents of one tree node, in report view.
+//
+// A folder listing shows the node's child folders in tree order. A log listing shows the logs of a
+// kind folder, read from Log_Head by the folder's filter, one item per log, or, for the snapshot
+// kinds, one item per power-on span of an instrument (the first log of the span standing for it).
+// An item's key is its TreeNodeKey ("57 G" for the interval trend with SeqNo 57, a child folder's
+// own key in a folder listing) and its tag the model of a listed log (empty for a folder).
+namespace loglist {
+
+QString ItemKey(const QTreeWidgetItem &item);
+QString ItemTag(const QTreeWidgetItem &item);
+// The key of the item's image (logicons::Image).
+QString ItemImage(const QTreeWidgetItem &item);
+// The item with that key; nullptr when there is none.
+QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key);
+
+// Lists the children of the node (none for nullptr), selecting the first. Sorting is switched off.
+// True when a child was listed.
+bool ListFolders(LogPage &page, const QTreeWidgetItem *node);
+
+struct LogListing
+{
+    bool rowsRead = false; // the query gave rows (or failed part-way)
+    QString failure;       // the database's message when a read failed; the list shows what was read
+};
+
+// Lists the logs of `kind` of `model` that the folder's filter selects (none without a filter),
+// keeps the filter as lvwLog's Tag, sorts the list by name ascending and selects the first item.
+// When nothing is listed the detail grid shows the empty folder (ShowEmptyFolder).
+LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString &model,
+                    const std::optional<loghead::Filter> &filter, const QString &databasePath);
+
+// The detail grid of an empty folder ("Property"/"Value", "Type"/"Folder") and Detail disabled.
+void ShowEmptyFolder(LogPage &page);
+
+// A click on any column header: the list sorted by name, in the other order, or ascending after
+// a folder listing.
+void ReverseSort(QTreeWidget &list);
+
+} // namespace loglist

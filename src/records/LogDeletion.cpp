@@ -1,0 +1,159 @@
+#include "records/LogDeletion.h"
+
+#include "core/Globals.h"
+#include "core/PowerPeriod.h"
+#include "core/modTrendFile.h"
+#include "platform/Failure.h"
+#include "platform/dao.h"
+#include "records/SnapshotRecordBase.h"
+#include "records/TrendLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace logdeletion {
+
+namespace {
+
+using storedidentity::SqlPiece;
+
+constexpr qint16 kSerialKind = 2;
+
+// The tables whose rows belong to a Log_Head row by RelNo; SensorHistory only in files that have it.
+QStringList detailTables(dao::Database &db)
+{
+    QStringList tables{QStringLiteral("Interval_Data"), QStringLiteral("Alarm_Data"),   QStringLiteral("cHistory"),
+                       QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"), QStringLiteral("Trouble_Event"),
+                       QStringLiteral("Power_Event"),    QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
+                       QStringLiteral("SnapShot"),       QStringLiteral("Leak")};
+    if (db.tableExists(QStringLiteral("SensorHistory")))
+        tables << QStringLiteral("SensorHistory");
+    return tables;
+}
+
+// The trend data files of the logs in DeletedLogs that are trend logs.
+QStringList trendFilesOf(dao::Database &db)
+{
+    QStringList files;
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_head WHERE Types IN (?, ?, ?)"
+                       " AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"),
+        {trendlog::kIntervalType, trendlog::kAlarmType, trendlog::kBarHoleType});
+    for (; !rows.atEnd(); rows.moveNext()) {
+        const QString path = trendlog::TrendDatFilePath(rows.text(QStringLiteral("FolderID")),
+                                                        rows.text(QStringLiteral("Names")),
+                                                        qint32(rows.integer(QStringLiteral("Types"))),
+                                                        qint32(rows.integer(QStringLiteral("LogNo"))));
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
+// Removes the files; those that exist and stay are returned.
+QStringList removeFiles(const QStringList &files)
+{
+    QStringList left;
+    for (const QString &path : files)
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            left << path;
+    return left;
+}
+
+// Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
+// The selection is taken first, so that a condition on the detail rows (a span's readings) still
+// holds while they go.
+Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
+{
+    QStringList trendFiles;
+    {
+        dao::Transaction transaction(db);
+        db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
+        db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
+                   where.values);
+        trendFiles = trendFilesOf(db);
+        const QString selected = QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
+        for (const QString &table : detailTables(db))
+            db.execute(QStringLiteral("DELETE FROM ") + table + selected);
+        db.execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
+        db.execute(QStringLiteral("DROP TABLE temp.DeletedLogs"));
+        transaction.commit();
+    }
+    return {removeFiles(trendFiles)};
+}
+
+// Every row of Log_Head and of the detail tables, then everything in the data folder.
+Outcome deleteEverything(dao::Database &db)
+{
+    {
+        dao::Transaction transaction(db);
+        if (db.tableExists(QStringLiteral("SensorHistory")))
+            db.execute(QStringLiteral("DELETE FROM SensorHistory WHERE RelNo IN (SELECT SeqNo FROM Log_head)"));
+        db.execute(QStringLiteral("DELETE FROM Log_head"));
+        for (const QString &table : detailTables(db))
+            if (table != QLatin1String("SensorHistory"))
+                db.execute(QStringLiteral("DELETE FROM ") + table);
+        transaction.commit();
+    }
+    return {modTrendFile::EmptyDataFolder()};
+}
+
+void checkDataFolder(const dao::Database &db)
+{
+    const QString expected = QFileInfo(QFileInfo(db.path()).dir().filePath(QStringLiteral("Data"))).canonicalFilePath();
+    const QString actual =
+        Globals::DataFolder.isEmpty() ? QString() : QFileInfo(Globals::DataFolder).canonicalFilePath();
+    if (actual.isEmpty() || actual != expected)
+        throw Failure(Failure::Kind::File,
+                      QStringLiteral("The data folder \"%1\" is not the folder \"Data\" beside the database \"%2\"."
+                                     " Nothing was deleted.")
+                          .arg(QDir::toNativeSeparators(Globals::DataFolder), QDir::toNativeSeparators(db.path())));
+}
+
+QString readingsTable(qint32 types)
+{
+    return types == snapshotlog::kLeakType ? QStringLiteral("Leak") : QStringLiteral("SnapShot");
+}
+
+} // namespace
+
+Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter)
+{
+    return deleteSelected(db, loghead::Where(model, filter));
+}
+
+Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, qint32 seqNo)
+{
+    loghead::Filter thisLog;
+    thisLog.types = {types};
+    thisLog.seqNo = seqNo;
+    QString serialNo;
+    QDateTime time;
+    {
+        dao::Recordset head = loghead::OpenLogHead(db, model, thisLog);
+        if (head.atEnd())
+            return {};
+        serialNo = head.text(QStringLiteral("SerialNo"));
+        time = head.date(QStringLiteral("Dates"));
+    }
+    QDateTime start;
+    QDateTime end;
+    modMain::PowerSpans(db, model, serialNo).Span(time, start, end);
+    const SqlPiece serial = storedidentity::Equals(QStringLiteral("SerialNo"), kSerialKind, serialNo);
+    const SqlPiece where{
+        QStringLiteral("Model = ? AND Types = ? AND SeqNo IN (SELECT RelNo FROM %1 WHERE %2 AND Dates >= ? AND Dates <= ?)")
+            .arg(readingsTable(types), serial.sql),
+        QVariantList{model, types} + serial.values + QVariantList{start, end}};
+    return deleteSelected(db, where);
+}
+
+Outcome DeleteModel(dao::Database &db, const QString &model)
+{
+    checkDataFolder(db);
+    if (loghead::StoredModels(db).size() <= 1)
+        return deleteEverything(db);
+    return DeleteLogs(db, model, {});
+}
+
+} // namespace logdeletion

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "records/LogHeadQuery.h"
+
+#include <QStringList>
+
+namespace dao { class Database; }
+
+// Deletion of stored logs. A stored log is its Log_Head row, the detail rows that refer to it by
+// RelNo (in every detail table, SensorHistory included where the file has it) and, for a trend log,
+// its trend data file. Each deletion is one transaction: every log it selects goes with all its
+// detail rows, or, when a statement fails, nothing goes and the Failure of that statement is
+// thrown. Trend files are removed only after the commit, each by the exact name its import gave it
+// (trendlog::TrendDatFilePath), never by a pattern.
+namespace logdeletion {
+
+struct Outcome
+{
+    QStringList filesLeft; // files of deleted logs that could not be removed
+};
+
+// Every log of `model` that `filter` selects.
+Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter);
+
+// The logs of one power-on span: log `seqNo` of kind `types` (snap log, leak check or benzene
+// select) gives the instrument and the time; every log of that model and kind whose readings the
+// instrument (its serial number as the tree groups it) took within the power-on span around that
+// time goes. Nothing is deleted when the log is not stored.
+Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, qint32 seqNo);
+
+// The deletion of a model's root. With one stored model (or none) every log of the database goes
+// and the data folder is emptied and kept; with more, the logs of `model` and their trend files.
+// Before anything is deleted the data folder is checked: one that is not set, or is not the folder
+// "Data" beside the database, refuses the deletion with a Failure of kind File.
+Outcome DeleteModel(dao::Database &db, const QString &model);
+
+} // namespace logdeletion

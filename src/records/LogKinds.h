@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+#include <QtGlobal>
+
+#include <array>
+
+// The kinds of stored log (Log_Head Types) as the log tree and its list show them: each kind's
+// folder letter (its folder in the tree), item letter (its logs in the list), list image and
+// folder caption. A tree or list key is an identifier, a blank and one of these letters.
+namespace logkinds {
+
+struct LogKind
+{
+    qint32 code;          // Log_Head Types
+    QChar folderLetter;   // key letter of the kind's folder
+    QChar itemLetter;     // key letter of a listed log
+    const char *image;    // list image of its logs (trends choose theirs by Sampling)
+    int captionText;      // numbered text of the folder caption
+    bool makerModeOnly;   // the folder is shown in maker mode only
+    bool listedBySpan;    // listed one item per power-on span of the instrument
+};
+
+// Every kind, in the order of the folders below a month folder.
+const std::array<LogKind, 13> &All();
+
+// The kind of a folder letter or item letter; nullptr for any other letter.
+const LogKind *ByFolderLetter(QChar letter);
+const LogKind *ByItemLetter(QChar letter);
+
+} // namespace logkinds

@@ -1,0 +1,151 @@
+// Deletion of stored data from the Log In/Out page: a model, a folder, one log or the logs of one
+// power-on span, after the program password and a question.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/frmPassword.h"
+#include "core/modMain.h"
+#include "pages/LogList.h"
+#include "pages/LogPage.h"
+#include "pages/LogTree.h"
+#include "pages/PageControls.h"
+#include "platform/Failure.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "records/LogDeletion.h"
+#include "records/LogKinds.h"
+
+#include <QDir>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+constexpr int kRootTitle = 5318;   // "Delete Samples"
+constexpr int kFolderTitle = 5340; // "Delete Data in Folder"
+constexpr int kLogTitle = 5328;    // "Delete Sample"
+const QString kFirstRootKey = QStringLiteral("0 #");
+
+bool confirmed(const QString &question, int titleText, QWidget *parent)
+{
+    return dialogs::messageBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(titleText), parent)
+           == dialogs::Yes;
+}
+
+// Runs one deletion; a failure is shown under the scope's title and nothing was deleted. The
+// files that could not be removed after a deletion are named.
+bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &deletion, int titleText,
+                        QWidget *parent)
+{
+    logdeletion::Outcome outcome;
+    try {
+        dao::Database db(Globals::DatabasePath);
+        outcome = deletion(db);
+    } catch (const Failure &failure) {
+        dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(titleText), parent);
+        return false;
+    }
+    if (!outcome.filesLeft.isEmpty()) {
+        QStringList lines{QStringLiteral("These files could not be deleted:")};
+        for (const QString &path : std::as_const(outcome.filesLeft))
+            lines << QDir::toNativeSeparators(path);
+        dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                            modMain::LoadText(titleText), parent);
+    }
+    return true;
+}
+
+} // namespace
+
+void frmMain::mnuDelete_Click()
+{
+    Globals::PasswordOk = false;
+    {
+        frmPassword password(this);
+        password.exec();
+    }
+    if (!Globals::PasswordOk)
+        return;
+    const QString key = pagecontrols::tag(pages.log->mnuDelete);
+    if (key.isEmpty())
+        return;
+    const QString letter = modMain::LastWord(key);
+    const QChar kindLetter = letter.size() == 1 ? letter.at(0) : QChar();
+    if (letter == QLatin1String("#"))
+        deleteRoot(key);
+    else if (QStringLiteral("STUM").contains(kindLetter) || logkinds::ByFolderLetter(kindLetter))
+        deleteFolder(key);
+    else if (const logkinds::LogKind *kind = logkinds::ByItemLetter(kindLetter))
+        deleteListedLogs(key, *kind);
+}
+
+void frmMain::deleteRoot(const QString &key)
+{
+    const QTreeWidgetItem *root = logtree::FindNode(*pages.log->tvwLog, key);
+    if (!root || !confirmed(modMain::LoadText(5317), kRootTitle, this))
+        return;
+    const QString model = root->text(0);
+    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, kRootTitle, this))
+        return;
+    LogTreeDirty = true;
+    RebuildLogTree();
+    listFirstRoot();
+}
+
+void frmMain::deleteFolder(const QString &key)
+{
+    QTreeWidget &tree = *pages.log->tvwLog;
+    const QTreeWidgetItem *folder = logtree::FindNode(tree, key);
+    if (!folder || !confirmed(modMain::LoadText(5339), kFolderTitle, this))
+        return;
+    const QString model = NodeRootName(*folder);
+    const loghead::Filter filter = logtree::NodeFilter(*folder);
+    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); }, kFolderTitle,
+                     this))
+        return;
+    // After the rebuild the list shows the node that stands where the folder's parent stood.
+    const int parentPosition = logtree::NodePosition(tree, folder->parent());
+    LogTreeDirty = true;
+    RebuildLogTree();
+    if (QTreeWidgetItem *node = logtree::NodeAt(tree, parentPosition)) {
+        tree.setCurrentItem(node);
+        FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
+    } else {
+        listFirstRoot();
+    }
+}
+
+void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
+{
+    QTreeWidget &list = *pages.log->lvwLog;
+    QTreeWidgetItem *item = loglist::FindItem(list, key);
+    if (!item || !confirmed(modMain::LoadText(5327, {item->text(0)}), kLogTitle, this))
+        return;
+    const QString model = loglist::ItemTag(*item);
+    const qint32 seqNo = modMain::NumberBeforeBlank(key);
+    const bool deleted = runDeletion(
+        [&](dao::Database &db) {
+            if (kind.listedBySpan)
+                return logdeletion::DeleteSpan(db, model, kind.code, seqNo);
+            loghead::Filter thisLog;
+            thisLog.types = {kind.code};
+            thisLog.seqNo = seqNo;
+            return logdeletion::DeleteLogs(db, model, thisLog);
+        },
+        kLogTitle, this);
+    if (!deleted)
+        return;
+    delete item;
+    list.update();
+}
+
+void frmMain::listFirstRoot()
+{
+    const QTreeWidgetItem *first = logtree::FindNode(*pages.log->tvwLog, kFirstRootKey);
+    FillLogList(kFirstRootKey, first ? first->text(0) : QString());
+}

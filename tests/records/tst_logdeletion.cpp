@@ -1,0 +1,389 @@
+#include "RecordsFixture.h"
+#include "records/LogDeletion.h"
+#include "support/FailureOf.h"
+#include "support/StoredLogs.h"
+
+#include <QDirIterator>
+#include <QTest>
+
+#include <functional>
+
+using loghead::Filter;
+
+namespace {
+
+using Deletion = std::function<logdeletion::Outcome(dao::Database &)>;
+
+const QString kModel = QStringLiteral("KV-Dorin");
+const QString kOther = QStringLiteral("OTHER");
+const QStringList kDetailTables{
+    QStringLiteral("Interval_Data"), QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Data"),
+    QStringLiteral("cHistory"),      QStringLiteral("Alarm_Event"),    QStringLiteral("Trouble_Event"),
+    QStringLiteral("Power_Event"),   QStringLiteral("Setting_Event"),  QStringLiteral("Bump"),
+    QStringLiteral("SnapShot"),      QStringLiteral("Leak"),           QStringLiteral("SensorHistory")};
+
+QDateTime at(int hour, int minute = 0)
+{
+    return QDateTime(QDate(2024, 1, 15), QTime(hour, minute), Qt::UTC);
+}
+
+// Trend logs whose file names begin alike or hold path characters, logs of other kinds, of a
+// blank serial number and of another model.
+QList<StoredLog> folderLogs()
+{
+    return {
+        StoredLog(1, 1).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
+        StoredLog(2, 2).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
+        StoredLog(3, 1)
+            .withSerial(QStringLiteral("SN1"))
+            .withMonth(QStringLiteral("02/24"))
+            .withNames(QStringLiteral("INT1X")),
+        StoredLog(4, 9).withSerial(QStringLiteral("SN2")).withNames(QStringLiteral("..")),
+        StoredLog(5, 3).withSerial(QStringLiteral("SN2")),
+        StoredLog(6, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(7, 8).withSerial(QStringLiteral("SN1")),
+        StoredLog(8, 1).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")).withModel(kOther),
+        StoredLog(9, 1).withSerial(QVariant()).withNames(QStringLiteral("/*")),
+        StoredLog(10, 1).withSerial(QStringLiteral("   ")).withNames(QStringLiteral("INT*")),
+    };
+}
+
+// Snap logs around two power-on spans of SN1 (08:00-12:00 and 13:00-17:00), a benzene-select and a
+// leak-check log in the first span, and logs of another instrument and model at the same time.
+QList<StoredLog> spanLogs()
+{
+    QList<StoredLog> logs{
+        StoredLog(20, 7).withSerial(QStringLiteral("SN1")), // the power events
+        StoredLog(21, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(22, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(23, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(24, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(25, 11).withSerial(QStringLiteral("SN1")),
+        StoredLog(26, 16).withSerial(QStringLiteral("SN1")),
+        StoredLog(27, 11).withSerial(QStringLiteral("SN2")),
+        StoredLog(28, 11).withSerial(QStringLiteral(" sn1 ")),
+        StoredLog(29, 11).withSerial(QStringLiteral("SN1")).withModel(kOther),
+        StoredLog(30, 13).withSerial(QStringLiteral("SN1")),
+        StoredLog(31, 13).withSerial(QStringLiteral("SN1")),
+    };
+    const QList<QDateTime> times{at(8),      at(9),  at(10),     at(11),     at(14),    at(7),
+                                 at(10, 30), at(10), at(10, 15), at(10, 20), at(9, 30), at(14, 30)};
+    for (qsizetype i = 0; i < logs.size(); ++i)
+        logs[i].dates = times[i];
+    return logs;
+}
+
+QList<qint32> seqNosOf(const QList<StoredLog> &logs)
+{
+    QList<qint32> seqNos;
+    for (const StoredLog &stored : logs)
+        seqNos << stored.seqNo;
+    return seqNos;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Deletion)
+
+class tst_LogDeletion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void scopes_data();
+    void scopes();
+    void spans_data();
+    void spans();
+    void onlyModelDeletesEverything();
+    void sensorChangeLogWithoutItsTable();
+    void failureLeavesEverything_data();
+    void failureLeavesEverything();
+    void badDataFolderRefusesTheModel_data();
+    void badDataFolderRefusesTheModel();
+    void undeletableFileIsNamed();
+
+private:
+    // Stores the logs and remembers them for the checks.
+    void store(const QList<StoredLog> &logs);
+    // The headers, detail rows and trend files of exactly these logs are stored.
+    void verifyStored(const QList<qint32> &expected) const;
+    QStringList filesUnderData() const;
+
+    RecordsFixture *m_fixture = nullptr;
+    QList<StoredLog> m_logs;
+};
+
+void tst_LogDeletion::init()
+{
+    m_fixture = new RecordsFixture;
+    m_logs.clear();
+    StoredLogs(Globals::DatabasePath).createSensorHistory();
+}
+
+void tst_LogDeletion::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+void tst_LogDeletion::store(const QList<StoredLog> &logs)
+{
+    StoredLogs stored(Globals::DatabasePath);
+    stored.add(logs);
+    m_logs += logs;
+    // The power events of the span logs' instrument: two spans.
+    for (const StoredLog &each : logs) {
+        if (each.types != 7)
+            continue;
+        for (const auto &[time, on] : {std::pair{at(8), true}, {at(12), false}, {at(13), true}, {at(17), false}})
+            stored.addPowerEvent(each.seqNo, time, on);
+    }
+}
+
+QStringList tst_LogDeletion::filesUnderData() const
+{
+    QStringList files;
+    QDirIterator it(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(Globals::DataFolder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void tst_LogDeletion::verifyStored(const QList<qint32> &expected) const
+{
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), expected);
+    dao::Database db(Globals::DatabasePath);
+
+    QList<StoredLog> kept;
+    for (const StoredLog &stored : m_logs)
+        if (expected.contains(stored.seqNo))
+            kept << stored;
+    for (const QString &table : kDetailTables) {
+        // Every detail row left belongs to a kept log, and every kept log has its rows.
+        const QVariant orphans = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo NOT IN (SELECT SeqNo FROM Log_head)").arg(table));
+        QCOMPARE(orphans.toInt(), 0);
+        qint64 wanted = 0;
+        for (const StoredLog &stored : kept) {
+            const bool own = (table == QLatin1String("Interval_Data") || table == QLatin1String("Interval_Event"))
+                ? (stored.types == 1 || stored.types == 9)
+                : table == QLatin1String("Alarm_Data")    ? stored.types == 2
+                : table == QLatin1String("cHistory")      ? stored.types == 3
+                : table == QLatin1String("Alarm_Event")   ? stored.types == 5
+                : table == QLatin1String("Trouble_Event") ? stored.types == 6
+                : table == QLatin1String("Power_Event")   ? stored.types == 7
+                : table == QLatin1String("SensorHistory") ? stored.types == 8
+                : table == QLatin1String("Bump")          ? stored.types == 10
+                : table == QLatin1String("SnapShot")      ? (stored.types == 11 || stored.types == 16)
+                : table == QLatin1String("Leak")          ? stored.types == 13
+                                                          : stored.types == 14;
+            if (own)
+                wanted += stored.types == 7 ? 6 : 2; // a power-event log holds its four power events too
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(), wanted);
+    }
+    QStringList files;
+    for (const StoredLog &stored : kept)
+        if (StoredLogs::isTrend(stored.types))
+            files << QDir(Globals::DataFolder).relativeFilePath(StoredLogs::trendFile(stored));
+    files.sort();
+    QCOMPARE(filesUnderData(), files);
+}
+
+void tst_LogDeletion::scopes_data()
+{
+    QTest::addColumn<Deletion>("deletion");
+    QTest::addColumn<QList<qint32>>("kept");
+
+    auto logs = [](const QString &model, auto set) {
+        return Deletion([model, set](dao::Database &db) {
+            Filter filter;
+            set(filter);
+            return logdeletion::DeleteLogs(db, model, filter);
+        });
+    };
+    QTest::newRow("serial-number folder")
+        << logs(kModel, [](Filter &f) { f.serialNo = QStringLiteral("sn1"); }) << QList<qint32>{4, 5, 8, 9, 10};
+    QTest::newRow("blank serial-number folder: Null and blanks")
+        << logs(kModel, [](Filter &f) { f.serialNo = QString(); }) << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("month folder") << logs(kModel, [](Filter &f) { f.month = QStringLiteral("01/24"); })
+                                  << QList<qint32>{3, 8};
+    QTest::newRow("kind folder: a file whose name begins alike stays") << logs(kModel, [](Filter &f) {
+        f.serialNo = QStringLiteral("SN1");
+        f.month = QStringLiteral("01/24");
+        f.types = {1};
+    }) << QList<qint32>{2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("one alarm trend, the interval trend of its name stays") << logs(kModel, [](Filter &f) {
+        f.types = {2};
+        f.seqNo = 2;
+    }) << QList<qint32>{1, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("one bar-hole log named ..") << logs(kModel, [](Filter &f) {
+        f.types = {9};
+        f.seqNo = 4;
+    }) << QList<qint32>{1, 2, 3, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("one sensor change with its history") << logs(kModel, [](Filter &f) {
+        f.types = {8};
+        f.seqNo = 7;
+    }) << QList<qint32>{1, 2, 3, 4, 5, 6, 8, 9, 10};
+    QTest::newRow("one log of another model is not this model's")
+        << logs(kModel, [](Filter &f) { f.seqNo = 8; }) << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("folder matching nothing")
+        << logs(kModel, [](Filter &f) { f.serialNo = QStringLiteral("x' OR 1=1 OR '"); })
+        << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("model root beside another model")
+        << Deletion([](dao::Database &db) { return logdeletion::DeleteModel(db, kModel); }) << QList<qint32>{8};
+}
+
+void tst_LogDeletion::scopes()
+{
+    QFETCH(Deletion, deletion);
+    QFETCH(QList<qint32>, kept);
+    store(folderLogs());
+    logdeletion::Outcome outcome;
+    {
+        dao::Database db(Globals::DatabasePath);
+        outcome = deletion(db);
+    }
+    QCOMPARE(outcome.filesLeft, QStringList());
+    verifyStored(kept);
+}
+
+void tst_LogDeletion::spans_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<qint32>("seqNo");
+    QTest::addColumn<QList<qint32>>("deleted");
+
+    QTest::newRow("snap logs of one span, any spelling of the serial number")
+        << 11 << 22 << QList<qint32>{21, 22, 23, 28};
+    QTest::newRow("the next span") << 11 << 24 << QList<qint32>{24};
+    QTest::newRow("before any power-on: its own time alone") << 11 << 25 << QList<qint32>{25};
+    QTest::newRow("benzene select of the span, the snap logs stay") << 16 << 26 << QList<qint32>{26};
+    QTest::newRow("leak check of the span") << 13 << 30 << QList<qint32>{30};
+    QTest::newRow("a log that is not stored") << 11 << 99 << QList<qint32>{};
+    QTest::newRow("a log of another kind") << 16 << 22 << QList<qint32>{};
+}
+
+void tst_LogDeletion::spans()
+{
+    QFETCH(qint32, types);
+    QFETCH(qint32, seqNo);
+    QFETCH(QList<qint32>, deleted);
+    store(spanLogs());
+    {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(logdeletion::DeleteSpan(db, kModel, types, seqNo).filesLeft, QStringList());
+    }
+    QList<qint32> kept = seqNosOf(m_logs);
+    for (const qint32 gone : deleted)
+        kept.removeOne(gone);
+    verifyStored(kept);
+}
+
+void tst_LogDeletion::onlyModelDeletesEverything()
+{
+    QList<StoredLog> logs = folderLogs();
+    logs.removeAt(7); // the other model's log
+    store(logs);
+    dao::Database db(Globals::DatabasePath);
+    // Rows of no model, detail rows of no log and a file of no log go as well; the latest results,
+    // certificates and sensor history of no log stay.
+    db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Types) VALUES (50, 1)"));
+    db.execute(QStringLiteral("INSERT INTO Alarm_Data (SeqNo, RelNo) VALUES (90, 77)"));
+    db.execute(QStringLiteral("INSERT INTO SensorHistory (SeqNo, RelNo) VALUES (90, 77)"));
+    db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
+    QVERIFY(QDir(Globals::DataFolder).mkpath(QStringLiteral("stray/folder")));
+    QCOMPARE(logdeletion::DeleteModel(db, kModel).filesLeft, QStringList());
+    for (const QString &table : kDetailTables + QStringList{QStringLiteral("Log_head")})
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(),
+                 table == QLatin1String("SensorHistory") ? 1 : 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")).toInt(), 1);
+    QVERIFY(QFileInfo(Globals::DataFolder).isDir());
+    QCOMPARE(QDir(Globals::DataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_LogDeletion::sensorChangeLogWithoutItsTable()
+{
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DROP TABLE SensorHistory"));
+    }
+    store({StoredLog(1, 8).withSerial(QStringLiteral("SN1")), StoredLog(2, 8).withSerial(QStringLiteral("SN1"))});
+    dao::Database db(Globals::DatabasePath);
+    Filter one;
+    one.types = {8};
+    one.seqNo = 1;
+    logdeletion::DeleteLogs(db, kModel, one);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SeqNo FROM Log_head")).toInt(), 2);
+}
+
+void tst_LogDeletion::failureLeavesEverything_data()
+{
+    QTest::addColumn<Deletion>("deletion");
+
+    QTest::newRow("folder") << Deletion([](dao::Database &db) {
+        Filter filter;
+        filter.serialNo = QStringLiteral("SN1");
+        return logdeletion::DeleteLogs(db, kModel, filter);
+    });
+    QTest::newRow("model beside another")
+        << Deletion([](dao::Database &db) { return logdeletion::DeleteModel(db, kModel); });
+    QTest::newRow("span") << Deletion([](dao::Database &db) { return logdeletion::DeleteSpan(db, kModel, 11, 22); });
+}
+
+// A statement that fails after the detail rows went takes the whole scope back, and no trend file
+// is removed.
+void tst_LogDeletion::failureLeavesEverything()
+{
+    QFETCH(Deletion, deletion);
+    store(folderLogs() + spanLogs());
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    QCOMPARE(failureOf([&] { deletion(db); }), Failure::Kind::Database);
+    verifyStored(seqNosOf(m_logs));
+}
+
+void tst_LogDeletion::badDataFolderRefusesTheModel_data()
+{
+    QTest::addColumn<QString>("dataFolder");
+    QTest::newRow("not set") << QString();
+    QTest::newRow("another folder") << QStringLiteral("Start");
+    QTest::newRow("missing") << QStringLiteral("Gone");
+}
+
+void tst_LogDeletion::badDataFolderRefusesTheModel()
+{
+    QFETCH(QString, dataFolder);
+    QList<StoredLog> logs = folderLogs();
+    store(logs);
+    const QString kept = Globals::DataFolder;
+    Globals::DataFolder = dataFolder.isEmpty() ? QString() : m_fixture->path(dataFolder);
+    dao::Database db(Globals::DatabasePath);
+    for (const QString &model : {kModel, kOther})
+        QCOMPARE(failureOf([&] { logdeletion::DeleteModel(db, model); }), Failure::Kind::File);
+    Globals::DataFolder = kept;
+    verifyStored(seqNosOf(m_logs));
+}
+
+// A trend file that cannot be removed (here a folder stands in its place) does not hold the
+// deletion back; it is named.
+void tst_LogDeletion::undeletableFileIsNamed()
+{
+    store({StoredLog(1, 1).withSerial(QStringLiteral("SN1")), StoredLog(2, 1).withSerial(QStringLiteral("SN1"))});
+    const QString file = StoredLogs::trendFile(m_logs.first());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    dao::Database db(Globals::DatabasePath);
+    const logdeletion::Outcome outcome = logdeletion::DeleteLogs(db, kModel, Filter());
+    QCOMPARE(outcome.filesLeft, QStringList{file});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head")).toInt(), 0);
+    QVERIFY(!QFileInfo::exists(StoredLogs::trendFile(m_logs.last())));
+}
+
+QTEST_GUILESS_MAIN(tst_LogDeletion)
+#include "tst_logdeletion.moc"

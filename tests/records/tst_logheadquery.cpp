@@ -1,0 +1,249 @@
+#include "RecordsFixture.h"
+#include "records/LogHeadQuery.h"
+#include "support/FailureOf.h"
+#include "support/StoredLogs.h"
+
+#include <QTest>
+
+using loghead::Filter;
+using loghead::Identity;
+
+namespace {
+
+const QString kDashes20(20, QLatin1Char('-'));
+
+QDateTime minute(int m)
+{
+    return QDateTime(QDate(2024, 1, 15), QTime(10, m), Qt::UTC);
+}
+
+// Logs whose identities are stored in every form the tree groups: spellings of one serial number,
+// the four blank forms, values that look like SQL, a model with a quote mark.
+QList<StoredLog> storedLogs()
+{
+    QList<StoredLog> logs{
+        StoredLog(1, 1).withSerial(QStringLiteral("SN1")).withDates(minute(1)),
+        StoredLog(2, 2).withSerial(QStringLiteral(" sn1 ")).withDates(minute(2)),
+        StoredLog(3, 1).withSerial(QVariant()).withDates(minute(3)),
+        StoredLog(4, 1).withSerial(QStringLiteral("")).withDates(minute(4)),
+        StoredLog(5, 1).withSerial(QStringLiteral("   ")).withDates(minute(5)),
+        StoredLog(6, 1).withSerial(kDashes20).withDates(minute(6)),
+        StoredLog(7, 1).withSerial(QStringLiteral("'")).withDates(minute(7)),
+        StoredLog(8, 1).withSerial(QStringLiteral("x' OR SerialNo<>'")).withDates(minute(8)),
+        StoredLog(9, 1).withSerial(QStringLiteral("SN1")).withDates(minute(9)).withModel(QStringLiteral("OTHER")),
+        StoredLog(10, 1).withSerial(QStringLiteral("SN1")).withDates(minute(10)).withModel(QStringLiteral("It's")),
+        StoredLog(11, 3).withSerial(QStringLiteral("SN2")).withDates(minute(11)),
+        StoredLog(12, 5).withSerial(QStringLiteral("SN2")).withDates(minute(12)),
+    };
+    logs[6].stationID = QStringLiteral("x' OR StationID<>'");
+    logs[10].folderID = QVariant();
+    logs[11].stationID = QVariant();
+    logs[11].userID = QStringLiteral("  ");
+    return logs;
+}
+
+QList<qint32> seqNos(dao::Recordset rows)
+{
+    QList<qint32> found;
+    for (; !rows.atEnd(); rows.moveNext())
+        found << qint32(rows.integer(QStringLiteral("SeqNo")));
+    return found;
+}
+
+} // namespace
+
+class tst_LogHeadQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void filterSelects_data();
+    void filterSelects();
+    void ordersByDates();
+    void onlyLogHeadColumnsAreNamed();
+    void storedModels();
+    void storedGroupsMeetAsTheTreeShowsThem();
+    void captionOrder_data();
+    void captionOrder();
+
+private:
+    RecordsFixture *m_fixture = nullptr;
+};
+
+void tst_LogHeadQuery::init()
+{
+    m_fixture = new RecordsFixture;
+    StoredLogs(Globals::DatabasePath).add(storedLogs());
+}
+
+void tst_LogHeadQuery::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+void tst_LogHeadQuery::filterSelects_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<QList<qint32>>("expected");
+
+    const QString model = QStringLiteral("KV-Dorin");
+    auto with = [](auto set) {
+        Filter filter;
+        set(filter);
+        return filter;
+    };
+    QTest::newRow("every log of the model") << model << Filter() << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+    QTest::newRow("model in another case")
+        << QStringLiteral("kv-dorin") << with([](Filter &f) { f.types = {2}; }) << QList<qint32>{2};
+    QTest::newRow("kinds") << model << with([](Filter &f) { f.types = {3, 5}; }) << QList<qint32>{11, 12};
+    QTest::newRow("one log") << model << with([](Filter &f) { f.seqNo = 4; }) << QList<qint32>{4};
+    QTest::newRow("one log of another model") << model << with([](Filter &f) { f.seqNo = 9; }) << QList<qint32>{};
+    QTest::newRow("every log but one") << model << with([](Filter &f) {
+        f.types = {3, 5};
+        f.seqNoOtherThan = 11;
+    }) << QList<qint32>{12};
+    QTest::newRow("serial number in any case and blanks")
+        << model << with([](Filter &f) { f.serialNo = QStringLiteral("SN1"); }) << QList<qint32>{1, 2};
+    QTest::newRow("blank serial number: Null, empty, blanks, dashes")
+        << model << with([](Filter &f) { f.serialNo = QString(); }) << QList<qint32>{3, 4, 5, 6};
+    QTest::newRow("dashed serial number is the blank one")
+        << model << with([](Filter &f) { f.serialNo = kDashes20; }) << QList<qint32>{3, 4, 5, 6};
+    QTest::newRow("quote mark is only a value")
+        << model << with([](Filter &f) { f.serialNo = QStringLiteral("'"); }) << QList<qint32>{7};
+    QTest::newRow("condition text is only a value")
+        << model << with([](Filter &f) { f.serialNo = QStringLiteral("x' OR SerialNo<>'"); }) << QList<qint32>{8};
+    QTest::newRow("station holding condition text")
+        << model << with([](Filter &f) { f.stationID = QStringLiteral("x' OR StationID<>'"); }) << QList<qint32>{7};
+    QTest::newRow("model with a quote mark") << QStringLiteral("It's") << Filter() << QList<qint32>{10};
+    QTest::newRow("blank month") << model << with([](Filter &f) { f.month = QStringLiteral("*"); })
+                                 << QList<qint32>{11};
+    QTest::newRow("month") << model << with([](Filter &f) {
+        f.month = QStringLiteral("01/24");
+        f.types = {3, 5};
+    }) << QList<qint32>{12};
+    QTest::newRow("blank station and user") << model << with([](Filter &f) {
+        f.stationID = QString();
+        f.userID = QStringLiteral("-");
+    }) << QList<qint32>{};
+    QTest::newRow("blank station, blank user") << model << with([](Filter &f) {
+        f.stationID = QString();
+        f.userID = QString();
+    }) << QList<qint32>{12};
+    QTest::newRow("station and user") << model << with([](Filter &f) {
+        f.stationID = QStringLiteral("st1");
+        f.userID = QStringLiteral("US1");
+        f.types = {2};
+    }) << QList<qint32>{2};
+    QTest::newRow("dates, both ends taken") << model << with([](Filter &f) {
+        f.datesFrom = minute(2);
+        f.datesTo = minute(4);
+    }) << QList<qint32>{2, 3, 4};
+    QTest::newRow("the alarm trend search") << model << with([](Filter &f) {
+        f.types = {2};
+        f.serialNo = QStringLiteral("SN1");
+        f.seqNoOtherThan = 1;
+        f.datesFrom = minute(0);
+        f.datesTo = minute(59);
+    }) << QList<qint32>{2};
+}
+
+void tst_LogHeadQuery::filterSelects()
+{
+    QFETCH(QString, model);
+    QFETCH(Filter, filter);
+    QFETCH(QList<qint32>, expected);
+    dao::Database db(Globals::DatabasePath);
+    QList<qint32> found = seqNos(loghead::OpenLogHead(db, model, filter));
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+}
+
+void tst_LogHeadQuery::ordersByDates()
+{
+    StoredLogs logs(Globals::DatabasePath);
+    StoredLog early = StoredLog(20, 2).withSerial(QStringLiteral("SN1")).withDates(minute(20));
+    early.dates = minute(0);
+    StoredLog sameTime = StoredLog(13, 2).withSerial(QStringLiteral("SN1")).withDates(minute(13));
+    sameTime.dates = minute(2);
+    logs.add({early, sameTime});
+    Filter alarms;
+    alarms.types = {2};
+    dao::Database db(Globals::DatabasePath);
+    QCOMPARE(seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), alarms, loghead::Order::Dates)),
+             (QList<qint32>{20, 2, 13}));
+}
+
+void tst_LogHeadQuery::onlyLogHeadColumnsAreNamed()
+{
+    dao::Database db(Globals::DatabasePath);
+    dao::Recordset rows = loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), Filter(), loghead::Order::None,
+                                               {QStringLiteral("SeqNo"), QStringLiteral("names")});
+    QCOMPARE(rows.fieldNames().size(), 2);
+    for (const QString &refused : {QStringLiteral("Bogus"), QStringLiteral("SeqNo FROM Log_head; --")})
+        QCOMPARE(failureOf([&] {
+                     loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), Filter(), loghead::Order::None, {refused});
+                 }),
+                 Failure::Kind::Invalid);
+}
+
+void tst_LogHeadQuery::storedModels()
+{
+    StoredLogs logs(Globals::DatabasePath);
+    logs.add(
+        {StoredLog(30, 1).withSerial(QStringLiteral("SN1")).withDates(minute(30)).withModel(QStringLiteral("kv-dorin")),
+         StoredLog(31, 1).withSerial(QStringLiteral("SN1")).withDates(minute(31)).withModel("A-Model")});
+    logs.db().execute(QStringLiteral("UPDATE Log_head SET Model = NULL WHERE SeqNo = 31"));
+    QCOMPARE(loghead::StoredModels(logs.db()).size(), 3);
+    QCOMPARE(loghead::StoredModels(logs.db()).first(), QStringLiteral("It's"));
+    QVERIFY(loghead::StoredModels(logs.db()).contains(QStringLiteral("OTHER")));
+}
+
+void tst_LogHeadQuery::storedGroupsMeetAsTheTreeShowsThem()
+{
+    dao::Database db(Globals::DatabasePath);
+    QList<loghead::StoredGroup> groups
+        = loghead::StoredGroups(db, QStringLiteral("KV-Dorin"), {Identity::SerialNo, Identity::Month});
+    QStringList shown;
+    for (const loghead::StoredGroup &group : groups)
+        shown << group.captions.join(QLatin1Char('|')).toUpper() + QLatin1Char('|') + QString::number(group.types);
+    shown.sort();
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("'|01/24|1"), kDashes20 + QStringLiteral("|01/24|1"),
+                          QStringLiteral("SN1|01/24|1"), QStringLiteral("SN1|01/24|2"), QStringLiteral("SN2|*|3"),
+                          QStringLiteral("SN2|01/24|5"), QStringLiteral("X' OR SERIALNO<>'|01/24|1")}));
+}
+
+void tst_LogHeadQuery::captionOrder_data()
+{
+    QTest::addColumn<int>("identity");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("case ignored") << int(Identity::SerialNo) << "abc"
+                                  << "ABD";
+    QTest::newRow("shorter first") << int(Identity::StationID) << "AB"
+                                   << "abc";
+    QTest::newRow("month by year") << int(Identity::Month) << "12/23"
+                                   << "01/24";
+    QTest::newRow("month by month") << int(Identity::Month) << "02/24"
+                                    << "11/24";
+    QTest::newRow("blank month first") << int(Identity::Month) << "*"
+                                       << "01/24";
+}
+
+void tst_LogHeadQuery::captionOrder()
+{
+    QFETCH(int, identity);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(loghead::CaptionBefore(Identity(identity), first, second));
+    QVERIFY(!loghead::CaptionBefore(Identity(identity), second, first));
+}
+
+QTEST_GUILESS_MAIN(tst_LogHeadQuery)
+#include "tst_logheadquery.moc"

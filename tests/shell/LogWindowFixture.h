@@ -1,0 +1,179 @@
+#pragma once
+
+// The main window started in a fresh start folder, for the tests of its Log In/Out page: stored
+// logs are written straight into its database (support/StoredLogs.h), the page is opened through
+// its page button, and the tree, list and grid are read back as texts.
+
+#include "StartFolderFixture.h"
+
+#include "core/Globals.h"
+#include "core/ProgramPassword.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "pages/PageControls.h"
+#include "pages/LogList.h"
+#include "pages/LogPage.h"
+#include "pages/LogTree.h"
+#include "platform/FlexGrid.h"
+#include "platform/dialogs.h"
+#include "shell/frmMain.h"
+#include "support/StoredLogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+class LogWindowFixture
+{
+public:
+    static constexpr const char *kPassword = "Secret";
+
+    LogWindowFixture()
+    {
+        modMain::setTextLanguage(modMain::TextLanguage::English);
+        Globals::StartFolder = m_start.path();
+        m_window = std::make_unique<frmMain>();
+        if (!m_window->Load())
+            qFatal("LogWindowFixture: the window did not start");
+        modMain::SetProgramPassword(QString::fromLatin1(kPassword));
+    }
+    ~LogWindowFixture()
+    {
+        m_window->close();
+        m_window.reset();
+        Globals::MakerMode = Globals::DebugMode = false;
+    }
+    LogWindowFixture(const LogWindowFixture &) = delete;
+    LogWindowFixture &operator=(const LogWindowFixture &) = delete;
+
+    frmMain &window() { return *m_window; }
+    LogPage &page() { return *m_window->pages.log; }
+    QTreeWidget &tree() { return *page().tvwLog; }
+    QTreeWidget &list() { return *page().lvwLog; }
+    dialogs::Script &script() { return m_script; }
+    QString path(const QString &name) const { return m_start.filePath(name); }
+
+    // Stores the logs; the tree is rebuilt the next time the page opens.
+    void store(const QList<StoredLog> &logs, int detailRows = 2)
+    {
+        StoredLogs(Globals::DatabasePath).add(logs, detailRows);
+        m_window->LogTreeDirty = true;
+    }
+
+    // Ticks the grouping boxes without their click, as the settings file does.
+    void group(bool bySerialNo, bool byStationID, bool byUserID)
+    {
+        const bool ticked[] = {bySerialNo, byStationID, byUserID};
+        for (int k = 0; k < 3; ++k) {
+            const QSignalBlocker quiet(page().chkLog[std::size_t(k)]);
+            page().chkLog[std::size_t(k)]->setChecked(ticked[k]);
+        }
+        m_window->LogTreeDirty = true;
+    }
+
+    void openPage() { m_window->cmdInst_Click(2); }
+
+    // The tree as lines of captions, two blanks deeper per level.
+    QStringList treeLines()
+    {
+        QStringList lines;
+        for (QTreeWidgetItemIterator it(&tree()); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            lines << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0);
+        }
+        return lines;
+    }
+
+    // The node at the end of a path of captions separated by "|" ("KV-Dorin|SN1|01/24").
+    QTreeWidgetItem *node(const QString &path)
+    {
+        const QStringList captions = path.split(QLatin1Char('|'));
+        QTreeWidgetItem *found = nullptr;
+        for (const QString &caption : captions) {
+            const int count = found ? found->childCount() : tree().topLevelItemCount();
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; i < count && !next; ++i) {
+                QTreeWidgetItem *candidate = found ? found->child(i) : tree().topLevelItem(i);
+                if (candidate->text(0) == caption)
+                    next = candidate;
+            }
+            if (!next)
+                qFatal("LogWindowFixture: no node %s", qPrintable(path));
+            found = next;
+        }
+        return found;
+    }
+    QString key(const QString &path) { return logtree::NodeKey(*node(path)); }
+
+    // One column of the list, row by row.
+    QStringList listColumn(int column)
+    {
+        QStringList texts;
+        for (int i = 0; i < list().topLevelItemCount(); ++i)
+            texts << list().topLevelItem(i)->text(column);
+        return texts;
+    }
+    QStringList listKeys()
+    {
+        QStringList keys;
+        for (int i = 0; i < list().topLevelItemCount(); ++i)
+            keys << loglist::ItemKey(*list().topLevelItem(i));
+        return keys;
+    }
+    QStringList listHeader()
+    {
+        QStringList captions;
+        for (int k = 0; k < list().columnCount(); ++k)
+            captions << list().headerItem()->text(k);
+        return captions;
+    }
+    QStringList gridRows()
+    {
+        QStringList rows;
+        FlexGrid &grid = *page().vfgLog;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid.Cols(); ++c)
+                cells << grid.TextMatrix(r, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The next password window is answered with `typed` and Continue, then closed if it stays open.
+    void answerPassword(const QString &typed)
+    {
+        QTimer::singleShot(0, [typed] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("LogWindowFixture: no password window");
+            dialog->findChild<QLineEdit *>(QStringLiteral("txtPass"))->setText(typed);
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdPass_0"))->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+
+    // Runs the Delete menu for the key, with the password typed and the answers queued.
+    void deleteKey(const QString &key, const QString &typed = QString::fromLatin1(kPassword))
+    {
+        pagecontrols::setTag(page().mnuDelete, key);
+        answerPassword(typed);
+        page().mnuDelete->trigger();
+    }
+
+private:
+    StartFolderFixture m_start;
+    dialogs::Script m_script;
+    std::unique_ptr<frmMain> m_window;
+};

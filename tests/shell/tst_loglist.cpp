@@ -1,0 +1,415 @@
+#include "LogWindowFixture.h"
+
+#include "platform/dao.h"
+#include "platform/locale.h"
+#include "records/LogKinds.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+const QString kModel = QStringLiteral("KV-Dorin");
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2024, 1, day), QTime(hour, minute), Qt::UTC);
+}
+
+} // namespace
+
+class tst_LogList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void folderListings_data();
+    void folderListings();
+    void logListing();
+    void imagesAndSampling_data();
+    void imagesAndSampling();
+    void spans();
+    void sorting();
+    void emptyFolder();
+    void everyRowLeftOut();
+    void databaseFailureIsShownOnce();
+
+    void nodeClickSelectsTheFirstEntry_data();
+    void nodeClickSelectsTheFirstEntry();
+    void rightClickOnANode();
+    void itemClickSelectsTheLog_data();
+    void itemClickSelectsTheLog();
+    void doubleClicks();
+    void rightClickOnAnItem();
+
+private:
+    std::unique_ptr<LogWindowFixture> m_fixture;
+    LogWindowFixture &fixture() { return *m_fixture; }
+    void list(const QString &path) { fixture().window().FillLogList(fixture().key(path), kModel); }
+};
+
+void tst_LogList::init()
+{
+    m_fixture = std::make_unique<LogWindowFixture>();
+}
+
+void tst_LogList::cleanup()
+{
+    m_fixture.reset();
+}
+
+void tst_LogList::folderListings_data()
+{
+    QTest::addColumn<QList<bool>>("boxes");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("serial numbers of a model") << QList<bool>{true, false, false} << "KV-Dorin"
+                                               << "Serial No." << QStringList{"SN1", "SN2"};
+    QTest::newRow("stations") << QList<bool>{true, true, false} << "KV-Dorin|SN1"
+                              << "Station ID" << QStringList{"ST1"};
+    QTest::newRow("users") << QList<bool>{false, false, true} << "KV-Dorin"
+                           << "User ID" << QStringList{"US1"};
+    QTest::newRow("months") << QList<bool>{false, false, false} << "KV-Dorin"
+                            << "(MM/YY)" << QStringList{"01/24", "02/24"};
+    QTest::newRow("kinds of a month") << QList<bool>{false, false, false} << "KV-Dorin|01/24"
+                                      << "Folder" << QStringList{"Interval Trend", "Calibration History"};
+}
+
+void tst_LogList::folderListings()
+{
+    QFETCH(QList<bool>, boxes);
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, texts);
+    StoredLog other = StoredLog(3, 3).withNames("C");
+    other.serialNo = QStringLiteral("SN2");
+    StoredLog later = StoredLog(4, 1).withNames("D");
+    later.folderID = QStringLiteral("02/24");
+    fixture().store({StoredLog(1, 1).withNames("A"), StoredLog(2, 3).withNames("B"), other, later});
+    fixture().group(boxes[0], boxes[1], boxes[2]);
+    fixture().openPage();
+    fixture().window().BrowseDatas.Types = 1;
+    fixture().window().BrowseDatas.SeqNo = 1;
+    fixture().window().FillLogList(fixture().key(path), QString());
+    QCOMPARE(fixture().listHeader(), (QStringList{caption, "Type", "Date/Time"}));
+    QCOMPARE(fixture().listColumn(0), texts);
+    QCOMPARE(fixture().listColumn(1), QStringList(texts.size(), QString()));
+    QTreeWidgetItem *first = fixture().list().topLevelItem(0);
+    QCOMPARE(loglist::ItemKey(*first), logtree::NodeKey(*fixture().node(path)->child(0)));
+    QCOMPARE(loglist::ItemTag(*first), QString());
+    QCOMPARE(loglist::ItemImage(*first), QStringLiteral("OpenFolder"));
+    QCOMPARE(fixture().list().currentItem(), first);
+    QVERIFY(!fixture().list().header()->isSortIndicatorShown());
+    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+    QCOMPARE(fixture().window().BrowseDatas.SeqNo, 0);
+}
+
+void tst_LogList::logListing()
+{
+    StoredLog stored = StoredLog(57, 1).withNames("  INT  1 ").withDates(at(15, 10, 30));
+    stored.stationID = QStringLiteral("ST9");
+    stored.userID = QVariant();
+    StoredLog midnight = StoredLog(58, 1).withNames("INT2").withDates(at(16, 0));
+    fixture().store({stored, midnight});
+    fixture().openPage();
+    list("KV-Dorin|01/24|Interval Trend");
+    QCOMPARE(fixture().listHeader(), (QStringList{"Name", "SerialNo", "StationID", "UserID", "Date/Time"}));
+    QCOMPARE(fixture().listKeys(), (QStringList{"57 G", "58 G"}));
+    QCOMPARE(fixture().listColumn(0), (QStringList{"INT  1", "INT2"}));
+    QCOMPARE(fixture().listColumn(1), (QStringList{"SN1", "SN1"}));
+    QCOMPARE(fixture().listColumn(2), (QStringList{"ST9", "ST1"}));
+    QCOMPARE(fixture().listColumn(3), (QStringList{"", "US1"}));
+    QCOMPARE(fixture().listColumn(4), (QStringList{"1/15/2024 10:30:00 AM", "1/16/2024"}));
+    QCOMPARE(loglist::ItemTag(*fixture().list().topLevelItem(0)), kModel);
+    QCOMPARE(fixture().page().ListedFilter, logtree::NodeFilter(*fixture().node("KV-Dorin|01/24|Interval Trend")));
+}
+
+void tst_LogList::imagesAndSampling_data()
+{
+    QTest::addColumn<int>("types");
+    QTest::addColumn<QVariant>("sampling");
+    QTest::addColumn<bool>("debugMode");
+    QTest::addColumn<QString>("image"); // empty: not listed
+
+    QTest::newRow("interval 0") << 1 << QVariant(0) << false << "Interval0";
+    QTest::newRow("interval 1") << 1 << QVariant(1) << false << "Interval1";
+    QTest::newRow("interval 2") << 1 << QVariant(2) << false << "Interval2";
+    QTest::newRow("interval 5 not listed") << 1 << QVariant(5) << true << "";
+    QTest::newRow("interval without sampling") << 1 << QVariant() << false << "";
+    QTest::newRow("interval with a text for sampling") << 1 << QVariant("x") << false << "";
+    QTest::newRow("alarm trend") << 2 << QVariant(1) << false << "Alarm0";
+    QTest::newRow("alarm trend sampled, outside debug mode") << 2 << QVariant(2) << false << "";
+    QTest::newRow("alarm trend sampled, debug mode") << 2 << QVariant(2) << true << "Interval0";
+    QTest::newRow("alarm trend without sampling, debug mode") << 2 << QVariant() << true << "Alarm0";
+    QTest::newRow("bar-hole") << 9 << QVariant(7) << false << "Barhole";
+    QTest::newRow("bump test") << 10 << QVariant() << false << "BumpTest";
+    QTest::newRow("calibration history") << 3 << QVariant(0) << false << "History";
+    QTest::newRow("alarm events") << 5 << QVariant(0) << false << "AEvent";
+    QTest::newRow("trouble events") << 6 << QVariant(0) << false << "TEvent";
+    QTest::newRow("sensor change") << 8 << QVariant(0) << false << "Change";
+}
+
+void tst_LogList::imagesAndSampling()
+{
+    QFETCH(int, types);
+    QFETCH(QVariant, sampling);
+    QFETCH(bool, debugMode);
+    QFETCH(QString, image);
+    Globals::DebugMode = debugMode;
+    // A listed neighbour keeps the folder in the tree whatever the row under test does.
+    fixture().store({StoredLog(1, types).withNames("A").withSampling(sampling),
+                     StoredLog(2, types).withNames("B").withDates(at(15, 11))});
+    fixture().openPage();
+    QTreeWidgetItem *month = fixture().node("KV-Dorin|01/24");
+    fixture().window().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
+    QTreeWidgetItem *item = loglist::FindItem(fixture().list(), "1 " + modMain::LastWord(fixture().listKeys().last()));
+    QCOMPARE(item ? loglist::ItemImage(*item) : QString(), image);
+}
+
+// Snap logs of one power-on span are one line; a log after the next power-on starts another; a
+// log before any power-on is a line of its own time.
+void tst_LogList::spans()
+{
+    StoredLog power = StoredLog(1, 7).withNames("POWER").withDates(at(15, 7));
+    fixture().store({power, StoredLog(10, 11).withNames("SNAP A").withDates(at(15, 9)),
+                     StoredLog(11, 11).withNames("SNAP B"), StoredLog(12, 11).withNames("SNAP C").withDates(at(15, 11)),
+                     StoredLog(13, 11).withNames("SNAP D").withDates(at(15, 14)),
+                     StoredLog(14, 11).withNames("SNAP E").withDates(at(15, 7, 30)),
+                     StoredLog(15, 11).withNames("SNAP F").withDates(at(15, 12, 30)).withSerial("SN2")});
+    StoredLogs stored(Globals::DatabasePath);
+    for (const auto &[time, on] :
+         {std::pair{at(15, 8), true}, {at(15, 12), false}, {at(15, 13), true}, {at(15, 17), false}})
+        stored.addPowerEvent(1, time, on);
+    fixture().openPage();
+    list("KV-Dorin|01/24|Snap Log");
+    QCOMPARE(fixture().listHeader(), (QStringList{"Name", "SerialNo", "Start Date/Time", "End Date/Time"}));
+    QCOMPARE(fixture().listKeys(), (QStringList{"10 c", "13 c", "14 c", "15 c"}));
+    QCOMPARE(fixture().listColumn(1), (QStringList{"SN1", "SN1", "SN1", "SN2"}));
+    QCOMPARE(
+        fixture().listColumn(2),
+        (QStringList{"1/15/2024 8:00:00 AM", "1/15/2024 1:00:00 PM", "1/15/2024 7:30:00 AM", "1/15/2024 12:30:00 PM"}));
+    QCOMPARE(fixture().listColumn(3),
+             (QStringList{"1/15/2024 12:00:00 PM", "1/15/2024 5:00:00 PM", "1/15/2024 7:30:00 AM",
+                          "1/15/2024 12:30:00 PM"}));
+    QCOMPARE(loglist::ItemImage(*fixture().list().topLevelItem(0)), QStringLiteral("SnapShot"));
+}
+
+void tst_LogList::sorting()
+{
+    fixture().store({StoredLog(1, 1).withNames("b"), StoredLog(2, 1).withNames("C"), StoredLog(3, 1).withNames("a")});
+    fixture().openPage();
+    list("KV-Dorin|01/24|Interval Trend");
+    QCOMPARE(fixture().listColumn(0), (QStringList{"a", "b", "C"}));
+    QCOMPARE(fixture().list().currentItem()->text(0), QStringLiteral("a"));
+    QHeaderView &header = *fixture().list().header();
+    for (const QStringList &order : {QStringList{"C", "b", "a"}, QStringList{"a", "b", "C"}}) {
+        emit header.sectionClicked(3);
+        QCOMPARE(fixture().listColumn(0), order);
+    }
+    emit header.sectionClicked(0);
+    list("KV-Dorin|01/24");
+    emit header.sectionClicked(1);
+    QCOMPARE(fixture().listColumn(0), QStringList{"Interval Trend"});
+    QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    list("KV-Dorin|01/24|Interval Trend");
+    QCOMPARE(fixture().listColumn(0), (QStringList{"a", "b", "C"}));
+}
+
+// A folder whose logs are gone lists nothing, shows the empty-folder grid, disables Detail and
+// keeps the browsed log.
+void tst_LogList::emptyFolder()
+{
+    fixture().store({StoredLog(1, 1).withNames("A")});
+    fixture().openPage();
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DELETE FROM Log_head"));
+    }
+    fixture().page().cmdDetail->setEnabled(true);
+    fixture().window().BrowseDatas.Types = 1;
+    fixture().window().BrowseDatas.SeqNo = 1;
+    list("KV-Dorin|01/24|Interval Trend");
+    QCOMPARE(fixture().list().topLevelItemCount(), 0);
+    QCOMPARE(fixture().listHeader().size(), 5);
+    QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "Type|Folder"}));
+    QVERIFY(!fixture().page().cmdDetail->isEnabled());
+    QCOMPARE(fixture().window().BrowseDatas.Types, 1);
+    QCOMPARE(fixture().window().BrowseDatas.SeqNo, 1);
+}
+
+void tst_LogList::everyRowLeftOut()
+{
+    fixture().store({StoredLog(1, 2).withNames("A").withSampling(2)});
+    fixture().openPage();
+    fixture().window().BrowseDatas.Types = 2;
+    list("KV-Dorin|01/24|Alarm Trend");
+    QCOMPARE(fixture().list().topLevelItemCount(), 0);
+    QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "Type|Folder"}));
+    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+}
+
+// A listing the database refuses is shown once; the list keeps its columns.
+void tst_LogList::databaseFailureIsShownOnce()
+{
+    fixture().store({StoredLog(1, 1).withNames("A"), StoredLog(2, 1).withNames("B").withDates(at(15, 11))});
+    fixture().openPage();
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("ALTER TABLE Log_head RENAME COLUMN Sampling TO Sampled"));
+    }
+    list("KV-Dorin|01/24|Interval Trend");
+    QCOMPARE(fixture().script().messages().size(), 1);
+    QVERIFY(fixture().script().messages().first().text.contains(QStringLiteral("Sampling")));
+    QCOMPARE(fixture().list().topLevelItemCount(), 0);
+    QCOMPARE(fixture().listHeader().size(), 5);
+}
+
+void tst_LogList::nodeClickSelectsTheFirstEntry_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("types");
+    QTest::addColumn<int>("seqNo");
+    QTest::addColumn<bool>("leakCheck");
+
+    QTest::newRow("model root") << "KV-Dorin" << 0 << 0 << false;
+    QTest::newRow("month") << "KV-Dorin|01/24" << 0 << 0 << false;
+    QTest::newRow("calibration history") << "KV-Dorin|01/24|Calibration History" << 3 << 21 << false;
+    QTest::newRow("leak check") << "KV-Dorin|01/24|Leak Check Snap Log" << 13 << 31 << true;
+    QTest::newRow("bump test") << "KV-Dorin|01/24|BumpTest" << 10 << 41 << false;
+}
+
+void tst_LogList::nodeClickSelectsTheFirstEntry()
+{
+    QFETCH(QString, path);
+    QFETCH(int, types);
+    QFETCH(int, seqNo);
+    QFETCH(bool, leakCheck);
+    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2"),
+                     StoredLog(31, 13).withNames("L1"), StoredLog(41, 10).withNames("B1")});
+    fixture().openPage();
+    BrowseDatasType &browse = fixture().window().BrowseDatas;
+    browse.Types = browse.SeqNo = 99;
+    QTreeWidgetItem *node = fixture().node(path);
+    fixture().tree().scrollToItem(node);
+    fixture().window().show();
+    QTest::mouseClick(fixture().tree().viewport(), Qt::LeftButton, {}, fixture().tree().visualItemRect(node).center());
+    QCOMPARE(fixture().window().MouseDownKey, logtree::NodeKey(*node));
+    QCOMPARE(browse.Types, types);
+    QCOMPARE(browse.SeqNo, seqNo);
+    QCOMPARE(browse.ModelName(), types ? kModel : QString());
+    QCOMPARE(browse.Keys, leakCheck ? QStringLiteral("31 d") : QString());
+    QCOMPARE(browse.Sql, leakCheck ? logtree::NodeFilter(*node) : loghead::Filter());
+}
+
+// A right press selects and lists the node and offers Delete for it; the browsed log stays.
+void tst_LogList::rightClickOnANode()
+{
+    fixture().store({StoredLog(21, 3).withNames("H1")});
+    fixture().openPage();
+    fixture().window().show();
+    BrowseDatasType &browse = fixture().window().BrowseDatas;
+    browse.Types = 1;
+    browse.SeqNo = 7;
+    QTreeWidgetItem *node = fixture().node("KV-Dorin|01/24|Calibration History");
+    fixture().tree().scrollToItem(node);
+    QTest::mouseClick(fixture().tree().viewport(), Qt::RightButton, {}, fixture().tree().visualItemRect(node).center());
+    QCOMPARE(fixture().tree().currentItem(), node);
+    QCOMPARE(fixture().listKeys(), QStringList{"21 H"});
+    QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), logtree::NodeKey(*node));
+    QVERIFY(fixture().page().mnuDeletes->isVisible());
+    fixture().page().mnuDeletes->hide();
+    QCOMPARE(browse.Types, 0); // reset by the listing
+    QVERIFY(fixture().window().MouseDownKey.isEmpty());
+}
+
+void tst_LogList::itemClickSelectsTheLog_data()
+{
+    QTest::addColumn<int>("types");
+    QTest::addColumn<QString>("letter");
+    for (const logkinds::LogKind &kind : logkinds::All())
+        QTest::addRow("%s", qPrintable(QString(kind.itemLetter))) << int(kind.code) << QString(kind.itemLetter);
+}
+
+void tst_LogList::itemClickSelectsTheLog()
+{
+    QFETCH(int, types);
+    QFETCH(QString, letter);
+    Globals::MakerMode = true;
+    fixture().store({StoredLog(5, types).withNames("FIRST").withSampling(1),
+                     StoredLog(6, types).withNames("SECOND").withDates(at(15, 11)).withSampling(1)});
+    fixture().openPage();
+    fixture().window().show();
+    QTreeWidgetItem *month = fixture().node("KV-Dorin|01/24");
+    fixture().window().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
+    QTreeWidgetItem *second = fixture().list().topLevelItem(fixture().list().topLevelItemCount() - 1);
+    fixture().window().BrowseDatas.setModelName(QString());
+    QTest::mouseClick(fixture().list().viewport(), Qt::LeftButton, {},
+                      fixture().list().visualItemRect(second).center());
+    const BrowseDatasType &browse = fixture().window().BrowseDatas;
+    QCOMPARE(browse.Types, types);
+    QCOMPARE(browse.SeqNo, modMain::NumberBeforeBlank(loglist::ItemKey(*second)));
+    QCOMPARE(browse.ModelName(), kModel);
+    QCOMPARE(browse.Keys, letter == "d" ? loglist::ItemKey(*second) : QString());
+}
+
+void tst_LogList::doubleClicks()
+{
+    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2")});
+    fixture().group(true, false, false);
+    fixture().openPage();
+    fixture().window().show();
+    QTreeWidget &list = fixture().list();
+    QTreeWidgetItem *root = fixture().node("KV-Dorin");
+    root->setExpanded(false);
+
+    // A folder item opens the folder: its parent is expanded, the tree's selection stays.
+    fixture().window().FillLogList(fixture().key("KV-Dorin"), QString());
+    const QPoint onFirst = list.visualItemRect(list.topLevelItem(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onFirst);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, onFirst);
+    QCOMPARE(fixture().listColumn(0), QStringList{"01/24"});
+    QVERIFY(root->isExpanded());
+    QVERIFY(fixture().tree().currentItem() == nullptr);
+
+    // Empty space acts on the key last pressed, here a tree node.
+    QTreeWidgetItem *kinds = fixture().node("KV-Dorin|SN1|01/24|Calibration History");
+    fixture().window().MouseDownKey = logtree::NodeKey(*kinds);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, list.viewport()->height() - 5));
+    QCOMPARE(fixture().listKeys(), (QStringList{"21 H", "22 H"}));
+    QVERIFY(fixture().node("KV-Dorin|SN1|01/24")->isExpanded());
+
+    // A model root has no parent: nothing happens.
+    fixture().window().MouseDownKey = QStringLiteral("0 #");
+    fixture().window().lvwLog_DblClick();
+    QCOMPARE(fixture().listKeys(), (QStringList{"21 H", "22 H"}));
+}
+
+void tst_LogList::rightClickOnAnItem()
+{
+    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2")});
+    fixture().openPage();
+    fixture().window().show();
+    list("KV-Dorin|01/24|Calibration History");
+    fixture().window().MouseDownKey = QStringLiteral("9 G");
+    QTreeWidget &list = fixture().list();
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
+    QCOMPARE(list.currentItem(), list.topLevelItem(1));
+    QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), QStringLiteral("22 H"));
+    QVERIFY(fixture().page().mnuDeletes->isVisible());
+    fixture().page().mnuDeletes->hide();
+    QCOMPARE(fixture().window().MouseDownKey, QStringLiteral("9 G"));
+
+    pagecontrols::setTag(fixture().page().mnuDelete, QString());
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(5, list.viewport()->height() - 5));
+    QVERIFY(!fixture().page().mnuDeletes->isVisible());
+    QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), QString());
+}
+
+QTEST_MAIN(tst_LogList)
+#include "tst_loglist.moc"

@@ -1,0 +1,238 @@
+#include "LogWindowFixture.h"
+
+#include "platform/dao.h"
+
+#include <QtTest>
+
+namespace {
+
+// Two models; a month of the first model holds only a power-event log.
+QList<StoredLog> twoModels()
+{
+    return {
+        StoredLog(1, 1).withIdentity("SN1", "ST1", "US1").withMonth("01/24"),
+        StoredLog(2, 7).withIdentity("SN1", "ST2", "US1").withMonth("02/24"),
+        StoredLog(3, 3).withIdentity("SN2", "ST1", "US2").withMonth("01/24"),
+        StoredLog(4, 2).withIdentity("SN1", "ST1", "US1").withMonth("12/23").withModel(QStringLiteral("OTHER")),
+    };
+}
+
+} // namespace
+
+class tst_LogTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shapes_data();
+    void shapes();
+    void emptyDatabaseHasTheLinksModel();
+    void blankIdentitiesFormOneFolder();
+    void pathsThatJoinAlikeHaveTwoKeys();
+    void siblingsInCaptionOrder();
+    void treeIsRebuiltOnlyWhenDirty();
+    void groupingBoxRebuildsAndListsTheFirstNode();
+    void groupingBoxBeforeTheDatabaseChangesNothing();
+    void databaseFailureIsShownAndKeepsTheTreeDirty();
+};
+
+void tst_LogTree::shapes_data()
+{
+    QTest::addColumn<QList<bool>>("boxes"); // serial number, station, user
+    QTest::addColumn<bool>("makerMode");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("no box") << QList<bool>{false, false, false} << false
+                            << QStringList{
+                                   "KV-Dorin", "  01/24", "    Interval Trend", "    Calibration History", "  02/24",
+                                   "OTHER",    "  12/23", "    Alarm Trend"};
+    QTest::newRow("no box, maker mode")
+        << QList<bool>{false, false, false} << true
+        << QStringList{
+               "KV-Dorin", "  01/24", "    Interval Trend", "    Calibration History", "  02/24", "    Power Events",
+               "OTHER",    "  12/23", "    Alarm Trend"};
+    QTest::newRow("every box") << QList<bool>{true, true, true} << false
+                               << QStringList{"KV-Dorin",      "  SN1",
+                                              "    ST1",       "      US1",
+                                              "        01/24", "          Interval Trend",
+                                              "    ST2",       "      US1",
+                                              "        02/24", "  SN2",
+                                              "    ST1",       "      US2",
+                                              "        01/24", "          Calibration History",
+                                              "OTHER",         "  SN1",
+                                              "    ST1",       "      US1",
+                                              "        12/23", "          Alarm Trend"};
+    QTest::newRow("station alone") << QList<bool>{false, true, false} << false
+                                   << QStringList{"KV-Dorin",
+                                                  "  ST1",
+                                                  "    01/24",
+                                                  "      Interval Trend",
+                                                  "      Calibration History",
+                                                  "  ST2",
+                                                  "    02/24",
+                                                  "OTHER",
+                                                  "  ST1",
+                                                  "    12/23",
+                                                  "      Alarm Trend"};
+    QTest::newRow("serial number and user")
+        << QList<bool>{true, false, true} << false
+        << QStringList{"KV-Dorin",    "  SN1", "    US1", "      01/24", "        Interval Trend",
+                       "      02/24", "  SN2", "    US2", "      01/24", "        Calibration History",
+                       "OTHER",       "  SN1", "    US1", "      12/23", "        Alarm Trend"};
+}
+
+void tst_LogTree::shapes()
+{
+    QFETCH(QList<bool>, boxes);
+    QFETCH(bool, makerMode);
+    QFETCH(QStringList, lines);
+    LogWindowFixture fixture;
+    Globals::MakerMode = makerMode;
+    fixture.store(twoModels());
+    fixture.group(boxes[0], boxes[1], boxes[2]);
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(), lines);
+    QVERIFY(!fixture.window().LogTreeDirty);
+    QCOMPARE(fixture.window().StoredModels, (QStringList{"KV-Dorin", "OTHER"}));
+    QVERIFY(fixture.tree().rootIsDecorated());
+    for (int i = 0; i < fixture.tree().topLevelItemCount(); ++i)
+        QVERIFY(fixture.tree().topLevelItem(i)->isExpanded());
+    QCOMPARE(fixture.key("KV-Dorin"), QStringLiteral("0 #"));
+    QCOMPARE(fixture.key("OTHER"), QStringLiteral("1 #"));
+    QVERIFY(fixture.tree().selectedItems().isEmpty());
+    QVERIFY(fixture.script().requests().isEmpty());
+}
+
+void tst_LogTree::emptyDatabaseHasTheLinksModel()
+{
+    LogWindowFixture fixture;
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(), QStringList{"KV-Dorin"});
+    QCOMPARE(fixture.key("KV-Dorin"), QStringLiteral("0 #"));
+    QVERIFY(!fixture.tree().rootIsDecorated());
+}
+
+// Null, empty, blank and dashed identities are one folder, which lists every one of them.
+void tst_LogTree::blankIdentitiesFormOneFolder()
+{
+    LogWindowFixture fixture;
+    const QString dashes20(20, QLatin1Char('-'));
+    const QString dashes16(16, QLatin1Char('-'));
+    fixture.store({StoredLog(1, 1).withIdentity(QVariant(), QVariant(), "").withMonth(QVariant()),
+                   StoredLog(2, 1).withIdentity("", "  ", QVariant()).withMonth(QVariant()),
+                   StoredLog(3, 1).withIdentity("   ", dashes16, dashes16).withMonth(QVariant()),
+                   StoredLog(4, 1).withIdentity(dashes20, "", "  ").withMonth("  ")});
+    fixture.group(true, true, true);
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(),
+             (QStringList{"KV-Dorin", "  " + dashes20, "    " + dashes16, "      " + dashes16, "        *",
+                          "          Interval Trend"}));
+    const QString folder = "KV-Dorin|" + dashes20 + "|" + dashes16 + "|" + dashes16 + "|*|Interval Trend";
+    fixture.window().FillLogList(fixture.key(folder), QStringLiteral("KV-Dorin"));
+    QCOMPARE(fixture.listKeys(), (QStringList{"1 G", "2 G", "3 G", "4 G"}));
+}
+
+// Serial number 12 with station 34 and serial number 123 with station 4 are two station folders.
+void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
+{
+    LogWindowFixture fixture;
+    fixture.store({StoredLog(1, 1).withIdentity("12", "34", "U").withMonth("01/24"),
+                   StoredLog(2, 1).withIdentity("123", "4", "U").withMonth("01/24")});
+    fixture.group(true, true, false);
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(),
+             (QStringList{"KV-Dorin", "  12", "    34", "      01/24", "        Interval Trend", "  123", "    4",
+                          "      01/24", "        Interval Trend"}));
+    const QString first = fixture.key("KV-Dorin|12|34");
+    const QString second = fixture.key("KV-Dorin|123|4");
+    QVERIFY(first != second);
+    QVERIFY(first.endsWith(QStringLiteral(" T")));
+    QCOMPARE(modMain::DropLastTwo(fixture.key("KV-Dorin|12|34|01/24|Interval Trend")),
+             modMain::DropLastTwo(fixture.key("KV-Dorin|12|34|01/24")));
+    for (const auto &[path, seqNo] :
+         {std::pair{"KV-Dorin|12|34|01/24|Interval Trend", "1 G"}, {"KV-Dorin|123|4|01/24|Interval Trend", "2 G"}}) {
+        fixture.window().FillLogList(fixture.key(QLatin1String(path)), QStringLiteral("KV-Dorin"));
+        QCOMPARE(fixture.listKeys(), QStringList{QLatin1String(seqNo)});
+    }
+}
+
+void tst_LogTree::siblingsInCaptionOrder()
+{
+    LogWindowFixture fixture;
+    fixture.store({StoredLog(1, 1).withIdentity("b", "S", "U").withMonth("01/24"),
+                   StoredLog(2, 1).withIdentity("A", "S", "U").withMonth("12/23"),
+                   StoredLog(3, 1).withIdentity("c", "S", "U").withMonth("02/23"),
+                   StoredLog(4, 1).withIdentity("B", "S", "U").withMonth("01/24").withModel("kv-dorin"),
+                   StoredLog(5, 1).withIdentity("a", "S", "U").withMonth("01/24").withModel("Alpha")});
+    fixture.group(true, false, false);
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(),
+             (QStringList{"Alpha", "  a", "    01/24", "      Interval Trend", "KV-Dorin", "  A", "    12/23",
+                          "      Interval Trend", "  b", "    01/24", "      Interval Trend", "  c", "    02/23",
+                          "      Interval Trend"}));
+}
+
+void tst_LogTree::treeIsRebuiltOnlyWhenDirty()
+{
+    LogWindowFixture fixture;
+    fixture.store({StoredLog(1, 1).withIdentity("SN1", "S", "U").withMonth("01/24")});
+    fixture.openPage();
+    fixture.tree().setCurrentItem(fixture.node("KV-Dorin|01/24"));
+    fixture.store({StoredLog(2, 1).withIdentity("SN1", "S", "U").withMonth("02/24").withModel("OTHER")});
+    fixture.window().LogTreeDirty = false;
+    fixture.openPage();
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend"}));
+    QCOMPARE(fixture.tree().currentItem()->text(0), QStringLiteral("01/24"));
+    QCOMPARE(fixture.window().StoredModels, (QStringList{"KV-Dorin", "OTHER"}));
+}
+
+void tst_LogTree::groupingBoxRebuildsAndListsTheFirstNode()
+{
+    LogWindowFixture fixture;
+    fixture.store(twoModels());
+    fixture.openPage();
+    fixture.window().BrowseDatas.Types = 3;
+    fixture.window().cmdInst[4]->setEnabled(false);
+    fixture.page().chkLog[1]->setChecked(true);
+    QCOMPARE(fixture.treeLines().mid(0, 3), (QStringList{"KV-Dorin", "  ST1", "    01/24"}));
+    QCOMPARE(fixture.tree().currentItem(), fixture.tree().topLevelItem(0));
+    QCOMPARE(fixture.listColumn(0), (QStringList{"ST1", "ST2"}));
+    QCOMPARE(fixture.listHeader().first(), QStringLiteral("Station ID"));
+    QCOMPARE(fixture.window().BrowseDatas.Types, 0);
+    for (QCheckBox *box : fixture.page().chkLog)
+        QVERIFY(box->isEnabled());
+    QVERIFY(fixture.window().cmdInst[2]->isEnabled());
+    QVERIFY(!fixture.window().cmdInst[4]->isEnabled());
+}
+
+void tst_LogTree::groupingBoxBeforeTheDatabaseChangesNothing()
+{
+    LogWindowFixture fixture;
+    fixture.store(twoModels());
+    fixture.openPage();
+    const QStringList before = fixture.treeLines();
+    const QString databasePath = Globals::DatabasePath;
+    Globals::DatabasePath.clear();
+    fixture.page().chkLog[0]->setChecked(true);
+    Globals::DatabasePath = databasePath;
+    QCOMPARE(fixture.treeLines(), before);
+    QVERIFY(!fixture.window().LogTreeDirty);
+}
+
+void tst_LogTree::databaseFailureIsShownAndKeepsTheTreeDirty()
+{
+    LogWindowFixture fixture;
+    fixture.store(twoModels());
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("ALTER TABLE Log_head RENAME COLUMN FolderID TO Folder"));
+    }
+    fixture.openPage();
+    QCOMPARE(fixture.script().messages().size(), 1);
+    QCOMPARE(fixture.script().messages().first().title, QStringLiteral("Data"));
+    QVERIFY(fixture.script().messages().first().text.contains(QStringLiteral("FolderID")));
+    QVERIFY(fixture.window().LogTreeDirty);
+}
+
+QTEST_MAIN(tst_LogTree)
+#include "tst_logtree.moc"

@@ -1,0 +1,188 @@
+#pragma once
+
+// Stored logs written straight into a database made by the schema code, for the tests and
+// benchmarks of the log tree, its list and the deletion of stored data: each log one Log_Head row,
+// detail rows in the table of its kind (readings of a snapshot kind carry the log's serial number
+// and date) and, for a trend log, its trend data file where the import would have written it.
+// Header-only: only the tests that link the records use it.
+
+#include "core/modTrendFile.h"
+#include "platform/dao.h"
+#include "records/TrendLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct StoredLog
+{
+    StoredLog() = default;
+    StoredLog(qint32 seqNo, qint32 types) : seqNo(seqNo), types(types) {}
+
+    StoredLog &withSerial(const QVariant &value) { serialNo = value; return *this; }
+    StoredLog &withIdentity(const QVariant &serial, const QVariant &station, const QVariant &user)
+    {
+        serialNo = serial;
+        stationID = station;
+        userID = user;
+        return *this;
+    }
+    StoredLog &withMonth(const QVariant &value) { folderID = value; return *this; }
+    StoredLog &withDates(const QDateTime &value) { dates = value; return *this; }
+    StoredLog &withNames(const QString &value) { names = value; return *this; }
+    StoredLog &withSampling(const QVariant &value) { sampling = value; return *this; }
+    StoredLog &withModel(const QString &value) { model = value; return *this; }
+
+    qint32 seqNo = 0;
+    qint32 types = 1;
+    QVariant serialNo = QStringLiteral("SN1"); // a Null QVariant stores Null
+    QVariant stationID = QStringLiteral("ST1");
+    QVariant userID = QStringLiteral("US1");
+    QVariant folderID = QStringLiteral("01/24");
+    QDateTime dates = QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC);
+    QString names;                        // "LOG<seqNo>" when empty
+    QVariant sampling = 0;
+    QString model = QStringLiteral("KV-Dorin");
+};
+
+class StoredLogs
+{
+public:
+    explicit StoredLogs(const QString &databasePath) : m_db(databasePath) {}
+
+    // The rows of the logs, `detailRows` detail rows each, in one transaction.
+    void add(const QList<StoredLog> &logs, int detailRows = 2)
+    {
+        dao::Transaction transaction(m_db);
+        for (const StoredLog &log : logs)
+            addOne(log, detailRows);
+        transaction.commit();
+    }
+
+    // A power event (Power_Type 1 on, 0 off) of the power-event log `relNo`.
+    void addPowerEvent(qint32 relNo, const QDateTime &time, bool powerOn)
+    {
+        m_db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
+                     {nextDetailSeqNo(QStringLiteral("Power_Event")), relNo, time, powerOn});
+    }
+
+    // The table SensorHistory that only older files have.
+    void createSensorHistory()
+    {
+        m_db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT)"));
+        m_statements.remove(QStringLiteral("SensorHistory"));
+    }
+
+    dao::Database &db() { return m_db; }
+
+    // The SeqNo of every stored log, ascending.
+    static QList<qint32> StoredSeqNos(const QString &databasePath)
+    {
+        dao::Database db(databasePath);
+        QList<qint32> seqNos;
+        for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_head ORDER BY SeqNo"));
+             !rows.atEnd(); rows.moveNext())
+            seqNos << qint32(rows.integer(QStringLiteral("SeqNo")));
+        return seqNos;
+    }
+
+    static QString logName(const StoredLog &log)
+    {
+        return log.names.isEmpty() ? QStringLiteral("LOG%1").arg(log.seqNo) : log.names;
+    }
+    static QString trendFile(const StoredLog &log)
+    {
+        return trendlog::TrendDatFilePath(log.folderID.toString(), logName(log), log.types, log.seqNo);
+    }
+    static bool isTrend(qint32 types) { return types == 1 || types == 2 || types == 9; }
+
+private:
+    struct Detail
+    {
+        const char *table;
+        bool reading; // carries SerialNo and Dates of its own
+    };
+
+    static QList<Detail> detailsOf(qint32 types)
+    {
+        switch (types) {
+        case 1:
+        case 9: return {{"Interval_Data", false}, {"Interval_Event", false}};
+        case 2: return {{"Alarm_Data", false}};
+        case 3: return {{"cHistory", false}};
+        case 5: return {{"Alarm_Event", false}};
+        case 6: return {{"Trouble_Event", false}};
+        case 7: return {{"Power_Event", false}};
+        case 8: return {{"SensorHistory", false}};
+        case 10: return {{"Bump", false}};
+        case 11:
+        case 16: return {{"SnapShot", true}};
+        case 13: return {{"Leak", true}};
+        case 14: return {{"Setting_Event", false}};
+        }
+        return {};
+    }
+
+    dao::Statement &statement(const QString &table, const QString &sql)
+    {
+        auto found = m_statements.find(table);
+        if (found == m_statements.end())
+            found = m_statements.insert(table, std::make_shared<dao::Statement>(m_db.prepare(sql)));
+        return **found;
+    }
+
+    qint64 nextDetailSeqNo(const QString &table)
+    {
+        auto found = m_detailSeqNo.find(table);
+        if (found == m_detailSeqNo.end())
+            found = m_detailSeqNo.insert(table, m_db.nextSeqNo(table) - 1);
+        return ++*found;
+    }
+
+    void addOne(const StoredLog &log, int detailRows)
+    {
+        statement(QStringLiteral("Log_head"),
+                  QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, SerialNo, StationID, UserID, FolderID,"
+                                 " Dates, Names, Sampling, LogNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+            .run({log.seqNo, log.model, log.types, log.serialNo, log.stationID, log.userID, log.folderID, log.dates,
+                  logName(log), log.sampling, log.seqNo});
+        for (const Detail &detail : detailsOf(log.types)) {
+            const QString table = QLatin1String(detail.table);
+            if (table == QLatin1String("SensorHistory") && !m_db.tableExists(table))
+                continue;
+            for (int k = 0; k < detailRows; ++k) {
+                const qint64 seqNo = nextDetailSeqNo(table);
+                if (detail.reading)
+                    statement(table, QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)")
+                                         .arg(table))
+                        .run({seqNo, log.seqNo, log.serialNo, log.dates});
+                else
+                    statement(table, QStringLiteral("INSERT INTO %1 (SeqNo, RelNo) VALUES (?, ?)").arg(table))
+                        .run({seqNo, log.seqNo});
+            }
+        }
+        if (isTrend(log.types))
+            writeTrendFile(trendFile(log));
+    }
+
+    static void writeTrendFile(const QString &path)
+    {
+        if (path.isEmpty())
+            return;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("StoredLogs: cannot write %s", qPrintable(path));
+        file.write(QByteArray(modTrendFile::kRecordSize, '\0'));
+    }
+
+    dao::Database m_db;
+    QHash<QString, std::shared_ptr<dao::Statement>> m_statements;
+    QHash<QString, qint64> m_detailSeqNo;
+};
