@@ -13,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/dao.h"
+#include "records/LogKinds.h"
 #include "records/SnapshotRecordBase.h"
 #include "records/TrendLog.h"
 #include "records/clsAlarmEvent.h"
@@ -27,33 +28,27 @@ namespace logdetail {
 
 namespace {
 
-constexpr qint32 kSensorChangeType = 8;
-
-// The letters of the folders: model root, serial number, station, user and month, and the folders
-// of one log kind.
-const QString kFolderLetters = QStringLiteral("#STUMIJNOfYADEBRXZ");
-
+// The builder of each kind of stored log, by its item letter (records/LogKinds.h).
 struct LogKind
 {
     QChar letter;
-    qint32 types;
     void (*build)(DetailFill &fill);
 };
 
 const LogKind kLogKinds[] = {
-    {u'G', trendlog::kIntervalType, [](DetailFill &fill) { FillTrendDetail(fill, false); }},
-    {u'a', trendlog::kBarHoleType, [](DetailFill &fill) { FillTrendDetail(fill, true); }},
-    {u'c', snapshotlog::kSnapType, FillSnapDetail},
-    {u'e', snapshotlog::kBenzeneType, FillBenzeneDetail},
-    {u'd', snapshotlog::kLeakType, FillLeakDetail},
-    {u'K', trendlog::kAlarmType, FillAlarmTrendDetail},
-    {u'H', clsHistory::kCalibrationType, FillHistoryDetail},
-    {u'b', clsHistory::kBumpTestType, FillBumpDetail},
-    {u'V', clsAlarmEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::AlarmEvents); }},
-    {u'W', clsTroubleEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::TroubleEvents); }},
-    {u'P', clsPowerEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::PowerEvents); }},
-    {u'z', clsSettingEvent::kTypes, [](DetailFill &fill) { FillEventDetail(fill, EventList::SettingChanges); }},
-    {u'Q', kSensorChangeType, [](DetailFill &fill) { FillEventDetail(fill, EventList::SensorChanges); }},
+    {u'G', [](DetailFill &fill) { FillTrendDetail(fill, false); }},
+    {u'a', [](DetailFill &fill) { FillTrendDetail(fill, true); }},
+    {u'c', FillSnapDetail},
+    {u'e', FillBenzeneDetail},
+    {u'd', FillLeakDetail},
+    {u'K', FillAlarmTrendDetail},
+    {u'H', FillHistoryDetail},
+    {u'b', FillBumpDetail},
+    {u'V', [](DetailFill &fill) { FillEventDetail(fill, EventList::AlarmEvents); }},
+    {u'W', [](DetailFill &fill) { FillEventDetail(fill, EventList::TroubleEvents); }},
+    {u'P', [](DetailFill &fill) { FillEventDetail(fill, EventList::PowerEvents); }},
+    {u'z', [](DetailFill &fill) { FillEventDetail(fill, EventList::SettingChanges); }},
+    {u'Q', [](DetailFill &fill) { FillEventDetail(fill, EventList::SensorChanges); }},
 };
 
 const LogKind *logKind(const QString &letter)
@@ -64,11 +59,6 @@ const LogKind *logKind(const QString &letter)
         if (kind.letter == letter.front())
             return &kind;
     return nullptr;
-}
-
-bool isFolderLetter(const QString &letter)
-{
-    return letter.size() == 1 && kFolderLetters.contains(letter.front());
 }
 
 // The id of a stored log's key: decimal digits (a sign allowed) that fit 32 bits.
@@ -82,7 +72,9 @@ std::optional<qint32> logId(const QString &id)
     return number;
 }
 
-void writeFolderRows(FlexGrid &grid)
+} // namespace
+
+void WriteFolderRows(FlexGrid &grid)
 {
     grid.setCols(2);
     grid.setRows(2);
@@ -91,6 +83,8 @@ void writeFolderRows(FlexGrid &grid)
     grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
     grid.setCellAlignment(0, 0, 0, 1, FlexGrid::flexAlignCenterCenter);
 }
+
+namespace {
 
 FillOutcome failed(FlexGrid &grid, const QString &text)
 {
@@ -114,8 +108,8 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
 {
     ResetGrid(grid);
     const QString letter = modMain::LastWord(key);
-    if (isFolderLetter(letter)) {
-        writeFolderRows(grid);
+    if (letter.size() == 1 && logkinds::IsFolderLetter(letter.front())) {
+        WriteFolderRows(grid);
         return {};
     }
     const LogKind *kind = logKind(letter);
@@ -137,7 +131,7 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     } catch (const Failure &failure) {
         return failed(grid, failure.message());
     }
-    return {true, kind->types, *id, fill.notice};
+    return {true, logkinds::ByItemLetter(kind->letter)->code, *id, fill.notice};
 }
 
 } // namespace logdetail

@@ -27,6 +27,9 @@ struct FillOutcome
 // hidden rows and columns) and leaves the empty table: "Property" and "Value" over one empty row.
 void ResetGrid(FlexGrid &grid);
 
+// The rows of a folder: "Property" and "Value" over "Type" and "Folder".
+void WriteFolderRows(FlexGrid &grid);
+
 // Fills the grid for the entry with `key` (the id, a blank and the entry's letter, as "12 G") of
 // model `model`. A folder letter shows the two folder rows; a stored-log letter with an id that is
 // a 32-bit number shows that log from the database at DatabasePath, which is opened for the fill

@@ -6,12 +6,11 @@
 #include "core/TextHelpers.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "pages/LogDetail.h"
 #include "pages/LogIcons.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
 #include "platform/Failure.h"
-#include "platform/FlexGrid.h"
-#include "platform/GridRows.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
@@ -279,11 +278,7 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
 
 void ShowEmptyFolder(LogPage &page)
 {
-    FlexGrid &grid = *page.vfgLog;
-    grid.setCols(2);
-    grid.setRows(2);
-    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5604), modMain::LoadText(5605)});
-    SetGridRow(grid, 1, 0, false, {modMain::LoadText(5622), modMain::LoadText(5623)});
+    logdetail::WriteFolderRows(*page.vfgLog);
     page.cmdDetail->setEnabled(false);
 }
 

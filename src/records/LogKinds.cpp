@@ -1,5 +1,7 @@
 #include "records/LogKinds.h"
 
+#include <QString>
+
 namespace logkinds {
 
 const std::array<LogKind, 13> &All()
@@ -20,6 +22,16 @@ const std::array<LogKind, 13> &All()
         {8, QLatin1Char('X'), QLatin1Char('Q'), "Change", 5630, false, false},
     }};
     return kinds;
+}
+
+bool IsGroupLetter(QChar letter)
+{
+    return !letter.isNull() && QStringLiteral("#STUM").contains(letter);
+}
+
+bool IsFolderLetter(QChar letter)
+{
+    return IsGroupLetter(letter) || ByFolderLetter(letter);
 }
 
 const LogKind *ByFolderLetter(QChar letter)

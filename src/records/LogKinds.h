@@ -24,6 +24,12 @@ struct LogKind
 // Every kind, in the order of the folders below a month folder.
 const std::array<LogKind, 13> &All();
 
+// The key letters of the tree's group nodes: a model root (#), serial number (S), station (T), user
+// (U) and month (M).
+bool IsGroupLetter(QChar letter);
+// A group letter or a kind's folder letter: a node whose contents are listed.
+bool IsFolderLetter(QChar letter);
+
 // The kind of a folder letter or item letter; nullptr for any other letter.
 const LogKind *ByFolderLetter(QChar letter);
 const LogKind *ByItemLetter(QChar letter);

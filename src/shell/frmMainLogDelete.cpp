@@ -78,7 +78,7 @@ void frmMain::mnuDelete_Click()
     const QChar kindLetter = letter.size() == 1 ? letter.at(0) : QChar();
     if (letter == QLatin1String("#"))
         deleteRoot(key);
-    else if (QStringLiteral("STUM").contains(kindLetter) || logkinds::ByFolderLetter(kindLetter))
+    else if (logkinds::IsFolderLetter(kindLetter))
         deleteFolder(key);
     else if (const logkinds::LogKind *kind = logkinds::ByItemLetter(kindLetter))
         deleteListedLogs(key, *kind);

@@ -29,10 +29,9 @@ namespace {
 constexpr int kTreeIndentTwips = 100;
 constexpr int kPageTitleText = 5101; // "Data"
 
-// The letters of the tree's container nodes: a model root, serial number, station, user, month.
-bool isContainerLetter(const QString &letter)
+bool isGroupLetter(const QString &letter)
 {
-    return letter.size() == 1 && QStringLiteral("#STUM").contains(letter.at(0));
+    return letter.size() == 1 && logkinds::IsGroupLetter(letter.at(0));
 }
 
 const logkinds::LogKind *kindOfFolder(const QString &letter)
@@ -165,7 +164,7 @@ void frmMain::FillLogList(const QString &key, const QString &model)
 {
     LogPage &page = *pages.log;
     const QString letter = modMain::LastWord(key);
-    if (isContainerLetter(letter)) {
+    if (isGroupLetter(letter)) {
         if (loglist::ListFolders(page, logtree::FindNode(*page.tvwLog, key)))
             BrowseDatas.Types = BrowseDatas.SeqNo = 0;
     } else if (const logkinds::LogKind *kind = kindOfFolder(letter)) {
@@ -246,7 +245,7 @@ void frmMain::lvwLog_DblClick()
     if (MouseDownKey.isEmpty())
         return;
     const QString letter = modMain::LastWord(MouseDownKey);
-    if (!isContainerLetter(letter) && !kindOfFolder(letter)) {
+    if (letter.size() != 1 || !logkinds::IsFolderLetter(letter.at(0))) {
         if (BrowseDatas.Types != 0 && BrowseDatas.SeqNo != 0)
             cmdDetail_Click();
         return;

@@ -3,7 +3,6 @@
 #include "support/FailureOf.h"
 #include "support/StoredLogs.h"
 
-#include <QDirIterator>
 #include <QTest>
 
 #include <functional>
@@ -110,7 +109,6 @@ private:
     void store(const QList<StoredLog> &logs);
     // The headers, detail rows and trend files of exactly these logs are stored.
     void verifyStored(const QList<qint32> &expected) const;
-    QStringList filesUnderData() const;
 
     RecordsFixture *m_fixture = nullptr;
     QList<StoredLog> m_logs;
@@ -141,16 +139,6 @@ void tst_LogDeletion::store(const QList<StoredLog> &logs)
         for (const auto &[time, on] : {std::pair{at(8), true}, {at(12), false}, {at(13), true}, {at(17), false}})
             stored.addPowerEvent(each.seqNo, time, on);
     }
-}
-
-QStringList tst_LogDeletion::filesUnderData() const
-{
-    QStringList files;
-    QDirIterator it(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(Globals::DataFolder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 void tst_LogDeletion::verifyStored(const QList<qint32> &expected) const
@@ -191,7 +179,7 @@ void tst_LogDeletion::verifyStored(const QList<qint32> &expected) const
         if (StoredLogs::isTrend(stored.types))
             files << QDir(Globals::DataFolder).relativeFilePath(StoredLogs::trendFile(stored));
     files.sort();
-    QCOMPARE(filesUnderData(), files);
+    QCOMPARE(StoredLogs::DataFolderFiles(), files);
 }
 
 void tst_LogDeletion::scopes_data()

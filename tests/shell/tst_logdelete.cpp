@@ -2,7 +2,6 @@
 
 #include "platform/dao.h"
 
-#include <QDirIterator>
 #include <QtTest>
 
 namespace {
@@ -62,14 +61,13 @@ void tst_LogDelete::cleanup()
     m_fixture.reset();
 }
 
+// The names of the files under the data folder.
 QStringList tst_LogDelete::trendFiles()
 {
-    QStringList files;
-    QDirIterator it(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QFileInfo(it.next()).fileName();
-    files.sort();
-    return files;
+    QStringList names;
+    for (const QString &path : StoredLogs::DataFolderFiles())
+        names << QFileInfo(path).fileName();
+    return names;
 }
 
 void tst_LogDelete::scopes_data()

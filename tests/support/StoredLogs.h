@@ -6,12 +6,14 @@
 // and date) and, for a trend log, its trend data file where the import would have written it.
 // Header-only: only the tests that link the records use it.
 
+#include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "platform/dao.h"
 #include "records/TrendLog.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -90,6 +92,17 @@ public:
              !rows.atEnd(); rows.moveNext())
             seqNos << qint32(rows.integer(QStringLiteral("SeqNo")));
         return seqNos;
+    }
+
+    // Every file under the data folder, hidden ones too, as paths relative to it, sorted.
+    static QStringList DataFolderFiles()
+    {
+        QStringList files;
+        QDirIterator it(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(Globals::DataFolder).relativeFilePath(it.next());
+        files.sort();
+        return files;
     }
 
     static QString logName(const StoredLog &log)
