@@ -267,17 +267,21 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
     list.addTopLevelItems(items);
     if (!listing.rowsRead) {
         ShowEmptyFolder(page);
+        listing.emptyFolderShown = true;
         return listing;
     }
     setSorted(list, true);
     selectFirst(list);
-    if (list.topLevelItemCount() == 0)
+    if (list.topLevelItemCount() == 0) {
         ShowEmptyFolder(page);
+        listing.emptyFolderShown = true;
+    }
     return listing;
 }
 
 void ShowEmptyFolder(LogPage &page)
 {
+    logdetail::ResetGrid(*page.vfgLog);
     logdetail::WriteFolderRows(*page.vfgLog);
     page.cmdDetail->setEnabled(false);
 }

@@ -35,6 +35,7 @@ struct LogListing
 {
     bool rowsRead = false; // the query gave rows (or failed part-way)
     QString failure;       // the database's message when a read failed; the list shows what was read
+    bool emptyFolderShown = false; // nothing was listed: the detail grid shows the empty folder
 };
 
 // Lists the logs of `kind` of `model` that the folder's filter selects (none without a filter),

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "records/LogKinds.h"
+#include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -174,6 +175,8 @@ void frmMain::FillLogList(const QString &key, const QString &model)
             showLogFailure(listing.failure, kPageTitleText);
         if (listing.rowsRead)
             BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+        if (listing.emptyFolderShown)
+            frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
     }
     page.lvwLog->update();
 }
