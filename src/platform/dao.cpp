@@ -66,6 +66,9 @@ QVariant toSqlValue(const QVariant &value)
         return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0), Qt::UTC).toString(QLatin1String(kDateFormat)))
                            : QVariant();
     }
+    case QMetaType::QString:
+        // A null QString would reach the engine as Null; a text is written even when empty.
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::Float:
@@ -260,21 +263,70 @@ QStringList Database::columnNames(const QString &table)
     return names;
 }
 
+QString Database::savepointName() const
+{
+    return QStringLiteral("kvdorin%1").arg(m_depth);
+}
+
+void Database::failLostTransaction() const
+{
+    throw Failure(Failure::Kind::Database,
+                  QStringLiteral("The transaction was rolled back by the database engine after an earlier failure"));
+}
+
 void Database::beginTrans()
 {
-    if (!m_db.transaction())
-        fail(QString(), m_db.lastError());
+    if (m_depth == 0) {
+        if (!m_db.transaction())
+            fail(QString(), m_db.lastError());
+    } else if (m_transactionLost) {
+        failLostTransaction();
+    } else {
+        execute(QStringLiteral("SAVEPOINT ") + savepointName());
+    }
+    ++m_depth;
 }
 
 void Database::commitTrans()
 {
-    if (!m_db.commit())
-        fail(QString(), m_db.lastError());
+    if (m_depth <= 0)
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("No transaction to commit"));
+    if (m_transactionLost)
+        failLostTransaction();
+    if (m_depth == 1) {
+        if (!m_db.commit())
+            fail(QString(), m_db.lastError());
+    } else {
+        --m_depth;
+        try {
+            execute(QStringLiteral("RELEASE ") + savepointName());
+        } catch (...) {
+            ++m_depth;
+            throw;
+        }
+        return;
+    }
+    m_depth = 0;
 }
 
 void Database::rollback()
 {
-    m_db.rollback();
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        m_db.rollback();
+        m_transactionLost = false;
+        return;
+    }
+    if (m_transactionLost)
+        return;
+    // Undoes the savepoint's work and ends it; this fails when the engine has already rolled back
+    // the whole transaction.
+    const QString name = savepointName();
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("ROLLBACK TO ") + name) || !query.exec(QStringLiteral("RELEASE ") + name))
+        m_transactionLost = true;
 }
 
 Transaction::~Transaction()

@@ -12,9 +12,10 @@
 
 // The database engine of the program: one SQLite file, opened for a batch of statements and
 // closed after it. Every value reaches the engine as a bound parameter, converted by one rule:
-// dates become "yyyy-MM-dd HH:mm:ss" text, truth values 1 or 0, single-precision values their
-// shortest decimal text (so 20.9f is stored as 20.9). A failed statement throws a Failure of
-// kind Database that carries the engine's message.
+// dates become "yyyy-MM-dd HH:mm:ss" text (an invalid date Null), truth values 1 or 0,
+// single-precision values their shortest decimal text (so 20.9f is stored as 20.9), texts as they
+// are, an empty text as an empty text; only an empty QVariant is Null. A failed statement throws a
+// Failure of kind Database that carries the engine's message.
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
@@ -92,18 +93,29 @@ public:
     bool tableExists(const QString &table);
     QStringList columnNames(const QString &table);
 
+    // Transactions nest. The outermost begins and commits the engine's transaction; one begun inside
+    // it is a savepoint that commits into it and rolls back alone. When the engine has rolled back
+    // the whole transaction under a savepoint (as it does after some failures), nothing more runs
+    // in it: beginning a savepoint and committing throw until the outermost is rolled back.
     void beginTrans();
     void commitTrans();
     void rollback();
+    // The transactions begun and not yet committed or rolled back.
+    int transactionDepth() const { return m_depth; }
 
 private:
     QSqlQuery run(const QString &sql, const QVariantList &values);
+    QString savepointName() const;
+    [[noreturn]] void failLostTransaction() const;
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
+    int m_depth = 0;
+    bool m_transactionLost = false;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted (a failure was thrown).
+// Inside another transaction of the same database it is a savepoint of that one.
 class Transaction
 {
 public:

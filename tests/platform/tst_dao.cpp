@@ -55,6 +55,8 @@ private slots:
     void emptyRecordset();
     void transactionRollsBackOnScopeExit();
     void transactionCommits();
+    void innerTransactionRollsBackAlone();
+    void transactionLostUnderASavepoint();
     void preparedStatementRunsMany();
     void scalarAndNextSeqNo();
     void tablesAndColumns();
@@ -101,6 +103,8 @@ void TestDao::boundValues_data()
     QTest::newRow("day") << QVariant(QDate(2024, 12, 31)) << "text" << "2024-12-31 00:00:00";
     QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null" << "";
     QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text" << "O'Neil";
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
+    QTest::newRow("null text is a text") << QVariant(QString()) << "text" << "";
     QTest::newRow("Null") << QVariant() << "null" << "";
 }
 
@@ -253,6 +257,65 @@ void TestDao::transactionCommits()
     m_db.reset();
     dao::Database reopened(m_path);
     QCOMPARE(reopened.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
+void TestDao::innerTransactionRollsBackAlone()
+{
+    {
+        dao::Transaction outer(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1});
+        {
+            dao::Transaction kept(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {2});
+            kept.commit();
+        }
+        QCOMPARE(failureOf([&] {
+                     dao::Transaction failed(*m_db);
+                     m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {3});
+                     QCOMPARE(m_db->transactionDepth(), 2);
+                     m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1}); // duplicate key
+                     failed.commit();
+                 }),
+                 Failure::Kind::Database);
+        QCOMPARE(m_db->transactionDepth(), 1);
+        // Nothing of the outer transaction is visible elsewhere before its commit.
+        dao::Database other(m_path);
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+        outer.commit();
+    }
+    QCOMPARE(m_db->transactionDepth(), 0);
+    dao::Database other(m_path);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT GROUP_CONCAT(SeqNo) FROM T")).toString(), QStringLiteral("1,2"));
+}
+
+void TestDao::transactionLostUnderASavepoint()
+{
+    // A trigger that makes the engine roll back the whole transaction, as a full disk can.
+    m_db->execute(QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON T WHEN NEW.SeqNo = 3 "
+                                 "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
+    {
+        dao::Transaction outer(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {1});
+        QCOMPARE(failureOf([&] {
+                     dao::Transaction inner(*m_db);
+                     m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {3});
+                     inner.commit();
+                 }),
+                 Failure::Kind::Database);
+        // Neither a new savepoint nor the commit may run outside the lost transaction.
+        QCOMPARE(failureOf([&] { dao::Transaction next(*m_db); }), Failure::Kind::Database);
+        QCOMPARE(m_db->transactionDepth(), 1);
+        QCOMPARE(failureOf([&] { outer.commit(); }), Failure::Kind::Database);
+    }
+    QCOMPARE(m_db->transactionDepth(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+    // The connection works again.
+    {
+        dao::Transaction again(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo) VALUES (?)"), {4});
+        again.commit();
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
 }
 
 void TestDao::preparedStatementRunsMany()
