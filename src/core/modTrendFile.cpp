@@ -122,9 +122,9 @@ void TrendFileWriter::WriteTrendValue(qint32 recordNo, qint16 channel, float val
     qToLittleEndian(storedValue(value), m_bytes.data() + valueOffset(recordNo, channel));
 }
 
-bool TrendFileWriter::commit(const QString &path) const
+bool TrendFileWriter::commit(const QString &path, QString *error) const
 {
-    return wholefile::replace(path, m_bytes);
+    return wholefile::replace(path, m_bytes, error);
 }
 
 bool TrendFileReader::open(const QString &path)

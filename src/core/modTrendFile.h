@@ -32,8 +32,9 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
 
     // Replaces the file at `path` with the records written so far (through a temporary file
-    // renamed into place). The folder must exist. False when the file could not be written.
-    bool commit(const QString &path) const;
+    // renamed into place). The folder must exist. False, with the system's reason in `error` when
+    // given, when the file could not be written.
+    bool commit(const QString &path, QString *error = nullptr) const;
 
 private:
     QByteArray m_bytes;

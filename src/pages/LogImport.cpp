@@ -8,6 +8,8 @@
 #include "pages/SerialLogArchive.h"
 #include "pages/StatusColours.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
+#include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
@@ -18,7 +20,9 @@
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 // How the import of one log kind reports itself.
 struct LogImport::KindRules
@@ -107,6 +111,13 @@ void store(clsHistory &record)
         record.HistoryUpdate();
 }
 
+// The record as the lines name it: its log name, else its place in the image.
+QString recordName(const LogRecordBase &record)
+{
+    const QString names = record.GasBaseInfo(LogBaseInfo::Names).toString().trimmed();
+    return names.isEmpty() ? record.Key() : names;
+}
+
 } // namespace
 
 LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine)
@@ -133,13 +144,15 @@ bool LogImport::ImportAll()
     ImportHistories();
     ImportPowerEvents();
     ImportSettingEvents();
+    if (m_dropped > 0)
+        keepImage();
     return m_everyRecordStored;
 }
 
-void LogImport::statusLine(int textId, const QColor &colour) const
+void LogImport::statusLine(int textId, const QColor &colour, const QVariantList &args) const
 {
     if (textId != 0 && m_statusLine)
-        m_statusLine(modMain::LoadText(textId), colour);
+        m_statusLine(modMain::LoadText(textId, args), colour);
 }
 
 template <typename Collection> bool LogImport::import(const KindRules &kind)
@@ -163,37 +176,110 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     outcome.imageRead = handedOver && !readInPart && collection.ImageStatus() == DumpImage::Status::Loaded;
     if (readInPart)
         m_link.AddLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
+    if (!outcome.imageRead)
+        outcome.reason = modMain::LoadText(5806).trimmed();
     outcome.records = collection.Count();
-    if (outcome.records > 0 && progress)
-        statusLine(kind.updateText, statuscolour::Green);
-    for (qint32 i = 1; i <= outcome.records; ++i) {
-        auto &record = *collection.Item(i);
-        QString failure;
-        try {
-            record.setInstrument(&m_instrument);
-            store(record);
-            if (record.Error())
-                failure = QStringLiteral("its store failed");
-        } catch (const Failure &error) {
-            failure = error.message();
-        } catch (const std::exception &error) {
-            failure = QString::fromLocal8Bit(error.what());
-        }
-        if (!failure.isEmpty()) {
-            ++outcome.failed;
-            m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
-        }
+    if (outcome.records > 0) {
+        if (progress)
+            statusLine(kind.updateText, statuscolour::Green);
+        storeRecords(collection, kind, outcome);
     }
 
-    if (!outcome.complete())
+    if (!outcome.complete()) {
         statusLine(kind.failedText, statuscolour::Red);
-    else if (progress)
+        if (m_statusLine)
+            m_statusLine(outcome.reason, statuscolour::Red);
+    } else if (progress) {
         statusLine(outcome.records > 0 ? kind.completeText : kind.noDataText,
                    outcome.records > 0 ? statuscolour::Green : statuscolour::Rose);
+    }
     finish(kind, outcome, clock.elapsed());
     m_everyRecordStored = m_everyRecordStored && outcome.complete();
+    m_dropped += outcome.dropped;
     m_last = outcome;
     return true;
+}
+
+template <typename Collection>
+void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
+{
+    try {
+        dao::Database db(Globals::DatabasePath);
+        dao::Transaction transaction(db);
+        for (auto &record : collection) {
+            // After the engine rolled the kind back nothing more is stored; the commit reports it.
+            if (db.transactionLost())
+                break;
+            storeRecord(record, db, kind, outcome);
+        }
+        transaction.commit();
+    } catch (const Failure &failure) {
+        kindFailed(failure.message(), kind, outcome);
+    }
+}
+
+template <typename Record>
+void LogImport::storeRecord(Record &record, dao::Database &db, const KindRules &kind, Outcome &outcome)
+{
+    QString failure;
+    try {
+        record.setInstrument(&m_instrument);
+        record.setStoreDatabase(&db);
+        store(record);
+        if (record.Error())
+            failure = record.ErrorText().isEmpty() ? QStringLiteral("its store failed") : record.ErrorText();
+    } catch (const Failure &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    record.setStoreDatabase(nullptr);
+    if (!failure.isEmpty()) {
+        recordFailed(record, failure, kind, outcome);
+    } else if (!record.DroppedText().isEmpty()) {
+        ++outcome.dropped;
+        const QString text = record.DroppedText().trimmed();
+        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(text));
+        if (m_statusLine)
+            m_statusLine(text, statuscolour::Rose);
+    }
+}
+
+void LogImport::recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind,
+                             Outcome &outcome)
+{
+    ++outcome.failed;
+    m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
+    if (outcome.reason.isEmpty())
+        outcome.reason = modMain::LoadText(5804, {recordName(record), failure}).trimmed();
+}
+
+void LogImport::kindFailed(const QString &failure, const KindRules &kind, Outcome &outcome)
+{
+    outcome.failed = outcome.records;
+    m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), failure));
+    outcome.reason = modMain::LoadText(5805, {failure}).trimmed();
+}
+
+void LogImport::keepImage()
+{
+    const QString copy = m_dumpPath + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString shown = QDir::toNativeSeparators(copy);
+    QString error;
+    QFile image(m_dumpPath);
+    if (!image.open(QIODevice::ReadOnly))
+        error = image.errorString();
+    else if (wholefile::replace(copy, image.readAll(), &error))
+        m_keptImage = copy;
+    if (!m_keptImage.isEmpty()) {
+        statusLine(5802, statuscolour::Rose, {shown});
+        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5802, {shown}).trimmed()));
+    } else {
+        // Without the copy, clearing the instrument would lose those records.
+        m_everyRecordStored = false;
+        statusLine(5803, statuscolour::Red, {shown, error});
+        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5803, {shown, error}).trimmed()));
+    }
 }
 
 void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs)

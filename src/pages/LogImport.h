@@ -2,12 +2,15 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <functional>
 
+class LogRecordBase;
 class clsInstrument;
 class uclKvif;
+namespace dao { class Database; }
 
 // The import of the logs of a dump image into the database: one import per log kind, in the
 // order interval trends, snapshots, alarm trends, alarm events, trouble events, calibration and
@@ -16,10 +19,18 @@ class uclKvif;
 // stores it, and reports its start, progress and result on the on-screen log and the
 // communication log.
 //
-// A record that cannot be stored (its Error set, or its store throwing) is counted and passed
-// over; the kind's failure line then takes the place of its completion line, and for the trend
-// and history kinds the communication log is moved into "ErrorLogs". A kind whose collection read
-// its regions only in part fails too (its records are still stored): some of its logs are missing.
+// A kind is stored in one transaction on one open database, committed at the kind's end, each
+// record's store a savepoint of it: a record that cannot be stored (its Error set, or its store
+// throwing) is undone alone, reported with its reason and passed over; a commit that fails loses
+// every record of the kind. A failed kind shows its failure line in place of its completion line,
+// followed by the reason, and for the trend and history kinds the communication log is moved into
+// "ErrorLogs". A kind whose collection read its regions only in part fails too (its records are
+// still stored): some of its logs are missing.
+//
+// A record that holds data the database has no place for (a snapshot of an unknown mode, a
+// bar-hole log without a reading) is named on both logs; once every kind is imported, the dump
+// image that holds it is kept beside itself under the name with a time stamp appended, so that
+// clearing the instrument loses nothing.
 class LogImport
 {
 public:
@@ -30,6 +41,8 @@ public:
         bool imageRead = false; // the whole image was handed to the collection, which read it through
         qint32 records = 0;     // records the collection read
         qint32 failed = 0;      // records that could not be stored
+        qint32 dropped = 0;     // records left out although they hold data (see DroppedText)
+        QString reason;         // why the kind failed, as the on-screen log shows it
 
         // The image was read through and every record stored.
         bool complete() const { return imageRead && failed == 0; }
@@ -49,8 +62,13 @@ public:
     bool ImportPowerEvents();
     bool ImportSettingEvents();
 
-    // Runs the eight in order. True when every import read the image and stored every record.
+    // Runs the eight in order, then keeps the image of records left out (keepImage). True when
+    // every import read the image and stored every record, and a copy needed was kept.
     bool ImportAll();
+
+    // The path of the stamped copy of the dump image kept by ImportAll; empty when none was needed
+    // or it could not be written.
+    const QString &KeptImage() const { return m_keptImage; }
 
     // Set by the imports of the kinds the log tree shows (interval trends, snapshots, alarm
     // trends, alarm and trouble events).
@@ -64,7 +82,18 @@ public:
 
 private:
     template <typename Collection> bool import(const KindRules &kind);
-    void statusLine(int textId, const QColor &colour) const;
+    template <typename Collection> void storeRecords(const Collection &collection, const KindRules &kind,
+                                                     Outcome &outcome);
+    // Stores one record on the kind's database; counts and reports a failure or a record left out.
+    template <typename Record> void storeRecord(Record &record, dao::Database &db, const KindRules &kind,
+                                                Outcome &outcome);
+    void recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind, Outcome &outcome);
+    void kindFailed(const QString &failure, const KindRules &kind, Outcome &outcome);
+    // Keeps a copy of the dump image beside it, named with the present time appended
+    // ("KVDorin.DAT20240314090507"), and names it on both logs; a copy that cannot be written
+    // counts as a record not stored.
+    void keepImage();
+    void statusLine(int textId, const QColor &colour, const QVariantList &args = {}) const;
     void finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs);
 
     uclKvif &m_link;
@@ -73,5 +102,7 @@ private:
     StatusLine m_statusLine;
     bool m_treeDirty = false;
     bool m_everyRecordStored = true;
+    qint32 m_dropped = 0;
+    QString m_keptImage;
     Outcome m_last;
 };

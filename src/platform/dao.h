@@ -102,6 +102,8 @@ public:
     void rollback();
     // The transactions begun and not yet committed or rolled back.
     int transactionDepth() const { return m_depth; }
+    // Whether the engine rolled back the open transaction under a savepoint.
+    bool transactionLost() const { return m_transactionLost; }
 
 private:
     QSqlQuery run(const QString &sql, const QVariantList &values);

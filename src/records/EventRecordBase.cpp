@@ -41,9 +41,9 @@ void EventRecordBase::storeLog(const eventstore::LogKey &key, const QDateTime &n
                                const eventstore::EventRows &events)
 {
     try {
-        eventstore::StoreEventLog(databasePath(), key, now, head, events);
-    } catch (const Failure &) {
-        setError(true);
+        withStoreDatabase([&](dao::Database &db) { eventstore::StoreEventLog(db, key, now, head, events); });
+    } catch (const Failure &failure) {
+        failWith(failure.message());
         throw;
     }
 }

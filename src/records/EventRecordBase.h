@@ -85,7 +85,7 @@ protected:
     // when `withThird`; an empty name or unit is stored as one blank.
     void addChannelColumns(logstore::RowValues &head, bool withThird) const;
 
-    // eventstore::StoreEventLog into the record's database; on a failure sets Error and throws it.
+    // eventstore::StoreEventLog into the record's store database; on a failure sets Error and throws it.
     void storeLog(const eventstore::LogKey &key, const QDateTime &now, const logstore::RowValues &head,
                   const eventstore::EventRows &events);
 

@@ -70,10 +70,9 @@ logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, 
     return head;
 }
 
-qint64 StoreEventLog(const QString &databasePath, const LogKey &key, const QDateTime &now,
-                     const logstore::RowValues &head, const EventRows &events)
+qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, const logstore::RowValues &head,
+                     const EventRows &events)
 {
-    dao::Database db(databasePath);
     dao::Transaction transaction(db);
     const qint64 relNo = openLog(db, key, now, head);
     const QString match = matchStatement(events);

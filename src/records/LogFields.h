@@ -98,8 +98,9 @@ struct GasChannel
     float Max = 0;
     float Min = 0;
     float Avr = 0;
-    QDateTime MaxDate;
-    QDateTime MinDate;
+    // Day 0 until set, as a date never assigned; an invalid date is "no date" and is stored as Null.
+    QDateTime MaxDate = ZeroDate();
+    QDateTime MinDate = ZeroDate();
     bool Enable = false;
     float Warning = 0;
     float Alarm = 0;

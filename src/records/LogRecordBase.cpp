@@ -4,6 +4,7 @@
 #include "link/CommLog.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
+#include "platform/dao.h"
 
 
 using namespace logfields;
@@ -41,8 +42,26 @@ void LogRecordBase::clearPlace()
     m_key.clear();
     m_seqNo = 0;
     m_error = false;
+    m_errorText.clear();
     m_duplicate = false;
+    m_droppedText.clear();
     m_databasePath = Globals::DatabasePath;
+}
+
+void LogRecordBase::withStoreDatabase(const std::function<void(dao::Database &)> &work) const
+{
+    if (m_storeDatabase) {
+        work(*m_storeDatabase);
+        return;
+    }
+    dao::Database db(m_databasePath);
+    work(db);
+}
+
+void LogRecordBase::failWith(const QString &text)
+{
+    m_error = true;
+    m_errorText = text;
 }
 
 void LogRecordBase::clearHeader(std::initializer_list<qint32> kept)

@@ -7,9 +7,11 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <functional>
 #include <initializer_list>
 
 class clsInstrument;
+namespace dao { class Database; }
 
 // What every log record class holds: the key under which its collection holds it, the Log_Head
 // key of a stored log, the model key, the instrument whose identity is stored with it, the flags
@@ -35,6 +37,19 @@ public:
     // Set when storing failed or its already-stored check could not be made: nothing was stored.
     bool Error() const { return m_error; }
     void setError(bool error) { m_error = error; }
+    // Why Error was set, when the step that set it could tell; empty otherwise.
+    const QString &ErrorText() const { return m_errorText; }
+
+    // The open database of an import that stores many records in one transaction (not owned; may
+    // be null). A store then runs on that connection, so that a record finds what the records
+    // before it wrote, each store being a savepoint that a failure undoes alone. Without one a
+    // store opens the record's database and commits by itself.
+    void setStoreDatabase(dao::Database *db) { m_storeDatabase = db; }
+
+    // Set by a store that left the record out although it holds data the database has no place
+    // for (a snapshot of an unknown mode, a bar-hole log without a reading): the text that names
+    // the record and why. Empty when the record was stored or holds nothing.
+    const QString &DroppedText() const { return m_droppedText; }
 
     // Kept for the caller.
     bool Duplicate() const { return m_duplicate; }
@@ -59,9 +74,16 @@ protected:
                   int listedChannels);
     ~LogRecordBase() = default;
 
-    // Empties the key, SeqNo and the two flags and takes the current database path: the part of
-    // every ClearDatas that concerns the record's place.
+    // Empties the key, SeqNo, the two flags and the texts of Error and of a dropped record, and
+    // takes the current database path: the part of every ClearDatas that concerns the record's place.
     void clearPlace();
+
+    // Runs `work` on the database the record stores into: the import's (setStoreDatabase), else its
+    // own database opened for the call. Throws the Failure of a database that cannot be opened.
+    void withStoreDatabase(const std::function<void(dao::Database &)> &work) const;
+    // Sets Error with the text of why.
+    void failWith(const QString &text);
+    void setDroppedText(const QString &text) { m_droppedText = text; }
     // The header at its cleared values but LogNo and the `kept` fields (trendlog::ClearHeader).
     void clearHeader(std::initializer_list<qint32> kept = {});
     // Channels 0 to count - 1 at their cleared values but UpperLimit and, with `keepThird`, Third.
@@ -82,8 +104,11 @@ private:
     QString m_modelName;
     clsInstrument *m_instrument = nullptr;
     bool m_error = false;
+    QString m_errorText;
     bool m_duplicate = false;
+    QString m_droppedText;
     QString m_databasePath;
+    dao::Database *m_storeDatabase = nullptr;
     const logfields::HeaderRules &m_headerRules;
     const logfields::ChannelRules &m_channelRules;
     int m_listedChannels;

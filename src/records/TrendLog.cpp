@@ -14,9 +14,12 @@
 #include "records/LogStore.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 using namespace logfields;
@@ -221,7 +224,6 @@ HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const Header
 
     header.Names = LogNameOf(kind.namePrefix, header.Dates, header.SerialNo);
     header.FolderID = FolderIdOf(header.Dates);
-    MakeMonthFolder(header.FolderID);
     if (kind.temperatureChannel)
         SetTemperatureChannel(channels[kTemperatureChannel]);
     return HeaderResult::Accepted;
@@ -265,8 +267,21 @@ void ParseChannelBlock(const BlockBytes &bytes, qint32 at, LogHeader &header, Ch
 void MakeMonthFolder(const QString &folderID)
 {
     const QString folder = modTrendFile::TrendFolderPath(folderID);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        throw Failure(Failure::Kind::File, QStringLiteral("Cannot create the trend folder of %1").arg(folderID));
+    if (folder.isEmpty())
+        throw Failure(Failure::Kind::File, QStringLiteral("No trend folder for the folder id %1").arg(folderID));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error)
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot create the trend folder %1: %2")
+                                               .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
+}
+
+void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &folderID, const QString &path)
+{
+    MakeMonthFolder(folderID);
+    QString error;
+    if (!file.commit(path, &error))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the trend file %1: %2").arg(path, error));
 }
 
 void SetTemperatureChannel(GasChannel &channel)

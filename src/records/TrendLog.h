@@ -13,6 +13,7 @@
 #include <span>
 
 namespace dao { class Database; class Recordset; }
+namespace modTrendFile { class TrendFileWriter; }
 namespace logstore { class HeadRow; class RowValues; }
 
 // What the record classes share of the trend log header and its Log_Head row: reads of block
@@ -84,10 +85,9 @@ struct HeaderKind
 };
 enum class HeaderResult { Accepted, BadSerialNo, BadInterval, BadChannel };
 
-// Parses a header from the mark at `position` into the header and channels, names the log and
-// creates its month folders; `position` is left after the last byte read. A refused header has
-// set what was read before the refusal. Throws Failure for bytes past the block and for month
-// folders that cannot be made.
+// Parses a header from the mark at `position` into the header and channels and names the log;
+// `position` is left after the last byte read. A refused header has set what was read before the
+// refusal. Throws Failure for bytes past the block.
 HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const HeaderKind &kind,
                          logfields::LogHeader &header, Channels &channels);
 
@@ -102,8 +102,11 @@ bool IsChannelCode(quint8 code, bool snapshotCodes = false);
 // Failure Invalid when the byte at `at` is no channel code.
 void ParseChannelBlock(const BlockBytes &bytes, qint32 at, logfields::LogHeader &header, Channels &channels);
 // Creates the trend folders DataFolder/yy/mm of a FolderID. Throws Failure File when the FolderID is
-// refused (modTrendFile::TrendFolderPath) or the folders cannot be made.
+// refused (modTrendFile::TrendFolderPath) or the folders cannot be made, with the system's reason.
 void MakeMonthFolder(const QString &folderID);
+// Writes a log's trend file at `path` (TrendDatFilePath of the log), its month folder made first.
+// Throws Failure File, naming the path and the system's reason, when it cannot be written.
+void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &folderID, const QString &path);
 
 // The defaults ClearDatas gives: every header field but LogNo and the `kept` fields (the empty
 // date, dashed identities, 0), every channel field but UpperLimit (-101, empty texts, Unit_l

@@ -15,15 +15,28 @@ QString TrendRecordBase::TrendFilePath() const
     return trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), m_header.LogNo);
 }
 
+void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
+{
+    try {
+        trendlog::WriteTrendFile(file, m_header.FolderID, TrendFilePath());
+        m_trendFileFailure.clear();
+    } catch (const Failure &failure) {
+        m_trendFileFailure = failure.message();
+    }
+}
+
 void TrendRecordBase::storeOnce()
 {
     try {
-        dao::Database db(databasePath());
-        if (isStored(db) || Error())
-            return;
-        storeRecord(db);
-    } catch (const Failure &) {
-        setError(true);
+        // A log whose samples did not reach its trend file would be stored without them.
+        if (!m_trendFileFailure.isEmpty())
+            throw Failure(Failure::Kind::File, m_trendFileFailure);
+        withStoreDatabase([this](dao::Database &db) {
+            if (!isStored(db) && !Error())
+                storeRecord(db);
+        });
+    } catch (const Failure &failure) {
+        failWith(failure.message());
         throw;
     }
 }
@@ -33,12 +46,12 @@ bool TrendRecordBase::isStored(dao::Database &db)
     bool stored = false;
     try {
         stored = trendlog::LogIsStored(db, m_header, logTypes(), ModelName());
-    } catch (const Failure &) {
-        setError(true);
+    } catch (const Failure &failure) {
+        failWith(failure.message());
         return stored;
     }
     if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(TrendFilePath(), modTrendFile::kRecordSize) < 0)
-        setError(true);
+        failWith(QStringLiteral("Cannot read the trend file %1").arg(TrendFilePath()));
     return stored;
 }
 

@@ -23,6 +23,13 @@ public:
     // The log's trend data file (trendlog::TrendDatFilePath); empty when its FolderID is refused.
     QString TrendFilePath() const;
 
+    // Writes the samples of `file` as the log's trend file, with its month folder
+    // (trendlog::WriteTrendFile). When it cannot be written, the reason (the path and the
+    // system's) becomes the TrendFileFailure: the store then fails with it, so that the log is
+    // never stored without its samples.
+    void SaveTrendFile(const modTrendFile::TrendFileWriter &file);
+    const QString &TrendFileFailure() const { return m_trendFileFailure; }
+
 protected:
     TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules);
     ~TrendRecordBase() override = default;
@@ -33,8 +40,8 @@ protected:
     virtual void storeRecord(dao::Database &db) = 0;
 
     // Stores the log once: nothing when it is stored already. The check's failure (query, trend
-    // file) sets Error and stores nothing; a failure of the writer sets Error, leaves nothing stored
-    // and is thrown to the caller.
+    // file) sets Error and stores nothing; a trend file the reader could not write, and a failure of
+    // the writer, set Error, leave nothing stored and are thrown to the caller.
     void storeOnce();
     // The whole records of the trend file. Throws Failure File when it cannot be read.
     qint64 trendFileRecords() const;
@@ -45,11 +52,17 @@ protected:
     // cannot be read.
     modTrendFile::TrendFileReader openTrendFile(qint32 logNo) const;
 
-    // Resets the sample counters of the channels.
-    void clearSampleCounters() { m_sampleCounter.fill(0); }
+    // Resets the per-channel sample counters of the trend file and forgets its failure (ClearDatas).
+    void clearTrendFileState()
+    {
+        m_sampleCounter.fill(0);
+        m_trendFileFailure.clear();
+    }
 
     std::array<qint32, trendlog::kChannelSlots> m_sampleCounter{};
 
 private:
     bool isStored(dao::Database &db);
+
+    QString m_trendFileFailure;
 };

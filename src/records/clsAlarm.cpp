@@ -59,7 +59,7 @@ void clsAlarm::ClearDatas()
     m_dataCount = 0;
     clearHeader({LogBaseInfo::AH1});
     clearChannels(trendlog::kStoredChannels, true);
-    clearSampleCounters();
+    clearTrendFileState();
     for (qint16 i = 0; i < kSampleCount; ++i) {
         std::fill_n(m_samples[i].values.begin(), 4, 0.0f);
         m_samples[i].loFlag = 0;

@@ -55,7 +55,7 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
 }
 
 // Reads the log of one segment, its samples from the same segment. False when its samples could
-// not be read or its trend file could not be written.
+// not be read; a trend file that cannot be written is the record's TrendFileFailure.
 bool clsAlarms::readSegment(const DumpImage &image, qint32 address)
 {
     const QByteArray segment = image.bytes(address, kAlarmSegmentSize);
@@ -75,6 +75,6 @@ bool clsAlarms::readSegment(const DumpImage &image, qint32 address)
     } catch (const Failure &) {
         return false;
     }
-    const QString path = record.TrendFilePath();
-    return !path.isEmpty() && file.commit(path);
+    record.SaveTrendFile(file);
+    return true;
 }

@@ -12,11 +12,12 @@ class clsAlarms : public LogCollection<clsAlarm>
 public:
     // Walks the alarm-trend ring of the image at `path` (ten segments of 0x3000 bytes from
     // 0x10000) and fills the collection: one record per segment in use, its 720 samples written to
-    // the log's trend data file (written anew). A segment whose header is refused leaves no record
-    // and sets Error. True when the ring was walked to its end; false when
-    // the image is not loaded (ImageStatus says why), there is no ring, or a trend file could not be
-    // written. The records read so far stay in the collection. A region without a blank segment is
-    // read whole, from its first segment.
+    // the log's trend data file (written anew, with its month folder). A segment whose header is
+    // refused leaves no record and sets Error; a trend file that cannot be written is that record's
+    // TrendFileFailure. True when the ring was walked to its end; false when the image is not
+    // loaded (ImageStatus says why), there is no ring, or a segment's samples could not be read.
+    // The records read so far stay in the collection. A region without a blank segment is read
+    // whole, from its first segment.
     bool ReadBinaryLog(const QString &path);
 
 private:

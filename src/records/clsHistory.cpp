@@ -254,27 +254,31 @@ qint32 clsHistory::Types() const
 void clsHistory::HistoryUpdate()
 {
     try {
-        dao::Database db(databasePath());
-        dao::Transaction transaction(db);
-        qint32 headSeqNo = -1;
-        try {
-            headSeqNo = FindStoredSeqNo(db);
-        } catch (const Failure &) {
-            setError(true);
-            return;
-        }
-        if (headSeqNo < 0)
-            headSeqNo = qint32(db.nextSeqNo(QStringLiteral("Log_Head")));
-        else
-            db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {headSeqNo, ModelName()});
-        const QDateTime now = logstore::WallClockNow();
-        insertHead(db, headSeqNo, now);
-        insertNewEntries(db, headSeqNo, now);
-        transaction.commit();
-    } catch (const Failure &) {
-        setError(true);
+        withStoreDatabase([this](dao::Database &db) { storeHistory(db); });
+    } catch (const Failure &failure) {
+        failWith(failure.message());
         throw;
     }
+}
+
+void clsHistory::storeHistory(dao::Database &db)
+{
+    dao::Transaction transaction(db);
+    qint32 headSeqNo = -1;
+    try {
+        headSeqNo = FindStoredSeqNo(db);
+    } catch (const Failure &failure) {
+        failWith(failure.message());
+        return;
+    }
+    if (headSeqNo < 0)
+        headSeqNo = qint32(db.nextSeqNo(QStringLiteral("Log_Head")));
+    else
+        db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {headSeqNo, ModelName()});
+    const QDateTime now = logstore::WallClockNow();
+    insertHead(db, headSeqNo, now);
+    insertNewEntries(db, headSeqNo, now);
+    transaction.commit();
 }
 
 qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const

@@ -153,6 +153,8 @@ private:
     // The SeqNo of the stored Log_Head row of the record's identity, model and kind; -1 when there
     // is none. Throws the Failure of the query.
     qint32 FindStoredSeqNo(dao::Database &db) const;
+    // The header replaced (or added) and the new entries added, in one transaction.
+    void storeHistory(dao::Database &db);
     // The Log_Head row, and the detail rows of the entries not stored under it yet; `now` is the
     // time of storing.
     void insertHead(dao::Database &db, qint32 seqNo, const QDateTime &now) const;

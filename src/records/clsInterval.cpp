@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/StatusCode.h"
 #include "core/modBinaryDump.h"
+#include "core/TextResources.h"
 #include "core/modMain.h"
 #include "core/modGasCommon.h"
 #include "core/modTrendFile.h"
@@ -120,7 +121,7 @@ void clsInterval::ClearDatas()
     m_trailerValue = false;
     m_dataCount = 0;
     m_eventCount = 0;
-    clearSampleCounters();
+    clearTrendFileState();
     clearChannels(trendlog::kStoredChannels, false);
     clearHeader();
 }
@@ -516,8 +517,10 @@ void clsInterval::parseTrailer(const BlockBytes &bytes, qint32 &position)
 
 void clsInterval::Update()
 {
-    if (m_header.Sampling == 1 && !m_trailerValue)
+    if (m_header.Sampling == 1 && !m_trailerValue) {
+        setDroppedText(modMain::LoadText(5801, {m_header.Names}));
         return;
+    }
     storeOnce();
 }
 

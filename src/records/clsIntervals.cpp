@@ -45,8 +45,9 @@ private:
     bool readRecord();
     void readHeader();
     void readDataSegment();
-    bool openLog(clsInterval &record);
-    bool closeLog();
+    void openLog(clsInterval &record);
+    // Writes the trend file of the open log; a file that cannot be written fails that log alone.
+    void closeLog();
 
     clsIntervals &m_collection;
     const DumpImage &m_image;
@@ -58,11 +59,9 @@ private:
     qint32 m_position = 0;
     qint16 m_blankCount = 0;
     bool m_finished = false;  // the end of the ring was reached inside a data segment
-    bool m_fileFailed = false;
 
     clsInterval *m_log = nullptr;
     modTrendFile::TrendFileWriter m_file;
-    QString m_filePath;
 };
 
 bool clsIntervals::ReadBinaryLog(const QString &path)
@@ -83,7 +82,7 @@ bool clsIntervals::RingWalk::run()
     m_buffer = m_image.bytes(start, firstBlockEnd - start);
     m_bufferAddress = m_blockAddress = start;
 
-    while (!m_finished && !m_fileFailed) {
+    while (!m_finished) {
         if (!atMark() || !readRecord()) {
             if (fetchNextBlock() == Step::Stop)
                 break;
@@ -94,7 +93,8 @@ bool clsIntervals::RingWalk::run()
             break;
         LetInterfaceBreathe();
     }
-    return closeLog() && !m_fileFailed;
+    closeLog();
+    return true;
 }
 
 clsIntervals::RingWalk::Step clsIntervals::RingWalk::fetchNextBlock()
@@ -133,7 +133,7 @@ void clsIntervals::RingWalk::readHeader()
     const QString key = DumpRecordKey(qint64(m_bufferAddress) + m_position);
     clsInterval &record = m_collection.clearedRecordFor(key);
     if (record.SetHeader(m_buffer, m_position))
-        m_fileFailed = !openLog(record);
+        openLog(record);
     else
         m_collection.dropRefusedRecord(key);
 }
@@ -156,20 +156,16 @@ void clsIntervals::RingWalk::readDataSegment()
     }
 }
 
-bool clsIntervals::RingWalk::openLog(clsInterval &record)
+void clsIntervals::RingWalk::openLog(clsInterval &record)
 {
     m_log = &record;
     m_file = modTrendFile::TrendFileWriter();
-    m_filePath = record.TrendFilePath();
-    return !m_filePath.isEmpty() && m_file.commit(m_filePath);
 }
 
-bool clsIntervals::RingWalk::closeLog()
+void clsIntervals::RingWalk::closeLog()
 {
     if (!m_log)
-        return true;
+        return;
+    m_log->SaveTrendFile(m_file);
     m_log = nullptr;
-    if (!m_file.commit(m_filePath))
-        m_fileFailed = true;
-    return !m_fileFailed;
 }

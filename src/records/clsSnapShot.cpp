@@ -1,6 +1,7 @@
 #include "records/clsSnapShot.h"
 
 #include "core/StatusCode.h"
+#include "core/TextResources.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
@@ -189,57 +190,61 @@ void clsSnapShot::Update()
     case 3: write(kLeakType); return;
     case 4:
     case 5: write(kBenzeneType); return;
-    default: return;
+    default: setDroppedText(modMain::LoadText(5800, {m_header.Names, m_header.LunchBreak})); return;
     }
 }
 
 void clsSnapShot::write(qint32 types)
 {
     try {
-        dao::Database db(databasePath());
-        bool stored = false;
-        try {
-            stored = trendlog::LogIsStored(db, m_header, types, ModelName());
-        } catch (const Failure &) {
-            setError(true);
-            return;
-        }
-        if (stored || Error())
-            return;
-
-        const bool leak = types == kLeakType;
-        logfields::LogHeader header = m_header;
-        header.Dcount = 1;
-        const logstore::RowValues all = trendlog::LogHeadValues(
-            header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true);
-        logstore::RowValues head;
-        for (qsizetype i = 0; i < all.columns().size(); ++i) {
-            if (!leak || !all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
-                head.add(all.columns().at(i), all.values().at(i));
-        }
-
-        logstore::RowValues reading;
-        reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
-            .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
-            .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
-        if (leak)
-            reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
-        reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
-        if (leak)
-            reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
-        trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
-        const Reading &row = m_readings[0];
-        for (int n = 0; n < kStoredGases; ++n) {
-            reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
-                .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
-        }
-        const logstore::DetailRows readingRow{leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot"),
-                                              reading.columns(), 1, [&](qint64) { return reading.values(); }};
-        logstore::StoreLog(db, head, {readingRow});
-    } catch (const Failure &) {
-        setError(true);
+        withStoreDatabase([&](dao::Database &db) { writeOnce(db, types); });
+    } catch (const Failure &failure) {
+        failWith(failure.message());
         throw;
     }
+}
+
+void clsSnapShot::writeOnce(dao::Database &db, qint32 types)
+{
+    bool stored = false;
+    try {
+        stored = trendlog::LogIsStored(db, m_header, types, ModelName());
+    } catch (const Failure &failure) {
+        failWith(failure.message());
+        return;
+    }
+    if (stored || Error())
+        return;
+
+    const bool leak = types == kLeakType;
+    logfields::LogHeader header = m_header;
+    header.Dcount = 1;
+    const logstore::RowValues all = trendlog::LogHeadValues(
+        header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true);
+    logstore::RowValues head;
+    for (qsizetype i = 0; i < all.columns().size(); ++i) {
+        if (!leak || !all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
+            head.add(all.columns().at(i), all.values().at(i));
+    }
+
+    logstore::RowValues reading;
+    reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
+        .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
+        .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
+    if (leak)
+        reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
+    reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
+    if (leak)
+        reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+    trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
+    const Reading &row = m_readings[0];
+    for (int n = 0; n < kStoredGases; ++n) {
+        reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
+            .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
+    }
+    const logstore::DetailRows readingRow{leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot"),
+                                          reading.columns(), 1, [&](qint64) { return reading.values(); }};
+    logstore::StoreLog(db, head, {readingRow});
 }
 
 // ---------------------------------------------------------------- reload

@@ -94,7 +94,9 @@ private:
     const Reading &reading(qint32 row) const;
     Reading &reading(qint32 row);
     static std::size_t slot(qint16 gasNo);
+    // Stores the log as `types` on the store database unless it is stored already.
     void write(qint32 types);
+    void writeOnce(dao::Database &db, qint32 types);
 
     std::vector<Reading> m_readings;
     qint32 m_snapCount = 0;

@@ -314,7 +314,11 @@ void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
     QCOMPARE(import.LastOutcome().records, 3);
     QCOMPARE(import.LastOutcome().failed, 1);
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 1")), 2);
-    QCOMPARE(m_lines.constLast(), line(5421, statuscolour::Red));
+    // The failure line, then the refused log and why.
+    QCOMPARE(m_lines.at(m_lines.size() - 2), line(5421, statuscolour::Red));
+    QVERIFY2(m_lines.constLast().text.startsWith(QStringLiteral("iv15090507_B777 was not stored: refused")),
+             qPrintable(m_lines.constLast().text));
+    QCOMPARE(m_lines.constLast().colour, statuscolour::Red);
 
     // The log ends with the kind's failed finish line; the next line starts a new log.
     QCOMPARE(archives().size(), 1);
@@ -368,7 +372,8 @@ void tst_LogImport::kindReadInPart()
     QVERIFY(!import.LastOutcome().imageRead);
     QCOMPARE(import.LastOutcome().failed, 0);
     QVERIFY(!import.EveryRecordStored());
-    QCOMPARE(m_lines.constLast(), line(failureId, statuscolour::Red));
+    QCOMPARE(m_lines.mid(m_lines.size() - 2), (QList<StatusLine>{line(failureId, statuscolour::Red),
+                                                                 line(5806, statuscolour::Red)}));
     QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SerialNo = 'B777'")), 1);
     const QString kind = alarmEvents ? QStringLiteral("Alarm Events") : QStringLiteral("Trouble Events");
@@ -388,7 +393,7 @@ void tst_LogImport::imageThatCannotBeRead()
             failures << shown;
     QList<StatusLine> expected;
     for (const int id : {5421, 5470, 5426, 5450, 5455, 5478, 5460, 5490})
-        expected << line(id, statuscolour::Red);
+        expected << line(id, statuscolour::Red) << line(5806, statuscolour::Red);
     QCOMPARE(failures, expected);
     QVERIFY(!commLog().filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
 }

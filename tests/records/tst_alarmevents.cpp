@@ -194,7 +194,8 @@ void TestAlarmEvents::headerWithTwoChannels()
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::LEL_hi).toInt(), 0);
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("al07140509_A1234"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::FolderID).toString(), QStringLiteral("03/24"));
-    QVERIFY(QDir(Globals::DataFolder).exists(QStringLiteral("24/03")));
+    // An event log writes no trend file: it makes no month folder.
+    QVERIFY(!QDir(Globals::DataFolder).exists(QStringLiteral("24/03")));
 
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Name).toString(), QStringLiteral("CO"));
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Unit).toString(), QStringLiteral("ppm"));

@@ -344,7 +344,8 @@ void tst_History::headerFields()
     const clsHistory &record = *logs.Item(1);
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("al15130507_A1234"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::FolderID).toString(), QStringLiteral("09/24"));
-    QVERIFY(QFileInfo(Globals::DataFolder + QStringLiteral("/24/09")).isDir());
+    // A history writes no trend file: it makes no month folder.
+    QVERIFY(!QFileInfo::exists(Globals::DataFolder + QStringLiteral("/24/09")));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::LogNo).toInt(), 7);
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::UserID).toString(), QStringLiteral("JOHN"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::StationID).toString(), QString(16, '-'));

@@ -347,7 +347,8 @@ void tst_SnapShots::headerFields()
     QVERIFY(record.ReadBlock(blockOf(header)));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("iv07140309_ABC123"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::FolderID).toString(), QStringLiteral("05/23"));
-    QVERIFY(QFileInfo(Globals::DataFolder + QStringLiteral("/23/05")).isDir());
+    // A snapshot writes no trend file: it makes no month folder.
+    QVERIFY(!QFileInfo::exists(Globals::DataFolder + QStringLiteral("/23/05")));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), kTestDate);
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::LogNo).toInt(), 3);
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::UserID).toString(), QStringLiteral("JOHN"));
@@ -543,7 +544,6 @@ void tst_SnapShots::invalidDate()
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), logfields::EmptyDate());
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("iv01000000_ABC123"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::FolderID).toString(), QStringLiteral("01/00"));
-    QVERIFY(QFileInfo(Globals::DataFolder + QStringLiteral("/00/01")).isDir());
 }
 
 void tst_SnapShots::serialNumberTest_data()
