@@ -144,13 +144,16 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     qint64 firstBlockMs = -1;
     qint64 lastFrameMs = 0;
+    qint64 lastInformationFrameMs = 0;
     int informationFrames = 0;
     QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &emulator, [&](const QByteArray &body) {
         lastFrameMs = clock.elapsed();
         if (body.startsWith("EP,R,") && firstBlockMs < 0)
             firstBlockMs = lastFrameMs;
-        if (firstBlockMs < 0)
+        if (firstBlockMs < 0) {
             ++informationFrames;
+            lastInformationFrameMs = lastFrameMs;
+        }
     });
     clock.start();
     completeDownload->click();
@@ -169,8 +172,10 @@ int main(int argc, char **argv)
     std::printf("%s transfer: %lld frames, %lld bytes, wire %.2f s, command %.2f s, ratio %.3f\n",
                 Globals::CompletelyRead ? "complete" : "fast", static_cast<long long>(frames.size()),
                 static_cast<long long>(allBytes), wire, total, total / wire);
-    std::printf("  information read: %d frames, wire %.2f s, %.2f s\n", informationFrames,
-                InstrumentEmulator::lineSeconds(informationBytes), firstBlockMs / 1000.0);
+    std::printf("  information read: %d frames, wire %.2f s, %.2f s to its last frame\n", informationFrames,
+                InstrumentEmulator::lineSeconds(informationBytes), lastInformationFrameMs / 1000.0);
+    std::printf("  from there to the first block request (latest results stored, the transfer's start pause): "
+                "%.2f s\n", (firstBlockMs - lastInformationFrameMs) / 1000.0);
     std::printf("  transfer (from the first block request to the serial number read again): %.2f s\n",
                 (lastFrameMs - firstBlockMs) / 1000.0);
     std::printf("  imports: %.2f s, %lld logs stored\n", (totalMs - lastFrameMs) / 1000.0, static_cast<long long>(logs));

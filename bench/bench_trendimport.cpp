@@ -1,16 +1,19 @@
 // Imports a full dump image into a new database and reloads its largest interval trend.
 //
 // The image: the interval-trend ring full (a log of 54,001 samples, then shorter logs up to the
-// ring's last block) and all ten alarm trends. The import parses both trend regions, writes their
-// trend files and stores every log, as the download does; the reload loads the long log back.
+// ring's last block) and all ten alarm trends. The download's own imports parse both trend
+// regions, write their trend files and store every log; the reload loads the long log back. The
+// parse alone is timed once more afterwards.
 
 #include "core/Globals.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+#include "pages/LogImport.h"
 #include "records/RecordsFixture.h"
-#include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -85,7 +88,9 @@ double elapsedSeconds(const QElapsedTimer &timer)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     RecordsFixture fixture;
     const DumpImageBuilder builder = fullImage();
     if (!builder.save(fixture.imagePath())) {
@@ -93,18 +98,16 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    uclKvif link;
+    clsInstrument instrument;
+    LogImport import(link, fixture.imagePath(), instrument, {});
     QElapsedTimer timer;
     timer.start();
-    clsIntervals intervals;
-    intervals.ReadBinaryLog(fixture.imagePath());
-    const double intervalParse = elapsedSeconds(timer);
-    for (clsInterval &log : intervals)
-        log.Update();
+    import.ImportIntervalTrends();
+    const qint32 intervalLogs = import.LastOutcome().records;
     const double intervalTotal = elapsedSeconds(timer);
-    clsAlarms alarms;
-    alarms.ReadBinaryLog(fixture.imagePath());
-    for (clsAlarm &log : alarms)
-        log.Update();
+    import.ImportAlarmTrends();
+    const qint32 alarmLogs = import.LastOutcome().records;
     const double total = elapsedSeconds(timer);
 
     timer.restart();
@@ -114,14 +117,20 @@ int main(int argc, char *argv[])
     longest.ReLoad();
     const double reload = elapsedSeconds(timer);
 
-    std::printf("interval logs: %d, alarm trends: %d, stored logs: %lld\n", intervals.Count(), alarms.Count(),
-                RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head")));
-    std::printf("parse interval ring:         %8.3f s\n", intervalParse);
-    std::printf("parse and store interval:    %8.3f s\n", intervalTotal);
-    std::printf("parse and store everything:  %8.3f s (target < 1 s)\n", total);
+    timer.restart();
+    clsIntervals intervals;
+    intervals.ReadBinaryLog(fixture.imagePath());
+    const double intervalParse = elapsedSeconds(timer);
+
+    std::printf("interval logs: %d, alarm trends: %d, stored logs: %lld%s\n", intervalLogs, alarmLogs,
+                RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head")),
+                import.EveryRecordStored() ? "" : " (NOT EVERY LOG STORED)");
+    std::printf("parse interval ring alone:   %8.3f s\n", intervalParse);
+    std::printf("import interval trends:      %8.3f s\n", intervalTotal);
+    std::printf("import both trend kinds:     %8.3f s (target < 0.5 s)\n", total);
     std::printf("reload longest log (%d of %d samples kept, condensed %s): %8.3f s (target < 0.2 s)\n",
                 longest.DataCount(), longest.GasBaseInfo(LogBaseInfo::Dcount).toInt(),
                 Globals::CondensedView ? "on" : "off", reload);
 
-    return 0;
+    return import.EveryRecordStored() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 using namespace commandframe;
 
@@ -81,7 +82,10 @@ uclKvif::uclKvif(QWidget *parent) : QWidget(parent)
     connect(&tmrDenst, &QTimer::timeout, this, &uclKvif::tmrDenst_Timer);
 }
 
-uclKvif::~uclKvif() = default;
+uclKvif::~uclKvif()
+{
+    writeHeldReplyLine();
+}
 
 qint64 uclKvif::TickCount()
 {
@@ -191,7 +195,21 @@ void uclKvif::setConnectStatus(qint32 status)
 
 void uclKvif::AddLog(const QString &text)
 {
+    writeHeldReplyLine();
     commlog::WriteSerialLog(text);
+}
+
+void uclKvif::holdReplyLine(const QString &line)
+{
+    writeHeldReplyLine();
+    m_heldReplyLine = line;
+    QTimer::singleShot(0, this, &uclKvif::writeHeldReplyLine);
+}
+
+void uclKvif::writeHeldReplyLine()
+{
+    if (!m_heldReplyLine.isEmpty())
+        commlog::WriteSerialLog(std::exchange(m_heldReplyLine, QString()));
 }
 
 void uclKvif::postDisconnect()
@@ -491,7 +509,7 @@ void uclKvif::replyLoop(bool infrared)
             continue;
         }
         QByteArray reply = m_receiveText.left(end);
-        AddLog(QStringLiteral(" < ") + commlog::FrameLogText(reply));
+        holdReplyLine(QStringLiteral(" < ") + commlog::FrameLogText(reply));
         m_receiveText.remove(0, end);
         if (answersAnotherCommand(reply)) {
             AddLog(QStringLiteral("<<< Reply to another command >>>"));

@@ -124,7 +124,8 @@ public:
 
     // ------------------------------------------------------------------ sending and receiving
 
-    // Appends one line "hh:mm:ss text" to the communication log.
+    // Appends one line "hh:mm:ss text" to the communication log, after the line of the reply
+    // last cut out when that is still held back.
     void AddLog(const QString &text);
 
     // Sends one frame on the port in use. A frame the port refuses sets Status 7 and does nothing
@@ -330,6 +331,12 @@ private:
     void waitForEvents();
     qint32 waitWhile(qint32 pending, bool stopOnCancel, const std::function<void()> &eachPass);
 
+    // The log line of a reply just cut out is held back until the next line is written (that of
+    // the frame answering it, once the frame is on its way) or the event loop next runs: writing
+    // the file then never delays the instrument's next command. The order of the lines stays.
+    void holdReplyLine(const QString &line);
+    void writeHeldReplyLine();
+
     // Events, posted so that no host handler runs inside the receive path.
     template <typename Emit> void post(Emit emitEvent);
     void postDisconnect();
@@ -379,6 +386,7 @@ private:
     QByteArray m_receiveText;
     QByteArray m_lastInfraredReply;
     bool m_frameStarted = false;
+    QString m_heldReplyLine;
 
     QByteArray m_blockBuffer;
     qint32 m_blockReceived = 0;

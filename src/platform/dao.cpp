@@ -199,6 +199,7 @@ Database::Database(const QString &path, Open mode)
 
 Database::~Database()
 {
+    m_statements.clear();
     // SQLite rolls back a transaction still open when its connection closes.
     m_db.close();
     m_db = QSqlDatabase();
@@ -217,9 +218,31 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
     return query;
 }
 
+QSqlQuery &Database::runCached(const QString &sql, const QVariantList &values)
+{
+    auto statement = m_statements.find(sql);
+    if (statement == m_statements.end()) {
+        if (m_statements.size() >= kCachedStatements)
+            m_statements.clear();
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            fail(QString(), query.lastError());
+        statement = m_statements.insert(sql, query);
+    }
+    QSqlQuery &query = *statement;
+    bindValues(query, values);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        fail(QString(), error);
+    }
+    return query;
+}
+
 void Database::execute(const QString &sql, const QVariantList &values)
 {
-    run(sql, values);
+    runCached(sql, values).finish();
 }
 
 Recordset Database::openRecordset(const QString &sql, const QVariantList &values)
@@ -237,8 +260,10 @@ Statement Database::prepare(const QString &sql)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = run(sql, values);
-    return query.first() ? query.value(0) : QVariant();
+    QSqlQuery &query = runCached(sql, values);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 qint64 Database::nextSeqNo(const QString &table, const QString &keyColumn)

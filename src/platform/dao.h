@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -106,12 +107,19 @@ public:
     bool transactionLost() const { return m_transactionLost; }
 
 private:
+    // Statements run through execute and scalar are prepared once per connection and kept, up to
+    // this many: a store repeats the same few statements for every record.
+    static constexpr qsizetype kCachedStatements = 64;
+
     QSqlQuery run(const QString &sql, const QVariantList &values);
+    // Runs the statement prepared once for `sql`; the caller reads it and finishes it.
+    QSqlQuery &runCached(const QString &sql, const QVariantList &values);
     QString savepointName() const;
     [[noreturn]] void failLostTransaction() const;
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_statements;
     int m_depth = 0;
     bool m_transactionLost = false;
 };

@@ -12,11 +12,12 @@ namespace {
 
 const QString kHeadTable = QStringLiteral("Log_Head");
 
-// " WHERE UserID = ? AND ..." and its values: the condition of the key's Log_Head rows.
+// " WHERE Types = ? AND ..." and its values: the condition of the key's Log_Head rows. Model, the
+// row's last column, is compared last: most rows are passed over before it is read.
 std::pair<QString, QVariantList> keyCondition(const LogKey &key)
 {
-    return {QStringLiteral(" WHERE UserID = ? AND StationID = ? AND Model = ? AND SerialNo = ? AND Types = ?"),
-            {key.UserID, key.StationID, key.Model, key.SerialNo, key.Types}};
+    return {QStringLiteral(" WHERE Types = ? AND SerialNo = ? AND UserID = ? AND StationID = ? AND Model = ?"),
+            {key.Types, key.SerialNo, key.UserID, key.StationID, key.Model}};
 }
 
 // The SeqNo of the key's log, re-dated, or of the new row `head` makes.

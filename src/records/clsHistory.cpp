@@ -285,11 +285,12 @@ qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const
 {
     // A row of SeqNo 0 is never taken as the stored header: nothing stores one, and replacing it
     // would write one.
+    // Model, the row's last column, is compared last: most rows are passed over before it is read.
     const QVariant seqNo = db.scalar(
-        QStringLiteral("SELECT SeqNo FROM Log_Head WHERE UserID = ? AND StationID = ? AND SerialNo = ?"
-                       " AND Model = ? AND Types = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"),
-        {storedIdentity(m_header.UserID, 0), storedIdentity(m_header.StationID, 1),
-         storedIdentity(m_header.SerialNo, 2), ModelName(), Types()});
+        QStringLiteral("SELECT SeqNo FROM Log_Head WHERE Types = ? AND SerialNo = ? AND UserID = ? AND StationID = ?"
+                       " AND Model = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"),
+        {Types(), storedIdentity(m_header.SerialNo, 2), storedIdentity(m_header.UserID, 0),
+         storedIdentity(m_header.StationID, 1), ModelName()});
     return seqNo.isNull() ? -1 : qint32(seqNo.toLongLong());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/SerialPort.h"
 #include "support/InstrumentEmulator.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,17 +47,22 @@ struct LinkFixture
     }
 
     // Forgets what was sent and logged so far.
+    // The frames and the communication log so far are forgotten. The link writes the line of the
+    // reply it took last when the event loop next runs: that line goes too.
     void clearRecords()
     {
+        QCoreApplication::processEvents();
         emulator.clearFrames();
         QFile::remove(logPath());
     }
 
     QString logPath() const { return folder.filePath(QStringLiteral("SerialLog.log")); }
 
-    // The lines of the communication log without their time stamps.
+    // The lines of the communication log without their time stamps, once the event loop has run
+    // (the link writes the line of the reply it took last then).
     QStringList logLines() const
     {
+        QCoreApplication::processEvents();
         QFile file(logPath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
