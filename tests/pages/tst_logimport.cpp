@@ -249,8 +249,8 @@ void tst_LogImport::refusedKind_data()
     QTest::addColumn<int>("completionId");
     QTest::addColumn<bool>("archived");
     QTest::addColumn<QString>("countLine");
-    QTest::newRow("interval trend") << 1 << 5421 << 5420 << true << "Interval Trend: 1 of 1";
-    QTest::newRow("snapshot") << 11 << 5470 << 5469 << false << "Snap Shot: 1 of 2";
+    QTest::newRow("interval trend") << 1 << 5421 << 5420 << true << "Interval Trend: 1 of 2";
+    QTest::newRow("snapshot") << 11 << 5470 << 5469 << false << "Snap Shot: 1 of 3";
     QTest::newRow("alarm trend") << 2 << 5426 << 5425 << true << "Alarm Trend: 1 of 1";
     QTest::newRow("alarm events") << 5 << 5450 << 5449 << false << "Alarm Events: 1 of 1";
     QTest::newRow("trouble events") << 6 << 5455 << 5454 << false << "Trouble Events: 1 of 1";

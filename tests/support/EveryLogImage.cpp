@@ -10,6 +10,16 @@ namespace {
 
 const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
 
+// A bar-hole log: the header of `dates` with the channel codes of a bar-hole log.
+TrendLogHeader barHoleHeader(const QDateTime &dates)
+{
+    TrendLogHeader header = twoGasHeader(dates);
+    header.logNo = 2;
+    for (TrendChannelBlock &channel : header.channels)
+        channel.code |= 0x40;
+    return header;
+}
+
 } // namespace
 
 DumpImageBuilder build()
@@ -21,13 +31,21 @@ DumpImageBuilder build()
         .samples(0, 12, 3)
         .samples(1, 209, 3)
         .event(0, 4, 2)
-        .trailer({channelStatistics(0x20), channelStatistics(0x21)}, kStart.addSecs(30));
+        .trailer({channelStatistics(0x20), channelStatistics(0x21)}, kStart.addSecs(30))
+        .nextBlock()
+        .header(barHoleHeader(kStart.addSecs(600)))
+        .segment()
+        .samples(0, 40, 1)
+        .samples(1, 208, 1)
+        .trailer({channelStatistics(0x60), channelStatistics(0x61)}, kStart.addSecs(610));
     builder.alarmTrend(DumpImageBuilder::alarmSegment(0), twoGasHeader(kStart.addSecs(3600)),
                        AlarmTrendSample{.presence = 0x03, .values = {10, 209, 0xFFFF, 0xFFFF, 250}});
 
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(kStart.addSecs(7200), 0));
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + snapshotimage::kBlockSize,
                                     twoGasHeader(kStart.addSecs(7260), 2));
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + 2 * snapshotimage::kBlockSize,
+                                    twoGasHeader(kStart.addSecs(7320), 4));
 
     eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion, twoGasHeader(kStart.addDays(1)),
                                  {{0x70, 1}, {0x71, 2}});
@@ -54,23 +72,24 @@ DumpImageBuilder build()
 QList<std::pair<QString, int>> expectedRows()
 {
     return {
-        {QStringLiteral("Log_Head"), 10},     {QStringLiteral("Interval_Data"), 0},
+        {QStringLiteral("Log_Head"), 12},     {QStringLiteral("Interval_Data"), 0},
         {QStringLiteral("Interval_Event"), 1}, {QStringLiteral("Alarm_Data"), 0},
         {QStringLiteral("Alarm_Event"), 2},    {QStringLiteral("Trouble_Event"), 1},
         {QStringLiteral("cHistory"), 1},       {QStringLiteral("Bump"), 1},
         {QStringLiteral("Power_Event"), 2},    {QStringLiteral("Setting_Event"), 2},
-        {QStringLiteral("SnapShot"), 1},       {QStringLiteral("Leak"), 1},
+        {QStringLiteral("SnapShot"), 2},       {QStringLiteral("Leak"), 1},
     };
 }
 
 QList<int> expectedLogTypes()
 {
-    return {1, 2, 3, 5, 6, 7, 10, 11, 13, 14};
+    return {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 16};
 }
 
 QStringList expectedTrendFiles()
 {
-    return {QStringLiteral("24/03/al14100507_A1234_T2_L1.Dat"), QStringLiteral("24/03/iv14090507_A1234_T1_L1.Dat")};
+    return {QStringLiteral("24/03/al14100507_A1234_T2_L1.Dat"), QStringLiteral("24/03/iv14090507_A1234_T1_L1.Dat"),
+            QStringLiteral("24/03/iv14091507_A1234_T9_L2.Dat")};
 }
 
 } // namespace everylogimage

@@ -7,9 +7,10 @@
 
 #include <utility>
 
-// A dump image that holds a log of every kind the import reads: an interval trend, an alarm trend,
-// a snapshot and a leak check, alarm and trouble events, a calibration and a bump test, two power
-// events and two setting changes, all of the instrument "A1234" (CH4 0-100 %LEL, O2 0-25.0 vol%).
+// A dump image that holds a log of every kind the import reads: an interval trend and a bar-hole
+// log, an alarm trend, a snapshot, a leak check and a benzene-select snapshot, alarm and trouble
+// events, a calibration and a bump test, two power events and two setting changes, all of the
+// instrument "A1234" (CH4 0-100 %LEL, O2 0-25.0 vol%).
 namespace everylogimage {
 
 DumpImageBuilder build();
