@@ -7,7 +7,9 @@
 #include "pages/StatusColours.h"
 #include "support/EventImageBuilder.h"
 #include "support/EveryLogImage.h"
+#include "support/FileSizeLimit.h"
 #include "support/HistoryImageBuilder.h"
+#include "support/SnapshotImageBuilder.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -24,9 +26,9 @@ struct StatusLine
     bool operator==(const StatusLine &) const = default;
 };
 
-StatusLine line(int id, const QColor &colour)
+StatusLine line(int id, const QColor &colour, const QVariantList &args = {})
 {
-    return {modMain::LoadText(id), colour};
+    return {modMain::LoadText(id, args), colour};
 }
 
 // Start, update and completion lines of the kinds that show them, in import order.
@@ -108,6 +110,11 @@ private slots:
     void kindReadInPart_data();
     void kindReadInPart();
     void imageThatCannotBeRead();
+    void recordsLeftOutKeepTheirImage_data();
+    void recordsLeftOutKeepTheirImage();
+    void imageThatCannotBeKept();
+    void failedCommitLosesTheKind();
+    void dataFolderThatTakesNoFolder();
 
 private:
     LogImport &importer();
@@ -396,6 +403,146 @@ void tst_LogImport::imageThatCannotBeRead()
         expected << line(id, statuscolour::Red) << line(5806, statuscolour::Red);
     QCOMPARE(failures, expected);
     QVERIFY(!commLog().filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
+}
+
+void tst_LogImport::recordsLeftOutKeepTheirImage_data()
+{
+    QTest::addColumn<QString>("leftOut"); // the line that names the record
+    QTest::addColumn<QString>("table");   // where it is not stored
+
+    QTest::newRow("snapshot of an unknown mode") << modMain::LoadText(5800, {QStringLiteral("iv14090507_A1234"), 7})
+                                                 << "SnapShot";
+    QTest::newRow("bar-hole log without a reading")
+        << modMain::LoadText(5801, {QStringLiteral("iv14090507_A1234")}) << "Interval_Event";
+}
+
+// Data the database has no place for is named on both logs, and the image that holds it is kept
+// beside itself under a stamped name; the import counts as complete, so clearing the instrument
+// may go on.
+void tst_LogImport::recordsLeftOutKeepTheirImage()
+{
+    QFETCH(QString, leftOut);
+    QFETCH(QString, table);
+    const QDateTime start(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    DumpImageBuilder builder;
+    if (table == QLatin1String("SnapShot")) {
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(start, 7));
+    } else {
+        TrendLogHeader barHole = twoGasHeader(start);
+        for (TrendChannelBlock &channel : barHole.channels)
+            channel.code |= 0x40;
+        TrendStatistics blank = channelStatistics(0x60);
+        blank.avr = blank.max = blank.min = 0xFFFF;
+        builder.intervalRing(DumpImageBuilder::intervalBlock(0))
+            .header(barHole).segment().samples(0, 40, 1).trailer({blank}, start.addSecs(10));
+    }
+    const QByteArray bytes = builder.bytes();
+    m_fixture->saveImage(builder);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    LogImport &import = importer();
+    QVERIFY(import.ImportAll());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+    QVERIFY(m_lines.contains(StatusLine{leftOut, statuscolour::Rose}));
+    QVERIFY(commLog().contains(QStringLiteral("<<< %1 >>>").arg(leftOut)));
+
+    const QFileInfo kept(import.KeptImage());
+    QCOMPARE(kept.dir(), QFileInfo(m_fixture->imagePath()).dir());
+    QVERIFY(kept.fileName().startsWith(QLatin1String("KVDorin.DAT")));
+    const QDateTime stamp = QDateTime::fromString(kept.fileName().mid(11), QStringLiteral("yyyyMMddHHmmss"));
+    QVERIFY2(stamp >= before.addMSecs(-before.time().msec()) && stamp <= QDateTime::currentDateTime(),
+             qPrintable(kept.fileName()));
+    QCOMPARE(RecordsFixture::readFile(kept.filePath()), bytes);
+    QCOMPARE(m_lines.constLast(), line(5802, statuscolour::Rose, {QDir::toNativeSeparators(kept.filePath())}));
+    // The image itself stays for the next import.
+    QVERIFY(QFileInfo::exists(m_fixture->imagePath()));
+}
+
+// Without the copy, clearing the instrument would lose the record: the import is not complete.
+void tst_LogImport::imageThatCannotBeKept()
+{
+    DumpImageBuilder builder;
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(TrendLogHeader().dates, 9));
+    m_fixture->saveImage(builder);
+    LogImport &import = importer();
+    {
+        // The copy of the 1 MiB image cannot be written whole.
+        const FileSizeLimit full(1000000);
+        QVERIFY(!import.ImportAll());
+    }
+    QVERIFY(import.KeptImage().isEmpty());
+    QCOMPARE(m_lines.constLast().colour, statuscolour::Red);
+    QVERIFY2(m_lines.constLast().text.startsWith(QStringLiteral("The dump image could not be kept as ")),
+             qPrintable(m_lines.constLast().text));
+    QCOMPARE(QDir(m_fixture->path(QString())).entryList({QStringLiteral("KVDorin.DAT?*")}), QStringList());
+}
+
+// A kind whose commit fails keeps none of its records, says why, and counts every record as not
+// stored.
+void tst_LogImport::failedCommitLosesTheKind()
+{
+    DumpImageBuilder builder;
+    for (int k = 0; k < 40; ++k)
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * snapshotimage::kBlockSize,
+                                        twoGasHeader(TrendLogHeader().dates.addSecs(60 * k)));
+    m_fixture->saveImage(builder);
+    LogImport &import = importer();
+    {
+        // The database file cannot grow: the rows wait in the transaction until its commit.
+        const FileSizeLimit full(QFileInfo(Globals::DatabasePath).size());
+        QVERIFY(import.ImportSnapShots());
+    }
+    QCOMPARE(import.LastOutcome().records, 40);
+    QCOMPARE(import.LastOutcome().failed, 40);
+    QVERIFY(!import.EveryRecordStored());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+    QCOMPARE(rows(QStringLiteral("SnapShot")), 0);
+    QCOMPARE(m_lines.at(m_lines.size() - 2), line(5470, statuscolour::Red));
+    QVERIFY2(m_lines.constLast().text.startsWith(QStringLiteral("No log of this kind was saved: ")),
+             qPrintable(m_lines.constLast().text));
+    QVERIFY(!commLog().filter(QRegularExpression(QStringLiteral("^<<< Snap Shot: no record saved: .+ >>>$"))).isEmpty());
+}
+
+// A data folder in which no month folder can be made (here a file in its place; permissions do
+// not stop every user): the logs without a trend file are stored all the same, each trend log
+// fails with the folder and the system's reason.
+void tst_LogImport::dataFolderThatTakesNoFolder()
+{
+    m_fixture->saveImage(everylogimage::build());
+    QVERIFY(QDir(Globals::DataFolder).removeRecursively());
+    {
+        QFile file(Globals::DataFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    LogImport &import = importer();
+    QVERIFY(!import.ImportAll());
+
+    QList<int> stored;
+    dao::Database db(Globals::DatabasePath);
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT Types FROM Log_Head ORDER BY Types"));
+         !head.atEnd(); head.moveNext())
+        stored << int(head.integer("Types"));
+    QList<int> withoutTrendFile = everylogimage::expectedLogTypes();
+    withoutTrendFile.removeIf([](int types) { return types == 1 || types == 2 || types == 9; });
+    QCOMPARE(stored, withoutTrendFile);
+
+    const QString reason = QStringLiteral("Cannot create the trend folder %1: ")
+                               .arg(QDir(Globals::DataFolder).filePath(QStringLiteral("24/03")));
+    // The failing trend kinds each move the communication log aside.
+    QStringList log = commLog();
+    for (const QString &archive : archives())
+        log += fileLines(m_fixture->path(QStringLiteral("Start/ErrorLogs/")) + archive);
+    for (const QString &kind : {QStringLiteral("Interval Trend"), QStringLiteral("Alarm Trend")})
+        QVERIFY2(!log.filter(QRegularExpression(QStringLiteral("^<<< %1 \\d+ L not stored: %2.+ >>>$")
+                                                    .arg(kind, QRegularExpression::escape(reason))))
+                      .isEmpty(),
+                 qPrintable(kind));
+    QVERIFY(log.filter(QStringLiteral("read only in part")).isEmpty());
+    for (const int failed : {5421, 5426}) {
+        const qsizetype at = m_lines.indexOf(line(failed, statuscolour::Red));
+        QVERIFY(at >= 0);
+        QVERIFY2(m_lines.at(at + 1).text.contains(reason), qPrintable(m_lines.at(at + 1).text));
+    }
 }
 
 QTEST_MAIN(tst_LogImport)

@@ -1,0 +1,225 @@
+// An import cut short at a chosen record (a statement the database refuses) or at a trend file that
+// cannot be written leaves no half log, and the next import of the same image completes the
+// database: it then holds what one uninterrupted import stores.
+
+#include "records/RecordsFixture.h"
+
+#include "core/TextResources.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
+#include "pages/LogImport.h"
+#include "records/TrendLog.h"
+#include "support/EveryLogImage.h"
+#include "support/HistoryImageBuilder.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// The image with a log of every kind, and a second calibration of the same instrument: its store
+// replaces the header the first one wrote.
+DumpImageBuilder image()
+{
+    DumpImageBuilder builder = everylogimage::build();
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + 2 * historyimage::kBlockSize,
+                                 twoGasHeader(QDateTime(QDate(2024, 3, 27), QTime(9, 5, 7), Qt::UTC)), "ST0001",
+                                 {{0x61, 0, 51, 0, 0}});
+    return builder;
+}
+
+bool importImage(const QString &imagePath)
+{
+    uclKvif link;
+    clsInstrument instrument;
+    instrument.setSerialNo(QStringLiteral("SN-9"));
+    LogImport import(link, imagePath, instrument, {});
+    return import.ImportAll();
+}
+
+// The Log_Head kinds stored once per instrument, whose Dates is the time of storing.
+const QList<qint64> kDatedAtStoring{3, 5, 6, 7, 10, 14};
+
+// The detail tables, each with the columns that hold the time of storing.
+const QList<std::pair<QString, QStringList>> kDetailTables{
+    {QStringLiteral("Interval_Data"), {}},
+    {QStringLiteral("Interval_Event"), {}},
+    {QStringLiteral("Alarm_Data"), {}},
+    {QStringLiteral("Alarm_Event"), {}},
+    {QStringLiteral("Trouble_Event"), {}},
+    {QStringLiteral("Power_Event"), {}},
+    {QStringLiteral("Setting_Event"), {QStringLiteral("Dates")}},
+    {QStringLiteral("cHistory"), {QStringLiteral("WriteDates")}},
+    {QStringLiteral("Bump"), {QStringLiteral("WriteDates")}},
+    {QStringLiteral("SnapShot"), {QStringLiteral("WriteDates")}},
+    {QStringLiteral("Leak"), {QStringLiteral("WriteDates")}},
+};
+
+// The values of the current row, the columns in `left` left out.
+QString rowText(const dao::Recordset &row, const QStringList &left)
+{
+    QStringList values;
+    for (const QString &column : row.fieldNames()) {
+        if (left.contains(column, Qt::CaseInsensitive))
+            continue;
+        const QVariant value = row.field(column);
+        values << column + QLatin1Char('=') + (value.isNull() ? QStringLiteral("<Null>") : value.toString());
+    }
+    return values.join(QLatin1Char('|'));
+}
+
+// What the database and the trend files hold, one text per row and file, in no particular order
+// of storing: a detail row names its log by identity (kind, identities, model and, for a log
+// stored per date, its date) instead of by SeqNo; the numbers given at storing and the columns
+// that hold the time of storing are left out.
+QStringList content()
+{
+    QStringList texts;
+    dao::Database db(Globals::DatabasePath);
+    QHash<qint64, QString> logOf;
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
+         head.moveNext()) {
+        const bool datedAtStoring = kDatedAtStoring.contains(head.integer(QStringLiteral("Types")));
+        QStringList identity;
+        for (const char *column : {"Types", "UserID", "StationID", "SerialNo", "Model"})
+            identity << head.text(QLatin1String(column));
+        if (!datedAtStoring)
+            identity << head.text(QStringLiteral("Dates"));
+        logOf.insert(head.integer(QStringLiteral("SeqNo")), identity.join(QLatin1Char('/')));
+        const QStringList left = datedAtStoring ? QStringList{"SeqNo", "Dates"} : QStringList{"SeqNo"};
+        texts << QStringLiteral("Log_Head|") + rowText(head, left);
+    }
+    for (const auto &[table, storingTime] : kDetailTables) {
+        for (dao::Recordset row = db.openRecordset(QStringLiteral("SELECT * FROM ") + table); !row.atEnd();
+             row.moveNext()) {
+            texts << table + QLatin1Char('|') + logOf.value(row.integer(QStringLiteral("RelNo")), QStringLiteral("?"))
+                         + QLatin1Char('|') + rowText(row, QStringList{"SeqNo", "RelNo"} + storingTime);
+        }
+    }
+    for (QDirIterator files(Globals::DataFolder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString path = files.next();
+        texts << QStringLiteral("file|") + QDir(Globals::DataFolder).relativeFilePath(path) + QLatin1Char('|')
+                     + QCryptographicHash::hash(RecordsFixture::readFile(path), QCryptographicHash::Sha1).toHex();
+    }
+    texts.sort();
+    return texts;
+}
+
+// Log_Head rows without the rows or trend file that make their log, and detail rows without
+// their Log_Head row.
+QStringList halfLogs()
+{
+    const QList<std::pair<qint64, QString>> detailOfKind{
+        {3, QStringLiteral("cHistory")},      {5, QStringLiteral("Alarm_Event")}, {6, QStringLiteral("Trouble_Event")},
+        {7, QStringLiteral("Power_Event")},   {10, QStringLiteral("Bump")},       {11, QStringLiteral("SnapShot")},
+        {13, QStringLiteral("Leak")},         {14, QStringLiteral("Setting_Event")}, {16, QStringLiteral("SnapShot")}};
+    QStringList found;
+    dao::Database db(Globals::DatabasePath);
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
+         head.moveNext()) {
+        const qint64 seqNo = head.integer(QStringLiteral("SeqNo"));
+        const qint64 types = head.integer(QStringLiteral("Types"));
+        for (const auto &[kind, table] : detailOfKind) {
+            if (kind == types
+                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {seqNo}).toInt() == 0)
+                found << QStringLiteral("log %1 without its %2 rows").arg(seqNo).arg(table);
+        }
+        if (types == 1 || types == 2 || types == 9) {
+            const QString file = trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
+                                                            head.text(QStringLiteral("Names")), qint32(types),
+                                                            qint32(head.integer(QStringLiteral("LogNo"))));
+            if (!QFileInfo(file).isFile())
+                found << QStringLiteral("log %1 without its trend file").arg(seqNo);
+        }
+    }
+    for (const auto &[table, storingTime] : kDetailTables) {
+        const qint64 orphans = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo NOT IN (SELECT SeqNo FROM Log_Head)")
+                                             .arg(table))
+                                   .toLongLong();
+        if (orphans > 0)
+            found << QStringLiteral("%1 rows of %2 without their log").arg(orphans).arg(table);
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_ImportRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cutImportCompletedByTheNext_data();
+    void cutImportCompletedByTheNext();
+
+private:
+    QStringList m_uninterrupted;
+};
+
+void tst_ImportRecovery::initTestCase()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+    RecordsFixture fixture;
+    QVERIFY(importImage(fixture.saveImage(image())));
+    m_uninterrupted = content();
+    QVERIFY(halfLogs().isEmpty());
+}
+
+void tst_ImportRecovery::cutImportCompletedByTheNext_data()
+{
+    QTest::addColumn<QString>("cut");         // a trigger that refuses what the case names
+    QTest::addColumn<QString>("blockedFile"); // a trend file made unwritable: a folder in its place
+
+    const auto refuse = [](const QString &when) {
+        return QStringLiteral("CREATE TRIGGER cut %1 BEGIN SELECT RAISE(ABORT, 'cut'); END").arg(when);
+    };
+    QTest::newRow("a leak check's reading") << refuse(QStringLiteral("BEFORE INSERT ON Leak")) << QString();
+    QTest::newRow("one of the alarm events of a record")
+        << refuse(QStringLiteral("BEFORE INSERT ON Alarm_Event WHEN NEW.GasNo = 1")) << QString();
+    QTest::newRow("a power event after its log was re-dated")
+        << refuse(QStringLiteral("BEFORE INSERT ON Power_Event WHEN NEW.LogCnt = 2")) << QString();
+    QTest::newRow("a calibration entry after its header was replaced")
+        << refuse(QStringLiteral("BEFORE INSERT ON cHistory WHEN NEW.Dates > '2024-03-20'")) << QString();
+    QTest::newRow("a setting change") << refuse(QStringLiteral("BEFORE INSERT ON Setting_Event")) << QString();
+    QTest::newRow("the engine rolls the snapshots back")
+        << QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
+                          "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END")
+        << QString();
+    QTest::newRow("an alarm trend file") << QString() << everylogimage::expectedTrendFiles().constFirst();
+    QTest::newRow("a bar-hole log's trend file") << QString() << everylogimage::expectedTrendFiles().constLast();
+}
+
+void tst_ImportRecovery::cutImportCompletedByTheNext()
+{
+    QFETCH(QString, cut);
+    QFETCH(QString, blockedFile);
+    RecordsFixture fixture;
+    const QString imagePath = fixture.saveImage(image());
+    const QString blocked = QDir(Globals::DataFolder).filePath(blockedFile);
+    if (!cut.isEmpty()) {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(cut);
+    } else {
+        QVERIFY(QDir().mkpath(blocked));
+    }
+
+    QVERIFY(!importImage(imagePath));
+    QCOMPARE(halfLogs(), QStringList());
+    QVERIFY(content() != m_uninterrupted);
+
+    if (!cut.isEmpty()) {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DROP TRIGGER cut"));
+    } else {
+        QVERIFY(QDir(blocked).removeRecursively());
+    }
+    QVERIFY(importImage(imagePath));
+    QCOMPARE(content(), m_uninterrupted);
+}
+
+QTEST_MAIN(tst_ImportRecovery)
+#include "tst_importrecovery.moc"
