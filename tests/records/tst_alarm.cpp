@@ -6,7 +6,9 @@
 #include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
+#include "support/FailureOf.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTest>
@@ -80,6 +82,7 @@ private slots:
     void twoAlarmTrendsOfOneSecondAreOneLog();
     void alarmAndIntervalTrendOfOneSecondAreBothStored();
     void deletedTrendFileSetsError();
+    void unwritableTrendFileFailsItsLogAlone();
     void withoutNamesTheCountStays();
     void samplesHeldInMemoryAreStored();
 
@@ -524,6 +527,41 @@ void tst_Alarm::deletedTrendFileSetsError()
     logs.Item(1)->Update();
     QVERIFY(logs.Item(1)->Error());
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 0);
+}
+
+// A trend file that cannot be written fails its own log, with the path and the system's reason,
+// and no other: the walk goes on and the other logs are stored.
+void tst_Alarm::unwritableTrendFileFailsItsLogAlone()
+{
+    DumpImageBuilder builder;
+    TrendLogHeader later = alarmHeader(1);
+    later.dates = kStart.addSecs(600);
+    builder.alarmTrend(segment(0), alarmHeader(), plainSample()).alarmTrend(segment(1), later, plainSample());
+    QString blocked;
+    {
+        clsAlarms first;
+        QVERIFY(read(builder, first));
+        blocked = first.Item(1)->TrendFilePath();
+    }
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkpath(blocked));
+
+    clsAlarms logs;
+    QVERIFY(read(builder, logs));
+    QCOMPARE(logs.Count(), 2);
+    clsAlarm &failed = *logs.Item(1);
+    QVERIFY2(failed.TrendFileFailure().startsWith(QStringLiteral("Cannot write the trend file %1: ").arg(blocked)),
+             qPrintable(failed.TrendFileFailure()));
+    QVERIFY(failed.TrendFileFailure().size() > blocked.size() + 30);
+    QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
+
+    failed.setInstrument(&m_instrument);
+    QCOMPARE(failureOf([&] { failed.Update(); }), Failure::Kind::File);
+    QVERIFY(failed.Error());
+    QCOMPARE(failed.ErrorText(), failed.TrendFileFailure());
+    logs.Item(2)->Update();
+    QVERIFY(!logs.Item(2)->Error());
+    QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
 }
 
 void tst_Alarm::withoutNamesTheCountStays()

@@ -4,6 +4,7 @@
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTest>
@@ -83,6 +84,8 @@ private slots:
     void trendFileIsWrittenAnew();
     void logOfTheSameSecondKeepsItsOwnFile();
     void logWithoutDataHasAnEmptyFile();
+    void unwritableTrendFileFailsItsLogAlone();
+    void monthFolderMadeWithTheTrendFile();
 
 private:
     bool read(const DumpImageBuilder &builder, clsIntervals &logs);
@@ -735,6 +738,57 @@ void tst_IntervalImage::logWithoutDataHasAnEmptyFile()
     QVERIFY(read(builder, logs));
     QVERIFY(QFileInfo::exists(logs.Item(1)->TrendFilePath()));
     QCOMPARE(QFileInfo(logs.Item(1)->TrendFilePath()).size(), 0);
+}
+
+// A trend file that cannot be written is that log's failure alone: the walk reads the ring on.
+void tst_IntervalImage::unwritableTrendFileFailsItsLogAlone()
+{
+    TrendLogHeader second = standardHeader();
+    second.logNo = 2;
+    second.dates = standardHeader().dates.addDays(1);
+    DumpImageBuilder builder;
+    builder.intervalRing(block(0)).header(standardHeader()).segment().samples(0, 4, 2).nextBlock();
+    builder.intervalRing(block(1)).header(second).segment().samples(0, 9, 3);
+    QString blocked;
+    {
+        clsIntervals first;
+        QVERIFY(read(builder, first));
+        blocked = first.Item(1)->TrendFilePath();
+    }
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkpath(blocked));
+
+    clsIntervals logs;
+    QVERIFY(read(builder, logs));
+    QCOMPARE(logs.Count(), 2);
+    QVERIFY2(logs.Item(1)->TrendFileFailure().startsWith(QStringLiteral("Cannot write the trend file %1: ").arg(blocked)),
+             qPrintable(logs.Item(1)->TrendFileFailure()));
+    QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
+    QCOMPARE(RecordsFixture::readFile(logs.Item(2)->TrendFilePath()).size(), 3 * TrendExpect::kRecordSize);
+}
+
+// The month folder is made with the trend file, not before it; a data folder that cannot hold it
+// fails the log with the folder and the system's reason.
+void tst_IntervalImage::monthFolderMadeWithTheTrendFile()
+{
+    DumpImageBuilder builder;
+    builder.intervalRing(block(0)).header(standardHeader()).segment().samples(0, 4, 2);
+    QVERIFY(QDir(Globals::DataFolder).removeRecursively());
+    QFile inTheWay(Globals::DataFolder);
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+
+    clsIntervals logs;
+    QVERIFY(read(builder, logs));
+    const QString folder = QDir(Globals::DataFolder).filePath(QStringLiteral("24/03"));
+    QVERIFY2(logs.Item(1)->TrendFileFailure().startsWith(QStringLiteral("Cannot create the trend folder %1: ").arg(folder)),
+             qPrintable(logs.Item(1)->TrendFileFailure()));
+
+    QVERIFY(QFile::remove(Globals::DataFolder));
+    clsIntervals again;
+    QVERIFY(read(builder, again));
+    QVERIFY(again.Item(1)->TrendFileFailure().isEmpty());
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 QTEST_GUILESS_MAIN(tst_IntervalImage)

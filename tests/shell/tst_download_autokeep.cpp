@@ -1,0 +1,91 @@
+// The automatic download sequence on an image holding a snapshot the database has no place for:
+// the record is named, the image is kept under a stamped name before the instrument is cleared, and
+// the sequence completes. When the snapshots cannot be saved, the instrument is not cleared.
+
+#include "DownloadFixture.h"
+
+#include "pages/StatusColours.h"
+#include "support/SnapshotImageBuilder.h"
+
+#include <QDir>
+
+using namespace statuscolour;
+
+class tst_DownloadAutoKeep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unknownSnapshotKeepsItsImageBeforeTheClear();
+    void failedCommitSkipsTheClear();
+
+private:
+    static QByteArray imageWithUnknownSnapshot();
+};
+
+QByteArray tst_DownloadAutoKeep::imageWithUnknownSnapshot()
+{
+    DumpImageBuilder builder = everylogimage::build();
+    const QDateTime taken(QDate(2024, 3, 20), QTime(8, 1, 2), Qt::UTC);
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion, twoGasHeader(taken, 200));
+    return builder.bytes();
+}
+
+void tst_DownloadAutoKeep::unknownSnapshotKeepsItsImageBeforeTheClear()
+{
+    const QByteArray image = imageWithUnknownSnapshot();
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tFALSE")}, image);
+    const QDir start(fixture.start.path());
+    QStringList keptWhenCleared;
+    fixture.whenSent("XC,W,", [&] { keptWhenCleared = start.entryList({QStringLiteral("KVDorin.DAT?*")}); });
+    QVERIFY(fixture.open());
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) + fixture.logCount(5511) == 1; }, 25000));
+
+    // Every other log is stored and the instrument is cleared: the sequence completes.
+    QCOMPARE(fixture.logCount(5510), 1);
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
+    QVERIFY(fixture.sent("XC,W,"));
+    QCOMPARE(fixture.shownLines(), QList<StatusLine>{DownloadFixture::line(5410, Olive)});
+
+    // The copy was there before the clear, and holds the image.
+    QCOMPARE(keptWhenCleared.size(), 1);
+    const QString kept = start.filePath(keptWhenCleared.constFirst());
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), image);
+
+    const QString named = modMain::LoadText(5800, {QStringLiteral("iv20080102_A1234"), 200});
+    const QList<StatusLine> &lines = fixture.allLines();
+    QVERIFY(lines.contains(StatusLine{named, Rose}));
+    QVERIFY(lines.contains(DownloadFixture::line(5802, Rose, {QDir::toNativeSeparators(kept)})));
+    const QStringList log = fixture.logLines();
+    QVERIFY(log.contains(QStringLiteral("<<< %1 >>>").arg(named)));
+    QVERIFY(log.indexOf(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5802, {QDir::toNativeSeparators(kept)})))
+            < log.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(
+                                                                          modMain::LoadText(5557).trimmed()))));
+}
+
+void tst_DownloadAutoKeep::failedCommitSkipsTheClear()
+{
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tFALSE")}, imageWithUnknownSnapshot());
+    QVERIFY(fixture.open());
+    // Before the first connection: the engine rolls the snapshots' transaction back, so that their
+    // commit fails.
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
+                                  "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
+    }
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 25000));
+
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("SnapShot")) + DownloadFixture::rows(QStringLiteral("Leak")), 0);
+    QVERIFY(!fixture.sent("XC,W,"));
+    QVERIFY(fixture.sent("RO,W,"));
+    const QList<StatusLine> &lines = fixture.allLines();
+    QVERIFY(lines.contains(DownloadFixture::line(5470, Red)));
+    QVERIFY(lines.contains(DownloadFixture::line(5435, Red)));
+    QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Data removal skipped: not every log was stored >>>")));
+}
+
+QTEST_MAIN(tst_DownloadAutoKeep)
+#include "tst_download_autokeep.moc"
