@@ -151,8 +151,20 @@ bool LogImport::ImportAll()
 
 void LogImport::statusLine(int textId, const QColor &colour, const QVariantList &args) const
 {
-    if (textId != 0 && m_statusLine)
-        m_statusLine(modMain::LoadText(textId, args), colour);
+    if (textId != 0)
+        showLine(modMain::LoadText(textId, args), colour);
+}
+
+void LogImport::showLine(const QString &text, const QColor &colour) const
+{
+    if (m_statusLine)
+        m_statusLine(text, colour);
+}
+
+void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) const
+{
+    showLine(text, colour);
+    m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(text));
 }
 
 template <typename Collection> bool LogImport::import(const KindRules &kind)
@@ -187,8 +199,7 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 
     if (!outcome.complete()) {
         statusLine(kind.failedText, statuscolour::Red);
-        if (m_statusLine)
-            m_statusLine(outcome.reason, statuscolour::Red);
+        showLine(outcome.reason, statuscolour::Red);
     } else if (progress) {
         statusLine(outcome.records > 0 ? kind.completeText : kind.noDataText,
                    outcome.records > 0 ? statuscolour::Green : statuscolour::Rose);
@@ -238,10 +249,7 @@ void LogImport::storeRecord(Record &record, dao::Database &db, const KindRules &
         recordFailed(record, failure, kind, outcome);
     } else if (!record.DroppedText().isEmpty()) {
         ++outcome.dropped;
-        const QString text = record.DroppedText().trimmed();
-        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(text));
-        if (m_statusLine)
-            m_statusLine(text, statuscolour::Rose);
+        reportOnBothLogs(record.DroppedText().trimmed(), statuscolour::Rose);
     }
 }
 
@@ -272,13 +280,11 @@ void LogImport::keepImage()
     else if (wholefile::replace(copy, image.readAll(), &error))
         m_keptImage = copy;
     if (!m_keptImage.isEmpty()) {
-        statusLine(5802, statuscolour::Rose, {shown});
-        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5802, {shown}).trimmed()));
+        reportOnBothLogs(modMain::LoadText(5802, {shown}).trimmed(), statuscolour::Rose);
     } else {
         // Without the copy, clearing the instrument would lose those records.
         m_everyRecordStored = false;
-        statusLine(5803, statuscolour::Red, {shown, error});
-        m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5803, {shown, error}).trimmed()));
+        reportOnBothLogs(modMain::LoadText(5803, {shown, error}).trimmed(), statuscolour::Red);
     }
 }
 

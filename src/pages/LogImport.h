@@ -94,6 +94,10 @@ private:
     // counts as a record not stored.
     void keepImage();
     void statusLine(int textId, const QColor &colour, const QVariantList &args = {}) const;
+    void showLine(const QString &text, const QColor &colour) const;
+    // A line of the import's own: on screen as it stands, in the communication log between "<<< "
+    // and " >>>".
+    void reportOnBothLogs(const QString &text, const QColor &colour) const;
     void finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs);
 
     uclKvif &m_link;
