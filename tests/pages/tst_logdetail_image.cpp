@@ -43,8 +43,8 @@ void tst_LogDetailImage::everyLogOfTheImage()
     // The list letter and the table of each kind the image holds.
     const QMap<int, std::pair<QString, QString>> kinds{
         {1, {"G", "19x6"}},  {2, {"K", "15x6"}},           {3, {"H", "6x4"}}, {5, {"V", "3x4 hidden 1"}},
-        {6, {"W", "2x4 hidden 1"}}, {7, {"P", "3x2"}}, {10, {"b", "6x5"}}, {11, {"c", "10x6"}},
-        {13, {"d", "10x3"}}, {14, {"z", "3x2"}},
+        {6, {"W", "2x4 hidden 1"}}, {7, {"P", "3x2"}}, {9, {"a", "19x6"}}, {10, {"b", "6x5"}},
+        {11, {"c", "10x6"}}, {13, {"d", "10x3"}}, {14, {"z", "3x2"}}, {16, {"e", "10x2"}},
     };
     struct Log
     {
