@@ -11,6 +11,7 @@
 #include "pages/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "records/clsIntervals.h"
+#include "support/BenchMeasures.h"
 #include "support/DumpImageBuilder.h"
 
 #include <QApplication>
@@ -79,12 +80,9 @@ DumpImageBuilder fullImage()
     return builder;
 }
 
-double elapsedSeconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
+
+using benchmeasures::elapsedSeconds;
 
 int main(int argc, char *argv[])
 {
