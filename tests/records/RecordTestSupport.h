@@ -102,6 +102,26 @@ bool importAndStore(const QString &path, const QString &model, clsInstrument &in
     return read;
 }
 
+// Reads the image at `path` into a collection to learn the trend file of its first log, and puts a
+// folder in the place of that file, so that it cannot be written again. Answers the file's path.
+template <typename Collection>
+QString blockFirstTrendFile(const QString &path)
+{
+    Collection logs;
+    logs.ReadBinaryLog(path);
+    const QString blocked = logs.Item(1)->TrendFilePath();
+    if (!QFile::remove(blocked) || !QDir().mkpath(blocked))
+        qFatal("cannot put a folder in the place of %s", qPrintable(blocked));
+    return blocked;
+}
+
+// Whether a record's TrendFileFailure names the trend file at `path` and a reason.
+inline bool namesUnwrittenFile(const QString &failure, const QString &path)
+{
+    const QString head = QStringLiteral("Cannot write the trend file %1: ").arg(path);
+    return failure.startsWith(head) && failure.size() > head.size();
+}
+
 } // namespace recordtest
 
 // The start of the trend logs of the tests and the statistics blocks of their trailers.

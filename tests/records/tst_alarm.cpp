@@ -537,22 +537,13 @@ void tst_Alarm::unwritableTrendFileFailsItsLogAlone()
     TrendLogHeader later = alarmHeader(1);
     later.dates = kStart.addSecs(600);
     builder.alarmTrend(segment(0), alarmHeader(), plainSample()).alarmTrend(segment(1), later, plainSample());
-    QString blocked;
-    {
-        clsAlarms first;
-        QVERIFY(read(builder, first));
-        blocked = first.Item(1)->TrendFilePath();
-    }
-    QVERIFY(QFile::remove(blocked));
-    QVERIFY(QDir().mkpath(blocked));
+    const QString blocked = blockFirstTrendFile<clsAlarms>(m_fixture->saveImage(builder));
 
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
     clsAlarm &failed = *logs.Item(1);
-    QVERIFY2(failed.TrendFileFailure().startsWith(QStringLiteral("Cannot write the trend file %1: ").arg(blocked)),
-             qPrintable(failed.TrendFileFailure()));
-    QVERIFY(failed.TrendFileFailure().size() > blocked.size() + 30);
+    QVERIFY2(namesUnwrittenFile(failed.TrendFileFailure(), blocked), qPrintable(failed.TrendFileFailure()));
     QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
 
     failed.setInstrument(&m_instrument);

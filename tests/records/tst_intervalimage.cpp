@@ -749,20 +749,12 @@ void tst_IntervalImage::unwritableTrendFileFailsItsLogAlone()
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(standardHeader()).segment().samples(0, 4, 2).nextBlock();
     builder.intervalRing(block(1)).header(second).segment().samples(0, 9, 3);
-    QString blocked;
-    {
-        clsIntervals first;
-        QVERIFY(read(builder, first));
-        blocked = first.Item(1)->TrendFilePath();
-    }
-    QVERIFY(QFile::remove(blocked));
-    QVERIFY(QDir().mkpath(blocked));
+    const QString blocked = blockFirstTrendFile<clsIntervals>(m_fixture->saveImage(builder));
 
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QVERIFY2(logs.Item(1)->TrendFileFailure().startsWith(QStringLiteral("Cannot write the trend file %1: ").arg(blocked)),
-             qPrintable(logs.Item(1)->TrendFileFailure()));
+    QVERIFY2(namesUnwrittenFile(logs.Item(1)->TrendFileFailure(), blocked), qPrintable(logs.Item(1)->TrendFileFailure()));
     QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
     QCOMPARE(RecordsFixture::readFile(logs.Item(2)->TrendFilePath()).size(), 3 * TrendExpect::kRecordSize);
 }
