@@ -288,9 +288,9 @@ QStringList Database::columnNames(const QString &table)
     return names;
 }
 
-QString Database::savepointName() const
+QString Database::savepointName(int level)
 {
-    return QStringLiteral("kvdorin%1").arg(m_depth);
+    return QStringLiteral("kvdorin%1").arg(level);
 }
 
 void Database::failLostTransaction() const
@@ -307,7 +307,7 @@ void Database::beginTrans()
     } else if (m_transactionLost) {
         failLostTransaction();
     } else {
-        execute(QStringLiteral("SAVEPOINT ") + savepointName());
+        execute(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));
     }
     ++m_depth;
 }
@@ -318,20 +318,11 @@ void Database::commitTrans()
         throw Failure(Failure::Kind::Invalid, QStringLiteral("No transaction to commit"));
     if (m_transactionLost)
         failLostTransaction();
-    if (m_depth == 1) {
-        if (!m_db.commit())
-            fail(QString(), m_db.lastError());
-    } else {
-        --m_depth;
-        try {
-            execute(QStringLiteral("RELEASE ") + savepointName());
-        } catch (...) {
-            ++m_depth;
-            throw;
-        }
-        return;
-    }
-    m_depth = 0;
+    if (m_depth > 1)
+        execute(QStringLiteral("RELEASE ") + savepointName(m_depth - 1));
+    else if (!m_db.commit())
+        fail(QString(), m_db.lastError());
+    --m_depth;
 }
 
 void Database::rollback()
@@ -348,7 +339,7 @@ void Database::rollback()
         return;
     // Undoes the savepoint's work and ends it; this fails when the engine has already rolled back
     // the whole transaction.
-    const QString name = savepointName();
+    const QString name = savepointName(m_depth);
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("ROLLBACK TO ") + name) || !query.exec(QStringLiteral("RELEASE ") + name))
         m_transactionLost = true;

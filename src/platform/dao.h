@@ -114,7 +114,7 @@ private:
     QSqlQuery run(const QString &sql, const QVariantList &values);
     // Runs the statement prepared once for `sql`; the caller reads it and finishes it.
     QSqlQuery &runCached(const QString &sql, const QVariantList &values);
-    QString savepointName() const;
+    static QString savepointName(int level);
     [[noreturn]] void failLostTransaction() const;
     QString m_path;
     QString m_connection;
