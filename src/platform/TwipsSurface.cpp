@@ -1,11 +1,14 @@
 #include "platform/TwipsSurface.h"
 
+#include "platform/Failure.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPen>
+#include <QPrinter>
 #include <QPolygon>
 
 #include <algorithm>
@@ -102,7 +105,8 @@ void TwipsSurface::end()
 QPainter &TwipsSurface::painter()
 {
     if (!m_painter.isActive()) {
-        m_painter.begin(&m_device);
+        if (!m_painter.begin(&m_device))
+            throw Failure(Failure::Kind::File, QStringLiteral("The printer or page cannot be drawn on"));
         m_painter.setRenderHint(QPainter::TextAntialiasing);
         m_painterFont = false;
     }
@@ -138,6 +142,14 @@ void TwipsSurface::setFontBold(bool bold)
         return;
     m_font.setBold(bold);
     fontChanged();
+}
+
+QPagedPaintDevice &TwipsSurface::pagedDevice() const
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(&m_device);
+    if (!paged)
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("The surface is no printed document"));
+    return *paged;
 }
 
 double TwipsSurface::ScaleWidth() const
@@ -314,6 +326,35 @@ void TwipsSurface::Cls()
     painter().fillRect(QRect(0, 0, m_device.width(), m_device.height()), wincolor::toQColor(m_backColor));
     m_currentX = 0;
     m_currentY = 0;
+}
+
+// ---------------------------------------------------------------- printed document
+
+void TwipsSurface::NewPage()
+{
+    QPagedPaintDevice &paged = pagedDevice();
+    painter(); // the document starts with the first page, drawn on or not
+    if (!paged.newPage())
+        throw Failure(Failure::Kind::File, QStringLiteral("The printer refused a new page"));
+    m_currentX = 0;
+    m_currentY = 0;
+}
+
+bool TwipsSurface::EndDoc()
+{
+    pagedDevice();
+    painter();
+    const bool ended = m_painter.end();
+    const auto *printer = dynamic_cast<const QPrinter *>(&m_device);
+    return ended && !(printer && printer->printerState() == QPrinter::Error);
+}
+
+void TwipsSurface::KillDoc()
+{
+    pagedDevice();
+    if (auto *printer = dynamic_cast<QPrinter *>(&m_device))
+        printer->abort();
+    end();
 }
 
 QImage ScreenImage(int width, int height, quint32 background)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 
+class QPagedPaintDevice;
 class QPaintDevice;
 
 // A drawing surface addressed in twips (1440 to the inch of the device), with the drawing state
@@ -23,8 +24,11 @@ class QPaintDevice;
 //
 // The surface paints on a device it does not own: the persistent image of a picture box (a
 // QImage at the screen's dpi), a printer or PDF page, or a test's image standing for either. Its
-// painter opens with the first drawing call and stays open until end(); on a printer, the host
-// that owns the device starts new pages and ends the document.
+// painter opens with the first drawing call and stays open until end(). On a printer it also
+// starts new pages, ends the document or gives it up.
+//
+// Texts, lines and new pages go through virtual members, so that a test can record what a
+// report asked the surface to draw.
 class TwipsSurface
 {
 public:
@@ -38,7 +42,7 @@ public:
     enum DrawStyle { DrawSolid = 0, DrawDash = 1, DrawDot = 2, DrawDashDot = 3, DrawDashDotDot = 4, DrawNone = 5 };
 
     TwipsSurface(QPaintDevice &device, Kind kind);
-    ~TwipsSurface();
+    virtual ~TwipsSurface();
     TwipsSurface(const TwipsSurface &) = delete;
     TwipsSurface &operator=(const TwipsSurface &) = delete;
 
@@ -88,12 +92,12 @@ public:
     double TextWidth(const QString &text) const;
     double TextHeight(const QString &text) const;
     // Prints the text with its top-left corner at the current position, in the fore colour.
-    void Print(const QString &text, TextEnd end = TextEnd::NextLine);
+    virtual void Print(const QString &text, TextEnd end = TextEnd::NextLine);
 
     // ---------------------------------------------------------------- drawing
     // A line in the fore colour or in the given colour; equal ends draw one point.
     void Line(double x1, double y1, double x2, double y2);
-    void Line(double x1, double y1, double x2, double y2, quint32 color);
+    virtual void Line(double x1, double y1, double x2, double y2, quint32 color);
     // Connected lines through the points, in the given colour: the same pixels as one Line per
     // pair, drawn faster (runs of points within one pixel column are drawn as one stroke).
     void Polyline(std::span<const QPointF> points, quint32 color);
@@ -105,10 +109,25 @@ public:
     // Fills the whole surface with the back colour; the text position returns to the top-left.
     void Cls();
 
+    // ---------------------------------------------------------------- printed document
+    // These need a paged device (a printer or PDF page); any other throws Failure Invalid.
+    // Ends the page and starts the next one; the text position returns to the top-left. Throws
+    // Failure File when the device refuses the page.
+    virtual void NewPage();
+    // Ends the document, which the device then completes (a PDF file is written out). False when
+    // the device reports a failure.
+    bool EndDoc();
+    // Gives the document up (the abort of a print job): nothing more is drawn, and a printer drops
+    // the job. What a PDF device has written stays for its owner to delete.
+    void KillDoc();
+
 private:
+    // Opens the painter on the device when it is not open. Throws Failure File when the device
+    // cannot be painted on (a printer that cannot open its output).
     QPainter &painter();
     const QFontMetricsF &metrics() const;
     void fontChanged();
+    QPagedPaintDevice &pagedDevice() const;
     QPoint toDevice(double x, double y) const;
     void usePen(quint32 color);
     void useBrush();

@@ -4,8 +4,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace dialogs {
 
@@ -202,12 +200,9 @@ std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }
 
-bool choosePrinter(QWidget *parent, QPrinter *printer)
+QVariant ownDialog(const Request &request, const std::function<QVariant()> &show)
 {
-    if (s_script)
-        return s_script->take({Request::Kind::Printer, {}, {}, {}, {}, {}}).toBool();
-    QPrintDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return s_script ? s_script->take(request) : show();
 }
 
 } // namespace dialogs

@@ -4,11 +4,12 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QWidget;
-class QPrinter;
 
 // Every message box and common dialog of the program goes through here, so that a test can
 // answer them from a script and read what was asked.
@@ -44,13 +45,18 @@ FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &
 
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial);
-// Lets the user set up the printer; false when cancelled.
-bool choosePrinter(QWidget *parent, QPrinter *printer);
 
 // "caption|*.csv|caption|*.txt" as a Qt name filter list.
 QString qtFilter(const QString &pipeFilter);
 
 // ---------------------------------------------------------------- test support
+
+struct Request;
+
+// A dialog that a unit of the program builds itself (the printer list): while a Script exists the
+// request is recorded and answered from it (an invalid QVariant when nothing is queued), else
+// `show` shows the dialog and gives its answer.
+QVariant ownDialog(const Request &request, const std::function<QVariant()> &show);
 
 struct Request
 {
@@ -62,11 +68,13 @@ struct Request
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     int filterIndex = 0; // file dialogs: the entry of the filter selected first, from 1
+    QStringList choices{}; // a list to choose from (the printer list)
+    int selected = -1;     // the entry of `choices` selected first; -1 none
 };
 
 // While a Script exists, no dialog is shown: each request is recorded and answered with the next
 // queued answer (a dialogs::Answer for a message box, a path for a file dialog, a QFont, a QColor,
-// a bool for the printer dialog). With nothing queued, a message box answers with its first
+// an index for the printer list). With nothing queued, a message box answers with its first
 // button (Ok, Abort, Yes or Retry) and every other dialog is cancelled.
 class Script
 {

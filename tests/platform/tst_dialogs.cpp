@@ -1,6 +1,5 @@
 #include "platform/dialogs.h"
 
-#include <QPrinter>
 #include <QtTest>
 
 using dialogs::Buttons;
@@ -124,17 +123,23 @@ void TestDialogs::fontColourAndPrinter()
     const QFont chosen(QStringLiteral("Courier"), 14);
     script.answer(chosen);
     script.answer(QColor(Qt::red));
-    script.answer(true);
+    script.answer(1);
     const QFont initial(QStringLiteral("Helvetica"), 9);
-    QPrinter printer(QPrinter::ScreenResolution);
+    Request printerList;
+    printerList.kind = Request::Kind::Printer;
+    printerList.choices = QStringList{QStringLiteral("Office"), QStringLiteral("PDF")};
+    printerList.selected = 0;
+    int shown = 0;
+    const auto show = [&shown] { ++shown; return QVariant(0); };
 
     QCOMPARE(dialogs::chooseFont(nullptr, initial), std::optional<QFont>(chosen));
     QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::optional<QColor>(QColor(Qt::red)));
-    QVERIFY(dialogs::choosePrinter(nullptr, &printer));
+    QCOMPARE(dialogs::ownDialog(printerList, show), QVariant(1));
     // Nothing queued: every dialog is cancelled.
     QCOMPARE(dialogs::chooseFont(nullptr, initial), std::nullopt);
     QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::nullopt);
-    QVERIFY(!dialogs::choosePrinter(nullptr, &printer));
+    QVERIFY(!dialogs::ownDialog(printerList, show).isValid());
+    QCOMPARE(shown, 0); // a scripted dialog is never shown
 
     const QList<Request> &requests = script.requests();
     QCOMPARE(requests.size(), 6);
@@ -143,6 +148,8 @@ void TestDialogs::fontColourAndPrinter()
     QCOMPARE(requests.at(1).kind, Request::Kind::Colour);
     QCOMPARE(requests.at(1).text, QColor(Qt::blue).name());
     QCOMPARE(requests.at(2).kind, Request::Kind::Printer);
+    QCOMPARE(requests.at(2).choices, printerList.choices);
+    QCOMPARE(requests.at(2).selected, 0);
 }
 
 void TestDialogs::innerScriptTakesOverAndHandsBack()

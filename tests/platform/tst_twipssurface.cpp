@@ -1,9 +1,11 @@
 #include "platform/TwipsSurface.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
+#include "support/FailureOf.h"
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +69,10 @@ private slots:
     void clsFillsTheBackColour();
     void endedSurfaceLeavesCopiesAlone();
     void printerPageIsItsPrintableArea();
+    void newPageStartsAtTheTop();
+    void endedDocumentIsWritten();
+    void pagedCallsNeedAPagedDevice();
+    void outputThatCannotOpenFails();
 };
 
 void TestTwipsSurface::scaleFollowsTheDevice_data()
@@ -351,6 +357,83 @@ void TestTwipsSurface::printerPageIsItsPrintableArea()
     surface.Print(QStringLiteral("page"));
     surface.end();
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("page.pdf"))).size() > 0);
+}
+
+namespace {
+
+// A PDF printer writing to `path`.
+void toPdf(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+int pdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+} // namespace
+
+void TestTwipsSurface::newPageStartsAtTheTop()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, path);
+    TwipsSurface surface(printer, TwipsSurface::Kind::Printer);
+    surface.setCurrentX(500);
+    surface.setCurrentY(700);
+    surface.Print(QStringLiteral("first"));
+    surface.NewPage();
+    QCOMPARE(surface.CurrentX(), 0.0);
+    QCOMPARE(surface.CurrentY(), 0.0);
+    surface.NewPage(); // an empty page in between is still a page
+    surface.Print(QStringLiteral("third"));
+    QVERIFY(surface.EndDoc());
+    QCOMPARE(pdfPages(path), 3);
+}
+
+void TestTwipsSurface::endedDocumentIsWritten()
+{
+    QTemporaryDir dir;
+    const QString ended = dir.filePath(QStringLiteral("ended.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, ended);
+        TwipsSurface surface(printer, TwipsSurface::Kind::Printer);
+        QVERIFY(surface.EndDoc()); // nothing drawn: still one page
+    }
+    QCOMPARE(pdfPages(ended), 1);
+
+    // A document given up draws nothing more; its owner deletes what a PDF device wrote.
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, dir.filePath(QStringLiteral("killed.pdf")));
+    TwipsSurface surface(printer, TwipsSurface::Kind::Printer);
+    surface.Print(QStringLiteral("given up"));
+    surface.KillDoc();
+    QVERIFY(!printer.paintingActive());
+}
+
+void TestTwipsSurface::pagedCallsNeedAPagedDevice()
+{
+    QImage image = imageAt(96);
+    TwipsSurface surface(image, TwipsSurface::Kind::Screen);
+    QCOMPARE(failureOf([&] { surface.NewPage(); }), Failure::Kind::Invalid);
+    QCOMPARE(failureOf([&] { surface.EndDoc(); }), Failure::Kind::Invalid);
+    QCOMPARE(failureOf([&] { surface.KillDoc(); }), Failure::Kind::Invalid);
+}
+
+void TestTwipsSurface::outputThatCannotOpenFails()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, dir.filePath(QStringLiteral("missing/folder/page.pdf")));
+    TwipsSurface surface(printer, TwipsSurface::Kind::Printer);
+    QCOMPARE(failureOf([&] { surface.Print(QStringLiteral("page")); }), Failure::Kind::File);
 }
 
 QTEST_MAIN(TestTwipsSurface)

@@ -1,0 +1,200 @@
+#include "platform/PrintDocument.h"
+#include "platform/Printers.h"
+#include "support/FailureOf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using printers::Printer;
+
+namespace {
+
+QStringList pdfFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void printOnePage(PrintDocument &document)
+{
+    document.surface().Print(QStringLiteral("a page"));
+    document.EndDoc();
+}
+
+} // namespace
+
+class TestPrinters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void standInsReplaceTheListAndComeBack();
+    void lastMatchingNameWins_data();
+    void lastMatchingNameWins();
+    void environmentAddsThePdfPrinter();
+    void standInWritesEachJobAsANewFile();
+    void givenUpDocumentLeavesNoFile();
+    void namedFileReplacedOnlyWhenEnded();
+    void namedFileNotReplacedUnlessAgreed();
+    void folderThatCannotBeWrittenFails();
+    void orientationReachesThePage();
+};
+
+void TestPrinters::standInsReplaceTheListAndComeBack()
+{
+    const QStringList before = printers::Names();
+    const QString currentBefore = printers::CurrentName();
+    {
+        printers::StandIns standIns({{QStringLiteral("A"), QStringLiteral("/tmp/a")}, {QStringLiteral("B"), QStringLiteral("/tmp/b")}},
+                                    QStringLiteral("B"));
+        QCOMPARE(printers::Names(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        QCOMPARE(printers::CurrentName(), QStringLiteral("B"));
+        QVERIFY(printers::Installed().at(0).isStandIn());
+        printers::setCurrentName(QStringLiteral("A"));
+        {
+            printers::StandIns none({}, QString());
+            QVERIFY(printers::Installed().isEmpty());
+            QCOMPARE(printers::CurrentName(), QString());
+        }
+        QCOMPARE(printers::CurrentName(), QStringLiteral("A"));
+        QCOMPARE(printers::Names().size(), 2);
+    }
+    QCOMPARE(printers::Names(), before);
+    QCOMPARE(printers::CurrentName(), currentBefore);
+}
+
+void TestPrinters::lastMatchingNameWins_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    const QStringList list{QStringLiteral("Office"), QStringLiteral("PDF"), QStringLiteral("Office")};
+    QTest::newRow("twice") << list << QStringLiteral("Office") << 2;
+    QTest::newRow("once") << list << QStringLiteral("PDF") << 1;
+    QTest::newRow("case counts") << list << QStringLiteral("office") << -1;
+    QTest::newRow("empty list") << QStringList() << QStringLiteral("PDF") << -1;
+}
+
+void TestPrinters::lastMatchingNameWins()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QList<Printer> list;
+    for (const QString &each : names)
+        list.append({each, {}});
+    QCOMPARE(printers::LastIndexOf(list, name), index);
+}
+
+void TestPrinters::environmentAddsThePdfPrinter()
+{
+    QTemporaryDir dir;
+    qputenv("KVDORIN_PDF_PRINTER", dir.path().toUtf8());
+    const QList<Printer> list = printers::Installed();
+    qunsetenv("KVDORIN_PDF_PRINTER");
+    QVERIFY(!list.isEmpty());
+    QCOMPARE(list.last().name, QStringLiteral("PDF"));
+    QCOMPARE(list.last().pdfFolder, dir.path());
+}
+
+void TestPrinters::standInWritesEachJobAsANewFile()
+{
+    QTemporaryDir dir;
+    const Printer standIn{QStringLiteral("PDF"), dir.path()};
+    for (int job = 0; job < 2; ++job) {
+        PrintDocument document(standIn, PrintDocument::Orientation::Portrait);
+        printOnePage(document);
+        QVERIFY(document.filePath().endsWith(QStringLiteral(".pdf")));
+        QVERIFY(contents(document.filePath()).startsWith("%PDF"));
+    }
+    const QStringList files = pdfFiles(dir.path());
+    QCOMPARE(files.size(), 2); // two reports, no temporary file left
+    for (const QString &file : files)
+        QVERIFY(file.startsWith(QStringLiteral("Report-")));
+}
+
+void TestPrinters::givenUpDocumentLeavesNoFile()
+{
+    QTemporaryDir dir;
+    {
+        PrintDocument document({QStringLiteral("PDF"), dir.path()}, PrintDocument::Orientation::Portrait);
+        document.surface().Print(QStringLiteral("half a report"));
+        document.KillDoc();
+    }
+    {
+        PrintDocument document({QStringLiteral("PDF"), dir.path()}, PrintDocument::Orientation::Portrait);
+        document.surface().Print(QStringLiteral("never ended"));
+    }
+    QCOMPARE(pdfFiles(dir.path()), QStringList());
+}
+
+void TestPrinters::namedFileReplacedOnlyWhenEnded()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Report.pdf"));
+    write(path, "old report");
+    {
+        PrintDocument document(path, true, PrintDocument::Orientation::Portrait);
+        document.surface().Print(QStringLiteral("failed on the way"));
+        document.KillDoc();
+    }
+    QCOMPARE(contents(path), QByteArray("old report"));
+    PrintDocument document(path, true, PrintDocument::Orientation::Portrait);
+    printOnePage(document);
+    QCOMPARE(document.filePath(), path);
+    QVERIFY(contents(path).startsWith("%PDF"));
+    QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
+}
+
+void TestPrinters::namedFileNotReplacedUnlessAgreed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Report.pdf"));
+    PrintDocument document(path, false, PrintDocument::Orientation::Portrait);
+    write(path, "written meanwhile");
+    document.surface().Print(QStringLiteral("report"));
+    QCOMPARE(failureOf([&] { document.EndDoc(); }), Failure::Kind::File);
+    QCOMPARE(contents(path), QByteArray("written meanwhile"));
+    QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
+}
+
+void TestPrinters::folderThatCannotBeWrittenFails()
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("file"));
+    write(notAFolder, "a file where a folder should be");
+    QCOMPARE(failureOf([&] { PrintDocument({QStringLiteral("PDF"), notAFolder}, PrintDocument::Orientation::Portrait); }),
+             Failure::Kind::File);
+    QCOMPARE(failureOf([&] {
+                 PrintDocument(notAFolder + QStringLiteral("/Report.pdf"), false, PrintDocument::Orientation::Portrait);
+             }),
+             Failure::Kind::File);
+}
+
+void TestPrinters::orientationReachesThePage()
+{
+    QTemporaryDir dir;
+    for (const auto orientation : {PrintDocument::Orientation::Portrait, PrintDocument::Orientation::Landscape}) {
+        PrintDocument document({QStringLiteral("PDF"), dir.path()}, orientation);
+        const TwipsSurface &surface = document.surface();
+        QCOMPARE(surface.ScaleWidth() > surface.ScaleHeight(), orientation == PrintDocument::Orientation::Landscape);
+        document.KillDoc();
+    }
+}
+
+QTEST_MAIN(TestPrinters)
+#include "tst_printers.moc"
