@@ -1,0 +1,187 @@
+#include "print/BrowseTableReport.h"
+
+#include "core/TextResources.h"
+#include "core/modGasCommon.h"
+#include "platform/Failure.h"
+#include "platform/FlexGrid.h"
+#include "platform/TwipsSurface.h"
+#include "platform/wincolor.h"
+#include "print/PrintJob.h"
+#include "print/ReportPage.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "records/clsSnapShot.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kLastColumn = ReportPage::kColumns - 1;
+constexpr int kAlarmMomentLine = 360; // data line 360 (from 0) is the row of the alarm moment
+const QString kNoCaption = QStringLiteral("----(---)");
+
+// How one kind's table is laid out.
+struct TableLayout
+{
+    QVariantList heading;
+    std::function<void(ReportPage &)> dataAlignment;
+    // The cells printed of each data row.
+    std::function<int()> cells;
+    bool alignByColour = false;       // interval trend
+    bool ruleUnderAlarmMoment = false; // alarm trend
+};
+
+[[noreturn]] void missing(const QString &what)
+{
+    throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(what));
+}
+
+template <typename Record>
+const Record &loaded(const Record *record)
+{
+    if (!record)
+        missing(QStringLiteral("log"));
+    return *record;
+}
+
+QVariantList gasCaptions(const GasChannelRecord &record, QVariantList heading)
+{
+    for (qint16 channel = 0; channel < 5; ++channel)
+        heading << modGasCommon::GasCaption(&record, channel);
+    return heading;
+}
+
+QVariantList gridRow(const FlexGrid &grid, int row, int cells)
+{
+    QVariantList values;
+    values.reserve(cells);
+    for (int col = 0; col < cells; ++col)
+        values << grid.TextMatrix(row, col);
+    return values;
+}
+
+// A cell the window has coloured: a colour of its own other than 0.
+bool isColoured(const FlexGrid &grid, int row, int col)
+{
+    const QColor colour = grid.CellBackColor(row, col);
+    return colour.isValid() && wincolor::fromQColor(colour) != 0;
+}
+
+QString text(int id)
+{
+    return modMain::LoadText(id);
+}
+
+auto fixedCells(int count)
+{
+    return [count] { return count; };
+}
+
+auto leftAligned(std::initializer_list<int> columns)
+{
+    return [list = std::vector<int>(columns)](ReportPage &page) {
+        for (const int col : list)
+            page.setAlignment(col, col, 0);
+    };
+}
+
+// The first channel 0 to 5 of a benzene-select log with a caption; 6 when none has one.
+qint16 benzeneChannel(const clsSnapShot &record)
+{
+    qint16 channel = 0;
+    while (channel < 6 && modGasCommon::GasCaption(&record, channel) == kNoCaption)
+        ++channel;
+    return channel;
+}
+
+TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
+{
+    const PrintJob &job = page.job();
+    const QVariantList numberAndDate{text(5620), text(5621)};
+    switch (job.DataType) {
+    case 1:
+        return {gasCaptions(loaded(job.IntervalData), numberAndDate),
+                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), true, false};
+    case 3:
+    case 10: {
+        page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
+                            std::nearbyint(page.surface().ScaleWidth()));
+        const QVariantList heading{text(5620), text(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
+                                   QStringLiteral("Ch3"), QStringLiteral("Ch4")};
+        return {heading, leftAligned({1, 2}), fixedCells(job.DataType == 3 ? 8 : 7)};
+    }
+    case 11:
+        page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
+        return {gasCaptions(loaded(job.SnapData), {text(5620), text(5610), text(5609), text(5621)}),
+                leftAligned({3}), fixedCells(9)};
+    case 16: {
+        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
+        const clsSnapShot &record = loaded(job.SnapData);
+        const QVariantList heading{text(5620), text(5610), text(5609), text(5621), text(5690),
+                                   modGasCommon::GasCaption(&record, benzeneChannel(record))};
+        return {heading, leftAligned({3}), fixedCells(6)};
+    }
+    case 13: {
+        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.35, 0.45, 0.58, 0.71, 0.84, 1.0});
+        const auto width = [&grid] { return grid.Cols() == 8 || grid.Cols() == 7 ? grid.Cols() : 6; };
+        return {gridRow(grid, 0, width()), leftAligned({1, 2, 4}), width};
+    }
+    case 14:
+        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
+        return {gridRow(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4)};
+    default:
+        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), false, true};
+    }
+}
+
+// Before each line of an interval trend: the cells the window has coloured left-aligned, the
+// others centred.
+void alignByColour(ReportPage &page, const FlexGrid &grid, int row)
+{
+    for (int col = 0; col < grid.Cols(); ++col) {
+        if (col > kLastColumn)
+            throw Failure(Failure::Kind::OutOfRange, QStringLiteral("The table has more columns than a page holds"));
+        page.setAlignment(col, col, isColoured(grid, row, col) ? 0 : 1);
+    }
+}
+
+// The rule under the alarm moment: at the position itself, not 30 twips below.
+void alarmMomentRule(TwipsSurface &surface)
+{
+    surface.setCurrentX(0);
+    surface.Line(0, surface.CurrentY(), surface.ScaleWidth(), surface.CurrentY());
+    surface.setCurrentX(surface.ScaleWidth());
+}
+
+} // namespace
+
+void PrintBrowseTable(ReportPage &page)
+{
+    const PrintJob &job = page.job();
+    if (!job.frmObj.vfgBrowse)
+        missing(QStringLiteral("table"));
+    const FlexGrid &grid = *job.frmObj.vfgBrowse;
+
+    page.setColumnEdges(0, {0.02, 0.05, 0.25, 0.37, 0.52, 0.67, 0.82, 0.97, 1.0});
+    page.setAlignment(0, kLastColumn, 1);
+    page.surface().setForeColor(0);
+    page.BlankRow();
+    page.BlankRow();
+
+    const TableLayout layout = layoutOf(page, grid);
+    page.StartTable([&page, &layout](bool) {
+        page.setAlignment(0, kLastColumn, 1);
+        page.PrintRow(layout.heading);
+        page.ThinRule();
+        layout.dataAlignment(page);
+    });
+    for (int row = 1; row < grid.Rows(); ++row) {
+        page.BeforeDataRow();
+        if (layout.alignByColour)
+            alignByColour(page, grid, row);
+        page.PrintRow(gridRow(grid, row, layout.cells()));
+        if (layout.ruleUnderAlarmMoment && row - 1 == kAlarmMomentLine)
+            alarmMomentRule(page.surface());
+    }
+}

@@ -1,0 +1,172 @@
+#include "print/EventTableReport.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modGasCommon.h"
+#include "platform/Failure.h"
+#include "platform/TwipsSurface.h"
+#include "platform/dao.h"
+#include "platform/locale.h"
+#include "print/PrintJob.h"
+#include "print/ReportPage.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kLastColumn = ReportPage::kColumns - 1;
+
+enum class EventKind { Alarm = 5, Trouble = 6, Power = 7, Sensor = 8 };
+
+// How one kind's table is read and laid out.
+struct EventTable
+{
+    QString table;
+    QVariantList heading;
+    int headingColumns; // the columns whose alignment the heading sets
+    // The alignment of the data lines; `repeated` for the heading of a later page.
+    std::function<void(ReportPage &, bool repeated)> dataAlignment;
+    std::function<QVariantList(const dao::Recordset &, qint64 number)> row;
+};
+
+QString dateText(const dao::Recordset &rows)
+{
+    return userlocale::generalDateText(rows.date(QStringLiteral("Dates")));
+}
+
+QString eventName(const dao::Recordset &rows)
+{
+    const QVariant code = rows.field(QStringLiteral("Alarm_Type"));
+    return code.isNull() ? QString() : modGasCommon::EventName(qint32(code.toLongLong()));
+}
+
+QString powerText(const dao::Recordset &rows)
+{
+    const QVariant on = rows.field(QStringLiteral("Power_Type"));
+    return !on.isNull() && on.toLongLong() != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+EventTable gasEvents(EventKind kind)
+{
+    const QString gasHeading = kind == EventKind::Alarm ? QStringLiteral("Gas") : QStringLiteral("Gas/Body");
+    return {kind == EventKind::Alarm ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event"),
+            {modMain::LoadText(5620), modMain::LoadText(5621), gasHeading, QStringLiteral("Event")},
+            ReportPage::kColumns,
+            [](ReportPage &page, bool repeated) {
+                page.setAlignment(0, kLastColumn, 0);
+                page.setAlignment(0, 0, 1);
+                // The gas column stands centred on the pages after the first.
+                if (repeated)
+                    page.setAlignment(2, 2, 1);
+            },
+            [](const dao::Recordset &rows, qint64 number) {
+                return QVariantList{number, dateText(rows), rows.field(QStringLiteral("GasName")), eventName(rows)};
+            }};
+}
+
+EventTable powerEvents()
+{
+    return {QStringLiteral("Power_Event"),
+            {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("Power")},
+            3,
+            [](ReportPage &page, bool) {
+                page.setAlignment(0, 0, 1);
+                page.setAlignment(1, 2, 0);
+            },
+            [](const dao::Recordset &rows, qint64 number) {
+                return QVariantList{number, dateText(rows), powerText(rows)};
+            }};
+}
+
+EventTable sensorHistory()
+{
+    return {QStringLiteral("SensorHistory"),
+            {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
+             QStringLiteral("FullScale")},
+            ReportPage::kColumns,
+            [](ReportPage &page, bool) {
+                page.setAlignment(0, kLastColumn, 0);
+                page.setAlignment(0, 0, 1);
+                page.setAlignment(4, 4, 1);
+            },
+            [](const dao::Recordset &rows, qint64 number) {
+                return QVariantList{number, dateText(rows), rows.field(QStringLiteral("SensorNo")),
+                                    rows.field(QStringLiteral("gasName")), rows.field(QStringLiteral("FullScale"))};
+            }};
+}
+
+EventTable tableOf(EventKind kind)
+{
+    switch (kind) {
+    case EventKind::Alarm:
+    case EventKind::Trouble: return gasEvents(kind);
+    case EventKind::Power: return powerEvents();
+    case EventKind::Sensor: return sensorHistory();
+    }
+    return powerEvents();
+}
+
+void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
+{
+    page.setAlignment(0, 2, 1);
+    page.PrintRow({modMain::LoadText(5604), QString(), modMain::LoadText(5605)});
+    page.setAlignment(0, 2, 0);
+    page.ThinRule();
+    page.BlankRow();
+    page.PrintRow({modMain::LoadText(5608), QString(), head.field(QStringLiteral("SerialNo"))});
+    page.PrintRow({modMain::LoadText(5609), QString(), head.field(QStringLiteral("StationID"))});
+    page.PrintRow({modMain::LoadText(5610), QString(), head.field(QStringLiteral("UserID"))});
+    page.PrintRow({modMain::LoadText(5668), QString(), dateText(head)});
+    page.BlankRow();
+    page.BlankRow();
+}
+
+// Newest first; rows of the same moment in the reverse of their stored order.
+QString eventsStatement(dao::Database &db, const QString &table)
+{
+    const bool keyed = db.columnNames(table).contains(QStringLiteral("SeqNo"), Qt::CaseInsensitive);
+    return QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC%2")
+        .arg(table, keyed ? QStringLiteral(", SeqNo DESC") : QString());
+}
+
+void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, qint64 logNo)
+{
+    // The program never creates the sensor-history table; a database may hold one.
+    if (!db.tableExists(table.table))
+        return;
+    dao::Recordset rows = db.openRecordset(eventsStatement(db, table.table), {logNo});
+    if (rows.atEnd())
+        return;
+    page.StartTable([&page, &table](bool repeated) {
+        page.setAlignment(0, table.headingColumns - 1, 1);
+        page.PrintRow(table.heading);
+        table.dataAlignment(page, repeated);
+        page.ThinRule();
+    });
+    for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
+        page.BeforeDataRow();
+        page.PrintRow(table.row(rows, number));
+    }
+}
+
+} // namespace
+
+void PrintEventTable(ReportPage &page)
+{
+    const PrintJob &job = page.job();
+    page.setColumnEdges(0, {0.02, 0.1, 0.25, 0.45, 0.65, 0.9, 1.0});
+    page.setAlignment(0, kLastColumn, 3);
+    page.surface().setForeColor(0);
+    page.BlankRow();
+    page.BlankRow();
+    if (job.DataType < qint32(EventKind::Alarm) || job.DataType > qint32(EventKind::Sensor))
+        return;
+
+    dao::Database db(Globals::DatabasePath);
+    const dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
+                                                 {job.SeqNo, job.ModelName});
+    if (head.atEnd())
+        throw Failure(Failure::Kind::NotFound, modMain::LoadText(5353));
+    printHeaderBlock(page, head);
+    printEvents(page, db, tableOf(EventKind(job.DataType)), head.integer(QStringLiteral("SeqNo")));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+class TwipsSurface;
+struct PrintJob;
+
+// The graph page of a trend job (PrintType not 0): the print graph, filled from the job's record
+// before the printer is chosen (so a trend that cannot be drawn fails before anything is asked),
+// then drawn onto the page below the title and summary, in the band from 40 % to 85 % of the
+// printable height and from 2 % to 97 % of the printable width.
+class GraphBand
+{
+public:
+    // Fills the graph. Throws Failure when the trend cannot be filled in.
+    explicit GraphBand(const PrintJob &job);
+    ~GraphBand();
+    GraphBand(const GraphBand &) = delete;
+    GraphBand &operator=(const GraphBand &) = delete;
+
+    void Draw(TwipsSurface &page);
+};

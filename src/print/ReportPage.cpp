@@ -1,0 +1,133 @@
+#include "print/ReportPage.h"
+
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "platform/Failure.h"
+#include "platform/TwipsSurface.h"
+#include "print/PageTitle.h"
+
+namespace {
+
+constexpr double kRuleGap = 30;
+constexpr int kThinPen = 1;
+constexpr int kClosingPen = 4;
+constexpr double kFullPage = 0.95;    // a table goes on on a new page below this part of the height
+constexpr double kContinuedTop = 0.1; // of the printable width: where the heading of a new page stands
+
+QString cellText(const QVariant &cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    return modMain::VariantText(cell);
+}
+
+bool isNumber(const QString &text)
+{
+    return modMain::IsNumberText(text);
+}
+
+} // namespace
+
+void ReportPage::setColumnEdges(int first, std::initializer_list<double> fractions, double width)
+{
+    int edge = first;
+    for (const double fraction : fractions)
+        ColumnX.at(std::size_t(edge++)) = float(fraction * width);
+}
+
+void ReportPage::setColumnEdges(int first, std::initializer_list<double> fractions)
+{
+    setColumnEdges(first, fractions, m_surface.ScaleWidth());
+}
+
+void ReportPage::setAlignment(int first, int last, qint32 code)
+{
+    for (int i = first; i <= last; ++i)
+        ColumnAlign.at(std::size_t(i)) = code;
+}
+
+float ReportPage::RowStep() const
+{
+    return float(1.1 * m_surface.TextHeight(QStringLiteral("W")));
+}
+
+void ReportPage::PrintRow(const QVariantList &cells)
+{
+    if (cells.size() > kColumns)
+        throw Failure(Failure::Kind::OutOfRange, QStringLiteral("A printed line holds at most 11 cells"));
+    const float step = RowStep();
+    m_surface.setCurrentX(ColumnX[0]);
+    float offset = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QString text = cellText(cells.at(i));
+        const float width = ColumnX[std::size_t(i) + 1] - ColumnX[std::size_t(i)];
+        const auto centred = [&] { return float((width - m_surface.TextWidth(text)) / 2); };
+        const auto right = [&] { return float((width - m_surface.TextWidth(text)) - 0.2 * width); };
+        switch (ColumnAlign[std::size_t(i)]) {
+        case 0: offset = 0; break;
+        case 1: offset = centred(); break;
+        case 2: offset = right(); break;
+        case 3: offset = isNumber(text) ? right() : centred(); break;
+        case 4: offset = isNumber(text) || text.contains(QStringLiteral("---")) ? centred() : 0; break;
+        default: break; // the offset of the cell before
+        }
+        m_surface.setCurrentX(float(ColumnX[std::size_t(i)] + offset));
+        m_surface.Print(text, TwipsSurface::TextEnd::SameLine);
+    }
+    m_surface.setCurrentY(m_surface.CurrentY() + step);
+}
+
+void ReportPage::BlankRow()
+{
+    PrintRow({QString()});
+}
+
+void ReportPage::rule(int drawWidth)
+{
+    m_surface.setDrawWidth(drawWidth);
+    m_surface.setCurrentX(0);
+    const double y = m_surface.CurrentY() + kRuleGap;
+    m_surface.Line(0, y, m_surface.ScaleWidth(), y);
+    m_surface.setCurrentX(m_surface.ScaleWidth());
+    m_surface.setCurrentY(y);
+}
+
+void ReportPage::ThinRule()
+{
+    rule(kThinPen);
+}
+
+void ReportPage::ClosingRule()
+{
+    rule(kClosingPen);
+    m_surface.setDrawWidth(kThinPen);
+}
+
+void ReportPage::StartTable(std::function<void(bool)> printHeading)
+{
+    m_printHeading = std::move(printHeading);
+    if (!lineFits())
+        continueOnNewPage();
+    else
+        m_printHeading(false);
+}
+
+void ReportPage::BeforeDataRow()
+{
+    if (m_surface.CurrentY() > kFullPage * m_surface.ScaleHeight() || !lineFits())
+        continueOnNewPage();
+}
+
+bool ReportPage::lineFits() const
+{
+    return m_surface.CurrentY() + RowStep() <= m_surface.ScaleHeight();
+}
+
+void ReportPage::continueOnNewPage()
+{
+    m_surface.NewPage();
+    PrintTitle(m_surface, m_job);
+    m_surface.setCurrentY(float(kContinuedTop * m_surface.ScaleWidth()));
+    if (m_printHeading)
+        m_printHeading(true);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+
+class TwipsSurface;
+struct PrintJob;
+
+// The page a report body prints on: the printer's surface and the job, the column tables that
+// every line of a report is laid out by, the rules under headings and the page breaks of tables.
+//
+// A line is printed cell by cell: cell i goes into column i, which spans from ColumnX[i] to
+// ColumnX[i + 1] (twips, single precision), placed by the alignment code ColumnAlign[i]:
+//   0 left, at the column's left edge
+//   1 centred between the edges (a text wider than its column overhangs both)
+//   2 right-aligned, ending a fifth of the column width short of the right edge
+//   3 as 2 for a number, as 1 for any other text
+//   4 as 1 for a number or a text holding "---", as 0 for any other text
+//   any other code: the offset of the cell before it in the line (left for the first cell)
+// All cells share the line's top; the line then moves the position down one row step, 1.1 times
+// the height of "W" in the surface's font.
+class ReportPage
+{
+public:
+    static constexpr int kColumns = 11;
+
+    ReportPage(TwipsSurface &surface, const PrintJob &job) : m_surface(surface), m_job(job) {}
+
+    TwipsSurface &surface() const { return m_surface; }
+    const PrintJob &job() const { return m_job; }
+
+    std::array<float, kColumns + 1> ColumnX{};
+    std::array<qint32, kColumns> ColumnAlign{};
+
+    // Sets ColumnX from edge `first` on to the fractions times `width`.
+    void setColumnEdges(int first, std::initializer_list<double> fractions, double width);
+    // As above, of the surface's ScaleWidth.
+    void setColumnEdges(int first, std::initializer_list<double> fractions);
+    // ColumnAlign[first..last] = code.
+    void setAlignment(int first, int last, qint32 code);
+
+    // One line of cells (at most 11; more throw Failure OutOfRange). A cell is printed as its
+    // text: numbers and dates the locale's way, Null as the empty text.
+    void PrintRow(const QVariantList &cells);
+    void BlankRow();
+    float RowStep() const;
+
+    // A rule across the whole width, 30 twips below the position, with a pen of 1 pixel (thin)
+    // or 4 pixels (closing, after which the pen is 1 pixel again); the position moves to the
+    // rule's right end, so the next line starts 30 twips lower.
+    void ThinRule();
+    void ClosingRule();
+
+    // Starts a table whose heading `printHeading(repeated)` prints (the heading line, its rule and
+    // the alignment of the data lines): it is printed now and again at the top of every page the
+    // table goes on to, with `repeated` true there.
+    void StartTable(std::function<void(bool repeated)> printHeading);
+    // Called before each data line of the table: when the position lies below 0.95 of the
+    // printable height, or the line would end below it, the table goes on on a new page, which
+    // shows the page title, then the heading at a tenth of the printable width from the top.
+    void BeforeDataRow();
+
+private:
+    void rule(int drawWidth);
+    bool lineFits() const;
+    void continueOnNewPage();
+
+    TwipsSurface &m_surface;
+    const PrintJob &m_job;
+    std::function<void(bool)> m_printHeading;
+};

@@ -1,0 +1,182 @@
+#include "print/frmPrint.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "platform/Failure.h"
+#include "platform/PrintDocument.h"
+#include "platform/Printers.h"
+#include "platform/dialogs.h"
+#include "print/BrowseTableReport.h"
+#include "print/EventTableReport.h"
+#include "print/GraphBand.h"
+#include "print/PageTitle.h"
+#include "print/PrintMessages.h"
+#include "print/ReportPage.h"
+#include "print/ReportSummary.h"
+#include "print/frmSetPrinter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+using Orientation = PrintDocument::Orientation;
+
+Orientation orientationOf(qint32 dataType)
+{
+    return dataType == 4 || dataType == 11 || dataType == 12 ? Orientation::Landscape : Orientation::Portrait;
+}
+
+bool hasGraph(const PrintJob &job)
+{
+    return job.isGraphJob() && (job.DataType == 1 || job.DataType == 2 || job.DataType == 9);
+}
+
+[[noreturn]] void notBuiltYet()
+{
+    throw Failure(Failure::Kind::Invalid, QStringLiteral("This report cannot be printed yet"));
+}
+
+// The body of a table job.
+void printTableBody(ReportPage &page)
+{
+    switch (page.job().DataType) {
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 16:
+        PrintSummary(page);
+        PrintBrowseTable(page);
+        return;
+    case 9:
+        PrintSummary(page);
+        return;
+    case 4:  // the last-calibration list
+    case 12: // the last bump-test list
+    case 15: // the calibration report
+        notBuiltYet();
+    default:
+        PrintEventTable(page);
+        return;
+    }
+}
+
+// One print job from the printer choice to the end of the document. The printer that is current
+// when it starts is current again when it ends, whatever happened.
+class frmPrint
+{
+public:
+    frmPrint(const PrintJob &job, QWidget *parent)
+        : m_job(job), m_parent(parent),
+          OriginalPrinterIndex(printers::LastIndexOf(printers::Installed(), printers::CurrentName()))
+    {
+    }
+    ~frmPrint() { restorePrinter(); }
+    frmPrint(const frmPrint &) = delete;
+    frmPrint &operator=(const frmPrint &) = delete;
+
+    PrintResult GoPrinter()
+    {
+        try {
+            if (hasGraph(m_job))
+                m_graph = std::make_unique<GraphBand>(m_job);
+            return cmdPrint_Click();
+        } catch (const Failure &failure) {
+            return failed(failure.message());
+        } catch (const std::exception &error) {
+            return failed(QString::fromLocal8Bit(error.what()));
+        }
+    }
+
+private:
+    PrintResult cmdPrint_Click()
+    {
+        std::unique_ptr<PrintDocument> document = openDocument();
+        if (!document)
+            return PrintResult::Cancelled;
+        ReportPage page(document->surface(), m_job);
+        PrintTitle(document->surface(), m_job);
+        if (m_job.isGraphJob())
+            printGraphBody(page);
+        else
+            printTableBody(page);
+        document->EndDoc();
+        return PrintResult::Printed;
+    }
+
+    void printGraphBody(ReportPage &page)
+    {
+        if (m_job.DataType == 1 || m_job.DataType == 2)
+            PrintSummary(page);
+        if (m_graph)
+            m_graph->Draw(page.surface());
+    }
+
+    // The document on the printer the user chooses, or in the PDF file the user names when no
+    // printer is installed; nothing when the user cancels.
+    std::unique_ptr<PrintDocument> openDocument()
+    {
+        const QList<printers::Printer> installed = printers::Installed();
+        if (installed.isEmpty())
+            return openPdfFile();
+        QStringList names;
+        for (const printers::Printer &printer : installed)
+            names << printer.name;
+        const int SelNo = frmSetPrinter::Choose(names, printers::CurrentName(), m_parent);
+        if (SelNo < 0)
+            return nullptr;
+        printers::setCurrentName(names.at(SelNo));
+        return std::make_unique<PrintDocument>(installed.at(SelNo), orientationOf(m_job.DataType));
+    }
+
+    std::unique_ptr<PrintDocument> openPdfFile()
+    {
+        dialogs::messageBox(printmessages::NoPrinter(), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                            modMain::LoadText(5001), m_parent);
+        const QString proposed = QDir(Globals::StartFolder).filePath(QStringLiteral("Report.pdf"));
+        const QString path =
+            dialogs::saveFileName(m_parent, QString(), proposed, QStringLiteral("PDF (*.pdf)|*.pdf"), 1);
+        if (path.isEmpty())
+            return nullptr;
+        const bool exists = QFileInfo::exists(path);
+        if (exists
+            && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                                   modMain::LoadText(5308), m_parent)
+                   != dialogs::Yes)
+            return nullptr;
+        return std::make_unique<PrintDocument>(path, exists, orientationOf(m_job.DataType));
+    }
+
+    PrintResult failed(const QString &reason)
+    {
+        dialogs::messageBox(printmessages::Failed(ReportTitle(m_job), reason), dialogs::Buttons::Ok,
+                            dialogs::Icon::Critical, modMain::LoadText(5001), m_parent);
+        return PrintResult::Failed;
+    }
+
+    void restorePrinter()
+    {
+        const QList<printers::Printer> installed = printers::Installed();
+        if (OriginalPrinterIndex >= 0 && OriginalPrinterIndex < installed.size())
+            printers::setCurrentName(installed.at(OriginalPrinterIndex).name);
+    }
+
+    const PrintJob &m_job;
+    QWidget *m_parent;
+    const int OriginalPrinterIndex;
+    std::unique_ptr<GraphBand> m_graph;
+};
+
+} // namespace
+
+PrintResult GoPrinter(const PrintJob &job, QWidget *parent)
+{
+    frmPrint form(job, parent);
+    return form.GoPrinter();
+}
