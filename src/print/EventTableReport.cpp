@@ -26,12 +26,12 @@ struct EventTable
     int headingColumns; // the columns whose alignment the heading sets
     // The alignment of the data lines; `repeated` for the heading of a later page.
     std::function<void(ReportPage &, bool repeated)> dataAlignment;
-    std::function<QVariantList(const dao::Recordset &, qint64 number)> row;
+    std::function<QVariantList(const dao::Recordset &, qint64 number, const userlocale::GeneralDateFormat &)> row;
 };
 
-QString dateText(const dao::Recordset &rows)
+QString dateText(const dao::Recordset &rows, const userlocale::GeneralDateFormat &dates)
 {
-    return userlocale::generalDateText(rows.date(QStringLiteral("Dates")));
+    return dates.text(rows.date(QStringLiteral("Dates")));
 }
 
 QString eventName(const dao::Recordset &rows)
@@ -59,8 +59,8 @@ EventTable gasEvents(EventKind kind)
                 if (repeated)
                     page.setAlignment(2, 2, 1);
             },
-            [](const dao::Recordset &rows, qint64 number) {
-                return QVariantList{number, dateText(rows), rows.field(QStringLiteral("GasName")), eventName(rows)};
+            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
+                return QVariantList{number, dateText(rows, dates), rows.field(QStringLiteral("GasName")), eventName(rows)};
             }};
 }
 
@@ -73,8 +73,8 @@ EventTable powerEvents()
                 page.setAlignment(0, 0, 1);
                 page.setAlignment(1, 2, 0);
             },
-            [](const dao::Recordset &rows, qint64 number) {
-                return QVariantList{number, dateText(rows), powerText(rows)};
+            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
+                return QVariantList{number, dateText(rows, dates), powerText(rows)};
             }};
 }
 
@@ -89,8 +89,8 @@ EventTable sensorHistory()
                 page.setAlignment(0, 0, 1);
                 page.setAlignment(4, 4, 1);
             },
-            [](const dao::Recordset &rows, qint64 number) {
-                return QVariantList{number, dateText(rows), rows.field(QStringLiteral("SensorNo")),
+            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
+                return QVariantList{number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")),
                                     rows.field(QStringLiteral("gasName")), rows.field(QStringLiteral("FullScale"))};
             }};
 }
@@ -108,6 +108,7 @@ EventTable tableOf(EventKind kind)
 
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
 {
+    const userlocale::GeneralDateFormat dates;
     page.setAlignment(0, 2, 1);
     page.PrintRow({modMain::LoadText(5604), QString(), modMain::LoadText(5605)});
     page.setAlignment(0, 2, 0);
@@ -116,7 +117,7 @@ void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
     page.PrintRow({modMain::LoadText(5608), QString(), head.field(QStringLiteral("SerialNo"))});
     page.PrintRow({modMain::LoadText(5609), QString(), head.field(QStringLiteral("StationID"))});
     page.PrintRow({modMain::LoadText(5610), QString(), head.field(QStringLiteral("UserID"))});
-    page.PrintRow({modMain::LoadText(5668), QString(), dateText(head)});
+    page.PrintRow({modMain::LoadText(5668), QString(), dateText(head, dates)});
     page.BlankRow();
     page.BlankRow();
 }
@@ -143,9 +144,10 @@ void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, q
         table.dataAlignment(page, repeated);
         page.ThinRule();
     });
+    const userlocale::GeneralDateFormat dates;
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
         page.BeforeDataRow();
-        page.PrintRow(table.row(rows, number));
+        page.PrintRow(table.row(rows, number, dates));
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class TwipsSurface;
+class uclTzkGraph;
 struct PrintJob;
 
 // The graph page of a trend job (PrintType not 0): the print graph, filled from the job's record
@@ -10,11 +13,14 @@ struct PrintJob;
 class GraphBand
 {
 public:
-    // Fills the graph. Throws Failure when the trend cannot be filled in.
+    // Fills the graph, keeping the job's IR range. Throws Failure when the job holds no trend.
     explicit GraphBand(const PrintJob &job);
     ~GraphBand();
     GraphBand(const GraphBand &) = delete;
     GraphBand &operator=(const GraphBand &) = delete;
 
     void Draw(TwipsSurface &page);
+
+private:
+    std::unique_ptr<uclTzkGraph> tzkPrint; // never shown
 };

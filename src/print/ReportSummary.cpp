@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "core/ValueCell.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
@@ -118,13 +119,11 @@ ShownChannels shownChannels(const LogRecordBase &record)
     return shown;
 }
 
-// A reading of a channel in the range its LoFlag bit names. A LoFlag of no data (-101) marks no
-// value as a low-range one.
+// A reading of a channel in the range its LoFlag bit names.
 QString readingCell(const LogRecordBase &record, qint16 channel, qint32 field, qint16 lowRangeBit)
 {
     const auto info = [&](qint32 index) { return record.GasListInfo(channel, index); };
-    const qint16 loFlag = qint16(info(GasChannelInfo::LoFlag).toInt());
-    const qint16 lowRange = loFlag == kNoDataCode ? 0 : qint16(loFlag & lowRangeBit);
+    const qint16 lowRange = valuecell::inLowRange(info(GasChannelInfo::LoFlag).toInt(), lowRangeBit) ? 1 : 0;
     QString unitOut;
     return modGasCommon::ReadingText(info(field).toFloat(), qint16(info(GasChannelInfo::Point).toInt()),
                                      info(GasChannelInfo::UpperLimit).toFloat(), info(GasChannelInfo::Full).toFloat(),

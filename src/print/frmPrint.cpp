@@ -141,7 +141,7 @@ private:
                             modMain::LoadText(5001), m_parent);
         const QString proposed = QDir(Globals::StartFolder).filePath(QStringLiteral("Report.pdf"));
         const QString path =
-            dialogs::saveFileName(m_parent, QString(), proposed, QStringLiteral("PDF (*.pdf)|*.pdf"), 1);
+            dialogs::saveFileChoice(m_parent, QString(), proposed, QStringLiteral("PDF (*.pdf)|*.pdf"), 1).path;
         if (path.isEmpty())
             return nullptr;
         const bool exists = QFileInfo::exists(path);

@@ -1,0 +1,335 @@
+#include "PrintRecords.h"
+#include "RecordingSurface.h"
+
+#include "core/TextResources.h"
+#include "platform/FlexGrid.h"
+#include "platform/wincolor.h"
+#include "print/BrowseTableReport.h"
+#include "print/PrintJob.h"
+#include "print/ReportPage.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "records/clsSnapShot.h"
+#include "support/FailureOf.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace printrecords;
+
+namespace {
+
+// A grid of `rows` rows (row 0 the headings "H0", "H1", ...) and `cols` columns whose data cell
+// (r, c) reads "r.c".
+std::unique_ptr<FlexGrid> gridOf(int rows, int cols)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setCols(cols);
+    grid->setRows(rows);
+    for (int c = 0; c < cols; ++c) {
+        grid->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+        for (int r = 1; r < rows; ++r)
+            grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+    return grid;
+}
+
+// "r.0|r.1|..." for data rows first to last, `cells` cells each.
+QStringList dataLines(int first, int last, int cells)
+{
+    QStringList lines;
+    for (int r = first; r <= last; ++r) {
+        QStringList line;
+        for (int c = 0; c < cells; ++c)
+            line << QStringLiteral("%1.%2").arg(r).arg(c);
+        lines << line.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+// The lines that are no page title.
+QStringList bodyLines(const RecordingSurface &surface)
+{
+    QStringList lines = surface.lines();
+    lines.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("KV-Dorin Data Logger")); });
+    return lines;
+}
+
+const QString kChannelCaptions = QStringLiteral("CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|LEL(100%LEL)|Temperature");
+
+void setFiveChannels(LogRecordBase &record)
+{
+    setGas(record, 0, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
+    setGas(record, 1, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
+    setGas(record, 2, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setGas(record, 3, QStringLiteral("LEL"), 100, 0, QStringLiteral("%LEL"));
+    setGas(record, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+}
+
+} // namespace
+
+class TestBrowseReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void intervalTrendKeepsColourMarks();
+    void alarmTrendRuleUnderTheAlarmMoment_data();
+    void alarmTrendRuleUnderTheAlarmMoment();
+    void alarmTrendGoesOnOverPages();
+    void historyTables_data();
+    void historyTables();
+    void calibrationHistoryOverSeveralPages();
+    void snapLog();
+    void benzeneHeadingTakesTheFirstNamedGas();
+    void leakCheckWidth_data();
+    void leakCheckWidth();
+    void settingChangesHeadingFromTheGrid();
+    void headingOnlyGrid();
+    void missingInputsFail();
+
+private:
+    ReportPage &pageFor(qint32 dataType, const FlexGrid &grid);
+
+    std::unique_ptr<RecordingSurface> m_surface;
+    std::unique_ptr<ReportPage> m_page;
+    PrintJob m_job;
+    clsInterval m_interval;
+    clsAlarm m_alarm;
+    clsSnapShot m_snap;
+};
+
+void TestBrowseReport::init()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (LogRecordBase *record : {static_cast<LogRecordBase *>(&m_interval), static_cast<LogRecordBase *>(&m_alarm),
+                                  static_cast<LogRecordBase *>(&m_snap)})
+        setFiveChannels(*record);
+}
+
+ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid)
+{
+    m_job = PrintJob();
+    m_job.DataType = dataType;
+    m_job.IntervalData = &m_interval;
+    m_job.AlarmData = &m_alarm;
+    m_job.SnapData = &m_snap;
+    m_job.frmObj.vfgBrowse = &grid;
+    m_page.reset();
+    m_surface = std::make_unique<RecordingSurface>();
+    m_page = std::make_unique<ReportPage>(*m_surface, m_job);
+    return *m_page;
+}
+
+void TestBrowseReport::intervalTrendKeepsColourMarks()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(4, 7);
+    grid->setCellBackColor(2, 3, wincolor::toQColor(wincolor::rgb(255, 0, 0)));
+    grid->setCellBackColor(2, 4, wincolor::toQColor(0)); // black counts as no colour of its own
+    ReportPage &page = pageFor(1, *grid);
+    PrintBrowseTable(page);
+    QCOMPARE(m_surface->lines(),
+             QStringList{QStringLiteral("No|Date/Time|") + kChannelCaptions} + dataLines(1, 3, 7));
+    // Two blank lines, then the heading.
+    const double step = page.RowStep();
+    QVERIFY(qAbs(m_surface->find(QStringLiteral("No")).y - 2 * step) < 0.01);
+    const double width = m_surface->ScaleWidth();
+    const auto centredIn = [&](const RecordingSurface::Text &text, double left, double right) {
+        return qAbs(text.x + m_surface->TextWidth(text.text) / 2 - (float(left * width) + float(right * width)) / 2)
+               < 0.01;
+    };
+    QCOMPARE(m_surface->find(QStringLiteral("2.3")).x, double(float(0.37 * width))); // coloured: left
+    QVERIFY(centredIn(m_surface->find(QStringLiteral("2.4")), 0.52, 0.67));
+    QVERIFY(centredIn(m_surface->find(QStringLiteral("1.3")), 0.37, 0.52));
+    QVERIFY(centredIn(m_surface->find(QStringLiteral("2.1")), 0.05, 0.25));
+    // The rule under the heading, 30 twips below it.
+    QCOMPARE(m_surface->rules.size(), 1);
+    QVERIFY(qAbs(m_surface->rules.at(0).y1 - (3 * step + 30)) < 0.01);
+}
+
+void TestBrowseReport::alarmTrendRuleUnderTheAlarmMoment_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("momentRule");
+    QTest::newRow("a full alarm trend") << 720 << true;
+    QTest::newRow("361 lines") << 361 << true;
+    QTest::newRow("360 lines") << 360 << false;
+}
+
+void TestBrowseReport::alarmTrendRuleUnderTheAlarmMoment()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, momentRule);
+    const std::unique_ptr<FlexGrid> grid = gridOf(lines + 1, 7);
+    ReportPage &page = pageFor(2, *grid);
+    PrintBrowseTable(page);
+    // The line of the alarm moment is grid row 361; its rule lies right where the line ends.
+    const RecordingSurface::Text moment = m_surface->find(QStringLiteral("361.0"));
+    const double lineEnd = moment.y + page.RowStep();
+    qsizetype rules = 0;
+    for (const RecordingSurface::Rule &rule : m_surface->rules) {
+        if (rule.page == moment.page && qAbs(rule.y1 - lineEnd) < 0.01) {
+            QCOMPARE(rule.y2, rule.y1);
+            QCOMPARE(rule.x1, 0.0);
+            QCOMPARE(rule.x2, m_surface->ScaleWidth());
+            ++rules;
+        }
+    }
+    QCOMPARE(rules, momentRule ? 1 : 0);
+}
+
+void TestBrowseReport::alarmTrendGoesOnOverPages()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(721, 7);
+    PrintBrowseTable(pageFor(2, *grid));
+    QVERIFY(m_surface->pages >= 3);
+    const QString heading = QStringLiteral("No|Date/Time|") + kChannelCaptions;
+    // Every line once and in order, the heading at the top of every page.
+    QStringList expected{heading};
+    int page = 0;
+    for (const QString &line : dataLines(1, 720, 7)) {
+        const int on = m_surface->find(line.section(QLatin1Char('|'), 0, 0)).page;
+        if (on != page) {
+            expected << heading;
+            page = on;
+        }
+        expected << line;
+    }
+    QCOMPARE(bodyLines(*m_surface), expected);
+    QCOMPARE(m_surface->count(QStringLiteral("KV-Dorin Data Logger")), m_surface->pages - 1);
+    // The date column is left-aligned, its heading centred on every page.
+    const double width = m_surface->ScaleWidth();
+    QCOMPARE(m_surface->find(QStringLiteral("700.1")).x, double(float(0.05 * width)));
+    const RecordingSurface::Text dateHeading = m_surface->find(QStringLiteral("Date/Time"), 1);
+    QCOMPARE(dateHeading.page, 1);
+    QVERIFY(dateHeading.x > float(0.05 * width));
+}
+
+void TestBrowseReport::historyTables_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("calibration history") << 3 << 8;
+    QTest::newRow("bump test") << 10 << 7;
+}
+
+void TestBrowseReport::historyTables()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, cells);
+    const std::unique_ptr<FlexGrid> grid = gridOf(7, 10);
+    PrintBrowseTable(pageFor(dataType, *grid));
+    QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4")} + dataLines(1, 6, cells));
+    const double width = std::nearbyint(m_surface->ScaleWidth());
+    QCOMPARE(m_surface->find(QStringLiteral("1.2")).x, double(float(0.19 * width))); // left-aligned
+    if (dataType == 3) {
+        // The eighth cell has no width: it is centred on 0.90 of the width.
+        const RecordingSurface::Text eighth = m_surface->find(QStringLiteral("1.7"));
+        QVERIFY(qAbs(eighth.x + m_surface->TextWidth(eighth.text) / 2 - float(0.90 * width)) < 0.01);
+    }
+}
+
+void TestBrowseReport::calibrationHistoryOverSeveralPages()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(301, 10);
+    PrintBrowseTable(pageFor(3, *grid));
+    QVERIFY(m_surface->pages >= 2);
+    const QStringList lines = bodyLines(*m_surface);
+    QCOMPARE(lines.count(QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4")), m_surface->pages);
+    QStringList data = lines;
+    data.removeAll(QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4"));
+    QCOMPARE(data, dataLines(1, 300, 8));
+    for (const RecordingSurface::Text &text : m_surface->texts)
+        QVERIFY(text.y + m_surface->TextHeight(text.text) <= m_surface->ScaleHeight());
+}
+
+void TestBrowseReport::snapLog()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, 9);
+    PrintBrowseTable(pageFor(11, *grid));
+    QCOMPARE(m_surface->lines(),
+             QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|") + kChannelCaptions} + dataLines(1, 2, 9));
+    QCOMPARE(m_surface->find(QStringLiteral("1.3")).x, double(float(0.29 * m_surface->ScaleWidth())));
+}
+
+void TestBrowseReport::benzeneHeadingTakesTheFirstNamedGas()
+{
+    m_snap.setGasListInfo(0, GasChannelInfo::Name, QString());
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, 6);
+    PrintBrowseTable(pageFor(16, *grid));
+    QCOMPARE(m_surface->lines(),
+             QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|Data|H2S(30.0ppm)")} + dataLines(1, 2, 6));
+    for (qint16 channel = 1; channel < 5; ++channel)
+        m_snap.setGasListInfo(channel, GasChannelInfo::Name, QString());
+    PrintBrowseTable(pageFor(16, *grid));
+    QCOMPARE(m_surface->lines().at(0), QStringLiteral("No|User ID|Station ID|Date/Time|Data|----(---)"));
+}
+
+void TestBrowseReport::leakCheckWidth_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("8 columns") << 8 << 8;
+    QTest::newRow("7 columns") << 7 << 7;
+    QTest::newRow("9 columns") << 9 << 6;
+    QTest::newRow("6 columns") << 6 << 6;
+}
+
+void TestBrowseReport::leakCheckWidth()
+{
+    QFETCH(int, cols);
+    QFETCH(int, cells);
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, cols);
+    PrintBrowseTable(pageFor(13, *grid));
+    QStringList heading;
+    for (int c = 0; c < cells; ++c)
+        heading << QStringLiteral("H%1").arg(c);
+    QCOMPARE(m_surface->lines(), QStringList{heading.join(QLatin1Char('|'))} + dataLines(1, 2, cells));
+}
+
+void TestBrowseReport::settingChangesHeadingFromTheGrid()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, 4);
+    PrintBrowseTable(pageFor(14, *grid));
+    QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("H0|H1|H2|H3")} + dataLines(1, 2, 4));
+    const double width = m_surface->ScaleWidth();
+    const RecordingSurface::Text heading = m_surface->find(QStringLiteral("H3"));
+    QVERIFY(qAbs(heading.x + m_surface->TextWidth(heading.text) / 2 - (float(0.42 * width) + float(0.52 * width)) / 2)
+            < 0.01);
+    QCOMPARE(m_surface->find(QStringLiteral("1.3")).x, double(float(0.42 * width)));
+    const RecordingSurface::Text number = m_surface->find(QStringLiteral("1.0"));
+    QVERIFY(number.x > float(0.02 * width)); // the number column stays centred
+}
+
+void TestBrowseReport::headingOnlyGrid()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(1, 4);
+    PrintBrowseTable(pageFor(14, *grid));
+    QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("H0|H1|H2|H3")});
+    QCOMPARE(m_surface->rules.size(), 1);
+}
+
+void TestBrowseReport::missingInputsFail()
+{
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, 7);
+    ReportPage &noGrid = pageFor(14, *grid);
+    m_job.frmObj.vfgBrowse = nullptr;
+    QCOMPARE(failureOf([&] { PrintBrowseTable(noGrid); }), Failure::Kind::Invalid);
+    for (const int dataType : {1, 2, 11, 16}) {
+        ReportPage &page = pageFor(dataType, *grid);
+        m_job.IntervalData = nullptr;
+        m_job.AlarmData = nullptr;
+        m_job.SnapData = nullptr;
+        QCOMPARE(failureOf([&] { PrintBrowseTable(page); }), Failure::Kind::Invalid);
+    }
+    const std::unique_ptr<FlexGrid> wide = gridOf(3, 12);
+    ReportPage &page = pageFor(1, *wide);
+    QCOMPARE(failureOf([&] { PrintBrowseTable(page); }), Failure::Kind::OutOfRange);
+}
+
+QTEST_MAIN(TestBrowseReport)
+#include "tst_browsereport.moc"
