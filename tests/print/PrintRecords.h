@@ -1,15 +1,18 @@
 #pragma once
 
-// Log records built in memory for the report tests: an identity, and gas channels given field by
-// field. Header-only.
+// Log records and grids built in memory for the report tests. Header-only, so that the
+// benchmarks can use it too.
 
-#include "records/GasChannelRecord.h"
+#include "graph/TrendRecords.h"
+#include "platform/FlexGrid.h"
 #include "records/LogFields.h"
+#include "records/LogRecordBase.h"
 
 #include <QDateTime>
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace printrecords {
@@ -33,17 +36,52 @@ inline void setChannel(LogRecordBase &record, qint16 channel, Fields fields)
         record.setGasListInfo(channel, field, value);
 }
 
-// An enabled channel without a low range.
-inline void setGas(LogRecordBase &record, qint16 channel, const QString &name, float full, int point,
-                   const QString &unit)
+inline trendrecords::Channel gas(const QString &name, float full, qint16 point, const QString &unit)
 {
-    setChannel(record, channel,
-               {{GasChannelInfo::Name, name},
-                {GasChannelInfo::Full, full},
-                {GasChannelInfo::Point, point},
-                {GasChannelInfo::Unit, unit},
-                {GasChannelInfo::Enable, true},
-                {GasChannelInfo::LoFlag, 0}});
+    trendrecords::Channel channel;
+    channel.name = name;
+    channel.full = full;
+    channel.point = point;
+    channel.unit = unit;
+    return channel;
+}
+
+// CO, H2S, O2, LEL and the temperature channel, captioned "CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|
+// LEL(100%LEL)|Temperature".
+inline QList<trendrecords::Channel> fiveChannels()
+{
+    return {gas(QStringLiteral("CO"), 500, 0, QStringLiteral("ppm")), gas(QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm")),
+            gas(QStringLiteral("O2"), 25, 1, QStringLiteral("vol%")), gas(QStringLiteral("LEL"), 100, 0, QStringLiteral("%LEL")),
+            gas(QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"))};
+}
+inline const QString kFiveCaptions = QStringLiteral("CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|LEL(100%LEL)|Temperature");
+
+// A grid of `rows` rows (row 0 the headings "H0", "H1", ...) and `cols` columns whose data cell
+// (r, c) reads "r.c".
+inline std::unique_ptr<FlexGrid> gridOf(int rows, int cols)
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setCols(cols);
+    grid->setRows(rows);
+    for (int c = 0; c < cols; ++c) {
+        grid->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+        for (int r = 1; r < rows; ++r)
+            grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    }
+    return grid;
+}
+
+// "r.0|r.1|..." for data rows first to last, `cells` cells each.
+inline QStringList dataLines(int first, int last, int cells)
+{
+    QStringList lines;
+    for (int r = first; r <= last; ++r) {
+        QStringList line;
+        for (int c = 0; c < cells; ++c)
+            line << QStringLiteral("%1.%2").arg(r).arg(c);
+        lines << line.join(QLatin1Char('|'));
+    }
+    return lines;
 }
 
 } // namespace printrecords

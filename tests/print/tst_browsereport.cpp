@@ -2,7 +2,6 @@
 #include "RecordingSurface.h"
 
 #include "core/TextResources.h"
-#include "platform/FlexGrid.h"
 #include "platform/wincolor.h"
 #include "print/BrowseTableReport.h"
 #include "print/PrintJob.h"
@@ -15,39 +14,10 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 using namespace printrecords;
 
 namespace {
-
-// A grid of `rows` rows (row 0 the headings "H0", "H1", ...) and `cols` columns whose data cell
-// (r, c) reads "r.c".
-std::unique_ptr<FlexGrid> gridOf(int rows, int cols)
-{
-    auto grid = std::make_unique<FlexGrid>();
-    grid->setCols(cols);
-    grid->setRows(rows);
-    for (int c = 0; c < cols; ++c) {
-        grid->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
-        for (int r = 1; r < rows; ++r)
-            grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
-    }
-    return grid;
-}
-
-// "r.0|r.1|..." for data rows first to last, `cells` cells each.
-QStringList dataLines(int first, int last, int cells)
-{
-    QStringList lines;
-    for (int r = first; r <= last; ++r) {
-        QStringList line;
-        for (int c = 0; c < cells; ++c)
-            line << QStringLiteral("%1.%2").arg(r).arg(c);
-        lines << line.join(QLatin1Char('|'));
-    }
-    return lines;
-}
 
 // The lines that are no page title.
 QStringList bodyLines(const RecordingSurface &surface)
@@ -55,17 +25,6 @@ QStringList bodyLines(const RecordingSurface &surface)
     QStringList lines = surface.lines();
     lines.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("KV-Dorin Data Logger")); });
     return lines;
-}
-
-const QString kChannelCaptions = QStringLiteral("CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|LEL(100%LEL)|Temperature");
-
-void setFiveChannels(LogRecordBase &record)
-{
-    setGas(record, 0, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
-    setGas(record, 1, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
-    setGas(record, 2, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(record, 3, QStringLiteral("LEL"), 100, 0, QStringLiteral("%LEL"));
-    setGas(record, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
 }
 
 } // namespace
@@ -106,9 +65,9 @@ void TestBrowseReport::init()
 {
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    for (LogRecordBase *record : {static_cast<LogRecordBase *>(&m_interval), static_cast<LogRecordBase *>(&m_alarm),
-                                  static_cast<LogRecordBase *>(&m_snap)})
-        setFiveChannels(*record);
+    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(&m_interval),
+                                     static_cast<GasChannelRecord *>(&m_alarm), static_cast<GasChannelRecord *>(&m_snap)})
+        trendrecords::setChannels(*record, fiveChannels());
 }
 
 ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid)
@@ -133,7 +92,7 @@ void TestBrowseReport::intervalTrendKeepsColourMarks()
     ReportPage &page = pageFor(1, *grid);
     PrintBrowseTable(page);
     QCOMPARE(m_surface->lines(),
-             QStringList{QStringLiteral("No|Date/Time|") + kChannelCaptions} + dataLines(1, 3, 7));
+             QStringList{QStringLiteral("No|Date/Time|") + kFiveCaptions} + dataLines(1, 3, 7));
     // Two blank lines, then the heading.
     const double step = page.RowStep();
     QVERIFY(qAbs(m_surface->find(QStringLiteral("No")).y - 2 * step) < 0.01);
@@ -187,7 +146,7 @@ void TestBrowseReport::alarmTrendGoesOnOverPages()
     const std::unique_ptr<FlexGrid> grid = gridOf(721, 7);
     PrintBrowseTable(pageFor(2, *grid));
     QVERIFY(m_surface->pages >= 3);
-    const QString heading = QStringLiteral("No|Date/Time|") + kChannelCaptions;
+    const QString heading = QStringLiteral("No|Date/Time|") + kFiveCaptions;
     // Every line once and in order, the heading at the top of every page.
     QStringList expected{heading};
     int page = 0;
@@ -252,7 +211,7 @@ void TestBrowseReport::snapLog()
     const std::unique_ptr<FlexGrid> grid = gridOf(3, 9);
     PrintBrowseTable(pageFor(11, *grid));
     QCOMPARE(m_surface->lines(),
-             QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|") + kChannelCaptions} + dataLines(1, 2, 9));
+             QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions} + dataLines(1, 2, 9));
     QCOMPARE(m_surface->find(QStringLiteral("1.3")).x, double(float(0.29 * m_surface->ScaleWidth())));
 }
 

@@ -31,15 +31,15 @@ const QDateTime kMinAt(QDate(2024, 3, 14), QTime(9, 45, 15), Qt::UTC);
 
 // Four gases and the temperature, with statistics and alarm levels: CO in ppm, H2S with a low
 // range below 10 ppm holding its average there, "H2_CO-H2" as channel 2, O2 in vol%.
-void setTrendChannels(LogRecordBase &record, const QString &gas2 = QStringLiteral("H2_CO-H2"))
+void setTrendChannels(GasChannelRecord &record)
 {
-    setGas(record, 0, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
-    setGas(record, 1, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
-    setGas(record, 2, gas2, 2000, 0, QStringLiteral("ppm"));
-    setGas(record, 3, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(record, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
-    setChannel(record, 1, {{GasChannelInfo::Full_l, 10}, {GasChannelInfo::Point_l, 2},
-                           {GasChannelInfo::Unit_l, QStringLiteral("ppm")}, {GasChannelInfo::LoFlag, 16}});
+    trendrecords::setChannels(record, {gas(QStringLiteral("CO"), 500, 0, QStringLiteral("ppm")),
+                                       trendrecords::lowRangeChannel(),
+                                       gas(QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm")),
+                                       gas(QStringLiteral("O2"), 25, 1, QStringLiteral("vol%")),
+                                       gas(QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"))});
+    for (qint16 c = 0; c < 5; ++c)
+        setChannel(record, c, {{GasChannelInfo::LoFlag, c == 1 ? 16 : 0}});
     const float levels[4][5] = {{25, 50, 100, 200, 25}, {5, 10, 15, 15, 1}, {100, 200, 300, 400, 50},
                                 {19.5f, 18, 23.5f, 0, 0}};
     const float maxima[4] = {120, 12.5f, 122, 20.9f};
@@ -121,11 +121,12 @@ void TestReportSummary::init()
     Globals::MakerMode = false;
     m_interval = std::make_unique<clsInterval>();
     m_alarm = std::make_unique<clsAlarm>();
-    for (LogRecordBase *record : {static_cast<LogRecordBase *>(m_interval.get()), static_cast<LogRecordBase *>(m_alarm.get())}) {
+    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(m_interval.get()),
+                                     static_cast<GasChannelRecord *>(m_alarm.get())}) {
+        setTrendChannels(*record);
         setIdentity(*record);
         record->setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("iv14090005_A1234"));
         record->setGasBaseInfo(LogBaseInfo::Interval, 10);
-        setTrendChannels(*record);
     }
     m_interval->setDataCount(40000);
     m_interval->setEventCount(2);
@@ -153,7 +154,7 @@ void TestReportSummary::intervalTrend()
         QStringLiteral("User ID|USER1"),
         QStringLiteral("Data Count|40002"),
         QStringLiteral("Interval Time (sec)|10"),
-        QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(30.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
+        QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
         QStringLiteral("Avg|1 ppm|2.23 ppm|3 ppm|4.2 vol%|*****"),
         QStringLiteral("Max|120 ppm|12.5 ppm|122 ppm|20.9 vol%|*****"),
         kMax,
@@ -205,7 +206,7 @@ void TestReportSummary::barHoleLog()
     const QStringList lines = summaryOf(job).lines;
     QCOMPARE(lines.at(6), QStringLiteral("-----|-----"));
     QCOMPARE(lines.mid(8), (QStringList{
-                               QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(30.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
+                               QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
                                QStringLiteral("Max|120 ppm|12.5 ppm|122 ppm|20.9 vol%|*****"),
                                // Channel 2 is maker-only: its times are not shown.
                                QStringLiteral("Max Date/Time|%1|%1|-----|%1|%1").arg(time(kMaxAt)),
@@ -245,7 +246,7 @@ void TestReportSummary::alarmTrend()
                                        QStringLiteral("User ID|USER1"),
                                        QStringLiteral("Data Count|720"),
                                        QStringLiteral("Interval Time (sec)|10"),
-                                       QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(30.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
+                                       QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
                                        QStringLiteral("Warning|25 ppm|5.0 ppm|-----|19.5 vol%|*****"),
                                        QStringLiteral("Alarm|50 ppm|10.0 ppm|-----|18.0 vol%|*****"),
                                        QStringLiteral("AlarmH|100 ppm|15.0 ppm|-----|23.5 vol%|*****"),
