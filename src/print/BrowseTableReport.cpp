@@ -12,8 +12,10 @@
 #include "records/clsInterval.h"
 #include "records/clsSnapShot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,10 @@ struct TableLayout
     std::function<void(ReportPage &)> dataAlignment;
     // The cells printed of each data row.
     std::function<int()> cells;
+    // The columns widened to their widest text when needed (a long row number, date or name), in
+    // this order, with the edge the room comes from.
+    std::vector<int> fitted;
+    int lastEdge;
     bool alignByColour = false;       // interval trend
     bool ruleUnderAlarmMoment = false; // alarm trend
 };
@@ -102,37 +108,45 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
     switch (job.DataType) {
     case 1:
         return {gasCaptions(loaded(job.IntervalData), numberAndDate),
-                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), true, false};
+                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false};
     case 3:
     case 10: {
         page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
                             std::nearbyint(page.surface().ScaleWidth()));
         const QVariantList heading{text(5620), text(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
                                    QStringLiteral("Ch3"), QStringLiteral("Ch4")};
-        return {heading, leftAligned({1, 2}), fixedCells(job.DataType == 3 ? 8 : 7)};
+        return {heading, leftAligned({1, 2}), fixedCells(job.DataType == 3 ? 8 : 7), {0, 1}, 9};
     }
     case 11:
         page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
         return {gasCaptions(loaded(job.SnapData), {text(5620), text(5610), text(5609), text(5621)}),
-                leftAligned({3}), fixedCells(9)};
+                leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
     case 16: {
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
         const clsSnapShot &record = loaded(job.SnapData);
         const QVariantList heading{text(5620), text(5610), text(5609), text(5621), text(5690),
                                    modGasCommon::GasCaption(&record, benzeneChannel(record))};
-        return {heading, leftAligned({3}), fixedCells(6)};
+        return {heading, leftAligned({3}), fixedCells(6), {0, 1, 2, 3}, 7};
     }
     case 13: {
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.35, 0.45, 0.58, 0.71, 0.84, 1.0});
         const auto width = [&grid] { return grid.Cols() == 8 || grid.Cols() == 7 ? grid.Cols() : 6; };
-        return {gridRow(grid, 0, width()), leftAligned({1, 2, 4}), width};
+        return {gridRow(grid, 0, width()), leftAligned({1, 2, 4}), width, {0, 1, 2, 4}, 8};
     }
     case 14:
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
-        return {gridRow(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4)};
+        return {gridRow(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
     default:
-        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), false, true};
+        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), {0, 1}, 8, false, true};
     }
+}
+
+double widestText(const TwipsSurface &surface, const FlexGrid &grid, int col)
+{
+    double widest = 0;
+    for (int row = 0; row < grid.Rows(); ++row)
+        widest = std::max(widest, surface.TextWidth(grid.TextMatrix(row, col)));
+    return widest;
 }
 
 // Before each line of an interval trend: the cells the window has coloured left-aligned, the
@@ -170,6 +184,8 @@ void PrintBrowseTable(ReportPage &page)
     page.BlankRow();
 
     const TableLayout layout = layoutOf(page, grid);
+    for (const int col : layout.fitted)
+        page.fitColumn(col, layout.lastEdge, widestText(page.surface(), grid, col));
     page.StartTable([&page, &layout](bool) {
         page.setAlignment(0, kLastColumn, 1);
         page.PrintRow(layout.heading);

@@ -10,11 +10,14 @@
 #include "print/PrintJob.h"
 #include "print/ReportPage.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kLastColumn = ReportPage::kColumns - 1;
+constexpr int kLastEdge = 6; // the edge the widened columns take their room from
 
 enum class EventKind { Alarm = 5, Trouble = 6, Power = 7, Sensor = 8 };
 
@@ -24,6 +27,8 @@ struct EventTable
     QString table;
     QVariantList heading;
     int headingColumns; // the columns whose alignment the heading sets
+    // The text columns widened to their widest text when needed (a long date, a long name).
+    std::vector<int> fitted;
     // The alignment of the data lines; `repeated` for the heading of a later page.
     std::function<void(ReportPage &, bool repeated)> dataAlignment;
     std::function<QVariantList(const dao::Recordset &, qint64 number, const userlocale::GeneralDateFormat &)> row;
@@ -52,6 +57,7 @@ EventTable gasEvents(EventKind kind)
     return {kind == EventKind::Alarm ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event"),
             {modMain::LoadText(5620), modMain::LoadText(5621), gasHeading, QStringLiteral("Event")},
             ReportPage::kColumns,
+            {1, 2},
             [](ReportPage &page, bool repeated) {
                 page.setAlignment(0, kLastColumn, 0);
                 page.setAlignment(0, 0, 1);
@@ -69,6 +75,7 @@ EventTable powerEvents()
     return {QStringLiteral("Power_Event"),
             {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("Power")},
             3,
+            {1},
             [](ReportPage &page, bool) {
                 page.setAlignment(0, 0, 1);
                 page.setAlignment(1, 2, 0);
@@ -84,6 +91,7 @@ EventTable sensorHistory()
             {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
              QStringLiteral("FullScale")},
             ReportPage::kColumns,
+            {1, 2, 3},
             [](ReportPage &page, bool) {
                 page.setAlignment(0, kLastColumn, 0);
                 page.setAlignment(0, 0, 1);
@@ -130,6 +138,22 @@ QString eventsStatement(dao::Database &db, const QString &table)
         .arg(table, keyed ? QStringLiteral(", SeqNo DESC") : QString());
 }
 
+// Widens the table's text columns to their widest texts where they need it. The rows are at their
+// first again afterwards.
+void fitColumns(ReportPage &page, const EventTable &table, dao::Recordset &rows,
+                const userlocale::GeneralDateFormat &dates)
+{
+    std::vector<double> widest(table.fitted.size(), 0.0);
+    for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
+        const QVariantList cells = table.row(rows, number, dates);
+        for (std::size_t k = 0; k < widest.size(); ++k)
+            widest[k] = std::max(widest[k], page.surface().TextWidth(ReportPage::CellText(cells.value(table.fitted[k]))));
+    }
+    rows.moveFirst();
+    for (std::size_t k = 0; k < widest.size(); ++k)
+        page.fitColumn(table.fitted[k], kLastEdge, widest[k]);
+}
+
 void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, qint64 logNo)
 {
     // The program never creates the sensor-history table; a database may hold one.
@@ -138,13 +162,14 @@ void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, q
     dao::Recordset rows = db.openRecordset(eventsStatement(db, table.table), {logNo});
     if (rows.atEnd())
         return;
+    const userlocale::GeneralDateFormat dates;
+    fitColumns(page, table, rows, dates);
     page.StartTable([&page, &table](bool repeated) {
         page.setAlignment(0, table.headingColumns - 1, 1);
         page.PrintRow(table.heading);
         table.dataAlignment(page, repeated);
         page.ThinRule();
     });
-    const userlocale::GeneralDateFormat dates;
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
         page.BeforeDataRow();
         page.PrintRow(table.row(rows, number, dates));

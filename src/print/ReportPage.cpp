@@ -6,6 +6,8 @@
 #include "platform/TwipsSurface.h"
 #include "print/PageTitle.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kRuleGap = 30;
@@ -13,13 +15,7 @@ constexpr int kThinPen = 1;
 constexpr int kClosingPen = 4;
 constexpr double kFullPage = 0.95;    // a table goes on on a new page below this part of the height
 constexpr double kContinuedTop = 0.1; // of the printable width: where the heading of a new page stands
-
-QString cellText(const QVariant &cell)
-{
-    if (!cell.isValid() || cell.isNull())
-        return {};
-    return modMain::VariantText(cell);
-}
+constexpr double kColumnGap = 90;     // between a fitted column's widest text and the next column
 
 bool isNumber(const QString &text)
 {
@@ -46,6 +42,26 @@ void ReportPage::setAlignment(int first, int last, qint32 code)
         ColumnAlign.at(std::size_t(i)) = code;
 }
 
+void ReportPage::fitColumn(int col, int lastEdge, double textWidth)
+{
+    const double start = ColumnX.at(std::size_t(col));
+    const double oldEnd = ColumnX.at(std::size_t(col) + 1);
+    const double end = ColumnX.at(std::size_t(lastEdge));
+    const double newEnd = start + textWidth + kColumnGap;
+    if (newEnd <= oldEnd || oldEnd >= end)
+        return;
+    const double scale = newEnd < end ? (end - newEnd) / (end - oldEnd) : 0;
+    for (int edge = col + 1; edge < lastEdge; ++edge)
+        ColumnX[std::size_t(edge)] = float(std::min(newEnd, end) + (ColumnX[std::size_t(edge)] - oldEnd) * scale);
+}
+
+QString ReportPage::CellText(const QVariant &cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    return modMain::VariantText(cell);
+}
+
 float ReportPage::RowStep() const
 {
     return float(1.1 * m_surface.TextHeight(QStringLiteral("W")));
@@ -59,7 +75,7 @@ void ReportPage::PrintRow(const QVariantList &cells)
     m_surface.setCurrentX(ColumnX[0]);
     float offset = 0;
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const QString text = cellText(cells.at(i));
+        const QString text = CellText(cells.at(i));
         const float width = ColumnX[std::size_t(i) + 1] - ColumnX[std::size_t(i)];
         const auto centred = [&] { return float((width - m_surface.TextWidth(text)) / 2); };
         const auto right = [&] { return float((width - m_surface.TextWidth(text)) - 0.2 * width); };

@@ -42,12 +42,18 @@ public:
     void setColumnEdges(int first, std::initializer_list<double> fractions);
     // ColumnAlign[first..last] = code.
     void setAlignment(int first, int last, qint32 code);
+    // Makes column `col` wide enough for texts of `textWidth` twips and a gap, when it is not:
+    // the columns after it up to edge `lastEdge`, which stays, give up the room in proportion to
+    // their widths. A date in the locale's long form then no longer runs into the next column.
+    void fitColumn(int col, int lastEdge, double textWidth);
 
     // One line of cells (at most 11; more throw Failure OutOfRange). A cell is printed as its
     // text: numbers and dates the locale's way, Null as the empty text.
     void PrintRow(const QVariantList &cells);
     void BlankRow();
     float RowStep() const;
+    // A cell as PrintRow prints it.
+    static QString CellText(const QVariant &cell);
 
     // A rule across the whole width, 30 twips below the position, with a pen of 1 pixel (thin)
     // or 4 pixels (closing, after which the pen is 1 pixel again); the position moves to the

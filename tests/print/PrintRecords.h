@@ -56,8 +56,8 @@ inline QList<trendrecords::Channel> fiveChannels()
 }
 inline const QString kFiveCaptions = QStringLiteral("CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|LEL(100%LEL)|Temperature");
 
-// A grid of `rows` rows (row 0 the headings "H0", "H1", ...) and `cols` columns whose data cell
-// (r, c) reads "r.c".
+// A grid of `rows` rows (row 0 the headings "H0", "H1", ...) and `cols` columns: data row r holds
+// its number r, then "r.1", "r.2" ...
 inline std::unique_ptr<FlexGrid> gridOf(int rows, int cols)
 {
     auto grid = std::make_unique<FlexGrid>();
@@ -66,18 +66,19 @@ inline std::unique_ptr<FlexGrid> gridOf(int rows, int cols)
     for (int c = 0; c < cols; ++c) {
         grid->setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
         for (int r = 1; r < rows; ++r)
-            grid->setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+            grid->setTextMatrix(r, c, c == 0 ? QString::number(r) : QStringLiteral("%1.%2").arg(r).arg(c));
     }
     return grid;
 }
 
-// "r.0|r.1|..." for data rows first to last, `cells` cells each.
+// "r|r.1|r.2|..." for data rows first to last, `cells` cells each.
 inline QStringList dataLines(int first, int last, int cells)
 {
     QStringList lines;
     for (int r = first; r <= last; ++r) {
         QStringList line;
-        for (int c = 0; c < cells; ++c)
+        line << QString::number(r);
+        for (int c = 1; c < cells; ++c)
             line << QStringLiteral("%1.%2").arg(r).arg(c);
         lines << line.join(QLatin1Char('|'));
     }

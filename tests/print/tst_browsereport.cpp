@@ -48,6 +48,8 @@ private slots:
     void leakCheckWidth();
     void settingChangesHeadingFromTheGrid();
     void headingOnlyGrid();
+    void longDatesWidenTheirColumn_data();
+    void longDatesWidenTheirColumn();
     void missingInputsFail();
 
 private:
@@ -127,7 +129,7 @@ void TestBrowseReport::alarmTrendRuleUnderTheAlarmMoment()
     ReportPage &page = pageFor(2, *grid);
     PrintBrowseTable(page);
     // The line of the alarm moment is grid row 361; its rule lies right where the line ends.
-    const RecordingSurface::Text moment = m_surface->find(QStringLiteral("361.0"));
+    const RecordingSurface::Text moment = m_surface->find(QStringLiteral("361.1"));
     const double lineEnd = moment.y + page.RowStep();
     qsizetype rules = 0;
     for (const RecordingSurface::Rule &rule : m_surface->rules) {
@@ -160,12 +162,16 @@ void TestBrowseReport::alarmTrendGoesOnOverPages()
     }
     QCOMPARE(bodyLines(*m_surface), expected);
     QCOMPARE(m_surface->count(QStringLiteral("KV-Dorin Data Logger")), m_surface->pages - 1);
-    // The date column is left-aligned, its heading centred on every page.
-    const double width = m_surface->ScaleWidth();
-    QCOMPARE(m_surface->find(QStringLiteral("700.1")).x, double(float(0.05 * width)));
+    // The date column is left-aligned, its heading centred on every page; the number column has
+    // grown to hold three digits.
+    const double dateEdge = m_page->ColumnX[1];
+    QVERIFY(dateEdge > float(0.05 * m_surface->ScaleWidth()));
+    const RecordingSurface::Text number = m_surface->find(QStringLiteral("700"));
+    QVERIFY(number.x + m_surface->TextWidth(number.text) < dateEdge);
+    QCOMPARE(m_surface->find(QStringLiteral("700.1")).x, dateEdge);
     const RecordingSurface::Text dateHeading = m_surface->find(QStringLiteral("Date/Time"), 1);
     QCOMPARE(dateHeading.page, 1);
-    QVERIFY(dateHeading.x > float(0.05 * width));
+    QVERIFY(dateHeading.x > dateEdge);
 }
 
 void TestBrowseReport::historyTables_data()
@@ -260,7 +266,7 @@ void TestBrowseReport::settingChangesHeadingFromTheGrid()
     QVERIFY(qAbs(heading.x + m_surface->TextWidth(heading.text) / 2 - (float(0.42 * width) + float(0.52 * width)) / 2)
             < 0.01);
     QCOMPARE(m_surface->find(QStringLiteral("1.3")).x, double(float(0.42 * width)));
-    const RecordingSurface::Text number = m_surface->find(QStringLiteral("1.0"));
+    const RecordingSurface::Text number = m_surface->find(QStringLiteral("1"));
     QVERIFY(number.x > float(0.02 * width)); // the number column stays centred
 }
 
@@ -270,6 +276,32 @@ void TestBrowseReport::headingOnlyGrid()
     PrintBrowseTable(pageFor(14, *grid));
     QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("H0|H1|H2|H3")});
     QCOMPARE(m_surface->rules.size(), 1);
+}
+
+void TestBrowseReport::longDatesWidenTheirColumn_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("dateColumn");
+    QTest::addColumn<int>("cols");
+    QTest::newRow("calibration history") << 3 << 1 << 10;
+    QTest::newRow("setting changes") << 14 << 1 << 4;
+    QTest::newRow("leak check") << 13 << 4 << 8;
+}
+
+// A date as long as the locale writes it ends before the next column's text.
+void TestBrowseReport::longDatesWidenTheirColumn()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, dateColumn);
+    QFETCH(int, cols);
+    const std::unique_ptr<FlexGrid> grid = gridOf(3, cols);
+    const QString date = QStringLiteral("12/28/2024 10:58:58 PM");
+    grid->setTextMatrix(2, dateColumn, date);
+    PrintBrowseTable(pageFor(dataType, *grid));
+    const RecordingSurface::Text printed = m_surface->find(date);
+    const RecordingSurface::Text next = m_surface->find(QStringLiteral("2.%1").arg(dateColumn + 1));
+    QVERIFY(printed.x + m_surface->TextWidth(date) < next.x);
+    QCOMPARE(m_surface->find(QStringLiteral("1.%1").arg(dateColumn)).x, printed.x);
 }
 
 void TestBrowseReport::missingInputsFail()

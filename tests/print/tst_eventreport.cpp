@@ -77,6 +77,8 @@ private slots:
     void otherKindPrintsTwoBlankLines();
     void eventsGoOnOverPages();
     void headerBlockPlacesLabelsAndValues();
+    void longDatesWidenTheirColumn_data();
+    void longDatesWidenTheirColumn();
 
 private:
     ReportPage &pageFor(qint32 dataType, qint32 seqNo = kSeqNo, const QString &model = kModel);
@@ -172,10 +174,11 @@ void TestEventReport::sensorHistory()
     QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|SensorNO|Gas|FullScale"),
                                                       QStringLiteral("1|%1|S-17|CO|500.5").arg(at(0))}));
     // The full scale is centred in its column, the gas at its left edge.
-    const double width = m_surface->ScaleWidth();
-    QCOMPARE(m_surface->find(QStringLiteral("CO")).x, double(float(0.45 * width)));
+    const auto &edge = m_page->ColumnX;
+    QCOMPARE(m_surface->find(QStringLiteral("CO")).x, double(edge[3]));
     const RecordingSurface::Text full = m_surface->find(QStringLiteral("500.5"));
-    QVERIFY(qAbs(full.x + m_surface->TextWidth(full.text) / 2 - (float(0.65 * width) + float(0.9 * width)) / 2) < 0.01);
+    QVERIFY(qAbs(full.x + m_surface->TextWidth(full.text) / 2 - (edge[4] + edge[5]) / 2) < 0.01);
+    QCOMPARE(edge[6], float(m_surface->ScaleWidth()));
 }
 
 void TestEventReport::logWithoutEvents_data()
@@ -241,16 +244,14 @@ void TestEventReport::eventsGoOnOverPages()
         expected << QString::number(number);
     QCOMPARE(numbers, expected);
     // The gas column is left-aligned on the first page and centred on the later ones.
-    const double width = m_surface->ScaleWidth();
+    const auto &edge = m_page->ColumnX;
     QList<double> gasX;
     for (const RecordingSurface::Text &text : m_surface->texts)
         if (text.text == QStringLiteral("CO") && !gasX.contains(text.x))
             gasX << text.x;
     QCOMPARE(gasX.size(), 2);
-    QCOMPARE(gasX.at(0), double(float(0.25 * width)));
-    QVERIFY(qAbs(gasX.at(1) + m_surface->TextWidth(QStringLiteral("CO")) / 2
-                 - (float(0.25 * width) + float(0.45 * width)) / 2)
-            < 0.01);
+    QCOMPARE(gasX.at(0), double(edge[2]));
+    QVERIFY(qAbs(gasX.at(1) + m_surface->TextWidth(QStringLiteral("CO")) / 2 - (edge[2] + edge[3]) / 2) < 0.01);
 }
 
 void TestEventReport::headerBlockPlacesLabelsAndValues()
@@ -264,6 +265,28 @@ void TestEventReport::headerBlockPlacesLabelsAndValues()
     QVERIFY(qAbs(property.x + m_surface->TextWidth(property.text) / 2 - (float(0.02 * width) + float(0.1 * width)) / 2)
             < 0.01);
     QCOMPARE(m_surface->rules.at(0).y1, property.y + m_page->RowStep() + 30);
+}
+
+void TestEventReport::longDatesWidenTheirColumn_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("12-hour clock") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("24-hour clock") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// However long the locale writes a date, it ends before the gas column begins.
+void TestEventReport::longDatesWidenTheirColumn()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    insertHead(kSeqNo, kModel, 5);
+    insert(QStringLiteral("Alarm_Event"), {{"SeqNo", 1}, {"RelNo", kSeqNo}, {"GasName", "CO"}, {"Alarm_Type", -104},
+                                           {"Dates", QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)}});
+    PrintEventTable(pageFor(5));
+    const RecordingSurface::Text date = m_surface->find(userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
+    const RecordingSurface::Text gas = m_surface->find(QStringLiteral("CO"));
+    QVERIFY(date.x + m_surface->TextWidth(date.text) < gas.x);
+    QCOMPARE(m_page->ColumnX[6], float(m_surface->ScaleWidth()));
 }
 
 QTEST_MAIN(TestEventReport)

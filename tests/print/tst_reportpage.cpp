@@ -43,6 +43,8 @@ private slots:
     void cellsPrintAsTheirText();
     void lineHoldsElevenCellsAtMost();
     void rulesLieThirtyTwipsBelow();
+    void fitColumnWidensOnlyWhatIsTooNarrow_data();
+    void fitColumnWidensOnlyWhatIsTooNarrow();
     void tableGoesOnOnANewPage();
     void lastLineBeginsNoPage();
     void lineThatWouldNotFitGoesOnANewPage();
@@ -194,6 +196,28 @@ void TestReportPage::rulesLieThirtyTwipsBelow()
     QCOMPARE(surface.DrawWidth(), 1);
     QCOMPARE(surface.CurrentX(), width);
     QCOMPARE(surface.CurrentY(), 1060.0);
+}
+
+void TestReportPage::fitColumnWidensOnlyWhatIsTooNarrow_data()
+{
+    QTest::addColumn<double>("textWidth");
+    QTest::addColumn<QList<float>>("edges"); // edges 0 to 5 afterwards, from 0, 1000, 2000, 3000, 3000, 5000
+    QTest::newRow("wide enough") << 900.0 << QList<float>{0, 1000, 2000, 3000, 3000, 5000};
+    // 1410 wide: the edges after it share what is left, 1410 to 5000, in their proportions.
+    QTest::newRow("too narrow") << 1320.0 << QList<float>{0, 1410, 2307.5f, 3205, 3205, 5000};
+}
+
+void TestReportPage::fitColumnWidensOnlyWhatIsTooNarrow()
+{
+    QFETCH(double, textWidth);
+    QFETCH(QList<float>, edges);
+    RecordingSurface surface;
+    ReportPage page(surface, m_job);
+    page.setColumnEdges(0, {0, 1000, 2000, 3000, 3000, 5000, 9999}, 1);
+    page.fitColumn(0, 5, textWidth);
+    for (int edge = 0; edge < edges.size(); ++edge)
+        QVERIFY2(qAbs(page.ColumnX[edge] - edges[edge]) < 0.5, qPrintable(QString::number(page.ColumnX[edge])));
+    QCOMPARE(page.ColumnX[6], 9999.0f);
 }
 
 namespace {
