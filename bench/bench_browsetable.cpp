@@ -25,43 +25,12 @@ namespace {
 using namespace benchmeasures;
 using namespace browsetest;
 
-constexpr int kSamples = 54001;
-constexpr int kEvents = 2049;
 constexpr int kRuns = 5; // fills timed of each view; the machine may be busy with other work
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-void storeLongLog()
-{
-    QVariantMap head = logHead(1, 1);
-    head.insert(QStringLiteral("Last"), at(10LL * kSamples));
-    head.insert(QStringLiteral("Dcount"), kSamples + kEvents);
-    const char *names[] = {"CH4", "O2", "CO", "H2S"};
-    const char *units[] = {"%LEL", "vol%", "ppm", "ppm"};
-    for (int channel = 0; channel < 4; ++channel)
-        setGas(head, channel, QLatin1String(names[channel]), channel == 1 ? 25 : 100, channel == 1 ? 1 : 0,
-               QLatin1String(units[channel]));
-    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
-    insertRow(QStringLiteral("Log_Head"), head);
-
-    QList<TrendSample> samples;
-    samples.reserve(kSamples);
-    for (int k = 0; k < kSamples; ++k)
-        samples << TrendSample{at(10LL * k), {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 50), 0.5f, 25}};
-    writeTrendFile(head, samples);
-
-    dao::Database db(Globals::DatabasePath);
-    dao::Transaction transaction(db);
-    dao::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, Gas3Event,"
-                       " Gas4Event, Gas5Event) VALUES (?, 1, ?, -101, -103, -101, -101, -101)"));
-    for (int k = 0; k < kEvents; ++k)
-        insert.run({k + 1, at(10LL * (k * (kSamples / kEvents)) + 5)});
-    transaction.commit();
 }
 
 } // namespace
@@ -71,7 +40,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BrowseFixture fixture;
-    storeLongLog();
+    storeLongestIntervalTrend(1);
 
     Globals::CompletelyView = false;
     Globals::CondensedView = true;
@@ -106,7 +75,7 @@ int main(int argc, char *argv[])
     const double table = median(tables);
     const double eventOnly = median(eventOnlys);
 
-    std::printf("samples kept: %d of %d, events: %d, condensed view %s\n", record.DataCount(), kSamples,
+    std::printf("samples kept: %d of %d, events: %d, condensed view %s\n", record.DataCount(), kLongestTrendSamples,
                 record.EventCount(), Globals::CondensedView ? "on" : "off");
     std::printf("reload:                  %8.3f s\n", reload);
     std::printf("table view:              %8.3f s median of %d, best %.3f s (target < 0.5 s), %d rows%s\n", table,

@@ -218,6 +218,20 @@ double TwipsSurface::TextHeight(const QString &) const
     return metrics().height() * TwipsPerPixelY();
 }
 
+const QStaticText &TwipsSurface::laidOut(const QString &text)
+{
+    auto found = m_texts.find(text);
+    if (found == m_texts.end()) {
+        if (m_texts.size() >= kKeptTexts)
+            m_texts.clear();
+        QStaticText staticText(text);
+        staticText.setTextFormat(Qt::PlainText);
+        staticText.prepare(QTransform(), m_font);
+        found = m_texts.insert(text, staticText);
+    }
+    return *found;
+}
+
 void TwipsSurface::Print(const QString &text, TextEnd end)
 {
     QPainter &p = painter();
@@ -226,16 +240,13 @@ void TwipsSurface::Print(const QString &text, TextEnd end)
         m_painterFont = true;
     }
     p.setPen(wincolor::toQColor(m_foreColor));
-    auto laidOut = m_texts.find(text);
-    if (laidOut == m_texts.end()) {
-        if (m_texts.size() >= kKeptTexts)
-            m_texts.clear();
-        QStaticText staticText(text);
-        staticText.setTextFormat(Qt::PlainText);
-        staticText.prepare(QTransform(), m_font);
-        laidOut = m_texts.insert(text, staticText);
-    }
-    p.drawStaticText(toDevice(m_currentX, m_currentY), *laidOut);
+    const QPoint topLeft = toDevice(m_currentX, m_currentY);
+    // A printed page lays each text out as it records it, and its texts rarely repeat: a text
+    // laid out ahead would be laid out twice.
+    if (m_kind == Kind::Printer)
+        p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics().ascent()), text);
+    else
+        p.drawStaticText(topLeft, laidOut(text));
     if (end == TextEnd::SameLine) {
         m_currentX += TextWidth(text);
     } else {

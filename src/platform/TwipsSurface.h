@@ -127,6 +127,8 @@ private:
     QPainter &painter();
     const QFontMetricsF &metrics() const;
     void fontChanged();
+    // The text laid out for drawing in the current font, kept for the next time it is printed.
+    const QStaticText &laidOut(const QString &text);
     QPagedPaintDevice &pagedDevice() const;
     QPoint toDevice(double x, double y) const;
     void usePen(quint32 color);

@@ -143,6 +143,40 @@ inline void insertIntervalEvent(qint32 seqNo, qint32 relNo, const QDateTime &dat
     insertRow(QStringLiteral("Interval_Event"), row);
 }
 
+// The longest interval trend the instrument holds, stored as the download stores it under SeqNo
+// `seqNo` (Log_Head row, trend file, Interval_Event rows): 54,001 samples 10 s apart, each
+// differing from the one before, and 2,049 events with a warning on channel 1 between them.
+inline constexpr int kLongestTrendSamples = 54001;
+inline constexpr int kLongestTrendEvents = 2049;
+inline void storeLongestIntervalTrend(qint32 seqNo)
+{
+    QVariantMap head = logHead(seqNo, 1);
+    head.insert(QStringLiteral("Last"), at(10LL * kLongestTrendSamples));
+    head.insert(QStringLiteral("Dcount"), kLongestTrendSamples + kLongestTrendEvents);
+    const char *names[] = {"CH4", "O2", "CO", "H2S"};
+    const char *units[] = {"%LEL", "vol%", "ppm", "ppm"};
+    for (int channel = 0; channel < 4; ++channel)
+        setGas(head, channel, QLatin1String(names[channel]), channel == 1 ? 25 : 100, channel == 1 ? 1 : 0,
+               QLatin1String(units[channel]));
+    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    insertRow(QStringLiteral("Log_Head"), head);
+
+    QList<TrendSample> samples;
+    samples.reserve(kLongestTrendSamples);
+    for (int k = 0; k < kLongestTrendSamples; ++k)
+        samples << TrendSample{at(10LL * k), {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 50), 0.5f, 25}};
+    writeTrendFile(head, samples);
+
+    dao::Database db(Globals::DatabasePath);
+    dao::Transaction transaction(db);
+    dao::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, Gas3Event,"
+                       " Gas4Event, Gas5Event) VALUES (?, ?, ?, -101, -103, -101, -101, -101)"));
+    for (int k = 0; k < kLongestTrendEvents; ++k)
+        insert.run({k + 1, seqNo, at(10LL * (k * (kLongestTrendSamples / kLongestTrendEvents)) + 5)});
+    transaction.commit();
+}
+
 // The texts of one row or one column of a grid.
 inline QStringList rowTexts(const FlexGrid &grid, int row)
 {

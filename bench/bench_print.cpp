@@ -1,0 +1,125 @@
+// Prints the two longest reports a user waits for, each to a stand-in printer that writes a PDF
+// file: the table of the longest interval trend (54,001 samples and 2,049 events, filled into the
+// data view's grid as the page fills it) and the event report of an alarm-event log of 40,000
+// events read from the database.
+//
+// Targets: the trend table under 8 s and the event report under 5 s, from the call to the PDF
+// file in place, with the memory of the process flat while a report prints (no more than a few
+// MB per thousand pages). Each report is printed three times; the median time is printed, with
+// the page count and the memory growth of the first run.
+
+#include "pages/BrowseFixture.h"
+#include "platform/Printers.h"
+#include "print/frmPrint.h"
+#include "support/BenchMeasures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace benchmeasures;
+using namespace browsetest;
+
+constexpr qint32 kTrendSeqNo = 1;
+constexpr qint32 kEventSeqNo = 2;
+constexpr int kAlarmEvents = 40000;
+constexpr int kRuns = 3;
+
+void storeAlarmEvents()
+{
+    insertRow(QStringLiteral("Log_Head"), logHead(kEventSeqNo, 5));
+    dao::Database db(Globals::DatabasePath);
+    dao::Transaction transaction(db);
+    dao::Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO Alarm_Event (SeqNo, RelNo, GasNo, GasName, Alarm_Type, Dates) VALUES (?, ?, ?, ?, ?, ?)"));
+    const char *gases[] = {"CH4", "O2", "CO", "H2S"};
+    for (int k = 0; k < kAlarmEvents; ++k)
+        insert.run({k + 1, kEventSeqNo, k % 4, QLatin1String(gases[k % 4]), -103 - k % 2, at(37LL * k)});
+    transaction.commit();
+}
+
+int pdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+struct Figures
+{
+    double medianSeconds = 0;
+    double growthMegabytes = 0;
+    int pages = 0;
+    bool printed = true;
+};
+
+Figures timeReport(BrowseFixture &fixture, const PrintJob &job, const QString &folder)
+{
+    std::vector<double> seconds;
+    Figures figures;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(name));
+        fixture.script.answer(0);
+        const double before = residentMegabytes();
+        QElapsedTimer timer;
+        timer.start();
+        figures.printed = GoPrinter(job) == PrintResult::Printed && figures.printed;
+        seconds.push_back(elapsedSeconds(timer));
+        if (run == 0) {
+            figures.growthMegabytes = residentMegabytes() - before;
+            const QStringList files = QDir(folder).entryList(QDir::Files);
+            figures.pages = files.isEmpty() ? 0 : pdfPages(QDir(folder).filePath(files.first()));
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    figures.medianSeconds = seconds[seconds.size() / 2];
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BrowseFixture fixture;
+    storeLongestIntervalTrend(kTrendSeqNo);
+    storeAlarmEvents();
+    QTemporaryDir folder;
+    printers::StandIns standIn({{QStringLiteral("PDF"), folder.path()}}, QStringLiteral("PDF"));
+
+    Globals::CondensedView = true;
+    const clsInterval &record = fixture.loadInterval(kTrendSeqNo);
+    fixture.show(1, kTrendSeqNo);
+    PrintJob trend;
+    trend.DataType = 1;
+    trend.SeqNo = kTrendSeqNo;
+    trend.ModelName = kModel;
+    trend.IntervalData = &record;
+    trend.frmObj.vfgBrowse = &fixture.table();
+    const Figures table = timeReport(fixture, trend, folder.path());
+
+    PrintJob events;
+    events.DataType = 5;
+    events.SeqNo = kEventSeqNo;
+    events.ModelName = kModel;
+    const Figures report = timeReport(fixture, events, folder.path());
+
+    std::printf("trend table:  %d rows, %6.2f s median of %d (target < 8 s), %d pages, memory growth %6.1f MB%s\n",
+                fixture.table().Rows() - 1, table.medianSeconds, kRuns, table.pages, table.growthMegabytes,
+                table.printed ? "" : ", FAILED");
+    std::printf("event report: %d events, %6.2f s median of %d (target < 5 s), %d pages, memory growth %6.1f MB%s\n",
+                kAlarmEvents, report.medianSeconds, kRuns, report.pages, report.growthMegabytes,
+                report.printed ? "" : ", FAILED");
+    return table.printed && report.printed ? 0 : 1;
+}
