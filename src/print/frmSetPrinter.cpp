@@ -9,16 +9,19 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
-// The window's client area in twips.
+// The window's client area in twips, and the top of its buttons: lower when the list box, in
+// the display font, needs more height than that leaves it.
 constexpr int kClientWidth = 4200;
 constexpr int kClientHeight = 870;
+constexpr int kButtonTop = 480;
+constexpr int kButtonHeight = 372;
+constexpr int kListTop = 120;
+constexpr int kGap = 60;
 
-int lastIndexOf(const QStringList &names, const QString &name)
-{
-    return int(names.lastIndexOf(name));
-}
 
 } // namespace
 
@@ -28,7 +31,7 @@ int frmSetPrinter::Choose(const QStringList &names, const QString &currentPrinte
     request.kind = dialogs::Request::Kind::Printer;
     request.title = QStringLiteral("Printer List");
     request.choices = names;
-    request.selected = lastIndexOf(names, currentPrinter);
+    request.selected = int(names.lastIndexOf(currentPrinter)); // the last of equal names
     const QVariant answer = dialogs::ownDialog(request, [&] {
         frmSetPrinter dialog(names, request.selected, parent);
         dialog.exec();
@@ -51,17 +54,18 @@ frmSetPrinter::frmSetPrinter(const QStringList &names, int selected, QWidget *pa
     cmbList->setObjectName(QStringLiteral("cmbList"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCan->setObjectName(QStringLiteral("cmdCan"));
-    setFixedSize(twips::toPixelsX(kClientWidth), twips::toPixelsY(kClientHeight));
-    place::Move(lblTitle, 0, 120, 972, 252);
-    place::Move(cmbList, 1080, 120, 3012, place::Height(cmbList));
-    place::Move(cmdOk, 360, 480, 1452, 372);
-    place::Move(cmdCan, 1920, 480, 1452, 372);
-    lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &frmSetPrinter::cmdOk_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmSetPrinter::cmdCan_Click);
-
     modMain::ApplyDisplayFont(*this);
+
+    const int listHeight = twips::fromPixelsY(cmbList->sizeHint().height());
+    const int buttonTop = std::max(kButtonTop, kListTop + listHeight + kGap);
+    setFixedSize(twips::toPixelsX(kClientWidth), twips::toPixelsY(kClientHeight - kButtonTop + buttonTop));
+    place::Move(lblTitle, 0, kListTop, 972, listHeight);
+    place::Move(cmbList, 1080, kListTop, 3012, listHeight);
+    place::Move(cmdOk, 360, buttonTop, 1452, kButtonHeight);
+    place::Move(cmdCan, 1920, buttonTop, 1452, kButtonHeight);
     cmbList->addItems(names);
     cmbList->setCurrentIndex(selected >= 0 && selected < names.size() ? selected : -1);
 }

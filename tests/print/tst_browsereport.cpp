@@ -41,7 +41,8 @@ private slots:
     void alarmTrendGoesOnOverPages();
     void historyTables_data();
     void historyTables();
-    void calibrationHistoryOverSeveralPages();
+    void longTablesGoOnOverPages_data();
+    void longTablesGoOnOverPages();
     void snapLog();
     void benzeneHeadingTakesTheFirstNamedGas();
     void leakCheckWidth_data();
@@ -53,7 +54,8 @@ private slots:
     void missingInputsFail();
 
 private:
-    ReportPage &pageFor(qint32 dataType, const FlexGrid &grid);
+    ReportPage &pageFor(qint32 dataType, const FlexGrid &grid,
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     std::unique_ptr<RecordingSurface> m_surface;
     std::unique_ptr<ReportPage> m_page;
@@ -72,7 +74,7 @@ void TestBrowseReport::init()
         trendrecords::setChannels(*record, fiveChannels());
 }
 
-ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid)
+ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid, QPageLayout::Orientation orientation)
 {
     m_job = PrintJob();
     m_job.DataType = dataType;
@@ -81,7 +83,7 @@ ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid)
     m_job.SnapData = &m_snap;
     m_job.frmObj.vfgBrowse = &grid;
     m_page.reset();
-    m_surface = std::make_unique<RecordingSurface>();
+    m_surface = std::make_unique<RecordingSurface>(orientation);
     m_page = std::make_unique<ReportPage>(*m_surface, m_job);
     return *m_page;
 }
@@ -198,16 +200,35 @@ void TestBrowseReport::historyTables()
     }
 }
 
-void TestBrowseReport::calibrationHistoryOverSeveralPages()
+void TestBrowseReport::longTablesGoOnOverPages_data()
 {
-    const std::unique_ptr<FlexGrid> grid = gridOf(301, 10);
-    PrintBrowseTable(pageFor(3, *grid));
-    QVERIFY(m_surface->pages >= 2);
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("calibration history") << 3 << 10 << 8 << "No|Date/Time|Ch1|Ch2|Ch3|Ch4" << false;
+    QTest::newRow("snap log, landscape")
+        << 11 << 9 << 9 << QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions << true;
+}
+
+// Every data row once and in order, the heading on every page, no line below the page.
+void TestBrowseReport::longTablesGoOnOverPages()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, cols);
+    QFETCH(int, cells);
+    QFETCH(QString, heading);
+    QFETCH(bool, landscape);
+    const std::unique_ptr<FlexGrid> grid = gridOf(301, cols);
+    PrintBrowseTable(pageFor(dataType, *grid, landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    QVERIFY(m_surface->pages >= 3);
     const QStringList lines = bodyLines(*m_surface);
-    QCOMPARE(lines.count(QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4")), m_surface->pages);
+    QCOMPARE(lines.count(heading), m_surface->pages);
     QStringList data = lines;
-    data.removeAll(QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4"));
-    QCOMPARE(data, dataLines(1, 300, 8));
+    data.removeAll(heading);
+    QCOMPARE(data, dataLines(1, 300, cells));
+    QCOMPARE(m_surface->count(QStringLiteral("KV-Dorin Data Logger")), m_surface->pages - 1);
     for (const RecordingSurface::Text &text : m_surface->texts)
         QVERIFY(text.y + m_surface->TextHeight(text.text) <= m_surface->ScaleHeight());
 }

@@ -272,6 +272,7 @@ void TestPrintRun::cancelPrintsNothing_data()
     QTest::addColumn<QVariant>("answer");
     QTest::newRow("cancel") << QVariant(-1);
     QTest::newRow("closed") << QVariant();
+    QTest::newRow("no such entry") << QVariant(2);
 }
 
 void TestPrintRun::cancelPrintsNothing()
