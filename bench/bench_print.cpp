@@ -12,11 +12,11 @@
 #include "platform/Printers.h"
 #include "print/frmPrint.h"
 #include "support/BenchMeasures.h"
+#include "support/PdfFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -46,14 +46,6 @@ void storeAlarmEvents()
     transaction.commit();
 }
 
-int pdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
-}
-
 struct Figures
 {
     double medianSeconds = 0;
@@ -78,7 +70,7 @@ Figures timeReport(BrowseFixture &fixture, const PrintJob &job, const QString &f
         if (run == 0) {
             figures.growthMegabytes = residentMegabytes() - before;
             const QStringList files = QDir(folder).entryList(QDir::Files);
-            figures.pages = files.isEmpty() ? 0 : pdfPages(QDir(folder).filePath(files.first()));
+            figures.pages = files.isEmpty() ? 0 : pdffile::pages(QDir(folder).filePath(files.first()));
         }
     }
     std::sort(seconds.begin(), seconds.end());

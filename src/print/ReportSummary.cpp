@@ -162,8 +162,9 @@ QString gridCell(const LogRecordBase &record, const GridRow &row, qint16 channel
     return {};
 }
 
-void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid, const ShownChannels &shown)
+void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid)
 {
+    const ShownChannels shown = shownChannels(record);
     page.setAlignment(1, ReportPage::kColumns - 1, 1);
     page.setAlignment(0, 0, 0);
     page.BlankRow();
@@ -184,7 +185,7 @@ void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid, c
 
 // ---------------------------------------------------------------- property lists by kind
 
-void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHole, const ShownChannels &shown)
+void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHole)
 {
     printProperty(page, modMain::LoadText(5606), record.GasBaseInfo(LogBaseInfo::Names));
     QString sampling = generalDate(record.GasBaseInfo(LogBaseInfo::Dates)) + modMain::LoadText(5676);
@@ -199,10 +200,10 @@ void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHol
         printProperty(page, modMain::LoadText(5611), qint64(record.DataCount()) + record.EventCount());
     printProperty(page, modMain::LoadText(5612), record.GasBaseInfo(LogBaseInfo::Interval));
     page.ThinRule();
-    printGasGrid(page, record, barHole ? Grid::BarHole : Grid::Interval, shown);
+    printGasGrid(page, record, barHole ? Grid::BarHole : Grid::Interval);
 }
 
-void printAlarmTrend(ReportPage &page, const clsAlarm &record, const ShownChannels &shown)
+void printAlarmTrend(ReportPage &page, const clsAlarm &record)
 {
     constexpr qint16 kIntervalSampling = 2;
     printProperty(page, modMain::LoadText(5606), record.GasBaseInfo(LogBaseInfo::Names));
@@ -212,7 +213,7 @@ void printAlarmTrend(ReportPage &page, const clsAlarm &record, const ShownChanne
     printProperty(page, modMain::LoadText(5611), record.DataCount());
     printProperty(page, modMain::LoadText(5612), record.GasBaseInfo(LogBaseInfo::Interval));
     page.ThinRule();
-    printGasGrid(page, record, Grid::Alarm, shown);
+    printGasGrid(page, record, Grid::Alarm);
 }
 
 // Calibration history, bump test, setting changes.
@@ -246,6 +247,15 @@ void printOpening(ReportPage &page)
     page.BlankRow();
 }
 
+// The block of a log whose record the job must hold.
+template <typename Record, typename Body>
+void printLog(ReportPage &page, const Record *record, Body printBody)
+{
+    const Record &log = loaded(record);
+    printOpening(page);
+    printBody(page, log);
+}
+
 } // namespace
 
 void PrintSummary(ReportPage &page)
@@ -253,45 +263,15 @@ void PrintSummary(ReportPage &page)
     const PrintJob &job = page.job();
     switch (job.DataType) {
     case 1:
-    case 9: {
-        const clsInterval &record = loaded(job.IntervalData);
-        const ShownChannels shown = shownChannels(record);
-        printOpening(page);
-        printIntervalTrend(page, record, job.DataType == 9, shown);
-        return;
-    }
+    case 9: return printLog(page, job.IntervalData, [barHole = job.DataType == 9](ReportPage &p, const clsInterval &r) {
+            printIntervalTrend(p, r, barHole);
+        });
     case 3:
-    case 10: {
-        const clsHistory &record = loaded(job.HistData);
-        printOpening(page);
-        printStoredLog(page, record);
-        return;
-    }
-    case 14: {
-        const clsSettingEvent &record = loaded(job.SettingData);
-        printOpening(page);
-        printStoredLog(page, record);
-        return;
-    }
+    case 10: return printLog(page, job.HistData, printStoredLog);
+    case 14: return printLog(page, job.SettingData, printStoredLog);
     case 11:
-    case 16: {
-        const clsSnapShot &record = loaded(job.SnapData);
-        printOpening(page);
-        printSnapshotLog(page, record);
-        return;
-    }
-    case 13: {
-        const clsLeak &record = loaded(job.LeakData);
-        printOpening(page);
-        printSnapshotLog(page, record);
-        return;
-    }
-    default: {
-        const clsAlarm &record = loaded(job.AlarmData);
-        const ShownChannels shown = shownChannels(record);
-        printOpening(page);
-        printAlarmTrend(page, record, shown);
-        return;
-    }
+    case 16: return printLog(page, job.SnapData, printSnapshotLog);
+    case 13: return printLog(page, job.LeakData, printSnapshotLog);
+    default: return printLog(page, job.AlarmData, printAlarmTrend);
     }
 }

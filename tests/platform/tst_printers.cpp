@@ -1,5 +1,6 @@
 #include "platform/PrintDocument.h"
 #include "platform/Printers.h"
+#include "platform/WholeFile.h"
 #include "support/FailureOf.h"
 
 #include <QDir>
@@ -24,9 +25,7 @@ QByteArray contents(const QString &path)
 
 void write(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(wholefile::replace(path, bytes));
 }
 
 void printOnePage(PrintDocument &document)

@@ -2,10 +2,10 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 #include "support/FailureOf.h"
+#include "support/PdfFile.h"
 
 #include <QPageLayout>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -368,13 +368,6 @@ void toPdf(QPrinter &printer, const QString &path)
     printer.setOutputFileName(path);
 }
 
-int pdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
-}
 
 } // namespace
 
@@ -394,7 +387,7 @@ void TestTwipsSurface::newPageStartsAtTheTop()
     surface.NewPage(); // an empty page in between is still a page
     surface.Print(QStringLiteral("third"));
     QVERIFY(surface.EndDoc());
-    QCOMPARE(pdfPages(path), 3);
+    QCOMPARE(pdffile::pages(path), 3);
 }
 
 void TestTwipsSurface::endedDocumentIsWritten()
@@ -407,7 +400,7 @@ void TestTwipsSurface::endedDocumentIsWritten()
         TwipsSurface surface(printer, TwipsSurface::Kind::Printer);
         QVERIFY(surface.EndDoc()); // nothing drawn: still one page
     }
-    QCOMPARE(pdfPages(ended), 1);
+    QCOMPARE(pdffile::pages(ended), 1);
 
     // A document given up draws nothing more; its owner deletes what a PDF device wrote.
     QPrinter printer(QPrinter::HighResolution);

@@ -1,4 +1,4 @@
-#include "PdfFile.h"
+#include "support/PdfFile.h"
 #include "PrintRecords.h"
 
 #include "core/Globals.h"
