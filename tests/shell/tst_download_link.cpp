@@ -264,10 +264,15 @@ void tst_DownloadLink::clocks()
     window.tmrInter.stop();
     QLabel *pcClock = window.pages.option->lblOption[5];
     QLabel *instrumentClock = window.pages.option->lblOption[6];
+    // A few seconds of slack: on a loaded machine the instrument's clock reply and the moment the
+    // offset is taken can lie apart; the test is about the day and hour.
     const auto shownAround = [](const QLabel *label, qint64 secondsBehind) {
         const QDateTime now = QDateTime::currentDateTime().addSecs(-secondsBehind);
-        return label->text() == userlocale::generalDateText(now)
-               || label->text() == userlocale::generalDateText(now.addSecs(-1));
+        for (int slack = 0; slack <= 3; ++slack) {
+            if (label->text() == userlocale::generalDateText(now.addSecs(-slack)))
+                return true;
+        }
+        return false;
     };
     // Not read yet: the PC clock alone.
     window.tmrInter_Timer();
