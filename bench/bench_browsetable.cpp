@@ -27,12 +27,6 @@ using namespace browsetest;
 
 constexpr int kRuns = 5; // fills timed of each view; the machine may be busy with other work
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])

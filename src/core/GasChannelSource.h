@@ -33,6 +33,18 @@ constexpr qint32 UpperLimit = 24;
 constexpr qint32 Count = 25;
 } // namespace GasChannelInfo
 
+// The bits of a channel's LoFlag field (GasChannelInfo::LoFlag): a set bit means that the statistic
+// or alarm level is held in the channel's low range.
+namespace LowRangeBit {
+constexpr qint16 Warning = 1;
+constexpr qint16 Alarm = 2; // the alarm and the high alarm
+constexpr qint16 Stel = 4;
+constexpr qint16 Twa = 8;
+constexpr qint16 Avr = 16;
+constexpr qint16 Max = 32;
+constexpr qint16 Min = 64;
+} // namespace LowRangeBit
+
 // What the shared texts read of a stored log record: the fields of its gas channels. The record
 // classes (interval and alarm trends, snapshots, leak checks, calibration history) implement it.
 class GasChannelSource

@@ -99,7 +99,6 @@ private:
     void colourNames(FlexGrid &grid);
     void exportList(const NameList &list);
     void importList(const NameList &list);
-    void showFileError(const QString &path, const QString &heading, const QString &reason);
 
     clsInstrument *m_instrument = nullptr;
     std::unique_ptr<clsInstrument> m_workingCopy;

@@ -1,6 +1,7 @@
 // The station and user lists of the detail-settings dialog and their files.
 #include "instrument/frmFsDialog.h"
 
+#include "core/FileError.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "instrument/NameList.h"
@@ -179,7 +180,7 @@ void frmFsDialog::exportList(const NameList &list)
     try {
         namelistfile::save(path, names(*list.grid), separator);
     } catch (const Failure &failure) {
-        showFileError(path, modMain::LoadText(5337), failure.message());
+        ShowFileError(modMain::LoadText(5337), path, failure.message(), this);
         return;
     }
     dialogs::messageBox(QStringLiteral("Export Complete"), dialogs::Buttons::Ok, dialogs::Icon::None,
@@ -200,7 +201,7 @@ void frmFsDialog::importList(const NameList &list)
     try {
         imported = namelistfile::load(path, separator, namelist::kNameCount);
     } catch (const Failure &failure) {
-        showFileError(path, QString(), failure.message());
+        ShowFileError(QString(), path, failure.message(), this);
         return;
     }
     FlexGrid &grid = *list.grid;
@@ -211,14 +212,4 @@ void frmFsDialog::importList(const NameList &list)
     colourNames(grid);
     grid.AutoSize(kNameCol);
     grid.setColWidth(kNameCol, grid.ColWidth(kNameCol) - kFittedMargin);
-}
-
-void frmFsDialog::showFileError(const QString &path, const QString &heading, const QString &reason)
-{
-    QStringList lines;
-    if (!heading.isEmpty())
-        lines << heading;
-    lines << QDir::toNativeSeparators(path) << reason;
-    dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(5001), this);
 }

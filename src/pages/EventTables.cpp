@@ -33,9 +33,7 @@ struct EventTableKind
 
 EventTableKind kindOf(qint32 types)
 {
-    const auto newestFirst = [](const char *table) {
-        return QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(QLatin1String(table));
-    };
+    const auto newestFirst = [](const char *table) { return NewestEventsStatement(QLatin1String(table)); };
     switch (types) {
     case clsAlarmEvent::kTypes:
         return {{QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")}, newestFirst("Alarm_Event"), true};
@@ -69,14 +67,6 @@ QVariant channelCell(const dao::Recordset &rows)
     return channel == kBodyChannel ? QVariant(QStringLiteral("-")) : QVariant(channel + 1);
 }
 
-QString eventNameCell(const dao::Recordset &rows)
-{
-    const QVariant code = rows.field(QStringLiteral("Alarm_Type"));
-    if (code.isNull())
-        return QString();
-    using Limits = std::numeric_limits<qint32>;
-    return modGasCommon::EventName(qint32(std::clamp<qint64>(code.toLongLong(), Limits::min(), Limits::max())));
-}
 
 void colourRow(FlexGrid &grid, int row, int firstCol, quint32 colour)
 {
@@ -98,7 +88,7 @@ void fillEvents(FlexGrid &grid, dao::Recordset &rows, bool powerEvents)
             if (on)
                 colourRow(grid, row, 1, wincolor::rgb(0, 255, 0));
         } else {
-            cells << channelCell(rows) << rows.text(QStringLiteral("GasName")) << eventNameCell(rows);
+            cells << channelCell(rows) << rows.text(QStringLiteral("GasName")) << EventNameCell(rows);
         }
         SetGridRow(grid, row, 0, false, cells);
         grid.setRowData(row, date);
@@ -159,6 +149,20 @@ void align(FlexGrid &grid, bool centreChannel)
 }
 
 } // namespace
+
+QString NewestEventsStatement(const QString &table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table);
+}
+
+QString EventNameCell(const dao::Recordset &rows)
+{
+    const QVariant code = rows.field(QStringLiteral("Alarm_Type"));
+    if (code.isNull())
+        return QString();
+    using Limits = std::numeric_limits<qint32>;
+    return modGasCommon::EventName(qint32(std::clamp<qint64>(code.toLongLong(), Limits::min(), Limits::max())));
+}
 
 void FillEventTable(BrowsePage &page, BrowseDatasType &browse)
 {

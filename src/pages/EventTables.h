@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 class BrowsePage;
 class BrowseDatasType;
+namespace dao { class Recordset; }
 
 // The table of an event log on the data view, read from the database: alarm events (LogType 5),
 // trouble events (6), power events (7) or setting changes (14), newest first, each row keeping
@@ -12,3 +15,9 @@ class BrowseDatasType;
 // blank block), then ordered newest first, a change keeping the order of its lines. Null fields
 // give empty cells. Throws the Failure of a database that cannot be opened or read.
 void FillEventTable(BrowsePage &page, BrowseDatasType &browse);
+
+// The statement of the rows of one log in an event table (Alarm_Event, Trouble_Event, Power_Event:
+// the program's own names), its RelNo bound: newest first, of equal dates the row stored last first.
+QString NewestEventsStatement(const QString &table);
+// The short name of the current row's Alarm_Type (modGasCommon::EventName); "" for Null.
+QString EventNameCell(const dao::Recordset &rows);

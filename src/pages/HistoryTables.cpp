@@ -1,8 +1,8 @@
 #include "pages/HistoryTables.h"
 
 #include "core/TextResources.h"
-#include "core/ValueCell.h"
 #include "pages/BrowsePage.h"
+#include "pages/HistoryCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -15,37 +15,6 @@ constexpr qint16 kGasChannels = 4;
 constexpr int kFirstGasColumn = 3;
 constexpr int kCalibrationColumns = 10; // the last three hidden
 constexpr int kBumpColumns = 7;
-
-// Bits of an entry's LoFlag: the reading before, the reading after, in the low range.
-constexpr int kBeforeLowRange = 1;
-constexpr int kAfterLowRange = 2;
-
-enum class Reading { Before, After };
-
-QString readingText(const clsHistory &history, qint16 channel, qint32 entry, Reading reading)
-{
-    valuecell::ChannelScale scale;
-    scale.decimals = history.Points(channel, entry);
-    scale.fullScale = history.FullScale(channel, entry);
-    scale.upperLimit = 0; // these tables never show "-OVER"
-    scale.unit = history.unit(channel, entry);
-    scale.lowDecimals = history.Point_l(channel, entry);
-    scale.lowFullScale = history.FullScale_l(channel, entry);
-    scale.lowUnit = history.unit_l(channel, entry);
-    const int lowRangeBit = reading == Reading::Before ? kBeforeLowRange : kAfterLowRange;
-    const bool lowRange = valuecell::inLowRange(qint32(history.LoFlag(channel, entry)), lowRangeBit);
-    const float value = reading == Reading::Before ? history.Before(channel, entry) : history.After(channel, entry);
-    return valuecell::ValueText(value, lowRange, scale);
-}
-
-QString judgementText(float judge)
-{
-    if (judge == 2)
-        return QStringLiteral("PASS");
-    if (judge == 1)
-        return QStringLiteral("FAIL");
-    return QStringLiteral("-----");
-}
 
 // The rows of one history log.
 class HistoryTableWriter
@@ -78,8 +47,8 @@ public:
         for (qint16 channel = 0; channel < kGasChannels; ++channel)
             names << m_history.gasName(channel, entry);
         writeRow(first, names, entry);
-        writeRow(first + 1, readingRow(m_bumpTest ? 5682 : 5633, entry, Reading::Before), entry);
-        writeRow(first + 2, readingRow(m_bumpTest ? 5681 : 5634, entry, Reading::After), entry);
+        writeRow(first + 1, readingRow(m_bumpTest ? 5682 : 5633, entry, historycells::Result::Before), entry);
+        writeRow(first + 2, readingRow(m_bumpTest ? 5681 : 5634, entry, historycells::Result::After), entry);
         if (m_bumpTest)
             writeJudgements(first + 3, entry);
         for (int row = first; row < first + rowsPerEntry(); ++row)
@@ -98,11 +67,11 @@ public:
     }
 
 private:
-    QVariantList readingRow(int labelId, qint32 entry, Reading reading) const
+    QVariantList readingRow(int labelId, qint32 entry, historycells::Result result) const
     {
         QVariantList cells{QString(), QString(), modMain::LoadText(labelId)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel)
-            cells << readingText(m_history, channel, entry, reading);
+            cells << historycells::ResultText(m_history, channel, entry, result);
         return cells;
     }
 
@@ -118,7 +87,7 @@ private:
     {
         QVariantList cells{QString(), QString(), modMain::LoadText(5683)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel) {
-            const QString judgement = judgementText(m_history.Judge(channel, entry));
+            const QString judgement = historycells::JudgementText(m_history.Judge(channel, entry));
             cells << judgement;
             if (judgement != QStringLiteral("-----"))
                 m_grid.setCellFontBold(row, kFirstGasColumn + channel, true);

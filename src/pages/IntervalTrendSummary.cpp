@@ -23,11 +23,6 @@ constexpr int kFirstLevelRow = 14;
 // The rows a bar-hole log hides: Avg, Warning, Alarm, AlarmH and STEL.
 constexpr std::array<int, 5> kBarHoleHiddenRows{9, 14, 15, 16, 17};
 
-// The LoFlag bits of the statistics.
-constexpr qint16 kAvgBit = 16;
-constexpr qint16 kMaxBit = 32;
-constexpr qint16 kMinBit = 64;
-
 // Gas channels 0 to 3 that have data: their Max is not -101.
 ChannelFlags channelsWithData(const clsInterval &record)
 {
@@ -55,11 +50,11 @@ void writeExtremeTimes(FlexGrid &grid, int row, const QString &label, const clsI
 void writeStatistics(FlexGrid &grid, const clsInterval &record)
 {
     const ChannelFlags withData = channelsWithData(record);
-    writeGasRow(grid, 9, modMain::LoadText(5613), record, GasChannelInfo::Avr, kAvgBit, withData);
-    writeGasRow(grid, 10, modMain::LoadText(5614), record, GasChannelInfo::Max, kMaxBit, withData);
+    writeGasRow(grid, 9, modMain::LoadText(5613), record, GasChannelInfo::Avr, LowRangeBit::Avr, withData);
+    writeGasRow(grid, 10, modMain::LoadText(5614), record, GasChannelInfo::Max, LowRangeBit::Max, withData);
     writeExtremeTimes(grid, kMaxDateRow, modMain::LoadText(5663), record, withData, GasChannelInfo::Max,
                       GasChannelInfo::MaxDate, modMain::MaxTimeText);
-    writeGasRow(grid, 12, modMain::LoadText(5615), record, GasChannelInfo::Min, kMinBit, withData);
+    writeGasRow(grid, 12, modMain::LoadText(5615), record, GasChannelInfo::Min, LowRangeBit::Min, withData);
     writeExtremeTimes(grid, kMinDateRow, modMain::LoadText(5664), record, withData, GasChannelInfo::Min,
                       GasChannelInfo::MinDate, modMain::MinTimeText);
 }

@@ -5,7 +5,6 @@
 #include "pages/BrowsePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
-#include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogStore.h"
@@ -38,14 +37,10 @@ void fillSummary(FlexGrid &summary, const dao::Recordset &head)
 
 void fillChanges(FlexGrid &grid, dao::Database &db, qint64 relNo)
 {
-    // The program never creates this table; a database may still hold one.
-    if (!db.tableExists(kSensorTable))
+    std::optional<dao::Recordset> changes = OpenSensorChanges(db, relNo);
+    if (!changes)
         return;
-    const QString tieBreak =
-        db.columnNames(kSensorTable).contains(QStringLiteral("SeqNo"), Qt::CaseInsensitive) ? QStringLiteral(", SeqNo DESC")
-                                                                                             : QString();
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ? ORDER BY Dates DESC") + tieBreak, {relNo});
+    dao::Recordset &rows = *changes;
     const userlocale::GeneralDateFormat dates;
     grid.setRows(rows.recordCount() + 1);
     for (int row = 1; !rows.atEnd() && row < grid.Rows(); ++row, rows.moveNext()) {
@@ -58,6 +53,17 @@ void fillChanges(FlexGrid &grid, dao::Database &db, qint64 relNo)
 }
 
 } // namespace
+
+std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo)
+{
+    if (!db.tableExists(kSensorTable))
+        return std::nullopt;
+    const QString tieBreak =
+        db.columnNames(kSensorTable).contains(QStringLiteral("SeqNo"), Qt::CaseInsensitive) ? QStringLiteral(", SeqNo DESC")
+                                                                                             : QString();
+    return db.openRecordset(
+        QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ? ORDER BY Dates DESC") + tieBreak, {relNo});
+}
 
 void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)
 {

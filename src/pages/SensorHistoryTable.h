@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/dao.h"
+
 #include <QtGlobal>
+
+#include <optional>
 
 class BrowsePage;
 class BrowseDatasType;
@@ -14,3 +18,8 @@ inline constexpr qint32 kSensorHistoryType = 8;
 // A database without a SensorHistory table shows the header row alone. Throws the Failure of a
 // database that cannot be opened or read.
 void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse);
+
+// The sensor changes of the log whose Log_Head SeqNo is `relNo`, newest first (of equal dates the
+// row stored last first, when the table numbers its rows); nothing when the database has no
+// SensorHistory table, which the program never creates. Throws the Failure of the query.
+std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo);

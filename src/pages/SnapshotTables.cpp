@@ -5,43 +5,22 @@
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
 #include "pages/BrowsePage.h"
+#include "pages/SnapshotCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
 
 constexpr qint16 kGasChannels = 4;
-constexpr qint16 kChannels = 5; // and the temperature channel 4
+using snapshotcells::kChannels;
 constexpr int kFirstGasColumn = 4;
 constexpr qint16 kConcentrationMode = 4;
 const QString kNoCaption = QStringLiteral("----(---)");
-
-// The channel's settings for a snapshot reading: the normal range only; `withUpperLimit` false
-// never gives "-OVER".
-valuecell::ChannelScale readingScale(const clsSnapShot &record, qint16 channel, bool withUpperLimit)
-{
-    valuecell::ChannelScale scale = valuecell::channelScale(record, channel);
-    if (!withUpperLimit)
-        scale.upperLimit = 0;
-    return scale;
-}
-
-// The status flags of a reading as the 16-bit value they are stored as.
-qint16 statusFlags(float flags)
-{
-    if (!std::isfinite(flags))
-        return 0;
-    using Limits = std::numeric_limits<qint16>;
-    return qint16(std::clamp(std::nearbyint(flags), float(Limits::min()), float(Limits::max())));
-}
 
 void align(FlexGrid &grid)
 {
@@ -67,10 +46,7 @@ void fillSnapTable(FlexGrid &grid, const clsSnapShot &record)
     header << QStringLiteral("Temparatue");
     SetGridRow(grid, 0, 0, false, header);
 
-    std::array<valuecell::ChannelScale, kChannels> scales;
-    for (qint16 channel = 0; channel < kChannels; ++channel)
-        scales[std::size_t(channel)] = readingScale(record, channel, channel < kGasChannels);
-    const QString firstName = record.GasListInfo(0, GasChannelInfo::Name).toString();
+    const std::array<valuecell::ChannelScale, kChannels> scales = snapshotcells::ReadingScales(record);
     const userlocale::GeneralDateFormat dates;
     for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
         const int valueRow = 2 * reading + 1;
@@ -79,11 +55,8 @@ void fillSnapTable(FlexGrid &grid, const clsSnapShot &record)
         QVariantList statuses{QString(), QString(), QString(), QString()};
         for (qint16 channel = 0; channel < kChannels; ++channel) {
             const valuecell::ChannelScale &scale = scales[std::size_t(channel)];
-            QString value = valuecell::ValueText(record.GasValue(channel, reading), false, scale);
-            if (channel == 0 && record.HCname(reading) != firstName)
-                value += QStringLiteral(" (") + record.HCname(reading) + QLatin1Char(')');
-            values << value;
-            const qint16 code = modGasCommon::AlarmFlagCode(statusFlags(record.GasEvent(channel, reading)));
+            values << snapshotcells::ReadingText(record, channel, reading, scale);
+            const qint16 code = snapshotcells::StatusCode(record, channel, reading);
             statuses << valuecell::CodeText(code, scale.decimals);
             const quint32 colour = channel < kGasChannels ? StatusCodeColor(code, 0) : 0;
             if (colour != 0)
@@ -118,7 +91,7 @@ void fillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
                 modMain::LoadText(5690), channel ? modGasCommon::GasCaption(&record, *channel) : kNoCaption});
 
     const std::optional<valuecell::ChannelScale> scale =
-        channel ? std::optional(readingScale(record, *channel, false)) : std::nullopt;
+        channel ? std::optional(snapshotcells::PlainScale(record, *channel)) : std::nullopt;
     const userlocale::GeneralDateFormat dates;
     for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
         const QDateTime date = record.GasDate(reading);

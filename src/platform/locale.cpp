@@ -76,6 +76,37 @@ QString GeneralDateFormat::text(const QDateTime &dateTime) const
     return m_lastDateText + QLatin1Char(' ') + m_locale.toString(time, m_timePattern);
 }
 
+SeparatedDateFormat::SeparatedDateFormat() : m_dateSeparator(dateSeparator()), m_timeSeparator(timeSeparator()) {}
+
+QString SeparatedDateFormat::withYear(const QDateTime &dateTime) const
+{
+    return text(dateTime, true);
+}
+
+QString SeparatedDateFormat::withoutYear(const QDateTime &dateTime) const
+{
+    return text(dateTime, false);
+}
+
+QString SeparatedDateFormat::text(const QDateTime &dateTime, bool year) const
+{
+    if (!dateTime.isValid())
+        return {};
+    const auto digits = [](int value, int width) {
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    };
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    QString text;
+    text.reserve(20);
+    if (year)
+        text += digits(date.year(), 4) + m_dateSeparator;
+    text += digits(date.month(), 2) + m_dateSeparator + digits(date.day(), 2) + QLatin1Char(' ');
+    text += digits(time.hour(), 2) + m_timeSeparator + digits(time.minute(), 2) + m_timeSeparator
+            + digits(time.second(), 2);
+    return text;
+}
+
 QString generalDateText(const QDateTime &dateTime)
 {
     return GeneralDateFormat().text(dateTime);
@@ -103,15 +134,7 @@ QString longTimeText(const QTime &time)
 
 QString monthDayTimeText(const QDateTime &dateTime)
 {
-    if (!dateTime.isValid())
-        return {};
-    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
-    const QString dateSeparator = userlocale::dateSeparator();
-    const QString timeSeparator = userlocale::timeSeparator();
-    const QTime time = dateTime.time();
-    return twoDigits(dateTime.date().month()) + dateSeparator + twoDigits(dateTime.date().day())
-           + QLatin1Char(' ') + twoDigits(time.hour()) + timeSeparator + twoDigits(time.minute()) + timeSeparator
-           + twoDigits(time.second());
+    return SeparatedDateFormat().withoutYear(dateTime);
 }
 
 } // namespace userlocale

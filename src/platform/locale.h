@@ -35,6 +35,24 @@ private:
     mutable QString m_lastDateText;
 };
 
+// A date and time with the user's date and time separators, as the data exports write them:
+// "yyyy/MM/dd HH:mm:ss", or "MM/dd HH:mm:ss" without the year (monthDayTimeText): "2024/03/14
+// 09:05:07" in English, "2024.03.14 09:05:07" in German. The separators are read once: keep one for
+// an export that writes a date in every line. An invalid date gives "".
+class SeparatedDateFormat
+{
+public:
+    SeparatedDateFormat();
+    QString withYear(const QDateTime &dateTime) const;
+    QString withoutYear(const QDateTime &dateTime) const;
+
+private:
+    QString text(const QDateTime &dateTime, bool year) const;
+
+    QString m_dateSeparator;
+    QString m_timeSeparator;
+};
+
 // generalDateText of the computer's clock now.
 QString nowText();
 QString shortDateText(const QDate &date);

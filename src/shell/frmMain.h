@@ -184,6 +184,24 @@ public:
     QStringList StoredModels; // the roots of the log tree, ascending
     QString MouseDownKey;     // the tree node or list item last pressed with another than the right button
 
+    // ---------------------------------------------------------------- data export
+    // (frmMainExport.cpp)
+    // The browsed log as text for the clipboard (Copy), its cells joined by `separator`, the
+    // units of trend samples in columns of their own after a save of type 4 (FilterIndex).
+    // Nothing after a failure, which has been shown (text 5337 and the reason): the clipboard is
+    // then left as it was.
+    std::optional<QString> BuildExportText(const QString &separator);
+    // The data view's Save once the user chose `path` and the file type `fileType` (the entry of
+    // the save dialog's filter, from 1) in the save dialog proposed at ExportProposedPath(): keeps
+    // the type in FilterIndex, asks before replacing an existing file, writes the file whole with
+    // the progress window shown (dataexport::SaveExport: tab-separated for type 2, the units apart
+    // for type 4; a failure is shown with the path and leaves an existing file as it was) and
+    // keeps the name for the next save. True when the file was written.
+    bool SaveExportFile(const QString &path, int fileType);
+    // "Sample.csv" in the start folder, or the last file saved as .csv.
+    QString ExportProposedPath() const;
+    QString ExportFileName; // the file of the last save of the data view's export
+
     // ---------------------------------------------------------------- controls
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};

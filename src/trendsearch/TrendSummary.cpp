@@ -15,19 +15,13 @@ namespace {
 const QString kNotShown = QStringLiteral("-----");
 const QString kTemperatureCell = QStringLiteral("*****");
 
-// The LoFlag bits of the levels: a set bit means the level is held in the channel's low range.
-constexpr qint16 kWarningBit = 1;
-constexpr qint16 kAlarmBit = 2; // Alarm and AlarmH
-constexpr qint16 kStelBit = 4;
-constexpr qint16 kTwaBit = 8;
+} // namespace
 
-QString twaLabel(const GasChannelRecord &record)
+QString TwaLabel(const GasChannelRecord &record)
 {
     const bool ah1 = record.GasBaseInfo(LogBaseInfo::AH1).toInt() != 0;
     return modMain::LoadText(5645, {ah1 ? modMain::LoadText(20016) : QString()});
 }
-
-} // namespace
 
 void prepare(FlexGrid &grid, int rows)
 {
@@ -86,11 +80,11 @@ void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record
         qint16 lowRangeBit;
     };
     const std::array<Level, kLevelRows> levels{{
-        {modMain::LoadText(5642), GasChannelInfo::Warning, kWarningBit},
-        {modMain::LoadText(5643), GasChannelInfo::Alarm, kAlarmBit},
-        {modMain::LoadText(5658), GasChannelInfo::Third, kAlarmBit},
-        {modMain::LoadText(5644), GasChannelInfo::Stel, kStelBit},
-        {twaLabel(record), GasChannelInfo::Twa, kTwaBit},
+        {modMain::LoadText(5642), GasChannelInfo::Warning, LowRangeBit::Warning},
+        {modMain::LoadText(5643), GasChannelInfo::Alarm, LowRangeBit::Alarm},
+        {modMain::LoadText(5658), GasChannelInfo::Third, LowRangeBit::Alarm},
+        {modMain::LoadText(5644), GasChannelInfo::Stel, LowRangeBit::Stel},
+        {TwaLabel(record), GasChannelInfo::Twa, LowRangeBit::Twa},
     }};
     const ChannelFlags enabled = enabledChannels(record);
     for (int k = 0; k < kLevelRows; ++k)

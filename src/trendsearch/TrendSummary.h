@@ -45,6 +45,9 @@ void writeGasRow(FlexGrid &grid, int row, const QString &label, const GasChannel
 // Gas channels 0 to 3 that are enabled (GasChannelInfo Enable).
 ChannelFlags enabledChannels(const GasChannelRecord &record);
 
+// "TWA ", followed by "(A-1H)" when the log's AH1 flag is set: the heading of the TWA level.
+QString TwaLabel(const GasChannelRecord &record);
+
 // The five level rows from `firstRow` for the enabled channels: Warning, Alarm, AlarmH (on the
 // Alarm bit of LoFlag), STEL and "TWA " with "(A-1H)" when the log's AH1 flag is set.
 void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record);

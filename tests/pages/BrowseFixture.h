@@ -145,14 +145,15 @@ inline void insertIntervalEvent(qint32 seqNo, qint32 relNo, const QDateTime &dat
 
 // The longest interval trend the instrument holds, stored as the download stores it under SeqNo
 // `seqNo` (Log_Head row, trend file, Interval_Event rows): 54,001 samples 10 s apart, each
-// differing from the one before, and 2,049 events with a warning on channel 1 between them.
+// differing from the one before, and `events` events (2,049 unless given) with a warning on
+// channel 1 between them.
 inline constexpr int kLongestTrendSamples = 54001;
 inline constexpr int kLongestTrendEvents = 2049;
-inline void storeLongestIntervalTrend(qint32 seqNo)
+inline void storeLongestIntervalTrend(qint32 seqNo, int events = kLongestTrendEvents)
 {
     QVariantMap head = logHead(seqNo, 1);
     head.insert(QStringLiteral("Last"), at(10LL * kLongestTrendSamples));
-    head.insert(QStringLiteral("Dcount"), kLongestTrendSamples + kLongestTrendEvents);
+    head.insert(QStringLiteral("Dcount"), kLongestTrendSamples + events);
     const char *names[] = {"CH4", "O2", "CO", "H2S"};
     const char *units[] = {"%LEL", "vol%", "ppm", "ppm"};
     for (int channel = 0; channel < 4; ++channel)
@@ -172,8 +173,8 @@ inline void storeLongestIntervalTrend(qint32 seqNo)
     dao::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO Interval_Event (SeqNo, RelNo, Datetimes, Gas1Event, Gas2Event, Gas3Event,"
                        " Gas4Event, Gas5Event) VALUES (?, ?, ?, -101, -103, -101, -101, -101)"));
-    for (int k = 0; k < kLongestTrendEvents; ++k)
-        insert.run({k + 1, seqNo, at(10LL * (k * (kLongestTrendSamples / kLongestTrendEvents)) + 5)});
+    for (int k = 0; k < events; ++k)
+        insert.run({k + 1, seqNo, at(10LL * (k * (kLongestTrendSamples / events)) + 5)});
     transaction.commit();
 }
 
@@ -199,6 +200,220 @@ inline quint32 backColor(const FlexGrid &grid, int row, int col)
 {
     const QColor colour = grid.CellBackColor(row, col);
     return colour.isValid() ? wincolor::fromQColor(colour) : 0;
+}
+
+// A snapshot log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL with an upper
+// limit of 50, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm and the temperature 0-10 C.
+inline QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Dates"), at(600));
+    head.insert(QStringLiteral("LunchBreak"), mode);
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
+    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
+    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+    setGas(head, 4, QStringLiteral("TEMP"), 10, 0, QStringLiteral("C"));
+    return head;
+}
+
+// A row of the SnapShot table: its second after kStart, the values and status flags of channels 0
+// to 4, and the name recorded for channel 0.
+struct SnapReading
+{
+    qint64 seconds = 0;
+    std::array<float, 5> values{12, 20.9f, 5, 0.5f, 5};
+    std::array<int, 5> statuses{0, 0, 0, 0, 0};
+    QString name = QStringLiteral("CH4"); // channel 0's name in the reading
+};
+
+inline void insertSnapReading(qint32 seqNo, qint32 relNo, const SnapReading &reading)
+{
+    QVariantMap row{{QStringLiteral("SeqNo"), seqNo},
+                    {QStringLiteral("RelNo"), relNo},
+                    {QStringLiteral("SerialNo"), kSerial},
+                    {QStringLiteral("UserID"), QStringLiteral("U%1").arg(seqNo)},
+                    {QStringLiteral("StationID"), QStringLiteral("S%1").arg(seqNo)},
+                    {QStringLiteral("Dates"), at(reading.seconds)},
+                    {QStringLiteral("Gas1Name"), reading.name}};
+    for (int n = 0; n < 5; ++n) {
+        row.insert(QStringLiteral("Gas%1val").arg(n + 1), reading.values[std::size_t(n)]);
+        row.insert(QStringLiteral("Gas%1sts").arg(n + 1), reading.statuses[std::size_t(n)]);
+    }
+    insertRow(QStringLiteral("SnapShot"), row);
+}
+
+// The SensorHistory table, which the program never creates.
+inline void createSensorHistoryTable()
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo INTEGER,"
+                              " gasName TEXT COLLATE NOCASE, FullScale REAL)"));
+}
+
+inline void insertSensorChange(qint32 seqNo, qint32 relNo, const QDateTime &date, int sensorNo, const QString &gas,
+                               double fullScale)
+{
+    insertRow(QStringLiteral("SensorHistory"), {{QStringLiteral("SeqNo"), seqNo},
+                                                {QStringLiteral("RelNo"), relNo},
+                                                {QStringLiteral("Dates"), date},
+                                                {QStringLiteral("SensorNo"), sensorNo},
+                                                {QStringLiteral("gasName"), gas},
+                                                {QStringLiteral("FullScale"), fullScale}});
+}
+
+// A leak-check log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL, O2 0-25.0
+// vol% and H2S 0-100.0 ppm on channels 0, 1 and 3.
+inline QVariantMap leakHead()
+{
+    QVariantMap head = logHead(1, snapshotlog::kLeakType);
+    head.insert(QStringLiteral("Dates"), at(600));
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+    return head;
+}
+
+// A leak check: its mode and the values of channels 0, 1 and 3; channel 0 stored with 0-100 %LEL.
+struct LeakReading
+{
+    QString mode = QStringLiteral("BASE");
+    float ch0 = 12;
+    float ch1 = 20.9f;
+    float ch3 = 1.5f;
+    float full0 = 100;
+    QString unit0 = QStringLiteral("%LEL");
+};
+
+inline void insertLeakReading(qint32 seqNo, const LeakReading &reading)
+{
+    insertRow(QStringLiteral("Leak"), {{QStringLiteral("SeqNo"), seqNo},
+                                       {QStringLiteral("RelNo"), 1},
+                                       {QStringLiteral("SerialNo"), kSerial},
+                                       {QStringLiteral("UserID"), QStringLiteral("U%1").arg(seqNo)},
+                                       {QStringLiteral("StationID"), QStringLiteral("S%1").arg(seqNo)},
+                                       {QStringLiteral("Mode"), reading.mode},
+                                       {QStringLiteral("Dates"), at(60 * seqNo)},
+                                       {QStringLiteral("Gas1Full"), reading.full0},
+                                       {QStringLiteral("Gas1Point"), 0},
+                                       {QStringLiteral("Gas1Unit"), reading.unit0},
+                                       {QStringLiteral("Gas1val"), reading.ch0},
+                                       {QStringLiteral("Gas2val"), reading.ch1},
+                                       {QStringLiteral("Gas4val"), reading.ch3}});
+}
+
+// An entry of the history log 1 at `date`: CH4 0-100 %LEL, O2 0-25.0 vol%, CO 0-500 ppm and
+// H2S 0-100.0 ppm, each with a reading before and after.
+inline QVariantMap historyEntry(qint32 seqNo, const QDateTime &date)
+{
+    QVariantMap row{{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("Dates"), date}};
+    struct Gas
+    {
+        const char *name;
+        float full;
+        int point;
+        const char *unit;
+        float before;
+        float after;
+    };
+    const Gas gases[] = {{"CH4", 100, 0, "%LEL", 2, 50},
+                         {"O2", 25, 1, "vol%", 20.9f, 20.8f},
+                         {"CO", 500, 0, "ppm", 1, 250},
+                         {"H2S", 100, 1, "ppm", 0, 25}};
+    for (int n = 0; n < 4; ++n) {
+        const auto column = [n](const char *field) { return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field)); };
+        row.insert(column("Name"), QLatin1String(gases[n].name));
+        row.insert(column("Full"), gases[n].full);
+        row.insert(column("Point"), gases[n].point);
+        row.insert(column("Unit"), QLatin1String(gases[n].unit));
+        row.insert(column("Before"), gases[n].before);
+        row.insert(column("After"), gases[n].after);
+        row.insert(column("LoFlag"), 0);
+        row.insert(column("Full_l"), 10);
+        row.insert(column("Point_l"), 2);
+        row.insert(column("Unit_l"), QStringLiteral("ppm"));
+    }
+    return row;
+}
+
+// A row of Alarm_Event or Trouble_Event.
+inline void insertGasEvent(const QString &table, qint32 seqNo, qint32 relNo, const QVariant &date,
+                           const QVariant &gasNo, const QVariant &gasName, const QVariant &code)
+{
+    insertRow(table, {{QStringLiteral("SeqNo"), seqNo},
+                      {QStringLiteral("RelNo"), relNo},
+                      {QStringLiteral("Dates"), date},
+                      {QStringLiteral("GasNo"), gasNo},
+                      {QStringLiteral("GasName"), gasName},
+                      {QStringLiteral("Alarm_Type"), code}});
+}
+
+// Events of the log of SeqNo 1 in Alarm_Event or Trouble_Event: a warning of CH4 (channel 0) at
+// kStart, a failure of the instrument itself (channel 15) a minute later, and at 30 s a row of CO
+// (channel 2) without an event followed by an alarm of O2 (channel 1); and an alarm of another log.
+inline void storeGasEvents(const QString &table)
+{
+    insertGasEvent(table, 1, 1, at(0), 0, QStringLiteral("CH4"), -103);
+    insertGasEvent(table, 2, 1, at(60), 15, QStringLiteral("Body"), -150);
+    insertGasEvent(table, 3, 1, at(30), 2, QStringLiteral("CO"), -101);
+    insertGasEvent(table, 4, 1, at(30), 1, QStringLiteral("O2"), -104);
+    insertGasEvent(table, 5, 2, at(90), 0, QStringLiteral("CH4"), -104);
+}
+
+// A row of Power_Event of the log of SeqNo 1.
+inline void insertPowerEvent(qint32 seqNo, const QVariant &date, const QVariant &on)
+{
+    insertRow(QStringLiteral("Power_Event"),
+              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("Dates"), date},
+               {QStringLiteral("Power_Type"), on}});
+}
+
+// A row of Setting_Event of the log of SeqNo 1.
+inline void insertSettingChange(qint32 seqNo, const QDateTime &date, const QVariant &block)
+{
+    insertRow(QStringLiteral("Setting_Event"),
+              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("ChangeDate"), date},
+               {QStringLiteral("SettingData"), block}});
+}
+
+// A setting block whose every byte is 0, with the bytes at `changed` set to 1.
+inline QString settingBlock(std::initializer_list<int> changed = {})
+{
+    QString block(496, QLatin1Char('0'));
+    for (const int at : changed)
+        block.replace(2 * at, 2, QStringLiteral("01"));
+    return block;
+}
+
+// A trend log of `types` with four gas channels: CH4 0-100 %LEL with statistics, levels and an
+// upper limit of 50; O2 0-25.0 vol%; an unnamed channel 2; H2S 0-100.0 ppm with data but disabled;
+// and a temperature channel.
+inline QVariantMap statisticsTrendHead(qint32 seqNo, qint32 types)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Last"), at(3600));
+    head.insert(QStringLiteral("Sampling"), types == trendlog::kBarHoleType ? 1 : 0);
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setChannel(head, 0,
+               {{GasChannelInfo::Avr, 12}, {GasChannelInfo::Max, 50}, {GasChannelInfo::Min, 0},
+                {GasChannelInfo::MaxDate, at(60)}, {GasChannelInfo::MinDate, at(120)}, {GasChannelInfo::Warning, 10},
+                {GasChannelInfo::Alarm, 20}, {GasChannelInfo::Third, 30}, {GasChannelInfo::Stel, 15},
+                {GasChannelInfo::Twa, 5}, {GasChannelInfo::LoFlag, 0}, {GasChannelInfo::UpperLimit, 50}});
+    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setChannel(head, 1,
+               {{GasChannelInfo::Avr, 20.9}, {GasChannelInfo::Max, 21}, {GasChannelInfo::Min, 18},
+                {GasChannelInfo::MaxDate, at(180)}, {GasChannelInfo::MinDate, at(240)}, {GasChannelInfo::Warning, 19.5},
+                {GasChannelInfo::Alarm, 18}, {GasChannelInfo::Third, 23.5}, {GasChannelInfo::Stel, -101},
+                {GasChannelInfo::Twa, -101}});
+    setChannel(head, 2, {{GasChannelInfo::Max, -101}, {GasChannelInfo::Enable, false}});
+    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+    setChannel(head, 3,
+               {{GasChannelInfo::Enable, false}, {GasChannelInfo::Avr, 3}, {GasChannelInfo::Max, 7.5},
+                {GasChannelInfo::Min, 0.5}, {GasChannelInfo::MaxDate, at(300)}, {GasChannelInfo::MinDate, at(360)},
+                {GasChannelInfo::Warning, 10}});
+    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    return head;
 }
 
 } // namespace browsetest
@@ -254,6 +469,42 @@ public:
         return record;
     }
 
+    // Stores history log 1 of `types` (calibration history or bump test) with its entries, loads it
+    // and fills the page.
+    bool showHistory(qint32 types, const QList<QVariantMap> &entries)
+    {
+        browsetest::insertRow(QStringLiteral("Log_Head"), browsetest::logHead(1, types));
+        const QString table = types == clsHistory::kBumpTestType ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+        for (const QVariantMap &row : entries)
+            browsetest::insertRow(table, row);
+        load(browse.History(), 1);
+        return show(types);
+    }
+    // Stores the snap or benzene-select log `head` with its readings, and the power-on span around
+    // them unless it is stored, loads the log and fills the page.
+    bool showSnapshot(const QVariantMap &head, const QList<browsetest::SnapReading> &readings)
+    {
+        storePowerSpanOnce();
+        browsetest::insertRow(QStringLiteral("Log_Head"), head);
+        const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
+        for (qsizetype k = 0; k < readings.size(); ++k)
+            browsetest::insertSnapReading(qint32(k + 1), seqNo, readings[k]);
+        const qint32 types = head.value(QStringLiteral("Types")).toInt();
+        load(types == snapshotlog::kBenzeneType ? browse.Benzene() : browse.Snap(), seqNo);
+        return show(types, seqNo);
+    }
+    // Stores the leak-check log `head` (SeqNo 1) with its readings, and the power-on span around
+    // them unless it is stored, loads the log and fills the page.
+    bool showLeak(const QList<browsetest::LeakReading> &readings, const QVariantMap &head = browsetest::leakHead())
+    {
+        storePowerSpanOnce();
+        browsetest::insertRow(QStringLiteral("Log_Head"), head);
+        for (qsizetype k = 0; k < readings.size(); ++k)
+            browsetest::insertLeakReading(qint32(k + 1), readings[k]);
+        load(browse.Leak(), 1);
+        return show(snapshotlog::kLeakType);
+    }
+
     // The messages shown, as "title: text".
     QStringList messages() const
     {
@@ -266,4 +517,11 @@ public:
     BrowsePage page;
     BrowseDatasType browse;
     dialogs::Script script;
+
+private:
+    static void storePowerSpanOnce()
+    {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SeqNo = 900")) == 0)
+            browsetest::storePowerSpan();
+    }
 };

@@ -17,40 +17,6 @@ constexpr qint32 kSettingChanges = 14;
 
 const QString kBlankBlock(496, QLatin1Char('F'));
 
-void insertGasEvent(const QString &table, qint32 seqNo, qint32 relNo, const QVariant &date, const QVariant &gasNo,
-                    const QVariant &gasName, const QVariant &code)
-{
-    insertRow(table, {{QStringLiteral("SeqNo"), seqNo},
-                      {QStringLiteral("RelNo"), relNo},
-                      {QStringLiteral("Dates"), date},
-                      {QStringLiteral("GasNo"), gasNo},
-                      {QStringLiteral("GasName"), gasName},
-                      {QStringLiteral("Alarm_Type"), code}});
-}
-
-void insertPowerEvent(qint32 seqNo, const QVariant &date, const QVariant &on)
-{
-    insertRow(QStringLiteral("Power_Event"),
-              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("Dates"), date},
-               {QStringLiteral("Power_Type"), on}});
-}
-
-void insertSettingChange(qint32 seqNo, const QDateTime &date, const QVariant &block)
-{
-    insertRow(QStringLiteral("Setting_Event"),
-              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("ChangeDate"), date},
-               {QStringLiteral("SettingData"), block}});
-}
-
-// A setting block whose every byte is 0, with the bytes at `changed` set to 1.
-QString settingBlock(std::initializer_list<int> changed = {})
-{
-    QString block(496, QLatin1Char('0'));
-    for (const int at : changed)
-        block.replace(2 * at, 2, QStringLiteral("01"));
-    return block;
-}
-
 // The lines the table shows for a change: the setting and its value, split at the first tab.
 QList<QStringList> expectedLines(const QStringList &changeLines)
 {
@@ -115,11 +81,7 @@ void tst_EventTables::gasEventTables()
     QFETCH(qint32, types);
     QFETCH(QString, table);
     storeHead(types);
-    insertGasEvent(table, 1, 1, at(0), 0, QStringLiteral("CH4"), -103);
-    insertGasEvent(table, 2, 1, at(60), 15, QStringLiteral("Body"), -150);
-    insertGasEvent(table, 3, 1, at(30), 2, QStringLiteral("CO"), -101);
-    insertGasEvent(table, 4, 1, at(30), 1, QStringLiteral("O2"), -104);
-    insertGasEvent(table, 5, 2, at(90), 0, QStringLiteral("CH4"), -104); // another log's
+    storeGasEvents(table);
     QVERIFY(m_fixture->show(types));
 
     QCOMPARE(this->table().Cols(), 5);

@@ -10,41 +10,6 @@ namespace {
 
 constexpr qint32 kCalibration = 3;
 constexpr qint32 kBumpTest = 10;
-const QString kHistoryTable[] = {QStringLiteral("cHistory"), QStringLiteral("Bump")};
-
-// An entry of the history log 1 at `date`: CH4 0-100 %LEL, O2 0-25.0 vol%, CO 0-500 ppm and
-// H2S 0-100.0 ppm, each with a reading before and after.
-QVariantMap entry(qint32 seqNo, const QDateTime &date)
-{
-    QVariantMap row{{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("Dates"), date}};
-    struct Gas
-    {
-        const char *name;
-        float full;
-        int point;
-        const char *unit;
-        float before;
-        float after;
-    };
-    const Gas gases[] = {{"CH4", 100, 0, "%LEL", 2, 50},
-                         {"O2", 25, 1, "vol%", 20.9f, 20.8f},
-                         {"CO", 500, 0, "ppm", 1, 250},
-                         {"H2S", 100, 1, "ppm", 0, 25}};
-    for (int n = 0; n < 4; ++n) {
-        const auto column = [n](const char *field) { return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field)); };
-        row.insert(column("Name"), QLatin1String(gases[n].name));
-        row.insert(column("Full"), gases[n].full);
-        row.insert(column("Point"), gases[n].point);
-        row.insert(column("Unit"), QLatin1String(gases[n].unit));
-        row.insert(column("Before"), gases[n].before);
-        row.insert(column("After"), gases[n].after);
-        row.insert(column("LoFlag"), 0);
-        row.insert(column("Full_l"), 10);
-        row.insert(column("Point_l"), 2);
-        row.insert(column("Unit_l"), QStringLiteral("ppm"));
-    }
-    return row;
-}
 
 } // namespace
 
@@ -66,15 +31,6 @@ private slots:
     void commaDecimal();
 
 private:
-    // Stores history log 1 of `types` with its entries, loads it and fills the page.
-    void showHistory(qint32 types, const QList<QVariantMap> &entries)
-    {
-        insertRow(QStringLiteral("Log_Head"), logHead(1, types));
-        for (const QVariantMap &row : entries)
-            insertRow(kHistoryTable[types == kBumpTest ? 1 : 0], row);
-        m_fixture->load(m_fixture->browse.History(), 1);
-        QVERIFY(m_fixture->show(types));
-    }
     FlexGrid &table() { return m_fixture->table(); }
 
     std::optional<BrowseFixture> m_fixture;
@@ -84,7 +40,7 @@ void tst_HistoryTables::calibrationTable()
 {
     const QDateTime older = at(0);
     const QDateTime newer = QDateTime(QDate(2024, 4, 2), QTime(0, 0), Qt::UTC);
-    showHistory(kCalibration, {entry(7, older), entry(9, newer)});
+    QVERIFY(m_fixture->showHistory(kCalibration, {historyEntry(7, older), historyEntry(9, newer)}));
     QCOMPARE(table().Cols(), 10);
     QCOMPARE(table().Rows(), 7);
     QCOMPARE(rowTexts(table(), 0).mid(0, 7), (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"}));
@@ -115,9 +71,9 @@ void tst_HistoryTables::calibrationTable()
 
 void tst_HistoryTables::bumpTestTable()
 {
-    QVariantMap row = entry(4, at(0));
+    QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1Judge"), 2);
-    showHistory(kBumpTest, {row});
+    QVERIFY(m_fixture->showHistory(kBumpTest, {row}));
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().Rows(), 5);
     for (int col = 0; col < 7; ++col)
@@ -133,11 +89,11 @@ void tst_HistoryTables::bumpTestTable()
 
 void tst_HistoryTables::judgements()
 {
-    QVariantMap row = entry(4, at(0));
+    QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1Judge"), 2);
     row.insert(QStringLiteral("Gas2Judge"), 1);
     row.insert(QStringLiteral("Gas3Judge"), 0);
-    showHistory(kBumpTest, {row});
+    QVERIFY(m_fixture->showHistory(kBumpTest, {row}));
     QCOMPARE(rowTexts(table(), 4).mid(2), (QStringList{"Judge", "PASS", "FAIL", "-----", "-----"}));
     QVERIFY(table().CellFontBold(4, 3));
     QVERIFY(table().CellFontBold(4, 4));
@@ -175,12 +131,12 @@ void tst_HistoryTables::readingCells()
     QFETCH(float, before);
     QFETCH(float, after);
     QFETCH(float, full);
-    QVariantMap row = entry(4, at(0));
+    QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1LoFlag"), loFlag);
     row.insert(QStringLiteral("Gas1Before"), before);
     row.insert(QStringLiteral("Gas1After"), after);
     row.insert(QStringLiteral("Gas1Full"), full);
-    showHistory(kCalibration, {row});
+    QVERIFY(m_fixture->showHistory(kCalibration, {row}));
     QTEST(table().TextMatrix(2, 3), "beforeText");
     QTEST(table().TextMatrix(3, 3), "afterText");
 }
@@ -195,7 +151,7 @@ void tst_HistoryTables::emptyLog_data()
 void tst_HistoryTables::emptyLog()
 {
     QFETCH(qint32, types);
-    showHistory(types, {});
+    QVERIFY(m_fixture->showHistory(types, {}));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("Ch4"));
 }
@@ -203,10 +159,10 @@ void tst_HistoryTables::emptyLog()
 void tst_HistoryTables::commaDecimal()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QVariantMap row = entry(4, at(0));
+    QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1Point"), 1);
     row.insert(QStringLiteral("Gas1After"), 25);
-    showHistory(kCalibration, {row});
+    QVERIFY(m_fixture->showHistory(kCalibration, {row}));
     QCOMPARE(table().TextMatrix(3, 3), QStringLiteral("25,0 %LEL"));
     QCOMPARE(table().TextMatrix(1, 1), QStringLiteral("14.03.2024 09:05:07"));
 }

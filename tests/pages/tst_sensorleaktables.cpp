@@ -9,66 +9,7 @@ using namespace browsetest;
 namespace {
 
 constexpr qint32 kSensorHistory = 8;
-constexpr qint32 kLeakCheck = 13;
 constexpr float kNoReading = -118;
-
-void createSensorHistoryTable()
-{
-    dao::Database db(Globals::DatabasePath);
-    db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER, RelNo INTEGER, Dates TEXT, SensorNo INTEGER,"
-                              " gasName TEXT COLLATE NOCASE, FullScale REAL)"));
-}
-
-void insertSensorChange(qint32 seqNo, qint32 relNo, const QDateTime &date, int sensorNo, const QString &gas,
-                        double fullScale)
-{
-    insertRow(QStringLiteral("SensorHistory"), {{QStringLiteral("SeqNo"), seqNo},
-                                                {QStringLiteral("RelNo"), relNo},
-                                                {QStringLiteral("Dates"), date},
-                                                {QStringLiteral("SensorNo"), sensorNo},
-                                                {QStringLiteral("gasName"), gas},
-                                                {QStringLiteral("FullScale"), fullScale}});
-}
-
-// A leak-check log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL, O2 0-25.0
-// vol% and H2S 0-100.0 ppm on channels 0, 1 and 3.
-QVariantMap leakHead()
-{
-    QVariantMap head = logHead(1, kLeakCheck);
-    head.insert(QStringLiteral("Dates"), at(600));
-    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
-    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
-    return head;
-}
-
-// A leak check: its mode and the values of channels 0, 1 and 3; channel 0 stored with 0-100 %LEL.
-struct LeakReading
-{
-    QString mode = QStringLiteral("BASE");
-    float ch0 = 12;
-    float ch1 = 20.9f;
-    float ch3 = 1.5f;
-    float full0 = 100;
-    QString unit0 = QStringLiteral("%LEL");
-};
-
-void insertLeakReading(qint32 seqNo, const LeakReading &reading)
-{
-    insertRow(QStringLiteral("Leak"), {{QStringLiteral("SeqNo"), seqNo},
-                                       {QStringLiteral("RelNo"), 1},
-                                       {QStringLiteral("SerialNo"), kSerial},
-                                       {QStringLiteral("UserID"), QStringLiteral("U%1").arg(seqNo)},
-                                       {QStringLiteral("StationID"), QStringLiteral("S%1").arg(seqNo)},
-                                       {QStringLiteral("Mode"), reading.mode},
-                                       {QStringLiteral("Dates"), at(60 * seqNo)},
-                                       {QStringLiteral("Gas1Full"), reading.full0},
-                                       {QStringLiteral("Gas1Point"), 0},
-                                       {QStringLiteral("Gas1Unit"), reading.unit0},
-                                       {QStringLiteral("Gas1val"), reading.ch0},
-                                       {QStringLiteral("Gas2val"), reading.ch1},
-                                       {QStringLiteral("Gas4val"), reading.ch3}});
-}
 
 } // namespace
 
@@ -93,15 +34,6 @@ private slots:
     void emptyLeakTable();
 
 private:
-    void showLeak(const QList<LeakReading> &readings, const QVariantMap &head = leakHead())
-    {
-        storePowerSpan();
-        insertRow(QStringLiteral("Log_Head"), head);
-        for (qsizetype k = 0; k < readings.size(); ++k)
-            insertLeakReading(qint32(k + 1), readings[k]);
-        m_fixture->load(m_fixture->browse.Leak(), 1);
-        QVERIFY(m_fixture->show(kLeakCheck));
-    }
     FlexGrid &table() { return m_fixture->table(); }
     FlexGrid &summary() { return m_fixture->summary(); }
 
@@ -182,7 +114,8 @@ void tst_SensorLeakTables::sensorHistoryBeyond16Bits()
 
 void tst_SensorLeakTables::leakTable()
 {
-    showLeak({LeakReading{}, LeakReading{.mode = QStringLiteral("PEAK"), .ch0 = 40}, LeakReading{}});
+    QVERIFY(
+        m_fixture->showLeak({LeakReading{}, LeakReading{.mode = QStringLiteral("PEAK"), .ch0 = 40}, LeakReading{}}));
     QCOMPARE(table().MergeCells(), FlexGrid::flexMergeRestrictRows);
     QCOMPARE(table().Cols(), 8);
     QCOMPARE(table().Rows(), 4);
@@ -241,7 +174,7 @@ void tst_SensorLeakTables::leakLayouts()
     QList<LeakReading> leakChecks;
     for (int k = 0; k < readings; ++k)
         leakChecks << LeakReading{.ch1 = ch1, .ch3 = ch3};
-    showLeak(leakChecks, head);
+    QVERIFY(m_fixture->showLeak(leakChecks, head));
     QCOMPARE(table().Cols(), 5 + gasCaptions.size());
     QCOMPARE(rowTexts(table(), 0).mid(5), gasCaptions);
     QTEST(rowTexts(table(), readings).mid(5), "gasCells");
@@ -261,6 +194,8 @@ void tst_SensorLeakTables::leakFirstChannelCells_data()
     QTest::newRow("no data") << -101.0f << 100.0f << "%LEL" << "-----";
     QTest::newRow("no full scale") << 12.0f << -101.0f << "%LEL" << "-----";
     QTest::newRow("not recorded, no full scale") << -121.0f << -101.0f << "%LEL" << "*****";
+    // Stored without a full scale (-1): never over range.
+    QTest::newRow("without a full scale") << 150.0f << -1.0f << "%LEL" << "150 %LEL";
 }
 
 void tst_SensorLeakTables::leakFirstChannelCells()
@@ -268,13 +203,13 @@ void tst_SensorLeakTables::leakFirstChannelCells()
     QFETCH(float, value);
     QFETCH(float, full);
     QFETCH(QString, unit);
-    showLeak({LeakReading{.ch0 = value, .full0 = full, .unit0 = unit}});
+    QVERIFY(m_fixture->showLeak({LeakReading{.ch0 = value, .full0 = full, .unit0 = unit}}));
     QTEST(table().TextMatrix(1, 5), "cell");
 }
 
 void tst_SensorLeakTables::emptyLeakTable()
 {
-    showLeak({});
+    QVERIFY(m_fixture->showLeak({}));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().Cols(), 6);
 }

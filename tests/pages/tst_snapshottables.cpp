@@ -11,46 +11,6 @@ namespace {
 constexpr qint32 kSnap = 11;
 constexpr qint32 kBenzene = 16;
 
-// A snapshot log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL with an upper
-// limit of 50, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm and the temperature 0-10 C.
-QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
-{
-    QVariantMap head = logHead(seqNo, types);
-    head.insert(QStringLiteral("Dates"), at(600));
-    head.insert(QStringLiteral("LunchBreak"), mode);
-    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
-    setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
-    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
-    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
-    setGas(head, 4, QStringLiteral("TEMP"), 10, 0, QStringLiteral("C"));
-    return head;
-}
-
-struct Reading
-{
-    qint64 seconds = 0;
-    std::array<float, 5> values{12, 20.9f, 5, 0.5f, 5};
-    std::array<int, 5> statuses{0, 0, 0, 0, 0};
-    QString name = QStringLiteral("CH4"); // channel 0's name in the reading
-};
-
-void insertReading(qint32 seqNo, qint32 relNo, const Reading &reading)
-{
-    QVariantMap row{{QStringLiteral("SeqNo"), seqNo},
-                    {QStringLiteral("RelNo"), relNo},
-                    {QStringLiteral("SerialNo"), kSerial},
-                    {QStringLiteral("UserID"), QStringLiteral("U%1").arg(seqNo)},
-                    {QStringLiteral("StationID"), QStringLiteral("S%1").arg(seqNo)},
-                    {QStringLiteral("Dates"), at(reading.seconds)},
-                    {QStringLiteral("Gas1Name"), reading.name}};
-    for (int n = 0; n < 5; ++n) {
-        row.insert(QStringLiteral("Gas%1val").arg(n + 1), reading.values[std::size_t(n)]);
-        row.insert(QStringLiteral("Gas%1sts").arg(n + 1), reading.statuses[std::size_t(n)]);
-    }
-    insertRow(QStringLiteral("SnapShot"), row);
-}
-
 } // namespace
 
 class tst_SnapshotTables : public QObject
@@ -58,11 +18,7 @@ class tst_SnapshotTables : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_fixture.emplace();
-        storePowerSpan();
-    }
+    void init() { m_fixture.emplace(); }
     void cleanup() { m_fixture.reset(); }
 
     void snapTable();
@@ -78,16 +34,6 @@ private slots:
     void benzeneChannel();
 
 private:
-    void showSnapshot(const QVariantMap &head, const QList<Reading> &readings)
-    {
-        insertRow(QStringLiteral("Log_Head"), head);
-        const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
-        for (qsizetype k = 0; k < readings.size(); ++k)
-            insertReading(qint32(k + 1), seqNo, readings[k]);
-        const qint32 types = head.value(QStringLiteral("Types")).toInt();
-        m_fixture->load(types == kBenzene ? m_fixture->browse.Benzene() : m_fixture->browse.Snap(), seqNo);
-        QVERIFY(m_fixture->show(types, seqNo));
-    }
     FlexGrid &table() { return m_fixture->table(); }
 
     std::optional<BrowseFixture> m_fixture;
@@ -95,10 +41,10 @@ private:
 
 void tst_SnapshotTables::snapTable()
 {
-    Reading second;
+    SnapReading second;
     second.seconds = 1200;
     second.statuses = {2, 0, 0, 0, 2};
-    showSnapshot(snapHead(1, kSnap), {Reading{}, second, Reading{.seconds = 1800}});
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {SnapReading{}, second, SnapReading{.seconds = 1800}}));
     QCOMPARE(table().Cols(), 9);
     QCOMPARE(table().Rows(), 7);
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)",
@@ -130,9 +76,9 @@ void tst_SnapshotTables::nameNote_data()
 void tst_SnapshotTables::nameNote()
 {
     QFETCH(QString, name);
-    Reading reading;
+    SnapReading reading;
     reading.name = name;
-    showSnapshot(snapHead(1, kSnap), {reading});
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
     QTEST(table().TextMatrix(1, 4), "cell");
 }
 
@@ -155,9 +101,9 @@ void tst_SnapshotTables::valueCells()
 {
     QFETCH(int, channel);
     QFETCH(float, value);
-    Reading reading;
+    SnapReading reading;
     reading.values[std::size_t(channel)] = value;
-    showSnapshot(snapHead(1, kSnap), {reading});
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
     QTEST(table().TextMatrix(1, 4 + channel), "cell");
 }
 
@@ -176,16 +122,16 @@ void tst_SnapshotTables::statusCells_data()
 void tst_SnapshotTables::statusCells()
 {
     QFETCH(int, flags);
-    Reading reading;
+    SnapReading reading;
     reading.statuses[3] = flags;
-    showSnapshot(snapHead(1, kSnap), {reading});
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
     QTEST(table().TextMatrix(2, 7), "cell");
     QTEST(backColor(table(), 2, 7), "colour");
 }
 
 void tst_SnapshotTables::emptySnapTable()
 {
-    showSnapshot(snapHead(1, kSnap), {});
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {}));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 8), QStringLiteral("Temparatue"));
     QCOMPARE(table().CellAlignment(0, 1), FlexGrid::flexAlignCenterCenter);
@@ -196,14 +142,14 @@ void tst_SnapshotTables::benzeneTable()
 {
     insertRow(QStringLiteral("Log_Head"), snapHead(2, kBenzene, 5));
     insertRow(QStringLiteral("Log_Head"), snapHead(3, kSnap, 0));
-    insertReading(11, 2, Reading{.seconds = 300});
-    insertReading(12, 3, Reading{.seconds = 900});
+    insertSnapReading(11, 2, SnapReading{.seconds = 300});
+    insertSnapReading(12, 3, SnapReading{.seconds = 900});
     QVariantMap head = snapHead(1, kBenzene, 4);
     setChannel(head, 0, {{GasChannelInfo::Full, 10}, {GasChannelInfo::Point, 1}});
-    Reading over;
+    SnapReading over;
     over.seconds = 1200;
     over.values[0] = -60; // below the upper limit, and still no "-OVER"
-    showSnapshot(head, {Reading{}, over});
+    QVERIFY(m_fixture->showSnapshot(head, {SnapReading{}, over}));
     QCOMPARE(table().Cols(), 6);
     QCOMPARE(table().Rows(), 5);
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(10.0%LEL)"}));
@@ -229,7 +175,7 @@ void tst_SnapshotTables::benzeneChannel()
     QVariantMap head = snapHead(1, kBenzene, 4);
     for (int channel = 0; channel < 5; ++channel)
         setChannel(head, channel, {{GasChannelInfo::Name, names[channel]}});
-    showSnapshot(head, {Reading{}});
+    QVERIFY(m_fixture->showSnapshot(head, {SnapReading{}}));
     QTEST(table().TextMatrix(0, 5), "caption");
     QTEST(table().TextMatrix(1, 5), "cell");
 }

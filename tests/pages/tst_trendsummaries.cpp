@@ -14,37 +14,7 @@ constexpr qint32 kBarHole = 9;
 
 const QString kStartText = QStringLiteral("3/14/2024 9:05:07 AM");
 
-// A trend log of `types` with four gas channels: CH4 0-100 %LEL with statistics, levels and an
-// upper limit of 50; O2 0-25.0 vol%; an unnamed channel 2; H2S 0-100.0 ppm with data but disabled;
-// and a temperature channel. One sample.
-QVariantMap trendHead(qint32 seqNo, qint32 types)
-{
-    QVariantMap head = logHead(seqNo, types);
-    head.insert(QStringLiteral("Last"), at(3600));
-    head.insert(QStringLiteral("Sampling"), types == kBarHole ? 1 : 0);
-    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
-    setChannel(head, 0,
-               {{GasChannelInfo::Avr, 12}, {GasChannelInfo::Max, 50}, {GasChannelInfo::Min, 0},
-                {GasChannelInfo::MaxDate, at(60)}, {GasChannelInfo::MinDate, at(120)}, {GasChannelInfo::Warning, 10},
-                {GasChannelInfo::Alarm, 20}, {GasChannelInfo::Third, 30}, {GasChannelInfo::Stel, 15},
-                {GasChannelInfo::Twa, 5}, {GasChannelInfo::LoFlag, 0}, {GasChannelInfo::UpperLimit, 50}});
-    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setChannel(head, 1,
-               {{GasChannelInfo::Avr, 20.9}, {GasChannelInfo::Max, 21}, {GasChannelInfo::Min, 18},
-                {GasChannelInfo::MaxDate, at(180)}, {GasChannelInfo::MinDate, at(240)}, {GasChannelInfo::Warning, 19.5},
-                {GasChannelInfo::Alarm, 18}, {GasChannelInfo::Third, 23.5}, {GasChannelInfo::Stel, -101},
-                {GasChannelInfo::Twa, -101}});
-    setChannel(head, 2, {{GasChannelInfo::Max, -101}, {GasChannelInfo::Enable, false}});
-    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
-    setChannel(head, 3,
-               {{GasChannelInfo::Enable, false}, {GasChannelInfo::Avr, 3}, {GasChannelInfo::Max, 7.5},
-                {GasChannelInfo::Min, 0.5}, {GasChannelInfo::MaxDate, at(300)}, {GasChannelInfo::MinDate, at(360)},
-                {GasChannelInfo::Warning, 10}});
-    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
-    return head;
-}
-
-// The property rows 0 to 7 of a trend summary of the log trendHead stores, the value of each row
+// The property rows 0 to 7 of a trend summary of the log statisticsTrendHead stores, the value of each row
 // repeated across the five value columns, with the label and value of row 2.
 QList<QStringList> propertyRows(const QString &dateLabel, const QString &date)
 {
@@ -58,7 +28,7 @@ QList<QStringList> propertyRows(const QString &dateLabel, const QString &date)
     return texts;
 }
 
-// The gas title row and the level rows of trendHead's channels.
+// The gas title row and the level rows of statisticsTrendHead's channels.
 QList<QStringList> gasRows(const QList<QStringList> &statistics)
 {
     return QList<QStringList>{{"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)",
@@ -123,7 +93,7 @@ private:
 
 void tst_TrendSummaries::intervalSummary()
 {
-    showSummary(trendHead(1, kInterval));
+    showSummary(statisticsTrendHead(1, kInterval));
     QCOMPARE(summary().Rows(), 19);
     QCOMPARE(summary().Cols(), 6);
     for (int row = 0; row < 19; ++row)
@@ -141,7 +111,7 @@ void tst_TrendSummaries::intervalSummary()
 
 void tst_TrendSummaries::barHoleSummary()
 {
-    showSummary(trendHead(1, kBarHole));
+    showSummary(statisticsTrendHead(1, kBarHole));
     QCOMPARE(summary().Rows(), 19);
     for (int row = 0; row < 19; ++row) {
         const bool hidden = row == 9 || (row >= 14 && row <= 17);
@@ -154,8 +124,8 @@ void tst_TrendSummaries::barHoleSummary()
 
 void tst_TrendSummaries::intervalAfterBarHoleShowsEveryRow()
 {
-    showSummary(trendHead(1, kBarHole));
-    showSummary(trendHead(2, kInterval));
+    showSummary(statisticsTrendHead(1, kBarHole));
+    showSummary(statisticsTrendHead(2, kInterval));
     for (int row = 0; row < summary().Rows(); ++row)
         QVERIFY(!summary().RowHidden(row));
     QCOMPARE(summary().TextMatrix(9, 1), QStringLiteral("12 %LEL"));
@@ -180,7 +150,7 @@ void tst_TrendSummaries::samplingPeriod()
 {
     QFETCH(int, lunchBreak);
     QFETCH(QVariant, last);
-    QVariantMap head = trendHead(1, kInterval);
+    QVariantMap head = statisticsTrendHead(1, kInterval);
     head.insert(QStringLiteral("LunchBreak"), lunchBreak);
     head.insert(QStringLiteral("Last"), last);
     showSummary(head);
@@ -190,7 +160,7 @@ void tst_TrendSummaries::samplingPeriod()
 
 void tst_TrendSummaries::alarmSummary()
 {
-    QVariantMap head = trendHead(1, kAlarm);
+    QVariantMap head = statisticsTrendHead(1, kAlarm);
     head.insert(QStringLiteral("Dates"), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
     showSummary(head);
     QCOMPARE(summary().Rows(), 14);
@@ -277,7 +247,7 @@ void tst_TrendSummaries::gasCells()
     QFETCH(int, types);
     QFETCH(Fields, fields);
     QFETCH(int, row);
-    QVariantMap head = trendHead(1, types);
+    QVariantMap head = statisticsTrendHead(1, types);
     for (const auto &[field, value] : fields)
         setChannel(head, 0, {{field, value}});
     showSummary(head);
@@ -303,7 +273,7 @@ void tst_TrendSummaries::twaLabel()
     QFETCH(int, types);
     QFETCH(QVariant, ah1);
     QFETCH(int, row);
-    QVariantMap head = trendHead(1, types);
+    QVariantMap head = statisticsTrendHead(1, types);
     head.insert(QStringLiteral("AH1"), ah1);
     showSummary(head);
     QTEST(summary().TextMatrix(row, 0), "label");
@@ -311,7 +281,7 @@ void tst_TrendSummaries::twaLabel()
 
 void tst_TrendSummaries::blankedThirdChannel()
 {
-    QVariantMap head = trendHead(1, kInterval);
+    QVariantMap head = statisticsTrendHead(1, kInterval);
     setGas(head, 2, QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm"));
     setChannel(head, 2, {{GasChannelInfo::Max, 50}, {GasChannelInfo::Warning, 10}});
     showSummary(head);
@@ -331,7 +301,7 @@ void tst_TrendSummaries::formatting()
 {
     QFETCH(int, types);
     QFETCH(QList<int>, leftRows);
-    showSummary(trendHead(1, types));
+    showSummary(statisticsTrendHead(1, types));
     const FlexGrid &grid = summary();
     QCOMPARE(grid.MergeCells(), FlexGrid::flexMergeRestrictRows);
     QCOMPARE(backColor(grid, 8, 0), 0u);

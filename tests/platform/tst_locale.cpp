@@ -27,15 +27,18 @@ void TestLocale::formats_data()
     QTest::addColumn<QString>("dateSeparator");
     QTest::addColumn<QString>("timeSeparator");
     QTest::addColumn<QString>("medium");
+    QTest::addColumn<QString>("separated");
 
     QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << "." << ","
-                                  << "3/4/2024 5:06:07 PM" << "3/4/2024" << "/" << ":" << "04-Mar-24";
+                                  << "3/4/2024 5:06:07 PM" << "3/4/2024" << "/" << ":" << "04-Mar-24"
+                                  << "2024/03/04 17:06:07";
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "," << ";" << "04.03.2024 17:06:07"
-                            << "04.03.2024" << "." << ":" << QString::fromUtf8("04-März-24");
+                            << "04.03.2024" << "." << ":" << QString::fromUtf8("04-März-24") << "2024.03.04 17:06:07";
     QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "." << ","
-                                  << "04/03/2024 17:06:07" << "04/03/2024" << "/" << ":" << "04-Mar-24";
+                                  << "04/03/2024 17:06:07" << "04/03/2024" << "/" << ":" << "04-Mar-24"
+                                  << "2024/03/04 17:06:07";
     QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "," << ";" << "04/03/2024 17:06:07"
-                            << "04/03/2024" << "/" << ":" << "04-mars-24";
+                            << "04/03/2024" << "/" << ":" << "04-mars-24" << "2024/03/04 17:06:07";
 }
 
 // The general date: the short date with a four-digit year, a blank, the time with seconds and
@@ -52,6 +55,9 @@ void TestLocale::formats()
     QTEST(userlocale::dateSeparator(), "dateSeparator");
     QTEST(userlocale::timeSeparator(), "timeSeparator");
     QTEST(userlocale::mediumDateText(when.date()), "medium");
+    const userlocale::SeparatedDateFormat separated;
+    QTEST(separated.withYear(when), "separated");
+    QCOMPARE(separated.withoutYear(when), separated.withYear(when).mid(5));
     QVERIFY(userlocale::shortDatePattern().contains(QStringLiteral("yyyy")));
     QVERIFY(!userlocale::longTimePattern().contains(QLatin1Char('t')));
 }
@@ -70,6 +76,7 @@ void TestLocale::invalidDatesGiveEmptyText()
     QCOMPARE(userlocale::shortDateText(QDate()), QString());
     QCOMPARE(userlocale::mediumDateText(QDate()), QString());
     QCOMPARE(userlocale::longTimeText(QTime()), QString());
+    QCOMPARE(userlocale::SeparatedDateFormat().withYear(QDateTime()), QString());
 }
 
 // A format made for a long fill writes what generalDateText writes, in the locale it was made in,

@@ -17,7 +17,8 @@ class tst_DownloadAuto : public QObject
 
 private slots:
     void downloadRemoveAndTerminate();
-    void startsOnceTheOpenQuestionIsAnswered();
+    void startsOnceWhatHoldsItEnds_data();
+    void startsOnceWhatHoldsItEnds();
 };
 
 void tst_DownloadAuto::downloadRemoveAndTerminate()
@@ -62,23 +63,38 @@ void tst_DownloadAuto::downloadRemoveAndTerminate()
     QVERIFY(!window.Upload->IsLoaded());
 }
 
-void tst_DownloadAuto::startsOnceTheOpenQuestionIsAnswered()
+// The instrument connects while a question box waits for the user, or while an operation that
+// lets the message loop run (an export of the data view) is under way.
+void tst_DownloadAuto::startsOnceWhatHoldsItEnds_data()
 {
+    QTest::addColumn<bool>("questionOpen");
+    QTest::newRow("question box open") << true;
+    QTest::newRow("export running") << false;
+}
+
+void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
+{
+    QFETCH(bool, questionOpen);
     DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tFALSE\tFALSE")});
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
-    // The instrument connects while a question box waits for the user.
     QDialog question(&window);
     question.setModal(true);
-    question.show();
+    if (questionOpen)
+        question.show();
+    else
+        Globals::OperationState = 8;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
-    // The sequence looks again every 100 ms while the box is open: it must not start meanwhile.
+    // The sequence looks again every 100 ms meanwhile: it must not start.
     QTest::qWait(300);
     QVERIFY(!window.CommandRunning);
     QCOMPARE(fixture.logCount(5501), 0);
     QVERIFY(!fixture.sent("RO,W,"));
 
-    question.accept();
+    if (questionOpen)
+        question.accept();
+    else
+        Globals::OperationState = 0;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) == 1; }, 20000));
     QCOMPARE(fixture.logCount(5501), 1);
     QVERIFY(fixture.emulator.bodies().contains("EP,R,0000"));

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 #include <malloc.h>
 
 namespace benchmeasures {
@@ -14,6 +17,13 @@ namespace benchmeasures {
 inline double elapsedSeconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The middle value of timed runs.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The bytes the allocator has handed out, in MB.

@@ -1,0 +1,177 @@
+#include "pages/DataExport.h"
+
+#include "core/FileError.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "pages/BrowsePage.h"
+#include "pages/EventExport.h"
+#include "pages/ExportLines.h"
+#include "pages/HistoryExport.h"
+#include "pages/SensorHistoryTable.h"
+#include "pages/SnapshotExport.h"
+#include "pages/TrendExport.h"
+#include "pages/UploadWindow.h"
+#include "pages/WaitCursor.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "records/BrowseDatasType.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace dataexport {
+
+namespace {
+
+constexpr qint16 kSavingState = 8;
+
+// OperationState 8 while an export runs, when no other operation has marked it.
+class ExportRunning
+{
+public:
+    ExportRunning() : m_previous(Globals::OperationState)
+    {
+        if (m_previous == 0)
+            Globals::OperationState = kSavingState;
+    }
+    ~ExportRunning() { Globals::OperationState = m_previous; }
+    ExportRunning(const ExportRunning &) = delete;
+    ExportRunning &operator=(const ExportRunning &) = delete;
+
+private:
+    qint16 m_previous;
+};
+
+// OperationState 8 for a save, and 0 when it ends, however it ends.
+class SaveRunning
+{
+public:
+    SaveRunning() { Globals::OperationState = kSavingState; }
+    ~SaveRunning() { Globals::OperationState = 0; }
+    SaveRunning(const SaveRunning &) = delete;
+    SaveRunning &operator=(const SaveRunning &) = delete;
+};
+
+// Writes the export of the browsed log into the sink. Throws the Failure of what it reads.
+void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format)
+{
+    const ExportRunning running;
+    ExportLines out(sink, format.separator);
+    switch (browse.Types) {
+    case trendlog::kIntervalType:
+    case trendlog::kBarHoleType: WriteIntervalExport(out, browse.Interval(), browse.Types, format.unitColumns); break;
+    case trendlog::kAlarmType: WriteAlarmExport(out, browse.Alarm(), format.unitColumns); break;
+    case clsHistory::kCalibrationType:
+    case clsHistory::kBumpTestType:
+        WriteHistoryExport(out, browse.History(), browse.Types == clsHistory::kBumpTestType);
+        break;
+    case clsAlarmEvent::kTypes:
+    case clsTroubleEvent::kTypes:
+    case clsPowerEvent::kTypes: WriteEventExport(out, browse); break;
+    case clsSettingEvent::kTypes: WriteSettingChangeExport(out, *page.vfgSummary, *page.vfgBrowse); break;
+    case snapshotlog::kSnapType: WriteSnapExport(out, browse.Snap()); break;
+    case snapshotlog::kBenzeneType: WriteBenzeneExport(out, browse.Benzene()); break;
+    case kSensorHistoryType: WriteSensorHistoryExport(out, browse); break;
+    case snapshotlog::kLeakType: WriteLeakExport(out, browse.Leak()); break;
+    default: break;
+    }
+}
+
+// Interval trends and bar-hole logs are written line by line into the file; a file of any other
+// kind has always ended with one more line end after its text.
+bool endsWithExtraLine(qint32 types)
+{
+    return types != trendlog::kIntervalType && types != trendlog::kBarHoleType;
+}
+
+QString reasonOf(const std::exception &failure)
+{
+    if (const auto *own = dynamic_cast<const Failure *>(&failure))
+        return own->message();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+// Writes the file whole, or leaves the file at `path` as it was; the reason of a failure.
+std::optional<QString> writeFile(const QString &path, const ExportFormat &format, BrowseDatasType &browse,
+                                 const BrowsePage &page)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk) shows in the count of each write.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    try {
+        FileSink sink(file);
+        writeExport(sink, browse, page, format);
+        if (endsWithExtraLine(browse.Types))
+            sink.writeLine(QString());
+        sink.finish();
+    } catch (const std::exception &failure) {
+        file.cancelWriting();
+        return reasonOf(failure);
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool UnitColumns(int fileType)
+{
+    return fileType >= kUnitColumnsFileType;
+}
+
+ExportFormat FileTypeFormat(int fileType)
+{
+    return {fileType == kTabFileType ? QStringLiteral("\t") : modMain::ListSeparator(), UnitColumns(fileType)};
+}
+
+std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format)
+{
+    TextSink sink;
+    try {
+        writeExport(sink, browse, page, format);
+    } catch (const std::exception &failure) {
+        ShowFileError(modMain::LoadText(5337), QString(), reasonOf(failure));
+        return std::nullopt;
+    }
+    return sink.text();
+}
+
+QString ProposedFilePath(const QString &lastSaved)
+{
+    if (lastSaved.isEmpty())
+        return QDir(Globals::StartFolder).filePath(QStringLiteral("Sample.csv"));
+    const QFileInfo last(lastSaved);
+    return last.dir().filePath(last.completeBaseName() + QStringLiteral(".csv"));
+}
+
+bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
+                UploadWindow *progress)
+{
+    if (QFileInfo::exists(path)
+        && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(5308))
+               != dialogs::Yes)
+        return false;
+
+    const SaveRunning running;
+    std::optional<QString> failure;
+    {
+        const WaitCursor wait;
+        if (progress)
+            progress->Show();
+        failure = writeFile(path, FileTypeFormat(fileType), browse, page);
+        if (progress)
+            progress->Unload();
+    }
+    if (failure)
+        ShowFileError(modMain::LoadText(5337), path, *failure);
+    return !failure;
+}
+
+} // namespace dataexport

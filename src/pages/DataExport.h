@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class BrowseDatasType;
+class BrowsePage;
+class UploadWindow;
+
+// The text export of the log shown on the data view: a title line, a block of properties and the
+// log's own table, its cells joined by a separator, every line ended by CR LF, for the clipboard
+// (Copy) or for a file (Save). Cells that hold the separator, a double quote or a line break are
+// quoted (CsvField); files are UTF-8 without a byte order mark.
+namespace dataexport {
+
+// How the cells are written.
+struct ExportFormat
+{
+    QString separator;
+    // Value and unit of each trend sample in cells of their own (the fourth file type of the trend
+    // logs' save dialog); the other kinds ignore it.
+    bool unitColumns = false;
+};
+
+// The file types of the data view's save dialog, by their entry in its filter (from 1): 1 comma
+// (the locale's list separator, ";" under a comma-decimal locale), 2 tab, 3 comma (.txt), 4 comma
+// with the units in columns of their own.
+constexpr int kTabFileType = 2;
+constexpr int kUnitColumnsFileType = 4;
+
+// Whether file type `fileType` puts the units in columns of their own. The text for the clipboard
+// follows the type the last save dialog chose (0 before any).
+bool UnitColumns(int fileType);
+// The format of a file of type `fileType`.
+ExportFormat FileTypeFormat(int fileType);
+
+// The text of the browsed log, by its LogType: trend logs (1, 9, 2) and calibration histories and
+// bump tests (3, 10) from their records as the data view loaded them, alarm, trouble and power
+// events (5, 6, 7) and the sensor change history (8) from the database, setting changes (14) from
+// the data view's grids as ShowBrowseTable filled them, snapshot logs (11, 16, 13) from their
+// records. Any other kind gives "" and no message. While the export runs, OperationState is 8
+// (when nothing else ran), so that no other operation starts and the window does not close.
+//
+// Nothing after a failure (a record that cannot be read, a database that cannot be read, a log
+// whose Log_Head row is gone), which has been shown: text 5337 "Export Failed." and the reason.
+std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
+
+// The file the save dialog proposes: `lastSaved` as .csv, or "Sample.csv" in the start folder
+// before the first save.
+QString ProposedFilePath(const QString &lastSaved);
+
+// The Save command once the user chose the file `path` and its type `fileType` in the save dialog:
+//  - when the file exists, asks text 5307 "File Found. Over Write OK?" (title 5308); No changes
+//    nothing and answers false;
+//  - writes the export into a new file beside it, row by row for a long trend, with the progress
+//    window (when `progress` is given) and the wait cursor, OperationState 8 meanwhile, and puts
+//    it in place only when it is complete: the file is the text that ExportText gives, followed
+//    for the kinds other than interval trends and bar-hole logs by one more CR LF;
+//  - after a failure of the export, of a write (a full disk) or of putting the file in place (a
+//    folder that cannot be written), leaves an existing file as it was and no temporary file, and
+//    shows text 5337 "Export Failed." with the path and the reason.
+// OperationState is 0 when it returns, however the save ended. True when the file was written.
+bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
+                UploadWindow *progress = nullptr);
+
+} // namespace dataexport

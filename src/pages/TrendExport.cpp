@@ -1,0 +1,297 @@
+#include "pages/TrendExport.h"
+
+#include "core/Globals.h"
+#include "core/StatusCode.h"
+#include "core/TextResources.h"
+#include "core/ValueCell.h"
+#include "core/modGasCommon.h"
+#include "core/modMain.h"
+#include "pages/ExportLines.h"
+#include "platform/GridRows.h"
+#include "platform/locale.h"
+#include "records/TrendLog.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "trendsearch/TrendSummary.h"
+#include "trendsearch/TrendTable.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <array>
+#include <vector>
+
+namespace dataexport {
+
+namespace {
+
+using trendtable::kChannels;
+using Readings = std::array<float, kChannels>;
+
+const QString kNoValue = QStringLiteral("-----");
+
+bool isRangeCode(float code)
+{
+    return code == -173 || code == -174 || code == -175;
+}
+
+// ---------------------------------------------------------------- summary
+
+// One column of the per-gas rows: a statistic or level of the channel, or the time of its
+// maximum or minimum.
+struct GasColumn
+{
+    enum class Kind { Value, MaxTime, MinTime };
+    QString heading;
+    Kind kind = Kind::Value;
+    qint32 field = 0;
+    qint16 lowRangeBit = 0;
+};
+
+GasColumn valueColumn(int headingId, qint32 field, qint16 lowRangeBit)
+{
+    return {modMain::LoadText(headingId), GasColumn::Kind::Value, field, lowRangeBit};
+}
+
+std::vector<GasColumn> levelColumns(const GasChannelRecord &record)
+{
+    return {valueColumn(5642, GasChannelInfo::Warning, LowRangeBit::Warning),
+            valueColumn(5643, GasChannelInfo::Alarm, LowRangeBit::Alarm),
+            valueColumn(5658, GasChannelInfo::Third, LowRangeBit::Alarm),
+            valueColumn(5644, GasChannelInfo::Stel, LowRangeBit::Stel),
+            {trendsummary::TwaLabel(record), GasColumn::Kind::Value, GasChannelInfo::Twa, LowRangeBit::Twa}};
+}
+
+std::vector<GasColumn> extremeColumns()
+{
+    return {valueColumn(5614, GasChannelInfo::Max, LowRangeBit::Max),
+            {modMain::LoadText(5663), GasColumn::Kind::MaxTime},
+            valueColumn(5615, GasChannelInfo::Min, LowRangeBit::Min),
+            {modMain::LoadText(5664), GasColumn::Kind::MinTime}};
+}
+
+// A time of an extreme: "-----" for a channel without data (its Max is -101).
+QString timeCell(const GasChannelRecord &record, qint16 channel, GasColumn::Kind kind)
+{
+    const auto field = [&](qint32 index) { return record.GasListInfo(channel, index); };
+    if (field(GasChannelInfo::Max).toFloat() == float(kNoDataCode))
+        return kNoValue;
+    if (kind == GasColumn::Kind::MaxTime)
+        return modMain::MaxTimeText(field(GasChannelInfo::Max).toFloat(), field(GasChannelInfo::MaxDate).toDateTime());
+    return modMain::MinTimeText(field(GasChannelInfo::Min).toFloat(), field(GasChannelInfo::MinDate).toDateTime());
+}
+
+// The heading "Gas(FullScale)" and the columns, then a row per channel 0 to 4, then an empty line.
+void writeGasRows(ExportLines &out, const GasChannelRecord &record, const std::vector<GasColumn> &columns)
+{
+    QStringList heading{modMain::LoadText(5750)};
+    for (const GasColumn &column : columns)
+        heading << column.heading;
+    out.write(heading);
+    for (qint16 channel = 0; channel < kChannels; ++channel) {
+        QStringList cells{modGasCommon::GasCaption(&record, channel)};
+        for (const GasColumn &column : columns) {
+            cells << (column.kind == GasColumn::Kind::Value
+                          ? trendsummary::gasCellText(record, channel, column.field, column.lowRangeBit)
+                          : timeCell(record, channel, column.kind));
+        }
+        out.write(cells);
+    }
+    out.emptyLine();
+}
+
+QString headerText(const GasChannelRecord &record, qint32 index)
+{
+    return GridCellText(record.GasBaseInfo(index));
+}
+
+QString headerDate(const GasChannelRecord &record, qint32 index, const userlocale::SeparatedDateFormat &dates)
+{
+    return dates.withYear(record.GasBaseInfo(index).toDateTime());
+}
+
+// The start, the lunch-break note, " to " and the end, which a log without one leaves out.
+QString samplingPeriod(const clsInterval &record, const userlocale::SeparatedDateFormat &dates)
+{
+    const bool lunchBreak = record.GasBaseInfo(LogBaseInfo::LunchBreak).toInt() != 0;
+    const QString note = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(5674) + QLatin1Char(' ') : QString();
+    const QDateTime end = record.GasBaseInfo(LogBaseInfo::Last).toDateTime();
+    return headerDate(record, LogBaseInfo::Dates, dates) + note + modMain::LoadText(5676)
+           + (end == logfields::EmptyDate() ? QString() : dates.withYear(end));
+}
+
+// Serial number, station and user.
+void writeIdentity(ExportLines &out, const GasChannelRecord &record)
+{
+    out.property(modMain::LoadText(5608), headerText(record, LogBaseInfo::SerialNo));
+    out.property(modMain::LoadText(5609), headerText(record, LogBaseInfo::StationID));
+    out.property(modMain::LoadText(5610), headerText(record, LogBaseInfo::UserID));
+}
+
+// ---------------------------------------------------------------- table
+
+// The rows of a trend table.
+class TrendRows
+{
+public:
+    TrendRows(ExportLines &out, const GasChannelRecord &record, bool unitColumns)
+        : m_out(out), m_record(record), m_samples(record), m_unitColumns(unitColumns),
+          m_debugView(Globals::DebugView)
+    {
+    }
+
+    // "No", "Date/Time" and the gas captions, an empty cell after each but the last when the units
+    // have columns of their own.
+    void writeHeading()
+    {
+        QStringList cells{modMain::LoadText(5620), modMain::LoadText(5621)};
+        for (qint16 channel = 0; channel < kChannels; ++channel) {
+            cells << modGasCommon::GasCaption(&m_record, channel);
+            if (m_unitColumns && channel < kChannels - 1)
+                cells << QString();
+        }
+        m_out.write(cells);
+    }
+
+    void writeSample(qint64 number, const QDateTime &date, const Readings &values, qint16 loFlag)
+    {
+        QStringList cells{QString::number(number), m_dates.withYear(date)};
+        for (int channel = 0; channel < kChannels; ++channel) {
+            QString unit;
+            const QString text =
+                valuecell::SampleText(values[std::size_t(channel)], valuecell::inLowRange(loFlag, 1 << channel),
+                                      m_samples.scale(channel), unit);
+            if (m_unitColumns)
+                cells << text << QLatin1Char(' ') + unit;
+            else
+                cells << text + QLatin1Char(' ') + unit;
+        }
+        m_out.write(cells);
+    }
+
+    // An event of range changes alone is left out unless DebugView is on.
+    bool isLeftOut(const Readings &codes) const
+    {
+        bool rangeChange = false;
+        bool otherCode = false;
+        for (const float code : codes) {
+            if (isRangeCode(code))
+                rangeChange = true;
+            else if (code < float(kNoDataCode))
+                otherCode = true;
+        }
+        return rangeChange && !m_debugView && !otherCode;
+    }
+
+    void writeEvent(qint64 number, const QDateTime &date, const Readings &codes)
+    {
+        QStringList cells{QString::number(number), m_dates.withYear(date)};
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const float code = codes[std::size_t(channel)];
+            if (m_unitColumns)
+                cells << QString();
+            cells << (isRangeCode(code) && !m_debugView ? kNoValue
+                                                        : valuecell::CodeText(code, m_samples.scale(channel).decimals));
+        }
+        m_out.write(cells);
+    }
+
+private:
+    ExportLines &m_out;
+    const GasChannelRecord &m_record;
+    const trendtable::SampleTexts m_samples;
+    const userlocale::SeparatedDateFormat m_dates;
+    const bool m_unitColumns;
+    const bool m_debugView;
+};
+
+template <typename Value>
+Readings channelValues(Value value)
+{
+    Readings values{};
+    for (qint16 channel = 0; channel < kChannels; ++channel)
+        values[std::size_t(channel)] = value(channel);
+    return values;
+}
+
+// The samples and events in time order; the message loop runs before each item.
+void writeIntervalTable(ExportLines &out, clsInterval &record, bool unitColumns)
+{
+    TrendRows rows(out, record, unitColumns);
+    rows.writeHeading();
+    qint64 number = 0;
+    record.setgetOrder(0);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const qint32 item = record.getOrder();
+        if (item == 0)
+            break;
+        if (item > 0) {
+            const qint32 index = item - 1;
+            const Readings values =
+                channelValues([&](qint16 channel) { return record.GasValue(channel, index).toFloat(); });
+            rows.writeSample(++number, record.DateTimes(index), values, record.LoFlag(index));
+            continue;
+        }
+        const qint32 index = -item - 1;
+        const Readings codes = channelValues([&](qint16 channel) { return record.GasEvent(channel, index).toFloat(); });
+        if (!rows.isLeftOut(codes))
+            rows.writeEvent(++number, record.EventDateTimes(index), codes);
+    }
+}
+
+} // namespace
+
+void WriteIntervalExport(ExportLines &out, clsInterval &record, int types, bool unitColumns)
+{
+    const bool barHole = types == trendlog::kBarHoleType;
+    const userlocale::SeparatedDateFormat dates;
+    out.title(barHole ? QStringLiteral("Bar Hole") : QStringLiteral("Interval Trend"));
+    out.property(modMain::LoadText(5604), modMain::LoadText(5605));
+    out.property(modMain::LoadText(5606), headerText(record, LogBaseInfo::Names));
+    out.property(modMain::LoadText(5607), samplingPeriod(record, dates));
+    writeIdentity(out, record);
+    if (barHole)
+        out.property(kNoValue, kNoValue);
+    else
+        out.property(modMain::LoadText(5611), QString::number(qint64(record.DataCount()) + record.EventCount()));
+    out.property(modMain::LoadText(5612), headerText(record, LogBaseInfo::Interval));
+
+    std::vector<GasColumn> columns;
+    if (!barHole)
+        columns.push_back(valueColumn(5613, GasChannelInfo::Avr, LowRangeBit::Avr));
+    for (const GasColumn &column : extremeColumns())
+        columns.push_back(column);
+    if (!barHole) {
+        for (const GasColumn &column : levelColumns(record))
+            columns.push_back(column);
+    }
+    writeGasRows(out, record, columns);
+
+    if (barHole)
+        out.emptyLine();
+    else
+        writeIntervalTable(out, record, unitColumns);
+}
+
+void WriteAlarmExport(ExportLines &out, const clsAlarm &record, bool unitColumns)
+{
+    const userlocale::SeparatedDateFormat dates;
+    out.title(QStringLiteral("Alarm Trend"));
+    out.property(modMain::LoadText(5604), modMain::LoadText(5605));
+    out.property(modMain::LoadText(5606), headerText(record, LogBaseInfo::Names));
+    out.property(modMain::LoadText(5616), headerDate(record, LogBaseInfo::Dates, dates));
+    writeIdentity(out, record);
+    out.property(modMain::LoadText(5611), QString::number(record.DataCount()));
+    out.property(modMain::LoadText(5612), headerText(record, LogBaseInfo::Interval));
+    writeGasRows(out, record, levelColumns(record));
+
+    TrendRows rows(out, record, unitColumns);
+    rows.writeHeading();
+    for (qint16 k = 0; k < record.DataCount(); ++k) {
+        const Readings values = channelValues([&](qint16 channel) { return record.Value(channel, k); });
+        rows.writeSample(k + 1, record.DateTimes(k), values, record.LoFlag(k));
+    }
+}
+
+} // namespace dataexport

@@ -1,0 +1,228 @@
+// The data view's Save: the file written whole or not at all, the question before replacing a file,
+// the message of a failure and the operation state.
+
+#include "BrowseFixture.h"
+
+#include "pages/DataExport.h"
+#include "support/FileSizeLimit.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kInterval = 1;
+constexpr qint32 kPowerEvents = 7;
+
+const QByteArray kOldContents("an earlier export\r\n");
+
+enum class Fault { ReadOnlyFolder, DiskFull, LogRemoved };
+
+} // namespace
+
+class tst_ExportSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newFile_data();
+    void newFile();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void failureLeavesTheFile_data();
+    void failureLeavesTheFile();
+    void proposedPath();
+
+private:
+    // Fills the page with the log of `types`: the interval trend or the power-event log of init().
+    void show(qint32 types)
+    {
+        browse().Types = types;
+        browse().SeqNo = types == kPowerEvents ? 2 : 1;
+        QVERIFY(ShowBrowseTable(m_fixture->page, browse()));
+    }
+    BrowseDatasType &browse() { return m_fixture->browse; }
+    bool save(int fileType = 1)
+    {
+        return dataexport::SaveExport(m_path, fileType, browse(), m_fixture->page);
+    }
+    QString exportText(int fileType = 1)
+    {
+        const dataexport::ExportFormat format = dataexport::FileTypeFormat(fileType);
+        return dataexport::ExportText(browse(), m_fixture->page, format).value_or(QStringLiteral("<failed>"));
+    }
+    // The names in the export folder.
+    QStringList folderEntries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    void writeOldFile() const
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kOldContents);
+    }
+
+    std::optional<BrowseFixture> m_fixture;
+    QString m_folder;
+    QString m_path;
+};
+
+// An interval trend of 200 samples of CH4 and the temperature, stored and loaded, and a power-event
+// log; an export folder.
+void tst_ExportSave::init()
+{
+    m_fixture.emplace();
+    m_folder = m_fixture->path(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(m_folder));
+    m_path = QDir(m_folder).filePath(QStringLiteral("Sample.csv"));
+
+    QVariantMap trend = logHead(1, kInterval);
+    setGas(trend, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setGas(trend, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    insertRow(QStringLiteral("Log_Head"), trend);
+    QList<TrendSample> samples;
+    for (int k = 0; k < 200; ++k)
+        samples << TrendSample{at(10 * k), {float(k % 100), 20.9f, 0, 0, 25}};
+    writeTrendFile(trend, samples);
+    m_fixture->loadInterval(1);
+
+    insertRow(QStringLiteral("Log_Head"), logHead(2, kPowerEvents));
+    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1},
+                                              {QStringLiteral("RelNo"), 2},
+                                              {QStringLiteral("Dates"), at(0)},
+                                              {QStringLiteral("Power_Type"), true}});
+    Globals::OperationState = 0;
+}
+
+void tst_ExportSave::cleanup()
+{
+    m_fixture.reset();
+    Globals::OperationState = 0;
+}
+
+// A new file holds the export, the separator by its type; the kinds other than the trends end with
+// one more line end.
+void tst_ExportSave::newFile_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<QByteArray>("firstLines");
+    QTest::addColumn<QByteArray>("lastBytes");
+    QTest::newRow("interval trend, comma") << kInterval << 1
+                                           << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty,Value\r\n")
+                                           << QByteArray("25 C\r\n");
+    QTest::newRow("interval trend, tab") << kInterval << 2
+                                         << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty\tValue\r\n")
+                                         << QByteArray("25 C\r\n");
+    QTest::newRow("power events, text") << kPowerEvents << 3
+                                        << QByteArray("KV-Dorin Data Sample (Power Events)\r\nSerial No.,A1234\r\n")
+                                        << QByteArray(",ON\r\n\r\n");
+}
+
+void tst_ExportSave::newFile()
+{
+    QFETCH(qint32, types);
+    QFETCH(int, fileType);
+    QFETCH(QByteArray, firstLines);
+    QFETCH(QByteArray, lastBytes);
+    show(types);
+    QVERIFY(save(fileType));
+    const QByteArray written = RecordsFixture::readFile(m_path);
+    QVERIFY(written.startsWith(firstLines));
+    QVERIFY(written.endsWith(lastBytes));
+    QVERIFY(written.startsWith(exportText(fileType).toUtf8()));
+    QVERIFY(m_fixture->script.requests().isEmpty());
+    QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
+    QCOMPARE(Globals::OperationState, qint16(0));
+}
+
+void tst_ExportSave::replaceQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Yes") << int(dialogs::Yes) << true;
+    QTest::newRow("No") << int(dialogs::No) << false;
+}
+
+void tst_ExportSave::replaceQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    show(kInterval);
+    writeOldFile();
+    m_fixture->script.answer(answer);
+    QCOMPARE(save(), replaced);
+    const QList<dialogs::Request> requests = m_fixture->script.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().text, QStringLiteral("File Found. Over Write OK?"));
+    QCOMPARE(requests.first().title, QStringLiteral("Override"));
+    QCOMPARE(requests.first().buttons, dialogs::Buttons::YesNo);
+    QCOMPARE(RecordsFixture::readFile(m_path), replaced ? exportText().toUtf8() : kOldContents);
+    QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
+    QCOMPARE(Globals::OperationState, qint16(0));
+}
+
+// A folder that cannot be written, a full disk and a log removed under the export: the existing
+// file stays as it was, no temporary file is left, the failure is shown with the path.
+void tst_ExportSave::failureLeavesTheFile_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << kInterval << "Permission denied";
+    QTest::newRow("disk full") << Fault::DiskFull << kInterval << "File too large";
+    QTest::newRow("log removed") << Fault::LogRemoved << kPowerEvents << "Data not found";
+}
+
+void tst_ExportSave::failureLeavesTheFile()
+{
+    QFETCH(Fault, fault);
+    QFETCH(qint32, types);
+    show(types);
+    writeOldFile();
+    m_fixture->script.answer(int(dialogs::Yes));
+    if (fault == Fault::LogRemoved) {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = 2"));
+    }
+    bool saved = true;
+    {
+        std::optional<ReadOnlyFolder> readOnly;
+        std::optional<FileSizeLimit> diskFull;
+        if (fault == Fault::ReadOnlyFolder)
+            readOnly.emplace(m_folder);
+        if (fault == Fault::DiskFull)
+            diskFull.emplace(1000);
+        saved = save();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(RecordsFixture::readFile(m_path), kOldContents);
+    QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
+    QCOMPARE(Globals::OperationState, qint16(0));
+
+    const QList<dialogs::Request> messages = m_fixture->script.messages();
+    QCOMPARE(messages.size(), 2); // the replace question, then the failure
+    const QStringList lines = messages.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Export Failed."));
+    QCOMPARE(lines.at(1), m_path);
+    QFETCH(QString, reason);
+    QVERIFY2(lines.at(2).contains(reason, Qt::CaseInsensitive), qPrintable(lines.at(2)));
+    QCOMPARE(messages.last().icon, dialogs::Icon::Critical);
+}
+
+void tst_ExportSave::proposedPath()
+{
+    QCOMPARE(dataexport::ProposedFilePath(QString()),
+             QDir(Globals::StartFolder).filePath(QStringLiteral("Sample.csv")));
+    QCOMPARE(dataexport::ProposedFilePath(QStringLiteral("/data/exports/log 12.txt")),
+             QStringLiteral("/data/exports/log 12.csv"));
+}
+
+QTEST_MAIN(tst_ExportSave)
+#include "tst_exportsave.moc"

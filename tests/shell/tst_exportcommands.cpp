@@ -1,0 +1,148 @@
+// The main window's entries of the data view's export: the text for the clipboard follows the file
+// type of the last save, the save keeps the type and the file name, and the window is idle again
+// after a save, written or failed.
+
+#include "StartFolderFixture.h"
+
+#include "core/TextResources.h"
+#include "pages/BrowseFixture.h"
+#include "pages/UploadWindow.h"
+#include "platform/dialogs.h"
+#include "shell/frmMain.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kAlarm = 2;
+
+// The first line of the data table of an export: the line after the first empty one.
+QString tableHeading(const QString &text)
+{
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    return lines.value(lines.indexOf(QString()) + 1);
+}
+
+QString fileText(const QString &path)
+{
+    return QString::fromUtf8(RecordsFixture::readFile(path));
+}
+
+const QString kPlainHeading = QStringLiteral("No,Date/Time,CH4(100%LEL),----(---),----(---),----(---),----(---)");
+const QString kUnitsHeading = QStringLiteral("No,Date/Time,CH4(100%LEL),,----(---),,----(---),,----(---),,----(---)");
+
+} // namespace
+
+class tst_ExportCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { modMain::setTextLanguage(modMain::TextLanguage::English); }
+    void init();
+    void cleanup();
+
+    void copyFollowsTheLastFileType();
+    void saveKeepsTheFileName();
+    void failedCopyAndSave();
+
+private:
+    QString copyText()
+    {
+        const std::optional<QString> text = m_window->BuildExportText(QStringLiteral("\t"));
+        return text.value_or(QStringLiteral("<failed>"));
+    }
+
+    std::unique_ptr<StartFolderFixture> m_start;
+    std::unique_ptr<dialogs::Script> m_script;
+    std::unique_ptr<frmMain> m_window;
+};
+
+// The window started in a fresh folder, browsing an alarm trend of one sample of CH4.
+void tst_ExportCommands::init()
+{
+    m_start = std::make_unique<StartFolderFixture>();
+    m_script = std::make_unique<dialogs::Script>();
+    m_window = std::make_unique<frmMain>();
+    QVERIFY(m_window->Load());
+
+    QVariantMap head = logHead(1, kAlarm);
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    insertRow(QStringLiteral("Log_Head"), head);
+    writeTrendFile(head, {{at(0), {12, 0, 0, 0, 0}}});
+    BrowseDatasType &browse = m_window->BrowseDatas;
+    browse.setModelName(kModel);
+    browse.Alarm().ClearDatas();
+    browse.Alarm().setSeqNo(1);
+    browse.Alarm().ReLoad();
+    browse.Types = kAlarm;
+    browse.SeqNo = 1;
+    QVERIFY(m_window->ShowBrowseTable());
+}
+
+void tst_ExportCommands::cleanup()
+{
+    m_window.reset();
+    m_script.reset();
+    m_start.reset();
+}
+
+void tst_ExportCommands::copyFollowsTheLastFileType()
+{
+    QCOMPARE(m_window->FilterIndex, 0);
+    QCOMPARE(tableHeading(copyText()), QString(kPlainHeading).replace(QLatin1Char(','), QLatin1Char('\t')));
+
+    const QString path = m_start->filePath(QStringLiteral("units.csv"));
+    QVERIFY(m_window->SaveExportFile(path, 4));
+    QCOMPARE(m_window->FilterIndex, 4);
+    QCOMPARE(tableHeading(fileText(path)), kUnitsHeading);
+    QCOMPARE(tableHeading(copyText()), QString(kUnitsHeading).replace(QLatin1Char(','), QLatin1Char('\t')));
+
+    QVERIFY(m_window->SaveExportFile(path, 2)); // the file exists: the question is answered Yes
+    QCOMPARE(m_window->FilterIndex, 2);
+    QCOMPARE(fileText(path), copyText() + QStringLiteral("\r\n"));
+}
+
+void tst_ExportCommands::saveKeepsTheFileName()
+{
+    QCOMPARE(m_window->ExportProposedPath(), m_start->filePath(QStringLiteral("Sample.csv")));
+    const QString path = m_start->filePath(QStringLiteral("alarm 1.txt"));
+    QVERIFY(m_window->SaveExportFile(path, 3));
+    QCOMPARE(m_window->ExportFileName, path);
+    QCOMPARE(m_window->ExportProposedPath(), m_start->filePath(QStringLiteral("alarm 1.csv")));
+    QVERIFY(!m_window->Upload->IsLoaded());
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QVERIFY(m_script->requests().isEmpty());
+}
+
+// A failed save keeps the name of the last file written; a failed copy gives nothing for the
+// clipboard.
+void tst_ExportCommands::failedCopyAndSave()
+{
+    const QString written = m_start->filePath(QStringLiteral("first.csv"));
+    QVERIFY(m_window->SaveExportFile(written, 1));
+    const QString folder = m_start->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        const ReadOnlyFolder readOnly(folder);
+        QVERIFY(!m_window->SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
+    }
+    QCOMPARE(m_window->ExportFileName, written);
+    QVERIFY(!m_window->Upload->IsLoaded());
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(m_script->messages().size(), 1);
+
+    m_window->BrowseDatas.Types = 5; // an alarm-event log that is not stored
+    m_window->BrowseDatas.SeqNo = 7;
+    QCOMPARE(m_window->BuildExportText(QStringLiteral("\t")), std::nullopt);
+    QCOMPARE(m_script->messages().size(), 2);
+    QCOMPARE(m_script->messages().last().text, QStringLiteral("Export Failed.\nData not found"));
+}
+
+QTEST_MAIN(tst_ExportCommands)
+#include "tst_exportcommands.moc"
