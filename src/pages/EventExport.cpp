@@ -11,7 +11,7 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/BrowseDatasType.h"
-#include "records/LogStore.h"
+#include "records/LogHeadQuery.h"
 
 #include <optional>
 
@@ -47,7 +47,9 @@ EventKind eventKind(qint32 types)
 qint64 writeStoredHead(ExportLines &out, dao::Database &db, const BrowseDatasType &browse, const QString &title,
                        const QStringList &headings)
 {
-    const dao::Recordset head = logstore::OpenHeadRow(db, browse.SeqNo, browse.ModelName());
+    loghead::Filter filter;
+    filter.seqNo = browse.SeqNo;
+    const dao::Recordset head = loghead::OpenLogHead(db, browse.ModelName(), filter);
     if (head.atEnd())
         throw Failure(Failure::Kind::NotFound, modMain::LoadText(5353));
     out.title(title);
