@@ -14,11 +14,8 @@
 #include "pages/UploadWindow.h"
 #include "pages/WaitCursor.h"
 #include "platform/Failure.h"
-#include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <exception>
@@ -142,23 +139,9 @@ std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &pag
     return sink.text();
 }
 
-QString ProposedFilePath(const QString &lastSaved)
-{
-    if (lastSaved.isEmpty())
-        return QDir(Globals::StartFolder).filePath(QStringLiteral("Sample.csv"));
-    const QFileInfo last(lastSaved);
-    return last.dir().filePath(last.completeBaseName() + QStringLiteral(".csv"));
-}
-
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
                 UploadWindow *progress)
 {
-    if (QFileInfo::exists(path)
-        && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               modMain::LoadText(5308))
-               != dialogs::Yes)
-        return false;
-
     const SaveRunning running;
     std::optional<QString> failure;
     {

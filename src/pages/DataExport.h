@@ -47,17 +47,13 @@ ExportFormat FileTypeFormat(int fileType);
 // whose Log_Head row is gone), which has been shown: text 5337 "Export Failed." and the reason.
 std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
 
-// The file the save dialog proposes: `lastSaved` as .csv, or "Sample.csv" in the start folder
-// before the first save.
-QString ProposedFilePath(const QString &lastSaved);
-
-// The Save command once the user chose the file `path` and its type `fileType` in the save dialog:
-//  - when the file exists, asks text 5307 "File Found. Over Write OK?" (title 5308); No changes
-//    nothing and answers false;
-//  - writes the export into a new file beside it, row by row for a long trend, with the progress
-//    window (when `progress` is given) and the wait cursor, OperationState 8 meanwhile, and puts
-//    it in place only when it is complete: the file is the text that ExportText gives, followed
-//    for the kinds other than interval trends and bar-hole logs by one more CR LF;
+// Writes the export of the browsed log in a file of type `fileType` (the entry of the save
+// dialog's filter, from 1) at `path`, replacing a file there; asking before it replaces one is
+// the Save command's job. With the progress window (when `progress` is given) and the wait
+// cursor, OperationState 8 meanwhile:
+//  - writes into a new file beside it, row by row for a long trend, and puts it in place only
+//    when it is complete: the file is the text that ExportText gives, followed for the kinds
+//    other than interval trends and bar-hole logs by one more CR LF;
 //  - after a failure of the export, of a write (a full disk) or of putting the file in place (a
 //    folder that cannot be written), leaves an existing file as it was and no temporary file, and
 //    shows text 5337 "Export Failed." with the path and the reason.

@@ -191,16 +191,15 @@ public:
     // Nothing after a failure, which has been shown (text 5337 and the reason): the clipboard is
     // then left as it was.
     std::optional<QString> BuildExportText(const QString &separator);
-    // The data view's Save once the user chose `path` and the file type `fileType` (the entry of
-    // the save dialog's filter, from 1) in the save dialog proposed at ExportProposedPath(): keeps
-    // the type in FilterIndex, asks before replacing an existing file, writes the file whole with
-    // the progress window shown (dataexport::SaveExport: tab-separated for type 2, the units apart
-    // for type 4; a failure is shown with the path and leaves an existing file as it was) and
-    // keeps the name for the next save. True when the file was written.
+    // The data view's Copy: the browsed log, tab-separated, on the clipboard. A failure has been
+    // shown and leaves the clipboard as it was. True when the text was copied.
+    bool CopyExportText();
+    // The data view's Save of the text once the user chose `path` and the file type `fileType`
+    // (the entry of the save dialog's filter, from 1) and agreed to replace an existing file: keeps
+    // the type in FilterIndex and writes the file whole with the progress window shown
+    // (dataexport::SaveExport: tab-separated for type 2, the units apart for type 4; a failure is
+    // shown with the path and leaves an existing file as it was). True when the file was written.
     bool SaveExportFile(const QString &path, int fileType);
-    // "Sample.csv" in the start folder, or the last file saved as .csv.
-    QString ExportProposedPath() const;
-    QString ExportFileName; // the file of the last save of the data view's export
 
     // ---------------------------------------------------------------- controls
     MainPages pages;

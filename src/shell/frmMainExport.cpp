@@ -4,21 +4,25 @@
 
 #include "pages/DataExport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 std::optional<QString> frmMain::BuildExportText(const QString &separator)
 {
     return dataexport::ExportText(BrowseDatas, *pages.browse, {separator, dataexport::UnitColumns(FilterIndex)});
 }
 
-bool frmMain::SaveExportFile(const QString &path, int fileType)
+bool frmMain::CopyExportText()
 {
-    FilterIndex = fileType;
-    if (!dataexport::SaveExport(path, fileType, BrowseDatas, *pages.browse, Upload.get()))
+    const std::optional<QString> text = BuildExportText(QStringLiteral("\t"));
+    if (!text)
         return false;
-    ExportFileName = path;
+    QGuiApplication::clipboard()->setText(*text);
     return true;
 }
 
-QString frmMain::ExportProposedPath() const
+bool frmMain::SaveExportFile(const QString &path, int fileType)
 {
-    return dataexport::ProposedFilePath(ExportFileName);
+    FilterIndex = fileType;
+    return dataexport::SaveExport(path, fileType, BrowseDatas, *pages.browse, Upload.get());
 }

@@ -1,5 +1,5 @@
-// The data view's Save: the file written whole or not at all, the question before replacing a file,
-// the message of a failure and the operation state.
+// The data view's Save: the file written whole or not at all, an existing file replaced, the
+// message of a failure and the operation state.
 
 #include "BrowseFixture.h"
 
@@ -34,11 +34,9 @@ private slots:
 
     void newFile_data();
     void newFile();
-    void replaceQuestion_data();
-    void replaceQuestion();
+    void replacesTheFile();
     void failureLeavesTheFile_data();
     void failureLeavesTheFile();
-    void proposedPath();
 
 private:
     // Fills the page with the log of `types`: the interval trend or the power-event log of init().
@@ -141,28 +139,13 @@ void tst_ExportSave::newFile()
     QCOMPARE(Globals::OperationState, qint16(0));
 }
 
-void tst_ExportSave::replaceQuestion_data()
+void tst_ExportSave::replacesTheFile()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("Yes") << int(dialogs::Yes) << true;
-    QTest::newRow("No") << int(dialogs::No) << false;
-}
-
-void tst_ExportSave::replaceQuestion()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, replaced);
     show(kInterval);
     writeOldFile();
-    m_fixture->script.answer(answer);
-    QCOMPARE(save(), replaced);
-    const QList<dialogs::Request> requests = m_fixture->script.requests();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().text, QStringLiteral("File Found. Over Write OK?"));
-    QCOMPARE(requests.first().title, QStringLiteral("Override"));
-    QCOMPARE(requests.first().buttons, dialogs::Buttons::YesNo);
-    QCOMPARE(RecordsFixture::readFile(m_path), replaced ? exportText().toUtf8() : kOldContents);
+    QVERIFY(save());
+    QCOMPARE(RecordsFixture::readFile(m_path), exportText().toUtf8());
+    QVERIFY(m_fixture->script.requests().isEmpty());
     QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
     QCOMPARE(Globals::OperationState, qint16(0));
 }
@@ -185,7 +168,6 @@ void tst_ExportSave::failureLeavesTheFile()
     QFETCH(qint32, types);
     show(types);
     writeOldFile();
-    m_fixture->script.answer(int(dialogs::Yes));
     if (fault == Fault::LogRemoved) {
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = 2"));
@@ -206,7 +188,7 @@ void tst_ExportSave::failureLeavesTheFile()
     QCOMPARE(Globals::OperationState, qint16(0));
 
     const QList<dialogs::Request> messages = m_fixture->script.messages();
-    QCOMPARE(messages.size(), 2); // the replace question, then the failure
+    QCOMPARE(messages.size(), 1);
     const QStringList lines = messages.last().text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QStringLiteral("Export Failed."));
@@ -214,14 +196,6 @@ void tst_ExportSave::failureLeavesTheFile()
     QFETCH(QString, reason);
     QVERIFY2(lines.at(2).contains(reason, Qt::CaseInsensitive), qPrintable(lines.at(2)));
     QCOMPARE(messages.last().icon, dialogs::Icon::Critical);
-}
-
-void tst_ExportSave::proposedPath()
-{
-    QCOMPARE(dataexport::ProposedFilePath(QString()),
-             QDir(Globals::StartFolder).filePath(QStringLiteral("Sample.csv")));
-    QCOMPARE(dataexport::ProposedFilePath(QStringLiteral("/data/exports/log 12.txt")),
-             QStringLiteral("/data/exports/log 12.csv"));
 }
 
 QTEST_MAIN(tst_ExportSave)

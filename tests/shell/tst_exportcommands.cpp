@@ -1,6 +1,6 @@
 // The main window's entries of the data view's export: the text for the clipboard follows the file
-// type of the last save, the save keeps the type and the file name, and the window is idle again
-// after a save, written or failed.
+// type of the last save, the save keeps the type, the window is idle again after a save, written
+// or failed, and a failed copy leaves the clipboard as it was.
 
 #include "StartFolderFixture.h"
 
@@ -11,6 +11,8 @@
 #include "shell/frmMain.h"
 #include "support/ReadOnlyFolder.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <memory>
@@ -48,14 +50,15 @@ private slots:
     void cleanup();
 
     void copyFollowsTheLastFileType();
-    void saveKeepsTheFileName();
+    void saveLeavesTheWindowIdle();
     void failedCopyAndSave();
 
 private:
     QString copyText()
     {
-        const std::optional<QString> text = m_window->BuildExportText(QStringLiteral("\t"));
-        return text.value_or(QStringLiteral("<failed>"));
+        if (!m_window->CopyExportText())
+            return QStringLiteral("<failed>");
+        return QGuiApplication::clipboard()->text();
     }
 
     std::unique_ptr<StartFolderFixture> m_start;
@@ -103,43 +106,38 @@ void tst_ExportCommands::copyFollowsTheLastFileType()
     QCOMPARE(tableHeading(fileText(path)), kUnitsHeading);
     QCOMPARE(tableHeading(copyText()), QString(kUnitsHeading).replace(QLatin1Char(','), QLatin1Char('\t')));
 
-    QVERIFY(m_window->SaveExportFile(path, 2)); // the file exists: the question is answered Yes
+    QVERIFY(m_window->SaveExportFile(path, 2)); // replaces the file of the first save
     QCOMPARE(m_window->FilterIndex, 2);
     QCOMPARE(fileText(path), copyText() + QStringLiteral("\r\n"));
 }
 
-void tst_ExportCommands::saveKeepsTheFileName()
+void tst_ExportCommands::saveLeavesTheWindowIdle()
 {
-    QCOMPARE(m_window->ExportProposedPath(), m_start->filePath(QStringLiteral("Sample.csv")));
-    const QString path = m_start->filePath(QStringLiteral("alarm 1.txt"));
-    QVERIFY(m_window->SaveExportFile(path, 3));
-    QCOMPARE(m_window->ExportFileName, path);
-    QCOMPARE(m_window->ExportProposedPath(), m_start->filePath(QStringLiteral("alarm 1.csv")));
+    QVERIFY(m_window->SaveExportFile(m_start->filePath(QStringLiteral("alarm 1.txt")), 3));
     QVERIFY(!m_window->Upload->IsLoaded());
     QCOMPARE(Globals::OperationState, qint16(0));
     QVERIFY(m_script->requests().isEmpty());
 }
 
-// A failed save keeps the name of the last file written; a failed copy gives nothing for the
-// clipboard.
+// A failed save shows its message and leaves the window idle; a failed copy leaves the clipboard
+// as it was.
 void tst_ExportCommands::failedCopyAndSave()
 {
-    const QString written = m_start->filePath(QStringLiteral("first.csv"));
-    QVERIFY(m_window->SaveExportFile(written, 1));
     const QString folder = m_start->filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(folder));
     {
         const ReadOnlyFolder readOnly(folder);
         QVERIFY(!m_window->SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
     }
-    QCOMPARE(m_window->ExportFileName, written);
     QVERIFY(!m_window->Upload->IsLoaded());
     QCOMPARE(Globals::OperationState, qint16(0));
     QCOMPARE(m_script->messages().size(), 1);
 
     m_window->BrowseDatas.Types = 5; // an alarm-event log that is not stored
     m_window->BrowseDatas.SeqNo = 7;
-    QCOMPARE(m_window->BuildExportText(QStringLiteral("\t")), std::nullopt);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    QVERIFY(!m_window->CopyExportText());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     QCOMPARE(m_script->messages().size(), 2);
     QCOMPARE(m_script->messages().last().text, QStringLiteral("Export Failed.\nData not found"));
 }
