@@ -202,18 +202,25 @@ inline quint32 backColor(const FlexGrid &grid, int row, int col)
     return colour.isValid() ? wincolor::fromQColor(colour) : 0;
 }
 
-// A snapshot log dated 10 minutes into a power-on span of an hour: CH4 0-100 %LEL with an upper
-// limit of 50, O2 0-25.0 vol%, CO 0-500 ppm, H2S 0-100.0 ppm and the temperature 0-10 C.
-inline QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
+// The gases of channels 0 to 3: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO
+// 0-500 ppm and H2S 0-100.0 ppm.
+inline void setFourGases(QVariantMap &head)
 {
-    QVariantMap head = logHead(seqNo, types);
-    head.insert(QStringLiteral("Dates"), at(600));
-    head.insert(QStringLiteral("LunchBreak"), mode);
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
     setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
     setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
     setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+}
+
+// A snapshot log dated 10 minutes into a power-on span of an hour: the four gases and the
+// temperature 0-10 C.
+inline QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Dates"), at(600));
+    head.insert(QStringLiteral("LunchBreak"), mode);
+    setFourGases(head);
     setGas(head, 4, QStringLiteral("TEMP"), 10, 0, QStringLiteral("C"));
     return head;
 }

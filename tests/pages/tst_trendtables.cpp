@@ -19,11 +19,7 @@ QVariantMap trendHead(qint32 seqNo, qint32 types)
 {
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Last"), at(3600));
-    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
-    setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
-    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
-    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+    setFourGases(head);
     setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
     return head;
 }
