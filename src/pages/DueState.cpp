@@ -1,6 +1,7 @@
 #include "pages/DueState.h"
 
 #include "core/Globals.h"
+#include "core/TextResources.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
 
@@ -19,6 +20,12 @@ Clock &clockInUse()
 {
     static Clock clock;
     return clock;
+}
+
+// A date the instrument wrote: the ones before 2000 (and the no-date serials) stand for none.
+bool isShownDate(const QDateTime &date)
+{
+    return date.isValid() && date.date().year() >= kFirstShownYear;
 }
 
 } // namespace
@@ -61,11 +68,31 @@ Due DueState(const QDateTime &last, qint16 interval)
     return RemainingDays(due, today) < Globals::LimitDays ? DueSoon : InOrder;
 }
 
+quint32 DueColor(const QDateTime &last, qint16 interval, bool enabled)
+{
+    if (!enabled || !isShownDate(last))
+        return 0;
+    const QDateTime due = DueDate(last, interval);
+    const QDateTime now = Now();
+    if (due < now || last > now)
+        return Red;
+    return RemainingDays(due, now) < Globals::LimitDays ? Orange : 0;
+}
+
+QString DueText(const QDateTime &last, qint16 interval)
+{
+    if (!isShownDate(last))
+        return {};
+    const QDateTime due = DueDate(last, interval);
+    const QDateTime today = Today();
+    if (due < today || last > today)
+        return modMain::LoadText(5637);
+    return modMain::LoadText(5638, {QString::number(RemainingDays(due, today))});
+}
+
 QString DateText(const QDateTime &date)
 {
-    if (!date.isValid() || date.date().year() < kFirstShownYear)
-        return {};
-    return userlocale::generalDateText(date);
+    return isShownDate(date) ? userlocale::generalDateText(date) : QString();
 }
 
 } // namespace duestate

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wincolor.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -34,6 +36,18 @@ qint32 RemainingDays(const QDateTime &due, const QDateTime &reference);
 // today are fewer than the program-wide LimitDays, else InOrder. The date is not checked:
 // callers show a state only for a date whose DateText is not empty (no date at all is Overdue).
 Due DueState(const QDateTime &last, qint16 interval);
+
+// The mark of a due date, as a Windows colour value; 0 for none.
+inline constexpr quint32 Red = wincolor::rgb(255, 0, 0);
+inline constexpr quint32 Orange = wincolor::rgb(255, 128, 0);
+// Judged against now, to the moment: none for a channel that is not enabled or a date without a
+// DateText; Red when the due date has passed or the last date lies in the future (the computer's
+// clock is behind the instrument's); Orange when fewer than LimitDays days remain; else none.
+quint32 DueColor(const QDateTime &last, qint16 interval, bool enabled);
+
+// Judged against today: empty for a date without a DateText; "Now" when the due date lies before
+// today or the last date after it; else "Remaining n Day" with the remaining days.
+QString DueText(const QDateTime &last, qint16 interval);
 
 // The date as the user's general date (the date alone at exactly midnight); empty for no date and
 // for a date before the year 2000, which the instrument writes when it holds none.

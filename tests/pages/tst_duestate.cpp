@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/TextResources.h"
 #include "pages/DueState.h"
 #include "platform/oledate.h"
 
@@ -18,7 +19,11 @@ class tst_DueState : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        modMain::setTextLanguage(modMain::TextLanguage::English);
+    }
     void cleanup()
     {
         duestate::setClock({});
@@ -26,6 +31,8 @@ private slots:
     }
     void dueStateAgainstToday_data();
     void dueStateAgainstToday();
+    void dueMarksAgainstTheClock_data();
+    void dueMarksAgainstTheClock();
     void dueDateInCalendarDays_data();
     void dueDateInCalendarDays();
     void remainingDaysRoundHalfToEven_data();
@@ -74,6 +81,80 @@ void tst_DueState::dueStateAgainstToday()
     duestate::setClock([now] { return now; });
     Globals::LimitDays = qint16(limitDays);
     QTEST(int(duestate::DueState(last, qint16(interval))), "state");
+}
+
+void tst_DueState::dueMarksAgainstTheClock_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("last");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("limitDays");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QString>("text");
+
+    const quint32 none = 0;
+    const quint32 red = duestate::Red;
+    const quint32 orange = duestate::Orange;
+    const auto remaining = [](int days) { return QStringLiteral("Remaining %1 Day").arg(days); };
+    const QString now = QStringLiteral("Now");
+
+    // Interval 30 from 1 March 2024: due on 31 March at 00:00; the colour counts from the moment.
+    const QDateTime march1 = at(2024, 3, 1);
+    QTest::newRow("24 March 10:00: 6.58 days round to 7")
+        << at(2024, 3, 24, 10) << march1 << 30 << 7 << true << 0 << none << remaining(7);
+    QTest::newRow("24 March 12:00: 6.5 days round to 6")
+        << at(2024, 3, 24, 12) << march1 << 30 << 7 << true << 0 << orange << remaining(7);
+    QTest::newRow("25 March") << at(2024, 3, 25, 9) << march1 << 30 << 7 << true << 1 << orange << remaining(6);
+    QTest::newRow("31 March at midnight") << at(2024, 3, 31) << march1 << 30 << 7 << true << 1 << orange << remaining(0);
+    QTest::newRow("31 March a second later")
+        << at(2024, 3, 31).addSecs(1) << march1 << 30 << 7 << true << 1 << red << remaining(0);
+    QTest::newRow("1 April") << at(2024, 4, 1) << march1 << 30 << 7 << true << 2 << red << now;
+    QTest::newRow("last date in the future")
+        << at(2024, 3, 24, 10) << at(2024, 4, 10) << 30 << 7 << true << 0 << red << now;
+    QTest::newRow("last date later today")
+        << at(2024, 3, 24, 10) << at(2024, 3, 24, 11) << 30 << 7 << true << 0 << red << now;
+    QTest::newRow("1999") << at(2024, 3, 24, 10) << at(1999, 12, 31) << 30 << 7 << true << 2 << none << QString();
+    QTest::newRow("no-data serial -101")
+        << at(2024, 3, 24, 10) << oledate::fromSerial(-101) << 30 << 7 << true << 2 << none << QString();
+    QTest::newRow("no date (Null)") << at(2024, 3, 24, 10) << QDateTime() << 30 << 7 << true << 2 << none << QString();
+    QTest::newRow("LimitDays 0 on the due day")
+        << at(2024, 3, 31) << march1 << 30 << 0 << true << 0 << none << remaining(0);
+    QTest::newRow("LimitDays 0 overdue") << at(2024, 4, 1) << march1 << 30 << 0 << true << 2 << red << now;
+    QTest::newRow("disabled channel, overdue") << at(2024, 4, 1) << march1 << 30 << 7 << false << 2 << none << now;
+    QTest::newRow("disabled channel, due soon")
+        << at(2024, 3, 25, 9) << march1 << 30 << 7 << false << 1 << none << remaining(6);
+    // A due date with a time of day: red from that time, overdue from the next day.
+    QTest::newRow("due at 10:00, at 9:00")
+        << at(2024, 3, 31, 9) << at(2024, 3, 1, 10) << 30 << 7 << true << 1 << orange << remaining(0);
+    QTest::newRow("due at 10:00, at 11:00")
+        << at(2024, 3, 31, 11) << at(2024, 3, 1, 10) << 30 << 7 << true << 1 << red << remaining(0);
+    // Calendar days across month ends and 29 February.
+    QTest::newRow("from 31 January, the day before")
+        << at(2024, 2, 29, 12) << at(2024, 1, 31) << 30 << 7 << true << 1 << orange << remaining(1);
+    QTest::newRow("over 29 February, due day")
+        << at(2024, 3, 16) << at(2024, 2, 15) << 30 << 7 << true << 1 << orange << remaining(0);
+    QTest::newRow("over 29 February, a day late")
+        << at(2024, 3, 17) << at(2024, 2, 15) << 30 << 7 << true << 2 << red << now;
+    QTest::newRow("over 28 February, a day early")
+        << at(2023, 3, 16) << at(2023, 2, 15) << 30 << 7 << true << 1 << orange << remaining(1);
+    QTest::newRow("over 28 February, due day")
+        << at(2023, 3, 17, 1) << at(2023, 2, 15) << 30 << 7 << true << 1 << red << remaining(0);
+}
+
+void tst_DueState::dueMarksAgainstTheClock()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, last);
+    QFETCH(int, interval);
+    QFETCH(int, limitDays);
+    QFETCH(bool, enabled);
+    duestate::setClock([now] { return now; });
+    Globals::LimitDays = qint16(limitDays);
+    QTEST(int(duestate::DueState(last, qint16(interval))), "state");
+    QTEST(duestate::DueColor(last, qint16(interval), enabled), "colour");
+    QTEST(duestate::DueText(last, qint16(interval)), "text");
 }
 
 void tst_DueState::dueDateInCalendarDays_data()
