@@ -1,8 +1,19 @@
 #include "pages/DetailFill.h"
 
+#include "core/TextResources.h"
 #include "records/LogStore.h"
 
 namespace logdetail {
+
+Notice DatabaseNotice(const QString &reason)
+{
+    return {modMain::LoadText(5369) + QLatin1Char('\n') + reason, modMain::LoadText(5370), dialogs::Icon::Critical};
+}
+
+void ShowNotice(const Notice &notice, QWidget *parent)
+{
+    dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
+}
 
 dao::Recordset OpenLogHeadRow(DetailFill &fill)
 {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class FlexGrid;
+class QWidget;
 
 namespace logdetail {
 
@@ -19,6 +20,11 @@ struct Notice
     QString title;
     dialogs::Icon icon = dialogs::Icon::Information;
 };
+
+// The message of a database that cannot be opened or read (text 5369), with the engine's reason.
+Notice DatabaseNotice(const QString &reason);
+// Shows the notice through the dialog seam.
+void ShowNotice(const Notice &notice, QWidget *parent);
 
 // What a detail builder works on: the grid as the reset left it, the fill's open database and the
 // stored log to show, named by its Log_Head SeqNo and model. A builder writes only the grid (and

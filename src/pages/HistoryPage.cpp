@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,11 +19,14 @@ struct ListControls
     std::array<QRadioButton *, 3> options;
     QPushButton *print;
     FlexGrid *grid;
+    QMenu *menu;
+    QAction *deleteEntry;
 };
 
 ListControls buildList(QWidget *page, const QString &frameName, int top, const QString &title,
                        const QString &optionName, const std::array<const char *, 3> &optionCaptions,
-                       const QString &printName, const QString &gridName)
+                       const QString &printName, const QString &gridName, const QString &menuName,
+                       const QString &entryName)
 {
     ListControls list{};
     list.frame = make<QGroupBox>(page, frameName, 0, top, 8175, 2895);
@@ -37,6 +41,11 @@ ListControls buildList(QWidget *page, const QString &frameName, int top, const Q
     list.print = make<QPushButton>(list.frame, printName, 7143, 240, 972, 252);
     list.print->setText(QStringLiteral("Print"));
     list.grid = make<FlexGrid>(list.frame, gridName, 60, 552, 7215, 1695);
+    list.grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    list.menu = new QMenu(page);
+    list.menu->setObjectName(menuName);
+    list.deleteEntry = list.menu->addAction(QStringLiteral("Delete"));
+    list.deleteEntry->setObjectName(entryName);
     return list;
 }
 
@@ -47,18 +56,25 @@ HistoryPage::HistoryPage(QWidget *parent) : MenuPage(4, QStringLiteral("Last Cal
     setBorderless(true);
     const ListControls calibration = buildList(
         this, QStringLiteral("fraMenu41"), 120, QStringLiteral("Last Calibration"), QStringLiteral("optHistory"),
-        {"Time Limit", "Calibration Date", "Full Option"}, QStringLiteral("cmdLastCal"), QStringLiteral("vfgHistory"));
+        {"Time Limit", "Calibration Date", "Full Option"}, QStringLiteral("cmdLastCal"), QStringLiteral("vfgHistory"),
+        QStringLiteral("mnuHistDels"), QStringLiteral("mnuHistDel"));
     fraMenu41 = calibration.frame;
     optHistory = calibration.options;
     cmdLastCal = calibration.print;
     vfgHistory = calibration.grid;
+    vfgHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mnuHistDels = calibration.menu;
+    mnuHistDel = calibration.deleteEntry;
 
     const ListControls bump =
         buildList(this, QStringLiteral("fraMenu42"), 3135, QStringLiteral("Last Bump Test"),
                   QStringLiteral("optBumpHistory"), {"Time Limit", "Bump Test Date", "Full Option"},
-                  QStringLiteral("cmdLastBump"), QStringLiteral("vfgBumpHistory"));
+                  QStringLiteral("cmdLastBump"), QStringLiteral("vfgBumpHistory"), QStringLiteral("mnuBumpHistDels"),
+                  QStringLiteral("mnuBumpHistDel"));
     fraMenu42 = bump.frame;
     optBumpHistory = bump.options;
     cmdLastBump = bump.print;
     vfgBumpHistory = bump.grid;
+    mnuBumpHistDels = bump.menu;
+    mnuBumpHistDel = bump.deleteEntry;
 }

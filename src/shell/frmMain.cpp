@@ -88,6 +88,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     connectDownloadPage();
     connectOptionPage();
     connectLogPage();
+    connectHistoryPages();
     setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
 }
 

@@ -130,10 +130,6 @@ public:
     // A display option: 0 the font, 1 to 5 the graph colours of gases 0 to 4, 7 the detail settings.
     void cmdOptionDisp_Click(int index);
 
-    // Filled by the history lists and the Time page.
-    void FillLatestCalList() {}
-    void FillLatestBumpList() {}
-    void FillSerialList() {}
     // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
     // ("12 G") and model, and makes it the browsed log (frmMainLogDetail.cpp): the Detail and
     // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
@@ -200,6 +196,33 @@ public:
     // (dataexport::SaveExport: tab-separated for type 2, the units apart for type 4; a failure is
     // shown with the path and leaves an existing file as it was). True when the file was written.
     bool SaveExportFile(const QString &path, int fileType);
+
+    // ---------------------------------------------------------------- Calibration History and
+    // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
+    // The latest calibration and bump-test lists in the view of their option buttons.
+    void FillLatestCalList();
+    void FillLatestBumpList();
+    // A view option: refills its list (not before the window's first activation) and enables the
+    // list's print button outside the Full Option view.
+    void optHistory_Click(int index);
+    void optBumpHistory_Click(int index);
+    // Hands the list as it stands to the list print.
+    void cmdLastCal_Click();
+    void cmdLastBump_Click();
+    // Deletes the instrument of the list's current row, behind the program password and a question.
+    void mnuHistDel_Click();
+    void mnuBumpHistDel_Click();
+    // The Time page: every stored serial number, the first one's events shown.
+    void FillSerialList();
+    // The events of the serial number chosen in cmbSerial.
+    void cmbSerial_Click();
+    // Shows or hides the event column of check box `index`.
+    void chkItem_Click(int index);
+    // Saves the Time page's table as a comma-separated file the user names.
+    void cmdSave_Click();
+    // Writes the table to `path`, replacing the file only when every byte was written; false after a
+    // failure, which has been shown to the user.
+    bool SaveData(const QString &path);
 
     // ---------------------------------------------------------------- controls
     MainPages pages;
@@ -337,6 +360,20 @@ private:
     void chooseDisplayFont();
     void chooseGraphColour(int button);
     void editDetailSettings();
+
+    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTime.cpp).
+    struct LatestListControls;
+    LatestListControls calibrationList();
+    LatestListControls bumpTestList();
+    void connectHistoryPages();
+    void connectTimePage();
+    void fillLatestList(const LatestListControls &list);
+    void chooseLatestView(const LatestListControls &list, int index);
+    void printLatestList(const LatestListControls &list);
+    void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);
+    void deleteLatestEntry(const LatestListControls &list);
+    // Applies the check boxes to the Time page's table.
+    void applyItemBoxes();
 
     OptionSettings *m_optionSettings = nullptr;
 

@@ -247,6 +247,7 @@ void TestFrmMain::closeRequest()
     QVERIFY(window.Load());
     activate(window);
     window.cmdInst_Click(3);
+    m_script->clear(); // the calibration list of an empty database says it has no data
     Globals::OperationState = qint16(operation);
     window.cmdInst[5]->setEnabled(exitEnabled);
     m_script->answer(answer);
@@ -420,6 +421,7 @@ void TestFrmMain::pageNavigation()
     QCOMPARE(visiblePages(window), QList<int>{6});
     window.cmdInst_Click(9);
     QCOMPARE(visiblePages(window), QList<int>{6});
+    m_script->clear();
     m_script->answer(dialogs::No);
     QTest::mouseClick(window.cmdInst[5], Qt::LeftButton);
     QCOMPARE(m_script->messages().size(), 1);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class FlexGrid;
+
+// The print of a list of the Calibration History page: the latest calibrations (DataType 4) or
+// the latest bump tests (DataType 12), printed from the list's grid as it stands when the print
+// button is pressed. The page hands the job to Print(), which passes it to the printer installed
+// with setPrinter(); until the report printing installs its own, a job prints nothing. Tests
+// install a printer of their own to see the jobs, and put the previous one back afterwards.
+namespace listprint {
+
+inline constexpr qint32 kLastCalibrationType = 4;
+inline constexpr qint32 kLastBumpTestType = 12;
+
+struct Job
+{
+    qint16 PrintType = 0; // 0: a table
+    qint32 DataType = 0;  // kLastCalibrationType or kLastBumpTestType
+    const FlexGrid *grid = nullptr;
+};
+
+using Printer = std::function<void(const Job &)>;
+
+void Print(const Job &job);
+// Installs `printer` (an empty one prints nothing) and returns the one it replaces.
+Printer setPrinter(Printer printer);
+
+} // namespace listprint

@@ -1,0 +1,189 @@
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "core/frmPassword.h"
+#include "pages/HistoryPage.h"
+#include "pages/LatestList.h"
+#include "platform/FlexGrid.h"
+#include "platform/dialogs.h"
+#include "print/ListPrint.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+// What sets the twin commands of the two lists apart.
+struct frmMain::LatestListControls
+{
+    FlexGrid &grid;
+    const std::array<QRadioButton *, 3> &options;
+    QPushButton &print;
+    QMenu &menu;
+    const latestlist::ListKind &kind;
+    qint32 printType;  // the list's DataType of the print
+    int deleteText;    // the delete question, with the serial number, and its title
+    int deleteTitle;
+    bool bumpTests;
+};
+
+namespace {
+
+// The view of the first option button set; none when no button is.
+std::optional<latestlist::View> chosenView(const std::array<QRadioButton *, 3> &options)
+{
+    for (std::size_t k = 0; k < options.size(); ++k)
+        if (options[k]->isChecked())
+            return latestlist::View(k);
+    return std::nullopt;
+}
+
+} // namespace
+
+frmMain::LatestListControls frmMain::calibrationList()
+{
+    HistoryPage &page = *pages.history;
+    return {*page.vfgHistory, page.optHistory, *page.cmdLastCal, *page.mnuHistDels, latestlist::Calibrations(),
+            listprint::kLastCalibrationType, 5357, 5358, false};
+}
+
+frmMain::LatestListControls frmMain::bumpTestList()
+{
+    HistoryPage &page = *pages.history;
+    return {*page.vfgBumpHistory, page.optBumpHistory, *page.cmdLastBump, *page.mnuBumpHistDels,
+            latestlist::BumpTests(), listprint::kLastBumpTestType, 5382, 5383, true};
+}
+
+void frmMain::connectHistoryPages()
+{
+    HistoryPage &page = *pages.history;
+    for (int k = 0; k < 3; ++k) {
+        connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                optHistory_Click(k);
+        });
+        connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                optBumpHistory_Click(k);
+        });
+    }
+    connect(page.cmdLastCal, &QPushButton::clicked, this, &frmMain::cmdLastCal_Click);
+    connect(page.cmdLastBump, &QPushButton::clicked, this, &frmMain::cmdLastBump_Click);
+    connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
+            [this](const QPoint &position) { popUpDeleteMenu(calibrationList(), position); });
+    connect(page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this,
+            [this](const QPoint &position) { popUpDeleteMenu(bumpTestList(), position); });
+    connect(page.mnuHistDel, &QAction::triggered, this, &frmMain::mnuHistDel_Click);
+    connect(page.mnuBumpHistDel, &QAction::triggered, this, &frmMain::mnuBumpHistDel_Click);
+    connectTimePage();
+}
+
+void frmMain::FillLatestCalList()
+{
+    fillLatestList(calibrationList());
+}
+
+void frmMain::FillLatestBumpList()
+{
+    fillLatestList(bumpTestList());
+}
+
+void frmMain::fillLatestList(const LatestListControls &list)
+{
+    list.grid.setRedraw(false);
+    const latestlist::FillOutcome outcome =
+        latestlist::FillLatestList(list.grid, list.kind, chosenView(list.options));
+    list.grid.setRedraw(true);
+    if (list.bumpTests)
+        NoBumpHistory = outcome.tableEmpty;
+    if (outcome.notice)
+        logdetail::ShowNotice(*outcome.notice, this);
+    Form_Resize();
+}
+
+void frmMain::optHistory_Click(int index)
+{
+    chooseLatestView(calibrationList(), index);
+}
+
+void frmMain::optBumpHistory_Click(int index)
+{
+    chooseLatestView(bumpTestList(), index);
+}
+
+void frmMain::chooseLatestView(const LatestListControls &list, int index)
+{
+    if (!FirstActivation)
+        fillLatestList(list);
+    list.print.setEnabled(index != int(latestlist::View::FullOption));
+}
+
+void frmMain::cmdLastCal_Click()
+{
+    printLatestList(calibrationList());
+}
+
+void frmMain::cmdLastBump_Click()
+{
+    printLatestList(bumpTestList());
+}
+
+void frmMain::printLatestList(const LatestListControls &list)
+{
+    if (list.grid.Rows() <= 0)
+        return;
+    listprint::Print({0, list.printType, &list.grid});
+}
+
+void frmMain::popUpDeleteMenu(const LatestListControls &list, const QPoint &position)
+{
+    const std::optional<latestlist::View> view = chosenView(list.options);
+    if (!view || *view == latestlist::View::FullOption)
+        return;
+    // The menu acts on the row clicked; a click beside the rows offers nothing to delete.
+    const int row = list.grid.rowAt(position.y());
+    if (row < list.grid.FixedRows())
+        return;
+    list.grid.setCurrentCell(row, std::max(0, list.grid.columnAt(position.x())));
+    list.menu.popup(list.grid.viewport()->mapToGlobal(position));
+}
+
+void frmMain::mnuHistDel_Click()
+{
+    deleteLatestEntry(calibrationList());
+}
+
+void frmMain::mnuBumpHistDel_Click()
+{
+    deleteLatestEntry(bumpTestList());
+}
+
+void frmMain::deleteLatestEntry(const LatestListControls &list)
+{
+    const int row = list.grid.Row();
+    const QVariant seqNo = list.grid.RowData(row);
+    if (row < list.grid.FixedRows() || !seqNo.isValid())
+        return;
+    Globals::PasswordOk = false;
+    frmPassword password(this);
+    password.exec();
+    if (!Globals::PasswordOk)
+        return;
+    const QString title = modMain::LoadText(list.deleteTitle);
+    if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}),
+                            dialogs::Buttons::YesNo, dialogs::Icon::Information, title, this)
+        != dialogs::Yes)
+        return;
+    const latestlist::DeleteOutcome outcome = latestlist::DeleteInstrument(list.kind, seqNo.toLongLong());
+    switch (outcome.result) {
+    case latestlist::DeleteResult::Deleted:
+        break;
+    case latestlist::DeleteResult::Gone:
+        dialogs::messageBox(modMain::LoadText(5356), dialogs::Buttons::Ok, dialogs::Icon::Exclamation, title, this);
+        break;
+    case latestlist::DeleteResult::Failed:
+        logdetail::ShowNotice(logdetail::DatabaseNotice(outcome.reason), this);
+        break;
+    }
+    fillLatestList(list);
+}
