@@ -1,0 +1,179 @@
+// Fills the lists of the Calibration History page and the table of the Time page from a large
+// database, as the main window does, and saves the Time page's table.
+//
+// The database: 5,000 instruments in each of cLatestHist and cLatestBumpHist, four gases each with
+// dates spread over a year; one serial number with 2,000 interval trends of 25 events each, 2,000
+// power events, 1,000 trouble and alarm events each, 500 each of setting changes, alarm trends,
+// calibrations, bump tests and snap logs (about 61,000 table rows), and 200 other serial numbers
+// with a power-event log each.
+
+#include "core/Globals.h"
+#include "pages/DueState.h"
+#include "pages/HistoryPage.h"
+#include "pages/TimePage.h"
+#include "platform/FlexGrid.h"
+#include "platform/dao.h"
+#include "records/LogStore.h"
+#include "records/RecordsFixture.h"
+#include "shell/frmMain.h"
+#include "support/BenchMeasures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QRadioButton>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kInstruments = 5000;
+constexpr int kIntervalTrends = 2000;
+constexpr int kEventsPerTrend = 25;
+const QString kSerial = QStringLiteral("A-BENCH"); // the first serial number of the list
+const QDateTime kStart(QDate(2023, 6, 1), QTime(8, 0), Qt::UTC);
+
+QString dateText(const QDateTime &date)
+{
+    return date.toString(QLatin1String(dao::kDateFormat));
+}
+
+void storeLatestLists(dao::Database &db)
+{
+    for (const auto &[table, limit, date, values] :
+         {std::tuple{"cLatestHist", "CalLimit", "CalDate", QStringList{"Before", "After", "AutoCal"}},
+          std::tuple{"cLatestBumpHist", "BumpLimit", "BumpDate", QStringList{"Result", "Concentration"}}}) {
+        QStringList columns{"SeqNo", "SerialNo", "UserID", "StationID", "WriteDates", limit};
+        for (int n = 1; n <= 4; ++n) {
+            for (const QString &suffix : QStringList{"Name", "Enable", "Point", date} + values)
+                columns << QStringLiteral("Gas%1%2").arg(n).arg(suffix);
+        }
+        dao::Statement insert = db.prepare(logstore::InsertStatement(QLatin1String(table), columns));
+        for (int k = 1; k <= kInstruments; ++k) {
+            QVariantList row{k, QStringLiteral("SN%1").arg(k, 5, 10, QLatin1Char('0')), QStringLiteral("OP%1").arg(k % 7),
+                             QStringLiteral("ST%1").arg(k % 5), dateText(kStart.addSecs(k * 3600)), 30 + k % 180};
+            for (int n = 1; n <= 4; ++n) {
+                row << QStringLiteral("GAS%1").arg(n) << (n != 3 || k % 2 == 0) << n % 3
+                    << dateText(QDateTime(kStart.date().addDays((k * 7 + n) % 360), QTime(0, 0), Qt::UTC));
+                for (int v = 0; v < values.size(); ++v)
+                    row << 12.5 + v;
+            }
+            insert.run(row);
+        }
+    }
+}
+
+// The Log_Head rows of the serial number, SeqNo from `next`, and their detail rows.
+class TimeData
+{
+public:
+    explicit TimeData(dao::Database &db) : m_db(db) {}
+
+    void store()
+    {
+        qint64 power = head(7, kStart);
+        for (int k = 0; k < 2000; ++k)
+            detail("Power_Event", {"Dates", "Power_Type"}, power, {dateText(kStart.addSecs(k * 600)), k % 2});
+        qint64 setting = head(14, kStart);
+        for (int k = 0; k < 500; ++k)
+            detail("Setting_Event", {"ChangeDate", "Dates"}, setting, {dateText(kStart.addSecs(k * 900)), dateText(kStart)});
+        for (const auto &[types, table] : {std::pair{6, "Trouble_Event"}, {5, "Alarm_Event"}}) {
+            const qint64 seqNo = head(types, kStart);
+            for (int k = 0; k < 1000; ++k)
+                detail(table, {"GasNo", "GasName", "Alarm_Type", "Dates"}, seqNo,
+                       {k % 4 + 1, "CO", -104 + k % 3, dateText(kStart.addSecs(k * 700))});
+        }
+        for (int t = 0; t < kIntervalTrends; ++t) {
+            const QDateTime start = kStart.addSecs(t * 3000);
+            const qint64 seqNo = head(1, start, start.addSecs(2400));
+            for (int e = 0; e < kEventsPerTrend; ++e)
+                detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
+                       {dateText(start.addSecs(e * 90)), -104, e % 5 == 0 ? -170 : -103, -101});
+        }
+        for (int k = 0; k < 500; ++k) {
+            head(2, kStart.addSecs(k * 5000));
+            detail("cHistory", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(3, kStart),
+                   {dateText(kStart.addSecs(k * 4000)), "CH4", "%LEL", 0});
+            detail("Bump", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(10, kStart),
+                   {dateText(kStart.addSecs(k * 4100)), "CH4", "%LEL", 50});
+            detail("SnapShot", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Enable", "Gas1val"}, head(11, kStart),
+                   {dateText(kStart.addSecs(k * 4200)), "CH4", "%LEL", 1, 12.5});
+        }
+        for (int k = 0; k < 200; ++k)
+            head(7, kStart, QDateTime(), QStringLiteral("OTHER%1").arg(k));
+    }
+
+private:
+    qint64 head(int types, const QDateTime &dates, const QDateTime &last = QDateTime(), const QString &serial = kSerial)
+    {
+        m_db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"),
+                                               {"SeqNo", "SerialNo", "Types", "Dates", "Last", "Gas1Name", "Gas1Unit",
+                                                "Gas2Name", "Gas2Unit", "Gas3Name", "Gas3Unit", "Model"}),
+                     {++m_head, serial, types, dateText(dates), last.isValid() ? dateText(last) : QVariant(), "CH4",
+                      "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
+        return m_head;
+    }
+
+    void detail(const char *table, const QStringList &columns, qint64 relNo, const QVariantList &values)
+    {
+        auto &[statement, seqNo] = m_details[QLatin1String(table)];
+        if (!statement)
+            statement.emplace(m_db.prepare(
+                logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
+        statement->run(QVariantList{++seqNo, relNo} + values);
+    }
+
+    dao::Database &m_db;
+    qint64 m_head = 0;
+    std::map<QString, std::pair<std::optional<dao::Statement>, qint64>> m_details;
+};
+
+template <typename Work>
+double seconds(Work &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return benchmeasures::elapsedSeconds(timer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RecordsFixture fixture;
+    duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
+    Globals::LimitDays = 7;
+    {
+        dao::Database db(Globals::DatabasePath);
+        dao::Transaction transaction(db);
+        storeLatestLists(db);
+        TimeData(db).store();
+        transaction.commit();
+    }
+
+    frmMain window;
+    window.FirstActivation = false;
+    HistoryPage &history = *window.pages.history;
+    std::printf("list            view  rows    s     (target < 0.5 s)\n");
+    for (int view = 0; view < 3; ++view) {
+        const double calibration = seconds([&] { history.optHistory[std::size_t(view)]->setChecked(true); });
+        std::printf("calibrations    %d     %-6d  %.3f\n", view, history.vfgHistory->Rows(), calibration);
+        const double bump = seconds([&] { history.optBumpHistory[std::size_t(view)]->setChecked(true); });
+        std::printf("bump tests      %d     %-6d  %.3f\n", view, history.vfgBumpHistory->Rows(), bump);
+    }
+
+    TimePage &time = *window.pages.time;
+    const double fill = seconds([&] { window.FillSerialList(); });
+    std::printf("Time page: %d serial numbers, %s: %d rows filled in %.3f s (target < 2 s)\n", time.cmbSerial->count(),
+                qPrintable(time.cmbSerial->currentText()), time.vfgTimeSummary->Rows() - 1, fill);
+    const QString path = fixture.path(QStringLiteral("Time.csv"));
+    const double save = seconds([&] { window.SaveData(path); });
+    std::printf("Time.csv: %lld bytes saved in %.3f s (target < 0.5 s)\n", QFileInfo(path).size(), save);
+    std::printf("resident memory %.0f MB\n", benchmeasures::residentMegabytes());
+    return 0;
+}
