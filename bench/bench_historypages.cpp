@@ -5,7 +5,8 @@
 // dates spread over a year; one serial number with 2,000 interval trends of 25 events each, 2,000
 // power events, 1,000 trouble and alarm events each, 500 each of setting changes, alarm trends,
 // calibrations, bump tests and snap logs (about 61,000 table rows), and 200 other serial numbers
-// with a power-event log each.
+// with a power-event log each. The database goes through the start-up upgrade, as the program's
+// own does.
 
 #include "core/Globals.h"
 #include "pages/DueState.h"
@@ -15,6 +16,7 @@
 #include "platform/dao.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
+#include "shell/DatabaseStartup.h"
 #include "shell/frmMain.h"
 #include "support/BenchMeasures.h"
 
@@ -146,6 +148,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordsFixture fixture;
+    databasestartup::UpgradeDatabase(Globals::DatabasePath);
     duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
     Globals::LimitDays = 7;
     {

@@ -89,20 +89,54 @@ QDateTime toDate(const QVariant &stored)
     if (stored.isNull())
         return {};
     // Read as wall-clock time straight away: parsed as local time, a stored time that falls in
-    // the local zone's daylight-saving gap would come back invalid.
+    // the local zone's daylight-saving gap would come back invalid. The fixed form is read digit
+    // by digit, since tables read dates by the ten thousand.
+    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
     const QString text = stored.toString();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() || !time.isValid())
+    if (text.size() != qsizetype(sizeof kForm - 1))
+        return {};
+    int numbers[6] = {};
+    int field = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (kForm[i] != 'd') {
+            if (c != QLatin1Char(kForm[i]))
+                return {};
+            ++field;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            numbers[field] = numbers[field] * 10 + (c.unicode() - '0');
+        } else {
+            return {};
+        }
+    }
+    const QDate date(numbers[0], numbers[1], numbers[2]);
+    const QTime time(numbers[3], numbers[4], numbers[5]);
+    if (!date.isValid() || !time.isValid())
         return {};
     return QDateTime(date, time, Qt::UTC);
 }
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(QSqlQuery &&query) : m_query(std::move(query)), m_columns(m_query.record())
+Recordset::Recordset(QSqlQuery &&query) : m_query(std::move(query))
 {
     m_eof = !m_query.first();
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_columns << record.fieldName(i);
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    const int count = int(m_columns.size());
+    for (int k = 0; k < count; ++k) {
+        const int index = (m_lastColumn + k) % count;
+        if (m_columns.at(index).compare(name, Qt::CaseInsensitive) == 0) {
+            m_lastColumn = index;
+            return index;
+        }
+    }
+    return -1;
 }
 
 void Recordset::moveFirst()
@@ -132,12 +166,12 @@ int Recordset::recordCount()
 
 bool Recordset::hasField(const QString &name) const
 {
-    return m_columns.indexOf(name) >= 0;
+    return columnIndex(name) >= 0;
 }
 
 QVariant Recordset::field(const QString &name) const
 {
-    const int index = m_columns.indexOf(name);
+    const int index = columnIndex(name);
     if (index < 0)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
     if (m_eof)
@@ -159,10 +193,7 @@ double Recordset::number(const QString &name, double nullValue) const
 
 QStringList Recordset::fieldNames() const
 {
-    QStringList names;
-    for (int i = 0; i < m_columns.count(); ++i)
-        names << m_columns.fieldName(i);
-    return names;
+    return m_columns;
 }
 
 // ---------------------------------------------------------------- Statement

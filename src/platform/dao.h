@@ -52,7 +52,11 @@ private:
     friend class Database;
     explicit Recordset(QSqlQuery &&query);
     QSqlQuery m_query;
-    QSqlRecord m_columns; // the names of the columns, taken once: reading them row by row is slow
+    // The column of `name` (any case), -1 for none. The search starts at the column found last, so
+    // that a reader going through the columns in their order finds each at the first try.
+    int columnIndex(const QString &name) const;
+    QStringList m_columns; // the names of the columns, taken once: reading them row by row is slow
+    mutable int m_lastColumn = 0;
     bool m_eof = true;
 };
 

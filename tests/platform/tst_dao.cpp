@@ -50,6 +50,7 @@ private slots:
     void unreadableDateTextIsNoDate_data();
     void unreadableDateTextIsNoDate();
     void nullFields();
+    void fieldsReadInAnyOrder();
     void missingFieldThrows();
     void recordCountAndMoves();
     void emptyRecordset();
@@ -126,6 +127,7 @@ void TestDao::datesRoundTrip_data()
     QTest::newRow("no-data date") << wallClock(1899, 9, 20);
     QTest::newRow("error date") << wallClock(1900, 1, 1);
     QTest::newRow("last second of a year") << wallClock(2023, 12, 31, 23, 59, 59);
+    QTest::newRow("leap day, midnight") << wallClock(2024, 2, 29);
 }
 
 void TestDao::datesRoundTrip()
@@ -162,6 +164,11 @@ void TestDao::unreadableDateTextIsNoDate_data()
     QTest::newRow("no such hour") << QVariant("2024-02-01 24:00:00");
     QTest::newRow("trailing text") << QVariant("2024-02-01 10:00:00x");
     QTest::newRow("words") << QVariant("yesterday");
+    QTest::newRow("T between date and time") << QVariant("2024-02-01T10:00:00");
+    QTest::newRow("slashes") << QVariant("2024/02/01 10:00:00");
+    QTest::newRow("a sign in a field") << QVariant("2024-+2-01 10:00:00");
+    QTest::newRow("one-digit month") << QVariant("2024-2-01 10:00:00");
+    QTest::newRow("year 0") << QVariant("0000-01-01 00:00:00");
 }
 
 void TestDao::unreadableDateTextIsNoDate()
@@ -182,6 +189,24 @@ void TestDao::nullFields()
     QVERIFY(!rs.truth(QStringLiteral("V")));
     QVERIFY(!rs.date(QStringLiteral("Dates")).isValid());
     QCOMPARE(rs.integer(QStringLiteral("SeqNo")), 7);
+}
+
+void TestDao::fieldsReadInAnyOrder()
+{
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name, Amount) VALUES (?, ?, ?)"), {7, "seven", 2.5});
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name, Amount) VALUES (?, ?, ?)"), {8, "eight", 3.5});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM T ORDER BY SeqNo"));
+    for (const auto &[seqNo, name, amount] : {std::tuple{7, "seven", 2.5}, std::tuple{8, "eight", 3.5}}) {
+        QCOMPARE(rs.number(QStringLiteral("Amount")), amount);
+        QCOMPARE(rs.integer(QStringLiteral("SeqNo")), seqNo);
+        QCOMPARE(rs.text(QStringLiteral("name")), QLatin1String(name));
+        QVERIFY(!rs.hasField(QStringLiteral("Nam")));
+        QCOMPARE(rs.text(QStringLiteral("NAME")), QLatin1String(name));
+        QCOMPARE(rs.number(QStringLiteral("Amount")), amount);
+        QVERIFY(rs.isNull(QStringLiteral("Dates")));
+        QCOMPARE(rs.integer(QStringLiteral("SeqNo")), seqNo);
+        rs.moveNext();
+    }
 }
 
 void TestDao::missingFieldThrows()
