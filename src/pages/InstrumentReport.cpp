@@ -22,8 +22,6 @@ constexpr int kRows = 6;
 constexpr int kFirstGasRow = 2; // rows 2 to 5 hold gas channels 0 to 3
 constexpr int kGasChannels = 4;
 constexpr int kValueColumn = 2; // the first column of values below the headings
-const QColor kRed(255, 0, 0);
-const QColor kOrange(255, 128, 0);
 
 QString dashes()
 {
@@ -78,11 +76,11 @@ void writeDueCell(FlexGrid &grid, int row, const QDateTime &last, qint16 interva
     switch (duestate::DueState(last, interval)) {
     case duestate::Overdue:
         grid.setTextMatrix(row, col, modMain::LoadText(5637));
-        grid.setCellBackColor(row, col, kRed);
+        grid.setCellBackColor(row, col, wincolor::toQColor(duestate::Red));
         break;
     case duestate::DueSoon:
         grid.setTextMatrix(row, col, modMain::LoadText(5638, {QString::number(days)}));
-        grid.setCellBackColor(row, col, kOrange);
+        grid.setCellBackColor(row, col, wincolor::toQColor(duestate::Orange));
         break;
     case duestate::InOrder:
         grid.setTextMatrix(row, col, QString::number(days));

@@ -3,6 +3,7 @@
 #include "core/CsvField.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/StatusCode.h"
 #include "core/StatusCodeColor.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
@@ -13,6 +14,13 @@
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/LogStore.h"
+#include "records/SnapshotRecordBase.h"
+#include "records/TrendLog.h"
+#include "records/clsAlarmEvent.h"
+#include "records/clsHistory.h"
+#include "records/clsPowerEvent.h"
+#include "records/clsSettingEvent.h"
+#include "records/clsTroubleEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +31,7 @@ namespace timetable {
 
 namespace {
 
-// The LogTypes of the sources.
-constexpr qint32 kIntervalTrendType = 1;
-constexpr qint32 kAlarmTrendType = 2;
-constexpr qint32 kCalibrationType = 3;
-constexpr qint32 kAlarmEventType = 5;
-constexpr qint32 kTroubleEventType = 6;
-constexpr qint32 kPowerEventType = 7;
-constexpr qint32 kBumpTestType = 10;
-constexpr qint32 kSnapType = 11;
-constexpr qint32 kSettingType = 14;
-
-constexpr qint32 kNoData = -101;
+constexpr qint32 kNoData = kNoDataCode;
 constexpr int kIntervalEventGases = 5;
 constexpr int kHistoryGases = 6;
 constexpr qint16 kBodyGasNo = 15;
@@ -111,8 +108,8 @@ public:
         readIntervalTrends();
         readAlarmEvents();
         readAlarmTrends();
-        readTests(kCalibrationType, QStringLiteral("cHistory"), CalibrationColumn);
-        readTests(kBumpTestType, QStringLiteral("Bump"), BumpTestColumn);
+        readTests(clsHistory::kCalibrationType, QStringLiteral("cHistory"), CalibrationColumn);
+        readTests(clsHistory::kBumpTestType, QStringLiteral("Bump"), BumpTestColumn);
         readSnapshots();
         return std::move(m_rows);
     }
@@ -158,7 +155,7 @@ private:
 
     void readPowerEvents()
     {
-        const std::optional<qint64> head = firstHeader(kPowerEventType);
+        const std::optional<qint64> head = firstHeader(clsPowerEvent::kTypes);
         if (!head)
             return;
         for (dao::Recordset rows = details(QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), *head);
@@ -172,7 +169,7 @@ private:
 
     void readSettingEvents()
     {
-        const std::optional<qint64> head = firstHeader(kSettingType);
+        const std::optional<qint64> head = firstHeader(clsSettingEvent::kTypes);
         if (!head)
             return;
         for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
@@ -198,14 +195,14 @@ private:
         }
     }
 
-    void readTroubleEvents() { readGasEvents(kTroubleEventType, QStringLiteral("Trouble_Event"), TroubleColumn, true); }
-    void readAlarmEvents() { readGasEvents(kAlarmEventType, QStringLiteral("Alarm_Event"), AlarmEventColumn, false); }
+    void readTroubleEvents() { readGasEvents(clsTroubleEvent::kTypes, QStringLiteral("Trouble_Event"), TroubleColumn, true); }
+    void readAlarmEvents() { readGasEvents(clsAlarmEvent::kTypes, QStringLiteral("Alarm_Event"), AlarmEventColumn, false); }
 
     void readIntervalTrends()
     {
         const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
                                            kIntervalEventGases, {"Name", "Unit"});
-        for (dao::Recordset heads = headers(kIntervalTrendType, columns, false); !heads.atEnd(); heads.moveNext()) {
+        for (dao::Recordset heads = headers(trendlog::kIntervalType, columns, false); !heads.atEnd(); heads.moveNext()) {
             const logstore::HeadRow head(heads);
             add(head.date(QStringLiteral("Dates"), {}), IntervalColumn, QStringLiteral("Start"));
             const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
@@ -250,7 +247,7 @@ private:
 
     void readAlarmTrends()
     {
-        for (dao::Recordset heads = headers(kAlarmTrendType, QStringLiteral("Dates"), false); !heads.atEnd();
+        for (dao::Recordset heads = headers(trendlog::kAlarmType, QStringLiteral("Dates"), false); !heads.atEnd();
              heads.moveNext())
             add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), AlarmTrendColumn, QStringLiteral("Trend"));
     }
@@ -279,7 +276,7 @@ private:
     void readSnapshots()
     {
         const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-        for (dao::Recordset heads = headers(kSnapType, QStringLiteral("SeqNo"), false); !heads.atEnd();
+        for (dao::Recordset heads = headers(snapshotlog::kSnapType, QStringLiteral("SeqNo"), false); !heads.atEnd();
              heads.moveNext()) {
             const dao::Recordset rows = m_db.openRecordset(
                 QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
