@@ -127,6 +127,13 @@ void colourCell(FlexGrid &grid, int row, int col, quint32 colour)
         grid.setCellBackColor(row, col, wincolor::toQColor(colour));
 }
 
+// The fill leaves the cell it wrote last current, unselected: a selection would hide its marks.
+void leaveCurrent(FlexGrid &grid, int row, int col)
+{
+    grid.setCurrentCell(row, col);
+    grid.clearSelection();
+}
+
 // ---------------------------------------------------------------- Time Limit and Dates views
 
 void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, View view)
@@ -163,7 +170,7 @@ void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, 
     }
     grid.setRows(row + 1);
     if (row > 0)
-        grid.setCurrentCell(row, kLastDownloadColumn);
+        leaveCurrent(grid, row, kLastDownloadColumn);
 }
 
 // ---------------------------------------------------------------- Full Option view
@@ -195,7 +202,7 @@ void writeFullOption(FlexGrid &grid, const std::vector<Instrument> &instruments)
         }
     }
     if (!instruments.empty())
-        grid.setCurrentCell(kBlockRows * int(instruments.size()) - 1, dueColumn);
+        leaveCurrent(grid, kBlockRows * int(instruments.size()) - 1, dueColumn);
 }
 
 void prepareGrid(FlexGrid &grid, const ListKind &kind, View view)

@@ -166,6 +166,7 @@ void tst_LatestLists::calibrationViews()
     COMPARE_DUMP(colourDump(grid), golden);
     QTEST(grid.Row(), "currentRow");
     QTEST(grid.Col(), "currentCol");
+    QVERIFY(!grid.selectionModel()->hasSelection()); // which would hide the marks of that row
     QVERIFY(f.script.messages().isEmpty());
     QCOMPARE(f.history().cmdLastCal->isEnabled(), view != 2);
 }
@@ -342,6 +343,10 @@ void tst_LatestLists::fullOptionOffersNoMenu()
     QVERIFY(f.history().mnuHistDels->isVisible());
     f.history().mnuHistDels->hide();
     QCOMPARE(f.history().vfgHistory->Row(), 2);
+    // The row the menu acts on shows as selected.
+    const QModelIndexList selected = f.history().vfgHistory->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 9);
+    QVERIFY(std::all_of(selected.cbegin(), selected.cend(), [](const QModelIndex &index) { return index.row() == 2; }));
 }
 
 void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow_data()
