@@ -1,6 +1,7 @@
 #include "pages/LatestList.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/StatusCode.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
@@ -25,7 +26,7 @@ constexpr int kFirstGasColumn = 4;
 constexpr int kLastDownloadColumn = 8;
 constexpr int kBlockRows = 5; // Full Option: a row per gas channel, then an empty row
 constexpr qint16 kDownloadInterval = 91;
-constexpr float kNoData = -101;
+constexpr float kNoData = kNoDataCode;
 const QString kNoValue = QStringLiteral("-----");
 
 // Identity kinds of modMain::EmptyFieldText.
@@ -37,8 +38,8 @@ struct Channel
 {
     QString name;
     bool enabled = false;
-    QDateTime date;              // invalid: no date
-    std::vector<float> values;   // the Full Option values, -101 for Null
+    QDateTime date;            // invalid: no date
+    std::vector<float> values; // the Full Option values, -101 for Null
     qint16 point = qint16(kNoData);
 };
 
@@ -64,10 +65,7 @@ struct Instrument
     }
 };
 
-QString gasColumn(int channel, const QString &suffix)
-{
-    return schema::gasColumn(channel, suffix);
-}
+using schema::gasColumn;
 
 QStringList selectedColumns(const ListKind &kind)
 {
