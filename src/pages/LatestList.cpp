@@ -278,7 +278,10 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
         QVariant user;
         {
             const dao::Recordset row = db.openRecordset(
-                QStringLiteral("SELECT SerialNo, UserID FROM %1 WHERE SeqNo = ?").arg(kind.table), {seqNo});
+                QStringLiteral("SELECT IFNULL(SerialNo, '') AS SerialNo, IFNULL(UserID, '') AS UserID FROM %1 "
+                               "WHERE SeqNo = ?")
+                    .arg(kind.table),
+                {seqNo});
             if (row.atEnd()) {
                 outcome.result = DeleteResult::Gone;
                 return outcome;
@@ -286,9 +289,10 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
             serial = row.field(QStringLiteral("SerialNo"));
             user = row.field(QStringLiteral("UserID"));
         }
-        // IS matches a Null identity too, which "=" never does.
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE SerialNo IS ? AND UserID IS ?").arg(kind.table),
-                   {serial, user});
+        // A Null identity is shown, and deleted, as the empty one.
+        db.execute(
+            QStringLiteral("DELETE FROM %1 WHERE IFNULL(SerialNo, '') = ? AND IFNULL(UserID, '') = ?").arg(kind.table),
+            {serial, user});
         transaction.commit();
         outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {

@@ -355,15 +355,20 @@ void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("left");
 
-    // Rows by WriteDates: SN0001/OP1/ST-A, SN0001/OP1/ST-B, SN0001/OP2/ST-A, SN0002 without ids,
-    // O'HARA/O'NEIL.
-    QTest::newRow("a user's two stations") << 2 << QStringLiteral("Delete History : SerialNo=SN0001")
-                                          << QStringList{"SN0001/OP2/ST-A", "SN0002//", "O'HARA/O'NEIL/ST-A"};
+    // Rows by WriteDates: SN0001/OP1/ST-A, SN0001/OP1/ST-B, SN0001/OP2/ST-A, SN0002 with empty ids,
+    // O'HARA/O'NEIL, SN0003 with Null ids.
+    QTest::newRow("a user's two stations")
+        << 2 << QStringLiteral("Delete History : SerialNo=SN0001")
+        << QStringList{"SN0001/OP2/ST-A", "SN0002//", "O'HARA/O'NEIL/ST-A", "SN0003//"};
     QTest::newRow("ids shown as dashes") << 4 << QStringLiteral("Delete History : SerialNo=SN0002")
                                         << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A",
-                                                       "O'HARA/O'NEIL/ST-A"};
+                                                       "O'HARA/O'NEIL/ST-A", "SN0003//"};
     QTest::newRow("apostrophes") << 5 << QStringLiteral("Delete History : SerialNo=O'HARA")
-                                 << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A", "SN0002//"};
+                                 << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A", "SN0002//",
+                                                "SN0003//"};
+    QTest::newRow("Null ids") << 6 << QStringLiteral("Delete History : SerialNo=SN0003")
+                              << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A", "SN0002//",
+                                             "O'HARA/O'NEIL/ST-A"};
 }
 
 void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow()
@@ -372,7 +377,8 @@ void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow()
     QFETCH(QStringList, left);
     HistoryFixture f;
     const QList<QVariantList> rows{{"SN0001", "OP1", "ST-A"}, {"SN0001", "OP1", "ST-B"}, {"SN0001", "OP2", "ST-A"},
-                                   {"SN0002", "", ""},         {"O'HARA", "O'NEIL", "ST-A"}};
+                                   {"SN0002", "", ""},         {"O'HARA", "O'NEIL", "ST-A"},
+                                   {"SN0003", QVariant(), QVariant()}};
     for (int k = 0; k < rows.size(); ++k) {
         const QVariantMap identity{{"SerialNo", rows[k][0]}, {"UserID", rows[k][1]}, {"StationID", rows[k][2]},
                                    {"WriteDates", QStringLiteral("2024-03-2%1 09:00:00").arg(5 - k)}};
