@@ -3,6 +3,7 @@
 #include "pages/TimeTable.h"
 #include "platform/WholeFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -422,8 +421,6 @@ void tst_TimePage::failedSaveKeepsTheOldFile_data()
 void tst_TimePage::failedSaveKeepsTheOldFile()
 {
     QFETCH(int, cause);
-    if (cause == 1 && geteuid() == 0)
-        QSKIP("the superuser writes into read-only folders");
     HistoryFixture f;
     storeEvents();
     f.window.FillSerialList();
@@ -436,11 +433,11 @@ void tst_TimePage::failedSaveKeepsTheOldFile()
     if (cause == 0) {
         const FileSizeLimit diskFull(64);
         saved = f.window.SaveData(path);
-    } else {
-        if (cause == 1)
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    } else if (cause == 1) {
+        const ReadOnlyFolder readOnly(folder);
         saved = f.window.SaveData(path);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else {
+        saved = f.window.SaveData(path);
     }
     QVERIFY(!saved);
     const QList<dialogs::Request> messages = f.script.messages();
