@@ -1,8 +1,8 @@
 #include "pages/BrowsePage.h"
 
 #include "pages/GraphPlaceholder.h"
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "pages/SnapshotExport.h"
 #include "pages/TrendExport.h"
 #include "pages/UploadWindow.h"
-#include "pages/WaitCursor.h"
 #include "platform/Failure.h"
+#include "platform/WaitCursor.h"
 #include "records/BrowseDatasType.h"
 
 #include <QSaveFile>

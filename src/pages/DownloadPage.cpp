@@ -1,8 +1,8 @@
 #include "pages/DownloadPage.h"
 
 #include "pages/CaptionLabel.h"
-#include "pages/PageControls.h"
 #include "pages/StatusLamp.h"
+#include "platform/PageControls.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "pages/HistoryPage.h"
 
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 
 #include <QGroupBox>
 #include <QMenu>

@@ -6,9 +6,9 @@
 #include "instrument/clsInstrument.h"
 #include "pages/DueState.h"
 #include "pages/InstrumentsPage.h"
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/PageControls.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "pages/InstrumentsPage.h"
 
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "pages/LogPage.h"
 
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "pages/MenuPage.h"
 
-#include "pages/PageControls.h"
+#include "platform/PageControls.h"
 
 MenuPage::MenuPage(int index, const QString &designCaption, QWidget *parent)
     : QGroupBox(designCaption, parent), m_index(index)

@@ -1,8 +1,8 @@
 #include "pages/OptionPage.h"
 
 #include "pages/CaptionLabel.h"
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "pages/TimePage.h"
 
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -31,4 +31,19 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
 }
 
+void SetOuterSize(QWidget *window, const QSize &outer)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+}
+
+void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    if (twips::fromPixelsX(window->frameGeometry().width()) < minWidth)
+        window->resize(twips::toPixelsX(minWidth) - frame.width(), window->height());
+    if (twips::fromPixelsY(window->frameGeometry().height()) < minHeight)
+        window->resize(window->width(), twips::toPixelsY(minHeight) - frame.height());
+}
+
 } // namespace place

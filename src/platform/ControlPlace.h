@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 // A control's place and size in twips, relative to its container, as the window layouts give
@@ -18,5 +19,11 @@ void Move(QWidget *control, double left, double top);
 
 // Centres a window on its screen (the primary screen when it has none yet).
 void CentreOnScreen(QWidget *window);
+
+// Gives a window the outer size (borders and caption included) `outer`, in pixels.
+void SetOuterSize(QWidget *window, const QSize &outer);
+// Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
+// time; a window that is large enough is not touched.
+void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight);
 
 } // namespace place

@@ -1,5 +1,6 @@
 #include "shell/Captions.h"
 
+#include "core/PartNumber.h"
 #include "core/TextResources.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
@@ -9,9 +10,8 @@
 #include "pages/InstrumentsPage.h"
 #include "pages/LogPage.h"
 #include "pages/OptionPage.h"
-#include "pages/PageControls.h"
 #include "platform/FlexGrid.h"
-#include "shell/PartNumber.h"
+#include "platform/PageControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -139,16 +139,11 @@ std::vector<Caption> captionTable(const MainWindowParts &window)
     };
 }
 
-QString windowTitle()
-{
-    return modMain::LoadText(5001) + QStringLiteral(" [P.No.") + partNumber(modMain::LoadText(101)) + QLatin1Char(']');
-}
-
 } // namespace
 
 void LoadCaptions(const MainWindowParts &window)
 {
-    window.form->setWindowTitle(windowTitle());
+    window.form->setWindowTitle(programTitle());
     for (const auto &[control, id] : captionTable(window))
         pagecontrols::setCaption(control, modMain::LoadText(id));
 

@@ -10,11 +10,12 @@
 #include "pages/InstrumentsPage.h"
 #include "pages/LogPage.h"
 #include "pages/OptionPage.h"
-#include "pages/PageControls.h"
 #include "pages/StatusLamp.h"
 #include "pages/TimePage.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/GridColumns.h"
+#include "platform/PageControls.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
@@ -26,11 +27,13 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <cmath>
-#include <initializer_list>
+#include <array>
 
 namespace frmMainLayout {
 
+using gridcolumns::setColumnFractions;
+using gridcolumns::setColumnsKeepLast;
+using gridcolumns::setColumnWidth;
 using place::Height;
 using place::Left;
 using place::Move;
@@ -41,18 +44,6 @@ namespace {
 
 // The interface language key of the text table in use: "EN" or "JP".
 QString languageKey() { return modMain::LoadText(101); }
-
-// Column widths are whole twips, halves going to the even neighbour.
-void setColumnWidth(FlexGrid &grid, int col, double twips) { grid.setColWidth(col, int(std::nearbyint(twips))); }
-
-// Columns 0, 1, ... get the given fractions of the grid's width; the others keep theirs.
-void setColumnFractions(FlexGrid &grid, std::initializer_list<double> fractions)
-{
-    const double width = Width(&grid);
-    int col = 0;
-    for (double fraction : fractions)
-        setColumnWidth(grid, col++, width * fraction);
-}
 
 // Column 0 gets `first` of the width, columns 1 to the last `rest` / (n - 1) each, and then the
 // last column is cut to a narrow 100 twips.
@@ -66,19 +57,6 @@ void setColumnsNarrowLast(FlexGrid &grid, double first, double rest)
     for (int col = 1; col < cols; ++col)
         setColumnWidth(grid, col, width * rest / (cols - 1));
     setColumnWidth(grid, cols - 1, 100);
-}
-
-// Column 0 gets `first` of the width, columns 1 to the second last `rest` / (n - 1) each; the
-// last column keeps its width.
-void setColumnsKeepLast(FlexGrid &grid, double first, double rest)
-{
-    const int cols = grid.Cols();
-    if (cols == 0)
-        return;
-    const double width = Width(&grid);
-    setColumnWidth(grid, 0, width * first);
-    for (int col = 1; col <= cols - 2; ++col)
-        setColumnWidth(grid, col, width * rest / (cols - 1));
 }
 
 // Centres `control` in its container, `raise` twips above the middle.

@@ -13,10 +13,11 @@
 #include "pages/LogPage.h"
 #include "pages/MenuPage.h"
 #include "pages/OptionPage.h"
-#include "pages/PageControls.h"
 #include "pages/StatusLamp.h"
-#include "platform/WrappingButton.h"
+#include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/PageControls.h"
+#include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/twips.h"
@@ -278,8 +279,7 @@ void frmMain::sizeWindowForFirstRun()
 
 void frmMain::setOuterSizeTwips(double width, double height)
 {
-    const QSize frame = frameGeometry().size() - size();
-    resize(std::max(0, twips::toPixelsX(width) - frame.width()), std::max(0, twips::toPixelsY(height) - frame.height()));
+    place::SetOuterSize(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
 }
 
 void frmMain::prepareSerialLog()

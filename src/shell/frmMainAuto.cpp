@@ -9,8 +9,8 @@
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/StatusColours.h"
-#include "pages/WaitCursor.h"
 #include "platform/Failure.h"
+#include "platform/WaitCursor.h"
 #include "platform/locale.h"
 
 #include <QCheckBox>

@@ -2,7 +2,6 @@
 
 #include "pages/MenuPage.h"
 #include "platform/ControlPlace.h"
-#include "platform/twips.h"
 
 #include <QAbstractButton>
 #include <QLayout>
@@ -12,14 +11,10 @@ namespace frmMainLayout {
 
 namespace {
 
-// The outer size (borders and caption included) goes up to the minimum, one direction at a time.
+// The outer size (borders and caption included) goes up to the minimum.
 void keepMinimumSize(QWidget &form)
 {
-    const QSize frameExtra = form.frameGeometry().size() - form.size();
-    if (twips::fromPixelsX(form.frameGeometry().width()) < kMinimumWidth)
-        form.resize(twips::toPixelsX(kMinimumWidth) - frameExtra.width(), form.height());
-    if (twips::fromPixelsY(form.frameGeometry().height()) < kMinimumHeight)
-        form.resize(form.width(), twips::toPixelsY(kMinimumHeight) - frameExtra.height());
+    place::KeepMinimumOuterSize(&form, kMinimumWidth, kMinimumHeight);
     if (QLayout *layout = form.layout())
         layout->activate();
 }

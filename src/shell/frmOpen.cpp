@@ -1,5 +1,6 @@
 #include "shell/frmOpen.h"
 
+#include "core/PartNumber.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
@@ -8,7 +9,6 @@
 #include "platform/wincolor.h"
 #include "shell/CommandLine.h"
 #include "shell/LockedFile.h"
-#include "shell/PartNumber.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "pages/MainPages.h"
 #include "pages/MenuPage.h"
-#include "pages/PageControls.h"
+#include "platform/PageControls.h"
 #include "shell/MainWindowParts.h"
 
 #include <QPushButton>

@@ -4,9 +4,9 @@
 
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
-#include "pages/PageControls.h"
 #include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
+#include "platform/PageControls.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 

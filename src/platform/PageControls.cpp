@@ -1,4 +1,4 @@
-#include "pages/PageControls.h"
+#include "platform/PageControls.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
