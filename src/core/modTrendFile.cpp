@@ -127,14 +127,25 @@ bool TrendFileWriter::commit(const QString &path, QString *error) const
     return wholefile::replace(path, m_bytes, error);
 }
 
-bool TrendFileReader::open(const QString &path)
+bool TrendFileReader::open(const QString &path, QString *error)
 {
     m_bytes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kMaxRecords) * kRecordSize)
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > qint64(kMaxRecords) * kRecordSize)
+        return fail(QStringLiteral("it holds more than %1 records").arg(kMaxRecords));
     m_bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) {
+        m_bytes.clear();
+        return fail(file.errorString());
+    }
+    return true;
 }
 
 bool TrendFileReader::ReadTrendValue(qint32 recordNo, qint16 channel, float &value) const

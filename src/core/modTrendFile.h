@@ -45,8 +45,9 @@ private:
 class TrendFileReader
 {
 public:
-    // False when the file is missing, unreadable or larger than kMaxRecords records.
-    bool open(const QString &path);
+    // False when the file is missing, unreadable or larger than kMaxRecords records; `error` then
+    // says which.
+    bool open(const QString &path, QString *error = nullptr);
 
     qint32 RecordCount() const { return static_cast<qint32>(m_bytes.size() / kRecordSize); }
 

@@ -63,11 +63,11 @@ qint64 TrendRecordBase::trendFileRecords() const
     return records;
 }
 
-qint32 TrendRecordBase::reloadHead(dao::Database &db, std::span<const qint32> headerFields)
+std::optional<qint32> TrendRecordBase::reloadHead(dao::Database &db, std::span<const qint32> headerFields)
 {
     const std::optional<StoredHead> head = loadStoredHead(db, true, headerFields);
     if (!head)
-        return m_header.LogNo;
+        return std::nullopt;
     m_channels = head->channels;
     return head->logNo;
 }
@@ -75,8 +75,12 @@ qint32 TrendRecordBase::reloadHead(dao::Database &db, std::span<const qint32> he
 modTrendFile::TrendFileReader TrendRecordBase::openTrendFile(qint32 logNo) const
 {
     const QString path = trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), logNo);
+    if (path.isEmpty())
+        throw Failure(Failure::Kind::File, QStringLiteral("The trend file of %1 has no valid folder (%2)")
+                                               .arg(m_header.Names, m_header.FolderID));
     modTrendFile::TrendFileReader file;
-    if (path.isEmpty() || !file.open(path))
-        throw Failure(Failure::Kind::File, QStringLiteral("Cannot read the trend file of %1").arg(m_header.Names));
+    QString reason;
+    if (!file.open(path, &reason))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot read the trend file %1: %2").arg(path, reason));
     return file;
 }

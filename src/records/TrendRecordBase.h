@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace dao { class Database; }
@@ -46,10 +47,10 @@ protected:
     // The whole records of the trend file. Throws Failure File when it cannot be read.
     qint64 trendFileRecords() const;
     // The reload of the Log_Head row of SeqNo (and ModelName, when set): `headerFields` and the
-    // channels. Answers the LogNo of the row, or the record's own without a row.
-    qint32 reloadHead(dao::Database &db, std::span<const qint32> headerFields);
-    // The trend file of the reloaded log, whose LogNo is `logNo`. Throws Failure File when it
-    // cannot be read.
+    // channels. Answers the LogNo of the row; nothing without a row.
+    std::optional<qint32> reloadHead(dao::Database &db, std::span<const qint32> headerFields);
+    // The trend file of the reloaded log, whose LogNo is `logNo`. Throws Failure File, naming the
+    // file and the reason, when it cannot be read.
     modTrendFile::TrendFileReader openTrendFile(qint32 logNo) const;
 
     // Resets the per-channel sample counters of the trend file and forgets its failure (ClearDatas).

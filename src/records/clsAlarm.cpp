@@ -261,14 +261,18 @@ void clsAlarm::storeRecord(dao::Database &db)
 
 // ---------------------------------------------------------------- reload
 
-void clsAlarm::ReLoad()
+bool clsAlarm::ReLoad()
 {
     if (!QFileInfo::exists(databasePath()))
-        return;
+        return false;
     dao::Database db(databasePath());
-    loadSamples(reloadHead(db, kLoadedHeader));
+    const std::optional<qint32> logNo = reloadHead(db, kLoadedHeader);
+    if (!logNo)
+        return false;
+    loadSamples(*logNo);
     if (Globals::RawDataExport)
         writeRawData();
+    return true;
 }
 
 void clsAlarm::loadSamples(qint32 logNo)

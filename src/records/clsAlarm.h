@@ -53,9 +53,10 @@ public:
     // of the writer sets Error, leaves nothing stored and is thrown to the caller.
     void Update();
     // Loads the stored log of SeqNo (and ModelName, when set) and its samples from the trend file;
-    // writes the raw-data file when RawDataExport is on. Nothing happens without a database file.
-    // Throws Failure for a database or trend file that cannot be read.
-    void ReLoad();
+    // writes the raw-data file when RawDataExport is on. False, with nothing changed, when there is
+    // no database file or no such log. Throws Failure for a database or trend file that cannot be
+    // read.
+    bool ReLoad();
 
 protected:
     qint32 logTypes() const override { return trendlog::kAlarmType; }

@@ -563,7 +563,7 @@ void clsInterval::ReLoad()
 {
     if (QFileInfo::exists(databasePath())) {
         dao::Database db(databasePath());
-        const qint32 logNo = reloadHead(db, kLoadedHeader);
+        const qint32 logNo = reloadHead(db, kLoadedHeader).value_or(m_header.LogNo);
         if (m_header.Dcount > kCondenseAbove)
             Globals::CondensedView = true;
         loadSamples(logNo);

@@ -89,6 +89,9 @@ private slots:
     // reloading
     void reloadsAStoredLog();
     void withoutDatabaseNothingChanges();
+    void withoutItsRowNothingChanges();
+    void unreadableTrendFileIsNamed_data();
+    void unreadableTrendFileIsNamed();
     void nullColumnsGiveTheirDefaults();
     void countIsBoundedByTheTable_data();
     void countIsBoundedByTheTable();
@@ -637,6 +640,58 @@ void tst_Alarm::withoutDatabaseNothingChanges()
     QCOMPARE(log.DataCount(), qint16(3));
     QVERIFY(QDir(Globals::StartFolder).isEmpty());
     QVERIFY(!QFileInfo::exists(Globals::DatabasePath));
+}
+
+void tst_Alarm::withoutItsRowNothingChanges()
+{
+    dao::Database(Globals::DatabasePath)
+        .execute("INSERT INTO Log_Head (SeqNo, Names, FolderID, LogNo, Model) VALUES (1, 'log', '03/24', 0, 'KV-5')");
+    writeFile(Globals::DataFolder + "/24/03/log_T2_L0.Dat", QByteArray(28 * 4, '\0'));
+    clsAlarm log;
+    log.setDataCount(3);
+    log.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("kept"));
+    log.setSeqNo(2);
+    QVERIFY(!log.ReLoad());
+    log.setModelName(QStringLiteral("KV-6"));
+    log.setSeqNo(1);
+    QVERIFY(!log.ReLoad()); // another model's log
+    QCOMPARE(log.DataCount(), qint16(3));
+    QCOMPARE(log.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("kept"));
+    log.setModelName(QStringLiteral("KV-5"));
+    QVERIFY(log.ReLoad());
+    QCOMPARE(log.DataCount(), qint16(4));
+}
+
+void tst_Alarm::unreadableTrendFileIsNamed_data()
+{
+    QTest::addColumn<QString>("folderID");
+    QTest::addColumn<bool>("folderForFile"); // a folder stands where the file should be
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "03/24" << false << "Cannot read the trend file %1/24/03/log_T2_L0.Dat: ";
+    QTest::newRow("not a file") << "03/24" << true << "Cannot read the trend file %1/24/03/log_T2_L0.Dat: ";
+    QTest::newRow("folder refused") << "../x" << false << "The trend file of log has no valid folder (../x)";
+}
+
+void tst_Alarm::unreadableTrendFileIsNamed()
+{
+    QFETCH(QString, folderID);
+    QFETCH(bool, folderForFile);
+    QFETCH(QString, message);
+    dao::Database(Globals::DatabasePath)
+        .execute("INSERT INTO Log_Head (SeqNo, Names, FolderID, LogNo) VALUES (1, 'log', ?, 0)", {folderID});
+    if (folderForFile)
+        QVERIFY(QDir().mkpath(Globals::DataFolder + "/24/03/log_T2_L0.Dat"));
+    clsAlarm log;
+    log.setSeqNo(1);
+    try {
+        log.ReLoad();
+        QFAIL("the reload did not fail");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::File);
+        const QString expected = message.contains("%1") ? message.arg(Globals::DataFolder) : message;
+        QVERIFY2(failure.message().startsWith(expected), qPrintable(failure.message()));
+        QVERIFY(failure.message().size() > expected.size() || !message.endsWith(": "));
+    }
 }
 
 void tst_Alarm::nullColumnsGiveTheirDefaults()
