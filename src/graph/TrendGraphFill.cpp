@@ -1,6 +1,7 @@
 #include "graph/TrendGraphFill.h"
 
 #include "core/Globals.h"
+#include "core/StatusCode.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "graph/GraphData.h"
@@ -49,9 +50,10 @@ struct TrendPoints
     }
 };
 
-bool isBlankMark(float value)
+// A reading that stands for no measurement: no data, a status code or a blank mark.
+bool isCode(float value)
 {
-    return value == 56797.0f || value == 65287.0f || value == 65535.0f;
+    return findStatusCode(value) != nullptr;
 }
 
 Scales scalesOf(const GasChannelRecord &record)
@@ -232,16 +234,18 @@ ChannelScale channelScale(const GasChannelRecord &record, qint16 channel)
     scale.enabled = field(GasChannelInfo::Enable).toBool();
     if (scale.factor == kNoData)
         scale.kind = ChannelScale::Kind::Plain;
-    else if (scale.unit != scale.unitLow)
+    else if (scale.unit == scale.unitLow)
+        scale.kind = ChannelScale::Kind::LowRange;
+    else if (std::isfinite(scale.factor) && scale.factor > 0)
         scale.kind = ChannelScale::Kind::DualUnit;
     else
-        scale.kind = ChannelScale::Kind::LowRange;
+        scale.kind = ChannelScale::Kind::Unconvertible;
     return scale;
 }
 
 float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded)
 {
-    if (!recorded || isBlankMark(reading))
+    if (!recorded || isCode(reading) || (options.channelRanges && scale.kind == ChannelScale::Kind::Unconvertible))
         return graphdata::kMissing;
     double value = reading;
     float fullScale = scale.full;
@@ -251,8 +255,6 @@ float PointValue(float reading, const ChannelScale &scale, const FillOptions &op
             fullScale = scale.fullLow;
             decimals = scale.pointLow;
         } else if (reading > kNoData) {
-            if (scale.factor <= 0)
-                return graphdata::kMissing;
             value = double(reading) / scale.factor;
             if (scale.desit > 0)
                 value = scale.desit * std::nearbyint(value / scale.desit);
@@ -265,6 +267,20 @@ float PointValue(float reading, const ChannelScale &scale, const FillOptions &op
     if (value > kNoData)
         return modGasCommon::ReadingValue(float(value), decimals);
     return graphdata::kMissing;
+}
+
+qint16 AlarmTrendUnitIR(const clsAlarm &trend)
+{
+    constexpr qint16 kTestedSample = 361;
+    if (trend.DataCount() <= kTestedSample)
+        return kUnitLel;
+    for (int c = 0; c < kSeries; ++c) {
+        const ChannelScale scale = channelScale(trend, qint16(c));
+        const float reading = trend.Value(qint16(c), kTestedSample);
+        if (scale.enabled && scale.unit != scale.unitLow && !isCode(reading) && reading > kNoData && reading > scale.full)
+            return kUnitVol;
+    }
+    return kUnitLel;
 }
 
 void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillOptions &options)
@@ -294,7 +310,7 @@ void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions
         points.add(trend.DateTimes(qint16(t)), values);
     }
     writePoints(graph, points);
-    if (trend.DataCount() > kAlarmFlagAbove) {
+    if (trend.DataCount() > kAlarmFlagAbove && samples > kAlarmPoint) {
         graph.setEventFlag(kCommonRow, kAlarmPoint, QStringLiteral("Alarm"));
         graph.setEventVisible(kCommonRow, options.alarmFlagVisible);
     }

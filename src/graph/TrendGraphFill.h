@@ -48,6 +48,9 @@ struct ChannelScale
         Plain,    // no second range
         DualUnit, // a second range in another unit: stored in it, drawn in it or converted
         LowRange, // a second range in the same unit with its own decimals below its full scale
+        // A second range in another unit without a Factor above 0 to convert it: drawn as a
+        // plain channel without points where the ranges count (a blanked channel has Factor 0).
+        Unconvertible,
     };
     Kind kind = Kind::Plain;
     bool enabled = false;
@@ -64,10 +67,15 @@ struct ChannelScale
 ChannelScale channelScale(const GasChannelRecord &record, qint16 channel);
 
 // The graph's value of a reading: at full scale when at or above it, else rounded to the decimals
-// its text shows; the graph's missing value for no data, a status code, the blank marks 56797,
-// 65287 and 65535, a channel not recorded (`recorded` false) and a dual-unit channel that cannot
-// be converted (a Factor not above 0).
+// its text shows; the graph's missing value, whatever the full scale, for no data, a status code,
+// the blank marks 56797, 65287 and 65535, a channel not recorded (`recorded` false) and, where the
+// ranges count, an Unconvertible channel.
 float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded);
+
+// The IR range in which an alarm trend first shows its dual-unit channels: vol% when an enabled
+// channel whose unit differs from its low-range unit reads, at sample 361 (when the trend holds
+// it), a reading above its full scale; else %LEL. The Factor plays no part.
+qint16 AlarmTrendUnitIR(const clsAlarm &trend);
 
 void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillOptions &options);
 void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions &options);

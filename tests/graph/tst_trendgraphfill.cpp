@@ -53,6 +53,8 @@ ChannelScale scaleOf(const Channel &channel)
 
 } // namespace
 
+Q_DECLARE_METATYPE(trendrecords::Channel)
+
 class TestTrendGraphFill : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,10 @@ private slots:
     void eventsBeyondTheSlotsAreCounted();
     void alarmFlag_data();
     void alarmFlag();
+    void alarmFlagNeedsTheAlarmMoment_data();
+    void alarmFlagNeedsTheAlarmMoment();
+    void alarmTrendUnitIR_data();
+    void alarmTrendUnitIR();
     void dataEndsAfter2099_data();
     void dataEndsAfter2099();
     void longTrendKeepsItsPeaks();
@@ -95,6 +101,8 @@ void TestTrendGraphFill::channelKinds()
     QCOMPARE(scaleOf(plain).kind, ChannelScale::Kind::Plain);
     QCOMPARE(scaleOf(dualUnitChannel()).kind, ChannelScale::Kind::DualUnit);
     QCOMPARE(scaleOf(lowRangeChannel()).kind, ChannelScale::Kind::LowRange);
+    QCOMPARE(scaleOf(dualUnitChannel(0)).kind, ChannelScale::Kind::Unconvertible);
+    QCOMPARE(scaleOf(dualUnitChannel(-2)).kind, ChannelScale::Kind::Unconvertible);
     const ChannelScale dual = scaleOf(dualUnitChannel());
     QCOMPARE(dual.factor, 20.0f);
     QCOMPARE(dual.desit, 0.1f);
@@ -104,7 +112,9 @@ void TestTrendGraphFill::channelKinds()
 
 void TestTrendGraphFill::pointValue_data()
 {
-    QTest::addColumn<int>("kind"); // 0 plain (full 50, 2 decimals), 1 dual-unit, 2 low-range
+    // 0 plain (full 50, 2 decimals), 1 dual-unit, 2 low-range, 3 dual-unit with Factor 0, 4 plain
+    // with the full scale of no data
+    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("ranges");
     QTest::addColumn<int>("unitIR");
     QTest::addColumn<float>("reading");
@@ -129,6 +139,12 @@ void TestTrendGraphFill::pointValue_data()
     QTest::newRow("low range below its full scale") << 2 << true << -173 << 9.876f << 9.88f;
     QTest::newRow("low range at its full scale") << 2 << true << -173 << 12.345f << 12.3f;
     QTest::newRow("screen: low range in one format") << 2 << false << -173 << 9.876f << 9.9f;
+    QTest::newRow("Factor 0: no points in %LEL") << 3 << true << -173 << 50.0f << kGap;
+    QTest::newRow("Factor 0: no points in vol%") << 3 << true << -175 << 50.0f << kGap;
+    QTest::newRow("screen: Factor 0 in its own range") << 3 << false << -173 << 2.0f << 2.0f;
+    QTest::newRow("code at an unset full scale") << 4 << false << -173 << -101.0f << kGap;
+    QTest::newRow("blank mark at an unset full scale") << 4 << false << -173 << 65287.0f << kGap;
+    QTest::newRow("failure code at an unset full scale") << 4 << true << -173 << -130.0f << kGap;
 }
 
 void TestTrendGraphFill::pointValue()
@@ -141,7 +157,10 @@ void TestTrendGraphFill::pointValue()
     Channel plain;
     plain.full = 50;
     plain.point = 2;
-    const Channel channel = kind == 0 ? plain : kind == 1 ? dualUnitChannel() : lowRangeChannel();
+    Channel unsetFull;
+    unsetFull.full = kNoData;
+    const QList<Channel> channels{plain, dualUnitChannel(), lowRangeChannel(), dualUnitChannel(0), unsetFull};
+    const Channel channel = channels[kind];
     FillOptions options;
     options.channelRanges = ranges;
     options.unitIR = qint16(unitIR);
@@ -347,6 +366,70 @@ void TestTrendGraphFill::alarmFlag_data()
     QTest::newRow("362 samples") << 362 << true << "Alarm";
     QTest::newRow("361 samples") << 361 << true << "";
     QTest::newRow("720 samples, flag hidden") << 720 << false << "Alarm";
+}
+
+// A trend cut by the 2099 end before its alarm moment has no flag: the graph holds no point there.
+void TestTrendGraphFill::alarmFlagNeedsTheAlarmMoment_data()
+{
+    QTest::addColumn<int>("firstAfter2099");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("cut at 360") << 360 << "";
+    QTest::newRow("cut at 361") << 361 << "Alarm";
+}
+
+void TestTrendGraphFill::alarmFlagNeedsTheAlarmMoment()
+{
+    QFETCH(int, firstAfter2099);
+    QFETCH(QString, flag);
+    clsAlarm trend;
+    setChannels(trend, plainChannels());
+    setAlarmSamples(trend, QList<QList<float>>(720, QList<float>(5, 3.0f)));
+    const QDateTime lastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    for (qint16 i = 0; i < 720; ++i)
+        trend.setDateTimes(i, lastUsable.addSecs(i - firstAfter2099 + 1));
+    auto graph = graphtest::makeGraph();
+    trendgraph::FillAlarmTrend(*graph, trend, printOptions());
+    QCOMPARE(graph->SampleCount(), firstAfter2099);
+    QCOMPARE(graph->EventFlag(1000, 360), flag);
+}
+
+void TestTrendGraphFill::alarmTrendUnitIR_data()
+{
+    QTest::addColumn<Channel>("channel");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<float>("reading"); // at sample 361
+    QTest::addColumn<int>("unitIR");
+    const Channel dual = dualUnitChannel(); // vol% 0 to 5.00, %LEL 0 to 100
+    Channel disabled = dual;
+    disabled.enable = false;
+    Channel noFactor = dual;
+    noFactor.factor = kNoData;
+    Channel sameUnits = lowRangeChannel();
+    QTest::newRow("above the full scale") << dual << 720 << 5.5f << int(trendgraph::kUnitVol);
+    QTest::newRow("at the full scale") << dual << 720 << 5.0f << int(trendgraph::kUnitLel);
+    QTest::newRow("without a Factor") << noFactor << 720 << 6.0f << int(trendgraph::kUnitVol);
+    QTest::newRow("disabled") << disabled << 720 << 6.0f << int(trendgraph::kUnitLel);
+    QTest::newRow("one unit") << sameUnits << 720 << 500.0f << int(trendgraph::kUnitLel);
+    QTest::newRow("a code") << dual << 720 << -104.0f << int(trendgraph::kUnitLel);
+    QTest::newRow("a blank mark") << dual << 720 << 65535.0f << int(trendgraph::kUnitLel);
+    QTest::newRow("362 samples") << dual << 362 << 6.0f << int(trendgraph::kUnitVol);
+    QTest::newRow("361 samples: no sample 361") << dual << 361 << 6.0f << int(trendgraph::kUnitLel);
+}
+
+void TestTrendGraphFill::alarmTrendUnitIR()
+{
+    QFETCH(Channel, channel);
+    QFETCH(int, samples);
+    QFETCH(float, reading);
+    QFETCH(int, unitIR);
+    QList<Channel> channels = plainChannels();
+    channels[3] = channel;
+    clsAlarm trend;
+    setChannels(trend, channels);
+    setAlarmSamples(trend, QList<QList<float>>(samples, QList<float>(5, 1.0f)));
+    // The store holds sample 361 even beyond the count: the test must not read it then.
+    trend.setValue(3, 361, reading);
+    QCOMPARE(trendgraph::AlarmTrendUnitIR(trend), qint16(unitIR));
 }
 
 void TestTrendGraphFill::alarmFlag()
