@@ -17,7 +17,8 @@ void Move(QWidget *control, double left, double top, double width, double height
 // Moves without changing the size.
 void Move(QWidget *control, double left, double top);
 
-// Centres a window on its screen (the primary screen when it has none yet).
+// Centres a window, borders and caption included, on its screen (the primary screen when it has
+// none yet).
 void CentreOnScreen(QWidget *window);
 
 // Gives a window the outer size (borders and caption included) `outer`, in pixels.

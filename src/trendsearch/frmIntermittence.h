@@ -1,0 +1,126 @@
+#pragma once
+
+#include "records/BrowseDatasType.h"
+#include "trendsearch/LinkedTrend.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <array>
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class uclTzkGraph;
+
+// The linked-trend viewer: a modal window on the alarm trend recorded around an event that the
+// user picked on the data view page. It shows the trend as its summary grid with a table, or as a
+// graph with the "Alarm" flag, zoom and the IR range choice, and prints and exports it. It reads
+// the stored trend only.
+//
+// The opener writes the model and the IR range code, then calls Load and shows the window
+// modally. One window serves the whole run: of an earlier opening only the last export path is
+// kept; everything else comes anew from the hand-over and from the data view page's state.
+class frmIntermittence : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmIntermittence(QWidget *parent = nullptr);
+
+    // The hand-over: the model of the trend (given to the trend record too) and the data view's
+    // IR range code (-173 %LEL, -175 vol%).
+    void setModelName(const QString &modelName);
+    void setUnitIR(qint16 unitIR);
+
+    // Prepares the window for an opening on the trend named by Globals::LinkedSeqNo and
+    // LinkedTypes: fonts, title, the page's size, view and check boxes, the trend loaded into the
+    // table, summary and graph, then the chosen view shown. False when the trend cannot be loaded:
+    // the reason has been shown (no such trend: text 5162; a database or trend file that cannot be
+    // read: its message) and the window is not to be shown.
+    bool Load(const LinkedTrendPageState &page);
+
+    // The IR range the graph shows and the print job gets.
+    qint16 UnitIR() const { return m_unitIR; }
+    // The file the last export wrote; empty until one did.
+    const QString &LastSavePath() const { return m_lastSavePath; }
+    BrowseDatasType &BrowseDatas() { return m_browse; }
+
+    // Outer size below which the window is not made, in twips.
+    static constexpr int kMinimumWidth = 11640;
+    static constexpr int kMinimumHeight = 8250;
+
+    // The controls, by the names the program has always given them.
+    QGroupBox *fraMenu = nullptr;
+    std::array<QRadioButton *, 2> optBrowse{}; // table, graph
+    QCheckBox *chkEvent = nullptr;             // kept hidden
+    FlexGrid *vfgSummary = nullptr;
+    FlexGrid *vfgBrowse = nullptr;
+    uclTzkGraph *tzkGraph = nullptr;
+    std::array<QCheckBox *, 8> chkBrowse{}; // gas channels 0 to 5, Event, Cursor
+    QLabel *lblTitle1 = nullptr;            // lblTitle(1), the zoom list's caption
+    QComboBox *cmbBrowse = nullptr;
+    // Print, to clipboard (kept hidden), Export, Summary, Return.
+    std::array<QPushButton *, 5> cmdBrowse{};
+    // The IR range frame; its Tag ("True"/"False") says whether the trend has a dual-unit channel.
+    QGroupBox *fraIr = nullptr;
+    std::array<QRadioButton *, 2> optIr{}; // %LEL, vol%
+    std::array<QLabel *, 6> lblIrCh{};
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildTopRow();
+    void buildViews();
+    void buildGraphRow();
+    void buildIrFrame();
+    void connectHandlers();
+    void setTexts();
+    void copyPageState(const LinkedTrendPageState &page);
+    void takeOuterSize();
+    void selectView(bool table, bool graph);
+
+    bool LoadLinkedTrend();
+    bool reloadTrend();
+    bool isIntervalKind();
+    void ShowTrendTable();
+    void DrawTrendGraph(bool keep);
+    void markChannels(bool keep);
+    void fillZoomList();
+    void showIcon();
+    void refreshGraph();
+
+    void optBrowse_Click();
+    void chkBrowse_Click(int index);
+    void cmbBrowse_Click();
+    void optIr_Click(int index);
+    void cmdBrowse_Click(int index);
+    void printTrend();
+    void exportTrend();
+    void exportTable(const QString &path, int filterIndex);
+    void exportGraph(const QString &path);
+    void writeExport(const QString &path, const QByteArray &bytes);
+
+    void Form_Resize();
+    void placeTopRow();
+    void placeViews(double frameWidth, double frameHeight);
+    void placeGraphRows(double frameWidth);
+    void placeCommands();
+    void setViewControls();
+    void setColumnWidths();
+
+    BrowseDatasType m_browse;
+    QSize m_outerSize; // the page's, taken again once the window has its borders
+    qint16 m_unitIR = -173;
+    QString m_lastSavePath;
+    // The window icons the page hands over: table view, graph view, each for an interval or an
+    // alarm trend.
+    QPixmap m_intervalG, m_alarmG, m_interval0, m_alarm0;
+};

@@ -1,0 +1,128 @@
+// The commands of the linked-trend viewer: Print, Export, Summary and Return.
+
+#include "trendsearch/frmIntermittence.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
+#include "platform/FlexGrid.h"
+#include "platform/WholeFile.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "trendsearch/ExportFileName.h"
+#include "trendsearch/TrendExportText.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QRadioButton>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPrint = 0;
+constexpr int kExport = 2;
+constexpr int kSummary = 3;
+constexpr int kReturn = 4;
+
+// The entries of the table export's file types (text 5704), from 1.
+constexpr int kTabFilter = 2;
+constexpr int kUnitColumnsFilterAbove = 3; // the fourth entry gives the units a field of their own
+
+// A failed export: text 5337 with the file and the reason.
+class ExportFailure : public std::runtime_error
+{
+public:
+    ExportFailure(const QString &path, const QString &reason)
+        : std::runtime_error((modMain::LoadText(5337) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason)
+                                 .toStdString())
+    {
+    }
+};
+
+QByteArray bitmapBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP"))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+// A command that fails shows why and ends; cancelling a dialog ends it silently.
+void frmIntermittence::cmdBrowse_Click(int index)
+{
+    try {
+        switch (index) {
+        case kPrint: printTrend(); break;
+        case kExport: exportTrend(); break;
+        case kSummary:
+            vfgSummary->setVisible(vfgSummary->isHidden());
+            Form_Resize();
+            break;
+        case kReturn: close(); return;
+        default: return;
+        }
+    } catch (const std::exception &failure) {
+        dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(5001), this);
+    }
+    refreshGraph();
+}
+
+void frmIntermittence::exportTrend()
+{
+    const bool table = optBrowse[0]->isChecked();
+    const QString suffix = table ? QStringLiteral("csv") : QStringLiteral("bmp");
+    const dialogs::FileChoice choice =
+        dialogs::saveFileChoice(this, modMain::LoadText(5158), OfferedExportPath(m_lastSavePath, Globals::StartFolder, suffix),
+                                modMain::LoadText(table ? 5704 : 5712));
+    if (choice.path.isEmpty())
+        return;
+    if (QFileInfo::exists(choice.path)
+        && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(5308), this)
+               != dialogs::Yes)
+        return;
+    if (table)
+        exportTable(choice.path, choice.filterIndex);
+    else
+        exportGraph(choice.path);
+    m_lastSavePath = choice.path;
+}
+
+// The trend as text, written whole as one line: the text and CR LF.
+void frmIntermittence::exportTable(const QString &path, int filterIndex)
+{
+    const QString separator = filterIndex == kTabFilter ? QStringLiteral("\t") : userlocale::listSeparator();
+    QString text;
+    try {
+        text = BuildTrendExportText(m_browse.Alarm(), separator, filterIndex > kUnitColumnsFilterAbove);
+    } catch (const std::exception &failure) {
+        throw ExportFailure(path, QString::fromStdString(failure.what()));
+    }
+    writeExport(path, (text + QStringLiteral("\r\n")).toUtf8());
+}
+
+void frmIntermittence::exportGraph(const QString &path)
+{
+    const QByteArray bytes = bitmapBytes(tzkGraph->Picture());
+    if (bytes.isEmpty())
+        throw ExportFailure(path, QStringLiteral("The graph could not be turned into a bitmap"));
+    writeExport(path, bytes);
+}
+
+void frmIntermittence::writeExport(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (!wholefile::replace(path, bytes, &error))
+        throw ExportFailure(path, error);
+}
+
+void frmIntermittence::printTrend()
+{
+}
