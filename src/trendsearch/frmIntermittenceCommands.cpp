@@ -9,6 +9,7 @@
 #include "platform/WholeFile.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "print/frmPrint.h"
 #include "trendsearch/ExportFileName.h"
 #include "trendsearch/TrendExportText.h"
 
@@ -123,6 +124,17 @@ void frmIntermittence::writeExport(const QString &path, const QByteArray &bytes)
         throw ExportFailure(path, error);
 }
 
+// The table or the graph report of the trend on show; the table report reads this window's table.
+// The print run shows its own failures.
 void frmIntermittence::printTrend()
 {
+    PrintJob job;
+    job.PrintType = optBrowse[0]->isChecked() ? 0 : -1;
+    job.UnitIR = m_unitIR;
+    job.DataType = m_browse.Types;
+    job.SeqNo = m_browse.SeqNo;
+    job.ModelName = m_browse.ModelName();
+    job.AlarmData = &m_browse.Alarm();
+    job.frmObj.vfgBrowse = vfgBrowse;
+    GoPrinter(job, this);
 }
