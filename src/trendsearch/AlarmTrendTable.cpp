@@ -25,8 +25,9 @@ void markAlarmRow(FlexGrid &grid)
         grid.setCellBackColor(kAlarmRow, col, red);
 }
 
-// Puts the alarm row in the middle of the view, as far as the table allows.
-void centreAlarmRow(FlexGrid &grid)
+} // namespace
+
+void CentreAlarmRow(FlexGrid &grid)
 {
     const int lastRow = grid.Rows() - 1;
     if (lastRow < 1)
@@ -35,8 +36,6 @@ void centreAlarmRow(FlexGrid &grid)
     const double middle = std::nearbyint(kAlarmRow - grid.BottomRow() / 2.0 + 1); // halves to even
     grid.setTopRow(int(std::clamp(middle, 1.0, double(lastRow))));
 }
-
-} // namespace
 
 void FillAlarmTable(FlexGrid &grid, const clsAlarm &record)
 {
@@ -59,6 +58,6 @@ void FillAlarmTable(FlexGrid &grid, const clsAlarm &record)
         grid.setRowData(k + 1, date);
     }
     markAlarmRow(grid);
-    centreAlarmRow(grid);
+    CentreAlarmRow(grid);
     trendtable::align(grid);
 }

@@ -9,3 +9,7 @@ class clsAlarm;
 // the samples after it leave their rows empty. Shown by the data view and by the linked-trend
 // viewer.
 void FillAlarmTable(FlexGrid &grid, const clsAlarm &record);
+
+// Scrolls the alarm row of a filled table to the middle of the view, as far as the table allows.
+// A window that fills its table before it is shown calls it again once the table has its size.
+void CentreAlarmRow(FlexGrid &grid);

@@ -394,11 +394,13 @@ void frmIntermittence::takeOuterSize()
     place::CentreOnScreen(this);
 }
 
-// The borders are known once the window is shown: size and place are taken again.
+// The borders are known once the window is shown: size and place are taken again, and the table,
+// filled while the window was hidden, is scrolled for the rows it now shows.
 void frmIntermittence::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     takeOuterSize();
+    CentreAlarmRow(*vfgBrowse);
 }
 
 void frmIntermittence::resizeEvent(QResizeEvent *event)

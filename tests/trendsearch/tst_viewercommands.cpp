@@ -310,7 +310,7 @@ void TestViewerCommands::summaryTogglesTheLayout()
     }));
 }
 
-// The alarm moment, sample 361, is red from the date column on and in view; a trend of 360
+// The alarm moment, sample 361, is red from the date column on and in the middle of the view; a trend of 360
 // samples has no red row; a sample dated after 2099 ends the filling and leaves its row empty.
 void TestViewerCommands::tableMarksTheAlarmMoment_data()
 {
@@ -349,7 +349,9 @@ void TestViewerCommands::tableMarksTheAlarmMoment()
             for (int col = 1; col < 7; ++col)
                 QCOMPARE(table.CellBackColor(361, col), QColor(Qt::red));
             QVERIFY(table.TopRow() <= 361 && 361 <= table.BottomRow());
-            QVERIFY(table.TopRow() > 1);
+            if (samples > 400)
+                QVERIFY2(std::abs(table.TopRow() + table.BottomRow() - 2 * 361) <= 2,
+                     qPrintable(QStringLiteral("rows %1 to %2").arg(table.TopRow()).arg(table.BottomRow())));
         }
         for (int row = 0; row < table.Rows(); ++row)
             if (row != 361)
