@@ -8,12 +8,13 @@
 
 #include "trendsearch/ViewerFixture.h"
 
+#include "core/ExportLines.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
-#include "trendsearch/TrendExportText.h"
+#include "trendsearch/TrendExport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,9 @@ Opening timeOpening(ViewerFixture &fixture, qint32 seqNo, const LinkedTrendPageS
         viewer.grab();
         measured.paint = elapsedSeconds(timer);
         timer.restart();
-        BuildTrendExportText(viewer.BrowseDatas().Alarm(), QStringLiteral(","), false);
+        dataexport::TextSink text;
+        dataexport::ExportLines lines(text, QStringLiteral(","));
+        dataexport::WriteAlarmExport(lines, viewer.BrowseDatas().Alarm(), false);
         measured.exportText = elapsedSeconds(timer);
         measured.samples = viewer.BrowseDatas().Alarm().DataCount();
     });

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "pages/EventTables.h"
-#include "pages/ExportLines.h"
+#include "core/ExportLines.h"
 #include "pages/SensorHistoryTable.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"

@@ -3,7 +3,7 @@
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
-#include "pages/ExportLines.h"
+#include "core/ExportLines.h"
 #include "pages/HistoryCells.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"

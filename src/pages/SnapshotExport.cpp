@@ -3,7 +3,7 @@
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
-#include "pages/ExportLines.h"
+#include "core/ExportLines.h"
 #include "pages/LeakCells.h"
 #include "pages/SnapshotCells.h"
 #include "platform/GridRows.h"

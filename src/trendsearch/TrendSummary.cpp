@@ -71,23 +71,24 @@ ChannelFlags enabledChannels(const GasChannelRecord &record)
     return enabled;
 }
 
-std::array<Level, kLevelRows> levels(const GasChannelRecord &record)
+void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record)
 {
-    return {{
+    struct Level
+    {
+        QString label;
+        qint32 field;
+        qint16 lowRangeBit;
+    };
+    const std::array<Level, kLevelRows> levels{{
         {modMain::LoadText(5642), GasChannelInfo::Warning, LowRangeBit::Warning},
         {modMain::LoadText(5643), GasChannelInfo::Alarm, LowRangeBit::Alarm},
         {modMain::LoadText(5658), GasChannelInfo::Third, LowRangeBit::Alarm},
         {modMain::LoadText(5644), GasChannelInfo::Stel, LowRangeBit::Stel},
         {TwaLabel(record), GasChannelInfo::Twa, LowRangeBit::Twa},
     }};
-}
-
-void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record)
-{
     const ChannelFlags enabled = enabledChannels(record);
-    const std::array<Level, kLevelRows> rows = levels(record);
     for (int k = 0; k < kLevelRows; ++k)
-        writeGasRow(grid, firstRow + k, rows[k].label, record, rows[k].field, rows[k].lowRangeBit, enabled);
+        writeGasRow(grid, firstRow + k, levels[k].label, record, levels[k].field, levels[k].lowRangeBit, enabled);
 }
 
 void finish(FlexGrid &grid)

@@ -48,19 +48,8 @@ ChannelFlags enabledChannels(const GasChannelRecord &record);
 // "TWA ", followed by "(A-1H)" when the log's AH1 flag is set: the heading of the TWA level.
 QString TwaLabel(const GasChannelRecord &record);
 
-// An alarm level of a trend: its label, its GasChannelInfo field and the LoFlag bit that marks it
-// as held in the low range.
-struct Level
-{
-    QString label;
-    qint32 field;
-    qint16 lowRangeBit;
-};
-// Warning, Alarm, AlarmH (on the Alarm bit of LoFlag), STEL and "TWA " with "(A-1H)" when the
-// log's AH1 flag is set.
-std::array<Level, kLevelRows> levels(const GasChannelRecord &record);
-
-// The five level rows from `firstRow` for the enabled channels.
+// The five level rows from `firstRow` for the enabled channels: Warning, Alarm, AlarmH (on the
+// Alarm bit of LoFlag), STEL and "TWA " with "(A-1H)" when the log's AH1 flag is set.
 void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record);
 
 // The formatting once every row is written: the gas captions' cells on light grey, the header

@@ -49,12 +49,6 @@ QString SampleTexts::text(int channel, float value, qint16 loFlag) const
     return valuecell::SampleText(value, valuecell::inLowRange(loFlag, 1 << channel), m_scales[std::size_t(channel)]);
 }
 
-QString SampleTexts::text(int channel, float value, qint16 loFlag, QString &unit) const
-{
-    return valuecell::SampleText(value, valuecell::inLowRange(loFlag, 1 << channel), m_scales[std::size_t(channel)],
-                                 unit);
-}
-
 QVariantList SampleTexts::row(qint64 number, const QString &dateText, const std::array<float, kChannels> &values,
                               qint16 loFlag) const
 {

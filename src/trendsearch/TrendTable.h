@@ -38,9 +38,6 @@ public:
 
     // Channel `channel`'s text of a sample whose low-range bits are `loFlag`.
     QString text(int channel, float value, qint16 loFlag) const;
-    // The same with the unit apart: the number or word alone, and in `unit` the unit it is in
-    // ("" where the text has none).
-    QString text(int channel, float value, qint16 loFlag, QString &unit) const;
     // A sample's row: number, date text and the texts of channels 0 to 4.
     QVariantList row(qint64 number, const QString &dateText, const std::array<float, kChannels> &values,
                      qint16 loFlag) const;

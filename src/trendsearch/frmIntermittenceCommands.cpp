@@ -2,6 +2,7 @@
 
 #include "trendsearch/frmIntermittence.h"
 
+#include "core/ExportLines.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
@@ -11,7 +12,7 @@
 #include "platform/locale.h"
 #include "print/frmPrint.h"
 #include "trendsearch/ExportFileName.h"
-#include "trendsearch/TrendExportText.h"
+#include "trendsearch/TrendExport.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -96,17 +97,18 @@ void frmIntermittence::exportTrend()
     m_lastSavePath = choice.path;
 }
 
-// The trend as text, written whole as one line: the text and CR LF.
+// The trend as text, built whole, then written whole with one empty line after it.
 void frmIntermittence::exportTable(const QString &path, int filterIndex)
 {
     const QString separator = filterIndex == kTabFilter ? QStringLiteral("\t") : userlocale::listSeparator();
-    QString text;
+    dataexport::TextSink text;
     try {
-        text = BuildTrendExportText(m_browse.Alarm(), separator, filterIndex > kUnitColumnsFilterAbove);
+        dataexport::ExportLines lines(text, separator);
+        dataexport::WriteAlarmExport(lines, m_browse.Alarm(), filterIndex > kUnitColumnsFilterAbove);
     } catch (const std::exception &failure) {
         throw ExportFailure(path, QString::fromStdString(failure.what()));
     }
-    writeExport(path, (text + QStringLiteral("\r\n")).toUtf8());
+    writeExport(path, (text.text() + QStringLiteral("\r\n")).toUtf8());
 }
 
 void frmIntermittence::exportGraph(const QString &path)

@@ -1,4 +1,4 @@
-#include "pages/ExportLines.h"
+#include "core/ExportLines.h"
 
 #include "core/CsvField.h"
 #include "platform/Failure.h"

@@ -1,11 +1,12 @@
 // The text export of an alarm trend, byte for byte: its blocks, both layouts, the separators and
 // the user's number and date formats.
 
+#include "core/ExportLines.h"
 #include "core/TextResources.h"
 #include "graph/TrendRecords.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
-#include "trendsearch/TrendExportText.h"
+#include "trendsearch/TrendExport.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -68,6 +69,14 @@ void makeExampleTrend(clsAlarm &record, const QList<QList<float>> &samples)
 
 const QList<float> kFirstSample{0, 20.9f, 0, 0, trendrecords::kNoData};
 
+QString exportText(const clsAlarm &record, const QString &separator, bool unitColumns)
+{
+    dataexport::TextSink text;
+    dataexport::ExportLines lines(text, separator);
+    dataexport::WriteAlarmExport(lines, record, unitColumns);
+    return text.text();
+}
+
 QStringList lines(const QString &text)
 {
     QStringList split = text.split(QStringLiteral("\r\n"));
@@ -78,7 +87,7 @@ QStringList lines(const QString &text)
 
 } // namespace
 
-class TestTrendExportText : public QObject
+class TestAlarmExport : public QObject
 {
     Q_OBJECT
 
@@ -96,18 +105,18 @@ private slots:
     void separatorInAFieldIsQuoted();
 };
 
-void TestTrendExportText::init()
+void TestAlarmExport::init()
 {
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void TestTrendExportText::cleanup()
+void TestAlarmExport::cleanup()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void TestTrendExportText::wholeText()
+void TestAlarmExport::wholeText()
 {
     clsAlarm record;
     makeExampleTrend(record, {kFirstSample, {1, 20.8f, 0.5f, 3, 25}});
@@ -131,11 +140,11 @@ void TestTrendExportText::wholeText()
         "No,Date/Time,CH4(100%LEL),OXY(25.0vol%),H2S(30.0ppm),CO(150ppm),----(---)\r\n"
         "1,2023/05/14 09:25:07,0 %LEL,20.9 vol%,0.0 ppm,0 ppm,----- \r\n"
         "2,2023/05/14 09:25:17,1 %LEL,20.8 vol%,0.5 ppm,3 ppm,----- \r\n");
-    QCOMPARE(BuildTrendExportText(record, QStringLiteral(","), false), expected);
+    QCOMPARE(exportText(record, QStringLiteral(","), false), expected);
 }
 
 // The table heading and the first row by layout, separator and locale.
-void TestTrendExportText::tableLines_data()
+void TestAlarmExport::tableLines_data()
 {
     QTest::addColumn<bool>("unitColumns");
     QTest::addColumn<QString>("separator");
@@ -162,7 +171,7 @@ void TestTrendExportText::tableLines_data()
         << "1;2023.05.14 09:25:07;0 %LEL;20,9 vol%;0,0 ppm;0 ppm;----- ";
 }
 
-void TestTrendExportText::tableLines()
+void TestAlarmExport::tableLines()
 {
     QFETCH(bool, unitColumns);
     QFETCH(QString, separator);
@@ -172,7 +181,7 @@ void TestTrendExportText::tableLines()
     QLocale::setDefault(locale);
     clsAlarm record;
     makeExampleTrend(record, {kFirstSample});
-    const QStringList text = lines(BuildTrendExportText(record, separator, unitColumns));
+    const QStringList text = lines(exportText(record, separator, unitColumns));
     QCOMPARE(text.size(), 18);
     QCOMPARE(text[15], QString());
     QCOMPARE(text[16], heading);
@@ -181,17 +190,17 @@ void TestTrendExportText::tableLines()
                                                                                  : "2023/05/14 09:31:07");
 }
 
-void TestTrendExportText::noSamplesEndAfterTheHeading()
+void TestAlarmExport::noSamplesEndAfterTheHeading()
 {
     clsAlarm record;
     makeExampleTrend(record, {});
-    const QString text = BuildTrendExportText(record, QStringLiteral(","), true);
+    const QString text = exportText(record, QStringLiteral(","), true);
     QVERIFY(text.endsWith(QStringLiteral("CO(150ppm),,----(---)\r\n")));
     QCOMPARE(lines(text).size(), 17);
     QCOMPARE(lines(text)[7], QStringLiteral("Data Count,0"));
 }
 
-void TestTrendExportText::twaHeading_data()
+void TestAlarmExport::twaHeading_data()
 {
     QTest::addColumn<QVariant>("ah1");
     QTest::addColumn<QString>("heading");
@@ -200,18 +209,18 @@ void TestTrendExportText::twaHeading_data()
     QTest::newRow("AH1 missing") << QVariant() << "TWA ";
 }
 
-void TestTrendExportText::twaHeading()
+void TestAlarmExport::twaHeading()
 {
     QFETCH(QVariant, ah1);
     QFETCH(QString, heading);
     clsAlarm record;
     makeExampleTrend(record, {kFirstSample});
     record.setGasBaseInfo(LogBaseInfo::AH1, ah1);
-    QCOMPARE(lines(BuildTrendExportText(record, QStringLiteral(","), false))[9].section(QLatin1Char(','), 5), heading);
+    QCOMPARE(lines(exportText(record, QStringLiteral(","), false))[9].section(QLatin1Char(','), 5), heading);
 }
 
 // Channel 3's cell of the only sample (CO, 0 to 150 ppm) in both layouts.
-void TestTrendExportText::sampleCells_data()
+void TestAlarmExport::sampleCells_data()
 {
     QTest::addColumn<float>("reading");
     QTest::addColumn<QString>("plain");
@@ -226,7 +235,7 @@ void TestTrendExportText::sampleCells_data()
     QTest::newRow("mark 56797") << 56797.0f << "***** " << "*****| ";
 }
 
-void TestTrendExportText::sampleCells()
+void TestAlarmExport::sampleCells()
 {
     QFETCH(float, reading);
     QFETCH(QString, plain);
@@ -235,23 +244,23 @@ void TestTrendExportText::sampleCells()
     QList<float> sample = kFirstSample;
     sample[3] = reading;
     makeExampleTrend(record, {sample});
-    QCOMPARE(lines(BuildTrendExportText(record, QStringLiteral("|"), false)).last().section(QLatin1Char('|'), 5, 5),
+    QCOMPARE(lines(exportText(record, QStringLiteral("|"), false)).last().section(QLatin1Char('|'), 5, 5),
              plain);
-    QCOMPARE(lines(BuildTrendExportText(record, QStringLiteral("|"), true)).last().section(QLatin1Char('|'), 8, 9),
+    QCOMPARE(lines(exportText(record, QStringLiteral("|"), true)).last().section(QLatin1Char('|'), 8, 9),
              unitFields);
 }
 
 // A field that holds the separator or a quote is quoted; one without them is not.
-void TestTrendExportText::separatorInAFieldIsQuoted()
+void TestAlarmExport::separatorInAFieldIsQuoted()
 {
     clsAlarm record;
     makeExampleTrend(record, {kFirstSample});
     record.setGasBaseInfo(LogBaseInfo::StationID, QStringLiteral("Pit 3, \"east\""));
-    QCOMPARE(lines(BuildTrendExportText(record, QStringLiteral(","), false))[5],
+    QCOMPARE(lines(exportText(record, QStringLiteral(","), false))[5],
              QStringLiteral("Station ID,\"Pit 3, \"\"east\"\"\""));
     record.setGasBaseInfo(LogBaseInfo::UserID, QStringLiteral("Pit 3, east"));
-    QCOMPARE(lines(BuildTrendExportText(record, QStringLiteral("\t"), false))[6], QStringLiteral("User ID\tPit 3, east"));
+    QCOMPARE(lines(exportText(record, QStringLiteral("\t"), false))[6], QStringLiteral("User ID\tPit 3, east"));
 }
 
-QTEST_MAIN(TestTrendExportText)
-#include "tst_trendexporttext.moc"
+QTEST_MAIN(TestAlarmExport)
+#include "tst_alarmexport.moc"
