@@ -1,5 +1,6 @@
 #include "pages/BrowsePage.h"
 
+#include "graph/IrRangeFrame.h"
 #include "pages/GraphPlaceholder.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
@@ -76,17 +77,10 @@ void BrowsePage::buildGraphRow()
 
 void BrowsePage::buildIrFrame()
 {
-    fraIr = make<QGroupBox>(this, QStringLiteral("fraIr"), 6500, 4839, 2775, 585);
-    fraIr->setTitle(QStringLiteral("IR Range Select"));
-    optIr[0] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 0, 120, 240, 855, 255);
-    optIr[0]->setText(QStringLiteral("%LEL"));
-    optIr[0]->setChecked(true);
-    optIr[1] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 1, 1080, 240, 735, 225);
-    optIr[1]->setText(QStringLiteral("vol%"));
-    for (int k = 0; k < 6; ++k) {
-        lblIrCh[k] = make<QLabel>(fraIr, QStringLiteral("lblIrCh"), k, 1920 + 120 * k, 240, 135, 255);
-        lblIrCh[k]->setFrameShape(QFrame::Box);
-    }
+    const IrRangeFrame ir = MakeIrRangeFrame(this, 6500, 4839);
+    fraIr = ir.frame;
+    optIr = ir.options;
+    lblIrCh = ir.marks;
 }
 
 void BrowsePage::buildPointerPictures()

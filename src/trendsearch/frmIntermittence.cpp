@@ -5,6 +5,7 @@
 #include "core/PartNumber.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
+#include "graph/IrRangeFrame.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
 #include "instrument/InstrumentDefaults.h"
@@ -105,17 +106,10 @@ void frmIntermittence::buildGraphRow()
 
 void frmIntermittence::buildIrFrame()
 {
-    fraIr = make<QGroupBox>(fraMenu, QStringLiteral("fraIr"), 6500, 6100, 2775, 585);
-    fraIr->setTitle(QStringLiteral("IR Range Select"));
-    optIr[0] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 0, 120, 240, 855, 255);
-    optIr[0]->setText(QStringLiteral("%LEL"));
-    optIr[0]->setChecked(true);
-    optIr[1] = make<QRadioButton>(fraIr, QStringLiteral("optIr"), 1, 1080, 240, 735, 225);
-    optIr[1]->setText(QStringLiteral("vol%"));
-    for (int k = 0; k < int(lblIrCh.size()); ++k) {
-        lblIrCh[k] = make<QLabel>(fraIr, QStringLiteral("lblIrCh"), k, 1920 + 120 * k, 240, 135, 255);
-        lblIrCh[k]->setFrameShape(QFrame::Box);
-    }
+    const IrRangeFrame ir = MakeIrRangeFrame(fraMenu, 6500, 6100);
+    fraIr = ir.frame;
+    optIr = ir.options;
+    lblIrCh = ir.marks;
 }
 
 // The handlers answer the user's clicks only: selecting an option or ticking a box from code

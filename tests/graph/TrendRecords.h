@@ -39,6 +39,18 @@ inline QList<Channel> plainChannels()
     return channels;
 }
 
+// A channel of one unit, also as its low-range unit, and no second range.
+inline Channel singleUnitChannel(const QString &name, float full, qint16 point, const QString &unit)
+{
+    Channel channel;
+    channel.name = name;
+    channel.full = full;
+    channel.point = point;
+    channel.unit = unit;
+    channel.unitLow = unit;
+    return channel;
+}
+
 // Methane in vol% (0 to 5.00) with a second range in %LEL (0 to 100), stored in %LEL: `factor`
 // turns a stored value into vol%, on the resolution 0.1 vol%.
 inline Channel dualUnitChannel(float factor = 20)

@@ -13,6 +13,8 @@
 
 namespace {
 
+using trendrecords::singleUnitChannel;
+
 const QDateTime kAlarmMoment(QDate(2023, 5, 14), QTime(9, 31, 7));
 
 struct Levels
@@ -29,25 +31,16 @@ void setLevels(clsAlarm &record, qint16 channel, const Levels &levels)
     record.setGasListInfo(channel, GasChannelInfo::Twa, levels.twa);
 }
 
-trendrecords::Channel channel(const QString &name, float full, qint16 point, const QString &unit)
-{
-    trendrecords::Channel made;
-    made.name = name;
-    made.full = full;
-    made.point = point;
-    made.unit = unit;
-    made.unitLow = unit;
-    return made;
-}
-
 // Methane in %LEL, oxygen, H2S and CO, channel 4 without a name; samples 10 s apart from
 // 09:25:07, the alarm at 09:31:07.
 void makeExampleTrend(clsAlarm &record, const QList<QList<float>> &samples)
 {
     constexpr float none = trendrecords::kNoData;
-    trendrecords::setChannels(record, {channel("CH4", 100, 0, "%LEL"), channel("OXY", 25, 1, "vol%"),
-                                       channel("H2S", 30, 1, "ppm"), channel("CO", 150, 0, "ppm"),
-                                       channel("", none, 0, "")});
+    trendrecords::setChannels(record, {singleUnitChannel("CH4", 100, 0, "%LEL"),
+                                       singleUnitChannel("OXY", 25, 1, "vol%"),
+                                       singleUnitChannel("H2S", 30, 1, "ppm"),
+                                       singleUnitChannel("CO", 150, 0, "ppm"),
+                                       singleUnitChannel("", none, 0, "")});
     setLevels(record, 0, {10, 50, 50, none, none});
     setLevels(record, 1, {19.5f, 18, 23.5f, none, none});
     setLevels(record, 2, {5, 10, 10, 1, 1});

@@ -14,28 +14,20 @@
 
 namespace {
 
-trendrecords::Channel channel(const QString &name, float full, qint16 point, const QString &unit)
-{
-    trendrecords::Channel made;
-    made.name = name;
-    made.full = full;
-    made.point = point;
-    made.unit = unit;
-    made.unitLow = unit;
-    return made;
-}
+using trendrecords::singleUnitChannel;
 
 // Channels 0-2 named and enabled, channel 3 without a name and not enabled; channel 1's Warning
 // held in its low range (0 to 3.0 ppm, one decimal).
 void makeSummaryTrend(clsAlarm &record)
 {
-    trendrecords::Channel h2s = channel("H2S", 30, 1, "ppm");
+    trendrecords::Channel h2s = singleUnitChannel("H2S", 30, 1, "ppm");
     h2s.fullLow = 3;
     h2s.pointLow = 1;
-    trendrecords::Channel unnamed = channel("", 100, 0, "ppm");
+    trendrecords::Channel unnamed = singleUnitChannel("", 100, 0, "ppm");
     unnamed.enable = false;
-    trendrecords::setChannels(record, {channel("CH4", 100, 0, "%LEL"), h2s, channel("CO", 150, 0, "ppm"), unnamed,
-                                       channel("T", 100, 0, "C")});
+    trendrecords::setChannels(record, {singleUnitChannel("CH4", 100, 0, "%LEL"), h2s,
+                                       singleUnitChannel("CO", 150, 0, "ppm"), unnamed,
+                                       singleUnitChannel("T", 100, 0, "C")});
     const QList<QList<float>> levels{{10, 50, 50, 25, 10}, {0.5f, 10, 15, 5, 1}, {25, 50, 50, 200, 25},
                                      {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}};
     const std::array<qint32, 5> fields{GasChannelInfo::Warning, GasChannelInfo::Alarm, GasChannelInfo::Third,
