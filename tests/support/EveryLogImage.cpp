@@ -38,7 +38,9 @@ DumpImageBuilder build()
         .samples(0, 40, 1)
         .samples(1, 208, 1)
         .trailer({channelStatistics(0x60), channelStatistics(0x61)}, kStart.addSecs(610));
-    builder.alarmTrend(DumpImageBuilder::alarmSegment(0), twoGasHeader(kStart.addSecs(3600)),
+    // The alarm trend was recorded around the interval trend's ALARM event: its moment lies within
+    // the default trend search window of that event.
+    builder.alarmTrend(DumpImageBuilder::alarmSegment(0), twoGasHeader(kStart.addSecs(20)),
                        AlarmTrendSample{.presence = 0x03, .values = {10, 209, 0xFFFF, 0xFFFF, 250}});
 
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(kStart.addSecs(7200), 0));
@@ -88,7 +90,7 @@ QList<int> expectedLogTypes()
 
 QStringList expectedTrendFiles()
 {
-    return {QStringLiteral("24/03/al14100507_A1234_T2_L1.Dat"), QStringLiteral("24/03/iv14090507_A1234_T1_L1.Dat"),
+    return {QStringLiteral("24/03/al14090527_A1234_T2_L1.Dat"), QStringLiteral("24/03/iv14090507_A1234_T1_L1.Dat"),
             QStringLiteral("24/03/iv14091507_A1234_T9_L2.Dat")};
 }
 
