@@ -67,14 +67,16 @@ bool covers(const ColumnRun &run, int y)
 // pixels. The strokes between columns join a run's last point to the next run's first; with a
 // thin solid pen, one between neighbouring columns whose ends both columns' strokes already
 // span is left out, since its pixels lie in those two columns between its ends. Empty for a
-// single point.
+// single point drawn with another pen.
 QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
 {
     const std::vector<ColumnRun> runs = columnRuns(points);
     QList<QLine> strokes;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const ColumnRun &run = runs[r];
-        if (run.lowest != run.highest)
+        // With a thin pen a join between neighbouring columns may be left out below, so even a
+        // run of one pixel keeps its stroke.
+        if (run.lowest != run.highest || thinSolidPen)
             strokes << QLine(run.x, run.lowest, run.x, run.highest);
         if (r + 1 == runs.size())
             continue;

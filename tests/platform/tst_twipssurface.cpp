@@ -281,6 +281,14 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
     QTest::newRow("one run per column") << QList<QPointF>{{5, 5}, {60, 90}, {120, 10}, {190, 50}};
     QTest::newRow("level and back") << QList<QPointF>{{50, 20}, {50, 20}, {80, 20}, {80, 70}, {80, 30}};
     QTest::newRow("single point") << QList<QPointF>{{70, 70}};
+    QList<QPointF> level;
+    for (int i = 0; i < 400; ++i)
+        level << QPointF(20 + i * 0.6, 40);
+    QTest::newRow("level line, points in every column") << level;
+    QList<QPointF> steps;
+    for (int i = 0; i < 300; ++i)
+        steps << QPointF(20 + i * 0.5, 40 + (i / 60) % 2);
+    QTest::newRow("level steps, points in every column") << steps;
     QList<QPointF> dense;
     for (int i = 0; i < 1000; ++i)
         dense << QPointF(i * 0.19, 50 + 45 * std::sin(i * 0.7));
