@@ -102,7 +102,7 @@ LongTrendFigures measureLongTrend(bool noise)
     graph.setBorderStyle(0);
     graph.resize(1600, 800);
     trendgraph::FillOptions options;
-    options.channelRanges = true;
+    options.lowRangeDecimals = true;
     options.compareSpareValue = true;
     const double fill = medianMilliseconds(11, [&] { trendgraph::FillIntervalTrend(graph, trend, options); });
     const double repaint = medianMilliseconds(21, [&] { graph.Refresh(); });

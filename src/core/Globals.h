@@ -92,4 +92,8 @@ inline qint32 LinkedSeqNo = 0;
 inline qint32 LinkedTypes = 0;
 inline QDateTime LinkedBaseDate;
 
+// Written by the data view before it offers the calibration report of a calibration entry, read by
+// the report: the entry's Before row (the middle of its three rows) in the data view's table.
+inline qint32 CertificateRow = 0;
+
 } // namespace Globals

@@ -99,12 +99,11 @@ void addSeries(uclTzkGraph &graph, const Scales &scales, const FillOptions &opti
     for (int c = 0; c < kSeries; ++c) {
         const ChannelScale &scale = scales[std::size_t(c)];
         const quint32 color = Globals::GraphColor[std::size_t(c)];
-        const ChannelScale::Kind kind = options.channelRanges ? scale.kind : ChannelScale::Kind::Plain;
-        if (kind == ChannelScale::Kind::DualUnit) {
+        if (scale.kind == ChannelScale::Kind::DualUnit) {
             const bool lel = options.unitIR == kUnitLel;
             graph.AddSample(scale.name, color, lel ? scale.unitLow : scale.unit,
                             DecimalFormat(lel ? scale.pointLow : scale.point), lel ? scale.fullLow : scale.full);
-        } else if (kind == ChannelScale::Kind::LowRange) {
+        } else if (scale.kind == ChannelScale::Kind::LowRange && options.lowRangeDecimals) {
             graph.AddSample(scale.name, color, scale.unit, DecimalFormat(scale.point), scale.full,
                             DecimalFormat(scale.pointLow), scale.fullLow);
         } else {
@@ -245,12 +244,12 @@ ChannelScale channelScale(const GasChannelRecord &record, qint16 channel)
 
 float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded)
 {
-    if (!recorded || isCode(reading) || (options.channelRanges && scale.kind == ChannelScale::Kind::Unconvertible))
+    if (!recorded || isCode(reading) || scale.kind == ChannelScale::Kind::Unconvertible)
         return graphdata::kMissing;
     double value = reading;
     float fullScale = scale.full;
     qint16 decimals = scale.point;
-    if (options.channelRanges && scale.kind == ChannelScale::Kind::DualUnit) {
+    if (scale.kind == ChannelScale::Kind::DualUnit) {
         if (options.unitIR == kUnitLel) {
             fullScale = scale.fullLow;
             decimals = scale.pointLow;
@@ -259,7 +258,7 @@ float PointValue(float reading, const ChannelScale &scale, const FillOptions &op
             if (scale.desit > 0)
                 value = scale.desit * std::nearbyint(value / scale.desit);
         }
-    } else if (options.channelRanges && reading < scale.fullLow) {
+    } else if (options.lowRangeDecimals && reading < scale.fullLow) {
         decimals = scale.pointLow;
     }
     if (value >= fullScale)
@@ -292,6 +291,12 @@ void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillO
     setTitles(graph, trend, kIntervalTrend, trend.DateTimes(0), trend.DateTimes(samples - 1));
     writePoints(graph, fitted(thinnedIntervalPoints(trend, samples, scales, options)));
     fillIntervalEvents(graph, trend, scales);
+    finish(graph, options);
+}
+
+void FillNoTrend(uclTzkGraph &graph, const FillOptions &options)
+{
+    start(graph, options);
     finish(graph, options);
 }
 

@@ -26,11 +26,12 @@ inline constexpr int kSeries = 5;
 
 struct FillOptions
 {
-    // Dual-unit channels in the range of `unitIR` and low-range channels with their low-range
-    // decimals (print and linked-trend viewer); without, every channel in its own range with its
-    // own decimals (data view).
-    bool channelRanges = false;
+    // The range in which dual-unit channels are drawn: %LEL, their values as stored with the
+    // second range's unit, decimals and full scale; vol%, their values converted, with their own.
     qint16 unitIR = kUnitLel;
+    // Low-range channels with their low-range decimals below the low-range full scale (print and
+    // linked-trend viewer); without, with their own decimals throughout (data view).
+    bool lowRangeDecimals = false;
     // Thinning compares the record's spare sixth value as well (print).
     bool compareSpareValue = false;
     std::array<bool, kSeries> seriesVisible{true, true, true, true, true};
@@ -49,7 +50,7 @@ struct ChannelScale
         DualUnit, // a second range in another unit: stored in it, drawn in it or converted
         LowRange, // a second range in the same unit with its own decimals below its full scale
         // A second range in another unit without a Factor above 0 to convert it: drawn as a
-        // plain channel without points where the ranges count (a blanked channel has Factor 0).
+        // plain channel without points (a blanked channel has Factor 0).
         Unconvertible,
     };
     Kind kind = Kind::Plain;
@@ -68,8 +69,8 @@ ChannelScale channelScale(const GasChannelRecord &record, qint16 channel);
 
 // The graph's value of a reading: at full scale when at or above it, else rounded to the decimals
 // its text shows; the graph's missing value, whatever the full scale, for no data, a status code,
-// the blank marks 56797, 65287 and 65535, a channel not recorded (`recorded` false) and, where the
-// ranges count, an Unconvertible channel.
+// the blank marks 56797, 65287 and 65535, a channel not recorded (`recorded` false) and an
+// Unconvertible channel.
 float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded);
 
 // The IR range in which an alarm trend first shows its dual-unit channels: vol% when an enabled
@@ -78,6 +79,8 @@ float PointValue(float reading, const ChannelScale &scale, const FillOptions &op
 qint16 AlarmTrendUnitIR(const clsAlarm &trend);
 
 void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillOptions &options);
+// The graph of a log without a trend: empty, with the view settings of a filled one.
+void FillNoTrend(uclTzkGraph &graph, const FillOptions &options);
 void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions &options);
 
 } // namespace trendgraph

@@ -1,7 +1,9 @@
 #include "pages/BrowsePage.h"
 
 #include "graph/IrRangeFrame.h"
-#include "pages/GraphPlaceholder.h"
+#include "graph/uclTzkGraph.h"
+#include "pages/GridMouse.h"
+#include "pages/LogIcons.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
 
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,6 +24,7 @@ BrowsePage::BrowsePage(QWidget *parent) : MenuPage(3, QStringLiteral("Log Browse
     buildGraphRow();
     buildIrFrame();
     buildPointerPictures();
+    buildCertificateMenu();
 }
 
 void BrowsePage::buildTopRow()
@@ -55,7 +59,8 @@ void BrowsePage::buildViews()
     vfgSummary = make<FlexGrid>(this, QStringLiteral("vfgSummary"), 120, 612, 3372, 1692);
     vfgSummary->hide();
     vfgBrowse = make<FlexGrid>(this, QStringLiteral("vfgBrowse"), 120, 612, 3372, 2052);
-    tzkGraph = make<GraphPlaceholder>(this, QStringLiteral("tzkGraph"), 120, 612, 2775, 3735);
+    vfgBrowseMouse = new GridMouse(*vfgBrowse);
+    tzkGraph = make<uclTzkGraph>(this, QStringLiteral("tzkGraph"), 120, 612, 2775, 3735);
 }
 
 void BrowsePage::buildGraphRow()
@@ -89,6 +94,15 @@ void BrowsePage::buildPointerPictures()
     const char *names[] = {"AlarmG", "IntervalG", "Alarm0", "Interval0"};
     for (int k = 0; k < 4; ++k) {
         *pictures[k] = make<QLabel>(this, QString::fromLatin1(names[k]), 0, 0, 480, 480);
+        (*pictures[k])->setPixmap(logicons::Image(QString::fromLatin1(names[k])).pixmap(32, 32));
         (*pictures[k])->hide();
     }
+}
+
+void BrowsePage::buildCertificateMenu()
+{
+    mnuCertificate = new QMenu(this);
+    mnuCertificate->setObjectName(QStringLiteral("mnuCertificate"));
+    btnCertificate = mnuCertificate->addAction(QStringLiteral("Report"));
+    btnCertificate->setObjectName(QStringLiteral("btnCertificate"));
 }

@@ -5,7 +5,10 @@
 #include <array>
 
 class FlexGrid;
-class GraphPlaceholder;
+class GridMouse;
+class QAction;
+class QMenu;
+class uclTzkGraph;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -28,7 +31,8 @@ public:
     std::array<QPushButton *, 5> cmdBrowse{};
     FlexGrid *vfgSummary = nullptr;
     FlexGrid *vfgBrowse = nullptr;
-    GraphPlaceholder *tzkGraph = nullptr;
+    GridMouse *vfgBrowseMouse = nullptr; // the table's button-down and mouse-move events
+    uclTzkGraph *tzkGraph = nullptr;
     // Gas channels 1 to 6, event marks, cursor.
     std::array<QCheckBox *, 8> chkBrowse{};
     QLabel *lblTitle1 = nullptr; // lblTitle(1), the zoom box's label
@@ -37,11 +41,15 @@ public:
     QGroupBox *fraIr = nullptr;
     std::array<QRadioButton *, 2> optIr{};
     std::array<QLabel *, 6> lblIrCh{};
-    // Hidden pictures kept for the graph's mouse pointers.
+    // Hidden pictures: the mouse pointers over an event that can be clicked (AlarmG in the table,
+    // Alarm0 in the graph), and the window icons of the linked-trend viewer.
     QLabel *AlarmG = nullptr;
     QLabel *IntervalG = nullptr;
     QLabel *Alarm0 = nullptr;
     QLabel *Interval0 = nullptr;
+    // The pop-up menu of a calibration entry in the table, with its entry "Report".
+    QMenu *mnuCertificate = nullptr;
+    QAction *btnCertificate = nullptr;
 
 private:
     void buildTopRow();
@@ -49,4 +57,5 @@ private:
     void buildGraphRow();
     void buildIrFrame();
     void buildPointerPictures();
+    void buildCertificateMenu();
 };

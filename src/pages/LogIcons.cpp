@@ -58,6 +58,17 @@ Drawing trend(const QColor &colour)
     });
 }
 
+// The rows and columns of a table in the colour of its kind of trend.
+Drawing table(const QColor &colour)
+{
+    return sheet([colour](QPainter &p) {
+        p.setPen(QPen(colour, 0.9));
+        for (const qreal y : {4.5, 7.5, 10.5})
+            p.drawLine(QPointF(4, y), QPointF(12, y));
+        p.drawLine(QPointF(7, 3.5), QPointF(7, 13));
+    });
+}
+
 Drawing pen(const QColor &colour, qreal width, const std::function<void(QPainter &)> &shape)
 {
     return sheet([colour, width, shape](QPainter &p) {
@@ -93,6 +104,8 @@ const QHash<QString, Drawing> &drawings()
         {QStringLiteral("Interval1"), trend(QColor(0, 140, 120))},
         {QStringLiteral("Interval2"), trend(QColor(120, 120, 120))},
         {QStringLiteral("Alarm0"), trend(QColor(210, 20, 20))},
+        {QStringLiteral("IntervalG"), table(QColor(20, 80, 200))},
+        {QStringLiteral("AlarmG"), table(QColor(210, 20, 20))},
         {QStringLiteral("Barhole"),
          filled(QColor(130, 80, 30), [](QPainter &p) { p.drawEllipse(QPointF(8, 8), 3.5, 2.5); })},
         {QStringLiteral("BumpTest"),

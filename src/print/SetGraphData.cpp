@@ -21,7 +21,7 @@ void SetGraphData(uclTzkGraph &tzkPrint, GraphPrintData &job, bool keep)
     if (!keep)
         job.UnitIR = trendgraph::kUnitLel;
     trendgraph::FillOptions options;
-    options.channelRanges = true;
+    options.lowRangeDecimals = true;
     options.unitIR = job.UnitIR;
     options.compareSpareValue = true;
     options.eventMarksVisible = false;

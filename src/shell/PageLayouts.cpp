@@ -3,9 +3,9 @@
 // that moment, so the order of the statements is the order of placement.
 
 #include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
 #include "pages/DownloadPage.h"
-#include "pages/GraphPlaceholder.h"
 #include "pages/HistoryPage.h"
 #include "pages/InstrumentsPage.h"
 #include "pages/LogPage.h"

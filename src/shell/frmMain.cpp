@@ -3,10 +3,12 @@
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
+#include "pages/BrowsePage.h"
 #include "pages/DisplayButtons.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
@@ -90,6 +92,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     connectOptionPage();
     connectLogPage();
     connectHistoryPages();
+    connectDataView();
     setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
 }
 
@@ -302,6 +305,10 @@ void frmMain::storeWindowSettings()
     kept.Height = float(twips::fromPixelsY(frameGeometry().height()));
     for (std::size_t k = 0; k < kept.DataSelect.size(); ++k)
         kept.DataSelect[k] = pages.log->chkLog[k]->isChecked();
+    const uclTzkGraph &graph = *pages.browse->tzkGraph;
+    kept.ScaleColor = graph.ScaleColor();
+    kept.BackColor = graph.BackColor();
+    kept.CursorColor = graph.CursorColor();
 }
 
 void frmMain::applyWindowSettings()
@@ -316,6 +323,10 @@ void frmMain::applyWindowSettings()
         box->setChecked(kept.DataSelect[k]);
         LogTreeDirty = true;
     }
+    uclTzkGraph &graph = *pages.browse->tzkGraph;
+    graph.setScaleColor(kept.ScaleColor);
+    graph.setBackColor(kept.BackColor);
+    graph.setCursorColor(kept.CursorColor);
     setOuterSizeTwips(kept.Width, kept.Height);
     static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized,
                                                            Qt::WindowMaximized};

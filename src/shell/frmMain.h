@@ -8,11 +8,13 @@
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -135,8 +137,6 @@ public:
     // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
     // (a database that cannot be read, a missing trend file) follows the fill.
     void FillLogDetail(const QString &key, const QString &model);
-    // Opens the browsed log on the data view page.
-    void cmdDetail_Click() {}
 
     // ---------------------------------------------------------------- data view tables
     // (frmMainBrowseTable.cpp)
@@ -147,6 +147,41 @@ public:
     // and for an alarm trend.
     void FillIntervalSummary(const clsInterval &record);
     void FillAlarmSummary(const clsAlarm &record);
+
+    // ---------------------------------------------------------------- data view: opening, options
+    // and commands (frmMainDataView.cpp, frmMainDataViewCommands.cpp), event search and linked-trend
+    // hand-over (frmMainEventSearch.cpp)
+    // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
+    // data view page; with nothing selected it says so and stays.
+    void cmdDetail_Click();
+    // Sets the data view page up for the browsed log (pages/DataViewOpening.h).
+    void OpenDataView();
+    // Fills the data view's graph with the browsed trend (pages/DataViewGraph.h).
+    void DrawTrendGraph(bool keepChoices);
+    // 0 print, 2 save, 3 summary on or off, 4 back to the Log In/Out page.
+    void cmdBrowse_Click(int index);
+    void optBrowse_Click();
+    // 0 to 5 a series, 6 the event marks, 7 the cursor.
+    void chkBrowse_Click(int index);
+    void chkEvent_Click();
+    void chkOutline_Click();
+    void cmbBrowse_Click();
+    void optIr_Click(int index);
+    void chkRawData_Click();
+    void tzkGraph_MouseDown(qint16 &button, qint16 &shift, double &x, double &y);
+    void tzkGraph_MouseMove(qint16 &button, qint16 &shift, double &x, double &y);
+    void vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition);
+    void vfgBrowse_MouseMove(int row, int col);
+    // The alarm trend recorded around an event (pages/EventSearch.h); -1 when there is none.
+    qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model);
+    // "Report" of the calibration table's pop-up menu.
+    void btnCertificate_Click();
+
+    qint16 UnitIR = -173;         // the data view's IR range: -173 %LEL, -175 vol%
+    // The data view's Table and Graph filled since the browsed log was opened: the first choice of
+    // a view after an opening fills it.
+    std::array<bool, 2> ViewFilled{};
+    QString LastSavePath;         // the file last saved from the data view; empty before any
 
     // ---------------------------------------------------------------- log tree, list and
     // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
@@ -376,6 +411,21 @@ private:
     void applyItemBoxes();
 
     OptionSettings *m_optionSettings = nullptr;
+
+    // Data view (frmMainDataView.cpp, frmMainDataViewCommands.cpp, frmMainEventSearch.cpp).
+    void connectDataView();
+    // The gas channels 0 to 3 of the connected instrument that are enabled: the first state of the
+    // data view's gas boxes.
+    std::array<bool, 4> gasBoxesOfInstrument();
+    // The browsed log's report: its table, or its graph while the graph is on view.
+    void printBrowsed();
+    // The browsed log as text, or the graph as a picture, into a file the user chooses.
+    void saveBrowsed();
+    // Shows the graph again and gives it the focus, when it is on view.
+    void refreshShownGraph();
+    // Searches the alarm trend around a picked event and hands it to the linked-trend viewer, or says
+    // that there is none; `setPointer` shows the hourglass (11) meanwhile and the default (0) after.
+    void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
     // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp).
     void connectLogPage();

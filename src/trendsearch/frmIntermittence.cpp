@@ -267,7 +267,7 @@ void frmIntermittence::DrawTrendGraph(bool keep)
     }
 
     trendgraph::FillOptions options;
-    options.channelRanges = true;
+    options.lowRangeDecimals = true;
     options.unitIR = m_unitIR;
     for (int c = 0; c < kGasBoxes; ++c)
         options.seriesVisible[std::size_t(c)] = ticked(chkBrowse[c]);

@@ -20,7 +20,7 @@ constexpr float kGap = -0.01f;
 FillOptions printOptions(qint16 unitIR = trendgraph::kUnitLel)
 {
     FillOptions options;
-    options.channelRanges = true;
+    options.lowRangeDecimals = true;
     options.unitIR = unitIR;
     options.compareSpareValue = true;
     options.cursorVisible = false;
@@ -115,7 +115,7 @@ void TestTrendGraphFill::pointValue_data()
     // 0 plain (full 50, 2 decimals), 1 dual-unit, 2 low-range, 3 dual-unit with Factor 0, 4 plain
     // with the full scale of no data
     QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("ranges");
+    QTest::addColumn<bool>("lowRangeDecimals");
     QTest::addColumn<int>("unitIR");
     QTest::addColumn<float>("reading");
     QTest::addColumn<float>("value");
@@ -128,8 +128,8 @@ void TestTrendGraphFill::pointValue_data()
     QTest::newRow("just above no data") << 0 << false << -173 << -100.5f << -100.5f;
     QTest::newRow("blank mark 56797") << 0 << false << -173 << 56797.0f << kGap;
     QTest::newRow("blank mark 65535") << 0 << false << -173 << 65535.0f << kGap;
-    QTest::newRow("screen: dual-unit in its own range") << 1 << false << -175 << 50.0f << 5.0f;
-    QTest::newRow("screen: dual-unit reading, half to even") << 1 << false << -175 << 2.345f << 2.34f;
+    QTest::newRow("data view: dual-unit in %LEL as stored") << 1 << false << -173 << 50.4f << 50.0f;
+    QTest::newRow("data view: dual-unit never on the vol% scale as stored") << 1 << false << -175 << 50.0f << 2.5f;
     QTest::newRow("%LEL: as stored, low decimals") << 1 << true << -173 << 50.4f << 50.0f;
     QTest::newRow("%LEL: at its full scale") << 1 << true << -173 << 120.0f << 100.0f;
     QTest::newRow("vol%: converted on the resolution") << 1 << true << -175 << 50.0f << 2.5f;
@@ -141,7 +141,7 @@ void TestTrendGraphFill::pointValue_data()
     QTest::newRow("screen: low range in one format") << 2 << false << -173 << 9.876f << 9.9f;
     QTest::newRow("Factor 0: no points in %LEL") << 3 << true << -173 << 50.0f << kGap;
     QTest::newRow("Factor 0: no points in vol%") << 3 << true << -175 << 50.0f << kGap;
-    QTest::newRow("screen: Factor 0 in its own range") << 3 << false << -173 << 2.0f << 2.0f;
+    QTest::newRow("data view: Factor 0, no points either") << 3 << false << -173 << 2.0f << kGap;
     QTest::newRow("code at an unset full scale") << 4 << false << -173 << -101.0f << kGap;
     QTest::newRow("blank mark at an unset full scale") << 4 << false << -173 << 65287.0f << kGap;
     QTest::newRow("failure code at an unset full scale") << 4 << true << -173 << -130.0f << kGap;
@@ -150,7 +150,7 @@ void TestTrendGraphFill::pointValue_data()
 void TestTrendGraphFill::pointValue()
 {
     QFETCH(int, kind);
-    QFETCH(bool, ranges);
+    QFETCH(bool, lowRangeDecimals);
     QFETCH(int, unitIR);
     QFETCH(float, reading);
     QFETCH(float, value);
@@ -162,7 +162,7 @@ void TestTrendGraphFill::pointValue()
     const QList<Channel> channels{plain, dualUnitChannel(), lowRangeChannel(), dualUnitChannel(0), unsetFull};
     const Channel channel = channels[kind];
     FillOptions options;
-    options.channelRanges = ranges;
+    options.lowRangeDecimals = lowRangeDecimals;
     options.unitIR = qint16(unitIR);
     QCOMPARE(trendgraph::PointValue(reading, scaleOf(channel), options, true), value);
 }
@@ -240,18 +240,18 @@ void TestTrendGraphFill::seriesFollowTheChannels()
 
 void TestTrendGraphFill::seriesFormatsFollowTheRanges_data()
 {
-    QTest::addColumn<bool>("ranges");
+    QTest::addColumn<bool>("lowRangeDecimals");
     QTest::addColumn<int>("unitIR");
     QTest::addColumn<QString>("dualFormat");
     QTest::addColumn<QString>("lowReadout"); // the low-range channel's readout of 9.876
-    QTest::newRow("screen") << false << -173 << "#0.00" << "9.9";
+    QTest::newRow("data view") << false << -173 << "#0" << "9.9";
     QTest::newRow("print in %LEL") << true << -173 << "#0" << "9.88";
     QTest::newRow("print in vol%") << true << -175 << "#0.00" << "9.88";
 }
 
 void TestTrendGraphFill::seriesFormatsFollowTheRanges()
 {
-    QFETCH(bool, ranges);
+    QFETCH(bool, lowRangeDecimals);
     QFETCH(int, unitIR);
     QFETCH(QString, dualFormat);
     QFETCH(QString, lowReadout);
@@ -262,7 +262,7 @@ void TestTrendGraphFill::seriesFormatsFollowTheRanges()
     setChannels(trend, channels);
     setAlarmSamples(trend, {{10, 9.876f, 1, 1, 1}, {20, 9.876f, 1, 1, 1}});
     FillOptions options;
-    options.channelRanges = ranges;
+    options.lowRangeDecimals = lowRangeDecimals;
     options.unitIR = qint16(unitIR);
     auto graph = graphtest::makeGraph();
     trendgraph::FillAlarmTrend(*graph, trend, options);

@@ -130,6 +130,56 @@ inline void writeTrendFile(const QVariantMap &head, const QList<TrendSample> &sa
         qFatal("cannot write the trend file %s", qPrintable(path));
 }
 
+// The gases of channels 0 to 3: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO
+// 0-500 ppm and H2S 0-100.0 ppm.
+inline void setFourGases(QVariantMap &head)
+{
+    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
+    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
+    setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
+    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
+}
+
+// CH4 measured in vol% (0-5.00) with its %LEL range (0-100) as the second range, stored in %LEL:
+// a stored value divided by 20 (the stored Factor taken to the decimals of the two ranges) is vol%.
+inline void setDualUnitMethane(QVariantMap &head)
+{
+    setGas(head, 0, QStringLiteral("CH4"), 5, 2, QStringLiteral("vol%"));
+    setChannel(head, 0,
+               {{GasChannelInfo::Factor, 0.2},
+                {GasChannelInfo::Desit, 0.1},
+                {GasChannelInfo::Full_l, 100},
+                {GasChannelInfo::Point_l, 0},
+                {GasChannelInfo::Unit_l, QStringLiteral("%LEL")}});
+}
+
+// A trend log of `types`: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO 0-500 ppm,
+// H2S 0-100.0 ppm and the temperature channel 0-60 C.
+inline QVariantMap fiveGasHead(qint32 seqNo, qint32 types)
+{
+    QVariantMap head = logHead(seqNo, types);
+    head.insert(QStringLiteral("Last"), at(3600));
+    setFourGases(head);
+    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
+    return head;
+}
+
+// A sample of the five gases of fiveGasHead, `seconds` after kStart.
+inline TrendSample sample(qint64 seconds, float ch4 = 10)
+{
+    return {at(seconds), {ch4, 20.9f, 5, 0.5f, 25}};
+}
+
+// `count` samples 10 s apart from kStart, CH4 rising from 0 to 99 and again.
+inline QList<TrendSample> trendSamples(int count)
+{
+    QList<TrendSample> list;
+    for (int k = 0; k < count; ++k)
+        list << sample(10 * k, float(k % 100));
+    return list;
+}
+
 // An event row of an interval trend: the codes of channels 0 to 4 and the text stored with it.
 inline void insertIntervalEvent(qint32 seqNo, qint32 relNo, const QDateTime &date, const std::array<float, 5> &codes,
                                 const QString &common = QString())
@@ -178,6 +228,23 @@ inline void storeLongestIntervalTrend(qint32 seqNo, int events = kLongestTrendEv
     transaction.commit();
 }
 
+// Stores a trend log: its Log_Head row with its sample count, its trend file and, for an interval
+// trend, one event row per entry of `events` (the second after kStart and the channels' codes), all
+// carrying `common`. Returns its SeqNo.
+inline qint32 storeTrend(const QVariantMap &head, const QList<TrendSample> &samples,
+                         const QList<std::pair<qint64, std::array<float, 5>>> &events = {},
+                         const QString &common = QString())
+{
+    QVariantMap stored = head;
+    stored.insert(QStringLiteral("Dcount"), samples.size() + events.size());
+    insertRow(QStringLiteral("Log_Head"), stored);
+    writeTrendFile(stored, samples);
+    const qint32 seqNo = stored.value(QStringLiteral("SeqNo")).toInt();
+    for (qsizetype k = 0; k < events.size(); ++k)
+        insertIntervalEvent(qint32(k + 1), seqNo, at(events[k].first), events[k].second, common);
+    return seqNo;
+}
+
 // The texts of one row or one column of a grid.
 inline QStringList rowTexts(const FlexGrid &grid, int row)
 {
@@ -200,17 +267,6 @@ inline quint32 backColor(const FlexGrid &grid, int row, int col)
 {
     const QColor colour = grid.CellBackColor(row, col);
     return colour.isValid() ? wincolor::fromQColor(colour) : 0;
-}
-
-// The gases of channels 0 to 3: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO
-// 0-500 ppm and H2S 0-100.0 ppm.
-inline void setFourGases(QVariantMap &head)
-{
-    setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
-    setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
-    setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
-    setGas(head, 2, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
-    setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
 }
 
 // A snapshot log dated 10 minutes into a power-on span of an hour: the four gases and the

@@ -13,31 +13,6 @@ constexpr qint32 kAlarm = 2;
 constexpr float kNone = -101;
 using Codes = std::array<float, 5>;
 
-// A trend log of `types`: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO 0-500 ppm,
-// H2S 0-100.0 ppm and the temperature channel 0-60 C.
-QVariantMap trendHead(qint32 seqNo, qint32 types)
-{
-    QVariantMap head = logHead(seqNo, types);
-    head.insert(QStringLiteral("Last"), at(3600));
-    setFourGases(head);
-    setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
-    return head;
-}
-
-TrendSample sample(qint64 seconds, float ch4 = 10)
-{
-    return {at(seconds), {ch4, 20.9f, 5, 0.5f, 25}};
-}
-
-// `count` samples 10 s apart from kStart.
-QList<TrendSample> samples(int count)
-{
-    QList<TrendSample> list;
-    for (int k = 0; k < count; ++k)
-        list << sample(10 * k, float(k % 100));
-    return list;
-}
-
 const QStringList kSampleTexts{"10 %LEL", "20.9 vol%", "5 ppm", "0.5 ppm", "25 C"};
 
 } // namespace
@@ -71,21 +46,13 @@ private:
     void showInterval(const QVariantMap &head, const QList<TrendSample> &trend,
                       const QList<std::pair<qint64, Codes>> &events = {}, const QString &common = QString())
     {
-        QVariantMap stored = head;
-        stored.insert(QStringLiteral("Dcount"), trend.size() + events.size());
-        insertRow(QStringLiteral("Log_Head"), stored);
-        writeTrendFile(stored, trend);
-        const qint32 seqNo = stored.value(QStringLiteral("SeqNo")).toInt();
-        for (qsizetype k = 0; k < events.size(); ++k)
-            insertIntervalEvent(qint32(k + 1), seqNo, at(events[k].first), events[k].second, common);
+        const qint32 seqNo = storeTrend(head, trend, events, common);
         m_fixture->loadInterval(seqNo);
         QVERIFY(m_fixture->show(kInterval, seqNo));
     }
     void showAlarm(const QVariantMap &head, const QList<TrendSample> &trend)
     {
-        insertRow(QStringLiteral("Log_Head"), head);
-        writeTrendFile(head, trend);
-        const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
+        const qint32 seqNo = storeTrend(head, trend);
         m_fixture->loadAlarm(seqNo);
         QVERIFY(m_fixture->show(kAlarm, seqNo));
     }
@@ -97,7 +64,7 @@ private:
 
 void tst_TrendTables::intervalTable()
 {
-    showInterval(trendHead(1, kInterval), {sample(0), sample(10), sample(20)},
+    showInterval(fiveGasHead(1, kInterval), {sample(0), sample(10), sample(20)},
                  {{10, {kNone, -103, kNone, kNone, kNone}}, {15, {-104, kNone, kNone, kNone, kNone}}});
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().Rows(), 6);
@@ -130,7 +97,7 @@ void tst_TrendTables::intervalTable()
 void tst_TrendTables::eventOnly()
 {
     m_fixture->page.chkEvent->setChecked(true);
-    showInterval(trendHead(1, kInterval), samples(4),
+    showInterval(fiveGasHead(1, kInterval), trendSamples(4),
                  {{5, {-103, kNone, kNone, kNone, kNone}}, {25, {kNone, -104, kNone, kNone, kNone}}});
     QCOMPARE(table().Rows(), 3);
     QCOMPARE(columnTexts(table(), 0), (QStringList{"1", "2"}));
@@ -182,7 +149,7 @@ void tst_TrendTables::eventCells()
     QFETCH(QStringList, texts);
     QFETCH(Colours, colours);
     Globals::DebugView = debugView;
-    showInterval(trendHead(1, kInterval), {sample(0), sample(20)}, {{10, codes}});
+    showInterval(fiveGasHead(1, kInterval), {sample(0), sample(20)}, {{10, codes}});
     Globals::DebugView = false;
     QTEST(dataCount(), "dataCount");
     if (texts.isEmpty()) {
@@ -201,7 +168,7 @@ void tst_TrendTables::eventCells()
 
 void tst_TrendTables::stationChange()
 {
-    showInterval(trendHead(1, kInterval), {sample(0)}, {{10, {kNone, kNone, -182, kNone, kNone}}},
+    showInterval(fiveGasHead(1, kInterval), {sample(0)}, {{10, {kNone, kNone, -182, kNone, kNone}}},
                  QStringLiteral("  ST02  "));
     QCOMPARE(rowTexts(table(), 2).mid(2), (QStringList{"-----", "-----", "S ID Change:ST02", "-----", "-----"}));
 }
@@ -250,7 +217,7 @@ void tst_TrendTables::sampleCells()
     QFETCH(int, channel);
     QFETCH(Fields, fields);
     QFETCH(float, value);
-    QVariantMap head = trendHead(1, kInterval);
+    QVariantMap head = fiveGasHead(1, kInterval);
     for (const auto &[field, fieldValue] : fields)
         setChannel(head, channel, {{field, fieldValue}});
     TrendSample stored = sample(0);
@@ -281,7 +248,7 @@ void tst_TrendTables::boldPass()
     QFETCH(int, sampleCount);
     QFETCH(bool, condensed);
     Globals::CondensedView = condensed;
-    showInterval(trendHead(1, kInterval), samples(sampleCount), {{5, {-103, kNone, kNone, kNone, kNone}}});
+    showInterval(fiveGasHead(1, kInterval), trendSamples(sampleCount), {{5, {-103, kNone, kNone, kNone, kNone}}});
     QCOMPARE(table().Rows(), sampleCount + 2);
     QCOMPARE(table().TextMatrix(2, 2), QStringLiteral("WARNING"));
     QCOMPARE(backColor(table(), 2, 2), wincolor::rgb(255, 128, 0));
@@ -302,7 +269,7 @@ void tst_TrendTables::endsAfter2099_data()
 void tst_TrendTables::endsAfter2099()
 {
     QFETCH(QVariant, last);
-    QVariantMap head = trendHead(1, kInterval);
+    QVariantMap head = fiveGasHead(1, kInterval);
     head.insert(QStringLiteral("Last"), last);
     QList<TrendSample> trend{sample(0), sample(20)};
     trend << TrendSample{QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), {1, 2, 3, 4, 5}} << sample(30);
@@ -316,9 +283,9 @@ void tst_TrendTables::endsAfter2099()
 void tst_TrendTables::alarmTable()
 {
     m_fixture->page.show();
-    QList<TrendSample> trend = samples(720);
+    QList<TrendSample> trend = trendSamples(720);
     trend[360].values[0] = 55;
-    showAlarm(trendHead(1, kAlarm), trend);
+    showAlarm(fiveGasHead(1, kAlarm), trend);
     QCOMPARE(table().Rows(), 721);
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("Temperature"));
@@ -337,9 +304,9 @@ void tst_TrendTables::alarmTable()
 
 void tst_TrendTables::alarmTableEndsAfter2099()
 {
-    QList<TrendSample> trend = samples(720);
+    QList<TrendSample> trend = trendSamples(720);
     trend[500].date = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
-    QVariantMap head = trendHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, kAlarm);
     setChannel(head, 4, {{GasChannelInfo::Name, QString()}});
     showAlarm(head, trend);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("----(---)"));
@@ -353,7 +320,7 @@ void tst_TrendTables::alarmTableEndsAfter2099()
 void tst_TrendTables::shortAlarmTableStaysInView()
 {
     m_fixture->page.show();
-    showAlarm(trendHead(1, kAlarm), samples(10));
+    showAlarm(fiveGasHead(1, kAlarm), trendSamples(10));
     QCOMPARE(table().Rows(), 11);
     QVERIFY(table().TopRow() >= 1 && table().TopRow() <= 10);
     QCOMPARE(backColor(table(), 10, 1), 0u);

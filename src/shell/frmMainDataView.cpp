@@ -1,0 +1,205 @@
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
+#include "instrument/clsInstrument.h"
+#include "pages/BrowsePage.h"
+#include "pages/DataViewGraph.h"
+#include "pages/DataViewOpening.h"
+#include "pages/GridMouse.h"
+#include "pages/LogPage.h"
+#include "platform/FlexGrid.h"
+#include "platform/WaitCursor.h"
+#include "platform/dialogs.h"
+#include "records/LogFields.h"
+#include "records/TrendLog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kDataViewPage = 3;
+constexpr int kEventBox = 6;
+constexpr int kCursorBox = 7;
+constexpr int kGraphSeries = 5;
+
+bool isTrend(qint32 types)
+{
+    return types == trendlog::kIntervalType || types == trendlog::kAlarmType;
+}
+
+} // namespace
+
+void frmMain::connectDataView()
+{
+    BrowsePage &page = *pages.browse;
+    connect(pages.log->cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
+    connect(pages.log->chkRawData, &QCheckBox::clicked, this, [this] { chkRawData_Click(); });
+    for (int k = 0; k < int(page.cmdBrowse.size()); ++k)
+        connect(page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdBrowse_Click(k); });
+    for (QRadioButton *option : page.optBrowse)
+        connect(option, &QRadioButton::clicked, this, [this] { optBrowse_Click(); });
+    for (int k = 0; k < int(page.chkBrowse.size()); ++k)
+        connect(page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
+    connect(page.chkEvent, &QCheckBox::clicked, this, [this] { chkEvent_Click(); });
+    connect(page.chkOutline, &QCheckBox::clicked, this, [this] { chkOutline_Click(); });
+    connect(page.cmbBrowse, &QComboBox::activated, this, [this] { cmbBrowse_Click(); });
+    for (int k = 0; k < int(page.optIr.size()); ++k)
+        connect(page.optIr[std::size_t(k)], &QRadioButton::clicked, this, [this, k] { optIr_Click(k); });
+    connect(page.tzkGraph, &uclTzkGraph::MouseDown, this, &frmMain::tzkGraph_MouseDown, Qt::DirectConnection);
+    connect(page.tzkGraph, &uclTzkGraph::MouseMove, this, &frmMain::tzkGraph_MouseMove, Qt::DirectConnection);
+    connect(page.vfgBrowseMouse, &GridMouse::MouseDown, this, &frmMain::vfgBrowse_MouseDown);
+    connect(page.vfgBrowseMouse, &GridMouse::MouseMove, this, &frmMain::vfgBrowse_MouseMove);
+    connect(page.btnCertificate, &QAction::triggered, this, [this] { btnCertificate_Click(); });
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmMain::cmdDetail_Click()
+{
+    BrowsePage &page = *pages.browse;
+    if (BrowseDatas.Types == 0) {
+        dialogs::messageBox(modMain::LoadText(5301), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                            modMain::LoadText(5302), this);
+        return;
+    }
+    if (!page.optBrowse[0]->isChecked() && !page.optBrowse[1]->isChecked())
+        page.optBrowse[0]->setChecked(true);
+    Globals::CondensedView = !Globals::CompletelyView;
+    const dataview::Opening opening =
+        dataview::OpenDataView(page, BrowseDatas, gasBoxesOfInstrument(), UnitIR, this);
+    ViewFilled = {};
+    for (int k = 0; k < MainPages::count; ++k)
+        pages.fraMenu(k)->setVisible(false);
+    page.show();
+    Form_Resize();
+    if (opening == dataview::Opening::Opened && BrowseDatas.Types == trendlog::kAlarmType) {
+        FlexGrid &table = *page.vfgBrowse;
+        table.setTopRow(1);
+        const bool sampledAsInterval = BrowseDatas.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == 2;
+        table.setTopRow(dataview::AlarmTableTopRow(sampledAsInterval, table.BottomRow(), table.Rows()));
+    }
+}
+
+void frmMain::OpenDataView()
+{
+    dataview::OpenDataView(*pages.browse, BrowseDatas, gasBoxesOfInstrument(), UnitIR, this);
+    ViewFilled = {};
+}
+
+std::array<bool, 4> frmMain::gasBoxesOfInstrument()
+{
+    EnsureInstrument();
+    std::array<bool, 4> enabled{};
+    for (qint16 g = 0; g < qint16(enabled.size()); ++g)
+        enabled[std::size_t(g)] = ConnectedInstrument->GasEnabled(g) != 0;
+    return enabled;
+}
+
+void frmMain::DrawTrendGraph(bool keepChoices)
+{
+    ::DrawTrendGraph(*pages.browse, BrowseDatas, UnitIR, keepChoices);
+}
+
+// ---------------------------------------------------------------- options
+
+void frmMain::optBrowse_Click()
+{
+    const WaitCursor wait;
+    BrowsePage &page = *pages.browse;
+    uclTzkGraph &graph = *page.tzkGraph;
+    if (page.optBrowse[0]->isChecked()) {
+        if (!ViewFilled[0]) {
+            ShowBrowseTable();
+            ViewFilled[0] = true;
+        }
+    } else if (page.optBrowse[1]->isChecked() && isTrend(BrowseDatas.Types)) {
+        graph.show();
+        if (!ViewFilled[1]) {
+            DrawTrendGraph(false);
+            ViewFilled[1] = true;
+        } else {
+            const GasChannelRecord &record = BrowseDatas.Types == trendlog::kIntervalType
+                                                 ? static_cast<const GasChannelRecord &>(BrowseDatas.Interval())
+                                                 : BrowseDatas.Alarm();
+            for (int g = 0; g < kGraphSeries; ++g) {
+                const bool recorded = record.GasListInfo(qint16(g), GasChannelInfo::Enable).toBool();
+                page.chkBrowse[std::size_t(g)]->setChecked(recorded);
+                page.chkBrowse[std::size_t(g)]->setVisible(recorded);
+                graph.setSampleVisible(g, recorded);
+            }
+            page.chkBrowse[kEventBox]->show();
+            page.chkBrowse[kCursorBox]->show();
+            graph.Refresh();
+        }
+        graph.setFocus();
+    }
+    Form_Resize();
+}
+
+void frmMain::chkBrowse_Click(int index)
+{
+    BrowsePage &page = *pages.browse;
+    uclTzkGraph &graph = *page.tzkGraph;
+    const bool ticked = page.chkBrowse[std::size_t(index)]->isChecked();
+    if (index < kEventBox) {
+        // A box without a series of its own must not reach the common flag row.
+        if (index < graph.SampleDataCount()) {
+            graph.setSampleVisible(index, ticked);
+            graph.setEventVisible(index, ticked && page.chkBrowse[kEventBox]->isChecked());
+        }
+    } else if (index == kEventBox) {
+        for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
+            graph.setEventVisible(s, ticked);
+        graph.setEventVisible(1000, ticked);
+    } else if (index == kCursorBox) {
+        graph.setCursorVisible(ticked);
+    }
+    refreshShownGraph();
+}
+
+void frmMain::chkEvent_Click()
+{
+    BrowsePage &page = *pages.browse;
+    ShowBrowseTable();
+    page.chkOutline->setEnabled(!page.chkEvent->isChecked());
+}
+
+void frmMain::chkOutline_Click()
+{
+    Globals::CondensedView = pages.browse->chkOutline->isChecked();
+    OpenDataView();
+    Form_Resize();
+}
+
+void frmMain::cmbBrowse_Click()
+{
+    BrowsePage &page = *pages.browse;
+    page.tzkGraph->setZoom(qint16(page.cmbBrowse->currentText().toInt()));
+    refreshShownGraph();
+}
+
+void frmMain::optIr_Click(int index)
+{
+    UnitIR = index == 0 ? -173 : -175;
+    DrawTrendGraph(true);
+    refreshShownGraph();
+}
+
+void frmMain::chkRawData_Click()
+{
+    Globals::RawDataExport = pages.log->chkRawData->isChecked();
+}
+
+void frmMain::refreshShownGraph()
+{
+    uclTzkGraph &graph = *pages.browse->tzkGraph;
+    if (graph.isHidden())
+        return;
+    graph.Refresh();
+    graph.setFocus();
+}

@@ -1,0 +1,124 @@
+#include "shell/frmMain.h"
+
+#include "core/FileError.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
+#include "pages/BrowsePage.h"
+#include "pages/DataViewSave.h"
+#include "platform/FlexGrid.h"
+#include "platform/WaitCursor.h"
+#include "platform/dialogs.h"
+#include "print/frmPrint.h"
+#include "records/BrowseDatasType.h"
+#include "records/SnapshotRecordBase.h"
+#include "records/TrendLog.h"
+
+#include <QFileInfo>
+#include <QRadioButton>
+
+namespace {
+
+enum Command { kPrint = 0, kCopy = 1, kSave = 2, kSummary = 3, kReturn = 4 };
+
+enum TextId { kOverwrite = 5307, kOverwriteTitle = 5308, kExportFailed = 5337 };
+
+} // namespace
+
+void frmMain::cmdBrowse_Click(int index)
+{
+    BrowsePage &page = *pages.browse;
+    switch (index) {
+    case kPrint:
+        printBrowsed();
+        break;
+    case kCopy: // its button stays hidden
+        CopyExportText();
+        break;
+    case kSave:
+        saveBrowsed();
+        break;
+    case kSummary:
+        page.vfgSummary->setVisible(page.vfgSummary->isHidden());
+        Form_Resize();
+        break;
+    case kReturn:
+        cmdInst_Click(DataButton);
+        break;
+    default:
+        return;
+    }
+    refreshShownGraph();
+}
+
+void frmMain::saveBrowsed()
+{
+    using dataviewsave::Kind;
+    BrowsePage &page = *pages.browse;
+    const Kind kind = page.optBrowse[0]->isChecked() || BrowseDatas.Types == trendlog::kBarHoleType ? Kind::Text
+                                                                                                      : Kind::Picture;
+    const dialogs::FileChoice choice = dialogs::saveFileChoice(
+        this, QString(), dataviewsave::ProposedPath(LastSavePath, Globals::StartFolder, kind),
+        dataviewsave::FileTypes(BrowseDatas.Types, kind), 1);
+    if (choice.path.isEmpty())
+        return;
+    FilterIndex = choice.filterIndex;
+    if (QFileInfo::exists(choice.path)
+        && dialogs::messageBox(modMain::LoadText(kOverwrite), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(kOverwriteTitle), this)
+               != dialogs::Yes)
+        return;
+    bool saved = false;
+    if (kind == Kind::Text) {
+        saved = SaveExportFile(choice.path, choice.filterIndex);
+    } else if (const std::optional<QString> failure =
+                   dataviewsave::SavePicture(page.tzkGraph->Picture(), choice.path)) {
+        ShowFileError(modMain::LoadText(kExportFailed), choice.path, *failure, this);
+    } else {
+        saved = true;
+    }
+    if (saved)
+        LastSavePath = choice.path;
+}
+
+void frmMain::printBrowsed()
+{
+    const WaitCursor wait;
+    BrowsePage &page = *pages.browse;
+    PrintJob job;
+    job.DataType = BrowseDatas.Types;
+    job.PrintType = page.optBrowse[0]->isChecked() || BrowseDatas.Types == trendlog::kBarHoleType ? 0 : -1;
+    job.UnitIR = UnitIR;
+    job.SeqNo = BrowseDatas.SeqNo;
+    job.ModelName = BrowseDatas.ModelName();
+    switch (BrowseDatas.Types) {
+    case trendlog::kIntervalType:
+    case trendlog::kBarHoleType:
+        job.IntervalData = &BrowseDatas.Interval();
+        break;
+    case trendlog::kAlarmType:
+        job.AlarmData = &BrowseDatas.Alarm();
+        break;
+    case snapshotlog::kSnapType:
+        job.SnapData = &BrowseDatas.Snap();
+        break;
+    case snapshotlog::kBenzeneType:
+        job.SnapData = &BrowseDatas.Benzene();
+        break;
+    case snapshotlog::kLeakType:
+        job.LeakData = &BrowseDatas.Leak();
+        break;
+    case clsSettingEvent::kTypes:
+        job.SettingData = &BrowseDatas.Setting();
+        break;
+    case clsHistory::kCalibrationType:
+    case clsHistory::kBumpTestType:
+        job.HistData = &BrowseDatas.History();
+        break;
+    default: // the event logs and the sensor change history: the report reads the database
+        break;
+    }
+    job.frmObj.vfgBrowse = page.vfgBrowse;
+    // A failed job has shown its reason, a cancelled one stays silent.
+    GoPrinter(job, this);
+}

@@ -1,0 +1,161 @@
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "graph/uclTzkGraph.h"
+#include "pages/BrowsePage.h"
+#include "pages/EventSearch.h"
+#include "platform/FlexGrid.h"
+#include "platform/dialogs.h"
+#include "print/CalibrationReportEntry.h"
+#include "records/LogFields.h"
+#include "records/TrendLog.h"
+#include "trendsearch/LinkedTrend.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+enum TextId { kLanguage = 101, kTrendNotFound = 5162, kTrendSearch = 5163, kDataBaseError = 5370 };
+
+constexpr int kEventBox = 6;
+constexpr qint16 kDefaultPointer = 0;
+constexpr qint16 kHourglass = 11;
+constexpr qint16 kCustomPointer = 99;
+
+// The event of the graph under (x, y), twips of its picture: its flag and date.
+struct PointedEvent
+{
+    QString flag;
+    QDateTime date;
+};
+PointedEvent eventAt(const uclTzkGraph &graph, double x, double y)
+{
+    PointedEvent found;
+    graph.SearchEvent(graph.xData(x), qint32(std::nearbyint(y)), found.date, found.flag);
+    return found;
+}
+
+void setGridPointer(FlexGrid &grid, qint16 pointer, const QPixmap &icon = QPixmap())
+{
+    QWidget *area = grid.viewport();
+    if (pointer == kCustomPointer)
+        area->setCursor(QCursor(icon));
+    else if (pointer == kHourglass)
+        area->setCursor(Qt::WaitCursor);
+    else
+        area->unsetCursor();
+}
+
+} // namespace
+
+void frmMain::tzkGraph_MouseDown(qint16 &, qint16 &, double &x, double &y)
+{
+    BrowsePage &page = *pages.browse;
+    uclTzkGraph &graph = *page.tzkGraph;
+    if (!page.chkBrowse[kEventBox]->isChecked()) {
+        graph.setMousePointer(kDefaultPointer);
+        return;
+    }
+    const PointedEvent picked = eventAt(graph, x, y);
+    if (!eventsearch::StartsSearchInGraph(picked.flag))
+        return;
+    openLinkedTrend(picked.date, [&graph](qint16 pointer) { graph.setMousePointer(pointer); });
+}
+
+void frmMain::tzkGraph_MouseMove(qint16 &, qint16 &, double &x, double &y)
+{
+    BrowsePage &page = *pages.browse;
+    uclTzkGraph &graph = *page.tzkGraph;
+    if (page.chkBrowse[kEventBox]->isChecked() && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
+        graph.setMouseIcon(page.Alarm0->pixmap());
+        graph.setMousePointer(kCustomPointer);
+    } else {
+        graph.setMousePointer(kDefaultPointer);
+    }
+}
+
+void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition)
+{
+    BrowsePage &page = *pages.browse;
+    FlexGrid &grid = *page.vfgBrowse;
+    if (button == Qt::RightButton) {
+        if (modMain::LoadText(kLanguage) == QLatin1String("JP") && !Globals::DebugMode)
+            return;
+        if (BrowseDatas.Types != clsHistory::kCalibrationType)
+            return;
+        if (const std::optional<int> before = eventsearch::CertificateRowAt(grid, row, col)) {
+            Globals::CertificateRow = *before;
+            page.mnuCertificate->popup(globalPosition);
+        }
+        return;
+    }
+    if (BrowseDatas.Types != trendlog::kIntervalType)
+        return;
+    if (const std::optional<QDateTime> eventDate = eventsearch::PickedTableEvent(grid, row, col))
+        openLinkedTrend(*eventDate, [&grid](qint16 pointer) { setGridPointer(grid, pointer); });
+}
+
+void frmMain::vfgBrowse_MouseMove(int row, int col)
+{
+    BrowsePage &page = *pages.browse;
+    FlexGrid &grid = *page.vfgBrowse;
+    if (BrowseDatas.Types == trendlog::kIntervalType && eventsearch::StartsSearchInTable(grid, row, col))
+        setGridPointer(grid, kCustomPointer, page.AlarmG->pixmap());
+    else
+        setGridPointer(grid, kDefaultPointer);
+}
+
+qint32 frmMain::FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model)
+{
+    return eventsearch::FindLinkedTrend(seqNo, serialNo, eventDate, model);
+}
+
+void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer)
+{
+    setPointer(kHourglass);
+    const QString serialNo = BrowseDatas.Interval().GasBaseInfo(LogBaseInfo::SerialNo).toString();
+    qint32 found = -1;
+    try {
+        found = FindLinkedTrend(BrowseDatas.SeqNo, serialNo, eventDate, BrowseDatas.ModelName());
+    } catch (const std::exception &failure) {
+        setPointer(kDefaultPointer);
+        dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(kDataBaseError), this);
+        return;
+    }
+    if (found < 0) {
+        setPointer(kDefaultPointer);
+        dialogs::messageBox(modMain::LoadText(kTrendNotFound), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                            modMain::LoadText(kTrendSearch), this);
+        return;
+    }
+    Globals::LinkedSeqNo = found;
+    Globals::LinkedTypes = trendlog::kAlarmType;
+    Globals::LinkedBaseDate = eventDate;
+    BrowsePage &page = *pages.browse;
+    LinkedTrendPageState state;
+    state.outerSize = frameGeometry().size();
+    state.summaryVisible = !page.vfgSummary->isHidden();
+    for (std::size_t k = 0; k < state.optBrowse.size(); ++k)
+        state.optBrowse[k] = page.optBrowse[k]->isChecked();
+    for (std::size_t k = 0; k < state.chkBrowse.size(); ++k)
+        state.chkBrowse[k] = page.chkBrowse[k]->isChecked();
+    state.intervalG = page.IntervalG->pixmap();
+    state.alarmG = page.AlarmG->pixmap();
+    state.interval0 = page.Interval0->pixmap();
+    state.alarm0 = page.Alarm0->pixmap();
+    ShowLinkedTrend(BrowseDatas.ModelName(), UnitIR, state, this);
+    setPointer(kDefaultPointer);
+}
+
+void frmMain::btnCertificate_Click()
+{
+    BrowsePage &page = *pages.browse;
+    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, this);
+}

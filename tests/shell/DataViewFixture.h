@@ -1,0 +1,75 @@
+#pragma once
+
+// The main window with stored logs of every kind, for the tests of its data view page: a log is
+// selected on the Log In/Out page through its detail view, as a click in the list does, and opened
+// with View Data. The logs are written with the data view tables' helpers (pages/BrowseFixture.h).
+
+#include "LogWindowFixture.h"
+
+#include "graph/uclTzkGraph.h"
+#include "pages/BrowseFixture.h"
+#include "pages/BrowsePage.h"
+#include "pages/MainPages.h"
+#include "records/LogKinds.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class DataViewFixture : public LogWindowFixture
+{
+public:
+    DataViewFixture()
+    {
+        window().resize(1200, 800);
+        window().show();
+        openPage();
+    }
+
+    BrowsePage &browse() { return *window().pages.browse; }
+    uclTzkGraph &graph() { return *browse().tzkGraph; }
+    FlexGrid &table() { return *browse().vfgBrowse; }
+    FlexGrid &summary() { return *browse().vfgSummary; }
+
+    // Selects the stored log on the Log In/Out page, as a click on its list item does.
+    void select(qint32 seqNo, qint32 types)
+    {
+        const logkinds::LogKind *kind = nullptr;
+        for (const logkinds::LogKind &candidate : logkinds::All())
+            if (candidate.code == types)
+                kind = &candidate;
+        if (!kind)
+            qFatal("DataViewFixture: no kind %d", int(types));
+        openPage();
+        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), browsetest::kModel);
+    }
+    // Selects the log and clicks View Data.
+    void open(qint32 seqNo, qint32 types)
+    {
+        select(seqNo, types);
+        QTest::mouseClick(page().cmdDetail, Qt::LeftButton);
+    }
+
+    // A move of the mouse without a button over `widget`.
+    static void moveMouse(QWidget *widget, const QPoint &at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void chooseTable() { click(browse().optBrowse[0]); }
+    void chooseGraph() { click(browse().optBrowse[1]); }
+
+    // The messages shown since the last call, as "title: text".
+    QStringList takeMessages()
+    {
+        QStringList shown;
+        for (const dialogs::Request &request : script().messages())
+            shown << request.title + QStringLiteral(": ") + request.text;
+        script().clear();
+        return shown;
+    }
+};

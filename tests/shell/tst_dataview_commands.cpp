@@ -1,0 +1,333 @@
+#include "DataViewFixture.h"
+
+#include "platform/Printers.h"
+#include "support/FileSizeLimit.h"
+#include "support/PdfFile.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kInterval = 1;
+constexpr qint32 kAlarmEvents = 5;
+constexpr int kPrint = 0;
+constexpr int kSave = 2;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+class tst_DataViewCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void textSave_data();
+    void textSave();
+    void fileTypesOfTheKind_data();
+    void fileTypesOfTheKind();
+    void proposedNames();
+    void cancelledDialog();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void pictureSave();
+    void pictureCutShort();
+    void hiddenCopyCommand();
+    void printsTheShownView_data();
+    void printsTheShownView();
+    void cancelledPrintIsSilent();
+
+private:
+    DataViewFixture &fixture() { return *m_fixture; }
+    BrowsePage &browse() { return fixture().browse(); }
+    // Runs the save command with the dialog answered by `path` and the file type `fileType`.
+    void save(const QString &path, int fileType = 1)
+    {
+        fixture().script().answer(QVariantList{path, fileType});
+        fixture().click(browse().cmdBrowse[kSave]);
+    }
+    // Runs the print command with printer `printer` of the list chosen; the PDF files the stand-in
+    // printers wrote.
+    QStringList print(int printer = 0)
+    {
+        fixture().script().answer(printer);
+        fixture().click(browse().cmdBrowse[kPrint]);
+        return QDir(m_printerFolder.path()).entryList(QDir::Files);
+    }
+    // The save dialog of the last save: its proposed path and file types.
+    dialogs::Request saveDialog()
+    {
+        for (const dialogs::Request &request : fixture().script().requests())
+            if (request.kind == dialogs::Request::Kind::SaveFile)
+                return request;
+        qFatal("no save dialog");
+    }
+
+    std::unique_ptr<DataViewFixture> m_fixture;
+    QTemporaryDir m_printerFolder;
+    std::unique_ptr<printers::StandIns> m_printers;
+};
+
+void tst_DataViewCommands::init()
+{
+    m_fixture = std::make_unique<DataViewFixture>();
+    storeTrend(fiveGasHead(1, kInterval), trendSamples(20));
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("Office"), m_printerFolder.path()}}, QStringLiteral("Office"));
+}
+
+void tst_DataViewCommands::cleanup()
+{
+    m_printers.reset();
+    for (const QString &file : QDir(m_printerFolder.path()).entryList(QDir::Files))
+        QDir(m_printerFolder.path()).remove(file);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_fixture.reset();
+}
+
+void tst_DataViewCommands::textSave_data()
+{
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<bool>("commaDecimal");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("comma csv") << 1 << false << ",";
+    QTest::newRow("tab csv") << 2 << false << "\t";
+    QTest::newRow("text comma") << 3 << false << ",";
+    QTest::newRow("units separated") << 4 << false << ",";
+    QTest::newRow("comma csv, comma decimal") << 1 << true << ";";
+}
+
+// The table saves as the export writes it, with the separator of the chosen file type, which the
+// export keeps for the next Copy; OperationState and the progress window are back afterwards.
+void tst_DataViewCommands::textSave()
+{
+    QFETCH(int, fileType);
+    QFETCH(bool, commaDecimal);
+    QFETCH(QString, separator);
+    if (commaDecimal)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    fixture().open(1, kInterval);
+    const QString path = fixture().path(QStringLiteral("out.csv"));
+    save(path, fileType);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QString text = QString::fromUtf8(fileBytes(path));
+    QVERIFY2(text.contains(QStringLiteral("No%1Date/Time%1").arg(separator)), qPrintable(text.left(1500)));
+    QCOMPARE(fixture().window().FilterIndex, fileType);
+    QCOMPARE(Globals::OperationState, qint16(0));
+    QVERIFY(!fixture().window().Upload->IsLoaded());
+    QCOMPARE(fixture().window().LastSavePath, path);
+}
+
+void tst_DataViewCommands::fileTypesOfTheKind_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<QString>("fileTypes");
+    QTest::newRow("interval trend") << kInterval << false << modMain::LoadText(5704);
+    QTest::newRow("alarm events") << kAlarmEvents << false << modMain::LoadText(5701);
+    QTest::newRow("graph") << kInterval << true << modMain::LoadText(5712);
+}
+
+void tst_DataViewCommands::fileTypesOfTheKind()
+{
+    QFETCH(qint32, types);
+    QFETCH(bool, graph);
+    QFETCH(QString, fileTypes);
+    insertRow(QStringLiteral("Log_Head"), logHead(2, 5));
+    browse().optBrowse[graph ? 1 : 0]->setChecked(true);
+    fixture().open(types == kInterval ? 1 : 2, types);
+    save(QString());
+    const dialogs::Request dialog = saveDialog();
+    QCOMPARE(dialog.filter, fileTypes);
+    QCOMPARE(dialog.filterIndex, 1);
+}
+
+// The first save proposes Sample.csv in the start folder; later ones the last file's name with the
+// suffix of what is saved.
+void tst_DataViewCommands::proposedNames()
+{
+    fixture().open(1, kInterval);
+    save(QString());
+    QCOMPARE(saveDialog().text, Globals::StartFolder + QStringLiteral("/Sample.csv"));
+    fixture().script().clear();
+
+    const QString report = fixture().path(QStringLiteral("report"));
+    save(report, 3);
+    fixture().script().clear();
+    save(QString());
+    QCOMPARE(saveDialog().text, report + QStringLiteral(".csv"));
+    fixture().script().clear();
+
+    fixture().chooseGraph();
+    save(QString());
+    QCOMPARE(saveDialog().text, report + QStringLiteral(".bmp"));
+}
+
+void tst_DataViewCommands::cancelledDialog()
+{
+    fixture().open(1, kInterval);
+    save(QString());
+    QCOMPARE(QDir(Globals::StartFolder).entryList({QStringLiteral("*.csv")}), QStringList());
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QVERIFY(fixture().window().LastSavePath.isEmpty());
+}
+
+void tst_DataViewCommands::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<qint64>("sizeLimit"); // of the files written; 0 none
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("failureShown");
+    QTest::newRow("Yes") << int(dialogs::Yes) << qint64(0) << true << false;
+    QTest::newRow("No leaves the file") << int(dialogs::No) << qint64(0) << false << false;
+    QTest::newRow("Yes, the write cut short") << int(dialogs::Yes) << qint64(200) << false << true;
+}
+
+// Saving over a file asks first; a No, or a write that fails, leaves the file as it was.
+void tst_DataViewCommands::overwriteQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(bool, replaced);
+    QFETCH(bool, failureShown);
+    fixture().open(1, kInterval);
+    const QString path = fixture().path(QStringLiteral("old.csv"));
+    writeFile(path, "old");
+    fixture().script().answer(QVariantList{path, 1});
+    fixture().script().answer(answer);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit.emplace(sizeLimit);
+        fixture().click(browse().cmdBrowse[kSave]);
+    }
+    const QStringList messages = fixture().takeMessages();
+    QCOMPARE(messages.value(0), QStringLiteral("Override: File Found. Over Write OK?"));
+    QCOMPARE(messages.size(), failureShown ? 2 : 1);
+    if (failureShown)
+        QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')), qPrintable(messages[1]));
+    QCOMPARE(fileBytes(path) != QByteArray("old"), replaced);
+    QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
+    QCOMPARE(Globals::OperationState, qint16(0));
+}
+
+// The graph saves as a bitmap of its picture.
+void tst_DataViewCommands::pictureSave()
+{
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kInterval);
+    const QString path = fixture().path(QStringLiteral("graph.bmp"));
+    save(path);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(fileBytes(path).left(2), QByteArray("BM"));
+    QCOMPARE(QImage(path).size(), fixture().graph().Picture().size());
+    QCOMPARE(fixture().window().LastSavePath, path);
+}
+
+// A bitmap that cannot be written whole leaves the old file and says why.
+void tst_DataViewCommands::pictureCutShort()
+{
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kInterval);
+    const QString path = fixture().path(QStringLiteral("graph.bmp"));
+    writeFile(path, "old picture");
+    fixture().script().answer(QVariantList{path, 1});
+    fixture().script().answer(int(dialogs::Yes));
+    {
+        const FileSizeLimit limit(4096);
+        fixture().click(browse().cmdBrowse[kSave]);
+    }
+    const QStringList messages = fixture().takeMessages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')),
+             qPrintable(messages[1]));
+    QCOMPARE(fileBytes(path), QByteArray("old picture"));
+    QVERIFY(fixture().window().LastSavePath.isEmpty());
+    QCOMPARE(Globals::OperationState, qint16(0));
+}
+
+// The copy button never shows; its command puts the tab-separated export on the clipboard.
+void tst_DataViewCommands::hiddenCopyCommand()
+{
+    fixture().open(1, kInterval);
+    QVERIFY(browse().cmdBrowse[1]->isHidden());
+    QGuiApplication::clipboard()->clear();
+    fixture().window().cmdBrowse_Click(1);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("No\tDate/Time\t")));
+    QCOMPARE(fixture().takeMessages(), QStringList());
+}
+
+void tst_DataViewCommands::printsTheShownView_data()
+{
+    QTest::addColumn<qint32>("seqNo");
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<bool>("graph");
+    QTest::addColumn<QString>("printed"); // words of the report
+    QTest::addColumn<QString>("notPrinted");
+    QTest::newRow("interval table") << 1 << kInterval << false << "No Date/Time CH4(100%LEL)" << "";
+    QTest::newRow("interval graph") << 1 << kInterval << true << "(Interval Trend)" << "No Date/Time";
+    QTest::newRow("key above 16 bits") << 70000 << kInterval << false << "No Date/Time CH4(100%LEL)" << "";
+    QTest::newRow("bar hole, summary only") << 3 << trendlog::kBarHoleType << false << "(Bar Hole)" << "No Date/Time";
+    QTest::newRow("alarm events read from the database") << 4 << kAlarmEvents << false << "(Alarm Event)" << "";
+}
+
+// Print reports the view on show: the table, or the graph while it is on view; a bar-hole log its
+// summary, an event log what the database holds. Nothing else is said.
+void tst_DataViewCommands::printsTheShownView()
+{
+    QFETCH(qint32, seqNo);
+    QFETCH(qint32, types);
+    QFETCH(bool, graph);
+    QFETCH(QString, printed);
+    QFETCH(QString, notPrinted);
+    if (types == kAlarmEvents)
+        insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types));
+    else if (seqNo != 1) {
+        QVariantMap head = fiveGasHead(seqNo, types);
+        if (types == trendlog::kBarHoleType)
+            head.insert(QStringLiteral("Sampling"), 1); // a bar-hole log is sampled once
+        storeTrend(head, trendSamples(20));
+    }
+    browse().optBrowse[graph ? 1 : 0]->setChecked(true);
+    fixture().open(seqNo, types);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QStringList files = print();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(files.size(), 1);
+    const QString text = pdffile::words(pdffile::text(m_printerFolder.filePath(files[0])));
+    QVERIFY2(text.contains(printed), qPrintable(text));
+    if (!notPrinted.isEmpty())
+        QVERIFY2(!text.contains(notPrinted), qPrintable(text));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_DataViewCommands::cancelledPrintIsSilent()
+{
+    fixture().open(1, kInterval);
+    QCOMPARE(print(-1), QStringList());
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(tst_DataViewCommands)
+#include "tst_dataview_commands.moc"

@@ -1,0 +1,410 @@
+#include "DataViewFixture.h"
+
+#include "pages/DataViewOpening.h"
+#include "pages/OptionPage.h"
+
+#include <QFile>
+#include <functional>
+
+using namespace browsetest;
+
+namespace {
+
+constexpr qint32 kInterval = 1;
+constexpr qint32 kAlarm = 2;
+constexpr qint32 kBarHole = 9;
+constexpr float kNone = -101;
+
+// Stores log `seqNo` of a kind with what its opening loads.
+using Store = std::function<void(qint32 seqNo)>;
+
+Store trend(qint32 types, int samples, const QVariant &sampling = 0)
+{
+    return [=](qint32 seqNo) {
+        QVariantMap head = fiveGasHead(seqNo, types);
+        head.insert(QStringLiteral("Sampling"), sampling);
+        storeTrend(head, trendSamples(samples));
+    };
+}
+
+Store headOnly(qint32 types)
+{
+    return [=](qint32 seqNo) { insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types)); };
+}
+
+Store snapshots(qint32 types)
+{
+    return [=](qint32 seqNo) {
+        storePowerSpan();
+        insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types));
+    };
+}
+
+// An interval trend whose channel 0 holds `valid` readings among no-data samples.
+Store validReadings(int valid)
+{
+    return [=](qint32 seqNo) {
+        QList<TrendSample> samples;
+        for (int k = 0; k < 10; ++k)
+            samples << TrendSample{at(10 * k), {k < valid ? 1.0f : kNone, kNone, kNone, kNone, 25}};
+        storeTrend(fiveGasHead(seqNo, kInterval), samples);
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Store)
+
+class tst_DataViewOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<DataViewFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void everyKind_data();
+    void everyKind();
+    void nothingSelected();
+    void graphRules_data();
+    void graphRules();
+    void graphChosenStaysOnView();
+    void refillRule();
+    void gasEventAndCursorBoxes();
+    void zoomChoice();
+    void irRange();
+    void alarmTableCentred_data();
+    void alarmTableCentred();
+    void trendFileGone();
+    void eventOnlyAndCondensed();
+    void summaryAndReturn();
+    void reportOnlyKindsChangeNothing();
+    void rawDataBox();
+    void graphColours();
+
+private:
+    DataViewFixture &fixture() { return *m_fixture; }
+    BrowsePage &browse() { return fixture().browse(); }
+    std::unique_ptr<DataViewFixture> m_fixture;
+};
+
+void tst_DataViewOpen::everyKind_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("graphOffered");
+    QTest::addColumn<bool>("filters");
+
+    QTest::newRow("interval trend") << kInterval << trend(kInterval, 8) << "Data View(Interval Trend)" << true << true;
+    QTest::newRow("alarm trend") << kAlarm << trend(kAlarm, 8) << "Data View(Alarm Trend)" << true << false;
+    QTest::newRow("alarm trend sampled as an interval trend")
+        << kAlarm << trend(kAlarm, 8, 2) << "Data View(Interval Trend)" << true << false;
+    QTest::newRow("calibration history") << 3 << headOnly(3) << "Data View(Calibration History)" << false << false;
+    QTest::newRow("bump test") << 10 << headOnly(10) << "Data View(BumpTest)" << false << false;
+    QTest::newRow("alarm events") << 5 << headOnly(5) << "Data View(Alarm Events)" << false << false;
+    QTest::newRow("trouble events") << 6 << headOnly(6) << "Data View(Trouble Events)" << false << false;
+    QTest::newRow("power events") << 7 << headOnly(7) << "Data View(Power Events)" << false << false;
+    QTest::newRow("setting changes") << 14 << headOnly(14) << "Data View(Change Settings)" << false << false;
+    QTest::newRow("snap log") << 11 << snapshots(11) << "Data View(Snap Log)" << false << false;
+    QTest::newRow("benzene select") << 16 << snapshots(16) << "Data View(Benzene Select)" << false << false;
+    QTest::newRow("leak check") << 13 << snapshots(13) << "Data View(Leak Check Snap Log)" << false << false;
+    QTest::newRow("sensor change history")
+        << 8 << headOnly(8) << "Data View(Sensor Change History)" << false << false;
+}
+
+void tst_DataViewOpen::everyKind()
+{
+    QFETCH(qint32, types);
+    QFETCH(Store, store);
+    QFETCH(QString, caption);
+    QFETCH(bool, graphOffered);
+    QFETCH(bool, filters);
+    store(1);
+    fixture().open(1, types);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QVERIFY(browse().isVisible());
+    QVERIFY(!fixture().page().isVisible());
+    QCOMPARE(browse().title(), caption);
+    QVERIFY(browse().optBrowse[0]->isChecked());
+    QVERIFY(browse().optBrowse[0]->isEnabled());
+    QCOMPARE(browse().optBrowse[1]->isEnabled(), graphOffered);
+    for (int k = 0; k <= 3; ++k)
+        QVERIFY(browse().cmdBrowse[std::size_t(k)]->isEnabled());
+    QVERIFY(browse().cmdBrowse[1]->isHidden());
+    QCOMPARE(browse().chkEvent->isEnabled(), filters);
+    QCOMPARE(browse().chkOutline->isEnabled(), filters);
+    QVERIFY(fixture().table().isVisible());
+    QVERIFY(!fixture().graph().isVisible());
+}
+
+void tst_DataViewOpen::nothingSelected()
+{
+    fixture().window().BrowseDatas.Types = 0;
+    fixture().window().cmdDetail_Click();
+    QCOMPARE(fixture().takeMessages(), QStringList{"No view Data: No data selected. Select data to view."});
+    QVERIFY(fixture().page().isVisible());
+    QVERIFY(!browse().isVisible());
+}
+
+void tst_DataViewOpen::graphRules_data()
+{
+    QTest::addColumn<qint32>("types");
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("interval trend, 4 valid readings") << kInterval << validReadings(4) << false;
+    QTest::newRow("interval trend, 5 valid readings") << kInterval << validReadings(5) << true;
+    QTest::newRow("alarm trend of 4 samples") << kAlarm << trend(kAlarm, 4) << false;
+    QTest::newRow("alarm trend of 5 samples") << kAlarm << trend(kAlarm, 5) << true;
+}
+
+// Offered or not, with Graph chosen before: the graph stays on view only when it is offered.
+void tst_DataViewOpen::graphRules()
+{
+    QFETCH(qint32, types);
+    QFETCH(Store, store);
+    QFETCH(bool, offered);
+    store(1);
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, types);
+    QCOMPARE(browse().optBrowse[1]->isEnabled(), offered);
+    QCOMPARE(browse().optBrowse[1]->isChecked(), offered);
+    QCOMPARE(fixture().graph().isVisible(), offered);
+    QCOMPARE(fixture().table().isVisible(), !offered);
+}
+
+// A graph chosen before is filled with the new log and stays on view, with its gas, Event and
+// Cursor boxes and the zoom list.
+void tst_DataViewOpen::graphChosenStaysOnView()
+{
+    trend(kInterval, 40)(1);
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kInterval);
+    QVERIFY(fixture().graph().isVisible());
+    QCOMPARE(fixture().graph().SampleCount(), 40);
+    QVERIFY(fixture().graph().TitleTop().contains(QStringLiteral("LOG01")));
+    for (int k = 0; k < 5; ++k)
+        QVERIFY(browse().chkBrowse[std::size_t(k)]->isVisible());
+    QVERIFY(browse().chkBrowse[6]->isVisible() && browse().chkBrowse[7]->isVisible());
+    QVERIFY(browse().cmbBrowse->isVisible());
+    QCOMPARE(browse().cmbBrowse->count(), 2);
+    QVERIFY(!browse().chkEvent->isVisible());
+}
+
+// The first choice of a view after an opening fills it; later choices only switch, and a switch to
+// the graph shows the recorded channels again. A table filled for an earlier log is never shown for
+// a later one.
+void tst_DataViewOpen::refillRule()
+{
+    trend(kInterval, 8)(1);
+    trend(kInterval, 12)(2);
+    fixture().open(1, kInterval);
+    QCOMPARE(fixture().table().Rows(), 9);
+    fixture().chooseGraph();
+    QCOMPARE(fixture().graph().SampleCount(), 8);
+    fixture().click(browse().chkBrowse[1]);
+    QVERIFY(!fixture().graph().SampleVisible(1));
+    fixture().chooseTable();
+    fixture().chooseGraph();
+    QVERIFY(browse().chkBrowse[1]->isChecked());
+    QVERIFY(fixture().graph().SampleVisible(1));
+
+    fixture().open(2, kInterval);
+    QVERIFY(fixture().graph().isVisible());
+    QCOMPARE(fixture().graph().SampleCount(), 12);
+    fixture().chooseTable();
+    QCOMPARE(fixture().table().Rows(), 13);
+}
+
+void tst_DataViewOpen::gasEventAndCursorBoxes()
+{
+    QVariantMap head = fiveGasHead(1, kInterval);
+    storeTrend(head, trendSamples(8), {{20, {-103, -104, kNone, kNone, kNone}}});
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kInterval);
+    uclTzkGraph &graph = fixture().graph();
+    QCheckBox *event = browse().chkBrowse[6];
+    QVERIFY(!event->isChecked());
+    QVERIFY(!graph.EventVisible(0));
+
+    fixture().click(event);
+    for (int s = 0; s < 5; ++s)
+        QVERIFY(graph.EventVisible(s));
+    QVERIFY(graph.EventVisible(1000));
+
+    fixture().click(browse().chkBrowse[0]);
+    QVERIFY(!graph.SampleVisible(0));
+    QVERIFY(!graph.EventVisible(0));
+    fixture().click(event);
+    fixture().click(browse().chkBrowse[0]);
+    QVERIFY(graph.SampleVisible(0));
+    QVERIFY(!graph.EventVisible(0)); // the Event box is cleared
+    QVERIFY(!graph.EventVisible(1000));
+
+    const bool cursor = browse().chkBrowse[7]->isChecked();
+    fixture().click(browse().chkBrowse[7]);
+    QCOMPARE(graph.CursorVisible(), !cursor);
+}
+
+void tst_DataViewOpen::zoomChoice()
+{
+    trend(kAlarm, 720)(1);
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kAlarm);
+    QComboBox &zoom = *browse().cmbBrowse;
+    QCOMPARE(zoom.count(), 7);
+    zoom.setCurrentIndex(3);
+    emit zoom.activated(3);
+    QCOMPARE(fixture().graph().Zoom(), qint16(10));
+}
+
+// Another IR range refills the graph with the gas choices kept; the next log starts at %LEL.
+void tst_DataViewOpen::irRange()
+{
+    QVariantMap head = fiveGasHead(1, kAlarm);
+    setDualUnitMethane(head);
+    QList<TrendSample> samples = trendSamples(8);
+    samples[1].values[0] = 50;
+    storeTrend(head, samples);
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kAlarm);
+    QCOMPARE(fixture().window().UnitIR, qint16(-173));
+    QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
+    QVERIFY(browse().fraIr->isHidden());
+
+    fixture().click(browse().chkBrowse[2]);
+    browse().optIr[1]->click();
+    QCOMPARE(fixture().window().UnitIR, qint16(-175));
+    QCOMPARE(fixture().graph().valueY(0, 1), 2.5f);
+    QVERIFY(!fixture().graph().SampleVisible(2));
+
+    fixture().open(1, kAlarm);
+    QCOMPARE(fixture().window().UnitIR, qint16(-173));
+    QVERIFY(browse().optIr[0]->isChecked());
+    QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
+}
+
+void tst_DataViewOpen::alarmTableCentred_data()
+{
+    QTest::addColumn<QVariant>("sampling");
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("alarm trend") << QVariant(0) << true;
+    QTest::newRow("sampled as an interval trend") << QVariant(2) << false;
+}
+
+void tst_DataViewOpen::alarmTableCentred()
+{
+    QFETCH(QVariant, sampling);
+    QFETCH(bool, centred);
+    trend(kAlarm, 720, sampling)(1);
+    fixture().open(1, kAlarm);
+    FlexGrid &table = fixture().table();
+    if (!centred) {
+        QCOMPARE(table.TopRow(), 1);
+        return;
+    }
+    const int top = table.TopRow();
+    const int shown = table.BottomRow() - top + 1;
+    QCOMPARE(top, dataview::AlarmTableTopRow(false, shown, table.Rows()));
+    QVERIFY(top < 361 && 361 < table.BottomRow());
+}
+
+// A trend whose trend file is gone: its reason is shown and the page has no log.
+void tst_DataViewOpen::trendFileGone()
+{
+    trend(kInterval, 8)(1);
+    trend(kInterval, 8)(2);
+    fixture().open(1, kInterval);
+    QVERIFY(QFile::remove(trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("LOG02"), kInterval, 2)));
+    fixture().open(2, kInterval);
+    const QStringList messages = fixture().takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("Data Base Error: ")) && messages[0].contains(QStringLiteral("LOG02")),
+             qPrintable(messages[0]));
+    QVERIFY(browse().isVisible());
+    QCOMPARE(browse().title(), QStringLiteral("Data View"));
+    QVERIFY(browse().optBrowse[0]->isChecked());
+    QVERIFY(!browse().optBrowse[1]->isEnabled());
+    for (int k = 0; k <= 3; ++k)
+        QVERIFY(!browse().cmdBrowse[std::size_t(k)]->isEnabled());
+    QVERIFY(!browse().chkEvent->isEnabled() && !browse().chkOutline->isEnabled());
+    QCOMPARE(fixture().table().Rows(), 1);
+    QCOMPARE(fixture().table().TextMatrix(0, 1), QString());
+}
+
+void tst_DataViewOpen::eventOnlyAndCondensed()
+{
+    trend(kInterval, 8)(1);
+    Globals::CompletelyView = true;
+    fixture().open(1, kInterval);
+    QVERIFY(!Globals::CondensedView);
+    QVERIFY(!browse().chkOutline->isChecked());
+
+    fixture().click(browse().chkEvent);
+    QVERIFY(!browse().chkOutline->isEnabled());
+    fixture().click(browse().chkEvent);
+    QVERIFY(browse().chkOutline->isEnabled());
+
+    fixture().click(browse().chkOutline);
+    QVERIFY(Globals::CondensedView);
+    QVERIFY(browse().chkOutline->isChecked());
+    QCOMPARE(browse().title(), QStringLiteral("Data View(Interval Trend)"));
+    Globals::CompletelyView = false;
+}
+
+void tst_DataViewOpen::summaryAndReturn()
+{
+    headOnly(5)(1);
+    fixture().open(1, 5);
+    const bool shown = fixture().summary().isVisible();
+    fixture().click(browse().cmdBrowse[3]);
+    QCOMPARE(fixture().summary().isVisible(), !shown);
+    fixture().click(browse().cmdBrowse[4]);
+    QVERIFY(fixture().page().isVisible());
+    QVERIFY(!browse().isVisible());
+}
+
+// A bar-hole log shows its summary alone, and the kinds that are reports only leave the page as it
+// was.
+void tst_DataViewOpen::reportOnlyKindsChangeNothing()
+{
+    trend(kBarHole, 8, 1)(1); // a bar-hole log is sampled once
+    fixture().open(1, kBarHole);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
+    QVERIFY(!browse().optBrowse[0]->isChecked() && !browse().optBrowse[1]->isChecked());
+    QVERIFY(!browse().optBrowse[0]->isEnabled() && !browse().optBrowse[1]->isEnabled());
+    QVERIFY(!browse().cmdBrowse[3]->isEnabled());
+    QVERIFY(fixture().summary().isVisible());
+    QVERIFY(!fixture().table().isVisible() && !fixture().graph().isVisible());
+
+    for (const qint32 types : {4, 12, 15}) {
+        fixture().window().BrowseDatas.Types = types;
+        fixture().window().OpenDataView();
+        QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
+        QVERIFY(fixture().summary().isVisible());
+    }
+}
+
+void tst_DataViewOpen::rawDataBox()
+{
+    fixture().page().chkRawData->click();
+    QVERIFY(Globals::RawDataExport);
+    fixture().page().chkRawData->click();
+    QVERIFY(!Globals::RawDataExport);
+}
+
+// A graph colour chosen on the Option page reaches the graph on view.
+void tst_DataViewOpen::graphColours()
+{
+    trend(kAlarm, 8)(1);
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(1, kAlarm);
+    fixture().script().answer(QColor(10, 20, 30));
+    fixture().window().cmdOptionDisp_Click(3);
+    QCOMPARE(fixture().graph().ValueColor(2), wincolor::rgb(10, 20, 30));
+    QCOMPARE(Globals::GraphColor[2], wincolor::rgb(10, 20, 30));
+}
+
+QTEST_MAIN(tst_DataViewOpen)
+#include "tst_dataview_open.moc"
