@@ -19,12 +19,6 @@ constexpr qint32 kAlarmEvents = 5;
 constexpr int kPrint = 0;
 constexpr int kSave = 2;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -130,7 +124,7 @@ void tst_DataViewCommands::textSave()
     const QString path = fixture().path(QStringLiteral("out.csv"));
     save(path, fileType);
     QCOMPARE(fixture().takeMessages(), QStringList());
-    const QString text = QString::fromUtf8(fileBytes(path));
+    const QString text = QString::fromUtf8(RecordsFixture::readFile(path));
     QVERIFY2(text.contains(QStringLiteral("No%1Date/Time%1").arg(separator)), qPrintable(text.left(1500)));
     QCOMPARE(fixture().window().FilterIndex, fileType);
     QCOMPARE(Globals::OperationState, qint16(0));
@@ -226,7 +220,7 @@ void tst_DataViewCommands::overwriteQuestion()
     QCOMPARE(messages.size(), failureShown ? 2 : 1);
     if (failureShown)
         QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')), qPrintable(messages[1]));
-    QCOMPARE(fileBytes(path) != QByteArray("old"), replaced);
+    QCOMPARE(RecordsFixture::readFile(path) != QByteArray("old"), replaced);
     QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
     QCOMPARE(Globals::OperationState, qint16(0));
 }
@@ -239,7 +233,7 @@ void tst_DataViewCommands::pictureSave()
     const QString path = fixture().path(QStringLiteral("graph.bmp"));
     save(path);
     QCOMPARE(fixture().takeMessages(), QStringList());
-    QCOMPARE(fileBytes(path).left(2), QByteArray("BM"));
+    QCOMPARE(RecordsFixture::readFile(path).left(2), QByteArray("BM"));
     QCOMPARE(QImage(path).size(), fixture().graph().Picture().size());
     QCOMPARE(fixture().window().LastSavePath, path);
 }
@@ -261,7 +255,7 @@ void tst_DataViewCommands::pictureCutShort()
     QCOMPARE(messages.size(), 2);
     QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')),
              qPrintable(messages[1]));
-    QCOMPARE(fileBytes(path), QByteArray("old picture"));
+    QCOMPARE(RecordsFixture::readFile(path), QByteArray("old picture"));
     QVERIFY(fixture().window().LastSavePath.isEmpty());
     QCOMPARE(Globals::OperationState, qint16(0));
 }
