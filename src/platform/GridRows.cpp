@@ -45,3 +45,12 @@ void SetGridRow(FlexGrid &grid, int row, int startCol, bool repeatLast, const QV
     for (; col < columns; ++col)
         grid.setTextMatrix(row, col, lastText);
 }
+
+QVariantList GridRowTexts(const FlexGrid &grid, int row, int cells)
+{
+    QVariantList values;
+    values.reserve(cells);
+    for (int col = 0; col < cells; ++col)
+        values << grid.TextMatrix(row, col);
+    return values;
+}

@@ -15,3 +15,7 @@ QString GridCellText(const QVariant &value);
 // filled with that element's text (the empty text when none was written) up to the last column.
 // Columns before startCol are not touched; the grid's rows must already hold row.
 void SetGridRow(FlexGrid &grid, int row, int startCol, bool repeatLast, const QVariantList &values);
+
+// The texts of columns 0 to cells - 1 of one row, as a line of cells for a printed table (a cell
+// outside the grid reads as the empty text).
+QVariantList GridRowTexts(const FlexGrid &grid, int row, int cells);

@@ -60,7 +60,7 @@ QVariant ownDialog(const Request &request, const std::function<QVariant()> &show
 
 struct Request
 {
-    enum class Kind { Message, OpenFile, SaveFile, Font, Colour, Printer };
+    enum class Kind { Message, OpenFile, SaveFile, Font, Colour, Printer, Window };
     Kind kind = Kind::Message;
     QString title;
     QString text;      // message text, or the initial path of a file dialog
@@ -74,7 +74,8 @@ struct Request
 
 // While a Script exists, no dialog is shown: each request is recorded and answered with the next
 // queued answer (a dialogs::Answer for a message box, a path for a file dialog, a QFont, a QColor,
-// an index for the printer list). With nothing queued, a message box answers with its first
+// an index for the printer list, for a window of the program what the window is to do, as that
+// window describes). With nothing queued, a message box answers with its first
 // button (Ok, Abort, Yes or Retry) and every other dialog is cancelled.
 class Script
 {

@@ -4,6 +4,7 @@
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
 #include "platform/TwipsSurface.h"
 #include "platform/wincolor.h"
 #include "print/PrintJob.h"
@@ -56,15 +57,6 @@ QVariantList gasCaptions(const GasChannelRecord &record, QVariantList heading)
     for (qint16 channel = 0; channel < 5; ++channel)
         heading << modGasCommon::GasCaption(&record, channel);
     return heading;
-}
-
-QVariantList gridRow(const FlexGrid &grid, int row, int cells)
-{
-    QVariantList values;
-    values.reserve(cells);
-    for (int col = 0; col < cells; ++col)
-        values << grid.TextMatrix(row, col);
-    return values;
 }
 
 // A cell the window has coloured: a colour of its own other than 0.
@@ -131,11 +123,11 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
     case 13: {
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.35, 0.45, 0.58, 0.71, 0.84, 1.0});
         const auto width = [&grid] { return grid.Cols() == 8 || grid.Cols() == 7 ? grid.Cols() : 6; };
-        return {gridRow(grid, 0, width()), leftAligned({1, 2, 4}), width, {0, 1, 2, 4}, 8};
+        return {GridRowTexts(grid, 0, width()), leftAligned({1, 2, 4}), width, {0, 1, 2, 4}, 8};
     }
     case 14:
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
-        return {gridRow(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
+        return {GridRowTexts(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
     default:
         return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), {0, 1}, 8, false, true};
     }
@@ -196,7 +188,7 @@ void PrintBrowseTable(ReportPage &page)
         page.BeforeDataRow();
         if (layout.alignByColour)
             alignByColour(page, grid, row);
-        page.PrintRow(gridRow(grid, row, layout.cells()));
+        page.PrintRow(GridRowTexts(grid, row, layout.cells()));
         if (layout.ruleUnderAlarmMoment && row - 1 == kAlarmMomentLine)
             alarmMomentRule(page.surface());
     }

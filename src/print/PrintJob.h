@@ -11,6 +11,10 @@ class clsLeak;
 class clsSettingEvent;
 class clsSnapShot;
 
+namespace certificate {
+struct Sheet;
+}
+
 // One printed report, as its caller describes it to GoPrinter (print/frmPrint.h). A caller fills
 // a fresh PrintJob for every report, so nothing of an earlier job reaches a later one: the kind
 // (DataType, a LogType code, with the report-only kinds 4, 12 and 15), the table or the graph
@@ -25,6 +29,8 @@ class clsSnapShot;
 //   13 leak-check snap log             LeakData and frmObj.vfgBrowse
 //   14 setting changes                 SettingData and frmObj.vfgBrowse
 //   5, 6, 7, 8 event logs              SeqNo and ModelName: the rows are read from the database
+//   4 latest calibrations, 12 latest bump tests   frmObj.latestList
+//   15 calibration report              frmObj.certificate
 // The records and the grid belong to the caller and must live until GoPrinter returns; the print
 // job only reads them.
 
@@ -34,6 +40,10 @@ struct PrintSource
     // The window's table grid (the data view's or the linked-trend viewer's vfgBrowse): row 0 its
     // headings, rows 1 and on its data rows, as the window shows them.
     const FlexGrid *vfgBrowse = nullptr;
+    // The Calibration History page's list: vfgHistory (kind 4) or vfgBumpHistory (kind 12).
+    const FlexGrid *latestList = nullptr;
+    // What the calibration report window shows, number included (kind 15).
+    const certificate::Sheet *certificate = nullptr;
 };
 
 struct PrintJob

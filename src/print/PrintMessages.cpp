@@ -26,4 +26,21 @@ QString Failed(const QString &report, const QString &reason)
     return text.arg(report.trimmed(), reason);
 }
 
+QString CertificateKept(const QString &number)
+{
+    const QString text = japanese()
+                             ? QStringLiteral("校正レポート %1 は保存されています。同じ校正記録の「Report」で再び印刷できます。")
+                             : QStringLiteral("Calibration report %1 is stored; \"Report\" on the same calibration record "
+                                              "prints it again.");
+    return text.arg(number);
+}
+
+QString TextTooLong(const QString &block)
+{
+    const QString text = japanese() ? QStringLiteral("「%1」の文字が印刷欄に収まりません。文字数または改行を減らしてください。")
+                                    : QStringLiteral("The text of \"%1\" does not fit its place on the printed report. "
+                                                     "Please shorten it or use fewer lines.");
+    return text.arg(block);
+}
+
 } // namespace printmessages

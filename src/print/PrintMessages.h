@@ -9,5 +9,10 @@ namespace printmessages {
 QString NoPrinter();
 // Why a report was not printed: the report's title and the reason.
 QString Failed(const QString &report, const QString &reason);
+// Added to a calibration report's failure: the report is stored under its number and prints
+// again from its record.
+QString CertificateKept(const QString &number);
+// Why the calibration report window refuses to print: the text of a block would not print whole.
+QString TextTooLong(const QString &block);
 
 } // namespace printmessages

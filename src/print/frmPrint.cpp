@@ -7,8 +7,11 @@
 #include "platform/Printers.h"
 #include "platform/dialogs.h"
 #include "print/BrowseTableReport.h"
+#include "print/CertificatePage.h"
+#include "print/CertificateSheet.h"
 #include "print/EventTableReport.h"
 #include "print/GraphBand.h"
+#include "print/LastListReport.h"
 #include "print/PageTitle.h"
 #include "print/PrintMessages.h"
 #include "print/ReportPage.h"
@@ -34,9 +37,12 @@ bool hasGraph(const PrintJob &job)
     return job.isGraphJob() && (job.DataType == 1 || job.DataType == 2 || job.DataType == 9);
 }
 
-[[noreturn]] void notBuiltYet()
+template <typename Source>
+const Source &required(const Source *source, const char *what)
 {
-    throw Failure(Failure::Kind::Invalid, QStringLiteral("This report cannot be printed yet"));
+    if (!source)
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(QLatin1String(what)));
+    return *source;
 }
 
 // The body of a table job.
@@ -57,10 +63,13 @@ void printTableBody(ReportPage &page)
     case 9:
         PrintSummary(page);
         return;
-    case 4:  // the last-calibration list
-    case 12: // the last bump-test list
-    case 15: // the calibration report
-        notBuiltYet();
+    case 4:
+    case 12:
+        PrintLastListTable(page, required(page.job().frmObj.latestList, "list"));
+        return;
+    case 15:
+        PrintCertificate(page.surface(), required(page.job().frmObj.certificate, "calibration report"));
+        return;
     default:
         PrintEventTable(page);
         return;
@@ -155,7 +164,10 @@ private:
 
     PrintResult failed(const QString &reason)
     {
-        dialogs::messageBox(printmessages::Failed(ReportTitle(m_job), reason), dialogs::Buttons::Ok,
+        QString message = printmessages::Failed(ReportTitle(m_job), reason);
+        if (m_job.DataType == 15 && m_job.frmObj.certificate)
+            message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);
+        dialogs::messageBox(message, dialogs::Buttons::Ok,
                             dialogs::Icon::Critical, modMain::LoadText(5001), m_parent);
         return PrintResult::Failed;
     }

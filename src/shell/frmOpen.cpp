@@ -1,5 +1,6 @@
 #include "shell/frmOpen.h"
 
+#include "core/MakerName.h"
 #include "core/PartNumber.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
@@ -70,7 +71,7 @@ frmOpen::frmOpen(LockedFile &instance, Options options)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("frmOpen"));
-    setWindowTitle(QStringLiteral("Rezev Ovar Edodov"));
+    setWindowTitle(modMain::kMakerShortName);
     QFont font(kFace);
     font.setPointSizeF(9);
     setFont(font);
@@ -103,7 +104,7 @@ void frmOpen::buildControls()
     lblPCs = makeLabel(fraOpen, QStringLiteral("lblPCs"), QStringLiteral("for Windows"), 13.5, Qt::AlignRight);
     lblVersion = makeLabel(fraOpen, QStringLiteral("lblVersion"), QString(), 13.5, Qt::AlignRight);
     lblCopyright = makeLabel(fraOpen, QStringLiteral("lblCopyright"),
-                             QStringLiteral("Copyright (C) Rezev Ovar Edodov"), 9, Qt::AlignRight);
+                             QStringLiteral("Copyright (C) ") + modMain::kMakerShortName, 9, Qt::AlignRight);
     lblCompany = makeLabel(fraOpen, QStringLiteral("lblCompany"), QString(), 13.5, Qt::AlignRight);
     imgProduct = new QLabel(fraOpen);
     imgProduct->setObjectName(QStringLiteral("imgProduct"));
@@ -131,8 +132,7 @@ bool frmOpen::Load()
     const QString language = interfaceLanguageKey();
     lblVersion->setText(QStringLiteral("P.No.") + partNumber(language));
     lblVersion->adjustSize();
-    lblCompany->setText(language == QLatin1String("EN") ? QStringLiteral("Rezev Ovar Edodov Co., Ltd.")
-                                                        : QStringLiteral("Rezev Ovar Edodov"));
+    lblCompany->setText(language == QLatin1String("EN") ? modMain::kMakerName : modMain::kMakerShortName);
     lblCompany->adjustSize();
     ArrangeControls();
     place::CentreOnScreen(this);

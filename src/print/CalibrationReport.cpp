@@ -1,0 +1,95 @@
+#include "print/CalibrationReport.h"
+
+#include "core/Globals.h"
+#include "core/MakerName.h"
+#include "core/TextResources.h"
+#include "platform/Failure.h"
+#include "platform/dialogs.h"
+#include "print/CertificateFill.h"
+#include "print/CertificateStore.h"
+#include "print/PrintJob.h"
+#include "print/frmCertificate.h"
+#include "print/frmPrint.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace certificate {
+
+namespace {
+
+constexpr int kNotFound = 5352;
+constexpr int kDataBaseError = 5370;
+constexpr qint32 kCertificateType = 15;
+
+void tellDatabaseError(const Failure &failure, QWidget *parent)
+{
+    dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        modMain::LoadText(kDataBaseError), parent);
+}
+
+// Shows the window modally, or plays the answer the dialog seam gives; how it was left.
+qint16 showModal(frmCertificate &window)
+{
+    dialogs::Request request;
+    request.kind = dialogs::Request::Kind::Window;
+    request.title = window.windowTitle();
+    const QVariant answer = dialogs::ownDialog(request, [&window] {
+        window.exec();
+        return QVariant();
+    });
+    if (answer.typeId() == QMetaType::QVariantMap)
+        return window.Play(answer.toMap());
+    return window.CertificatePrint();
+}
+
+PrintResult print(const Sheet &sheet, QWidget *parent)
+{
+    PrintJob job;
+    job.PrintType = 0;
+    job.DataType = kCertificateType;
+    job.frmObj.certificate = &sheet;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PrintResult result = GoPrinter(job, parent);
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+} // namespace
+
+ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
+{
+    std::optional<RecordReport> record =
+        FillFromTable(source.vfgBrowse, source.certificateRow, source.vfgSummary, modMain::kMakerName, source.model);
+    if (!record) {
+        dialogs::messageBox(modMain::LoadText(kNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                            modMain::LoadText(5001), parent);
+        return ReportOutcome::Refused;
+    }
+    try {
+        const StoredReport stored = LookUp(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo);
+        record->sheet.number = stored.number;
+        record->sheet.texts = stored.texts;
+    } catch (const Failure &failure) {
+        tellDatabaseError(failure, parent);
+        return ReportOutcome::Refused;
+    }
+
+    frmCertificate window(parent);
+    window.Fill(record->sheet);
+    if (showModal(window) == 0)
+        return ReportOutcome::Closed;
+
+    Sheet sheet = window.Content();
+    try {
+        sheet.number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
+    } catch (const Failure &failure) {
+        tellDatabaseError(failure, parent);
+        return ReportOutcome::StoreFailed;
+    }
+    window.SetNumber(sheet.number);
+    return print(sheet, parent) == PrintResult::Printed ? ReportOutcome::Printed : ReportOutcome::NotPrinted;
+}
+
+} // namespace certificate

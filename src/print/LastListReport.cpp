@@ -1,0 +1,52 @@
+#include "print/LastListReport.h"
+
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "platform/TwipsSurface.h"
+#include "print/ReportPage.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr int kListColumns = 9;
+constexpr int kLastAlignment = ReportPage::kColumns - 1;
+constexpr double kPortraitScale = 0.65;
+
+bool isPortrait(const TwipsSurface &surface)
+{
+    return surface.ScaleWidth() < surface.ScaleHeight();
+}
+
+void alignData(ReportPage &page)
+{
+    page.setAlignment(0, kLastAlignment, 0);
+    page.setAlignment(0, 0, 1);
+}
+
+} // namespace
+
+void PrintLastListTable(ReportPage &page, const FlexGrid &list)
+{
+    TwipsSurface &surface = page.surface();
+    if (isPortrait(surface))
+        surface.setFontSize(kPortraitScale * QGuiApplication::font().pointSizeF());
+    page.setColumnEdges(0, {0.02, 0.04, 0.17, 0.27, 0.37, 0.47, 0.57, 0.67, 0.77, 0.87, 1.0});
+    alignData(page);
+    surface.setForeColor(0);
+    surface.setCurrentY(surface.ScaleHeight() / 20);
+    page.ThinRule();
+    page.BlankRow();
+    page.StartTable([&page, &list](bool repeated) {
+        page.setAlignment(0, kLastAlignment, 1);
+        page.PrintRow(GridRowTexts(list, 0, kListColumns));
+        if (repeated)
+            page.ThinRule();
+        alignData(page);
+    });
+    for (int row = 1; row < list.Rows(); ++row) {
+        page.BeforeDataRow();
+        page.PrintRow(GridRowTexts(list, row, kListColumns));
+    }
+    page.ClosingRule();
+}
