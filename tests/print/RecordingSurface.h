@@ -38,8 +38,9 @@ public:
         int page = 0;
     };
 
-    explicit RecordingSurface(QPageLayout::Orientation orientation = QPageLayout::Portrait)
-        : RecordingSurface(std::make_unique<Device>(orientation))
+    explicit RecordingSurface(QPageLayout::Orientation orientation = QPageLayout::Portrait,
+                              QPageSize::PageSizeId size = QPageSize::A4)
+        : RecordingSurface(std::make_unique<Device>(orientation, size))
     {
     }
 
@@ -102,10 +103,10 @@ public:
 private:
     struct Device
     {
-        explicit Device(QPageLayout::Orientation orientation) : writer(&buffer)
+        Device(QPageLayout::Orientation orientation, QPageSize::PageSizeId size) : writer(&buffer)
         {
             buffer.open(QIODevice::WriteOnly);
-            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageSize(QPageSize(size));
             writer.setPageOrientation(orientation);
             writer.setResolution(600);
         }
