@@ -180,6 +180,8 @@ void TestFrmCertificate::windowLaysOutItsGasColumns()
         }
         left += widths[c];
     }
+    if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
+        window.grab().save(qEnvironmentVariable("KVDORIN_KEEP_PDF") + QStringLiteral("/certificate-window.png"));
     QVERIFY(control<QFrame>(window, "picGas_4")->isHidden());
     QVERIFY(control<QFrame>(window, "picResult_4")->isHidden());
 }
