@@ -48,6 +48,13 @@ inline QVariantMap report(qint64 number)
     return columns;
 }
 
+// Whose report a row is: its RELNO, SEQNO and CERTIFICATE (the database identity).
+inline QVariantList keyOf(const QVariantMap &report)
+{
+    return {report.value(QStringLiteral("RELNO")).toInt(), report.value(QStringLiteral("SEQNO")).toInt(),
+            report.value(QStringLiteral("CERTIFICATE")).toString()};
+}
+
 inline certificate::Texts textsOf(const QVariantMap &report)
 {
     const char *columns[] = {"LABO_NAME", "LABO_ADDRESS", "STANDARD", "TRACEABILITY", "ENVIRONMENTAL", "OBSERVATIONS",

@@ -166,9 +166,7 @@ void TestCalibrationReport::reportsAreNumberedStoredAndPrinted()
     QCOMPARE(counter(), QStringLiteral("1"));
     QCOMPARE(reports(), 1);
     const QVariantMap row = report(1);
-    QCOMPARE(row.value("RELNO").toInt(), kRelNo);
-    QCOMPARE(row.value("SEQNO").toInt(), 7);
-    QCOMPARE(row.value("CERTIFICATE").toString(), kDatabaseId);
+    QCOMPARE(keyOf(row), (QVariantList{kRelNo, 7, kDatabaseId}));
     QCOMPARE(textsOf(row), textsTagged("A"));
     QStringList printed = newPdfFiles();
     QCOMPARE(printed.size(), 1);

@@ -1,3 +1,4 @@
+#include "CertificateSample.h"
 #include "RecordingSurface.h"
 #include "PrintRecords.h"
 #include "support/PdfFile.h"
@@ -25,31 +26,6 @@ namespace {
 
 constexpr double kMargin = 1200;
 
-certificate::Sheet filledSheet()
-{
-    certificate::Sheet sheet;
-    sheet.issueDate = QStringLiteral("3/14/2024");
-    sheet.number = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e-12");
-    sheet.serial = QStringLiteral("A1234");
-    sheet.maker = QStringLiteral("Maker Ltd.");
-    sheet.model = QStringLiteral("KV-Dorin");
-    sheet.station = QStringLiteral("ST-01");
-    sheet.user = QStringLiteral("USER1");
-    const QStringList gases{"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"};
-    for (std::size_t k = 0; k < certificate::kGasColumns; ++k) {
-        certificate::GasColumn &gas = sheet.gases[k];
-        gas.gas = gases.at(int(k));
-        gas.range = QStringLiteral("0-%1").arg(100 * (k + 1));
-        gas.before = QStringLiteral("b%1").arg(k);
-        gas.after = QStringLiteral("a%1").arg(k);
-        gas.concentration = gas.after;
-        gas.result = QStringLiteral("PASS");
-    }
-    sheet.texts = {QStringLiteral("Lab One"), QStringLiteral("1 Road"), QStringLiteral("ISO 1"), QStringLiteral("Trace"),
-                   QStringLiteral("20 C"), QStringLiteral("None"), QStringLiteral("J. Doe")};
-    return sheet;
-}
-
 PrintJob certificateJob(const certificate::Sheet &sheet)
 {
     PrintJob job;
@@ -70,6 +46,16 @@ QString chars(int count)
     for (int k = 0; k < count; ++k)
         text += QChar(u'a' + k % 26);
     return text;
+}
+
+// The list printed as the print run does: the title, then the table.
+void printList(RecordingSurface &page, const FlexGrid &list, qint32 dataType)
+{
+    PrintJob job;
+    job.DataType = dataType;
+    ReportPage report(page, job);
+    PrintTitle(page, job);
+    PrintLastListTable(report, list);
 }
 
 QStringList rowNumbers(const QString &pageText)
@@ -134,7 +120,7 @@ QString TestCertificatePage::onlyFile() const
 
 void TestCertificatePage::pageHoldsEveryBlock()
 {
-    const certificate::Sheet sheet = filledSheet();
+    const certificate::Sheet sheet = certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     RecordingSurface page;
     PrintTitle(page, certificateJob(sheet));
     PrintCertificate(page, sheet);
@@ -185,7 +171,7 @@ void TestCertificatePage::frameEndsAbovePrintableBottom()
 {
     QFETCH(int, size);
     RecordingSurface page(QPageLayout::Portrait, QPageSize::PageSizeId(size));
-    PrintCertificate(page, filledSheet());
+    PrintCertificate(page, certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"}));
     const double r = rowHeightOf(page);
     const double frameBottom = kMargin + 2 * r + 33.5 * r;
     double lowest = 0;
@@ -200,7 +186,7 @@ void TestCertificatePage::frameEndsAbovePrintableBottom()
 
 void TestCertificatePage::cutLinesStandRowByRow()
 {
-    certificate::Sheet sheet = filledSheet();
+    certificate::Sheet sheet = certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     sheet.texts[certificate::Observations] = QStringLiteral("o1\r\no2\r\no3\r\no4\r\no5\r\no6\r\no7");
     sheet.texts[certificate::Traceability] = chars(60);
     sheet.texts[certificate::LaboName] = QStringLiteral("n1\r\nn2\r\nn3");
@@ -222,7 +208,7 @@ void TestCertificatePage::cutLinesStandRowByRow()
 
 void TestCertificatePage::centredLinesAreCentredEachOnItsWidth()
 {
-    certificate::Sheet sheet = filledSheet();
+    certificate::Sheet sheet = certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     sheet.alignLeft = false;
     sheet.texts[certificate::Observations] = QStringLiteral("short\r\nthe much longer second line");
     RecordingSurface page;
@@ -243,7 +229,7 @@ void TestCertificatePage::centredLinesAreCentredEachOnItsWidth()
 
 void TestCertificatePage::printedCertificateReads()
 {
-    certificate::Sheet sheet = filledSheet();
+    certificate::Sheet sheet = certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     sheet.texts[certificate::Environmental] = chars(60);
     m_script->answer(0);
     QCOMPARE(GoPrinter(certificateJob(sheet)), PrintResult::Printed);
@@ -308,12 +294,8 @@ void TestCertificatePage::latestListOverPages()
 void TestCertificatePage::headerOnlyListPrintsOnePage()
 {
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(1, 9);
-    PrintJob job;
-    job.DataType = 4;
     RecordingSurface page(QPageLayout::Landscape);
-    ReportPage report(page, job);
-    PrintTitle(page, job);
-    PrintLastListTable(report, *list);
+    printList(page, *list, 4);
     QCOMPARE(page.pages, 1);
     QCOMPARE(page.lines().mid(1), QStringList{QStringLiteral("H0|H1|H2|H3|H4|H5|H6|H7|H8")});
     QCOMPARE(page.rules.size(), 2);
@@ -328,6 +310,8 @@ void TestCertificatePage::headerOnlyListPrintsOnePage()
     const QString path = m_folder->filePath(QStringLiteral("list.pdf"));
     m_script->answer(dialogs::Ok);
     m_script->answer(path);
+    PrintJob job;
+    job.DataType = 4;
     job.frmObj.latestList = list.get();
     QCOMPARE(GoPrinter(job), PrintResult::Printed);
     QCOMPARE(pdffile::pages(path), 1);
@@ -336,12 +320,8 @@ void TestCertificatePage::headerOnlyListPrintsOnePage()
 void TestCertificatePage::portraitListPrintsSmaller()
 {
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(120, 9);
-    PrintJob job;
-    job.DataType = 12;
     RecordingSurface page(QPageLayout::Portrait);
-    ReportPage report(page, job);
-    PrintTitle(page, job);
-    PrintLastListTable(report, *list);
+    printList(page, *list, 12);
     QVERIFY(page.pages >= 2);
     QCOMPARE(page.find(QStringLiteral("H0")).points, 0.65 * QGuiApplication::font().pointSizeF());
     QCOMPARE(page.find(QStringLiteral("H0"), 1).points, 9.0);

@@ -1,3 +1,5 @@
+#include "CertificateSample.h"
+
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -16,34 +18,13 @@
 
 #include <memory>
 
-using GasCaptions = std::array<QString, certificate::kGasColumns>;
+using certificatesample::GasCaptions;
+using certificatesample::kFourGases;
 using Widths = std::array<int, 4>;
 Q_DECLARE_METATYPE(GasCaptions)
 Q_DECLARE_METATYPE(Widths)
 
 namespace {
-
-certificate::Sheet sheetWithGases(const GasCaptions &gases)
-{
-    certificate::Sheet sheet;
-    sheet.issueDate = QStringLiteral("3/14/2024");
-    sheet.number = QStringLiteral("id-3");
-    sheet.serial = QStringLiteral("A1234");
-    sheet.maker = QStringLiteral("Maker");
-    sheet.model = QStringLiteral("KV-Dorin");
-    sheet.station = QStringLiteral("ST-01");
-    sheet.user = QStringLiteral("USER1");
-    for (std::size_t k = 0; k < gases.size(); ++k) {
-        sheet.gases[k].gas = gases.at(k);
-        sheet.gases[k].after = QStringLiteral("a%1").arg(k);
-        sheet.gases[k].result = gases.at(k).isEmpty() ? QString() : QStringLiteral("PASS");
-    }
-    sheet.texts = {QStringLiteral("Lab"), QStringLiteral("Road 1"), QStringLiteral("ISO"), QStringLiteral("Trace"),
-                   QStringLiteral("20 C"), QStringLiteral("line 1\nline 2"), QStringLiteral("J. Doe")};
-    return sheet;
-}
-
-const GasCaptions kFourGases{"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", ""};
 
 } // namespace
 
@@ -165,7 +146,7 @@ void TestFrmCertificate::gasColumnWidths()
 void TestFrmCertificate::windowLaysOutItsGasColumns()
 {
     frmCertificate window;
-    window.Fill(sheetWithGases({"", "CO_CO-H2(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"}));
+    window.Fill(certificatesample::sheet({"", "CO_CO-H2(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"}));
     window.show();
     const Widths widths{606, 1816, 1211, 1211};
     int left = 4830;
@@ -189,7 +170,7 @@ void TestFrmCertificate::windowLaysOutItsGasColumns()
 void TestFrmCertificate::alignmentOfTheTexts()
 {
     frmCertificate window;
-    window.Fill(sheetWithGases(kFourGases));
+    window.Fill(certificatesample::sheet(kFourGases));
     const auto alignments = [&window] {
         QList<Qt::Alignment> found;
         for (const certificate::TextField &field : certificate::TextFields()) {
@@ -222,7 +203,7 @@ void TestFrmCertificate::fitsTheScreen()
 void TestFrmCertificate::lowScreenScrollsToTheBottom()
 {
     frmCertificate window(nullptr, 400);
-    window.Fill(sheetWithGases(kFourGases));
+    window.Fill(certificatesample::sheet(kFourGases));
     window.show();
     QVERIFY(window.height() <= 400);
     auto *scroll = control<QScrollBar>(window, "VScroll1");
@@ -245,10 +226,10 @@ void TestFrmCertificate::printAndClose()
 {
     {
         frmCertificate window;
-        window.Fill(sheetWithGases(kFourGases));
+        window.Fill(certificatesample::sheet(kFourGases));
         QCOMPARE(window.Play({{"press", "cmdPrint"}}), -1);
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(window.Content().texts.at(certificate::LaboName), QStringLiteral("Lab")); // still readable
+        QCOMPARE(window.Content().texts.at(certificate::LaboName), QStringLiteral("Lab One")); // still readable
     }
     {
         frmCertificate window;
@@ -285,7 +266,7 @@ void TestFrmCertificate::textThatWouldNotPrintWholeIsRefused()
     QFETCH(QString, block);
     dialogs::Script script;
     frmCertificate window;
-    window.Fill(sheetWithGases(kFourGases));
+    window.Fill(certificatesample::sheet(kFourGases));
     QCOMPARE(window.Play({{control, text}, {"press", "cmdPrint"}}), 0);
     QCOMPARE(script.messages().size(), 1);
     QCOMPARE(script.messages().at(0).text, printmessages::TextTooLong(block));
@@ -300,7 +281,7 @@ void TestFrmCertificate::textThatWouldNotPrintWholeIsRefused()
 void TestFrmCertificate::contentIsWhatTheWindowShows()
 {
     frmCertificate window;
-    const certificate::Sheet sheet = sheetWithGases(kFourGases);
+    const certificate::Sheet sheet = certificatesample::sheet(kFourGases);
     window.Fill(sheet);
     window.SetNumber(QStringLiteral("id-9"));
     window.Play({{"txtEXEC", "O'Neil"}, {"optCenter", true}});
