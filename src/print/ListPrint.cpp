@@ -1,14 +1,26 @@
 #include "print/ListPrint.h"
 
+#include "print/PrintJob.h"
+#include "print/frmPrint.h"
+
 #include <utility>
 
 namespace listprint {
 
 namespace {
 
+void printReport(const Job &job)
+{
+    PrintJob report;
+    report.PrintType = job.PrintType;
+    report.DataType = job.DataType;
+    report.frmObj.latestList = job.grid;
+    GoPrinter(report, job.parent);
+}
+
 Printer &installed()
 {
-    static Printer printer;
+    static Printer printer = printReport;
     return printer;
 }
 

@@ -5,11 +5,12 @@
 #include <functional>
 
 class FlexGrid;
+class QWidget;
 
 // The print of a list of the Calibration History page: the latest calibrations (DataType 4) or
 // the latest bump tests (DataType 12), printed from the list's grid as it stands when the print
-// button is pressed. The page hands the job to Print(), which passes it to the printer installed
-// with setPrinter(); until the report printing installs its own, a job prints nothing. Tests
+// button is pressed. The page hands the job to Print(), which passes it to the installed printer:
+// the report printing (GoPrinter, print/frmPrint.h) unless setPrinter() installed another. Tests
 // install a printer of their own to see the jobs, and put the previous one back afterwards.
 namespace listprint {
 
@@ -21,6 +22,7 @@ struct Job
     qint16 PrintType = 0; // 0: a table
     qint32 DataType = 0;  // kLastCalibrationType or kLastBumpTestType
     const FlexGrid *grid = nullptr;
+    QWidget *parent = nullptr; // the window the printer choice belongs to
 };
 
 using Printer = std::function<void(const Job &)>;

@@ -132,7 +132,7 @@ void frmMain::printLatestList(const LatestListControls &list)
 {
     if (list.grid.Rows() <= 0)
         return;
-    listprint::Print({0, list.printType, &list.grid});
+    listprint::Print({0, list.printType, &list.grid, this});
 }
 
 void frmMain::popUpDeleteMenu(const LatestListControls &list, const QPoint &position)

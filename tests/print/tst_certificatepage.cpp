@@ -9,6 +9,7 @@
 #include "print/CertificatePage.h"
 #include "print/CertificateSheet.h"
 #include "print/LastListReport.h"
+#include "print/ListPrint.h"
 #include "print/PageTitle.h"
 #include "print/PrintJob.h"
 #include "print/ReportPage.h"
@@ -265,11 +266,9 @@ void TestCertificatePage::latestListOverPages()
     QFETCH(QString, kind);
     const int rows = 99; // numbers of three digits would run over column 0's narrow strip into column 1
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(rows + 1, 9);
-    PrintJob job;
-    job.DataType = dataType;
-    job.frmObj.latestList = list.get();
     m_script->answer(0);
-    QCOMPARE(GoPrinter(job), PrintResult::Printed);
+    listprint::Print({0, dataType, list.get()}); // as the Calibration History page's print buttons
+    QVERIFY(m_script->messages().isEmpty());
     const QString file = onlyFile();
     if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
         QFile::copy(file, qEnvironmentVariable("KVDORIN_KEEP_PDF") + QStringLiteral("/list%1.pdf").arg(dataType));
