@@ -20,6 +20,7 @@ constexpr double kCertificateTop = 1200;
 constexpr qint16 kIntervalSampling = 2; // an alarm trend that the program shows as an interval trend
 
 const QString kTitle = QStringLiteral("KV-Dorin Data Logger");
+const QString kCertificateHeading = QStringLiteral("CALIBRATION REPORT");
 
 QString inParentheses(const QString &kind)
 {
@@ -57,10 +58,9 @@ QString kindSuffix(const PrintJob &job)
 
 void printCertificateHeading(TwipsSurface &page)
 {
-    const QString heading = QStringLiteral("CALIBRATION REPORT");
-    page.setCurrentX((page.ScaleWidth() - page.TextWidth(heading)) / 2);
+    page.setCurrentX((page.ScaleWidth() - page.TextWidth(kCertificateHeading)) / 2);
     page.setCurrentY(kCertificateTop);
-    page.Print(heading, TwipsSurface::TextEnd::SameLine);
+    page.Print(kCertificateHeading, TwipsSurface::TextEnd::SameLine);
 }
 
 void printTitleLine(TwipsSurface &page, const PrintJob &job)
@@ -93,5 +93,7 @@ void PrintTitle(TwipsSurface &page, const PrintJob &job)
 
 QString ReportTitle(const PrintJob &job)
 {
+    if (job.DataType == kCertificateType)
+        return kCertificateHeading;
     return kTitle + kindSuffix(job);
 }

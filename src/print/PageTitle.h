@@ -13,5 +13,5 @@ struct PrintJob;
 void PrintTitle(TwipsSurface &page, const PrintJob &job);
 
 // The title text with the kind of report, as the title line shows it: "KV-Dorin Data Logger  (Alarm
-// Event)".
+// Event)"; the calibration report's heading for that report.
 QString ReportTitle(const PrintJob &job);

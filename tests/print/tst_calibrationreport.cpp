@@ -230,6 +230,7 @@ void TestCalibrationReport::failedPrintKeepsTheStoredReport()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.at(0).text.contains(printmessages::CertificateKept(kDatabaseId + QStringLiteral("-1"))),
              qPrintable(messages.at(0).text));
+    QVERIFY(messages.at(0).text.startsWith(printmessages::Failed(QStringLiteral("CALIBRATION REPORT"), QString())));
     QCOMPARE(newPdfFiles().size(), 0);
 
     QCOMPARE(openReport(kThird, {QVariant(print()), QVariant(0)}), ReportOutcome::Printed);
