@@ -1,9 +1,9 @@
-// Prints the two longest reports a user waits for, each to a stand-in printer that writes a PDF
+// Prints the longest reports a user waits for, each to a stand-in printer that writes a PDF
 // file: the table of the longest interval trend (54,001 samples and 2,049 events, filled into the
-// data view's grid as the page fills it) and the event report of an alarm-event log of 40,000
-// events read from the database.
+// data view's grid as the page fills it), the event report of an alarm-event log of 40,000
+// events read from the database, and the latest-calibration list of a fleet of 5,000 instruments.
 //
-// Targets: the trend table under 8 s and the event report under 5 s, from the call to the PDF
+// Targets: the trend table under 8 s, the event report under 5 s and the list under 3 s, from the call to the PDF
 // file in place, with the memory of the process flat while a report prints (no more than a few
 // MB per thousand pages). Each report is printed three times; the median time is printed, with
 // the page count and the memory growth of the first run.
@@ -32,6 +32,25 @@ constexpr qint32 kTrendSeqNo = 1;
 constexpr qint32 kEventSeqNo = 2;
 constexpr int kAlarmEvents = 40000;
 constexpr int kRuns = 3;
+constexpr int kInstruments = 5000;
+
+// The latest-calibration list as the Calibration History page shows it: a heading and one row of
+// nine columns per instrument.
+void fillLatestList(FlexGrid &list)
+{
+    list.setCols(9);
+    list.setRows(kInstruments + 1);
+    const QStringList heading{"", "Serial No.", "User ID", "Station ID", "CH4", "O2", "CO", "H2S", "Last Download"};
+    for (int col = 0; col < 9; ++col)
+        list.setTextMatrix(0, col, heading.at(col));
+    for (int row = 1; row <= kInstruments; ++row) {
+        list.setTextMatrix(row, 1, QStringLiteral("A%1").arg(row, 5, 10, QLatin1Char('0')));
+        list.setTextMatrix(row, 2, QStringLiteral("USER%1").arg(row % 40));
+        list.setTextMatrix(row, 3, QStringLiteral("ST-%1").arg(row % 12));
+        for (int col = 4; col < 9; ++col)
+            list.setTextMatrix(row, col, QStringLiteral("3/%1/2024").arg(1 + (row + col) % 28));
+    }
+}
 
 void storeAlarmEvents()
 {
@@ -107,11 +126,21 @@ int main(int argc, char *argv[])
     events.ModelName = kModel;
     const Figures report = timeReport(fixture, events, folder.path());
 
+    FlexGrid list;
+    fillLatestList(list);
+    PrintJob latest;
+    latest.DataType = 4;
+    latest.frmObj.latestList = &list;
+    const Figures listFigures = timeReport(fixture, latest, folder.path());
+
     std::printf("trend table:  %d rows, %6.2f s median of %d (target < 8 s), %d pages, memory growth %6.1f MB%s\n",
                 fixture.table().Rows() - 1, table.medianSeconds, kRuns, table.pages, table.growthMegabytes,
                 table.printed ? "" : ", FAILED");
     std::printf("event report: %d events, %6.2f s median of %d (target < 5 s), %d pages, memory growth %6.1f MB%s\n",
                 kAlarmEvents, report.medianSeconds, kRuns, report.pages, report.growthMegabytes,
                 report.printed ? "" : ", FAILED");
-    return table.printed && report.printed ? 0 : 1;
+    std::printf("latest list:  %d rows, %6.2f s median of %d (target < 3 s), %d pages, memory growth %6.1f MB%s\n",
+                kInstruments, listFigures.medianSeconds, kRuns, listFigures.pages, listFigures.growthMegabytes,
+                listFigures.printed ? "" : ", FAILED");
+    return table.printed && report.printed && listFigures.printed ? 0 : 1;
 }
