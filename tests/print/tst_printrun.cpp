@@ -348,6 +348,7 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile_data()
     QTest::newRow("folder that cannot be written") << 0 << "No file can be written" << "(Setting Event)";
     QTest::newRow("log not stored") << 1 << "Data not found" << "(Alarm Event)";
     QTest::newRow("no grid") << 2 << "not loaded" << "(Setting Event)";
+    QTest::newRow("no list") << 3 << "not loaded" << "(Last Calibration)";
 }
 
 void TestPrintRun::failedJobIsToldAndLeavesNoFile()
@@ -359,7 +360,7 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile()
     QFile(notAFolder).open(QIODevice::WriteOnly);
     printers::StandIns broken({{QStringLiteral("Office"), m_folderA}, {QStringLiteral("Broken"), notAFolder}},
                               QStringLiteral("Office"));
-    PrintJob job = tableJob(failure == 1 ? 5 : 14);
+    PrintJob job = tableJob(failure == 1 ? 5 : failure == 3 ? 4 : 14);
     if (failure == 2)
         job.frmObj.vfgBrowse = nullptr;
     m_script->answer(failure == 0 ? 1 : 0);
