@@ -1,5 +1,8 @@
 #include "print/CalibrationReportEntry.h"
 
+#include "core/Globals.h"
+#include "print/CalibrationReport.h"
+
 namespace {
 CalibrationReportHook &hook()
 {
@@ -10,8 +13,12 @@ CalibrationReportHook &hook()
 
 void setCalibrationReportHook(CalibrationReportHook newHook) { hook() = std::move(newHook); }
 
-void OpenCalibrationReport(const FlexGrid &, const FlexGrid &, QWidget *)
+void OpenCalibrationReport(const FlexGrid &vfgBrowse, const FlexGrid &vfgSummary, qint32 relNo, const QString &model,
+                           QWidget *parent)
 {
-    if (hook())
+    if (hook()) {
         hook()();
+        return;
+    }
+    certificate::RunCalibrationReport({vfgBrowse, Globals::CertificateRow, vfgSummary, relNo, model}, parent);
 }

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
+#include "link/uclKvif.h"
 #include "pages/BrowsePage.h"
 #include "pages/EventSearch.h"
 #include "platform/FlexGrid.h"
@@ -157,5 +158,5 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
 void frmMain::btnCertificate_Click()
 {
     BrowsePage &page = *pages.browse;
-    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, this);
+    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, BrowseDatas.SeqNo, uclKV5750->ModelName(), this);
 }

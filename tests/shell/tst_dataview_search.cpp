@@ -1,7 +1,9 @@
 #include "DataViewFixture.h"
 
+#include "platform/Printers.h"
 #include "platform/twips.h"
 #include "print/CalibrationReportEntry.h"
+#include "support/PdfFile.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QMenu>
@@ -45,6 +47,7 @@ private slots:
     void nothingFound();
     void calibrationReportMenu_data();
     void calibrationReportMenu();
+    void reportOfTheChosenRecordIsStoredAndPrinted();
 
 private:
     DataViewFixture &fixture() { return *m_fixture; }
@@ -255,6 +258,44 @@ void tst_DataViewSearch::calibrationReportMenu()
         menu.hide();
         QCOMPARE(reports, 1);
     }
+}
+
+void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
+{
+    insertRow(QStringLiteral("Log_Head"), logHead(1, kCalibration));
+    insertRow(QStringLiteral("cHistory"), historyEntry(11, at(0)));
+    insertRow(QStringLiteral("cHistory"), historyEntry(12, at(100)));
+    fixture().open(1, kCalibration);
+    FlexGrid &table = fixture().table();
+    QTemporaryDir folder;
+    printers::StandIns printer({{QStringLiteral("PDF"), folder.path()}}, QStringLiteral("PDF"));
+    const QString identity = Globals::DatabaseId;
+    Globals::DatabaseId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    fixture().script().clear();
+    fixture().script().answer(QVariantMap{{"txtLABO_NAME", "Lab 'A'"}, {"press", "cmdPrint"}});
+    fixture().script().answer(0);
+
+    // The newer entry stands first, in rows 1 to 3.
+    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualRect(table.model()->index(2, 3)).center());
+    browse().btnCertificate->trigger();
+    browse().mnuCertificate->hide();
+    Globals::DatabaseId = identity;
+
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    dao::Database db(Globals::DatabasePath);
+    dao::Recordset stored = db.openRecordset(QStringLiteral("SELECT * FROM T_CERTIFICATE"));
+    QCOMPARE(stored.recordCount(), 1);
+    QCOMPARE(stored.integer(QStringLiteral("RELNO")), 1);
+    QCOMPARE(stored.integer(QStringLiteral("SEQNO")), 12);
+    QCOMPARE(stored.text(QStringLiteral("LABO_NAME")), QStringLiteral("Lab 'A'"));
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString text = pdffile::words(pdffile::text(QDir(folder.path()).filePath(files.first())));
+    for (const QString &expected : {QStringLiteral("LABORATORY NAME Lab 'A'"), QStringLiteral("Model KV-Dorin"),
+                                    QStringLiteral("Serial ") + fixture().summary().TextMatrix(1, 1),
+                                    QStringLiteral("-") + stored.text(QStringLiteral("C_NUMBER")),
+                                    QStringLiteral("Result PASS PASS PASS PASS")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 }
 
 QTEST_MAIN(tst_DataViewSearch)
