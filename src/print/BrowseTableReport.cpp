@@ -133,14 +133,6 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
     }
 }
 
-double widestText(const TwipsSurface &surface, const FlexGrid &grid, int col)
-{
-    double widest = 0;
-    for (int row = 0; row < grid.Rows(); ++row)
-        widest = std::max(widest, surface.TextWidth(grid.TextMatrix(row, col)));
-    return widest;
-}
-
 // Before each line of an interval trend: the cells the window has coloured left-aligned, the
 // others centred.
 void alignByColour(ReportPage &page, const FlexGrid &grid, int row)
@@ -177,7 +169,7 @@ void PrintBrowseTable(ReportPage &page)
 
     const TableLayout layout = layoutOf(page, grid);
     for (const int col : layout.fitted)
-        page.fitColumn(col, layout.lastEdge, widestText(page.surface(), grid, col));
+        page.fitColumnTo(grid, col, layout.lastEdge);
     page.StartTable([&page, &layout](bool) {
         page.setAlignment(0, kLastColumn, 1);
         page.PrintRow(layout.heading);

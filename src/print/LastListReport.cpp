@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kListColumns = 9;
 constexpr int kLastAlignment = ReportPage::kColumns - 1;
+constexpr int kRightEdge = 10; // the edge at the page's right end
 constexpr double kPortraitScale = 0.65;
 
 bool isPortrait(const TwipsSurface &surface)
@@ -29,9 +30,14 @@ void alignData(ReportPage &page)
 void PrintLastListTable(ReportPage &page, const FlexGrid &list)
 {
     TwipsSurface &surface = page.surface();
+    page.setColumnEdges(0, {0.02, 0.04, 0.17, 0.27, 0.37, 0.47, 0.57, 0.67, 0.77, 0.87, 1.0});
+    // Row numbers of three digits and identities of 16 or 20 characters are wider than their
+    // strips: such a column takes room from those after it instead of running into the next.
+    // Measured in the title's font, which the pages after the first print in.
+    for (int col = 0; col < kListColumns; ++col)
+        page.fitColumnTo(list, col, kRightEdge);
     if (isPortrait(surface))
         surface.setFontSize(kPortraitScale * QGuiApplication::font().pointSizeF());
-    page.setColumnEdges(0, {0.02, 0.04, 0.17, 0.27, 0.37, 0.47, 0.57, 0.67, 0.77, 0.87, 1.0});
     alignData(page);
     surface.setForeColor(0);
     surface.setCurrentY(surface.ScaleHeight() / 20);

@@ -3,6 +3,7 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "platform/FlexGrid.h"
 #include "platform/TwipsSurface.h"
 #include "print/PageTitle.h"
 
@@ -53,6 +54,14 @@ void ReportPage::fitColumn(int col, int lastEdge, double textWidth)
     const double scale = newEnd < end ? (end - newEnd) / (end - oldEnd) : 0;
     for (int edge = col + 1; edge < lastEdge; ++edge)
         ColumnX[std::size_t(edge)] = float(std::min(newEnd, end) + (ColumnX[std::size_t(edge)] - oldEnd) * scale);
+}
+
+void ReportPage::fitColumnTo(const FlexGrid &grid, int col, int lastEdge)
+{
+    double widest = 0;
+    for (int row = 0; row < grid.Rows(); ++row)
+        widest = std::max(widest, m_surface.TextWidth(grid.TextMatrix(row, col)));
+    fitColumn(col, lastEdge, widest);
 }
 
 QString ReportPage::CellText(const QVariant &cell)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+class FlexGrid;
 class TwipsSurface;
 struct PrintJob;
 
@@ -46,6 +47,8 @@ public:
     // the columns after it up to edge `lastEdge`, which stays, give up the room in proportion to
     // their widths. A date in the locale's long form then no longer runs into the next column.
     void fitColumn(int col, int lastEdge, double textWidth);
+    // As above, for the widest text of the grid's column `col`, its heading included.
+    void fitColumnTo(const FlexGrid &grid, int col, int lastEdge);
 
     // One line of cells (at most 11; more throw Failure OutOfRange). A cell is printed as its
     // text: numbers and dates the locale's way, Null as the empty text.

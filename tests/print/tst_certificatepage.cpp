@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -49,14 +50,16 @@ QString chars(int count)
     return text;
 }
 
-// The list printed as the print run does: the title, then the table.
-void printList(RecordingSurface &page, const FlexGrid &list, qint32 dataType)
+// The list printed as the print run does: the title, then the table. Answers the column edges
+// the table was laid out by.
+std::array<float, ReportPage::kColumns + 1> printList(RecordingSurface &page, const FlexGrid &list, qint32 dataType)
 {
     PrintJob job;
     job.DataType = dataType;
     ReportPage report(page, job);
     PrintTitle(page, job);
     PrintLastListTable(report, list);
+    return report.ColumnX;
 }
 
 QStringList rowNumbers(const QString &pageText)
@@ -87,6 +90,8 @@ private slots:
     void latestListOverPages();
     void headerOnlyListPrintsOnePage();
     void portraitListPrintsSmaller();
+    void listColumnsHoldTheirTexts_data();
+    void listColumnsHoldTheirTexts();
 
 private:
     QString onlyFile() const;
@@ -264,7 +269,7 @@ void TestCertificatePage::latestListOverPages()
 {
     QFETCH(int, dataType);
     QFETCH(QString, kind);
-    const int rows = 99; // numbers of three digits would run over column 0's narrow strip into column 1
+    const int rows = 99;
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(rows + 1, 9);
     m_script->answer(0);
     listprint::Print({0, dataType, list.get()}); // as the Calibration History page's print buttons
@@ -320,14 +325,44 @@ void TestCertificatePage::portraitListPrintsSmaller()
 {
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(120, 9);
     RecordingSurface page(QPageLayout::Portrait);
-    printList(page, *list, 12);
+    const auto edges = printList(page, *list, 12);
     QVERIFY(page.pages >= 2);
     QCOMPARE(page.find(QStringLiteral("H0")).points, 0.65 * QGuiApplication::font().pointSizeF());
     QCOMPARE(page.find(QStringLiteral("H0"), 1).points, 9.0);
     QCOMPARE(page.find(QStringLiteral("H0"), 1).page, 1);
     // Column 0 is centred on its narrow strip; the others start at their edges.
-    const double w = page.ScaleWidth();
-    QVERIFY(qAbs(page.find(QStringLiteral("5.3")).x - 0.27 * w) < 1);
+    QVERIFY(qAbs(page.find(QStringLiteral("5.3")).x - edges[3]) < 1);
+}
+
+void TestCertificatePage::listColumnsHoldTheirTexts_data()
+{
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("landscape") << QPageLayout::Landscape;
+    QTest::newRow("portrait") << QPageLayout::Portrait;
+}
+
+// Row numbers of four digits, a serial number of 20 characters and identities of 16 are wider
+// than their strips: no text of a line may reach into the next cell's text.
+void TestCertificatePage::listColumnsHoldTheirTexts()
+{
+    QFETCH(QPageLayout::Orientation, orientation);
+    const int row = 1000;
+    const std::unique_ptr<FlexGrid> list = printrecords::gridOf(row + 1, 9);
+    list->setTextMatrix(row, 1, QStringLiteral("WWWWWWWWWW0123456789"));
+    list->setTextMatrix(row, 2, QStringLiteral("MMMMMMMMMMMMMMMM"));
+    list->setTextMatrix(row, 3, QStringLiteral("STATION-0123456W"));
+    RecordingSurface page(orientation);
+    const auto edges = printList(page, *list, 4);
+    QVERIFY(edges[9] <= page.ScaleWidth());
+    QList<RecordingSurface::Text> line;
+    for (int col = 0; col < 9; ++col)
+        line << page.find(list->TextMatrix(row, col));
+    for (int col = 0; col + 1 < 9; ++col) {
+        const RecordingSurface::Text &cell = line.at(col);
+        QCOMPARE(cell.y, line.at(col + 1).y);
+        QVERIFY2(cell.x >= 0 && cell.x + page.TextWidth(cell.text) < line.at(col + 1).x,
+                 qPrintable(QStringLiteral("column %1 runs into column %2").arg(col).arg(col + 1)));
+    }
 }
 
 QTEST_MAIN(TestCertificatePage)
