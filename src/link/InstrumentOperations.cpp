@@ -48,7 +48,7 @@ bool uclKvif::pollTimedOut(qint64 elapsedMs)
 bool uclKvif::writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus,
                            int intervalSeconds)
 {
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     if (!RunCommand(writeBody, StatusWritePending))
         return false;
     m_operationComplete = false;
@@ -110,7 +110,7 @@ bool uclKvif::SHOnOff(qint16 OnOff)
     if (OnOff == 1) {
         done = writeAndPoll(body, "LR,C,", StatusWritePending, 1);
     } else {
-        m_cancel = false;
+        const CancellableOperation operation(*this);
         done = RunCommand(body, StatusWritePending);
     }
     AddLog(done ? QStringLiteral("Finished") : QStringLiteral("Failed"));
@@ -147,7 +147,7 @@ bool uclKvif::SetPump(bool Values)
 
 bool uclKvif::ZeroCal(const QString &GasFlag)
 {
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     if (!RunCommand("SZ,W," + GasFlag.toLatin1(), StatusWritePending)) {
         AddLog(modMain::LoadText(5516, {userlocale::nowText()}));
         return false;
@@ -206,7 +206,7 @@ void uclKvif::tmrDenst_Timer()
 
 bool uclKvif::RestoreFactorySet()
 {
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     const bool restored = RunCommand("FB,R,", StatusWritePending);
     AddLog(restored ? QStringLiteral("--- Factory Setting Restore Finished ---")
                     : QStringLiteral("--- Factory Setting Restore Failed ---"));
@@ -215,7 +215,7 @@ bool uclKvif::RestoreFactorySet()
 
 bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
 {
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     failes.clear();
     m_calibrationFactorReply.clear();
     bool matched = RunCommand("S1,D," + Datas.toLatin1(), StatusWritePending);

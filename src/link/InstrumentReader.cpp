@@ -92,7 +92,7 @@ bool uclKvif::GetInstrument(clsInstrument *iObj)
 {
     if (!iObj)
         return false;
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     m_instrument = iObj;
     iObj->ClearDatas();
     iObj->setFailLine(QString());
@@ -103,7 +103,7 @@ bool uclKvif::GetRomNo(clsInstrument *iObj)
 {
     if (!iObj)
         return false;
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     m_instrument = iObj;
     iObj->setFailLine(QString());
     return runReadEntries(RomNoLastEntry);
@@ -112,7 +112,7 @@ bool uclKvif::GetRomNo(clsInstrument *iObj)
 bool uclKvif::GetInstPart(const QString &strCmd, clsInstrument *iObj)
 {
     clsInstrument *const kept = m_instrument;
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     setInstrument(iObj);
     if (iObj)
         iObj->setFailLine(QString());

@@ -378,7 +378,7 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
         AddLog(modMain::LoadText(5538, {userlocale::nowText()}));
         return false;
     }
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     m_instrument = iObj;
     QElapsedTimer clock;
     clock.start();

@@ -212,6 +212,17 @@ void uclKvif::writeHeldReplyLine()
         commlog::WriteSerialLog(std::exchange(m_heldReplyLine, QString()));
 }
 
+uclKvif::CancellableOperation::CancellableOperation(uclKvif &link) : m_link(link)
+{
+    if (m_link.m_operations++ == 0)
+        m_link.m_cancel = false;
+}
+
+uclKvif::CancellableOperation::~CancellableOperation()
+{
+    --m_link.m_operations;
+}
+
 void uclKvif::postDisconnect()
 {
     post([this] { emit OnDisconnect(); });
@@ -421,7 +432,7 @@ void uclKvif::serialReceive()
     if (m_status != StatusBlockPending)
         m_receiveText += taken;
     Globals::LastReceiveTick = TickCount();
-    if (m_cancel) {
+    if (cancelRequested()) {
         m_status = StatusCancelled;
         m_receiveText.clear();
         return;
@@ -483,7 +494,7 @@ void uclKvif::infraredReceive()
     } else {
         m_receiveText += TzIrDA1.Input();
     }
-    if (m_cancel) {
+    if (cancelRequested()) {
         m_status = StatusCancelled;
         m_receiveText.clear();
     } else {
@@ -605,7 +616,7 @@ qint32 uclKvif::waitWhile(qint32 pending, bool stopOnCancel, const std::function
     QElapsedTimer clock;
     clock.start();
     WakeUpTimer wakeUp;
-    while (m_status == pending && !(stopOnCancel && m_cancel)) {
+    while (m_status == pending && !(stopOnCancel && cancelRequested())) {
         if (clock.elapsed() > limit) {
             AddLog(QStringLiteral("= timeout ="));
             m_status = StatusFailed;
@@ -644,7 +655,7 @@ void uclKvif::PauseSeconds(int seconds, bool stopOnCancel)
     clock.start();
     const qint64 limit = (seconds + 1) * 1000LL;
     while (QDateTime::currentSecsSinceEpoch() - start < seconds && clock.elapsed() < limit
-           && !(stopOnCancel && m_cancel)) {
+           && !(stopOnCancel && cancelRequested())) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }

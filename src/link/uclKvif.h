@@ -72,8 +72,10 @@ public:
     qint16 Retry() const { return m_retry; }
     void setRetry(qint16 retry) { m_retry = retry; }
 
-    // The cancel request of the running command or transfer: set by the progress window and by a
-    // block time-out, cleared by the command methods at their start.
+    // The cancel request of the running operation (instrument read, settings upload, data clear,
+    // default restore, calibration, transfer, listing): set by the progress window and by a block
+    // time-out, cleared when an operation begins. It ends with its operation: afterwards it still
+    // tells whether that operation was cancelled, but no frame, wait or connect poll heeds it.
     bool Cancel() const { return m_cancel; }
     void setCancel(bool cancel) { m_cancel = cancel; }
     // Set when a block request timed out (the host's log-data download then runs once more).
@@ -326,6 +328,22 @@ private:
     void modemLinesChanged();
     void lineEvent(int commEvent);
 
+    // Held by every operation a cancel can end, for its whole run. The outermost one clears the
+    // cancel request as it begins; only while one is held does a cancel request act.
+    class CancellableOperation
+    {
+    public:
+        explicit CancellableOperation(uclKvif &link);
+        ~CancellableOperation();
+        CancellableOperation(const CancellableOperation &) = delete;
+        CancellableOperation &operator=(const CancellableOperation &) = delete;
+
+    private:
+        uclKvif &m_link;
+    };
+    // A cancel request of the running operation.
+    bool cancelRequested() const { return m_cancel && m_operations > 0; }
+
     // The longest a pending command can wait for the protocol timer's time-outs, in ms.
     qint64 commandWaitLimitMs() const;
     void waitForEvents();
@@ -377,6 +395,7 @@ private:
     qint16 m_irdaPollTicks = 5;
     bool m_serialComm = false;
     bool m_cancel = false;
+    int m_operations = 0;  // cancellable operations running (nested ones counted)
     bool m_binaryRetry = false;
     bool m_operationResult = false;
     QString m_binDumpPath;

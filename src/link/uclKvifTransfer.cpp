@@ -170,7 +170,7 @@ bool uclKvif::GetFastBinDump(const QString &path)
 
 bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> &readBlocks)
 {
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     m_blockSize = FlashBlockSize;
 
@@ -268,7 +268,7 @@ bool uclKvif::requestBlock(qint32 block)
 bool uclKvif::GetBinDump2(qint32 sb, qint32 eb, qint16 recordSize)
 {
     m_operationResult = true;
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     int blankCount = 0;
     for (qint32 block = sb; block <= eb; ++block) {
         if (!requestBlock(block))
@@ -336,7 +336,7 @@ bool uclKvif::GetRomDump2(const QString &path)
     const auto disconnectPages = qScopeGuard([&pages] { QObject::disconnect(pages); });
 
     m_operationResult = true;
-    m_cancel = false;
+    const CancellableOperation operation(*this);
     bool pageRead = false;
     for (quint32 page = 0; page < ListingPages; ++page) {
         pageRead = RunCommand("EF,R," + blockDigits(qint32(page)), StatusReadPending);

@@ -1,5 +1,6 @@
 #include "link/LinkFixture.h"
 
+#include "support/DumpImageBuilder.h"
 #include "support/InstrumentFrames.h"
 
 // The instrument operations against the emulator: clock, data clear and default restore with
@@ -18,6 +19,8 @@ private slots:
     void dataClearPolls();
     void pollingEnds_data();
     void pollingEnds();
+    void cancelEndsWithItsOperation_data();
+    void cancelEndsWithItsOperation();
     void defaultRestorePolls();
     void zeroCalibration();
     void zeroCalibrationWriteLost();
@@ -88,6 +91,47 @@ void tst_KvifOperations::pollingEnds()
     QVERIFY(m_f->bodies().size() <= 4);
     QVERIFY(m_f->logLines().contains(QStringLiteral("--- Data Remove Failed---.")));
     QCOMPARE(m_f->logLines().contains(QStringLiteral("= timeout =")), !cancel);
+}
+
+enum class Cancelled { DataClear, DefaultRestore, ZeroCalibration, Transfer };
+
+void tst_KvifOperations::cancelEndsWithItsOperation_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("cancelAt");
+    QTest::newRow("data clear") << int(Cancelled::DataClear) << QByteArray("XC,C,");
+    QTest::newRow("default restore") << int(Cancelled::DefaultRestore) << QByteArray("UX,C,");
+    QTest::newRow("zero calibration") << int(Cancelled::ZeroCalibration) << QByteArray("SZ,C,");
+    QTest::newRow("flash transfer") << int(Cancelled::Transfer) << QByteArray("EP,R,0002");
+}
+
+void tst_KvifOperations::cancelEndsWithItsOperation()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, cancelAt);
+    m_f->emulator.instrument().setBusyPolls(1000);
+    m_f->emulator.setImage(DumpImageBuilder().usedBlocks(0, 8).bytes());
+    // The user cancels as the instrument receives the frame.
+    connect(&m_f->emulator, &InstrumentEmulator::frameReceived, &link(), [this, cancelAt](const QByteArray &body) {
+        if (body == cancelAt)
+            link().setCancel(true);
+    });
+    bool done = true;
+    switch (Cancelled(operation)) {
+    case Cancelled::DataClear: done = link().BodyDataClear(); break;
+    case Cancelled::DefaultRestore: done = link().DefaultInstrument(); break;
+    case Cancelled::ZeroCalibration: done = link().ZeroCal(QStringLiteral("1111")); break;
+    case Cancelled::Transfer: done = link().GetBinDump(m_f->folder.filePath(QStringLiteral("KVDorin.DAT")), 0, 8); break;
+    }
+    QVERIFY(!done);
+    QVERIFY(link().Cancel());
+
+    // The cancel went with its operation: the next command, the polls of a new connection (after
+    // the instrument was switched off and on again) and the next read all get their answers.
+    QVERIFY(link().SetPump(true));
+    QVERIFY(m_f->connectLink());
+    QVERIFY(link().GetInstPart(QStringLiteral("IN,R,"), &m_f->instrument));
+    QVERIFY(!link().Cancel());
 }
 
 void tst_KvifOperations::defaultRestorePolls()
