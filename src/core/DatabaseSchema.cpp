@@ -284,6 +284,11 @@ QString createIndexStatement(const IndexDefinition &index)
         .arg(bracketed(index.name), bracketed(index.table), columns.join(QStringLiteral(", ")));
 }
 
+QStringList tablesAddedByUpgrade()
+{
+    return {QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")};
+}
+
 QList<ColumnDefinition> logHeadUpperLimitColumns()
 {
     return perChannel({floatColumn(QStringLiteral("UpperLimit"))});

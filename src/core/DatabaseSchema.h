@@ -35,6 +35,10 @@ const QList<TableDefinition> &tables();
 // The table of that name (any case); throws Failure NotFound for a name the schema lacks.
 const TableDefinition &table(const QString &name);
 
+// The tables that the start-up upgrade creates when an older file lacks them: T_CERTIFICATE and
+// M_RIGHTUSE.
+QStringList tablesAddedByUpgrade();
+
 // Gas1UpperLimit to Gas6UpperLimit, Float: the columns the upgrade appends to Log_Head after
 // Model; a new file does not have them.
 QList<ColumnDefinition> logHeadUpperLimitColumns();

@@ -447,15 +447,17 @@ void LoadSettings()
     }
 }
 
-bool SaveSettings()
+bool SaveSettings(QString *error)
 {
     QByteArray content;
     try {
         content = (settingsLines().join(settingstext::kLineEnd) + settingstext::kLineEnd).toUtf8();
-    } catch (const Failure &) {
+    } catch (const Failure &failure) {
+        if (error)
+            *error = failure.message();
         return false;
     }
-    return wholefile::replace(SettingsFilePath(), content);
+    return wholefile::replace(SettingsFilePath(), content, error);
 }
 
 QString ScrambleText(const QString &text)

@@ -31,8 +31,8 @@ QString SettingsFilePath();
 // number outside its target's range, a value its target refuses), and reading goes on after it.
 void LoadSettings();
 // Writes the file anew; the old file is replaced only when the new one is complete. False when
-// it could not be written, the old file then being as it was.
-[[nodiscard]] bool SaveSettings();
+// it could not be written, the old file then being as it was, and the reason in `error`.
+[[nodiscard]] bool SaveSettings(QString *error = nullptr);
 
 // The reversible scrambling of the password line: two characters from "F" upward for each
 // character. ScrambleText throws Failure OutOfRange for a character above code 255,

@@ -15,7 +15,16 @@ bool fail(const QFileDevice &file, QString *error)
 
 bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
-    return file.write(bytes) == bytes.size();
+    // A short write (a full disk) gives no reason; the write of the rest that follows fails at
+    // once and leaves the system's reason in the file's error.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
 }
 
 } // namespace
@@ -26,8 +35,10 @@ bool replace(const QString &path, const QByteArray &bytes, QString *error)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file, error);
     if (!writeAll(file, bytes)) {
+        // Cancelling puts its own text in place of the reason.
+        fail(file, error);
         file.cancelWriting();
-        return fail(file, error);
+        return false;
     }
     return file.commit() || fail(file, error);
 }

@@ -11,6 +11,7 @@ namespace dao {
 namespace {
 
 QAtomicInteger<quint64> s_connectionCounter;
+bool s_readOnly = false;
 
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
@@ -53,6 +54,16 @@ double shortestDouble(float value)
 }
 
 } // namespace
+
+void setReadOnly(bool readOnly)
+{
+    s_readOnly = readOnly;
+}
+
+bool isReadOnly()
+{
+    return s_readOnly;
+}
 
 QVariant toSqlValue(const QVariant &value)
 {
@@ -219,7 +230,8 @@ Database::Database(const QString &path, Open mode)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(s_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         m_db = QSqlDatabase();

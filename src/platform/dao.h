@@ -26,6 +26,11 @@ QVariant toSqlValue(const QVariant &value);
 // A stored date text back to a date; an invalid date for Null or unreadable text.
 QDateTime toDate(const QVariant &stored);
 
+// While set, every database is opened for reading only, so that the engine refuses every write
+// (the data folder is open for looking only).
+void setReadOnly(bool readOnly);
+bool isReadOnly();
+
 // The rows of one select statement. A record set must not outlive its Database.
 class Recordset
 {

@@ -135,20 +135,42 @@ QVariant Script::take(const Request &request)
     return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
 }
 
+namespace {
+
+QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    Request request;
+    request.kind = Request::Kind::Message;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.icon = icon;
+    return s_script->take(request);
+}
+
+} // namespace
+
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
 {
     if (s_script) {
-        Request request;
-        request.kind = Request::Kind::Message;
-        request.title = title;
-        request.text = text;
-        request.buttons = buttons;
-        request.icon = icon;
-        const QVariant answer = s_script->take(request);
+        const QVariant answer = scriptedMessage(text, buttons, icon, title);
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
     }
     QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
     return toAnswer(box.exec());
+}
+
+QWidget *notify(const QString &text, Icon icon, const QString &title, QWidget *parent)
+{
+    if (s_script) {
+        scriptedMessage(text, Buttons::Ok, icon, title);
+        return nullptr;
+    }
+    auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
 }
 
 QString qtFilter(const QString &pipeFilter)

@@ -23,6 +23,12 @@ enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                   const QString &title = QString(), QWidget *parent = nullptr);
 
+// A message with an OK button that does not wait for the user: the caller goes on at once, as an
+// operation that waits for the instrument must. Returns the box, which deletes itself when closed;
+// null while a Script answers (it records the request as a message with an OK button).
+QWidget *notify(const QString &text, Icon icon = Icon::None, const QString &title = QString(),
+                QWidget *parent = nullptr);
+
 // File dialogs. The filter is written the program's way, "caption|pattern|caption|pattern", the
 // patterns separated by ";"; filterIndex counts its entries from 1 and names the one selected when
 // the dialog opens (the first when it names none). The result is the chosen path, empty when the

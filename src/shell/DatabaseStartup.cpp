@@ -1,5 +1,6 @@
 #include "shell/DatabaseStartup.h"
 
+#include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -120,7 +121,7 @@ void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
 
 void createCertificateTables(dao::Database &db)
 {
-    for (const QString &name : {QStringLiteral("T_CERTIFICATE"), QStringLiteral("M_RIGHTUSE")}) {
+    for (const QString &name : schema::tablesAddedByUpgrade()) {
         try {
             if (!db.tableExists(name))
                 db.execute(schema::createTableStatement(schema::table(name)));
@@ -183,23 +184,42 @@ void tellLockHeld(const LockHolder &holder)
     dialogs::messageBox(modMain::LoadText(300, {holder.computer, holder.user}));
 }
 
-bool takeLock(LockedFile &lock, const QString &lockPath)
+enum class Access { Write, Look, Refused };
+
+// Takes the lock file. Held by another copy, or not lockable: text 300, refused. A lock file that
+// can be neither created nor written (a read-only folder or file) lets this copy look at the data.
+Access takeLock(LockedFile &lock, const QString &lockPath)
 {
     const LockHolder unknown{QStringLiteral("?"), QStringLiteral("?")};
     switch (lock.lock(lockPath)) {
     case LockedFile::Outcome::Locked:
-        if (lock.replaceContent(LockContent(ThisCopy())))
-            return true;
+        if (lock.replaceContent(LockContent(ThisCopy()))) {
+            dataaccess::SetWritable();
+            return Access::Write;
+        }
         lock.unlock();
-        tellLockHeld(unknown);
-        return false;
+        break;
     case LockedFile::Outcome::HeldElsewhere:
         tellLockHeld(ReadLockHolder(lockPath).value_or(unknown));
-        return false;
+        return Access::Refused;
+    case LockedFile::Outcome::ReadOnly:
+    case LockedFile::Outcome::Unavailable:
+        dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(lockPath), lock.errorString()));
+        return Access::Look;
     case LockedFile::Outcome::Failed:
         break;
     }
     tellLockHeld(unknown);
+    return Access::Refused;
+}
+
+// A database that is not sound is told once and left as it is: nothing creates, upgrades or
+// repairs anything in it.
+bool soundDatabase(const QString &path)
+{
+    if (dataaccess::DatabaseDamage(path).isEmpty())
+        return true;
+    dataaccess::TellDatabaseDamage();
     return false;
 }
 
@@ -270,22 +290,34 @@ bool PrepareDatabase(LockedFile &lock)
                                                                       : Globals::CommandLineFolder)
                                .absolutePath();
     const QDir dataDir(folder);
-    const QString trendFolder = dataDir.filePath(QStringLiteral("Data"));
-    for (const QString &needed : {folder, trendFolder}) {
-        if (!makeFolder(needed)) {
-            tellFolderFailure(needed);
-            return false;
-        }
-    }
-    Globals::DataFolder = trendFolder;
-    Globals::DatabasePath = dataDir.filePath(kDatabaseName);
-
-    if (!takeLock(lock, LockFilePath(Globals::DatabasePath)))
+    if (!makeFolder(folder)) {
+        tellFolderFailure(folder);
         return false;
+    }
+    Globals::DataFolder = dataDir.filePath(QStringLiteral("Data"));
+    Globals::DatabasePath = dataDir.filePath(kDatabaseName);
+    Globals::DatabaseId.clear();
 
+    switch (takeLock(lock, LockFilePath(Globals::DatabasePath))) {
+    case Access::Refused:
+        return false;
+    case Access::Look:
+        if (soundDatabase(Globals::DatabasePath))
+            Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
+        return true;
+    case Access::Write:
+        break;
+    }
+    if (!makeFolder(Globals::DataFolder)) {
+        tellFolderFailure(Globals::DataFolder);
+        lock.removeAndUnlock();
+        return false;
+    }
     modMain::CreateEmptyDatabase(Globals::DatabasePath);
-    UpgradeDatabase(Globals::DatabasePath);
-    Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
+    if (soundDatabase(Globals::DatabasePath)) {
+        UpgradeDatabase(Globals::DatabasePath);
+        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
+    }
     return true;
 }
 

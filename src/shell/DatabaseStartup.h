@@ -38,11 +38,13 @@ void UpgradeDatabase(const QString &databasePath);
 // there with its report counter when there is none. Empty when it can be neither read nor stored.
 QString DatabaseIdentity(const QString &databasePath);
 
-// Chooses and makes the data folder (the "-D:" folder, else DataLocation) and its "Data" folder,
-// sets DataFolder and DatabasePath, takes the lock file into `lock`, creates a missing database,
-// upgrades it and reads its identity into DatabaseId. False when the program must end: a folder
-// that cannot be made (text 301) or a lock file held by another copy or unusable (text 300),
-// each told to the user first.
+// Chooses and makes the data folder (the "-D:" folder, else DataLocation), sets DataFolder and
+// DatabasePath and takes the lock file into `lock`. With the lock it makes the "Data" folder,
+// creates a missing database, upgrades it and reads its identity into DatabaseId. A lock file that
+// can be neither created nor written leaves the data open for looking only (dataaccess); a
+// database that is not sound is told (text 302) and left untouched. False when the program must
+// end: a folder that cannot be made (text 301), or a lock file held by another copy or that
+// cannot be locked (text 300), each told to the user first.
 bool PrepareDatabase(LockedFile &lock);
 
 } // namespace databasestartup

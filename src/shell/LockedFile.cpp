@@ -3,14 +3,16 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kAttempts = 3;
+// The one byte every holder locks: far beyond the two lines of names a lock file holds.
+constexpr off_t kLockedByte = off_t(1) << 30;
 
 bool samePath(int fd, const QByteArray &path)
 {
@@ -20,14 +22,37 @@ bool samePath(int fd, const QByteArray &path)
            && opened.st_ino == named.st_ino;
 }
 
-// Another user's file in a shared folder may be readable but not writable; a lock needs only
-// an open descriptor.
-int openForLocking(const QByteArray &path)
+bool isRegularFile(int fd)
 {
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0 || errno != EACCES)
+    struct stat opened {};
+    return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+}
+
+// Takes (or tries) the lock of type F_WRLCK or F_RDLCK on the locked byte, without waiting.
+bool lockByte(int fd, short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kLockedByte;
+    range.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+bool heldByAnother(int error)
+{
+    return error == EAGAIN || error == EACCES;
+}
+
+// Opens a regular file; -1 with errno set (EISDIR for anything else of that name) on failure.
+int openRegular(const QByteArray &path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0644);
+    if (fd < 0 || isRegularFile(fd))
         return fd;
-    return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
 }
 
 } // namespace
@@ -37,18 +62,29 @@ LockedFile::~LockedFile()
     unlock();
 }
 
+LockedFile::Outcome LockedFile::failure(Outcome outcome, int error)
+{
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    return outcome;
+}
+
 LockedFile::Outcome LockedFile::lock(const QString &path)
 {
     unlock();
+    m_error.clear();
     const QByteArray native = QFile::encodeName(path);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = openForLocking(native);
-        if (fd < 0)
-            return Outcome::Failed;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
+        const int fd = openRegular(native, O_RDWR | O_CREAT);
+        if (fd < 0) {
+            const int openError = errno;
+            const Outcome checked = CheckForWriter(path);
+            // The reason to tell is why the file could not be written.
+            return checked == Outcome::HeldElsewhere ? checked : failure(checked, openError);
+        }
+        if (!lockByte(fd, F_WRLCK)) {
+            const int error = errno;
             ::close(fd);
-            return held ? Outcome::HeldElsewhere : Outcome::Failed;
+            return failure(heldByAnother(error) ? Outcome::HeldElsewhere : Outcome::Failed, error);
         }
         if (samePath(fd, native)) {
             m_fd = fd;
@@ -58,7 +94,22 @@ LockedFile::Outcome LockedFile::lock(const QString &path)
         // The holder before us deleted the file between our open and our lock: try the new one.
         ::close(fd);
     }
-    return Outcome::Failed;
+    return failure(Outcome::Failed, EAGAIN);
+}
+
+LockedFile::Outcome LockedFile::CheckForWriter(const QString &path)
+{
+    m_error.clear();
+    const int fd = openRegular(QFile::encodeName(path), O_RDONLY);
+    if (fd < 0)
+        return failure(Outcome::Unavailable, errno);
+    const bool free = lockByte(fd, F_RDLCK);
+    const int error = errno;
+    // Closing the descriptor lets the shared lock go.
+    ::close(fd);
+    if (!free && heldByAnother(error))
+        return failure(Outcome::HeldElsewhere, error);
+    return Outcome::ReadOnly;
 }
 
 bool LockedFile::replaceContent(const QByteArray &content)

@@ -431,8 +431,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::QueryUnload()
 {
-    if (CommandRunning || !cmdInst[ExitButton]->isEnabled() || Globals::OperationState != 0)
+    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled()) {
+        tellOperationRunning();
         return false;
+    }
     if (!m_closeWithoutQuestion
         && dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                uclKV5750->ModelName(), this)
@@ -445,11 +447,14 @@ bool frmMain::QueryUnload()
 void frmMain::Unload()
 {
     uclKV5750->setTimerEnabled(false);
-    SaveDisplayOptions();
+    QString error;
+    if (!SaveDisplayOptions(&error))
+        dialogs::messageBox(modMain::LoadText(304, {QDir::toNativeSeparators(modMain::SettingsFilePath()), error}),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical, uclKV5750->ModelName(), this);
     m_lock.removeAndUnlock();
 }
 
-void frmMain::SaveDisplayOptions()
+bool frmMain::SaveDisplayOptions(QString *error)
 {
     const QFont chosen = pages.option->cmdOptionDisp[0]->font();
     QFont &font = Globals::DisplayFont;
@@ -461,7 +466,5 @@ void frmMain::SaveDisplayOptions()
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
         Globals::GraphColor[k] = displaybuttons::BackColor(pages.option->cmdOptionDisp[k + 1]);
     storeWindowSettings();
-    if (!modMain::SaveSettings())
-        qWarning().noquote() << QStringLiteral("The settings file %1 could not be written")
-                                    .arg(modMain::SettingsFilePath());
+    return modMain::SaveSettings(error);
 }

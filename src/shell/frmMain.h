@@ -9,6 +9,7 @@
 #include "shell/MainWindowParts.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -56,8 +57,8 @@ public:
     // Moves the communication logs of earlier runs one number up.
     void RotateSerialLog();
     // Takes the display font and graph colours from the Option page's buttons and writes the
-    // settings file.
-    void SaveDisplayOptions();
+    // settings file; false when the file could not be written, with the reason in `error`.
+    bool SaveDisplayOptions(QString *error = nullptr);
     // Opens the port of the USB serial adapter on the link: 0 when there is no adapter, else -1
     // (a port that does not open is reported on the on-screen log).
     qint16 OpenUsbPort();
@@ -259,6 +260,35 @@ public:
     // failure, which has been shown to the user.
     bool SaveData(const QString &path);
 
+    // ---------------------------------------------------------------- running operations
+    // (frmMainOperation.cpp)
+    // An operation runs: a download command, the automatic sequence, an Option-page command, or
+    // any other command that talks to the instrument or stores data and holds a RunningCommand;
+    // or OperationState is set (an export of the data view marks itself so). While one runs no
+    // other command starts and a close request is answered with a message (text 5374); a
+    // RunningCommand also disables Exit. A command plugs in with:
+    //     if (OperationRunning()) return;
+    //     const RunningCommand running(*this);
+    bool OperationRunning() const;
+    // Marks a command of the window as running for its lifetime (nested ones inside it change
+    // nothing): no other command starts, Exit is off, the window does not close, and the Option
+    // page's commands are off until it ends.
+    class RunningCommand
+    {
+    public:
+        explicit RunningCommand(frmMain &window);
+        ~RunningCommand();
+        RunningCommand(const RunningCommand &) = delete;
+        RunningCommand &operator=(const RunningCommand &) = delete;
+
+    private:
+        frmMain &m_window;
+        bool m_outermost;
+    };
+    // Text 5462 "Communication Canceled." in red and its communication-log line, once per
+    // command however many of its steps see the cancel.
+    void ShowCancelled();
+
     // ---------------------------------------------------------------- controls
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};
@@ -301,21 +331,6 @@ private:
     static constexpr int ExitButton = 5;
     static constexpr int UpdateCommand = 0;   // cmdOption(0)
     static constexpr int DateTimeCommand = 1; // cmdOption(1)
-
-    // Marks a command of the window as running for its lifetime, so that one link operation runs
-    // at a time: no other command starts, the window does not close, and the Option page's commands
-    // are off until it ends.
-    class RunningCommand
-    {
-    public:
-        explicit RunningCommand(frmMain &window);
-        ~RunningCommand();
-        RunningCommand(const RunningCommand &) = delete;
-        RunningCommand &operator=(const RunningCommand &) = delete;
-
-    private:
-        frmMain &m_window;
-    };
 
     MainWindowParts parts() const;
     void createPageButtons();
@@ -442,7 +457,14 @@ private:
     void deleteFolder(const QString &key);
     void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
 
+    // A close request while an operation runs.
+    void tellOperationRunning();
+    // The red lines of the on-screen log: the failures of the operation shown.
+    QStringList shownFailureLines() const;
+
     LockedFile m_lock;
+    bool m_cancelShown = false;          // ShowCancelled has run in this operation
+    QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
     bool m_closeWithoutQuestion = false;

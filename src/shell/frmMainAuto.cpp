@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "link/DumpListing.h"
@@ -47,9 +48,14 @@ QString listingPath()
 
 void frmMain::RunAutoDownload()
 {
-    if (CommandRunning)
+    if (OperationRunning())
         return;
     const RunningCommand running(*this);
+    if (dataaccess::RefuseStore(this)) {
+        // The commands stay at hand: the instrument can still be switched off.
+        enableConnectedCommands();
+        return;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (QCheckBox *box : pages.download->chkAutoLoad)
         box->setEnabled(false);
@@ -103,7 +109,11 @@ void frmMain::RunAutoDownload()
 
     pauseMs(InstrumentPauseMs);
     uclKV5750->BodyPowerOff();
+    // The reset empties the status box: what failed is shown again after it.
+    const QStringList failures = result ? QStringList() : shownFailureLines();
     ResetAfterPowerOff();
+    for (const QString &failure : failures)
+        AddStatusLine(failure, statuscolour::Red);
 
     if (result) {
         AddStatusLine(modMain::LoadText(5410), statuscolour::Olive);

@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "instrument/SettingsFile.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,9 +89,13 @@ void frmMain::connectDownloadPage()
 
 void frmMain::cmdDown_Click(int index)
 {
-    if (CommandRunning)
+    if (OperationRunning())
         return;
     const RunningCommand running(*this);
+    // The commands that store what they read wait for a database they may write.
+    if ((index == CompleteDownload || index == InstrumentInformation || index == LogData)
+        && dataaccess::RefuseStore(this))
+        return;
     switch (index) {
     case CompleteDownload: completeDownload(); break;
     case InstrumentInformation: informationDownload(); break;
@@ -182,6 +188,8 @@ void frmMain::clearLoggerCommand()
         const WaitCursor busy;
         if (clearLogger()) {
             AddStatusLine(modMain::LoadText(5434), statuscolour::Green);
+        } else if (Upload->Canceled()) {
+            ShowCancelled();
         } else {
             AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
             uclKV5750->AddLog(modMain::LoadText(5559));
@@ -214,13 +222,11 @@ void frmMain::powerOffCommand()
             AddStatusLine(modMain::LoadText(5409), statuscolour::Red);
             RestoreDownloadButtons();
         } else {
-            cmdInst[ExitButton]->setEnabled(false);
             AddStatusLine(modMain::LoadText(5406), statuscolour::Green);
             uclKV5750->BodyPowerOff();
             ResetAfterPowerOff();
             // The download commands wait for the next connection.
             restoreKeptState(cmdInst[OptionButton]);
-            cmdInst[ExitButton]->setEnabled(true);
         }
     }
     setEnabled(true);
@@ -229,9 +235,11 @@ void frmMain::powerOffCommand()
 
 void frmMain::cmdInportDat_Click()
 {
-    if (CommandRunning)
+    if (OperationRunning())
         return;
     const RunningCommand running(*this);
+    if (dataaccess::RefuseStore(this))
+        return;
     const WaitCursor busy;
     EnsureInstrument();
     LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
@@ -293,6 +301,7 @@ void frmMain::setCommandEnabled(QWidget *button, bool enabled)
 
 void frmMain::DownloadCancelled()
 {
+    ShowCancelled();
     uclKV5750->AddLog(modMain::LoadText(5555, {userlocale::nowText()}));
     LogTreeDirty = true;
     Upload->Unload();
@@ -313,7 +322,8 @@ void frmMain::ResetAfterPowerOff()
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
     forgetInstrumentEdits();
-    SaveDisplayOptions();
+    QString settingsError;
+    const bool settingsSaved = SaveDisplayOptions(&settingsError);
     uclKV5750->setPortOpen(false);
     LoadDefaults();
     try {
@@ -330,6 +340,10 @@ void frmMain::ResetAfterPowerOff()
     enableAutoModeBoxes();
     Form_Activate();
     OpenUsbPort();
+    // Told after the status box was emptied, so that it stays in view.
+    if (!settingsSaved)
+        AddStatusLine(modMain::LoadText(304, {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
+                      statuscolour::Red);
 }
 
 // ---------------------------------------------------------------- instrument information
@@ -377,8 +391,7 @@ bool frmMain::DownloadInstrumentInfo()
     }
     if (uclKV5750->Cancel()) {
         uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &instrument);
-        AddStatusLine(modMain::LoadText(5462), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5589, {userlocale::nowText()}));
+        ShowCancelled();
         return false;
     }
     return informationDownloadFailed(instrument, clock);

@@ -34,18 +34,6 @@ constexpr int kDetailSettingsButton = 7;
 
 } // namespace
 
-frmMain::RunningCommand::RunningCommand(frmMain &window) : m_window(window)
-{
-    m_window.CommandRunning = true;
-    m_window.showOptionCommands();
-}
-
-frmMain::RunningCommand::~RunningCommand()
-{
-    m_window.CommandRunning = false;
-    m_window.showOptionCommands();
-}
-
 void frmMain::connectOptionPage()
 {
     OptionPage &option = *pages.option;
@@ -93,7 +81,7 @@ void frmMain::showOptionCommands()
 
 void frmMain::cmdOption_Click(int index)
 {
-    if (CommandRunning || (index != UpdateCommand && index != DateTimeCommand))
+    if (OperationRunning() || (index != UpdateCommand && index != DateTimeCommand))
         return;
     const RunningCommand running(*this);
     EnsureInstrument();

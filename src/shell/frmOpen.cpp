@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -62,12 +64,18 @@ void setTextColour(QLabel *label, quint32 colour)
 
 QString frmOpen::defaultInstanceLockPath()
 {
-    return QStringLiteral("/tmp/KVDorin.instance");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("KVDorin.instance"));
 }
 
-frmOpen::frmOpen(LockedFile &instance, Options options)
+QString frmOpen::defaultStartFolderLockPath()
+{
+    return QDir::current().filePath(QStringLiteral("KVDorin.RUN"));
+}
+
+frmOpen::frmOpen(RunningCopyLocks &locks, Options options)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_instance(instance)
+    , m_locks(locks)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("frmOpen"));
@@ -113,20 +121,35 @@ void frmOpen::buildControls()
     imgProduct->setGeometry(twips::toPixels(480, 780, 1275, 2490));
 }
 
+bool frmOpen::takeRunningCopyLocks()
+{
+    const std::array<std::pair<LockedFile *, QString>, 2> locks{{
+        {&m_locks.user, m_options.instanceLockPath},
+        {&m_locks.startFolder, m_options.startFolderLockPath},
+    }};
+    for (const auto &[lock, path] : locks) {
+        switch (lock->lock(path)) {
+        case LockedFile::Outcome::Locked:
+            break;
+        case LockedFile::Outcome::HeldElsewhere:
+            return false;
+        default:
+            // Without the lock a second copy cannot be recognised; this one still runs.
+            qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken: %2")
+                                        .arg(path, lock->errorString());
+            break;
+        }
+    }
+    return true;
+}
+
 bool frmOpen::Load()
 {
-    switch (m_instance.lock(m_options.instanceLockPath)) {
-    case LockedFile::Outcome::Locked:
-        break;
-    case LockedFile::Outcome::HeldElsewhere:
+    if (!takeRunningCopyLocks()) {
+        m_locks.user.unlock();
         dialogs::messageBox(modMain::LoadText(99), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             modMain::LoadText(5001));
         return false;
-    case LockedFile::Outcome::Failed:
-        // Without the lock a second copy cannot be recognised; this one still runs.
-        qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken")
-                                    .arg(m_options.instanceLockPath);
-        break;
     }
 
     const QString language = interfaceLanguageKey();

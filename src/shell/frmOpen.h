@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/LockedFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -7,7 +9,6 @@
 #include <array>
 #include <memory>
 
-class LockedFile;
 class QFrame;
 class QLabel;
 class frmMain;
@@ -20,23 +21,34 @@ class frmOpen : public QWidget
     Q_OBJECT
 
 public:
-    // The file whose lock marks a running copy on this computer, for every user.
+    // The locks that mark a running copy, held for the whole run: one of the user's, in the
+    // user's runtime folder (which only the user can reach, so nobody else can hold it), and one
+    // on the start folder, against a copy of another user that would share its settings file and
+    // communication log.
+    struct RunningCopyLocks
+    {
+        LockedFile user;
+        LockedFile startFolder;
+    };
+    // "KVDorin.instance" in the user's runtime folder.
     static QString defaultInstanceLockPath();
+    // "KVDorin.RUN" in the start folder, the working directory.
+    static QString defaultStartFolderLockPath();
 
     struct Options
     {
         QString instanceLockPath = defaultInstanceLockPath();
+        QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments;   // the command line without the program's name
         int handOverTicks = 5;   // timer ticks before the main window is shown
     };
 
-    // `instance` holds the lock of the running copy after Load(), for the whole run.
-    frmOpen(LockedFile &instance, Options options);
+    frmOpen(RunningCopyLocks &locks, Options options);
     ~frmOpen() override;
 
-    // False when another copy runs on this computer: the user has been told (text 99) and the
-    // program must end without touching any file. Otherwise shows the window and reads the
-    // command-line switches.
+    // False when another copy of this user runs, or a copy of any user in this start folder: the
+    // user has been told (text 99) and the program must end without touching its files.
+    // Otherwise shows the window and reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
     // Nothing when the main window's load ends the program.
@@ -48,11 +60,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // False when another copy holds either lock.
+    bool takeRunningCopyLocks();
     void buildControls();
     void ArrangeControls();
     void fraOpen_DblClick();
 
-    LockedFile &m_instance;
+    RunningCopyLocks &m_locks;
     Options m_options;
     QTimer tmrTimer;
     qint16 m_ticks = 0;

@@ -1,18 +1,20 @@
-#include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;
     options.arguments = QApplication::arguments().mid(1);
     frmOpen splash(runningCopy, options);
     if (!splash.Load())
         return 1;
+    // The start folder's lock file goes with this copy, as the data folder's does.
+    const auto releaseStartFolder = qScopeGuard([&runningCopy] { runningCopy.startFolder.removeAndUnlock(); });
     const std::unique_ptr<frmMain> window = splash.Activate();
     if (!window)
         return 1;

@@ -34,7 +34,7 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 99}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 301}}},
+        {300, "", {{300, 304}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -46,7 +46,7 @@ const QList<TextBlock> &textBlocks()
         {5150, "frmMain_fraMenu(3)", {{5150, 5164}}},
         {5200, "frmMain_fraMenu(5)", {{5200, 5204}, {5208, 5224}, {5226, 5228}, {5234, 5234}, {5237, 5237}}},
         {5250, "frmMain_framenu(4)", {{5250, 5258}}},
-        {5300, "frmMain_Msgbox", {{5300, 5373}, {5380, 5383}}},
+        {5300, "frmMain_Msgbox", {{5300, 5374}, {5380, 5383}}},
         {5400, "frmMain_Addinfo", {{5400, 5445}, {5447, 5471}, {5475, 5480}, {5487, 5492}}},
         {5500, "frmMain_SetSerialLog", {{5500, 5591}, {5593, 5598}}},
         {5600, "frmMain_Another(General)", {{5600, 5658}, {5661, 5692}}},
@@ -379,7 +379,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 620);
+    QCOMPARE(expected.size(), 624);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

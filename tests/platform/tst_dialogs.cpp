@@ -14,6 +14,7 @@ private slots:
     void unansweredMessageTakesTheFirstButton_data();
     void unansweredMessageTakesTheFirstButton();
     void messageRequestIsRecorded();
+    void notifyDoesNotWait();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
     void fontColourAndPrinter();
@@ -75,6 +76,25 @@ void TestDialogs::messageRequestIsRecorded()
     QCOMPARE(messages.at(1).title, QString());
     QCOMPARE(messages.at(1).buttons, Buttons::Ok);
     QCOMPARE(messages.at(1).icon, dialogs::Icon::None);
+}
+
+void TestDialogs::notifyDoesNotWait()
+{
+    {
+        dialogs::Script script;
+        QVERIFY(!dialogs::notify(QStringLiteral("Busy"), dialogs::Icon::Information, QStringLiteral("Wait")));
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().constFirst().text, QStringLiteral("Busy"));
+        QCOMPARE(script.messages().constFirst().buttons, Buttons::Ok);
+    }
+    // Without a script the box is up, not modal, and the call has already returned.
+    QPointer<QWidget> box = dialogs::notify(QStringLiteral("Busy"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    box->close();
+    QTRY_VERIFY(!box);
 }
 
 void TestDialogs::fileDialogs()

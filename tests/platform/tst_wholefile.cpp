@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 class tst_wholefile : public QObject
 {
     Q_OBJECT
@@ -62,7 +65,8 @@ private slots:
                                                   : wholefile::append(file, big, &error);
             QVERIFY(!written);
         }
-        QVERIFY(!error.isEmpty());
+        // The reason is the system's, not the text of the clean-up after it.
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(contents(file), expected);
     }
 

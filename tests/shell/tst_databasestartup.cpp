@@ -1,3 +1,4 @@
+#include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace databasestartup;
 
 class TestDatabaseStartup : public QObject
@@ -18,7 +22,13 @@ class TestDatabaseStartup : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void lockedFile();
+    void lockOutcomes_data();
+    void lockOutcomes();
+    void checkForWriter_data();
+    void checkForWriter();
+    void unwritableLockFileIsCheckedForAWriter();
     void newDatabaseGetsIdentityAndUpperLimits();
     void secondStartKeepsTheIdentity();
     void missingCertificateTablesAreCreated();
@@ -33,7 +43,10 @@ private slots:
     void folderThatCannotBeMadeEndsTheProgram();
     void lockHeldByAnotherCopyEndsTheProgram();
     void lockLeftBehindIsTakenOver();
-    void unusableLockFileEndsTheProgram();
+    void lockFileThatCannotBeWrittenLeavesTheDataToLookAt_data();
+    void lockFileThatCannotBeWrittenLeavesTheDataToLookAt();
+    void damagedDatabaseIsToldAndLeftAlone_data();
+    void damagedDatabaseIsToldAndLeftAlone();
 
 private:
     QString newDatabase() const;
@@ -51,6 +64,14 @@ void TestDatabaseStartup::init()
     Globals::CommandLineFolder.clear();
     Globals::DataLocation = m_folder->path();
     Globals::DatabaseId.clear();
+    dataaccess::SetWritable();
+}
+
+void TestDatabaseStartup::cleanup()
+{
+    dataaccess::SetWritable();
+    if (m_folder)
+        QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString TestDatabaseStartup::newDatabase() const
@@ -102,6 +123,99 @@ void TestDatabaseStartup::lockedFile()
     QCOMPARE(second.lock(path), LockedFile::Outcome::Locked);
     second.unlock();
     QVERIFY(QFile::exists(path));
+}
+
+enum class LockPlace { FreeFile, HeldFile, Folder, MissingFolder, DanglingLink };
+
+// Makes what the lock path names; the holder, when there is one, is kept in `holder`.
+static QString placeLock(const QDir &folder, LockPlace place, LockedFile &holder)
+{
+    const QString path = folder.filePath(QStringLiteral("KVDorin.LCK"));
+    switch (place) {
+    case LockPlace::FreeFile:
+        break;
+    case LockPlace::HeldFile:
+        holder.lock(path);
+        break;
+    case LockPlace::Folder:
+        folder.mkdir(QStringLiteral("KVDorin.LCK"));
+        break;
+    case LockPlace::MissingFolder:
+        return folder.filePath(QStringLiteral("missing/KVDorin.LCK"));
+    case LockPlace::DanglingLink:
+        QFile::link(folder.filePath(QStringLiteral("missing/KVDorin.LCK")), path);
+        break;
+    }
+    return path;
+}
+
+void TestDatabaseStartup::lockOutcomes_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("error");
+    QTest::newRow("free") << int(LockPlace::FreeFile) << int(LockedFile::Outcome::Locked) << 0;
+    QTest::newRow("held") << int(LockPlace::HeldFile) << int(LockedFile::Outcome::HeldElsewhere) << EAGAIN;
+    QTest::newRow("a folder") << int(LockPlace::Folder) << int(LockedFile::Outcome::Unavailable) << EISDIR;
+    QTest::newRow("in a missing folder") << int(LockPlace::MissingFolder) << int(LockedFile::Outcome::Unavailable)
+                                         << ENOENT;
+    QTest::newRow("a link to nothing") << int(LockPlace::DanglingLink) << int(LockedFile::Outcome::Unavailable)
+                                       << ENOENT;
+}
+
+void TestDatabaseStartup::lockOutcomes()
+{
+    QFETCH(int, place);
+    QFETCH(int, outcome);
+    QFETCH(int, error);
+    LockedFile holder;
+    const QString path = placeLock(QDir(m_folder->path()), LockPlace(place), holder);
+    LockedFile lock;
+    QCOMPARE(int(lock.lock(path)), outcome);
+    QCOMPARE(lock.isLocked(), outcome == int(LockedFile::Outcome::Locked));
+    QCOMPARE(lock.errorString(), error ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+}
+
+void TestDatabaseStartup::checkForWriter_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("nobody holds it") << int(LockPlace::FreeFile) << int(LockedFile::Outcome::ReadOnly);
+    QTest::newRow("a holder writes it") << int(LockPlace::HeldFile) << int(LockedFile::Outcome::HeldElsewhere);
+    QTest::newRow("a folder") << int(LockPlace::Folder) << int(LockedFile::Outcome::Unavailable);
+}
+
+void TestDatabaseStartup::checkForWriter()
+{
+    QFETCH(int, place);
+    QFETCH(int, outcome);
+    LockedFile holder;
+    const QString path = placeLock(QDir(m_folder->path()), LockPlace(place), holder);
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    LockedFile lock;
+    QCOMPARE(int(lock.CheckForWriter(path)), outcome);
+    QVERIFY(!lock.isLocked());
+    // The check keeps no lock of its own.
+    if (outcome == int(LockedFile::Outcome::ReadOnly))
+        QCOMPARE(LockedFile().lock(path), LockedFile::Outcome::Locked);
+}
+
+void TestDatabaseStartup::unwritableLockFileIsCheckedForAWriter()
+{
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.LCK"));
+    LockedFile writer;
+    QCOMPARE(writer.lock(path), LockedFile::Outcome::Locked);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (QFile(path).open(QIODevice::ReadWrite))
+        QSKIP("This user may write any file.");
+    LockedFile lock;
+    QCOMPARE(lock.lock(path), LockedFile::Outcome::HeldElsewhere);
+    writer.unlock();
+    QCOMPARE(lock.lock(path), LockedFile::Outcome::ReadOnly);
+    QCOMPARE(lock.errorString(), QString::fromLocal8Bit(std::strerror(EACCES)));
 }
 
 void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
@@ -377,15 +491,101 @@ void TestDatabaseStartup::lockLeftBehindIsTakenOver()
     QCOMPARE(taken.readAll(), LockContent(ThisCopy()));
 }
 
-void TestDatabaseStartup::unusableLockFileEndsTheProgram()
+void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt_data()
 {
-    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("KVDorin.LCK")));
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("error");
+    QTest::newRow("read-only folder without a lock file") << -1 << EACCES;
+    QTest::newRow("a folder of the lock file's name") << int(LockPlace::Folder) << EISDIR;
+    QTest::newRow("a link to nothing") << int(LockPlace::DanglingLink) << ENOENT;
+}
+
+void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
+{
+    QFETCH(int, place);
+    QFETCH(int, error);
+    const QDir folder(m_folder->path());
+    const QString path = newDatabase();
+    UpgradeDatabase(path);
+    const QString identity = DatabaseIdentity(path);
+    const QString lockPath = folder.filePath(QStringLiteral("KVDorin.LCK"));
+    LockedFile holder;
+    if (place >= 0) {
+        placeLock(folder, LockPlace(place), holder);
+    } else {
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (QFile(lockPath).open(QIODevice::WriteOnly))
+            QSKIP("This user may write in any folder.");
+    }
+
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(!PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(script.requests().isEmpty());
+    QVERIFY(!lock.isLocked());
+    QVERIFY(dataaccess::LookOnly());
+    QCOMPARE(Globals::DatabaseId, identity);
+    QVERIFY(!QFileInfo::exists(Globals::DataFolder));
+
+    // Whatever would store is refused, naming the folder and why.
+    QCOMPARE(dataaccess::StoreRefusal(),
+             QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
+                 .arg(folder.path(), lockPath, QString::fromLocal8Bit(std::strerror(error))));
+    QVERIFY(dataaccess::RefuseStore());
     QCOMPARE(script.messages().size(), 1);
-    QCOMPARE(script.messages().first().text, QStringLiteral("A data base is being used for ? on ?."));
-    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"))));
+    QCOMPARE(script.messages().constFirst().title, QStringLiteral("Data Base Error"));
+    // Nothing gets past the engine either.
+    dao::Database db(path);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(Failure, db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo) VALUES (1)")));
+}
+
+void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << false << QStringLiteral("file is not a database");
+    QTest::newRow("a database of something else") << true << QStringLiteral("it has no table Log_head.");
+}
+
+void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone()
+{
+    QFETCH(bool, sqlite);
+    QFETCH(QString, reason);
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"));
+    if (sqlite) {
+        dao::Database other(path, dao::Database::Open::CreateIfMissing);
+        other.execute(QStringLiteral("CREATE TABLE Notes (Line TEXT)"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray before = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock));
+    QCOMPARE(script.messages().size(), 1);
+    const dialogs::Request told = script.messages().constFirst();
+    QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(path)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(reason), qPrintable(told.text));
+    QCOMPARE(told.icon, dialogs::Icon::Critical);
+    QVERIFY(Globals::DatabaseId.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QCOMPARE(dataaccess::StoreRefusal(), told.text);
+
+    // A good database put in its place is taken at once.
+    QVERIFY(QFile::remove(path));
+    modMain::CreateEmptyDatabase(path);
+    QVERIFY(dataaccess::StoreRefusal().isEmpty());
+    QVERIFY(!dataaccess::RefuseStore());
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseStartup)

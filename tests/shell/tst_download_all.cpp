@@ -126,6 +126,10 @@ void tst_DownloadAll::cancelDuringTheTransfer()
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
     QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5466, Red)));
     QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5418, Green)));
+    // The cancel is told on screen and in the communication log, as a cancel.
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5462, Red));
+    QCOMPARE(fixture.shownLines().count(DownloadFixture::line(5462, Red)), 1);
+    QCOMPARE(fixture.logCount(5589), 1);
     QCOMPARE(fixture.emulator.bodies().constLast(), QByteArray("IN,R,"));
     QCOMPARE(fixture.logCount(5555), 1);
     QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
@@ -145,7 +149,8 @@ void tst_DownloadAll::cancelDuringTheInformation()
     fixture.cancelWhenSent("LP,R,");
     fixture.command(0)->click();
 
-    QVERIFY(fixture.shownLines().contains(DownloadFixture::line(5462, Red)));
+    // Told once, though the information read and both tests of the complete download see it.
+    QCOMPARE(fixture.shownLines().count(DownloadFixture::line(5462, Red)), 1);
     QCOMPARE(fixture.logCount(5589), 1);
     // Both tests of the cancel see it.
     QCOMPARE(fixture.logCount(5555), 2);

@@ -42,8 +42,9 @@ void tst_DownloadAutoFail::failedSequence()
     // Long enough for an end of the program to run, had the sequence queued one.
     QTest::qWait(200);
 
-    QVERIFY(fixture.allLines().contains(DownloadFixture::line(failureId, Red)));
-    QCOMPARE(fixture.shownLines().constFirst(), DownloadFixture::line(5411, Red));
+    // The power-off reset emptied the box: the failure is shown again, then the end line.
+    QCOMPARE(fixture.shownLines(),
+             (QList<StatusLine>{DownloadFixture::line(failureId, Red), DownloadFixture::line(5411, Red)}));
     QCOMPARE(fixture.logCount(5510), 0);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
     QVERIFY(!fixture.sent("XC,W,"));

@@ -42,7 +42,15 @@ void tst_DownloadAutoMaker::refusedLogKeepsTheInstrumentsData()
     QVERIFY(lines.contains(DownloadFixture::line(5435, Red)));
     QVERIFY(!lines.contains(DownloadFixture::line(5434, Green)));
     QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Data removal skipped: not every log was stored >>>")));
-    QCOMPARE(fixture.shownLines().constFirst(), DownloadFixture::line(5411, Red));
+    // The power-off reset emptied the box: what failed is shown again with its reason, then the
+    // end line.
+    const QList<StatusLine> shown = fixture.shownLines();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0], DownloadFixture::line(5450, Red));
+    QVERIFY2(shown[1].text.contains(QStringLiteral("was not stored: refused")), qPrintable(shown[1].text));
+    QCOMPARE(shown[1].colour, Red);
+    QCOMPARE(shown[2], DownloadFixture::line(5435, Red));
+    QCOMPARE(shown[3], DownloadFixture::line(5411, Red));
 
     // Maker mode: the power and setting event lines, and the memory dump listing.
     QVERIFY(lines.contains(DownloadFixture::line(5459, Green)));

@@ -5,6 +5,7 @@
 
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
+#include "core/DatabaseSchema.h"
 #include "pages/StatusColours.h"
 #include "support/EveryLogImage.h"
 
@@ -21,6 +22,8 @@ private slots:
     void dataClear_data();
     void dataClear();
     void dataClearCancelledAndCloseRefused();
+    void storingCommandsWaitForASoundDatabase_data();
+    void storingCommandsWaitForASoundDatabase();
     void powerOff();
     void powerOffAnsweredNo();
     void givingTheCommandsBack_data();
@@ -90,21 +93,85 @@ void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     bool closed = true;
+    bool exitEnabled = true;
     fixture.whenSent("XC,C,", [&] {
         if (!window.Upload->window() || !closed)
             return;
+        exitEnabled = window.cmdInst[5]->isEnabled();
         closed = window.close();
         window.Upload->window()->cmdUpload()->click();
     });
     fixture.script.answer(dialogs::Yes);
     window.cmdDown_Click(3);
 
+    // While the clear ran, Exit was disabled and the close request was answered.
+    QVERIFY(!exitEnabled);
     QVERIFY(!closed);
-    QCOMPARE(fixture.script.messages().size(), 1); // the clear's question, not the close's
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5435, Red));
+    QCOMPARE(fixture.script.messages().size(), 2);
+    QCOMPARE(fixture.script.messages().at(1).text, modMain::LoadText(5374));
+    QVERIFY(window.isVisible());
+    QVERIFY(window.cmdInst[5]->isEnabled());
+    // The cancel is told as a cancel, not as an instrument that did not answer.
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5462, Red));
+    QCOMPARE(fixture.logCount(5589), 1);
+    QCOMPARE(fixture.logCount(5559), 0);
     QCOMPARE(fixture.emulator.bodies().count("XC,C,"), 1);
     QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
-    QVERIFY(window.isVisible());
+
+    // The cancel ended with the clear: switched off and on again, the instrument connects and is
+    // read as before.
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(4);
+    QVERIFY(!fixture.emulator.isPoweredOn());
+    fixture.emulator.powerOn();
+    QVERIFY(fixture.connected());
+    window.cmdDown_Click(1);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+}
+
+void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("complete download") << 0;
+    QTest::newRow("instrument information") << 1;
+    QTest::newRow("log data") << 2;
+}
+
+void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
+{
+    QFETCH(int, command);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    // The database is damaged while the program runs.
+    const QString database = Globals::DatabasePath;
+    const QByteArray damaged(4096, 'x');
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    fixture.emulator.clearFrames();
+    window.cmdDown_Click(command);
+
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const dialogs::Request told = fixture.script.messages().constFirst();
+    QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
+             qPrintable(told.text));
+    QCOMPARE(told.title, modMain::LoadText(5370));
+    QVERIFY(fixture.emulator.bodies().isEmpty());
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    file.close();
+    QVERIFY(window.cmdInst[5]->isEnabled());
+
+    // A sound database in its place is taken at once.
+    QVERIFY(QFile::remove(database));
+    modMain::CreateEmptyDatabase(database);
+    window.cmdDown_Click(1);
+    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
 }
 
 void tst_DownloadCommands::powerOff()

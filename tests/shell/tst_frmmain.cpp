@@ -37,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void firstStartAndCleanExit();
+    void settingsThatCannotBeSavedAreToldAtExit();
     void firstStartDefaults();
     void closeRequest_data();
     void closeRequest();
@@ -170,6 +171,25 @@ void TestFrmMain::firstStartAndCleanExit()
     QVERIFY(lines(m_start->filePath(QStringLiteral("KVDorin.ini"))).contains(QStringLiteral("Execute Count\t1")));
 }
 
+void TestFrmMain::settingsThatCannotBeSavedAreToldAtExit()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    // Something in the settings file's place that no file can replace.
+    const QString settings = m_start->filePath(QStringLiteral("KVDorin.ini"));
+    QVERIFY(QDir().mkdir(settings));
+    QVERIFY(window.close());
+    QCOMPARE(m_script->messages().size(), 2);
+    const dialogs::Request told = m_script->messages().at(1);
+    QVERIFY2(told.text.startsWith(QStringLiteral("The settings could not be saved in %1: ").arg(settings)),
+             qPrintable(told.text));
+    QVERIFY(told.text.size() > modMain::LoadText(304, {settings, QString()}).size());
+    QCOMPARE(told.icon, dialogs::Icon::Critical);
+    // The program still ends as it does, its lock file gone.
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
+}
+
 void TestFrmMain::firstStartDefaults()
 {
     frmMain window;
@@ -229,20 +249,23 @@ void TestFrmMain::firstStartDefaults()
 void TestFrmMain::closeRequest_data()
 {
     QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("scope");
     QTest::addColumn<bool>("exitEnabled");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("questions");
-    QTest::newRow("operation running") << 1 << true << int(dialogs::Yes) << 0;
-    QTest::newRow("exit button disabled") << 0 << false << int(dialogs::Yes) << 0;
-    QTest::newRow("answered No") << 0 << true << int(dialogs::No) << 1;
+    QTest::addColumn<int>("messageId");
+    QTest::newRow("operation state set") << 1 << false << true << int(dialogs::Yes) << 5374;
+    QTest::newRow("a command runs") << 0 << true << true << int(dialogs::Yes) << 5374;
+    QTest::newRow("exit button disabled") << 0 << false << false << int(dialogs::Yes) << 5374;
+    QTest::newRow("answered No") << 0 << false << true << int(dialogs::No) << 5373;
 }
 
 void TestFrmMain::closeRequest()
 {
     QFETCH(int, operation);
+    QFETCH(bool, scope);
     QFETCH(bool, exitEnabled);
     QFETCH(int, answer);
-    QFETCH(int, questions);
+    QFETCH(int, messageId);
     frmMain window;
     QVERIFY(window.Load());
     activate(window);
@@ -250,15 +273,28 @@ void TestFrmMain::closeRequest()
     m_script->clear(); // the calibration list of an empty database says it has no data
     Globals::OperationState = qint16(operation);
     window.cmdInst[5]->setEnabled(exitEnabled);
+    std::optional<frmMain::RunningCommand> running;
+    if (scope) {
+        running.emplace(window);
+        QVERIFY(window.OperationRunning());
+        QVERIFY(!window.cmdInst[5]->isEnabled());
+    }
     m_script->answer(answer);
     QVERIFY(!window.close());
-    QCOMPARE(m_script->messages().size(), questions);
+    QCOMPARE(m_script->messages().size(), 1);
+    const dialogs::Request told = m_script->messages().constFirst();
+    QCOMPARE(told.text, modMain::LoadText(messageId));
+    QCOMPARE(told.buttons, messageId == 5373 ? dialogs::Buttons::YesNo : dialogs::Buttons::Ok);
     QVERIFY(window.isVisible());
     QCOMPARE(visiblePages(window), QList<int>{4});
     QVERIFY(window.tmrInter.isActive());
     QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
     Globals::OperationState = 0;
+    // Exit comes back with the end of the operation.
+    running.reset();
+    QCOMPARE(window.cmdInst[5]->isEnabled(), exitEnabled || scope);
+    QCOMPARE(window.OperationRunning(), false);
 }
 
 void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()

@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestFrmOpen : public QObject
@@ -23,7 +25,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void secondCopyIsRefusedBeforeAnythingElse_data();
     void secondCopyIsRefusedBeforeAnythingElse();
+    void runningCopyLocksAreTheUsersAndTheStartFolders();
     void loadShowsThePartNumberAndReadsTheSwitches();
     void controlsAreArranged();
     void doubleClickPauses();
@@ -34,12 +38,13 @@ private:
     frmOpen::Options options(const QStringList &arguments = {}) const
     {
         frmOpen::Options chosen;
-        chosen.instanceLockPath = m_start->filePath(QStringLiteral("instance.lock"));
+        chosen.instanceLockPath = QDir(m_runtime->path()).filePath(QStringLiteral("KVDorin.instance"));
         chosen.arguments = arguments;
         chosen.handOverTicks = 0;
         return chosen;
     }
 
+    std::unique_ptr<QTemporaryDir> m_runtime; // stands for the user's runtime folder
     std::unique_ptr<StartFolderFixture> m_start;
     std::unique_ptr<dialogs::Script> m_script;
 };
@@ -51,6 +56,7 @@ void TestFrmOpen::initTestCase()
 
 void TestFrmOpen::init()
 {
+    m_runtime = std::make_unique<QTemporaryDir>();
     m_start = std::make_unique<StartFolderFixture>();
     m_script = std::make_unique<dialogs::Script>();
 }
@@ -62,13 +68,25 @@ void TestFrmOpen::cleanup()
         QApplication::restoreOverrideCursor();
     m_script.reset();
     m_start.reset();
+    m_runtime.reset();
+}
+
+void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse_data()
+{
+    QTest::addColumn<bool>("sameUser");
+    QTest::newRow("a copy of the same user") << true;
+    QTest::newRow("another user's copy in this start folder") << false;
 }
 
 void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
 {
+    QFETCH(bool, sameUser);
     LockedFile runningCopy;
-    QCOMPARE(runningCopy.lock(options().instanceLockPath), LockedFile::Outcome::Locked);
-    LockedFile secondCopy;
+    const frmOpen::Options chosen = options();
+    QCOMPARE(runningCopy.lock(sameUser ? chosen.instanceLockPath : chosen.startFolderLockPath),
+             LockedFile::Outcome::Locked);
+    const QStringList startFolderBefore = QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    frmOpen::RunningCopyLocks secondCopy;
     frmOpen splash(secondCopy, options({QStringLiteral("-DEBUG")}));
     QVERIFY(!splash.Load());
     QVERIFY(!splash.isVisible());
@@ -78,17 +96,41 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     QCOMPARE(message.text, QStringLiteral("It has already started."));
     QCOMPARE(message.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
     QCOMPARE(message.icon, dialogs::Icon::Critical);
-    QCOMPARE(QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-             QStringList{QStringLiteral("instance.lock")});
+    QCOMPARE(QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), startFolderBefore);
+    QVERIFY(!secondCopy.user.isLocked());
+    QVERIFY(!secondCopy.startFolder.isLocked());
+}
+
+void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
+{
+    // The user's lock lies where only the user can reach it, so nobody else can hold it.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QVERIFY(!runtime.isEmpty());
+    const QFileInfo userLock(frmOpen::defaultInstanceLockPath());
+    QCOMPARE(userLock.absolutePath(), QDir(runtime).absolutePath());
+    QCOMPARE(userLock.fileName(), QStringLiteral("KVDorin.instance"));
+    QCOMPARE(QFileInfo(runtime).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(frmOpen::defaultStartFolderLockPath(), m_start->filePath(QStringLiteral("KVDorin.RUN")));
+
+    // A copy that runs holds both.
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    LockedFile another;
+    QCOMPARE(another.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
+    QCOMPARE(another.lock(options().startFolderLockPath), LockedFile::Outcome::HeldElsewhere);
 }
 
 void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
 {
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options({QStringLiteral("-D:/data/My Logs"), QStringLiteral("-niROD")}));
     QVERIFY(splash.Load());
     QVERIFY(splash.isVisible());
-    QVERIFY(runningCopy.isLocked());
+    QVERIFY(runningCopy.user.isLocked());
+    QVERIFY(runningCopy.startFolder.isLocked());
     QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("P.No.48216"));
     QCOMPARE(Globals::CommandLineFolder, QStringLiteral("/data/My Logs"));
     QVERIFY(Globals::MakerMode);
@@ -98,7 +140,7 @@ void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
 
 void TestFrmOpen::controlsAreArranged()
 {
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
     using namespace place;
@@ -115,7 +157,7 @@ void TestFrmOpen::controlsAreArranged()
 
 void TestFrmOpen::doubleClickPauses()
 {
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
     QTest::mouseDClick(splash.findChild<QFrame *>(QStringLiteral("fraOpen")), Qt::LeftButton);
@@ -127,7 +169,7 @@ void TestFrmOpen::doubleClickPauses()
 
 void TestFrmOpen::handOverShowsTheMainWindow()
 {
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options({QStringLiteral("-DEBUG")}));
     QVERIFY(splash.Load());
     const std::unique_ptr<frmMain> window = splash.Activate();
@@ -146,7 +188,7 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
 {
     LockedFile otherComputer;
     QCOMPARE(otherComputer.lock(m_start->filePath(QStringLiteral("KVDorin.LCK"))), LockedFile::Outcome::Locked);
-    LockedFile runningCopy;
+    frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
     QVERIFY(!splash.Activate());

@@ -1,0 +1,80 @@
+// The main window while an operation runs: one at a time, Exit disabled, a close request
+// answered, and a cancel reported once.
+
+#include "shell/frmMain.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
+#include "pages/StatusColours.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int CancelledText = 5462;
+constexpr int CancelledLogText = 5589;
+constexpr int OperationRunningText = 5374;
+
+} // namespace
+
+bool frmMain::OperationRunning() const
+{
+    return CommandRunning || Globals::OperationState != 0;
+}
+
+frmMain::RunningCommand::RunningCommand(frmMain &window) : m_window(window), m_outermost(!window.CommandRunning)
+{
+    if (!m_outermost)
+        return;
+    m_window.CommandRunning = true;
+    m_window.m_cancelShown = false;
+    m_window.cmdInst[ExitButton]->setEnabled(false);
+    m_window.showOptionCommands();
+}
+
+frmMain::RunningCommand::~RunningCommand()
+{
+    if (!m_outermost)
+        return;
+    m_window.CommandRunning = false;
+    m_window.cmdInst[ExitButton]->setEnabled(true);
+    m_window.showOptionCommands();
+}
+
+void frmMain::tellOperationRunning()
+{
+    // The operation goes on while the message is up: it must not wait for the user.
+    if (m_operationNotice) {
+        m_operationNotice->raise();
+        m_operationNotice->activateWindow();
+        return;
+    }
+    m_operationNotice = dialogs::notify(modMain::LoadText(OperationRunningText), dialogs::Icon::Information,
+                                        uclKV5750->ModelName(), this);
+}
+
+void frmMain::ShowCancelled()
+{
+    if (m_cancelShown)
+        return;
+    m_cancelShown = true;
+    AddStatusLine(modMain::LoadText(CancelledText), statuscolour::Red);
+    uclKV5750->AddLog(modMain::LoadText(CancelledLogText, {userlocale::nowText()}));
+}
+
+QStringList frmMain::shownFailureLines() const
+{
+    QStringList lines;
+    const QTextDocument *log = pages.download->rtbLog->document();
+    for (QTextBlock block = log->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().isEmpty() && block.begin().fragment().charFormat().foreground().color() == statuscolour::Red)
+            lines << block.text();
+    }
+    return lines;
+}
