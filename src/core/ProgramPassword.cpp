@@ -5,23 +5,85 @@
 #include "platform/Failure.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <array>
+#include <optional>
 
 namespace modMain {
 
 namespace {
 
 constexpr int kSaltBytes = 16;
-constexpr QLatin1String kHashTag("SHA256");
+constexpr int kKeyBytes = 32;
+constexpr QLatin1String kScheme("PBKDF2-SHA256");
+// The salted SHA-256 of the password that older versions stored.
+constexpr QLatin1String kOldScheme("SHA256");
+// A settings file cannot make a check run for minutes.
+constexpr int kMostRounds = 10 * ProgramPasswordRounds;
 
-QByteArray digestOf(const QByteArray &salt, const QString &password)
+// The parts of a stored hash: scheme, rounds (none in the old form), salt and key or digest.
+struct StoredHash
+{
+    bool current = false;
+    int rounds = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+std::optional<StoredHash> parse(const QString &stored)
+{
+    static const QRegularExpression currentForm(QStringLiteral("^%1:([1-9][0-9]{0,8}):([0-9a-f]{%2}):([0-9a-f]{%3})$")
+                                                    .arg(kScheme)
+                                                    .arg(kSaltBytes * 2)
+                                                    .arg(kKeyBytes * 2));
+    static const QRegularExpression oldForm(
+        QStringLiteral("^%1:([0-9a-f]{%2}):([0-9a-f]{%3})$").arg(kOldScheme).arg(kSaltBytes * 2).arg(kKeyBytes * 2));
+    if (const QRegularExpressionMatch match = currentForm.match(stored); match.hasMatch()) {
+        const int rounds = match.captured(1).toInt();
+        if (rounds > kMostRounds)
+            return std::nullopt;
+        return StoredHash{true, rounds, QByteArray::fromHex(match.captured(2).toLatin1()),
+                          QByteArray::fromHex(match.captured(3).toLatin1())};
+    }
+    if (const QRegularExpressionMatch match = oldForm.match(stored); match.hasMatch())
+        return StoredHash{false, 0, QByteArray::fromHex(match.captured(1).toLatin1()),
+                          QByteArray::fromHex(match.captured(2).toLatin1())};
+    return std::nullopt;
+}
+
+// Comparisons of the password ignore case: the key is taken over its upper-case form.
+QByteArray passwordBytes(const QString &password)
+{
+    return password.toUpper().toUtf8();
+}
+
+QByteArray derivedKey(const QString &password, const QByteArray &salt, int rounds)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passwordBytes(password), salt, rounds,
+                                              kKeyBytes);
+}
+
+QByteArray oldDigest(const QString &password, const QByteArray &salt)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(salt);
-    hash.addData(password.toUpper().toUtf8());
+    hash.addData(passwordBytes(password));
     return hash.result();
+}
+
+// Compares every byte whatever the first difference, so the time taken tells nothing of where
+// the two differ.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype k = 0; k < a.size(); ++k)
+        difference |= static_cast<unsigned char>(a[k] ^ b[k]);
+    return difference == 0;
 }
 
 } // namespace
@@ -42,8 +104,10 @@ QString ProgramPasswordHash(const QString &password)
     std::array<quint32, kSaltBytes / sizeof(quint32)> words;
     QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
     const QByteArray salt(reinterpret_cast<const char *>(words.data()), kSaltBytes);
-    return QString(kHashTag) + QLatin1Char(':') + QString::fromLatin1(salt.toHex())
-           + QLatin1Char(':') + QString::fromLatin1(digestOf(salt, password).toHex());
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(kScheme)
+        .arg(ProgramPasswordRounds)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(derivedKey(password, salt, ProgramPasswordRounds).toHex()));
 }
 
 void SetProgramPassword(const QString &password)
@@ -51,21 +115,33 @@ void SetProgramPassword(const QString &password)
     Globals::ProgramPassword = ProgramPasswordHash(password);
 }
 
+void SetDefaultProgramPassword()
+{
+    static QHash<QString, QString> derived;
+    const QString password = DefaultProgramPassword();
+    if (!derived.contains(password))
+        derived.insert(password, ProgramPasswordHash(password));
+    Globals::ProgramPassword = derived.value(password);
+}
+
 bool CheckProgramPassword(const QString &typed)
 {
-    if (!IsProgramPasswordHash(Globals::ProgramPassword))
+    const std::optional<StoredHash> stored = parse(Globals::ProgramPassword);
+    if (!stored)
         return false;
-    const QStringList parts = Globals::ProgramPassword.split(QLatin1Char(':'));
-    const QByteArray salt = QByteArray::fromHex(parts.at(1).toLatin1());
-    const QByteArray expected = QByteArray::fromHex(parts.at(2).toLatin1());
-    return digestOf(salt, typed) == expected;
+    const QByteArray key = stored->current ? derivedKey(typed, stored->salt, stored->rounds)
+                                           : oldDigest(typed, stored->salt);
+    if (!sameBytes(key, stored->key))
+        return false;
+    // A password kept in an older or weaker form is kept in the current one from now on.
+    if (!stored->current || stored->rounds < ProgramPasswordRounds)
+        SetProgramPassword(typed);
+    return true;
 }
 
 bool IsProgramPasswordHash(const QString &stored)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^%1:[0-9a-f]{%2}:[0-9a-f]{64}$").arg(kHashTag).arg(kSaltBytes * 2));
-    return form.match(stored).hasMatch();
+    return parse(stored).has_value();
 }
 
 } // namespace modMain

@@ -3,9 +3,16 @@
 #include <QString>
 
 // The program password that guards the deletion of stored data. Globals::ProgramPassword holds
-// it only as a salted hash ("SHA256:" + salt + ":" + digest, both in hexadecimal, the digest taken
-// over the salt and the password in upper case); the password itself is never kept.
+// it only as a key derived by PBKDF2-HMAC-SHA256 from the password in upper case and a random
+// salt: "PBKDF2-SHA256:" rounds ":" salt ":" key, salt and key in hexadecimal. The password itself
+// is never kept. Older versions kept "SHA256:" salt ":" digest, a single salted SHA-256; such a
+// hash still verifies once and is then kept in the current form.
 namespace modMain {
+
+// The rounds of the derivation: slow enough that a copied settings file does not give the
+// password away to a brute-force search. A stored hash with more rounds than ten times this is
+// not taken for one.
+inline constexpr int ProgramPasswordRounds = 100000;
 
 // The built-in password: "wuz" for the English interface (or when the language key, text 101,
 // cannot be read), "Pamol" for any other.
@@ -15,9 +22,13 @@ QString DefaultProgramPassword();
 QString ProgramPasswordHash(const QString &password);
 // Makes `password` the program password.
 void SetProgramPassword(const QString &password);
-// Whether `typed` is the program password, without regard to case. False while none is set.
+// Makes the built-in password the program password. Its hash, which tells nothing that the
+// built-in password does not, is derived once per run and kept.
+void SetDefaultProgramPassword();
+// Whether `typed` is the program password, without regard to case, compared in constant time.
+// False while none is set. A right password held in an older or weaker form is stored anew.
 bool CheckProgramPassword(const QString &typed);
-// Whether `stored` has the form that SetProgramPassword leaves in Globals::ProgramPassword.
+// Whether `stored` is a hash of the current or of the older form.
 bool IsProgramPasswordHash(const QString &stored);
 
 } // namespace modMain

@@ -141,7 +141,7 @@ void SetProgramDefaults()
             CalibRange[i] = kCalibRanges[i];
     setDefaultGases();
     if (ProgramPassword.isEmpty())
-        modMain::SetProgramPassword(modMain::DefaultProgramPassword());
+        modMain::SetDefaultProgramPassword();
     for (float &width : PrtWidth)
         if (width < 1 || width > 100)
             width = 1;

@@ -3,6 +3,7 @@
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "platform/dialogs.h"
+#include "support/StoredPassword.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ void TestFrmPassword::initTestCase()
 
 void TestFrmPassword::init()
 {
-    modMain::SetProgramPassword(QStringLiteral("Secret"));
+    Globals::ProgramPassword = storedPassword(QStringLiteral("Secret"));
     Globals::PasswordOk = false;
 }
 

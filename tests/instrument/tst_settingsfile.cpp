@@ -6,11 +6,14 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "support/FileSizeLimit.h"
+#include "support/StoredPassword.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
+#include <QPasswordDigestor>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,8 +61,7 @@ void setFirstStartState(const QString &startFolder)
     LimitDays = 0;
     CalibRange = {50, 12, 25, 50, 0};
     PrtWidth = {1, 1};
-    ProgramPassword.clear();
-    modMain::SetProgramPassword(modMain::DefaultProgramPassword());
+    ProgramPassword = storedPassword(modMain::DefaultProgramPassword());
     DataLocation = startFolder;
     CalUnitOnWait = 45;
     CalSpanOnWait = 90;
@@ -195,7 +197,7 @@ void setDistinctValues()
     LimitDays = 14;
     CalibRange = {100, 25, 50, 200, 0};
     PrtWidth = {2.5f, 0.25f};
-    modMain::SetProgramPassword(QStringLiteral("Kept Secret"));
+    ProgramPassword = storedPassword(QStringLiteral("Kept Secret"));
     DataLocation = QStringLiteral("/var/lib/kv dorin");
     CalUnitOnWait = 121;
     CalSpanOnWait = 122;
@@ -272,6 +274,11 @@ private slots:
     void scrambleRefusesWideCharacters();
     void passwordIsStoredAsSaltedHash();
     void clearPasswordOfOlderFileIsRewrittenHashed();
+    void passwordIsKeptAsASlowKey();
+    void olderHashVerifiesOnceAndIsRewritten_data();
+    void olderHashVerifiesOnceAndIsRewritten();
+    void storedForms_data();
+    void storedForms();
     void passwordCheckIgnoresCase();
     void defaultPasswordFollowsLanguage();
 
@@ -678,7 +685,7 @@ void tst_SettingsFile::reading()
 
     QMap<QString, QString> actual = snapshot();
     actual[QStringLiteral("PasswordIsDefault")] =
-        number(modMain::CheckProgramPassword(QStringLiteral("wuz")));
+        number(ProgramPassword == storedPassword(modMain::DefaultProgramPassword()));
     for (const QString &expectation : expected) {
         const QString name = expectation.section(QLatin1Char('='), 0, 0);
         QVERIFY2(actual.contains(name), qPrintable(name));
@@ -818,6 +825,83 @@ void tst_SettingsFile::clearPasswordOfOlderFileIsRewrittenHashed()
     setFirstStartState(m_dir->path());
     modMain::LoadSettings();
     QVERIFY(modMain::CheckProgramPassword(QStringLiteral("oldpass")));
+}
+
+void tst_SettingsFile::passwordIsKeptAsASlowKey()
+{
+    modMain::SetProgramPassword(QStringLiteral("MySecret"));
+    const QStringList parts = ProgramPassword.split(QLatin1Char(':'));
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts[0], QStringLiteral("PBKDF2-SHA256"));
+    QVERIFY(parts[1].toInt() >= 100000);
+    QCOMPARE(parts[2].size(), 32);
+    QCOMPARE(parts[3].size(), 64);
+    // The key is PBKDF2-HMAC-SHA256 over the password in upper case.
+    QCOMPARE(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "MYSECRET",
+                                                QByteArray::fromHex(parts[2].toLatin1()), parts[1].toInt(), 32)
+                 .toHex(),
+             parts[3].toLatin1());
+}
+
+// A hash of the form older versions stored: the salted SHA-256 of the password in upper case;
+// or the current form with fewer rounds than the program now takes.
+void tst_SettingsFile::olderHashVerifiesOnceAndIsRewritten_data()
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    sha.addData(salt);
+    sha.addData("OLDPASS");
+    const QByteArray fewRounds =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "OLDPASS", salt, 1000, 32);
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("salted SHA-256") << QStringLiteral("SHA256:%1:%2").arg(salt.toHex(), sha.result().toHex());
+    QTest::newRow("fewer rounds") << QStringLiteral("PBKDF2-SHA256:1000:%1:%2").arg(salt.toHex(), fewRounds.toHex());
+}
+
+void tst_SettingsFile::olderHashVerifiesOnceAndIsRewritten()
+{
+    QFETCH(QString, stored);
+    writeFile("KV-Dorin\t" + scrambledTwice(stored).toLatin1() + "\r\n");
+    modMain::LoadSettings();
+    QCOMPARE(ProgramPassword, stored);
+
+    QVERIFY(!modMain::CheckProgramPassword(QStringLiteral("wrong")));
+    QCOMPARE(ProgramPassword, stored);
+    QVERIFY(modMain::CheckProgramPassword(QStringLiteral("OldPass")));
+    QVERIFY(ProgramPassword.startsWith(QStringLiteral("PBKDF2-SHA256:%1:").arg(modMain::ProgramPasswordRounds)));
+
+    // Written and read back in the new form, the same password still opens it.
+    QVERIFY(modMain::SaveSettings());
+    const QString written = unscrambledTwice(writtenLine(QStringLiteral("KV-Dorin")).section(QLatin1Char('\t'), 1));
+    QCOMPARE(written, ProgramPassword);
+    setFirstStartState(m_dir->path());
+    modMain::LoadSettings();
+    QCOMPARE(ProgramPassword, written);
+    QVERIFY(modMain::CheckProgramPassword(QStringLiteral("oldpass")));
+    QVERIFY(!modMain::CheckProgramPassword(QStringLiteral("oldpas")));
+}
+
+void tst_SettingsFile::storedForms_data()
+{
+    const QString salt(32, QLatin1Char('a'));
+    const QString key(64, QLatin1Char('b'));
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("hash");
+    QTest::newRow("current") << QStringLiteral("PBKDF2-SHA256:100000:%1:%2").arg(salt, key) << true;
+    QTest::newRow("older") << QStringLiteral("SHA256:%1:%2").arg(salt, key) << true;
+    QTest::newRow("rounds a settings file cannot ask for")
+        << QStringLiteral("PBKDF2-SHA256:1000001:%1:%2").arg(salt, key) << false;
+    QTest::newRow("no rounds") << QStringLiteral("PBKDF2-SHA256:0:%1:%2").arg(salt, key) << false;
+    QTest::newRow("short key") << QStringLiteral("PBKDF2-SHA256:100000:%1:%2").arg(salt, key.left(62)) << false;
+    QTest::newRow("upper-case digits") << QStringLiteral("SHA256:%1:%2").arg(salt, key.toUpper()) << false;
+    QTest::newRow("a password") << QStringLiteral("wuz") << false;
+}
+
+void tst_SettingsFile::storedForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, hash);
+    QCOMPARE(modMain::IsProgramPasswordHash(stored), hash);
 }
 
 void tst_SettingsFile::passwordCheckIgnoresCase()
