@@ -29,8 +29,6 @@ function(kv_add_tests)
         target_compile_definitions(${target} PRIVATE KVDORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${folder}/${name} COMMAND ${target})
-        set_tests_properties(${folder}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;TZ=UTC"
-            TIMEOUT 300)
+        set_tests_properties(${folder}/${name} PROPERTIES ENVIRONMENT "${KVDORIN_TEST_ENVIRONMENT}" TIMEOUT 300)
     endforeach()
 endfunction()
