@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
@@ -64,6 +65,9 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
 
 void frmMain::mnuDelete_Click()
 {
+    // Data that may not be written is not deleted either; the password is not asked for.
+    if (dataaccess::RefuseStore(this))
+        return;
     Globals::PasswordOk = false;
     {
         frmPassword password(this);

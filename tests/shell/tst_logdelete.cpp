@@ -1,5 +1,6 @@
 #include "LogWindowFixture.h"
 
+#include "core/DataAccess.h"
 #include "platform/dao.h"
 
 #include <QtTest>
@@ -40,6 +41,7 @@ private slots:
     void nothingWithoutPasswordOrYes();
     void failureIsShownAndTakesNothing();
     void badDataFolderRefusesTheRoot();
+    void dataOpenForLookingIsNotDeleted();
 
 private:
     QStringList trendFiles();
@@ -59,6 +61,7 @@ void tst_LogDelete::init()
 void tst_LogDelete::cleanup()
 {
     m_fixture.reset();
+    dataaccess::SetWritable();
 }
 
 // The names of the files under the data folder.
@@ -223,6 +226,19 @@ void tst_LogDelete::badDataFolderRefusesTheRoot()
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), storedLogs().size());
     QCOMPARE(fixture().script().messages().size(), 2);
     QVERIFY(fixture().script().messages().last().text.contains(QStringLiteral("Elsewhere")));
+}
+
+void tst_LogDelete::dataOpenForLookingIsNotDeleted()
+{
+    dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Read-only file system"));
+    const QStringList files = trendFiles();
+    fixture().deleteKey(fixture().key("KV-Dorin|SN1"));
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), storedLogs().size());
+    QCOMPARE(trendFiles(), files);
+    // Told why, and no password asked for.
+    QCOMPARE(fixture().script().messages().size(), 1);
+    QVERIFY(fixture().script().messages().constFirst().text.endsWith(
+        QStringLiteral("can only be looked at: KVDorin.LCK: Read-only file system\r\nNothing is stored.")));
 }
 
 QTEST_MAIN(tst_LogDelete)
