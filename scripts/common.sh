@@ -19,10 +19,12 @@ install_missing_packages() {
 }
 
 # KVDORIN_CMAKE_ARGS: further options of a build directory's first configuration.
+# KVDORIN_BUILD_TARGETS: the targets to build, all unless given.
 configure_and_build() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
         # shellcheck disable=SC2086
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KVDORIN_CMAKE_ARGS:-}
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    # shellcheck disable=SC2086
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${KVDORIN_BUILD_TARGETS:+--target $KVDORIN_BUILD_TARGETS}
 }
