@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
@@ -163,6 +164,9 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
     const int row = list.grid.Row();
     const QVariant seqNo = list.grid.RowData(row);
     if (row < list.grid.FixedRows() || !seqNo.isValid())
+        return;
+    // Data that may not be written is not deleted either; the password is not asked for.
+    if (dataaccess::RefuseStore(this))
         return;
     Globals::PasswordOk = false;
     frmPassword password(this);

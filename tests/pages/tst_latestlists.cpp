@@ -1,5 +1,7 @@
 #include "HistoryFixture.h"
 
+#include "core/DataAccess.h"
+
 #include <QPushButton>
 #include <QtTest>
 
@@ -105,6 +107,7 @@ private slots:
     void deleteAsksFirst();
     void deleteOfARowGoneMeanwhile();
     void failedDeleteKeepsEveryRow();
+    void dataOpenForLookingIsNotDeleted();
 };
 
 void tst_LatestLists::calibrationViews_data()
@@ -484,6 +487,27 @@ void tst_LatestLists::failedDeleteKeepsEveryRow()
     QCOMPARE(messages[1].title, QStringLiteral("Data Base Error"));
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 2);
     QCOMPARE(f.history().vfgHistory->Rows(), 3);
+}
+
+void tst_LatestLists::dataOpenForLookingIsNotDeleted()
+{
+    HistoryFixture f;
+    HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}});
+    f.history().optHistory[1]->setChecked(true);
+    HistoryFixture::rightClick(*f.history().vfgHistory, 1, 1);
+    f.history().mnuHistDels->hide();
+    f.script.clear();
+    dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Read-only file system"));
+    const auto writable = qScopeGuard([] { dataaccess::SetWritable(); });
+    f.history().mnuHistDel->trigger();
+    // Told why, and no password asked for.
+    const QStringList told = f.messageTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().endsWith(
+                 QStringLiteral("can only be looked at: KVDorin.LCK: Read-only file system\r\nNothing is stored.")),
+             qPrintable(told.front()));
+    QCOMPARE(HistoryFixture::rowCount(kCalibrations), 1);
+    QCOMPARE(f.history().vfgHistory->Rows(), 2);
 }
 
 QTEST_MAIN(tst_LatestLists)
