@@ -208,25 +208,50 @@ void FlexGrid::createFrozenRows()
     m_frozenRows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozenRows->setHorizontalScrollMode(horizontalScrollMode());
 
-    connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozenRows,
-            [this](int col, int, int size) { m_frozenRows->setColumnWidth(col, size); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_frozenRows, [this](int col, int, int size) {
+        if (!m_shapeChanging)
+            m_frozenRows->setColumnWidth(col, size);
+    });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
-        if (row >= m_fixedRows)
+        if (row >= m_fixedRows || m_shapeChanging)
             return;
         m_frozenRows->setRowHeight(row, size);
         placeFrozenRows();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(model(), &QAbstractItemModel::columnsInserted, this, &FlexGrid::placeFrozenRows);
-    connect(model(), &QAbstractItemModel::rowsInserted, this, &FlexGrid::placeFrozenRows);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &FlexGrid::placeFrozenRows);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows, [this](int value) {
+        if (!m_shapeChanging)
+            m_frozenRows->horizontalScrollBar()->setValue(value);
+    });
+    followShapeChanges();
     placeFrozenRows();
+}
+
+// The grid hears of a change of the model's shape before the fixed rows' view does. Touched in
+// between (sized, scrolled), that view would lay itself out for the new shape at once and then add
+// the new rows or columns a second time when its own notice comes. So it is left alone until the
+// change has reached it: these notices come after its own, being connected after it took the model.
+void FlexGrid::followShapeChanges()
+{
+    const auto hold = [this] { m_shapeChanging = true; };
+    const auto follow = [this] {
+        m_shapeChanging = false;
+        placeFrozenRows();
+    };
+    const QAbstractItemModel *cells = model();
+    connect(cells, &QAbstractItemModel::columnsAboutToBeInserted, this, hold);
+    connect(cells, &QAbstractItemModel::columnsAboutToBeRemoved, this, hold);
+    connect(cells, &QAbstractItemModel::rowsAboutToBeInserted, this, hold);
+    connect(cells, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold);
+    connect(cells, &QAbstractItemModel::columnsInserted, this, follow);
+    connect(cells, &QAbstractItemModel::columnsRemoved, this, follow);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, follow);
 }
 
 void FlexGrid::placeFrozenRows()
 {
-    if (!m_frozenRows) // setting the model lays out the view before the fixed rows exist
+    // Setting the model lays out the view before the fixed rows exist.
+    if (!m_frozenRows || m_shapeChanging)
         return;
     const int rows = std::min(m_fixedRows, Rows());
     int height = 0;

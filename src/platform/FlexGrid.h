@@ -256,6 +256,7 @@ private:
     void setMergeSpan(int row, int col, int columns);
     void fitRowHeightToFont();
     void createFrozenRows();
+    void followShapeChanges();
     void placeFrozenRows();
     bool contains(int row, int col) const;
     void updateMerges(int row);
@@ -272,6 +273,7 @@ private:
     QString m_formatString;
     FlexGridDelegate *m_delegate = nullptr;
     QTableView *m_frozenRows = nullptr; // shows the fixed rows over the top of the scrolling view
+    bool m_shapeChanging = false;       // the model is adding or removing rows or columns
 
     EditableSettings m_editable = flexEDNone;
     QString m_comboList;

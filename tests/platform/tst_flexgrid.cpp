@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -429,6 +430,11 @@ private slots:
         QCOMPARE(fixed->columnSpan(0, 1), 3); // the merged caption shows merged there too
         grid.setColWidth(2, 1500);
         QCOMPARE(fixed->columnWidth(2), 100);
+        // Scrolled sideways, the fixed row moves along with the columns below it.
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        QVERIFY(grid.horizontalScrollBar()->value() > 0);
+        QCOMPARE(fixed->horizontalScrollBar()->value(), grid.horizontalScrollBar()->value());
+        QCOMPARE(fixed->columnAt(2), grid.columnAt(2));
 
         grid.setFixedRows(0);
         QVERIFY(!fixed->isVisible());
@@ -455,6 +461,55 @@ private slots:
             QCOMPARE(fixed->indexAt(QPoint(2, 2)).row(), 0);
             QCOMPARE(fixed->indexAt(QPoint(2, grid.rowHeight(0) + 2)).row(), 1);
         }
+    }
+
+    // The fixed rows are drawn by a second view over the same cells: after any change of shape it
+    // has the grid's columns and rows, no more, each column as wide as the grid's. A grid whose
+    // font was set (as every page sets it) before its first columns used to show them twice in
+    // its fixed rows, the second time as empty cells.
+    void fixedRowsFollowTheShape_data()
+    {
+        QTest::addColumn<QSize>("before"); // columns x rows
+        QTest::addColumn<QSize>("after");
+        QTest::addColumn<bool>("extendLastCol");
+
+        QTest::newRow("first columns") << QSize(0, 0) << QSize(2, 2) << false;
+        QTest::newRow("first columns, last one extended") << QSize(0, 0) << QSize(2, 2) << true;
+        QTest::newRow("columns added") << QSize(2, 2) << QSize(5, 7) << false;
+        QTest::newRow("columns removed") << QSize(4, 3) << QSize(2, 2) << false;
+        QTest::newRow("columns removed, last one extended") << QSize(4, 3) << QSize(2, 2) << true;
+        QTest::newRow("emptied") << QSize(3, 3) << QSize(0, 0) << false;
+    }
+    void fixedRowsFollowTheShape()
+    {
+        QFETCH(QSize, before);
+        QFETCH(QSize, after);
+        QFETCH(bool, extendLastCol);
+        QWidget page;
+        auto *grid = new FlexGrid(&page);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->setExtendLastCol(extendLastCol);
+        grid->setCols(before.width());
+        grid->setRows(before.height());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QFont font = page.font();
+        font.setPointSize(font.pointSize() + 2);
+        page.setFont(font);
+
+        grid->setCols(after.width());
+        grid->setRows(after.height());
+        for (int col = 0; col < grid->Cols(); ++col)
+            grid->setColWidth(col, 1500 + 300 * col);
+        QCoreApplication::processEvents();
+
+        auto *fixedRows = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(fixedRows);
+        QCOMPARE(fixedRows->horizontalHeader()->count(), after.width());
+        QCOMPARE(fixedRows->verticalHeader()->count(), after.height());
+        for (int col = 0; col < after.width(); ++col)
+            QCOMPARE(fixedRows->columnWidth(col), grid->columnWidth(col));
+        QCOMPARE(fixedRows->horizontalHeader()->length(), grid->horizontalHeader()->length());
     }
 
     void rowsFollowTheFont()
