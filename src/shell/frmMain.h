@@ -212,6 +212,9 @@ public:
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     // Deletes what the menu key names, after the program password and a question.
     void mnuDelete_Click();
+    // Whether stored data may be deleted now: the data may be written and the user gave the
+    // program password. A refusal has been shown.
+    bool deletionGranted();
 
     QStringList StoredModels; // the roots of the log tree, ascending
     QString MouseDownKey;     // the tree node or list item last pressed with another than the right button

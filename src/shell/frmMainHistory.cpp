@@ -1,9 +1,6 @@
 #include "shell/frmMain.h"
 
-#include "core/DataAccess.h"
-#include "core/Globals.h"
 #include "core/TextResources.h"
-#include "core/frmPassword.h"
 #include "pages/HistoryPage.h"
 #include "pages/LatestList.h"
 #include "platform/FlexGrid.h"
@@ -165,13 +162,7 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
     const QVariant seqNo = list.grid.RowData(row);
     if (row < list.grid.FixedRows() || !seqNo.isValid())
         return;
-    // Data that may not be written is not deleted either; the password is not asked for.
-    if (dataaccess::RefuseStore(this))
-        return;
-    Globals::PasswordOk = false;
-    frmPassword password(this);
-    password.exec();
-    if (!Globals::PasswordOk)
+    if (!deletionGranted())
         return;
     const QString title = modMain::LoadText(list.deleteTitle);
     if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}),

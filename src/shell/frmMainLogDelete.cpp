@@ -63,17 +63,22 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
 
 } // namespace
 
-void frmMain::mnuDelete_Click()
+bool frmMain::deletionGranted()
 {
     // Data that may not be written is not deleted either; the password is not asked for.
     if (dataaccess::RefuseStore(this))
-        return;
+        return false;
     Globals::PasswordOk = false;
     {
         frmPassword password(this);
         password.exec();
     }
-    if (!Globals::PasswordOk)
+    return Globals::PasswordOk;
+}
+
+void frmMain::mnuDelete_Click()
+{
+    if (!deletionGranted())
         return;
     const QString key = pagecontrols::tag(pages.log->mnuDelete);
     if (key.isEmpty())
