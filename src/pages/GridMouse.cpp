@@ -4,7 +4,7 @@
 
 #include <QMouseEvent>
 
-GridMouse::GridMouse(FlexGrid &grid) : QObject(&grid), m_grid(grid)
+GridMouse::GridMouse(FlexGrid &grid) : QObject(&grid), m_grid(grid), m_viewport(grid.viewport())
 {
     m_grid.viewport()->setMouseTracking(true);
     m_grid.viewport()->installEventFilter(this);
@@ -12,7 +12,7 @@ GridMouse::GridMouse(FlexGrid &grid) : QObject(&grid), m_grid(grid)
 
 bool GridMouse::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_grid.viewport())
+    if (watched != m_viewport)
         return false;
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
         return false;

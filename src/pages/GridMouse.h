@@ -24,4 +24,7 @@ protected:
 
 private:
     FlexGrid &m_grid;
+    // Compared with the watched object without calling into the grid, which may be in its
+    // destructor when its viewport's last events arrive.
+    const QObject *m_viewport;
 };
