@@ -9,6 +9,7 @@
 
 #include <QPointF>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -31,9 +32,15 @@ constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kCommonMarkColor = 1; // red 1, green 0, blue 0: black to the eye
 constexpr int kValueSteps = 10;
 
-int pixelWidth(float width)
+constexpr double kThinnestPrintedLine = 10; // twips (half a point): a light colour stays visible on paper
+
+// A pen of `width` pixels; on paper at least half a point wide, however fine the printer.
+int pixelWidth(const TwipsSurface &surface, float width)
 {
-    return int(std::nearbyint(width));
+    const int pixels = int(std::nearbyint(width));
+    if (surface.kind() != TwipsSurface::Kind::Printer)
+        return pixels;
+    return std::max(pixels, int(std::ceil(kThinnestPrintedLine / surface.TwipsPerPixelX())));
 }
 
 // A system colour as its plain colour value, so that it blends.
@@ -165,7 +172,7 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
 void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
     const quint32 background = surface.kind() == TwipsSurface::Kind::Printer ? kWhite : plainColor(surface.BackColor());
-    surface.setDrawWidth(pixelWidth(graph.ScaleLineWidth));
+    surface.setDrawWidth(pixelWidth(surface, graph.ScaleLineWidth));
     surface.setForeColor(graph.ScaleColor);
     surface.setFillStyle(TwipsSurface::FillTransparent);
     surface.Box(frame.left, frame.top, frame.right, frame.bottom);
@@ -181,7 +188,7 @@ void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
 // reached by a level line from the last missing time point.
 void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
-    surface.setDrawWidth(pixelWidth(graph.DrawLineWidth));
+    surface.setDrawWidth(pixelWidth(surface, graph.DrawLineWidth));
     surface.setDrawStyle(TwipsSurface::DrawSolid);
     std::vector<QPointF> chain;
     for (qint32 i = 0; i < frame.seriesCount; ++i) {
@@ -228,7 +235,7 @@ void drawMarker(TwipsSurface &surface, double x, double y, bool up, quint32 colo
     surface.setFillColor(color);
     surface.setForeColor(color);
     surface.setFillStyle(TwipsSurface::FillSolid);
-    surface.setDrawWidth(pixelWidth(lineWidth));
+    surface.setDrawWidth(pixelWidth(surface, lineWidth));
     const double direction = up ? 1 : -1;
     const double tipY = y + direction * surface.TwipsPerPixelY();
     const double baseY = y + direction * 2.2 * kMarkerSize;

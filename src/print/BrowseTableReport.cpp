@@ -2,6 +2,7 @@
 
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -33,10 +34,13 @@ struct TableLayout
     std::function<int()> cells;
     // The columns widened to their widest text when needed (a long row number, date or name), in
     // this order, with the edge the room comes from.
-    std::vector<int> fitted;
+    QList<int> fitted;
     int lastEdge;
     bool alignByColour = false;       // interval trend
     bool ruleUnderAlarmMoment = false; // alarm trend
+    // Trend tables: the value columns' texts are held to their columns, and an event that the
+    // row shows in several neighbouring channels prints once across them.
+    bool spanEvents = false;
 };
 
 [[noreturn]] void missing(const QString &what)
@@ -100,7 +104,7 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
     switch (job.DataType) {
     case 1:
         return {gasCaptions(loaded(job.IntervalData), numberAndDate),
-                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false};
+                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false, true};
     case 3:
     case 10: {
         page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
@@ -129,7 +133,7 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
         return {GridRowTexts(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
     default:
-        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), {0, 1}, 8, false, true};
+        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), {0, 1}, 8, false, true, true};
     }
 }
 
@@ -142,6 +146,32 @@ void alignByColour(ReportPage &page, const FlexGrid &grid, int row)
             throw Failure(Failure::Kind::OutOfRange, QStringLiteral("The table has more columns than a page holds"));
         page.setAlignment(col, col, isColoured(grid, row, col) ? 0 : 1);
     }
+}
+
+// How many columns each cell of a trend table's row spans: a run of neighbouring channels showing
+// the same event text (a station change, an event of every gas) is one cell; a reading or a mark
+// stands in its own column.
+QList<int> eventSpans(const QVariantList &row)
+{
+    constexpr int kFirstValue = 2;
+    QStringList cells;
+    for (const QVariant &cell : row)
+        cells << ReportPage::CellText(cell);
+    QList<int> spans(cells.size(), 1);
+    const auto isEvent = [](const QString &text) {
+        return !text.isEmpty() && !modMain::IsNumberText(text) && text != QStringLiteral("-----")
+               && text != QStringLiteral("*****");
+    };
+    for (qsizetype col = kFirstValue; col < cells.size();) {
+        qsizetype end = col + 1;
+        if (isEvent(cells.at(col))) {
+            while (end < cells.size() && cells.at(end) == cells.at(col))
+                spans[end++] = 0;
+        }
+        spans[col] = int(end - col);
+        col = end;
+    }
+    return spans;
 }
 
 // The rule under the alarm moment: at the position itself, not 30 twips below.
@@ -168,8 +198,7 @@ void PrintBrowseTable(ReportPage &page)
     page.BlankRow();
 
     const TableLayout layout = layoutOf(page, grid);
-    for (const int col : layout.fitted)
-        page.fitColumnTo(grid, col, layout.lastEdge);
+    page.fitColumns(page.widestTexts(grid, layout.fitted), layout.lastEdge);
     page.StartTable([&page, &layout](bool) {
         page.setAlignment(0, kLastColumn, 1);
         page.PrintRow(layout.heading);
@@ -180,7 +209,11 @@ void PrintBrowseTable(ReportPage &page)
         page.BeforeDataRow();
         if (layout.alignByColour)
             alignByColour(page, grid, row);
-        page.PrintRow(GridRowTexts(grid, row, layout.cells()));
+        const QVariantList cells = GridRowTexts(grid, row, layout.cells());
+        if (layout.spanEvents)
+            page.PrintRow(cells, eventSpans(cells));
+        else
+            page.PrintRow(cells);
         if (layout.ruleUnderAlarmMoment && row - 1 == kAlarmMomentLine)
             alarmMomentRule(page.surface());
     }

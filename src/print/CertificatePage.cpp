@@ -1,6 +1,7 @@
 #include "print/CertificatePage.h"
 
 #include "platform/TwipsSurface.h"
+#include "print/CaptionFit.h"
 #include "print/CertificateSheet.h"
 #include "print/CertificateText.h"
 
@@ -67,51 +68,51 @@ public:
         t.setDrawWidth(kThin);
 
         double top = Y0;
-        caption(0, topAt(top + kGap));
+        caption(0, topAt(top + kGap), 1);
         centredValue(s.issueDate, top + kGap);
         top = ruleUnder(top, 1);
 
-        caption(1, centredOn(top + R));
+        caption(1, centredOn(top + R), 2);
         text(LaboName, top, centredOn(top + R));
         top = ruleUnder(top, 2);
 
-        caption(2, topAt(top + kGap + R / 2));
+        caption(2, topAt(top + kGap + R / 2), 2);
         text(LaboAddress, top, topAt(top + kGap + R / 2));
         top = ruleUnder(top, 2);
 
-        caption(3, topAt(top + kGap + R / 2));
+        caption(3, topAt(top + kGap + R / 2), 2);
         centredValue(s.number, top + kGap + R / 2);
         top = ruleUnder(top, 2);
 
-        caption(4, centredOn(top + 2.5 * R));
+        caption(4, centredOn(top + 2.5 * R), 5);
         detectorRows(top);
         top += 5 * R;
 
-        captionText(QStringLiteral("STANDARD OR REGULATION"), topAt(top + 100));
-        captionText(QStringLiteral("USED"), topAt(top + R + kGap));
+        captionText(QStringLiteral("STANDARD OR REGULATION"), topAt(top + 100), 1);
+        captionText(QStringLiteral("USED"), topAt(top + R + kGap), 1);
         text(Standard, top, centredOn(top + R));
         top = ruleUnder(top, 2);
 
-        caption(6, centredOn(top + 1.5 * R));
+        caption(6, centredOn(top + 1.5 * R), 3);
         text(Traceability, top, centredOn(top + 1.5 * R));
         top = ruleUnder(top, 3);
 
-        caption(7, centredOn(top + 2.5 * R));
+        caption(7, centredOn(top + 2.5 * R), 6);
         resultTable(top);
         top += 6 * R;
 
-        caption(8, centredOn(top + 1.5 * R));
+        caption(8, centredOn(top + 1.5 * R), 3);
         text(Environmental, top, centredOn(top + 1.5 * R));
         top = ruleUnder(top, 3);
 
-        caption(9, centredOn(top + 2 * R));
+        caption(9, centredOn(top + 2 * R), 4.4);
         text(Observations, top, centredOn(top + 2 * R));
         top += 4.4 * R;
         t.setDrawWidth(kThick);
         fullRule(top);
         t.setDrawWidth(kThin);
 
-        caption(10, topAt(top + R + kGap));
+        caption(10, topAt(top + R + kGap), 2);
         executor(top);
 
         setFont(kValuePoints, false);
@@ -153,15 +154,34 @@ private:
         print(value, x - t.TextWidth(value) / 2, yOf(value, place));
     }
 
-    void captionText(const QString &value, Place place)
+    // A caption in the strip of `rows` rows that it has, indented from the strip's edges: set as
+    // FitCaption decides, its lines one under the other from the place's y or centred on it, each
+    // centred on `x` or starting there.
+    void fittedCaption(const QString &value, double points, bool bold, double x, bool centredX, Place place,
+                       double stripWidth, double rows)
     {
-        setFont(kCaptionPoints, true);
-        centredAt(value, captionCentre(), place);
+        QFont font(reportFace());
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        const QSizeF strip((stripWidth - 2 * kIndent) / t.TwipsPerPixelX(), (rows * R - 2 * kGap) / t.TwipsPerPixelY());
+        const CaptionFit fit = FitCaption(value, font, strip, &t.device());
+        setFont(fit.points, bold);
+        const double lineHeight = t.TextHeight(value);
+        double y = place.centred ? place.y - double(fit.lines.size()) * lineHeight / 2 : place.y;
+        for (const QString &line : fit.lines) {
+            print(line, centredX ? x - t.TextWidth(line) / 2 : x, y);
+            y += lineHeight;
+        }
     }
 
-    void caption(std::size_t block, Place place)
+    void captionText(const QString &value, Place place, double rows)
     {
-        captionText(kBlockCaptions.at(block), place);
+        fittedCaption(value, kCaptionPoints, true, captionCentre(), true, place, valueEdge() - X0, rows);
+    }
+
+    void caption(std::size_t block, Place place, double rows)
+    {
+        captionText(kBlockCaptions.at(block), place, rows);
     }
 
     void centredValue(const QString &value, double y)
@@ -215,8 +235,8 @@ private:
         const std::array<const QString *, 5> values{&s.serial, &s.maker, &s.model, &s.station, &s.user};
         for (std::size_t k = 0; k < values.size(); ++k) {
             const double rowTop = top + double(k) * R;
-            setFont(kCaptionPoints, false);
-            print(kDetectorCaptions.at(k), valueEdge() + kIndent, rowTop + kGap);
+            fittedCaption(kDetectorCaptions.at(k), kCaptionPoints, false, valueEdge() + kIndent, false,
+                          topAt(rowTop + kGap), detectorEdge() - valueEdge(), 1);
             setFont(kValuePoints, false);
             print(*values.at(k), detectorEdge() + kIndent, rowTop + kGap);
             rowRule(rowTop + R, k == values.size() - 1);
@@ -227,20 +247,22 @@ private:
     {
         for (int i = 0; i <= 4; ++i)
             t.Line(gasEdge() + i * gasWidth(), top, gasEdge() + i * gasWidth(), top + 6 * R);
-        setFont(kCaptionPoints, false);
+        const double captionWidth = gasEdge() - valueEdge();
         for (std::size_t k = 0; k < kResultCaptions.size(); ++k) {
             const double rowTop = top + double(k) * R;
             if (k == 0)
-                centredAt(kResultCaptions.at(k), valueEdge() + (gasEdge() - valueEdge()) / 2, topAt(rowTop + kGap));
+                fittedCaption(kResultCaptions.at(k), kCaptionPoints, false, valueEdge() + captionWidth / 2, true,
+                              topAt(rowTop + kGap), captionWidth, 1);
             else
-                print(kResultCaptions.at(k), valueEdge() + kIndent, rowTop + kGap);
+                fittedCaption(kResultCaptions.at(k), kCaptionPoints, false, valueEdge() + kIndent, false,
+                              topAt(rowTop + kGap), captionWidth, 1);
             rowRule(rowTop + R, k == kResultCaptions.size() - 1);
         }
-        setFont(kGasPoints, false);
         for (std::size_t i = 0; i < kPrintedGasColumns; ++i) {
             const GasColumn &column = s.gases.at(i);
             const double left = gasEdge() + double(i) * gasWidth();
-            centredAt(column.gas, left + gasWidth() / 2, topAt(top + kGap));
+            fittedCaption(column.gas, kGasPoints, false, left + gasWidth() / 2, true, topAt(top + kGap), gasWidth(), 1);
+            setFont(kGasPoints, false);
             const std::array<const QString *, 5> below{&column.range, &column.concentration, &column.before,
                                                        &column.after, &column.result};
             for (std::size_t k = 0; k < below.size(); ++k)

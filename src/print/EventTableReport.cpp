@@ -10,9 +10,10 @@
 #include "print/PrintJob.h"
 #include "print/ReportPage.h"
 
-#include <algorithm>
+#include <QList>
+
 #include <functional>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -26,10 +27,10 @@ struct EventTable
 {
     QString table;
     QVariantList heading;
-    int headingColumns; // the columns whose alignment the heading sets
-    // The text columns widened to their widest text when needed (a long date, a long name).
-    std::vector<int> fitted;
-    // The alignment of the data lines; `repeated` for the heading of a later page.
+    // The columns widened to their widest text when needed (a long row number, date or name),
+    // from left to right.
+    QList<int> fitted;
+    // The alignment of the data lines and their headings; `repeated` for a later page.
     std::function<void(ReportPage &, bool repeated)> dataAlignment;
     std::function<QVariantList(const dao::Recordset &, qint64 number, const userlocale::GeneralDateFormat &)> row;
 };
@@ -56,8 +57,7 @@ EventTable gasEvents(EventKind kind)
     const QString gasHeading = kind == EventKind::Alarm ? QStringLiteral("Gas") : QStringLiteral("Gas/Body");
     return {kind == EventKind::Alarm ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event"),
             {modMain::LoadText(5620), modMain::LoadText(5621), gasHeading, QStringLiteral("Event")},
-            ReportPage::kColumns,
-            {1, 2},
+            {0, 1, 2},
             [](ReportPage &page, bool repeated) {
                 page.setAlignment(0, kLastColumn, 0);
                 page.setAlignment(0, 0, 1);
@@ -74,8 +74,7 @@ EventTable powerEvents()
 {
     return {QStringLiteral("Power_Event"),
             {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("Power")},
-            3,
-            {1},
+            {0, 1},
             [](ReportPage &page, bool) {
                 page.setAlignment(0, 0, 1);
                 page.setAlignment(1, 2, 0);
@@ -90,8 +89,7 @@ EventTable sensorHistory()
     return {QStringLiteral("SensorHistory"),
             {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
              QStringLiteral("FullScale")},
-            ReportPage::kColumns,
-            {1, 2, 3},
+            {0, 1, 2, 3},
             [](ReportPage &page, bool) {
                 page.setAlignment(0, kLastColumn, 0);
                 page.setAlignment(0, 0, 1);
@@ -117,9 +115,9 @@ EventTable tableOf(EventKind kind)
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
 {
     const userlocale::GeneralDateFormat dates;
-    page.setAlignment(0, 2, 1);
-    page.PrintRow({modMain::LoadText(5604), QString(), modMain::LoadText(5605)});
+    // The headings stand over the labels and values they head.
     page.setAlignment(0, 2, 0);
+    page.PrintRow({modMain::LoadText(5604), QString(), modMain::LoadText(5605)});
     page.ThinRule();
     page.BlankRow();
     page.PrintRow({modMain::LoadText(5608), QString(), head.field(QStringLiteral("SerialNo"))});
@@ -138,20 +136,29 @@ QString eventsStatement(dao::Database &db, const QString &table)
         .arg(table, keyed ? QStringLiteral(", SeqNo DESC") : QString());
 }
 
-// Widens the table's text columns to their widest texts where they need it. The rows are at their
-// first again afterwards.
+// Widens the table's columns to their widest texts, headings included, where they need it. The
+// rows are at their first again afterwards.
 void fitColumns(ReportPage &page, const EventTable &table, dao::Recordset &rows,
                 const userlocale::GeneralDateFormat &dates)
 {
-    std::vector<double> widest(table.fitted.size(), 0.0);
+    QList<std::pair<int, QString>> widest;
+    QList<double> widths;
+    for (const int col : table.fitted) {
+        widest.append({col, ReportPage::CellText(table.heading.value(col))});
+        widths.append(page.surface().TextWidth(widest.last().second));
+    }
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
         const QVariantList cells = table.row(rows, number, dates);
-        for (std::size_t k = 0; k < widest.size(); ++k)
-            widest[k] = std::max(widest[k], page.surface().TextWidth(ReportPage::CellText(cells.value(table.fitted[k]))));
+        for (qsizetype k = 0; k < widest.size(); ++k) {
+            const QString text = ReportPage::CellText(cells.value(widest.at(k).first));
+            if (const double width = page.surface().TextWidth(text); width > widths.at(k)) {
+                widths[k] = width;
+                widest[k].second = text;
+            }
+        }
     }
     rows.moveFirst();
-    for (std::size_t k = 0; k < widest.size(); ++k)
-        page.fitColumn(table.fitted[k], kLastEdge, widest[k]);
+    page.fitColumns(widest, kLastEdge);
 }
 
 void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, qint64 logNo)
@@ -165,9 +172,8 @@ void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, q
     const userlocale::GeneralDateFormat dates;
     fitColumns(page, table, rows, dates);
     page.StartTable([&page, &table](bool repeated) {
-        page.setAlignment(0, table.headingColumns - 1, 1);
-        page.PrintRow(table.heading);
         table.dataAlignment(page, repeated);
+        page.PrintRow(table.heading);
         page.ThinRule();
     });
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {

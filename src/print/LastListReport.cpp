@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kListColumns = 9;
@@ -32,12 +34,15 @@ void PrintLastListTable(ReportPage &page, const FlexGrid &list)
     TwipsSurface &surface = page.surface();
     page.setColumnEdges(0, {0.02, 0.04, 0.17, 0.27, 0.37, 0.47, 0.57, 0.67, 0.77, 0.87, 1.0});
     // Row numbers of three digits and identities of 16 or 20 characters are wider than their
-    // strips: such a column takes room from those after it instead of running into the next.
-    // Measured in the title's font, which the pages after the first print in.
+    // strips: such a column takes room from those after it instead of running into the next, and
+    // when the page is too narrow for them all the font gets smaller. Measured in the title's
+    // font, which the pages after the first print in.
+    QList<int> columns;
     for (int col = 0; col < kListColumns; ++col)
-        page.fitColumnTo(list, col, kRightEdge);
+        columns << col;
+    page.fitColumns(page.widestTexts(list, columns), kRightEdge);
     if (isPortrait(surface))
-        surface.setFontSize(kPortraitScale * QGuiApplication::font().pointSizeF());
+        surface.setFontSize(std::min(surface.FontSize(), kPortraitScale * QGuiApplication::font().pointSizeF()));
     alignData(page);
     surface.setForeColor(0);
     surface.setCurrentY(surface.ScaleHeight() / 20);

@@ -7,6 +7,8 @@
 #include "platform/TwipsSurface.h"
 #include "print/PageTitle.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,8 @@ constexpr int kClosingPen = 4;
 constexpr double kFullPage = 0.95;    // a table goes on on a new page below this part of the height
 constexpr double kContinuedTop = 0.1; // of the printable width: where the heading of a new page stands
 constexpr double kColumnGap = 90;     // between a fitted column's widest text and the next column
+constexpr double kShrinkStep = 0.95;  // of the font size, while a fitted table does not fit the page
+constexpr double kSmallestPoints = 4;
 
 bool isNumber(const QString &text)
 {
@@ -56,12 +60,41 @@ void ReportPage::fitColumn(int col, int lastEdge, double textWidth)
         ColumnX[std::size_t(edge)] = float(std::min(newEnd, end) + (ColumnX[std::size_t(edge)] - oldEnd) * scale);
 }
 
-void ReportPage::fitColumnTo(const FlexGrid &grid, int col, int lastEdge)
+void ReportPage::fitColumns(const QList<std::pair<int, QString>> &widest, int lastEdge)
 {
-    double widest = 0;
-    for (int row = 0; row < grid.Rows(); ++row)
-        widest = std::max(widest, m_surface.TextWidth(grid.TextMatrix(row, col)));
-    fitColumn(col, lastEdge, widest);
+    const std::array<float, kColumns + 1> designed = ColumnX;
+    const auto fitsAll = [&] {
+        ColumnX = designed;
+        bool fits = true;
+        for (const auto &[col, text] : widest) {
+            const double textWidth = m_surface.TextWidth(text);
+            fitColumn(col, lastEdge, textWidth);
+            fits = fits && ColumnX.at(std::size_t(col) + 1) - ColumnX.at(std::size_t(col)) >= textWidth + kColumnGap - 0.5;
+        }
+        return fits;
+    };
+    while (!fitsAll() && m_surface.FontSize() * kShrinkStep >= kSmallestPoints) {
+        m_surface.setFontSize(m_surface.FontSize() * kShrinkStep);
+        m_tablePoints = m_surface.FontSize();
+    }
+}
+
+QList<std::pair<int, QString>> ReportPage::widestTexts(const FlexGrid &grid, const QList<int> &columns) const
+{
+    QList<std::pair<int, QString>> widest;
+    for (const int col : columns) {
+        QString text;
+        double width = -1;
+        for (int row = 0; row < grid.Rows(); ++row) {
+            const QString cell = grid.TextMatrix(row, col);
+            if (const double cellWidth = m_surface.TextWidth(cell); cellWidth > width) {
+                width = cellWidth;
+                text = cell;
+            }
+        }
+        widest.append({col, text});
+    }
+    return widest;
 }
 
 QString ReportPage::CellText(const QVariant &cell)
@@ -76,7 +109,26 @@ float ReportPage::RowStep() const
     return float(1.1 * m_surface.TextHeight(QStringLiteral("W")));
 }
 
+float ReportPage::cellOffset(qsizetype i, const QString &text, float width, float previous) const
+{
+    const auto centred = [&] { return float((width - m_surface.TextWidth(text)) / 2); };
+    const auto right = [&] { return float((width - m_surface.TextWidth(text)) - 0.2 * width); };
+    switch (ColumnAlign[std::size_t(i)]) {
+    case 0: return 0;
+    case 1: return centred();
+    case 2: return right();
+    case 3: return isNumber(text) ? right() : centred();
+    case 4: return isNumber(text) || text.contains(QStringLiteral("---")) ? centred() : 0;
+    default: return previous; // the offset of the cell before
+    }
+}
+
 void ReportPage::PrintRow(const QVariantList &cells)
+{
+    PrintRow(cells, {});
+}
+
+void ReportPage::PrintRow(const QVariantList &cells, const QList<int> &spans)
 {
     if (cells.size() > kColumns)
         throw Failure(Failure::Kind::OutOfRange, QStringLiteral("A printed line holds at most 11 cells"));
@@ -84,22 +136,28 @@ void ReportPage::PrintRow(const QVariantList &cells)
     m_surface.setCurrentX(ColumnX[0]);
     float offset = 0;
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        const QString text = CellText(cells.at(i));
-        const float width = ColumnX[std::size_t(i) + 1] - ColumnX[std::size_t(i)];
-        const auto centred = [&] { return float((width - m_surface.TextWidth(text)) / 2); };
-        const auto right = [&] { return float((width - m_surface.TextWidth(text)) - 0.2 * width); };
-        switch (ColumnAlign[std::size_t(i)]) {
-        case 0: offset = 0; break;
-        case 1: offset = centred(); break;
-        case 2: offset = right(); break;
-        case 3: offset = isNumber(text) ? right() : centred(); break;
-        case 4: offset = isNumber(text) || text.contains(QStringLiteral("---")) ? centred() : 0; break;
-        default: break; // the offset of the cell before
+        QString text = CellText(cells.at(i));
+        float width = ColumnX[std::size_t(i) + 1] - ColumnX[std::size_t(i)];
+        if (i < spans.size()) {
+            if (spans.at(i) <= 0)
+                continue;
+            const std::size_t end = std::min<std::size_t>(std::size_t(i + spans.at(i)), kColumns);
+            width = ColumnX[end] - ColumnX[std::size_t(i)];
+            text = clipped(text, width - kColumnGap);
         }
+        offset = cellOffset(i, text, width, offset);
         m_surface.setCurrentX(float(ColumnX[std::size_t(i)] + offset));
         m_surface.Print(text, TwipsSurface::TextEnd::SameLine);
     }
     m_surface.setCurrentY(m_surface.CurrentY() + step);
+}
+
+QString ReportPage::clipped(const QString &text, double width) const
+{
+    qsizetype length = text.size();
+    while (length > 0 && m_surface.TextWidth(text.left(length)) > width)
+        --length;
+    return text.left(length);
 }
 
 void ReportPage::BlankRow()
@@ -148,10 +206,18 @@ bool ReportPage::lineFits() const
     return m_surface.CurrentY() + RowStep() <= m_surface.ScaleHeight();
 }
 
+void ShowPrintProgress()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void ReportPage::continueOnNewPage()
 {
+    ShowPrintProgress();
     m_surface.NewPage();
     PrintTitle(m_surface, m_job);
+    if (m_tablePoints)
+        m_surface.setFontSize(*m_tablePoints);
     m_surface.setCurrentY(float(kContinuedTop * m_surface.ScaleWidth()));
     if (m_printHeading)
         m_printHeading(true);

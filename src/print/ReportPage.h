@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QVariantList>
 #include <QtGlobal>
 
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 class FlexGrid;
 class TwipsSurface;
 struct PrintJob;
+
+// Lets the windows repaint while a report prints (the printer choice no longer stands painted
+// over them), without taking the user's input.
+void ShowPrintProgress();
 
 // The page a report body prints on: the printer's surface and the job, the column tables that
 // every line of a report is laid out by, the rules under headings and the page breaks of tables.
@@ -47,12 +55,20 @@ public:
     // the columns after it up to edge `lastEdge`, which stays, give up the room in proportion to
     // their widths. A date in the locale's long form then no longer runs into the next column.
     void fitColumn(int col, int lastEdge, double textWidth);
-    // As above, for the widest text of the grid's column `col`, its heading included.
-    void fitColumnTo(const FlexGrid &grid, int col, int lastEdge);
+    // Fits the columns to their widest texts, given as (column, text) in the order they are fitted,
+    // each one as fitColumn does with a gap on both sides of its text, up to edge `lastEdge`. When
+    // the texts need more room than there is up to that edge, the font becomes smaller, in steps,
+    // until they fit; the table then prints in that font on every page.
+    void fitColumns(const QList<std::pair<int, QString>> &widest, int lastEdge);
+    // The widest text of each of the grid's columns, its heading included.
+    QList<std::pair<int, QString>> widestTexts(const FlexGrid &grid, const QList<int> &columns) const;
 
     // One line of cells (at most 11; more throw Failure OutOfRange). A cell is printed as its
     // text: numbers and dates the locale's way, Null as the empty text.
     void PrintRow(const QVariantList &cells);
+    // As above, cell i spanning `spans[i]` columns from column i on (0: a column an earlier cell
+    // spans, which prints nothing), cut to the characters that fit inside its span.
+    void PrintRow(const QVariantList &cells, const QList<int> &spans);
     void BlankRow();
     float RowStep() const;
     // A cell as PrintRow prints it.
@@ -77,8 +93,11 @@ private:
     void rule(int drawWidth);
     bool lineFits() const;
     void continueOnNewPage();
+    float cellOffset(qsizetype i, const QString &text, float width, float previous) const;
+    QString clipped(const QString &text, double width) const;
 
     TwipsSurface &m_surface;
     const PrintJob &m_job;
     std::function<void(bool)> m_printHeading;
+    std::optional<double> m_tablePoints; // the font a fitted table shrank to
 };

@@ -3,6 +3,8 @@
 #include "core/Globals.h"
 #include "graph/TrendGraphFill.h"
 #include "platform/Failure.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ constexpr qint32 kBarHoleType = 9;
 [[noreturn]] void missingRecord()
 {
     throw Failure(Failure::Kind::Invalid, QStringLiteral("The trend to print as a graph is missing"));
+}
+
+// Every channel that was recorded and has a gas name, whether or not the window shows it: a
+// channel switched off or without a name would print an empty scale and a line of no data.
+void showRecordedChannels(trendgraph::FillOptions &options, const GasChannelRecord &record)
+{
+    for (int c = 0; c < trendgraph::kSeries; ++c) {
+        const trendgraph::ChannelScale scale = trendgraph::channelScale(record, qint16(c));
+        options.seriesVisible[std::size_t(c)] = scale.enabled && !scale.name.trimmed().isEmpty();
+    }
 }
 
 } // namespace
@@ -31,10 +43,12 @@ void SetGraphData(uclTzkGraph &tzkPrint, GraphPrintData &job, bool keep)
     if (job.DataType == kIntervalType || job.DataType == kBarHoleType) {
         if (!job.IntervalData)
             missingRecord();
+        showRecordedChannels(options, *job.IntervalData);
         trendgraph::FillIntervalTrend(tzkPrint, *job.IntervalData, options);
     } else {
         if (!job.AlarmData)
             missingRecord();
+        showRecordedChannels(options, *job.AlarmData);
         trendgraph::FillAlarmTrend(tzkPrint, *job.AlarmData, options);
     }
 }

@@ -16,7 +16,8 @@ struct GraphPrintData
     const clsAlarm *AlarmData = nullptr;
 };
 
-// Fills the printed graph with the trend of `job`: its five channels, dual-unit channels in the
+// Fills the printed graph with the trend of `job`: its channels that were recorded and have a gas
+// name (the others draw no scale and no line), dual-unit channels in the
 // IR range of the job and low-range channels with their low-range decimals, line widths from the
 // print settings, no cursor, event marks hidden and the "Alarm" flag of an alarm trend shown.
 // Without `keep` the IR range starts again at %LEL. Throws Failure Invalid when the record of the

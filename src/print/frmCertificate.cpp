@@ -3,6 +3,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "print/CaptionFit.h"
 #include "print/CertificateText.h"
 #include "print/PrintMessages.h"
 
@@ -21,6 +22,7 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <vector>
 
 using namespace certificate;
 
@@ -43,6 +45,7 @@ constexpr int kGasLeft = 4830;
 constexpr int kGasWidth = 1215;
 constexpr int kCellLabelLeft = 120;
 constexpr int kCellLabelTop = 60;
+constexpr int kCaptionLabelTop = 15; // a row caption takes the height of its cell, for two lines
 constexpr int kCellLabelMargin = 240; // the cell's width less its label's
 constexpr double kTextPoints = 11.25;
 const QString kTextFace = QStringLiteral("IPAPGothic");
@@ -158,6 +161,22 @@ void frmCertificate::build()
 
     buildRows();
     buildResultTable();
+    fitCaptions();
+}
+
+// Every caption in a size and on as many lines as its place holds, as the printed page sets it.
+void frmCertificate::fitCaptions()
+{
+    std::vector<QLabel *> captions(Label2.cbegin(), Label2.cend());
+    captions.insert(captions.end(), Label3.cbegin(), Label3.cend());
+    captions.insert(captions.end(), Label4.cbegin(), Label4.cend());
+    for (QLabel *caption : captions) {
+        const CaptionFit fit = FitCaption(caption->text(), caption->font(), caption->contentsRect().size(), caption);
+        QFont font = caption->font();
+        font.setPointSizeF(fit.points);
+        caption->setFont(font);
+        caption->setWordWrap(fit.lines.size() > 1);
+    }
 }
 
 void frmCertificate::buildRows()
@@ -222,7 +241,8 @@ void frmCertificate::buildResultTable()
         place::Move(rowCaptionPanels[r], kCaptionWidth, top, kCaptionWidth, kRowHeight);
         Label4[r] = label(rowCaptionPanels[r], indexed(QStringLiteral("Label4"), r), kResultCaptions.at(r),
                           r == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        place::Move(Label4[r], kCellLabelLeft, kCellLabelTop, kCaptionWidth - kCellLabelMargin, 255);
+        place::Move(Label4[r], kCellLabelLeft, kCaptionLabelTop, kCaptionWidth - kCellLabelMargin,
+                    kRowHeight - 2 * kCaptionLabelTop);
         for (std::size_t c = 0; c < kGasColumns; ++c) {
             cellPanels[r][c] = panel(pic2, indexed(QStringLiteral("pic") + kCellNames.at(r), c));
             place::Move(cellPanels[r][c], kGasLeft + kGasWidth * int(c), top, kGasWidth, kRowHeight);

@@ -61,6 +61,7 @@ private:
     void build();
     void buildRows();
     void buildResultTable();
+    void fitCaptions();
     void arrangeScrolling();
     void arrangeGasColumns();
     void setAlignment(Qt::Alignment alignment);

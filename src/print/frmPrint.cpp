@@ -4,6 +4,7 @@
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/PrintDocument.h"
+#include "platform/WaitCursor.h"
 #include "platform/Printers.h"
 #include "platform/dialogs.h"
 #include "print/BrowseTableReport.h"
@@ -109,6 +110,8 @@ private:
         std::unique_ptr<PrintDocument> document = openDocument();
         if (!document)
             return PrintResult::Cancelled;
+        const WaitCursor busy;
+        ShowPrintProgress();
         ReportPage page(document->surface(), m_job);
         PrintTitle(document->surface(), m_job);
         if (m_job.isGraphJob())

@@ -131,12 +131,19 @@ void TestCertificatePage::pageHoldsEveryBlock()
     PrintTitle(page, certificateJob(sheet));
     PrintCertificate(page, sheet);
     QCOMPARE(page.pages, 1);
+    // A block caption wider than its strip ("ENVIRONMENTAL CONDITIONS") stands on two lines.
+    QStringList captions;
+    for (const RecordingSurface::Text &text : page.texts) {
+        if (text.bold && text.text != QStringLiteral("CALIBRATION REPORT")) {
+            captions << text.text;
+            QCOMPARE(text.points, 8.0);
+        }
+    }
+    const QString printedCaptions = captions.join(QLatin1Char(' '));
     for (const QString &caption : certificate::kBlockCaptions) {
         if (caption == certificate::kBlockCaptions.at(5))
             continue;
-        QCOMPARE(page.count(caption), 1);
-        QCOMPARE(page.find(caption).points, 8.0);
-        QVERIFY(page.find(caption).bold);
+        QCOMPARE(printedCaptions.count(caption), 1);
     }
     QCOMPARE(page.count(certificate::kBlockCaptions.at(5)), 0); // printed as two lines:
     QCOMPARE(page.count(QStringLiteral("STANDARD OR REGULATION")), 1);

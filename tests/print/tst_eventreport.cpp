@@ -261,9 +261,10 @@ void TestEventReport::headerBlockPlacesLabelsAndValues()
     const double width = m_surface->ScaleWidth();
     QCOMPARE(m_surface->find(QStringLiteral("Serial No.")).x, double(float(0.02 * width)));
     QCOMPARE(m_surface->find(QStringLiteral("A1234")).x, double(float(0.25 * width)));
+    // The headings start where the labels and the values they head start.
     const RecordingSurface::Text property = m_surface->find(QStringLiteral("Property"));
-    QVERIFY(qAbs(property.x + m_surface->TextWidth(property.text) / 2 - (float(0.02 * width) + float(0.1 * width)) / 2)
-            < 0.01);
+    QCOMPARE(property.x, double(float(0.02 * width)));
+    QCOMPARE(m_surface->find(QStringLiteral("Value")).x, double(float(0.25 * width)));
     QCOMPARE(m_surface->rules.at(0).y1, property.y + m_page->RowStep() + 30);
 }
 

@@ -34,6 +34,8 @@ class TestFrmCertificate : public QObject
 
 private slots:
     void controlsAndCaptions();
+    void captionsFitTheirPlaces_data();
+    void captionsFitTheirPlaces();
     void textsTakeTheirLimit();
     void gasColumnWidths_data();
     void gasColumnWidths();
@@ -302,6 +304,38 @@ void TestFrmCertificate::contentIsWhatTheWindowShows()
     texts[certificate::Executor] = QStringLiteral("O'Neil");
     QCOMPARE(shown.texts, texts);
     QVERIFY(!shown.alignLeft);
+}
+
+void TestFrmCertificate::captionsFitTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::newRow("block captions") << "Label2" << 11;
+    QTest::newRow("detector rows") << "Label3" << 5;
+    QTest::newRow("result rows") << "Label4" << 6;
+}
+
+// Every caption is shown whole inside its label, on one line or wrapped onto two, in a smaller
+// size where it must be ("Reading before calibration").
+void TestFrmCertificate::captionsFitTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    frmCertificate window;
+    window.Fill(certificatesample::sheet());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int k = 0; k < count; ++k) {
+        const QLabel *caption = control<QLabel>(window, QStringLiteral("%1_%2").arg(name).arg(k));
+        const QRect place = caption->contentsRect();
+        const QFontMetrics metrics(caption->font());
+        const int flags = int(caption->alignment()) | (caption->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect shown = metrics.boundingRect(place, flags, caption->text());
+        QVERIFY2(shown.width() <= place.width() && shown.height() <= place.height(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
+                                .arg(caption->text()).arg(shown.width()).arg(shown.height())
+                                .arg(place.width()).arg(place.height())));
+    }
 }
 
 QTEST_MAIN(TestFrmCertificate)

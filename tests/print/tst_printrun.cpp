@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +59,20 @@ void storeAlarmEvents(int events)
                                                {"Alarm_Type", -104}, {"Dates", kStart.addSecs(60 * k)}});
 }
 
+// A window that notes the pointer the program shows each time it is painted.
+class PaintWatch : public QWidget
+{
+public:
+    QList<Qt::CursorShape> pointers;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        pointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+    }
+};
+
 } // namespace
 
 class TestPrintRun : public QObject
@@ -80,6 +97,7 @@ private slots:
     void failedJobIsToldAndLeavesNoFile();
     void graphJobThenTableJob();
     void eventLogOfALargeKeyAndAnApostrophe();
+    void windowRepaintsUnderTheWaitPointer();
 
 private:
     PrintJob tableJob(qint32 dataType);
@@ -406,6 +424,23 @@ void TestPrintRun::eventLogOfALargeKeyAndAnApostrophe()
     QVERIFY2(text.contains(QStringLiteral("1 %1 CO ALARM").arg(userlocale::generalDateText(kStart.addSecs(120)))),
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("3 %1 CO ALARM").arg(userlocale::generalDateText(kStart))));
+}
+
+// While the report prints, the window the printer choice stood over is painted again, with the
+// wait pointer showing; the pointer is the user's again afterwards.
+void TestPrintRun::windowRepaintsUnderTheWaitPointer()
+{
+    PaintWatch window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    window.pointers.clear();
+    window.update();
+    m_script->answer(0);
+    QCOMPARE(GoPrinter(tableJob(1), &window), PrintResult::Printed);
+    QCOMPARE(window.pointers, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestPrintRun)

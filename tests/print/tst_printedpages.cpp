@@ -1,0 +1,352 @@
+#include "CertificateSample.h"
+#include "PrintRecords.h"
+#include "support/PdfFile.h"
+
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "platform/Printers.h"
+#include "platform/dao.h"
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "print/frmPrint.h"
+#include "records/LogStore.h"
+#include "records/RecordsFixture.h"
+#include "records/clsAlarm.h"
+#include "records/clsInterval.h"
+#include "records/clsSnapShot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QtTest>
+
+#include <memory>
+
+using namespace printrecords;
+
+namespace {
+
+constexpr qint32 kSeqNo = 40001;
+const QString kModel = QStringLiteral("KV-5");
+const QString kSerial = QStringLiteral("SN-0123456789ABCDEFG");      // 20 characters
+const QString kStation = QStringLiteral("STATION-ABCDEFGH");          // 16
+const QString kUser = QStringLiteral("USER-MMMMMMMMMMM");             // 16
+const QString kLongDate = QStringLiteral("12/28/2024 10:58:58 PM");
+constexpr int kRows = 120; // row numbers of three digits
+
+// The reports printed, each with texts as long as the program ever puts in them.
+enum class Report { LatestCalibrations, LatestBumpTests, IntervalTable, SnapTable, AlarmEvents, Certificate, Graph };
+
+void insert(const QString &table, const QVariantMap &columns)
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute(logstore::InsertStatement(table, columns.keys()), columns.values());
+}
+
+// The latest list of a fleet: every identity and date at its longest.
+std::unique_ptr<FlexGrid> latestList()
+{
+    auto list = std::make_unique<FlexGrid>();
+    list->setCols(9);
+    list->setRows(kRows + 1);
+    const QStringList heading{"", "Serial No.", "User ID", "Station ID", "CO", "H2S", "O2", "CH4", "Last Download"};
+    for (int col = 0; col < 9; ++col)
+        list->setTextMatrix(0, col, heading.at(col));
+    for (int row = 1; row <= kRows; ++row) {
+        list->setTextMatrix(row, 0, QString::number(row));
+        list->setTextMatrix(row, 1, kSerial);
+        list->setTextMatrix(row, 2, kUser);
+        list->setTextMatrix(row, 3, kStation);
+        for (int col = 4; col < 9; ++col)
+            list->setTextMatrix(row, col, kLongDate);
+    }
+    return list;
+}
+
+// An interval trend's table as the data view shows it: readings, a station change of every gas, a
+// station change of one gas and an event of every gas.
+std::unique_ptr<FlexGrid> intervalTable()
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setCols(7);
+    grid->setRows(kRows + 1);
+    const QStringList heading{"No", "Date/Time", "CO", "H2S", "O2", "LEL", "Temperature"};
+    for (int col = 0; col < 7; ++col)
+        grid->setTextMatrix(0, col, heading.at(col));
+    const QString stationChange = QStringLiteral("S ID Change:") + kStation;
+    for (int row = 1; row <= kRows; ++row) {
+        QStringList cells{QString::number(row), kLongDate, "12", "1.5", "20.9", "0", "25"};
+        if (row % 10 == 3)
+            cells = QStringList{QString::number(row), kLongDate, stationChange, stationChange, stationChange,
+                                stationChange, "-----"};
+        else if (row % 10 == 5)
+            cells = QStringList{QString::number(row), kLongDate, stationChange, "-----", "-----", "-----", "-----"};
+        else if (row % 10 == 7)
+            cells = QStringList{QString::number(row), kLongDate, "CAL ON", "CAL ON", "CAL ON", "CAL ON", "-----"};
+        for (int col = 0; col < 7; ++col)
+            grid->setTextMatrix(row, col, cells.at(col));
+    }
+    return grid;
+}
+
+// A snap log's table: user and station of every reading at their longest.
+std::unique_ptr<FlexGrid> snapTable()
+{
+    auto grid = std::make_unique<FlexGrid>();
+    grid->setCols(10);
+    grid->setRows(kRows + 1);
+    const QStringList heading{"No", "User ID", "Station ID", "Date/Time", "CO", "H2S", "O2", "LEL", "CH4", "Temp"};
+    for (int col = 0; col < 10; ++col)
+        grid->setTextMatrix(0, col, heading.at(col));
+    for (int row = 1; row <= kRows; ++row) {
+        const QStringList cells{QString::number(row), kUser, kStation, kLongDate, "12", "1.5", "20.9", "0", "0", "25"};
+        for (int col = 0; col < 10; ++col)
+            grid->setTextMatrix(row, col, cells.at(col));
+    }
+    return grid;
+}
+
+void storeAlarmEvents()
+{
+    insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo}, {"Model", kModel}, {"Types", 5}, {"SerialNo", kSerial},
+                                        {"StationID", kStation}, {"UserID", kUser}, {"Dates", "2024-12-28 22:58:58"}});
+    for (int k = 0; k < kRows; ++k)
+        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"GasName", "H2_CO-H2"},
+                                               {"Alarm_Type", -110}, {"Dates", kStart.addSecs(3600 * k)}});
+}
+
+certificate::Sheet longCertificate()
+{
+    certificate::Sheet sheet = certificatesample::sheet({"H2_CO-H2(ppm)", "CO_CO-H2(ppm)", "O2(vol%)", "CH4(%LEL)", ""});
+    sheet.serial = kSerial;
+    sheet.station = kStation;
+    sheet.user = kUser;
+    for (certificate::GasColumn &gas : sheet.gases) {
+        gas.range = QStringLiteral("0-100%LEL");
+        gas.before = QStringLiteral("0 %LEL");
+        gas.after = QStringLiteral("50 %LEL");
+    }
+    return sheet;
+}
+
+// The printable area of the stand-in printer's page, in points from the page's top-left corner.
+QRectF printableArea(QPageLayout::Orientation orientation)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(orientation);
+    return printer.pageLayout().paintRectPoints().toRectF();
+}
+
+// Two words on one line: their heights overlap by at least half the lower one.
+bool sameLine(const QRectF &a, const QRectF &b)
+{
+    const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    return shared >= 0.5 * std::min(a.height(), b.height());
+}
+
+} // namespace
+
+class TestPrintedPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyWordLiesInsideThePrintableArea_data();
+    void everyWordLiesInsideThePrintableArea();
+    void spannedEventsPrintOnce();
+    void eventHeadingsStandOverTheirValues();
+    void channelsWithoutScalePrintNone();
+
+private:
+    QString print(Report report);
+
+    std::unique_ptr<RecordsFixture> m_data;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<printers::StandIns> m_printers;
+    std::unique_ptr<dialogs::Script> m_script;
+    clsInterval m_interval;
+    clsSnapShot m_snap;
+    std::unique_ptr<FlexGrid> m_grid;
+    certificate::Sheet m_sheet;
+};
+
+void TestPrintedPages::init()
+{
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_data = std::make_unique<RecordsFixture>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_printers = std::make_unique<printers::StandIns>(QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}},
+                                                      QStringLiteral("PDF"));
+    m_script = std::make_unique<dialogs::Script>();
+    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_snap)})
+        trendrecords::setChannels(*record, fiveChannels());
+    for (LogRecordBase *record : {static_cast<LogRecordBase *>(&m_interval), static_cast<LogRecordBase *>(&m_snap)}) {
+        record->setGasBaseInfo(LogBaseInfo::SerialNo, kSerial);
+        record->setGasBaseInfo(LogBaseInfo::StationID, kStation);
+        record->setGasBaseInfo(LogBaseInfo::UserID, kUser);
+        record->setGasBaseInfo(LogBaseInfo::Dates, kStart);
+        record->setGasBaseInfo(LogBaseInfo::PowerOnStart, kStart);
+        record->setGasBaseInfo(LogBaseInfo::PowerOnEnd, kStart.addSecs(3600));
+    }
+    m_interval.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("iv14090005_") + kSerial);
+}
+
+void TestPrintedPages::cleanup()
+{
+    m_script.reset();
+    m_printers.reset();
+    m_folder.reset();
+    m_data.reset();
+}
+
+// Prints the report to the stand-in printer; the PDF file written.
+QString TestPrintedPages::print(Report report)
+{
+    PrintJob job;
+    job.SeqNo = kSeqNo;
+    job.ModelName = kModel;
+    job.IntervalData = &m_interval;
+    job.SnapData = &m_snap;
+    switch (report) {
+    case Report::LatestCalibrations:
+    case Report::LatestBumpTests:
+        m_grid = latestList();
+        job.DataType = report == Report::LatestCalibrations ? 4 : 12;
+        job.frmObj.latestList = m_grid.get();
+        break;
+    case Report::IntervalTable:
+        m_grid = intervalTable();
+        job.DataType = 1;
+        job.frmObj.vfgBrowse = m_grid.get();
+        break;
+    case Report::SnapTable:
+        m_grid = snapTable();
+        job.DataType = 11;
+        job.frmObj.vfgBrowse = m_grid.get();
+        break;
+    case Report::AlarmEvents:
+        storeAlarmEvents();
+        job.DataType = 5;
+        break;
+    case Report::Certificate:
+        m_sheet = longCertificate();
+        job.DataType = 15;
+        job.frmObj.certificate = &m_sheet;
+        break;
+    case Report::Graph:
+        job.DataType = 1;
+        job.PrintType = -1;
+        break;
+    }
+    m_script->answer(0);
+    if (GoPrinter(job) != PrintResult::Printed)
+        return {};
+    const QStringList files = QDir(m_folder->path()).entryList(QDir::Files);
+    if (files.size() != 1)
+        return {};
+    const QString path = m_folder->filePath(files.first());
+    if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
+        QFile::copy(path, QStringLiteral("%1/%2.pdf").arg(qEnvironmentVariable("KVDORIN_KEEP_PDF")).arg(int(report)));
+    return path;
+}
+
+void TestPrintedPages::everyWordLiesInsideThePrintableArea_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("latest calibrations") << Report::LatestCalibrations << QPageLayout::Landscape;
+    QTest::newRow("latest bump tests") << Report::LatestBumpTests << QPageLayout::Landscape;
+    QTest::newRow("interval trend table") << Report::IntervalTable << QPageLayout::Portrait;
+    QTest::newRow("snap log table") << Report::SnapTable << QPageLayout::Landscape;
+    QTest::newRow("alarm events") << Report::AlarmEvents << QPageLayout::Portrait;
+    QTest::newRow("calibration report") << Report::Certificate << QPageLayout::Portrait;
+    QTest::newRow("graph") << Report::Graph << QPageLayout::Portrait;
+}
+
+// No word runs off the printable area, no two words of a line print over each other, and a row
+// number of three digits stands apart from the date after it.
+void TestPrintedPages::everyWordLiesInsideThePrintableArea()
+{
+    QFETCH(Report, report);
+    QFETCH(QPageLayout::Orientation, orientation);
+    trendrecords::setIntervalSamples(m_interval, trendrecords::levels({10, 20, 30, 40, 50, 40, 30}));
+    const QString path = print(report);
+    QVERIFY(!path.isEmpty());
+    const QRectF area = printableArea(orientation).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QList<pdffile::WordPage> pages = pdffile::wordPages(path);
+    QVERIFY(!pages.isEmpty());
+    constexpr double kLeastGap = 2; // points between a row number and the date
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QList<pdffile::Word> &words = pages.at(p).words;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const pdffile::Word &word = words.at(i);
+            QVERIFY2(area.contains(word.box), qPrintable(QStringLiteral("page %1: \"%2\" at %3..%4 outside %5..%6")
+                                                             .arg(p + 1).arg(word.text).arg(word.box.left())
+                                                             .arg(word.box.right()).arg(area.left()).arg(area.right())));
+            const bool rowNumber = word.text.toInt() >= 100;
+            for (qsizetype j = 0; j < words.size(); ++j) {
+                const pdffile::Word &other = words.at(j);
+                if (i == j || !sameLine(word.box, other.box) || other.box.left() < word.box.left())
+                    continue;
+                const double gap = other.box.left() - word.box.right();
+                QVERIFY2(gap > (rowNumber ? kLeastGap : -0.1),
+                         qPrintable(QStringLiteral("page %1: \"%2\" and \"%3\" %4 pt apart")
+                                        .arg(p + 1).arg(word.text, other.text).arg(gap)));
+            }
+        }
+    }
+}
+
+// A station change of every gas prints once across the gas columns, a station change of one gas
+// once, cut to its column.
+void TestPrintedPages::spannedEventsPrintOnce()
+{
+    const QString text = pdffile::text(print(Report::IntervalTable), 1);
+    QCOMPARE(text.count(QStringLiteral("S ID Change:") + kStation), 4); // rows 3, 13, 23, 33 of page 1
+    QCOMPARE(text.count(QStringLiteral("CAL ON")), 4);
+    QCOMPARE(text.count(QStringLiteral("S ID Change:")), 8);
+}
+
+// The headings of the event list and of its log header block start where their values start.
+void TestPrintedPages::eventHeadingsStandOverTheirValues()
+{
+    const QList<pdffile::WordPage> pages = pdffile::wordPages(print(Report::AlarmEvents));
+    QVERIFY(!pages.isEmpty());
+    const auto leftOf = [&pages](const QString &text, int occurrence = 0) {
+        for (const pdffile::Word &word : pages.first().words)
+            if (word.text == text && occurrence-- == 0)
+                return word.box.left();
+        return -1.0;
+    };
+    QVERIFY(leftOf(QStringLiteral("Property")) >= 0);
+    QVERIFY(qAbs(leftOf(QStringLiteral("Property")) - leftOf(QStringLiteral("Serial"))) < 0.5);
+    QVERIFY(qAbs(leftOf(QStringLiteral("Value")) - leftOf(kSerial)) < 0.5);
+    QVERIFY(qAbs(leftOf(QStringLiteral("Gas")) - leftOf(QStringLiteral("H2_CO-H2"))) < 0.5);
+    QVERIFY(qAbs(leftOf(QStringLiteral("Event")) - leftOf(QStringLiteral("ALARM"))) < 0.5);
+}
+
+// A channel switched off without a gas name draws no scale, no labels and no line; the others
+// print, ticked on the screen or not.
+void TestPrintedPages::channelsWithoutScalePrintNone()
+{
+    QList<trendrecords::Channel> channels{
+        trendrecords::singleUnitChannel(QStringLiteral("CO"), 500, 0, QStringLiteral("ppm")),
+        trendrecords::singleUnitChannel(QStringLiteral("H2S"), 30, 0, QStringLiteral("ppm")),
+        trendrecords::singleUnitChannel(QStringLiteral("O2"), 25, 0, QStringLiteral("vol%")),
+        trendrecords::singleUnitChannel(QString(), 100, 1, QString()),
+        trendrecords::singleUnitChannel(QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"))};
+    channels[3].enable = false;
+    trendrecords::setChannels(m_interval, channels);
+    trendrecords::setIntervalSamples(m_interval, trendrecords::levels({10, 20, 30, 40, 50, 40, 30}));
+    const QString text = pdffile::words(pdffile::text(print(Report::Graph)));
+    for (const char *name : {"CO", "H2S", "O2", "Temp"})
+        QVERIFY2(text.contains(QLatin1String(name)), qPrintable(text));
+    QVERIFY2(!text.split(QLatin1Char(' ')).contains(QStringLiteral("0.0")), qPrintable(text));
+}
+
+QTEST_MAIN(TestPrintedPages)
+#include "tst_printedpages.moc"
