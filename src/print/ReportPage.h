@@ -55,8 +55,8 @@ public:
     // the columns after it up to edge `lastEdge`, which stays, give up the room in proportion to
     // their widths. A date in the locale's long form then no longer runs into the next column.
     void fitColumn(int col, int lastEdge, double textWidth);
-    // Fits the columns to their widest texts, given as (column, text) in the order they are fitted,
-    // each one as fitColumn does with a gap on both sides of its text, up to edge `lastEdge`. When
+    // Fits the columns to their widest texts, given as (column, text) from left to right, each one
+    // as fitColumn does, up to edge `lastEdge`. When
     // the texts need more room than there is up to that edge, the font becomes smaller, in steps,
     // until they fit; the table then prints in that font on every page.
     void fitColumns(const QList<std::pair<int, QString>> &widest, int lastEdge);
