@@ -2,6 +2,8 @@
 
 #include "pages/MenuPage.h"
 
+#include <QString>
+
 #include <array>
 
 class FlexGrid;
@@ -50,6 +52,15 @@ public:
     // The pop-up menu of a calibration entry in the table, with its entry "Report".
     QMenu *mnuCertificate = nullptr;
     QAction *btnCertificate = nullptr;
+
+    // The stored log on view, as its opening named it; SeqNo 0 while the page shows none.
+    struct ShownLog
+    {
+        QString model;
+        qint32 types = 0;
+        qint32 seqNo = 0;
+    };
+    ShownLog shownLog;
 
 private:
     void buildTopRow();

@@ -68,8 +68,7 @@ bool loadInterval(BrowsePage &page, BrowseDatasType &browse)
         page.chkOutline->setChecked(Globals::CondensedView);
     name(record, browse);
     record.setBaseDate(logfields::ZeroDate());
-    record.ReLoad();
-    return true;
+    return record.ReLoad();
 }
 
 bool loadAlarm(BrowsePage &, BrowseDatasType &browse)
@@ -77,8 +76,7 @@ bool loadAlarm(BrowsePage &, BrowseDatasType &browse)
     clsAlarm &record = browse.Alarm();
     record.ClearDatas();
     record.setSeqNo(browse.SeqNo);
-    record.ReLoad();
-    return true;
+    return record.ReLoad();
 }
 
 // History, snapshot and leak-check records: cleared, named and loaded.
@@ -234,6 +232,14 @@ std::optional<QString> loadRecord(BrowsePage &page, BrowseDatasType &browse, con
     return std::nullopt;
 }
 
+// The nothing-selected page and the reason no log is on it.
+void showFailure(BrowsePage &page, const QString &reason, QWidget *dialogParent)
+{
+    ShowNothingSelected(page);
+    dialogs::messageBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(kDataBaseError),
+                        dialogParent);
+}
+
 Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWidget *dialogParent)
 {
     const KindRule *rule = ruleOf(browse.Types);
@@ -245,13 +251,12 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
     if (barHole)
         page.vfgSummary->show();
     if (const std::optional<QString> failure = loadRecord(page, browse, *rule)) {
-        ShowNothingSelected(page);
-        dialogs::messageBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(kDataBaseError),
-                            dialogParent);
+        showFailure(page, *failure, dialogParent);
         return Opening::NothingSelected;
     }
     page.setTitle(modMain::LoadText(kDataView) + QLatin1Char('(') + kindText(browse) + QLatin1Char(')'));
     showView(page, browse, rule->view, unitIR);
+    page.shownLog = {browse.ModelName(), browse.Types, browse.SeqNo};
     return Opening::Opened;
 }
 
@@ -259,6 +264,7 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
 
 void ShowNothingSelected(BrowsePage &page)
 {
+    page.shownLog = {};
     page.setTitle(modMain::LoadText(kDataView));
     selectTableOnly(page);
     setCommands(page, false, false);
@@ -270,6 +276,11 @@ void ShowNothingSelected(BrowsePage &page)
     graph.setTitleTop(QString());
     graph.setTitleBottom(QString());
     graph.Refresh();
+}
+
+void ShowLogGone(BrowsePage &page, QWidget *dialogParent)
+{
+    showFailure(page, modMain::LoadText(kDataNotFound), dialogParent);
 }
 
 Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled,

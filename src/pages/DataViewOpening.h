@@ -25,11 +25,17 @@ enum class Opening {
 // Event Only and Condensed disabled, grids and graph emptied.
 void ShowNothingSelected(BrowsePage &page);
 
+// A log that is no longer stored, reported as the opening reports it (text 5353 "Data not found",
+// titled "Data Base Error") over the nothing-selected page.
+void ShowLogGone(BrowsePage &page, QWidget *dialogParent);
+
 // Sets the page up for the browsed log. The gas boxes of channels 0 to 3 start as `gasEnabled`
 // (the connected instrument's channels); `unitIR` is the page's IR range, which the graph's first
 // fill sets back to %LEL. The page is hidden meanwhile and the hourglass shows; both come back
 // however the opening ends. A record that cannot be loaded (a database or trend file that cannot
-// be read, a log no longer stored) is reported with its reason, titled "Data Base Error".
+// be read, a log no longer stored) is reported with its reason, titled "Data Base Error", before
+// anything of it is shown; a trend whose Log_Head row is gone answers "Data not found" as an
+// event log does. The page remembers the log it opened (BrowsePage::shownLog).
 Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled,
                      qint16 &unitIR, QWidget *dialogParent);
 

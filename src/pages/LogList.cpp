@@ -1,7 +1,6 @@
 #include "pages/LogList.h"
 
 #include "core/Globals.h"
-#include "core/PowerPeriod.h"
 #include "core/StoredIdentity.h"
 #include "core/TextHelpers.h"
 #include "core/TextResources.h"
@@ -14,14 +13,13 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
+#include "records/LogSpans.h"
 #include "records/TrendLog.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <map>
-#include <utility>
 
 namespace loglist {
 
@@ -30,7 +28,7 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
-constexpr qint16 kSerialKind = 2;
+constexpr int kLogsRole = Qt::UserRole + 3;
 
 struct Column
 {
@@ -52,10 +50,22 @@ void setColumns(QTreeWidget &list, std::initializer_list<Column> columns)
         list.setColumnWidth(k++, int(column.width * width));
 }
 
+// An item of the list, which sorts by its name as the tree sorts its folders (ASCII letters
+// without regard to case, then the other characters), whatever the system's locale.
+class ListItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        return storedidentity::Compare(text(0), other.text(0)) < 0;
+    }
+};
+
 // A list item, not yet in a list: items are made first and put into the list together.
 QTreeWidgetItem *newItem(const QString &key, const QString &text, const QString &image)
 {
-    auto *item = new QTreeWidgetItem({text});
+    auto *item = new ListItem(QStringList{text});
     item->setData(0, kKeyRole, key);
     item->setData(0, kImageRole, image);
     item->setIcon(0, logicons::Image(image));
@@ -121,80 +131,54 @@ QString logImage(const logkinds::LogKind &kind, const QVariant &sampling)
     return QLatin1String(kind.image);
 }
 
-// The power-on spans of the instruments of a span listing, each read once.
-class SpanFinder
+QString itemKey(qint32 seqNo, const logkinds::LogKind &kind)
 {
-public:
-    SpanFinder(dao::Database &db, const QString &model) : m_db(db), m_model(model) {}
-    std::pair<QDateTime, QDateTime> span(const QString &serialNo, const QDateTime &time)
-    {
-        const QString key = storedidentity::Key(serialNo, kSerialKind);
-        auto found = m_spans.find(key);
-        if (found == m_spans.end())
-            found = m_spans.try_emplace(key, m_db, m_model, serialNo).first;
-        std::pair<QDateTime, QDateTime> span;
-        found->second.Span(time, span.first, span.second);
-        return span;
-    }
+    return QString::number(seqNo) + QLatin1Char(' ') + kind.itemLetter;
+}
 
-private:
-    dao::Database &m_db;
-    QString m_model;
-    std::map<QString, modMain::PowerSpans> m_spans;
-};
-
-// Reads the rows and makes their items; a span listing makes one item per power-on span.
+// Reads the rows and makes their items, one per log.
 void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
               const loghead::Filter &filter, LogListing &listing)
 {
     dao::Recordset rows = loghead::OpenLogHead(
-        db, model, filter, kind.listedBySpan ? loghead::Order::Dates : loghead::Order::None,
+        db, model, filter, loghead::Order::None,
         {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Sampling"), QStringLiteral("SerialNo"),
          QStringLiteral("StationID"), QStringLiteral("UserID"), QStringLiteral("Dates")});
     if (rows.atEnd())
         return;
     listing.rowsRead = true;
-    SpanFinder spans(db, model);
-    QTreeWidgetItem *spanItem = nullptr;
-    QString spanSerial;
-    QDateTime spanStart;
-    QDateTime spanEnd;
     for (; !rows.atEnd(); rows.moveNext()) {
         const QString image = logImage(kind, rows.field(QStringLiteral("Sampling")));
         if (image.isEmpty())
             continue;
-        const QString serialNo = rows.text(QStringLiteral("SerialNo"));
-        const QDateTime dates = rows.date(QStringLiteral("Dates"));
-        auto rowItem = [&] {
-            items << newItem(QString::number(rows.integer(QStringLiteral("SeqNo"))) + QLatin1Char(' ') + kind.itemLetter,
-                             texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
-            return items.last();
-        };
-        QTreeWidgetItem *item = nullptr;
-        if (kind.listedBySpan) {
-            const auto [start, end] = spans.span(serialNo, dates);
-            const QString serialKey = storedidentity::Key(serialNo, kSerialKind);
-            if (!spanItem || start != spanStart || serialKey != spanSerial) {
-                spanItem = rowItem();
-                spanStart = start;
-                spanSerial = serialKey;
-                spanItem->setText(2, userlocale::generalDateText(start));
-                spanEnd = QDateTime();
-            }
-            item = spanItem;
-            // The span's last row decides its end (a span without a power-off ends at that row).
-            if (end != spanEnd) {
-                item->setText(3, userlocale::generalDateText(end));
-                spanEnd = end;
-            }
-        } else {
-            item = rowItem();
-            item->setText(2, rows.text(QStringLiteral("StationID")));
-            item->setText(3, rows.text(QStringLiteral("UserID")));
-            item->setText(4, userlocale::generalDateText(dates));
-        }
-        item->setText(1, serialNo);
+        const qint32 seqNo = qint32(rows.integer(QStringLiteral("SeqNo")));
+        QTreeWidgetItem *item =
+            newItem(itemKey(seqNo, kind), texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
+        item->setText(1, rows.text(QStringLiteral("SerialNo")));
+        item->setText(2, rows.text(QStringLiteral("StationID")));
+        item->setText(3, rows.text(QStringLiteral("UserID")));
+        item->setText(4, userlocale::generalDateText(rows.date(QStringLiteral("Dates"))));
         item->setData(0, kTagRole, model);
+        item->setData(0, kLogsRole, QVariant::fromValue(QList<qint32>{seqNo}));
+        items << item;
+    }
+}
+
+// Makes one item per power-on span, which keeps the SeqNo values of the logs it lists.
+void readSpans(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind,
+               const QString &model, const loghead::Filter &filter, LogListing &listing)
+{
+    const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, model, filter);
+    listing.rowsRead = !spans.isEmpty();
+    for (const logspans::ListedSpan &span : spans) {
+        QTreeWidgetItem *item = newItem(itemKey(span.seqNos.first(), kind), texthelpers::trimBlanks(span.names),
+                                        QLatin1String(kind.image));
+        item->setText(1, span.serialNo);
+        item->setText(2, userlocale::generalDateText(span.start));
+        item->setText(3, userlocale::generalDateText(span.end));
+        item->setData(0, kTagRole, model);
+        item->setData(0, kLogsRole, QVariant::fromValue(span.seqNos));
+        items << item;
     }
 }
 
@@ -213,6 +197,11 @@ QString ItemTag(const QTreeWidgetItem &item)
 QString ItemImage(const QTreeWidgetItem &item)
 {
     return item.data(0, kImageRole).toString();
+}
+
+QList<qint32> ItemLogs(const QTreeWidgetItem &item)
+{
+    return item.data(0, kLogsRole).value<QList<qint32>>();
 }
 
 QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key)
@@ -258,7 +247,10 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
     if (filter) {
         try {
             dao::Database db(databasePath);
-            readLogs(items, db, kind, model, *filter, listing);
+            if (kind.listedBySpan)
+                readSpans(items, db, kind, model, *filter, listing);
+            else
+                readLogs(items, db, kind, model, *filter, listing);
         } catch (const Failure &failure) {
             listing.failure = failure.message();
             listing.rowsRead = true;

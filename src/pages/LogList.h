@@ -2,6 +2,7 @@
 
 #include "records/LogHeadQuery.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ QString ItemKey(const QTreeWidgetItem &item);
 QString ItemTag(const QTreeWidgetItem &item);
 // The key of the item's image (logicons::Image).
 QString ItemImage(const QTreeWidgetItem &item);
+// The SeqNo values of the stored logs a log item lists: its own, or those of its power-on span;
+// none for a folder item.
+QList<qint32> ItemLogs(const QTreeWidgetItem &item);
 // The item with that key; nullptr when there is none.
 QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key);
 

@@ -3,6 +3,8 @@
 #include "pages/MenuPage.h"
 #include "records/LogHeadQuery.h"
 
+#include <QString>
+
 #include <array>
 
 class FlexGrid;
@@ -46,6 +48,8 @@ public:
 
     // What lvwLog's Tag holds: the filter of the folder of the last log listing.
     loghead::Filter ListedFilter;
+    // The key of the tree node whose contents the list shows.
+    QString ListedKey;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

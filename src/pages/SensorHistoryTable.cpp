@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "pages/BrowsePage.h"
+#include "pages/DetailFill.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -58,11 +59,9 @@ std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo)
 {
     if (!db.tableExists(kSensorTable))
         return std::nullopt;
-    const QString tieBreak =
-        db.columnNames(kSensorTable).contains(QStringLiteral("SeqNo"), Qt::CaseInsensitive) ? QStringLiteral(", SeqNo DESC")
-                                                                                             : QString();
     return db.openRecordset(
-        QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ? ORDER BY Dates DESC") + tieBreak, {relNo});
+        QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ?") + logdetail::NewestFirstOrder(db, kSensorTable),
+        {relNo});
 }
 
 void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)

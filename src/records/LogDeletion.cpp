@@ -1,11 +1,9 @@
 #include "records/LogDeletion.h"
 
 #include "core/Globals.h"
-#include "core/PowerPeriod.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
-#include "records/SnapshotRecordBase.h"
 #include "records/TrendLog.h"
 
 #include <QDir>
@@ -17,8 +15,6 @@ namespace logdeletion {
 namespace {
 
 using storedidentity::SqlPiece;
-
-constexpr qint16 kSerialKind = 2;
 
 // The tables whose rows belong to a Log_Head row by RelNo; SensorHistory only in files that have it.
 QStringList detailTables(dao::Database &db)
@@ -62,8 +58,7 @@ QStringList removeFiles(const QStringList &files)
 }
 
 // Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
-// The selection is taken first, so that a condition on the detail rows (a span's readings) still
-// holds while they go.
+// The selection is taken first, so that it stays the same while the rows go.
 Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
 {
     QStringList trendFiles;
@@ -111,11 +106,6 @@ void checkDataFolder(const dao::Database &db)
                           .arg(QDir::toNativeSeparators(Globals::DataFolder), QDir::toNativeSeparators(db.path())));
 }
 
-QString readingsTable(qint32 types)
-{
-    return types == snapshotlog::kLeakType ? QStringLiteral("Leak") : QStringLiteral("SnapShot");
-}
-
 } // namespace
 
 Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter)
@@ -123,28 +113,19 @@ Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filte
     return deleteSelected(db, loghead::Where(model, filter));
 }
 
-Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, qint32 seqNo)
+Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, const QList<qint32> &seqNos)
 {
-    loghead::Filter thisLog;
-    thisLog.types = {types};
-    thisLog.seqNo = seqNo;
-    QString serialNo;
-    QDateTime time;
-    {
-        dao::Recordset head = loghead::OpenLogHead(db, model, thisLog);
-        if (head.atEnd())
-            return {};
-        serialNo = head.text(QStringLiteral("SerialNo"));
-        time = head.date(QStringLiteral("Dates"));
+    if (seqNos.isEmpty())
+        return {};
+    loghead::Filter ofKind;
+    ofKind.types = {types};
+    SqlPiece where = loghead::Where(model, ofKind);
+    QStringList marks;
+    for (const qint32 seqNo : seqNos) {
+        marks << QStringLiteral("?");
+        where.values << seqNo;
     }
-    QDateTime start;
-    QDateTime end;
-    modMain::PowerSpans(db, model, serialNo).Span(time, start, end);
-    const SqlPiece serial = storedidentity::Equals(QStringLiteral("SerialNo"), kSerialKind, serialNo);
-    const SqlPiece where{
-        QStringLiteral("Model = ? AND Types = ? AND SeqNo IN (SELECT RelNo FROM %1 WHERE %2 AND Dates >= ? AND Dates <= ?)")
-            .arg(readingsTable(types), serial.sql),
-        QVariantList{model, types} + serial.values + QVariantList{start, end}};
+    where.sql += QStringLiteral(" AND SeqNo IN (%1)").arg(marks.join(QLatin1Char(',')));
     return deleteSelected(db, where);
 }
 

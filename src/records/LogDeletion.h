@@ -22,11 +22,9 @@ struct Outcome
 // Every log of `model` that `filter` selects.
 Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter);
 
-// The logs of one power-on span: log `seqNo` of kind `types` (snap log, leak check or benzene
-// select) gives the instrument and the time; every log of that model and kind whose readings the
-// instrument (its serial number as the tree groups it) took within the power-on span around that
-// time goes. Nothing is deleted when the log is not stored.
-Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, qint32 seqNo);
+// The logs of one listed power-on span (logspans::ListSpans): exactly the logs of `model` and kind
+// `types` among `seqNos`, the SeqNo values the span lists.
+Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, const QList<qint32> &seqNos);
 
 // The deletion of a model's root. With one stored model (or none) every log of the database goes
 // and the data folder is emptied and kept; with more, the logs of `model` and their trend files.

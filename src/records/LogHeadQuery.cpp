@@ -126,6 +126,14 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
     return db.openRecordset(statement.sql, statement.values);
 }
 
+bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqNo)
+{
+    Filter thisLog;
+    thisLog.types = {types};
+    thisLog.seqNo = seqNo;
+    return !OpenLogHead(db, model, thisLog, Order::None, {QStringLiteral("SeqNo")}).atEnd();
+}
+
 QStringList StoredModels(dao::Database &db)
 {
     QStringList models;

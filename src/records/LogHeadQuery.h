@@ -69,6 +69,9 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
 // other statements on Log_Head (deletions, counts).
 storedidentity::SqlPiece Where(const QString &model, const Filter &filter);
 
+// Whether the log of `model` with that kind and SeqNo is stored. Throws the Failure of the query.
+bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqNo);
+
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
 

@@ -559,18 +559,21 @@ void clsInterval::storeRecord(dao::Database &db)
 
 // ---------------------------------------------------------------- reload
 
-void clsInterval::ReLoad()
+bool clsInterval::ReLoad()
 {
-    if (QFileInfo::exists(databasePath())) {
-        dao::Database db(databasePath());
-        const qint32 logNo = reloadHead(db, kLoadedHeader).value_or(m_header.LogNo);
-        if (m_header.Dcount > kCondenseAbove)
-            Globals::CondensedView = true;
-        loadSamples(logNo);
-        loadEvents(db);
-    }
+    if (!QFileInfo::exists(databasePath()))
+        return false;
+    dao::Database db(databasePath());
+    const std::optional<qint32> logNo = reloadHead(db, kLoadedHeader);
+    if (!logNo)
+        return false;
+    if (m_header.Dcount > kCondenseAbove)
+        Globals::CondensedView = true;
+    loadSamples(*logNo);
+    loadEvents(db);
     if (Globals::RawDataExport)
         writeRawData();
+    return true;
 }
 
 void clsInterval::loadSamples(qint32 logNo)

@@ -439,6 +439,11 @@ private:
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.
     void saveBrowsed();
+    // Whether BrowseDatas names a log that is still stored (false when the database cannot say).
+    bool browsedLogStored();
+    // Print and export act on a stored log only: when the browsed one is gone, says so and returns
+    // the page to its nothing-selected state. True when the command must not run.
+    bool refuseGoneLog();
     // Shows the graph again and gives it the focus, when it is on view.
     void refreshShownGraph();
     // Searches the alarm trend around a picked event and hands it to the linked-trend viewer, or says
@@ -459,6 +464,12 @@ private:
     void deleteRoot(const QString &key);
     void deleteFolder(const QString &key);
     void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
+    // After a deletion and the tree's rebuild: the node selected and listed (the first root when
+    // there is none), then forgetDeletedLogs.
+    void relistAfterDeletion(QTreeWidgetItem *node);
+    // After a deletion nothing shows a log that went: the detail grid and View Data keep the
+    // browsed log only while it is stored, and a data view of a log that went shows nothing.
+    void forgetDeletedLogs();
 
     // A close request while an operation runs.
     void tellOperationRunning();

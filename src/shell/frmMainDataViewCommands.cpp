@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
+#include "pages/DataViewOpening.h"
 #include "pages/DataViewSave.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
@@ -28,6 +29,8 @@ enum TextId { kOverwrite = 5307, kOverwriteTitle = 5308, kExportFailed = 5337 };
 void frmMain::cmdBrowse_Click(int index)
 {
     BrowsePage &page = *pages.browse;
+    if ((index == kPrint || index == kCopy || index == kSave) && refuseGoneLog())
+        return;
     switch (index) {
     case kPrint:
         printBrowsed();
@@ -49,6 +52,14 @@ void frmMain::cmdBrowse_Click(int index)
         return;
     }
     refreshShownGraph();
+}
+
+bool frmMain::refuseGoneLog()
+{
+    if (browsedLogStored())
+        return false;
+    dataview::ShowLogGone(*pages.browse, this);
+    return true;
 }
 
 void frmMain::saveBrowsed()

@@ -8,6 +8,9 @@
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "core/modMain.h"
+#include "pages/BrowsePage.h"
+#include "pages/DataViewOpening.h"
+#include "pages/LogDetail.h"
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
@@ -17,8 +20,10 @@
 #include "platform/dialogs.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
+#include "shell/frmMainLayout.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -59,6 +64,17 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
                             modMain::LoadText(titleText), parent);
     }
     return true;
+}
+
+// Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on view.
+bool logStored(const QString &model, qint32 types, qint32 seqNo)
+{
+    try {
+        dao::Database db(Globals::DatabasePath);
+        return loghead::IsStored(db, model, types, seqNo);
+    } catch (const Failure &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -103,7 +119,7 @@ void frmMain::deleteRoot(const QString &key)
         return;
     LogTreeDirty = true;
     RebuildLogTree();
-    listFirstRoot();
+    relistAfterDeletion(nullptr);
 }
 
 void frmMain::deleteFolder(const QString &key)
@@ -121,12 +137,7 @@ void frmMain::deleteFolder(const QString &key)
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
     LogTreeDirty = true;
     RebuildLogTree();
-    if (QTreeWidgetItem *node = logtree::NodeAt(tree, parentPosition)) {
-        tree.setCurrentItem(node);
-        FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
-    } else {
-        listFirstRoot();
-    }
+    relistAfterDeletion(logtree::NodeAt(tree, parentPosition));
 }
 
 void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
@@ -136,21 +147,62 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
     if (!item || !confirmed(modMain::LoadText(5327, {item->text(0)}), kLogTitle, this))
         return;
     const QString model = loglist::ItemTag(*item);
-    const qint32 seqNo = modMain::NumberBeforeBlank(key);
+    const QList<qint32> logs = loglist::ItemLogs(*item);
     const bool deleted = runDeletion(
         [&](dao::Database &db) {
             if (kind.listedBySpan)
-                return logdeletion::DeleteSpan(db, model, kind.code, seqNo);
+                return logdeletion::DeleteSpan(db, model, kind.code, logs);
             loghead::Filter thisLog;
             thisLog.types = {kind.code};
-            thisLog.seqNo = seqNo;
+            thisLog.seqNo = modMain::NumberBeforeBlank(key);
             return logdeletion::DeleteLogs(db, model, thisLog);
         },
         kLogTitle, this);
     if (!deleted)
         return;
-    delete item;
-    list.update();
+    // The listed folder is listed again after the rebuild; when it went with its last log, the
+    // nearest folder above it that is still there.
+    QTreeWidget &tree = *pages.log->tvwLog;
+    QStringList path;
+    for (const QTreeWidgetItem *node = logtree::FindNode(tree, pages.log->ListedKey); node; node = node->parent())
+        path << logtree::NodeKey(*node);
+    LogTreeDirty = true;
+    RebuildLogTree();
+    QTreeWidgetItem *shown = nullptr;
+    for (qsizetype i = 0; i < path.size() && !shown; ++i)
+        shown = logtree::FindNode(tree, path[i]);
+    relistAfterDeletion(shown);
+}
+
+void frmMain::relistAfterDeletion(QTreeWidgetItem *node)
+{
+    if (node) {
+        pages.log->tvwLog->setCurrentItem(node);
+        FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
+    } else {
+        listFirstRoot();
+    }
+    forgetDeletedLogs();
+}
+
+void frmMain::forgetDeletedLogs()
+{
+    LogPage &page = *pages.log;
+    if (!browsedLogStored()) {
+        BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+        logdetail::ResetGrid(*page.vfgLog);
+        page.cmdDetail->setEnabled(false);
+        page.cmdLogInst->setEnabled(false);
+        frmMainLayout::LayoutLogPage(page);
+    }
+    BrowsePage &view = *pages.browse;
+    if (view.shownLog.seqNo != 0 && !logStored(view.shownLog.model, view.shownLog.types, view.shownLog.seqNo))
+        dataview::ShowNothingSelected(view);
+}
+
+bool frmMain::browsedLogStored()
+{
+    return BrowseDatas.Types != 0 && logStored(BrowseDatas.ModelName(), BrowseDatas.Types, BrowseDatas.SeqNo);
 }
 
 void frmMain::listFirstRoot()

@@ -165,6 +165,8 @@ void frmMain::FillLogList(const QString &key, const QString &model)
 {
     LogPage &page = *pages.log;
     const QString letter = modMain::LastWord(key);
+    if (isGroupLetter(letter) || kindOfFolder(letter))
+        page.ListedKey = key;
     if (isGroupLetter(letter)) {
         if (loglist::ListFolders(page, logtree::FindNode(*page.tvwLog, key)))
             BrowseDatas.Types = BrowseDatas.SeqNo = 0;

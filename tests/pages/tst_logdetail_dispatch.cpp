@@ -62,6 +62,8 @@ private slots:
     void failedQuery_data();
     void failedQuery();
     void sensorChanges();
+    void sensorChangesWithoutOrderColumns_data();
+    void sensorChangesWithoutOrderColumns();
 
 private:
     void selectSomethingElse();
@@ -317,6 +319,48 @@ void tst_LogDetailDispatch::sensorChanges()
     QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
     QCOMPARE(m_fixture->grid().TextMatrix(2, 3), QStringLiteral("500.5"));
     QCOMPARE(m_fixture->grid().TextMatrix(1, 3), QStringLiteral("-----"));
+}
+
+void tst_LogDetailDispatch::sensorChangesWithoutOrderColumns_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no Dates: newest by SeqNo, dates empty")
+        << "SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, SensorNo INTEGER, gasName TEXT" << R"(
+3x4
+ 0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
+ 1 --  | 3 | H2S | ^
+ 2 --  | 2 | CO | ^
+)";
+    QTest::newRow("no SeqNo: newest by Dates")
+        << "RelNo INTEGER, Dates TEXT, SensorNo INTEGER, gasName TEXT" << R"(
+3x4
+ 0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
+ 1 -- 3/15/2024 8:30:00 AM | 3 | H2S | ^
+ 2 -- 3/14/2024 | 2 | CO | ^
+)";
+}
+
+// A table written elsewhere without the columns that order it: its cells, not the engine's error.
+void tst_LogDetailDispatch::sensorChangesWithoutOrderColumns()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, expected);
+    LogDetailFixture::insertHead({{"Types", 8}});
+    LogDetailFixture::execute(QStringLiteral("CREATE TABLE SensorHistory (%1)").arg(columns));
+    const bool hasDates = columns.contains(QStringLiteral("Dates"));
+    const bool hasSeqNo = columns.contains(QStringLiteral("SeqNo"));
+    for (const auto &[n, date, gas] : {std::tuple{1, "2024-03-14 00:00:00", "CO"}, {2, "2024-03-15 08:30:00", "H2S"}}) {
+        QVariantMap row{{"RelNo", 12}, {"SensorNo", n + 1}, {"gasName", gas}};
+        if (hasDates)
+            row.insert(QStringLiteral("Dates"), date);
+        if (hasSeqNo)
+            row.insert(QStringLiteral("SeqNo"), n);
+        LogDetailFixture::insert("SensorHistory", row);
+    }
+    QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), expected);
 }
 
 QTEST_MAIN(tst_LogDetailDispatch)

@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 #include "records/LogDeletion.h"
+#include "records/LogSpans.h"
 #include "support/FailureOf.h"
 #include "support/StoredLogs.h"
 
@@ -94,8 +95,10 @@ private slots:
 
     void scopes_data();
     void scopes();
+    void listedSpans();
     void spans_data();
     void spans();
+    void spanWithoutStoredPowerOff();
     void onlyModelDeletesEverything();
     void sensorChangeLogWithoutItsTable();
     void failureLeavesEverything_data();
@@ -240,14 +243,38 @@ void tst_LogDeletion::scopes()
     verifyStored(kept);
 }
 
+// The snap logs of model KV-Dorin in date order, one item per instrument and power-on span: SN2's
+// log at 10:00 parts the first span of SN1 in two.
+void tst_LogDeletion::listedSpans()
+{
+    store(spanLogs());
+    dao::Database db(Globals::DatabasePath);
+    Filter snapLogs;
+    snapLogs.types = {11};
+    const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, kModel, snapLogs);
+    QStringList listed;
+    for (const logspans::ListedSpan &span : spans) {
+        QStringList seqNos;
+        for (const qint32 seqNo : span.seqNos)
+            seqNos << QString::number(seqNo);
+        listed << QStringLiteral("%1 %2 %3-%4 %5")
+                      .arg(seqNos.join(QLatin1Char(',')), span.names, span.start.toString(QStringLiteral("hh:mm")),
+                           span.end.toString(QStringLiteral("hh:mm")), span.serialNo);
+    }
+    QCOMPARE(listed, (QStringList{"25 LOG25 07:00-07:00 SN1", "21,22 LOG21 08:00-12:00 SN1",
+                                  "27 LOG27 10:00-10:00 SN2", "28,23 LOG28 08:00-12:00 SN1",
+                                  "24 LOG24 13:00-17:00 SN1"}));
+}
+
 void tst_LogDeletion::spans_data()
 {
     QTest::addColumn<qint32>("types");
     QTest::addColumn<qint32>("seqNo");
     QTest::addColumn<QList<qint32>>("deleted");
 
-    QTest::newRow("snap logs of one span, any spelling of the serial number")
-        << 11 << 22 << QList<qint32>{21, 22, 23, 28};
+    QTest::newRow("snap logs of one span up to another instrument's log") << 11 << 22 << QList<qint32>{21, 22};
+    QTest::newRow("the rest of that span, any spelling of the serial number")
+        << 11 << 23 << QList<qint32>{28, 23};
     QTest::newRow("the next span") << 11 << 24 << QList<qint32>{24};
     QTest::newRow("before any power-on: its own time alone") << 11 << 25 << QList<qint32>{25};
     QTest::newRow("benzene select of the span, the snap logs stay") << 16 << 26 << QList<qint32>{26};
@@ -256,6 +283,8 @@ void tst_LogDeletion::spans_data()
     QTest::newRow("a log of another kind") << 16 << 22 << QList<qint32>{};
 }
 
+// The span listed with the log goes, exactly the logs it lists; a log no span lists is asked for
+// alone.
 void tst_LogDeletion::spans()
 {
     QFETCH(qint32, types);
@@ -264,12 +293,41 @@ void tst_LogDeletion::spans()
     store(spanLogs());
     {
         dao::Database db(Globals::DatabasePath);
-        QCOMPARE(logdeletion::DeleteSpan(db, kModel, types, seqNo).filesLeft, QStringList());
+        Filter ofKind;
+        ofKind.types = {types};
+        QList<qint32> listed{seqNo};
+        for (const logspans::ListedSpan &span : logspans::ListSpans(db, kModel, ofKind))
+            if (span.seqNos.contains(seqNo))
+                listed = span.seqNos;
+        QCOMPARE(logdeletion::DeleteSpan(db, kModel, types, listed).filesLeft, QStringList());
     }
     QList<qint32> kept = seqNosOf(m_logs);
     for (const qint32 gone : deleted)
         kept.removeOne(gone);
     verifyStored(kept);
+}
+
+// An instrument still switched on at download: a power-on at 13:00 and no power-off. Its span ends
+// at its last log, and all of its logs go together.
+void tst_LogDeletion::spanWithoutStoredPowerOff()
+{
+    StoredLogs stored(Globals::DatabasePath);
+    QList<StoredLog> logs{StoredLog(40, 7).withSerial(QStringLiteral("SN1"))};
+    for (const int hour : {14, 15, 16})
+        logs << StoredLog(40 + hour - 13, 11).withSerial(QStringLiteral("SN1")).withDates(at(hour));
+    stored.add(logs);
+    stored.addPowerEvent(40, at(13), true);
+    dao::Database db(Globals::DatabasePath);
+    Filter snapLogs;
+    snapLogs.types = {11};
+    const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, kModel, snapLogs);
+    QCOMPARE(spans.size(), 1);
+    QCOMPARE(spans.first().seqNos, (QList<qint32>{41, 42, 43}));
+    QCOMPARE(spans.first().start, at(13));
+    QCOMPARE(spans.first().end, at(16));
+    logdeletion::DeleteSpan(db, kModel, 11, spans.first().seqNos);
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), QList<qint32>{40});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SnapShot")).toInt(), 0);
 }
 
 void tst_LogDeletion::onlyModelDeletesEverything()
@@ -320,7 +378,9 @@ void tst_LogDeletion::failureLeavesEverything_data()
     });
     QTest::newRow("model beside another")
         << Deletion([](dao::Database &db) { return logdeletion::DeleteModel(db, kModel); });
-    QTest::newRow("span") << Deletion([](dao::Database &db) { return logdeletion::DeleteSpan(db, kModel, 11, 22); });
+    QTest::newRow("span") << Deletion([](dao::Database &db) {
+        return logdeletion::DeleteSpan(db, kModel, 11, {21, 22});
+    });
 }
 
 // A statement that fails after the detail rows went takes the whole scope back, and no trend file

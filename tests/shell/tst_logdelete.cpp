@@ -1,13 +1,20 @@
 #include "LogWindowFixture.h"
 
 #include "core/DataAccess.h"
+#include "pages/BrowsePage.h"
 #include "platform/dao.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
 
 const QString kModel = QStringLiteral("KV-Dorin");
+
+QDateTime at(int hour)
+{
+    return QDateTime(QDate(2024, 1, 15), QTime(hour, 0), Qt::UTC);
+}
 
 // Two serial numbers in two months, one of them holding quote marks, and a second model.
 QList<StoredLog> storedLogs()
@@ -36,7 +43,13 @@ private slots:
     void scopes_data();
     void scopes();
     void onlyModelEmptiesTheDataFolder();
-    void singleLogLeavesTheTree();
+    void singleLogRefillsTheTree();
+    void trendWithDeletedHeader_data();
+    void trendWithDeletedHeader();
+    void exportAndPrintOfADeletedLog_data();
+    void exportAndPrintOfADeletedLog();
+    void spanWithoutStoredPowerOff();
+    void spanPartedByAnotherInstrument();
     void nothingWithoutPasswordOrYes_data();
     void nothingWithoutPasswordOrYes();
     void failureIsShownAndTakesNothing();
@@ -45,6 +58,12 @@ private slots:
 
 private:
     QStringList trendFiles();
+    // Shows the log in the detail grid and opens it on the data view, then comes back to the page.
+    void view(const QString &key);
+    // The detail grid empty, View Data off, nothing browsed and no log on the data view.
+    void verifyNothingBrowsed();
+    // Lists the snap logs of the month (no grouping), as the tree's click does.
+    void listSnapLogs();
 
     std::unique_ptr<LogWindowFixture> m_fixture;
     LogWindowFixture &fixture() { return *m_fixture; }
@@ -73,6 +92,36 @@ QStringList tst_LogDelete::trendFiles()
     return names;
 }
 
+void tst_LogDelete::view(const QString &key)
+{
+    fixture().window().FillLogDetail(key, kModel);
+    fixture().window().cmdDetail_Click();
+    const BrowsePage &browse = *fixture().window().pages.browse;
+    QCOMPARE(browse.shownLog.seqNo, modMain::NumberBeforeBlank(key));
+    QVERIFY(browse.cmdBrowse[0]->isEnabled());
+    fixture().openPage();
+    fixture().window().FillLogDetail(key, kModel);
+    QVERIFY(fixture().page().cmdDetail->isEnabled());
+}
+
+void tst_LogDelete::verifyNothingBrowsed()
+{
+    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+    QCOMPARE(fixture().window().BrowseDatas.SeqNo, 0);
+    QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "|"}));
+    QVERIFY(!fixture().page().cmdDetail->isEnabled());
+    QCOMPARE(fixture().window().pages.browse->shownLog.seqNo, 0);
+}
+
+void tst_LogDelete::listSnapLogs()
+{
+    fixture().group(false, false, false);
+    fixture().openPage();
+    QTreeWidgetItem *folder = fixture().node("KV-Dorin|01/24|Snap Log");
+    fixture().tree().setCurrentItem(folder);
+    fixture().window().tvwLog_NodeClick(folder);
+}
+
 void tst_LogDelete::scopes_data()
 {
     QTest::addColumn<QString>("path"); // a tree node, or with "#" a listed item of that node
@@ -81,38 +130,41 @@ void tst_LogDelete::scopes_data()
     QTest::addColumn<QList<qint32>>("kept");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("listed"); // the node whose contents the list shows afterwards
+    QTest::addColumn<QString>("viewed"); // a log the deletion takes, on the data view and in the grid before
 
     QTest::newRow("model beside another") << "KV-Dorin"
-                                          << "" << 5317 << QList<qint32>{7} << QStringList{"LOG7_T1_L7.Dat"} << "OTHER";
+                                          << "" << 5317 << QList<qint32>{7} << QStringList{"LOG7_T1_L7.Dat"} << "OTHER" << "1 G";
     QTest::newRow("serial-number folder")
         << "KV-Dorin|SN1"
         << "" << 5339 << QList<qint32>{4, 5, 7} << QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-        << "KV-Dorin";
+        << "KV-Dorin" << "2 K";
     QTest::newRow("folder of a quote mark")
         << "KV-Dorin|'"
         << "" << 5339 << QList<qint32>{1, 2, 3, 5, 6, 7}
-        << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"} << "KV-Dorin";
+        << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"} << "KV-Dorin"
+        << "4 G";
     QTest::newRow("folder of condition text")
         << "KV-Dorin|x' OR SerialNo<>'"
         << "" << 5339 << QList<qint32>{1, 2, 3, 4, 6, 7}
-        << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG7_T1_L7.Dat"} << "KV-Dorin";
+        << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG7_T1_L7.Dat"} << "KV-Dorin"
+        << "5 G";
     QTest::newRow("month folder") << "KV-Dorin|SN1|01/24"
                                   << "" << 5339 << QList<qint32>{3, 4, 5, 7}
                                   << QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                                  << "KV-Dorin|SN1";
+                                  << "KV-Dorin|SN1" << "6 c";
     QTest::newRow("kind folder") << "KV-Dorin|SN1|01/24|Alarm Trend"
                                  << "" << 5339 << QList<qint32>{1, 3, 4, 5, 6, 7}
                                  << QStringList{"LOG1_T1_L1.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                                 << "KV-Dorin|SN1|01/24";
+                                 << "KV-Dorin|SN1|01/24" << "2 K";
     QTest::newRow("one log") << "KV-Dorin|SN1|01/24|Interval Trend"
                              << "1 G" << 5327 << QList<qint32>{2, 3, 4, 5, 6, 7}
                              << QStringList{"LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                             << "KV-Dorin|SN1|01/24|Interval Trend";
+                             << "KV-Dorin|SN1|01/24" << "1 G";
     QTest::newRow("one span") << "KV-Dorin|SN1|01/24|Snap Log"
                               << "6 c" << 5327 << QList<qint32>{1, 2, 3, 4, 5, 7}
                               << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat",
                                              "LOG7_T1_L7.Dat"}
-                              << "KV-Dorin|SN1|01/24|Snap Log";
+                              << "KV-Dorin|SN1|01/24" << "6 c";
 }
 
 void tst_LogDelete::scopes()
@@ -123,30 +175,35 @@ void tst_LogDelete::scopes()
     QFETCH(QList<qint32>, kept);
     QFETCH(QStringList, files);
     QFETCH(QString, listed);
+    QFETCH(QString, viewed);
     QString key = fixture().key(path);
     if (!item.isEmpty()) {
         fixture().window().FillLogList(key, kModel);
         key = item;
     }
-    fixture().window().BrowseDatas.Types = 5;
+    view(viewed);
+    fixture().script().clear();
     fixture().deleteKey(key);
     QCOMPARE(fixture().script().messages().size(), 1);
     const QString itemText = QStringLiteral("LOG") + modMain::DropLastTwo(item);
     QCOMPARE(fixture().script().messages().first().text, modMain::LoadText(question, {itemText}));
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), kept);
     QCOMPARE(trendFiles(), files);
-    // A folder's deletion lists anew, which resets the browsed log; a listed log's keeps it.
-    QCOMPARE(fixture().window().BrowseDatas.Types, item.isEmpty() ? 0 : 5);
-    if (item.isEmpty()) {
-        QVERIFY(!fixture().window().LogTreeDirty);
-        QStringList expected;
-        QTreeWidgetItem *node = fixture().node(listed);
-        for (int i = 0; i < node->childCount(); ++i)
-            expected << logtree::NodeKey(*node->child(i));
-        QCOMPARE(fixture().listKeys(), expected);
-    } else {
-        QVERIFY(!fixture().listKeys().contains(item));
-    }
+    // Nothing shows the deleted log any more: the data view that showed it shows nothing.
+    verifyNothingBrowsed();
+    const BrowsePage &browse = *fixture().window().pages.browse;
+    QCOMPARE(browse.title(), QStringLiteral("Data View"));
+    for (int k = 0; k < 4; ++k)
+        QVERIFY(!browse.cmdBrowse[std::size_t(k)]->isEnabled());
+    QVERIFY(browse.vfgBrowse->Rows() <= 1);
+    // The tree is rebuilt and the list shows the listed node again, or the one that took the
+    // place of its parent when the deletion took it away.
+    QVERIFY(!fixture().window().LogTreeDirty);
+    QStringList expected;
+    QTreeWidgetItem *node = fixture().node(listed);
+    for (int i = 0; i < node->childCount(); ++i)
+        expected << logtree::NodeKey(*node->child(i));
+    QCOMPARE(fixture().listKeys(), expected);
 }
 
 void tst_LogDelete::onlyModelEmptiesTheDataFolder()
@@ -163,15 +220,18 @@ void tst_LogDelete::onlyModelEmptiesTheDataFolder()
     QCOMPARE(fixture().script().messages().size(), 1);
 }
 
-// Deleting the last log of a folder leaves the folder in the tree until the next rebuild.
-void tst_LogDelete::singleLogLeavesTheTree()
+// Deleting a log rebuilds the tree: a folder left without logs is gone, and the list shows the
+// nearest folder above it that is left.
+void tst_LogDelete::singleLogRefillsTheTree()
 {
-    const QStringList before = fixture().treeLines();
     fixture().window().FillLogList(fixture().key("KV-Dorin|SN1|02/24|Calibration History"), kModel);
+    fixture().window().FillLogDetail(QStringLiteral("3 H"), kModel);
     fixture().deleteKey(QStringLiteral("3 H"));
-    QCOMPARE(fixture().list().topLevelItemCount(), 0);
-    QCOMPARE(fixture().treeLines(), before);
+    QVERIFY(!fixture().treeLines().contains(QStringLiteral("    02/24")));
     QVERIFY(!fixture().window().LogTreeDirty);
+    QCOMPARE(fixture().listColumn(0), QStringList{"01/24"});
+    QCOMPARE(fixture().tree().currentItem(), fixture().node("KV-Dorin|SN1"));
+    verifyNothingBrowsed();
 }
 
 void tst_LogDelete::nothingWithoutPasswordOrYes_data()
@@ -242,4 +302,99 @@ void tst_LogDelete::dataOpenForLookingIsNotDeleted()
 }
 
 QTEST_MAIN(tst_LogDelete)
+// View Data on a trend whose Log_Head row went behind the page's back: "Data not found", as for an
+// event log, and the data view shows nothing of it.
+void tst_LogDelete::trendWithDeletedHeader_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("interval trend") << "1 G";
+    QTest::newRow("alarm trend") << "2 K";
+}
+
+void tst_LogDelete::trendWithDeletedHeader()
+{
+    QFETCH(QString, key);
+    fixture().window().FillLogDetail(key, kModel);
+    QVERIFY(fixture().page().cmdDetail->isEnabled());
+    StoredLogs(Globals::DatabasePath)
+        .db()
+        .execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ?"), {modMain::NumberBeforeBlank(key)});
+    fixture().script().clear();
+    fixture().window().cmdDetail_Click();
+    QCOMPARE(fixture().script().requests().size(), 1);
+    QCOMPARE(fixture().script().messages().first().text, modMain::LoadText(5353));
+    QCOMPARE(fixture().script().messages().first().title, modMain::LoadText(5370));
+    const BrowsePage &browse = *fixture().window().pages.browse;
+    QCOMPARE(browse.shownLog.seqNo, 0);
+    QCOMPARE(browse.title(), QStringLiteral("Data View"));
+    QVERIFY(!browse.cmdBrowse[0]->isEnabled());
+    QVERIFY(browse.vfgBrowse->Rows() <= 1);
+}
+
+void tst_LogDelete::exportAndPrintOfADeletedLog_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("command"); // 0 print, 2 export
+    QTest::newRow("print of an interval trend") << "1 G" << 0;
+    QTest::newRow("export of an alarm trend") << "2 K" << 2;
+    QTest::newRow("export of a calibration history") << "3 H" << 2;
+}
+
+// A log that went after it was opened is neither printed nor exported: no printer or file is asked
+// for, "Data not found" is said and the page shows nothing.
+void tst_LogDelete::exportAndPrintOfADeletedLog()
+{
+    QFETCH(QString, key);
+    QFETCH(int, command);
+    view(key);
+    fixture().window().cmdDetail_Click();
+    StoredLogs(Globals::DatabasePath)
+        .db()
+        .execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ?"), {modMain::NumberBeforeBlank(key)});
+    fixture().script().clear();
+    fixture().window().cmdBrowse_Click(command);
+    QCOMPARE(fixture().script().requests().size(), 1);
+    QCOMPARE(fixture().script().messages().first().text, modMain::LoadText(5353));
+    QCOMPARE(fixture().window().pages.browse->shownLog.seqNo, 0);
+    QVERIFY(!fixture().window().pages.browse->cmdBrowse[std::size_t(command)]->isEnabled());
+}
+
+// An instrument still on at download: a power-on at 13:00 and no power-off. Its snap logs at 14:00,
+// 15:00 and 16:00 are one item, which ends at the last, and Delete takes all three.
+void tst_LogDelete::spanWithoutStoredPowerOff()
+{
+    StoredLogs stored(Globals::DatabasePath);
+    stored.add({StoredLog(20, 7), StoredLog(21, 11).withDates(at(14)), StoredLog(22, 11).withDates(at(15)),
+                StoredLog(23, 11).withDates(at(16))});
+    stored.addPowerEvent(20, at(13), true);
+    listSnapLogs();
+    QCOMPARE(fixture().listKeys(), (QStringList{"21 c", "6 c"}));
+    QCOMPARE(fixture().list().topLevelItem(0)->text(3), QStringLiteral("1/15/2024 4:00:00 PM"));
+    fixture().window().FillLogDetail(QStringLiteral("21 c"), kModel);
+    fixture().deleteKey(QStringLiteral("21 c"));
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), (QList<qint32>{1, 2, 3, 4, 5, 6, 7, 20}));
+    QCOMPARE(stored.db().scalar(QStringLiteral("SELECT COUNT(*) FROM SnapShot")).toInt(), 2);
+    QCOMPARE(fixture().listKeys(), QStringList{"6 c"});
+    QCOMPARE(trendFiles().size(), 5);
+    verifyNothingBrowsed();
+}
+
+// A span of SN1 that SN2's log at 9:30 parts in two items: Delete takes the chosen item only.
+void tst_LogDelete::spanPartedByAnotherInstrument()
+{
+    StoredLogs stored(Globals::DatabasePath);
+    stored.add({StoredLog(20, 7), StoredLog(21, 11).withDates(at(9)), StoredLog(22, 11).withDates(at(9).addSecs(600)),
+                StoredLog(23, 11).withDates(at(9).addSecs(1800)).withSerial("SN2"), StoredLog(24, 11).withDates(at(11))});
+    stored.addPowerEvent(20, at(8), true);
+    stored.addPowerEvent(20, at(12), false);
+    listSnapLogs();
+    // SN1 at 9:00 and 9:10 | SN2 at 9:30 | SN1 at 10:00 (log 6) and 11:00
+    QCOMPARE(fixture().listKeys(), (QStringList{"21 c", "23 c", "6 c"}));
+    fixture().deleteKey(QStringLiteral("21 c"));
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), (QList<qint32>{1, 2, 3, 4, 5, 6, 7, 20, 23, 24}));
+    QCOMPARE(stored.db().scalar(QStringLiteral("SELECT COUNT(*) FROM SnapShot")).toInt(), 6);
+    QCOMPARE(fixture().listKeys(), (QStringList{"23 c", "6 c"}));
+    QCOMPARE(trendFiles().size(), 5);
+}
+
 #include "tst_logdelete.moc"

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString kModel = QStringLiteral("KV-Dorin");
@@ -200,15 +202,24 @@ void tst_LogList::spans()
     QCOMPARE(loglist::ItemImage(*fixture().list().topLevelItem(0)), QStringLiteral("SnapShot"));
 }
 
+// Names in the tree's order: ASCII letters without regard to case, then the other characters,
+// whatever the locale (this test runs under LANG=C as well).
 void tst_LogList::sorting()
 {
-    fixture().store({StoredLog(1, 1).withNames("b"), StoredLog(2, 1).withNames("C"), StoredLog(3, 1).withNames("a")});
+    const QStringList names{"b", "C", "a", "f", "\u00C9mile", "_x", "10"};
+    QList<StoredLog> logs;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        logs << StoredLog(qint32(i + 1), 1).withNames(names[i]);
+    fixture().store(logs);
     fixture().openPage();
     list("KV-Dorin|01/24|Interval Trend");
-    QCOMPARE(fixture().listColumn(0), (QStringList{"a", "b", "C"}));
-    QCOMPARE(fixture().list().currentItem()->text(0), QStringLiteral("a"));
+    const QStringList ascending{"10", "_x", "a", "b", "C", "f", "\u00C9mile"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(fixture().listColumn(0), ascending);
+    QCOMPARE(fixture().list().currentItem()->text(0), QStringLiteral("10"));
     QHeaderView &header = *fixture().list().header();
-    for (const QStringList &order : {QStringList{"C", "b", "a"}, QStringList{"a", "b", "C"}}) {
+    for (const QStringList &order : {descending, ascending}) {
         emit header.sectionClicked(3);
         QCOMPARE(fixture().listColumn(0), order);
     }
@@ -218,7 +229,7 @@ void tst_LogList::sorting()
     QCOMPARE(fixture().listColumn(0), QStringList{"Interval Trend"});
     QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
     list("KV-Dorin|01/24|Interval Trend");
-    QCOMPARE(fixture().listColumn(0), (QStringList{"a", "b", "C"}));
+    QCOMPARE(fixture().listColumn(0), ascending);
 }
 
 // A folder whose logs are gone lists nothing, shows the empty-folder grid, disables Detail and
