@@ -11,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,10 @@ constexpr int kListEntries = 128;
 constexpr int kOtherInterval = 5; // "300", shown while no settings are read
 const QColor kRed(255, 0, 0);
 const QString kMixedGas = QStringLiteral("H2_CO-H2");
+constexpr int kEntryOutsideText = 5810; // "~1 ~2: ~3 is outside ~4 – ~5."
+constexpr int kEntryNeededText = 5811;  // "~1 ~2: enter a value from ~3 to ~4."
+constexpr int kLevelTitle = 5362;       // "Warning and alarm range."
+constexpr int kAutoCalTitle = 5381;     // "Auto Cal."
 
 QString dashes()
 {
@@ -302,38 +307,66 @@ void OptionSettings::vfgOption_BeforeEdit(int row, int col, bool &cancel)
     cancel = row < kFirstGasRow || isReadOnly(row, col);
 }
 
-void OptionSettings::vfgOption_ValidateEdit(int row, int col, bool &cancel)
+void OptionSettings::vfgOption_ValidateEdit(int row, int col, bool &)
 {
     FlexGrid &grid = *m_page.vfgOption;
-    clsInstrument &instrument = m_instrument();
+    const QString entry = grid.EditText();
     const int gas = row - kFirstGasRow;
-    const QString text = grid.EditText();
-    if (text.trimmed().isEmpty()) {
+    if (const std::optional<QString> shown = storeEntry(gas, col, entry)) {
+        grid.setEditText(*shown);
+        return;
+    }
+    // A refused entry closes the editor on the cell's previous text, once the user knows why.
+    m_entryRefused = true;
+    tellRefusedEntry(gas, col, entry);
+    grid.setEditText(grid.TextMatrix(row, col));
+}
+
+std::optional<QString> OptionSettings::storeEntry(int gas, int col, const QString &entry)
+{
+    clsInstrument &instrument = m_instrument();
+    if (entry.trimmed().isEmpty()) {
         // Only the auto-calibration value may be left without a value.
-        if (col != kAutoCalCol) {
-            cancel = true;
-            return;
-        }
+        if (col != kAutoCalCol)
+            return std::nullopt;
         instrument.setAutoCalib(gas, float(kNoDataCode));
-        grid.setEditText(dashes());
-        return;
+        return dashes();
     }
-    const std::optional<float> value = numberOf(text);
-    if (!value) {
-        cancel = true;
-        return;
-    }
+    const std::optional<float> value = numberOf(entry);
+    if (!value)
+        return std::nullopt;
     if (col < settingchecks::Warning || col > kAutoCalCol)
-        return;
+        return entry;
     const auto [lower, upper] = entryLimits(instrument, gas, col);
     const qint16 decimals = instrument.GasPoint(gas);
     const float rounded = modGasCommon::RoundToStep(*value, instrument.GasDesit(gas));
     // The instrument's level field has eight characters: what does not fit is refused.
-    if (!(lower <= *value && *value <= upper) || !modGasCommon::InstValueText(rounded, decimals)) {
-        cancel = true;
-        return;
-    }
-    grid.setEditText(modGasCommon::StatusText(storeLevel(gas, col, rounded), decimals));
+    if (!(lower <= *value && *value <= upper) || !modGasCommon::InstValueText(rounded, decimals))
+        return std::nullopt;
+    return modGasCommon::StatusText(storeLevel(gas, col, rounded), decimals);
+}
+
+void OptionSettings::tellRefusedEntry(int gas, int col, const QString &entry)
+{
+    const clsInstrument &instrument = m_instrument();
+    const auto [lower, upper] = entryLimits(instrument, gas, col);
+    const qint16 decimals = instrument.GasPoint(gas);
+    const QString gasName = instrument.gasName(gas).trimmed();
+    const QString column = m_page.vfgOption->TextMatrix(1, col).trimmed();
+    const QString from = modGasCommon::StatusText(lower, decimals);
+    const QString to = modGasCommon::StatusText(upper, decimals);
+    const QString text = entry.trimmed().isEmpty()
+        ? modMain::LoadText(kEntryNeededText, {gasName, column, from, to})
+        : modMain::LoadText(kEntryOutsideText, {gasName, column, entry.trimmed(), from, to});
+    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                        modMain::LoadText(col == kAutoCalCol ? kAutoCalTitle : kLevelTitle), &m_page);
+}
+
+bool OptionSettings::EnterOpenEdit()
+{
+    m_entryRefused = false;
+    const bool entered = m_page.vfgOption->finishEdit();
+    return entered && !m_entryRefused;
 }
 
 float OptionSettings::storeLevel(int gas, int col, float value)
