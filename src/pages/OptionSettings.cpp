@@ -69,13 +69,13 @@ void setShown(std::initializer_list<QWidget *> controls, bool shown)
 }
 
 // Lists the names and selects the last one equal to `name` (both trimmed). A name no entry equals
-// is shown in place of a selection.
+// is shown in place of a selection. Without entries the list is left empty.
 void showNames(QComboBox *list, const QString &name, const std::function<QString(int)> &entry)
 {
     const QSignalBlocker quiet(list);
     list->clear();
     int found = -1;
-    for (int k = 0; k < kListEntries; ++k) {
+    for (int k = 0; entry && k < kListEntries; ++k) {
         const QString text = entry(k);
         list->addItem(text);
         if (text.trimmed() == name.trimmed())
@@ -162,11 +162,25 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
 {
     const clsInstrument &instrument = m_instrument();
     OptionPage &page = m_page;
+    page.cmdOptionDisp[8]->setVisible(false);
+    page.cmdOption[2]->setVisible(false);
+    showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
+    if (!dataLayout) {
+        // Settings that may be another instrument's are not shown: empty boxes and lists, no ticks.
+        for (QLineEdit *box : page.txtOption)
+            box->clear();
+        for (QComboBox *list : {page.cmbStation, page.cmbUser})
+            showNames(list, QString(), {});
+        for (QCheckBox *box : {page.chkOverWrite, page.chkO4, page.Check1[0], page.Check1[1], page.chkXA})
+            setTicked(box, 0);
+        setShown({page.lblOption[11], page.lblOption[12], page.chkO4, page.lblO4}, false);
+        setShown({page.chkXA, page.lblXA}, true);
+        showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
+        return;
+    }
     setTicked(page.chkOverWrite, instrument.LogOverWrite());
     showNames(page.cmbStation, instrument.StationID(), [&instrument](int k) { return instrument.StationList(k); });
     showNames(page.cmbUser, instrument.UserID(), [&instrument](int k) { return instrument.UserList(k); });
-    page.cmdOptionDisp[8]->setVisible(false);
-    page.cmdOption[2]->setVisible(false);
 
     const bool bluetooth = instrument.BLE() != 0;
     if (bluetooth) {
@@ -183,16 +197,11 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
     }
     setShown({page.lblOption[13], page.lblOption[14], page.Check1[0], page.Check1[1]}, automaticStart);
 
-    const std::array<QString, 3> boxes{instrument.SerialNo(), instrument.StationID(), instrument.UserID()};
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-        page.txtOption[k]->setText(dataLayout ? boxes[k] : QString());
-    if (dataLayout) {
-        const qint16 seconds = instrument.Intervals();
-        showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
-    } else {
-        showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
-    }
-    showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
+    page.txtOption[0]->setText(instrument.SerialNo());
+    page.txtOption[1]->setText(instrument.StationID());
+    page.txtOption[2]->setText(instrument.UserID());
+    const qint16 seconds = instrument.Intervals();
+    showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
 }
 
 void OptionSettings::fillGrid(bool dataLayout)

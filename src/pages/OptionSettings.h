@@ -21,7 +21,8 @@ public:
     OptionSettings(OptionPage &page, std::function<clsInstrument &()> instrument, QObject *parent = nullptr);
 
     // Fills the page: the data layout shows the instrument's settings; the empty layout, used while
-    // no instrument's settings are read, the default gases with dashes and empty boxes.
+    // no instrument's settings are read, the default gases with dashes, empty boxes and lists and
+    // no ticks.
     void Fill(bool dataLayout);
     // Paints the level and auto-calibration cells of gases out of order or out of range red, and
     // gives cells that pass their default colour back (a read-only cell stays read-only).

@@ -10,6 +10,7 @@
 #include "pages/StatusColours.h"
 #include "platform/FlexGrid.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,6 +36,8 @@ QStringList instrumentTexts(const frmMain &window)
                 texts << grid->TextMatrix(row, col);
     for (const QLineEdit *box : window.pages.option->txtOption)
         texts << box->text();
+    for (const QComboBox *list : {window.pages.option->cmbStation, window.pages.option->cmbUser})
+        texts << list->currentText();
     texts << window.pages.option->lblOption[6]->text();
     for (const int box : {5, 6, 7})
         texts << window.pages.download->lblStatus[std::size_t(box)]->text();

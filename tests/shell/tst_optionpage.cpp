@@ -133,18 +133,29 @@ void tst_OptionPage::fillShowsWithoutWriting()
     QCOMPARE(held.Intervals(), qint16(45));
     QCOMPARE(held.StationID(), QStringLiteral("UNLISTED"));
 
-    // An ID no entry equals is shown without a selection; of two equal entries the later one.
-    QCOMPARE(page.cmbStation->count(), 128);
-    QCOMPARE(page.cmbStation->currentIndex(), -1);
-    QCOMPARE(page.cmbStation->placeholderText(), QStringLiteral("UNLISTED"));
-    QCOMPARE(page.cmbUser->currentIndex(), 5);
-    QVERIFY(page.chkOverWrite->isChecked());
-    QVERIFY(page.chkXA->isChecked());
-    QVERIFY(!page.chkO4->isHidden());
-    QVERIFY(page.chkO4->isChecked());
-    QCOMPARE(page.lblOption[11]->text(), QStringLiteral("2.10"));
-    QVERIFY(page.Check1[1]->isChecked());
-    QVERIFY(!page.Check1[0]->isChecked());
+    if (linkIdle) {
+        // Settings that may be another instrument's: empty lists, no ticks, no BLE program number.
+        QCOMPARE(page.cmbStation->count(), 0);
+        QCOMPARE(page.cmbUser->count(), 0);
+        QCOMPARE(page.cmbStation->currentText(), QString());
+        for (const QCheckBox *box : {page.chkOverWrite, page.chkXA, page.chkO4, page.Check1[0], page.Check1[1]})
+            QVERIFY(!box->isChecked());
+        QVERIFY(page.chkO4->isHidden());
+        QVERIFY(page.lblOption[11]->isHidden());
+    } else {
+        // An ID no entry equals is shown without a selection; of two equal entries the later one.
+        QCOMPARE(page.cmbStation->count(), 128);
+        QCOMPARE(page.cmbStation->currentIndex(), -1);
+        QCOMPARE(page.cmbStation->placeholderText(), QStringLiteral("UNLISTED"));
+        QCOMPARE(page.cmbUser->currentIndex(), 5);
+        QVERIFY(page.chkOverWrite->isChecked());
+        QVERIFY(page.chkXA->isChecked());
+        QVERIFY(!page.chkO4->isHidden());
+        QVERIFY(page.chkO4->isChecked());
+        QCOMPARE(page.lblOption[11]->text(), QStringLiteral("2.10"));
+        QVERIFY(page.Check1[1]->isChecked());
+        QVERIFY(!page.Check1[0]->isChecked());
+    }
     QVERIFY(page.cmdOptionDisp[8]->isHidden());
     QVERIFY(page.cmdOption[2]->isHidden());
     const FlexGrid &grid = *page.vfgOption;
