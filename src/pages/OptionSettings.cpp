@@ -41,8 +41,8 @@ constexpr int kListEntries = 128;
 constexpr int kOtherInterval = 5; // "300", shown while no settings are read
 const QColor kRed(255, 0, 0);
 const QString kMixedGas = QStringLiteral("H2_CO-H2");
-constexpr int kEntryOutsideText = 5810; // "~1 ~2: ~3 is outside ~4 – ~5."
-constexpr int kEntryNeededText = 5811;  // "~1 ~2: enter a value from ~3 to ~4."
+constexpr int kEntryOutsideText = 5810; // "~1: ~2 is outside ~3 – ~4."
+constexpr int kEntryNeededText = 5811;  // "~1: enter a value from ~2 to ~3."
 constexpr int kLevelTitle = 5362;       // "Warning and alarm range."
 constexpr int kAutoCalTitle = 5381;     // "Auto Cal."
 
@@ -360,13 +360,14 @@ void OptionSettings::tellRefusedEntry(int gas, int col, const QString &entry)
     const clsInstrument &instrument = m_instrument();
     const auto [lower, upper] = entryLimits(instrument, gas, col);
     const qint16 decimals = instrument.GasPoint(gas);
-    const QString gasName = instrument.gasName(gas).trimmed();
-    const QString column = m_page.vfgOption->TextMatrix(1, col).trimmed();
+    // The setting as "CO Alarm": the gas's name and the column's heading.
+    const QString setting =
+        instrument.gasName(gas).trimmed() + QLatin1Char(' ') + m_page.vfgOption->TextMatrix(1, col).trimmed();
     const QString from = modGasCommon::StatusText(lower, decimals);
     const QString to = modGasCommon::StatusText(upper, decimals);
     const QString text = entry.trimmed().isEmpty()
-        ? modMain::LoadText(kEntryNeededText, {gasName, column, from, to})
-        : modMain::LoadText(kEntryOutsideText, {gasName, column, entry.trimmed(), from, to});
+        ? modMain::LoadText(kEntryNeededText, {setting, from, to})
+        : modMain::LoadText(kEntryOutsideText, {setting, entry.trimmed(), from, to});
     dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
                         modMain::LoadText(col == kAutoCalCol ? kAutoCalTitle : kLevelTitle), &m_page);
 }
