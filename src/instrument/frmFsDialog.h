@@ -93,7 +93,7 @@ private:
     void storeList(const NameList &list);
     void ShowLeftSpace(const FlexGrid &grid);
     void showLeftSpaceOfCurrentCell(const FlexGrid &grid);
-    void list_KeyPressEdit(const FlexGrid &grid, int &keyAscii);
+    void list_KeyPressEdit(FlexGrid &grid, int row, int col, int &keyAscii);
     void list_AfterEdit(FlexGrid &grid, int row, int col);
     void list_ChangeEdit(const FlexGrid &grid);
     void colourNames(FlexGrid &grid);

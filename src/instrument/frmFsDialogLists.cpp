@@ -47,7 +47,8 @@ QStringList names(const FlexGrid &grid)
 void frmFsDialog::connectList(NameList &list)
 {
     FlexGrid *grid = list.grid;
-    connect(grid, &FlexGrid::KeyPressEdit, this, [this, grid](int, int, int &key) { list_KeyPressEdit(*grid, key); });
+    connect(grid, &FlexGrid::KeyPressEdit, this,
+            [this, grid](int row, int col, int &key) { list_KeyPressEdit(*grid, row, col, key); });
     connect(grid, &FlexGrid::AfterEdit, this, [this, grid](int row, int col) { list_AfterEdit(*grid, row, col); });
     connect(grid, &FlexGrid::ChangeEdit, this, [this, grid] { list_ChangeEdit(*grid); });
     connect(grid, &FlexGrid::RowColChange, this, [this, grid] { showLeftSpaceOfCurrentCell(*grid); });
@@ -128,13 +129,20 @@ void frmFsDialog::showLeftSpaceOfCurrentCell(const FlexGrid &grid)
         lblSpaceCount->clear();
 }
 
-// Only printable ASCII is typed, and no more than a name holds: the user deletes before typing
-// over a full name.
-void frmFsDialog::list_KeyPressEdit(const FlexGrid &grid, int &keyAscii)
+// Only printable ASCII is typed, and no more than a name holds. A typed key replaces the selected
+// text, and typing into an entry of blanks only (the instrument's filler for no name) replaces it.
+void frmFsDialog::list_KeyPressEdit(FlexGrid &grid, int row, int col, int &keyAscii)
 {
     qint16 key = qint16(std::min(keyAscii, 0x7FFF));
-    const bool accepted = modMain::FilterNameKey(key, true, true)
-                          && (key == kBackspace || grid.EditText().size() < namelist::kMaxNameLength);
+    bool accepted = modMain::FilterNameKey(key, true, true);
+    if (accepted && key != kBackspace) {
+        const QString text = grid.EditText();
+        const bool filler = !text.isEmpty() && text.trimmed().isEmpty() && text == grid.TextMatrix(row, col);
+        if (filler)
+            grid.setEditText(QString());
+        const qsizetype kept = filler ? 0 : text.size() - grid.EditSelLength();
+        accepted = kept < namelist::kMaxNameLength;
+    }
     if (accepted) {
         keyAscii = key;
     } else {

@@ -11,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,10 @@ constexpr int kListEntries = 128;
 constexpr int kOtherInterval = 5; // "300", shown while no settings are read
 const QColor kRed(255, 0, 0);
 const QString kMixedGas = QStringLiteral("H2_CO-H2");
+constexpr int kEntryOutsideText = 5810; // "~1: ~2 is outside ~3 – ~4."
+constexpr int kEntryNeededText = 5811;  // "~1: enter a value from ~2 to ~3."
+constexpr int kLevelTitle = 5362;       // "Warning and alarm range."
+constexpr int kAutoCalTitle = 5381;     // "Auto Cal."
 
 QString dashes()
 {
@@ -64,13 +69,13 @@ void setShown(std::initializer_list<QWidget *> controls, bool shown)
 }
 
 // Lists the names and selects the last one equal to `name` (both trimmed). A name no entry equals
-// is shown in place of a selection.
+// is shown in place of a selection. Without entries the list is left empty.
 void showNames(QComboBox *list, const QString &name, const std::function<QString(int)> &entry)
 {
     const QSignalBlocker quiet(list);
     list->clear();
     int found = -1;
-    for (int k = 0; k < kListEntries; ++k) {
+    for (int k = 0; entry && k < kListEntries; ++k) {
         const QString text = entry(k);
         list->addItem(text);
         if (text.trimmed() == name.trimmed())
@@ -157,11 +162,25 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
 {
     const clsInstrument &instrument = m_instrument();
     OptionPage &page = m_page;
+    page.cmdOptionDisp[8]->setVisible(false);
+    page.cmdOption[2]->setVisible(false);
+    showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
+    if (!dataLayout) {
+        // Settings that may be another instrument's are not shown: empty boxes and lists, no ticks.
+        for (QLineEdit *box : page.txtOption)
+            box->clear();
+        for (QComboBox *list : {page.cmbStation, page.cmbUser})
+            showNames(list, QString(), {});
+        for (QCheckBox *box : {page.chkOverWrite, page.chkO4, page.Check1[0], page.Check1[1], page.chkXA})
+            setTicked(box, 0);
+        setShown({page.lblOption[11], page.lblOption[12], page.chkO4, page.lblO4}, false);
+        setShown({page.chkXA, page.lblXA}, true);
+        showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
+        return;
+    }
     setTicked(page.chkOverWrite, instrument.LogOverWrite());
     showNames(page.cmbStation, instrument.StationID(), [&instrument](int k) { return instrument.StationList(k); });
     showNames(page.cmbUser, instrument.UserID(), [&instrument](int k) { return instrument.UserList(k); });
-    page.cmdOptionDisp[8]->setVisible(false);
-    page.cmdOption[2]->setVisible(false);
 
     const bool bluetooth = instrument.BLE() != 0;
     if (bluetooth) {
@@ -178,16 +197,11 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
     }
     setShown({page.lblOption[13], page.lblOption[14], page.Check1[0], page.Check1[1]}, automaticStart);
 
-    const std::array<QString, 3> boxes{instrument.SerialNo(), instrument.StationID(), instrument.UserID()};
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-        page.txtOption[k]->setText(dataLayout ? boxes[k] : QString());
-    if (dataLayout) {
-        const qint16 seconds = instrument.Intervals();
-        showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
-    } else {
-        showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
-    }
-    showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
+    page.txtOption[0]->setText(instrument.SerialNo());
+    page.txtOption[1]->setText(instrument.StationID());
+    page.txtOption[2]->setText(instrument.UserID());
+    const qint16 seconds = instrument.Intervals();
+    showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
 }
 
 void OptionSettings::fillGrid(bool dataLayout)
@@ -302,38 +316,67 @@ void OptionSettings::vfgOption_BeforeEdit(int row, int col, bool &cancel)
     cancel = row < kFirstGasRow || isReadOnly(row, col);
 }
 
-void OptionSettings::vfgOption_ValidateEdit(int row, int col, bool &cancel)
+void OptionSettings::vfgOption_ValidateEdit(int row, int col, bool &)
 {
     FlexGrid &grid = *m_page.vfgOption;
-    clsInstrument &instrument = m_instrument();
+    const QString entry = grid.EditText();
     const int gas = row - kFirstGasRow;
-    const QString text = grid.EditText();
-    if (text.trimmed().isEmpty()) {
+    if (const std::optional<QString> shown = storeEntry(gas, col, entry)) {
+        grid.setEditText(*shown);
+        return;
+    }
+    // A refused entry closes the editor on the cell's previous text, once the user knows why.
+    m_entryRefused = true;
+    tellRefusedEntry(gas, col, entry);
+    grid.setEditText(grid.TextMatrix(row, col));
+}
+
+std::optional<QString> OptionSettings::storeEntry(int gas, int col, const QString &entry)
+{
+    clsInstrument &instrument = m_instrument();
+    if (entry.trimmed().isEmpty()) {
         // Only the auto-calibration value may be left without a value.
-        if (col != kAutoCalCol) {
-            cancel = true;
-            return;
-        }
+        if (col != kAutoCalCol)
+            return std::nullopt;
         instrument.setAutoCalib(gas, float(kNoDataCode));
-        grid.setEditText(dashes());
-        return;
+        return dashes();
     }
-    const std::optional<float> value = numberOf(text);
-    if (!value) {
-        cancel = true;
-        return;
-    }
+    const std::optional<float> value = numberOf(entry);
+    if (!value)
+        return std::nullopt;
     if (col < settingchecks::Warning || col > kAutoCalCol)
-        return;
+        return entry;
     const auto [lower, upper] = entryLimits(instrument, gas, col);
     const qint16 decimals = instrument.GasPoint(gas);
     const float rounded = modGasCommon::RoundToStep(*value, instrument.GasDesit(gas));
     // The instrument's level field has eight characters: what does not fit is refused.
-    if (!(lower <= *value && *value <= upper) || !modGasCommon::InstValueText(rounded, decimals)) {
-        cancel = true;
-        return;
-    }
-    grid.setEditText(modGasCommon::StatusText(storeLevel(gas, col, rounded), decimals));
+    if (!(lower <= *value && *value <= upper) || !modGasCommon::InstValueText(rounded, decimals))
+        return std::nullopt;
+    return modGasCommon::StatusText(storeLevel(gas, col, rounded), decimals);
+}
+
+void OptionSettings::tellRefusedEntry(int gas, int col, const QString &entry)
+{
+    const clsInstrument &instrument = m_instrument();
+    const auto [lower, upper] = entryLimits(instrument, gas, col);
+    const qint16 decimals = instrument.GasPoint(gas);
+    // The setting as "CO Alarm": the gas's name and the column's heading.
+    const QString setting =
+        instrument.gasName(gas).trimmed() + QLatin1Char(' ') + m_page.vfgOption->TextMatrix(1, col).trimmed();
+    const QString from = modGasCommon::StatusText(lower, decimals);
+    const QString to = modGasCommon::StatusText(upper, decimals);
+    const QString text = entry.trimmed().isEmpty()
+        ? modMain::LoadText(kEntryNeededText, {setting, from, to})
+        : modMain::LoadText(kEntryOutsideText, {setting, entry.trimmed(), from, to});
+    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                        modMain::LoadText(col == kAutoCalCol ? kAutoCalTitle : kLevelTitle), &m_page);
+}
+
+bool OptionSettings::EnterOpenEdit()
+{
+    m_entryRefused = false;
+    const bool entered = m_page.vfgOption->finishEdit();
+    return entered && !m_entryRefused;
 }
 
 float OptionSettings::storeLevel(int gas, int col, float value)

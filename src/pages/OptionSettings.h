@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class OptionPage;
 class clsInstrument;
@@ -20,7 +21,8 @@ public:
     OptionSettings(OptionPage &page, std::function<clsInstrument &()> instrument, QObject *parent = nullptr);
 
     // Fills the page: the data layout shows the instrument's settings; the empty layout, used while
-    // no instrument's settings are read, the default gases with dashes and empty boxes.
+    // no instrument's settings are read, the default gases with dashes, empty boxes and lists and
+    // no ticks.
     void Fill(bool dataLayout);
     // Paints the level and auto-calibration cells of gases out of order or out of range red, and
     // gives cells that pass their default colour back (a read-only cell stays read-only).
@@ -42,6 +44,10 @@ public:
     void vfgOption_ValidateEdit(int row, int col, bool &cancel);
     void vfgOption_AfterEdit(int row, int col);
 
+    // Enters what is being typed in a grid cell, as Enter would, so that the settings hold what
+    // the page shows; false when the entry was refused (the user was told).
+    bool EnterOpenEdit();
+
     // The most characters the text boxes hold: serial number, station, user.
     static int maxLength(int index);
     // A text as the boxes take it however it came (typed, pasted, dropped): identifier characters
@@ -58,9 +64,15 @@ private:
     void storeBoxText(int index);
     bool isReadOnly(int row, int col) const;
     void setReadOnly(int row, int col);
+    // Stores a grid entry of `gas` in the setting of column `col`: the text the cell then shows,
+    // none when the entry is refused.
+    std::optional<QString> storeEntry(int gas, int col, const QString &entry);
     // Stores a validated grid entry of `gas` in the setting of column `col`; the stored value.
     float storeLevel(int gas, int col, float value);
+    // Tells the user why an entry of column `col` was refused: the gas, the column and its range.
+    void tellRefusedEntry(int gas, int col, const QString &entry);
 
     OptionPage &m_page;
     std::function<clsInstrument &()> m_instrument;
+    bool m_entryRefused = false; // a grid entry was refused since EnterOpenEdit began
 };

@@ -821,6 +821,17 @@ void FlexGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         emit AfterEdit(row, col);
 }
 
+bool FlexGrid::finishEdit()
+{
+    QWidget *editor = m_editor;
+    if (!editor)
+        return true;
+    commitData(editor);
+    const bool refused = m_textRefused;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !refused;
+}
+
 void FlexGrid::discardEditor()
 {
     QWidget *editor = m_editor;

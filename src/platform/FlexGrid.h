@@ -190,6 +190,9 @@ public:
     void setComboList(const QString &choices) { m_comboList = choices; }
     // True while an editor is open.
     bool isEditing() const { return !m_editor.isNull(); }
+    // Ends an open edit as Enter does: ValidateEdit, then the text in the cell and AfterEdit.
+    // False when ValidateEdit refused the text, which keeps the editor open; true without an editor.
+    bool finishEdit();
     // The text in the open editor and its selection (the cursor position and 0 when nothing is
     // selected). Without an editor: the current cell's text and an empty selection at 0.
     QString EditText() const;

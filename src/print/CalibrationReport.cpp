@@ -1,5 +1,6 @@
 #include "print/CalibrationReport.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/MakerName.h"
 #include "core/TextResources.h"
@@ -37,11 +38,12 @@ qint16 showModal(frmCertificate &window)
     request.title = window.windowTitle();
     const QVariant answer = dialogs::ownDialog(request, [&window] {
         window.exec();
-        return QVariant();
+        return QVariant(window.CertificatePrint());
     });
     if (answer.typeId() == QMetaType::QVariantMap)
         return window.Play(answer.toMap());
-    return window.CertificatePrint();
+    // A window the script does not answer is closed.
+    return answer.isValid() ? qint16(answer.toInt()) : qint16(0);
 }
 
 PrintResult print(const Sheet &sheet, QWidget *parent)
@@ -60,6 +62,10 @@ PrintResult print(const Sheet &sheet, QWidget *parent)
 
 ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
 {
+    // The report is stored when it is printed: with data that may not be written the user is told
+    // before typing anything.
+    if (dataaccess::RefuseStore(parent))
+        return ReportOutcome::Refused;
     std::optional<RecordReport> record =
         FillFromTable(source.vfgBrowse, source.certificateRow, source.vfgSummary, modMain::kMakerName, source.model);
     if (!record) {
@@ -78,18 +84,21 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
 
     frmCertificate window(parent);
     window.Fill(record->sheet);
-    if (showModal(window) == 0)
-        return ReportOutcome::Closed;
-
-    Sheet sheet = window.Content();
-    try {
-        sheet.number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
-    } catch (const Failure &failure) {
-        tellDatabaseError(failure, parent);
-        return ReportOutcome::StoreFailed;
+    bool storeFailed = false;
+    // A store that fails shows the window again with the texts as typed: Print again, or Close.
+    while (showModal(window) != 0) {
+        Sheet sheet = window.Content();
+        try {
+            sheet.number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
+        } catch (const Failure &failure) {
+            tellDatabaseError(failure, parent);
+            storeFailed = true;
+            continue;
+        }
+        window.SetNumber(sheet.number);
+        return print(sheet, parent) == PrintResult::Printed ? ReportOutcome::Printed : ReportOutcome::NotPrinted;
     }
-    window.SetNumber(sheet.number);
-    return print(sheet, parent) == PrintResult::Printed ? ReportOutcome::Printed : ReportOutcome::NotPrinted;
+    return storeFailed ? ReportOutcome::StoreFailed : ReportOutcome::Closed;
 }
 
 } // namespace certificate

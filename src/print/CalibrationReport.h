@@ -24,7 +24,7 @@ struct RecordSource
 enum class ReportOutcome {
     Refused,   // the record or the database could not give a report: told to the user
     Closed,    // the window was closed: nothing stored
-    StoreFailed, // storing failed and was rolled back: told, nothing printed
+    StoreFailed, // storing failed and was rolled back (told), then the window was closed: nothing printed
     Printed,
     NotPrinted // stored, then the print was cancelled or failed (a failure told with the number)
 };
@@ -32,8 +32,10 @@ enum class ReportOutcome {
 // Fills the report window from the record and its stored report (the stored number and texts,
 // or for a new report the next number and the newest report's texts), shows it through the
 // dialog seam (a Window request titled "Calibration Report", answered as frmCertificate::Play
-// says) and, after Print, stores the report and prints it. The database is opened for the
-// look-up and again for the store, never held while the window shows.
+// says) and, after Print, stores the report and prints it. A store that fails is told and shows
+// the window again with its texts. Data that may not be written is told before anything else
+// (dataaccess::RefuseStore). The database is opened for the look-up and again for the store,
+// never held while the window shows.
 ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent);
 
 } // namespace certificate

@@ -433,6 +433,8 @@ void frmCertificate::reject()
 
 qint16 frmCertificate::Play(const QVariantMap &answer)
 {
+    // An answer that leaves the window neither way leaves it as closed, also when shown again.
+    m_certificatePrint = 0;
     for (std::size_t k = 0; k < kTexts; ++k) {
         const QString &control = TextFields().at(k).control;
         if (answer.contains(control))

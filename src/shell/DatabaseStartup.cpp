@@ -302,7 +302,9 @@ bool PrepareDatabase(LockedFile &lock)
     case Access::Refused:
         return false;
     case Access::Look:
-        if (soundDatabase(Globals::DatabasePath))
+        // Told once here, a damaged database included: nothing is stored in this run.
+        dataaccess::RefuseStore();
+        if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
             Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
         return true;
     case Access::Write:

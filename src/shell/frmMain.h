@@ -307,7 +307,7 @@ public:
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
     qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
     bool CommandRunning = false;  // a command of the window is running (RunningCommand)
-    bool UpdateNeedsRead = true;  // no settings read since the start or the instrument went: no Update
+    bool UpdateNeedsRead = true;  // no settings read since the start or the instrument came: no Update or Date/Time Set
     QString ReadSerialNo;         // the serial number the instrument last gave: Update writes only to it
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
@@ -375,6 +375,9 @@ private:
     // Enables or disables a button whose state a running command keeps in its Tag: then the Tag.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
+    // The latest calibration and bump-test results of the read into their lists; false when the
+    // database failed. Data that may not be written keeps its lists, as one status line says.
+    bool storeLatestResults(clsInstrument &instrument);
     // The failure line and log lines of the instrument-information download; answers false.
     bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
     // Clears the instrument's logged data with the progress window's cancel button at hand.
@@ -385,6 +388,9 @@ private:
     // The instrument is gone (link lost, switched off): its edited settings are dropped and Update
     // waits for the next information read.
     void forgetInstrumentEdits();
+    // The settings held are not known to be those of the instrument on the link: the download,
+    // Instruments and Option pages show no instrument until the next information read.
+    void showNoInstrument();
     void showClocks();
     // Download commands 0, 1 and 4, which a connection makes usable.
     void enableConnectedCommands();
@@ -396,8 +402,8 @@ private:
 
     // Instruments and Option pages (frmMainOption.cpp).
     void connectOptionPage();
-    // Update while connected, no command runs and the settings were read since the instrument
-    // came; Date/Time Set while connected and no command runs.
+    // Update and Date/Time Set while connected, no command runs and the settings were read since
+    // the instrument came.
     void showOptionCommands();
     // The instrument's settings are read and the link is not idle: the pages show them.
     bool settingsShown(const clsInstrument *instrument) const;
@@ -471,7 +477,7 @@ private:
     // browsed log only while it is stored, and a data view of a log that went shows nothing.
     void forgetDeletedLogs();
 
-    // A close request while an operation runs.
+    // Tells the user that an operation runs: a close request, or a command refused meanwhile.
     void tellOperationRunning();
     // The red lines of the on-screen log: the failures of the operation shown.
     QStringList shownFailureLines() const;

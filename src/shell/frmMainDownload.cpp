@@ -38,6 +38,7 @@ enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, 
 constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
 constexpr double ClockToleranceDays = 1.0;
 constexpr int LockedGasChannels = 5;
+constexpr int LatestListsNotStoredText = 5812;
 
 QString elapsedText(const QElapsedTimer &clock)
 {
@@ -92,9 +93,9 @@ void frmMain::cmdDown_Click(int index)
     if (OperationRunning())
         return;
     const RunningCommand running(*this);
-    // The commands that store what they read wait for a database they may write.
-    if ((index == CompleteDownload || index == InstrumentInformation || index == LogData)
-        && dataaccess::RefuseStore(this))
+    // The downloads store the logs they read: they wait for a database they may write. The
+    // instrument's information is read all the same; only its latest results are not stored.
+    if ((index == CompleteDownload || index == LogData) && dataaccess::RefuseStore(this))
         return;
     switch (index) {
     case CompleteDownload: completeDownload(); break;
@@ -319,8 +320,6 @@ void frmMain::checkInstrumentClock()
 
 void frmMain::ResetAfterPowerOff()
 {
-    EnsureInstrument();
-    ConnectedInstrument->setCommFlags(0);
     forgetInstrumentEdits();
     QString settingsError;
     const bool settingsSaved = SaveDisplayOptions(&settingsError);
@@ -335,7 +334,7 @@ void frmMain::ResetAfterPowerOff()
     }
     showDisplayOptions();
     applyDisplayFont();
-    ShowInstrumentIdentity();
+    showNoInstrument();
     FirstActivation = true;
     enableAutoModeBoxes();
     Form_Activate();
@@ -377,13 +376,8 @@ bool frmMain::DownloadInstrumentInfo()
         RefreshInstrumentPages();
         if (uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument)) {
             uclKV5750->ClearFlag(&instrument);
-            try {
-                instrument.HistoryUpdate();
-            } catch (const Failure &failure) {
-                // The settings were read, but the latest results are not in the database.
-                uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
+            if (!storeLatestResults(instrument))
                 return informationDownloadFailed(instrument, clock);
-            }
         }
         AddStatusLine(modMain::LoadText(5415), statuscolour::Green);
         uclKV5750->AddLog(modMain::LoadText(5519, {userlocale::nowText(), elapsedText(clock)}));
@@ -395,6 +389,22 @@ bool frmMain::DownloadInstrumentInfo()
         return false;
     }
     return informationDownloadFailed(instrument, clock);
+}
+
+bool frmMain::storeLatestResults(clsInstrument &instrument)
+{
+    if (!dataaccess::StoreRefusal().isEmpty()) {
+        AddStatusLine(modMain::LoadText(LatestListsNotStoredText), statuscolour::DarkRed);
+        return true;
+    }
+    try {
+        instrument.HistoryUpdate();
+    } catch (const Failure &failure) {
+        // The settings were read, but the latest results are not in the database.
+        uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
+        return false;
+    }
+    return true;
 }
 
 bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)

@@ -123,6 +123,9 @@ void frmMain::uclKV5750_OnConnect()
     if (!uclKV5750->Connected())
         return;
     AddStatusLine(modMain::LoadText(5432), statuscolour::Blue);
+    // Whichever instrument came is shown once its information is read.
+    forgetInstrumentEdits();
+    showNoInstrument();
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampGreen);
     colourLamp(download.shpStatus[1], LampGreen);
@@ -190,7 +193,7 @@ void frmMain::uclKV5750_OnDisconnect()
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
     forgetInstrumentEdits();
-    showOptionCommands();
+    showNoInstrument();
 }
 
 void frmMain::forgetInstrumentEdits()
@@ -199,6 +202,16 @@ void frmMain::forgetInstrumentEdits()
     if (ConnectedInstrument)
         ConnectedInstrument->ClearChangeFlags();
     UpdateNeedsRead = true;
+}
+
+void frmMain::showNoInstrument()
+{
+    EnsureInstrument();
+    ConnectedInstrument->setCommFlags(0);
+    ShowInstrumentIdentity();
+    ShowInstrumentInfo(*ConnectedInstrument);
+    FillOptionPage();
+    showClocks();
 }
 
 void frmMain::uclKV5750_IrDAError(qint16 number)

@@ -72,9 +72,9 @@ void frmMain::FillOptionPage()
 
 void frmMain::showOptionCommands()
 {
-    const bool linkFree = !CommandRunning && uclKV5750->Connected();
-    pages.option->cmdOption[UpdateCommand]->setEnabled(linkFree && !UpdateNeedsRead);
-    pages.option->cmdOption[DateTimeCommand]->setEnabled(linkFree);
+    const bool usable = !CommandRunning && uclKV5750->Connected() && !UpdateNeedsRead;
+    pages.option->cmdOption[UpdateCommand]->setEnabled(usable);
+    pages.option->cmdOption[DateTimeCommand]->setEnabled(usable);
 }
 
 // ---------------------------------------------------------------- settings upload and clock
@@ -82,6 +82,9 @@ void frmMain::showOptionCommands()
 void frmMain::cmdOption_Click(int index)
 {
     if (OperationRunning() || (index != UpdateCommand && index != DateTimeCommand))
+        return;
+    // What is being typed in the grid is entered first: the instrument gets what the page shows.
+    if (!m_optionSettings->EnterOpenEdit())
         return;
     const RunningCommand running(*this);
     EnsureInstrument();
@@ -222,6 +225,9 @@ void frmMain::chooseGraphColour(int button)
 
 void frmMain::editDetailSettings()
 {
+    // A running download or sequence reads and writes the settings the dialog would change.
+    if (OperationRunning())
+        return tellOperationRunning();
     EnsureInstrument();
     frmFsDialog dialog(this);
     dialog.setInstrument(ConnectedInstrument.get());

@@ -53,6 +53,8 @@ const QList<TextBlock> &textBlocks()
         {5700, "frmMain_Another(Control)", {{5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}}},
         // The import's own lines: records it cannot store, the image kept for them, reasons.
         {5800, "", {{5800, 5806}}},
+        // The instrument side: a refused setting, the latest lists not stored.
+        {5810, "", {{5810, 5812}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -379,7 +381,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 624);
+    QCOMPARE(expected.size(), 627);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -70,19 +70,29 @@ private slots:
 
     void typingANameKeepsToTheRule_data()
     {
-        QTest::addColumn<QString>("start");    // the cell's text, all of it selected when typing starts
+        QTest::addColumn<QString>("start");    // the cell's text
+        QTest::addColumn<bool>("selected");    // all of it selected when typing starts, else the cursor at its end
         QTest::addColumn<QString>("keys");     // "\b" is Backspace
         QTest::addColumn<QString>("result");
-        QTest::newRow("symbols and lower case") << "" << "a'|~ Z" << "a'|~ Z";
-        QTest::newRow("sixteen characters") << "" << "ABCDEFGHIJKLMNOPQ" << "ABCDEFGHIJKLMNOP";
-        QTest::newRow("backspace on a full name") << "" << "ABCDEFGHIJKLMNOP\bX" << "ABCDEFGHIJKLMNOX";
-        QTest::newRow("typing over a full name") << "ABCDEFGHIJKLMNOP" << "X" << "ABCDEFGHIJKLMNOP";
-        QTest::newRow("not ASCII") << "" << "Aé山B" << "AB";
+        const QString filler(16, QLatin1Char(' '));
+        QTest::newRow("symbols and lower case") << "" << true << "a'|~ Z" << "a'|~ Z";
+        QTest::newRow("sixteen characters") << "" << true << "ABCDEFGHIJKLMNOPQ" << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("backspace on a full name") << "" << true << "ABCDEFGHIJKLMNOP\bX" << "ABCDEFGHIJKLMNOX";
+        QTest::newRow("typing over a selected full name") << "ABCDEFGHIJKLMNOP" << true << "X" << "X";
+        QTest::newRow("typing after a full name") << "ABCDEFGHIJKLMNOP" << false << "X" << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("not ASCII") << "" << true << "Aé山B" << "AB";
+        QTest::newRow("typing into the blank filler") << filler << false << "  AB" << "  AB";
+        QTest::newRow("typing over the selected blank filler") << filler << true << "AB" << "AB";
+        QTest::newRow("typing into a shorter entry of blanks") << "   " << false << "A" << "A";
+        QTest::newRow("backspace in the blank filler keeps the rest")
+            << filler << false << "\bA" << QString(15, QLatin1Char(' ')) + QLatin1Char('A');
+        QTest::newRow("blanks typed lead the name") << "" << true << " A" << " A";
     }
 
     void typingANameKeepsToTheRule()
     {
         QFETCH(QString, start);
+        QFETCH(bool, selected);
         QFETCH(QString, keys);
         QFETCH(QString, result);
         FsDialogFixture f;
@@ -90,7 +100,10 @@ private slots:
         f.open();
         QLineEdit *editor = FsDialogFixture::editCell(f.station(), 4);
         QVERIFY(editor);
-        editor->selectAll();
+        if (selected)
+            editor->selectAll();
+        else
+            editor->end(false);
         for (const QChar key : keys) {
             if (key == QLatin1Char('\b')) {
                 QTest::keyClick(editor, Qt::Key_Backspace);
@@ -100,6 +113,8 @@ private slots:
             }
         }
         QCOMPARE(editor->text(), result);
+        // The hint counts the leading blanks of what the editor holds now.
+        QCOMPARE(f.spaceCount(), namelist::leftSpaceText(result));
         FsDialogFixture::commit(editor);
         QCOMPARE(f.station()->TextMatrix(4, 1), result);
         QCOMPARE(f.station()->CellBackColor(4, 1), white());

@@ -1,6 +1,7 @@
 #include "CertificateDatabase.h"
 #include "support/PdfFile.h"
 
+#include "core/DataAccess.h"
 #include "core/TextResources.h"
 #include "platform/FlexGrid.h"
 #include "platform/Printers.h"
@@ -86,6 +87,9 @@ private slots:
     void reportsAreNumberedStoredAndPrinted();
     void failedPrintKeepsTheStoredReport();
     void failedStoreIsRolledBackAndPrintsNothing();
+    void failedStoreKeepsTheTypedTextsForPrintAgain();
+    void dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data();
+    void dataThatCannotBeWrittenIsRefusedBeforeTheWindow();
     void missingCounterIsMade();
     void recordWithoutReportIsRefused_data();
     void recordWithoutReportIsRefused();
@@ -245,13 +249,67 @@ void TestCalibrationReport::failedStoreIsRolledBackAndPrintsNothing()
         db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_CERTIFICATE "
                                   "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     }
+    // After the failure the window shows again; closed then, nothing is stored or printed.
     QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true))}), ReportOutcome::StoreFailed);
     const QList<Request> requests = m_script->requests();
-    QCOMPARE(requests.size(), 2); // the window and the message: no printer choice
+    QCOMPARE(requests.size(), 3); // the window, the message, the window again: no printer choice
     QCOMPARE(requests.at(1).title, modMain::LoadText(5370));
     QVERIFY(requests.at(1).text.contains(QStringLiteral("the disk is full")));
+    QCOMPARE(requests.at(2).kind, Request::Kind::Window);
     QCOMPARE(counter(), QStringLiteral("0"));
     QCOMPARE(reports(), 0);
+    QCOMPARE(newPdfFiles().size(), 0);
+}
+
+void TestCalibrationReport::failedStoreKeepsTheTypedTextsForPrintAgain()
+{
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_CERTIFICATE WHEN NEW.EXECUTOR = 'refused' "
+                                  "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    }
+    certificate::Texts typed = textsTagged("B");
+    typed[certificate::Executor] = QStringLiteral("refused");
+    // Print fails to store; the window comes back with the texts as typed, one is corrected and
+    // Print is pressed again.
+    const QVariantMap printAgain{{"press", "cmdPrint"}, {"txtEXEC", "Smith"}};
+    QCOMPARE(openReport(kFirst, {QVariant(print(typed, true)), QVariant(dialogs::Ok), QVariant(printAgain), QVariant(0)}),
+             ReportOutcome::Printed);
+    const QList<Request> requests = m_script->requests();
+    QCOMPARE(requests.size(), 4); // the window, the message, the window again, the printer choice
+    QCOMPARE(requests.at(1).kind, Request::Kind::Message);
+    QCOMPARE(requests.at(2).kind, Request::Kind::Window);
+    typed[certificate::Executor] = QStringLiteral("Smith");
+    QCOMPARE(textsOf(report(1)), typed);
+    QCOMPARE(counter(), QStringLiteral("1"));
+    QCOMPARE(newPdfFiles().size(), 1);
+}
+
+void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("data open for looking only") << false;
+    QTest::newRow("damaged database") << true;
+}
+
+void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow()
+{
+    QFETCH(bool, damaged);
+    if (damaged) {
+        QFile file(Globals::DatabasePath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no database");
+    } else {
+        dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Permission denied"));
+    }
+    const QString refusal = dataaccess::StoreRefusal();
+    QVERIFY(!refusal.isEmpty());
+    QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true)), QVariant(0)}), ReportOutcome::Refused);
+    dataaccess::SetWritable();
+    const QList<Request> requests = m_script->requests();
+    QCOMPARE(requests.size(), 1); // no window
+    QCOMPARE(requests.constFirst().kind, Request::Kind::Message);
+    QCOMPARE(requests.constFirst().text, refusal);
     QCOMPARE(newPdfFiles().size(), 0);
 }
 

@@ -521,19 +521,20 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     dialogs::Script script;
     LockedFile lock;
     QVERIFY(PrepareDatabase(lock));
-    QVERIFY(script.requests().isEmpty());
     QVERIFY(!lock.isLocked());
     QVERIFY(dataaccess::LookOnly());
     QCOMPARE(Globals::DatabaseId, identity);
     QVERIFY(!QFileInfo::exists(Globals::DataFolder));
 
-    // Whatever would store is refused, naming the folder and why.
-    QCOMPARE(dataaccess::StoreRefusal(),
-             QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
-                 .arg(folder.path(), lockPath, QString::fromLocal8Bit(std::strerror(error))));
-    QVERIFY(dataaccess::RefuseStore());
+    // Told once at start, and whatever would store is refused, naming the folder and why.
+    const QString refusal = QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
+                                .arg(folder.path(), lockPath, QString::fromLocal8Bit(std::strerror(error)));
     QCOMPARE(script.messages().size(), 1);
-    QCOMPARE(script.messages().constFirst().title, QStringLiteral("Data Base Error"));
+    QCOMPARE(script.messages().constFirst().text, refusal);
+    QCOMPARE(dataaccess::StoreRefusal(), refusal);
+    QVERIFY(dataaccess::RefuseStore());
+    QCOMPARE(script.messages().size(), 2);
+    QCOMPARE(script.messages().constLast().title, QStringLiteral("Data Base Error"));
     // Nothing gets past the engine either.
     dao::Database db(path);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);

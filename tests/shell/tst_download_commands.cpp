@@ -132,14 +132,16 @@ void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()
 {
     QTest::addColumn<int>("command");
-    QTest::newRow("complete download") << 0;
-    QTest::newRow("instrument information") << 1;
-    QTest::newRow("log data") << 2;
+    QTest::addColumn<bool>("refused"); // else the instrument is read and only its latest results are not stored
+    QTest::newRow("complete download") << 0 << true;
+    QTest::newRow("instrument information") << 1 << false;
+    QTest::newRow("log data") << 2 << true;
 }
 
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
 {
     QFETCH(int, command);
+    QFETCH(bool, refused);
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
@@ -154,12 +156,19 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     fixture.emulator.clearFrames();
     window.cmdDown_Click(command);
 
-    QCOMPARE(fixture.script.messages().size(), 1);
-    const dialogs::Request told = fixture.script.messages().constFirst();
-    QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
-             qPrintable(told.text));
-    QCOMPARE(told.title, modMain::LoadText(5370));
-    QVERIFY(fixture.emulator.bodies().isEmpty());
+    if (refused) {
+        QCOMPARE(fixture.script.messages().size(), 1);
+        const dialogs::Request told = fixture.script.messages().constFirst();
+        QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
+                 qPrintable(told.text));
+        QCOMPARE(told.title, modMain::LoadText(5370));
+        QVERIFY(fixture.emulator.bodies().isEmpty());
+    } else {
+        QVERIFY(fixture.script.messages().isEmpty());
+        QVERIFY(fixture.sent("IN,R,"));
+        QVERIFY(fixture.allLines().contains(DownloadFixture::line(5812, DarkRed)));
+        QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    }
     QFile file(database);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
@@ -170,8 +179,9 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     QVERIFY(QFile::remove(database));
     modMain::CreateEmptyDatabase(database);
     window.cmdDown_Click(1);
-    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(fixture.script.messages().size(), refused ? 1 : 0);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 1);
 }
 
 void tst_DownloadCommands::powerOff()

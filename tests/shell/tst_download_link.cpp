@@ -70,12 +70,13 @@ void tst_DownloadLink::connectionAndItsLoss()
     const QList<bool> enabled{true, true, false, false, true};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(fixture.command(k)->isEnabled(), enabled[k]);
-    // Update waits for the instrument's settings to be read.
+    // Update and Date/Time Set wait for the instrument's settings to be read.
     QVERIFY(!option.cmdOption[0]->isEnabled());
-    QVERIFY(option.cmdOption[1]->isEnabled());
+    QVERIFY(!option.cmdOption[1]->isEnabled());
 
     window.cmdDown_Click(1);
     QVERIFY(option.cmdOption[0]->isEnabled());
+    QVERIFY(option.cmdOption[1]->isEnabled());
     window.ConnectedInstrument->setUserID(QStringLiteral("EDITED"));
     QVERIFY(window.ConnectedInstrument->Change_UserID() != 0);
     emit window.uclKV5750->OnDisconnect();
@@ -93,12 +94,14 @@ void tst_DownloadLink::connectionAndItsLoss()
     // What was edited for the lost instrument is not sent to the next one.
     QCOMPARE(window.ConnectedInstrument->Change_UserID(), qint16(0));
 
-    // The timer opens the port again and connects; Update waits for the next information read.
+    // The timer opens the port again and connects; Update and Date/Time Set wait for the next
+    // information read.
     QVERIFY(fixture.connected());
     QVERIFY(!option.cmdOption[0]->isEnabled());
-    QVERIFY(option.cmdOption[1]->isEnabled());
+    QVERIFY(!option.cmdOption[1]->isEnabled());
     window.cmdDown_Click(1);
     QVERIFY(option.cmdOption[0]->isEnabled());
+    QVERIFY(option.cmdOption[1]->isEnabled());
 }
 
 void tst_DownloadLink::messagesOfTheLink()

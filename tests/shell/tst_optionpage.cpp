@@ -53,7 +53,8 @@ QLineEdit *editCell(FlexGrid &grid, int row, int col)
     return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget()) : nullptr;
 }
 
-// Enters the text in the cell; false when the grid refused it (its editor is then closed).
+// Enters the text in the cell with Enter; false when the editor stayed open (it is then closed
+// with Escape).
 bool enterInCell(FlexGrid &grid, int row, int col, const QString &text)
 {
     QLineEdit *editor = editCell(grid, row, col);
@@ -83,12 +84,16 @@ private slots:
     void gridColours();
     void gridEdits_data();
     void gridEdits();
+    void refusedEntryAndEscape_data();
+    void refusedEntryAndEscape();
     void autoCalibrationClearedOnceItTurnedRed();
     void stelRedFromTheFillStaysUntilRefilled();
     void textBoxes_data();
     void textBoxes();
     void fontAndColours();
     void detailSettingsEditTheInstrument();
+    void detailSettingsWaitForARunningOperation_data();
+    void detailSettingsWaitForARunningOperation();
 };
 
 void tst_OptionPage::fillShowsWithoutWriting_data()
@@ -128,18 +133,29 @@ void tst_OptionPage::fillShowsWithoutWriting()
     QCOMPARE(held.Intervals(), qint16(45));
     QCOMPARE(held.StationID(), QStringLiteral("UNLISTED"));
 
-    // An ID no entry equals is shown without a selection; of two equal entries the later one.
-    QCOMPARE(page.cmbStation->count(), 128);
-    QCOMPARE(page.cmbStation->currentIndex(), -1);
-    QCOMPARE(page.cmbStation->placeholderText(), QStringLiteral("UNLISTED"));
-    QCOMPARE(page.cmbUser->currentIndex(), 5);
-    QVERIFY(page.chkOverWrite->isChecked());
-    QVERIFY(page.chkXA->isChecked());
-    QVERIFY(!page.chkO4->isHidden());
-    QVERIFY(page.chkO4->isChecked());
-    QCOMPARE(page.lblOption[11]->text(), QStringLiteral("2.10"));
-    QVERIFY(page.Check1[1]->isChecked());
-    QVERIFY(!page.Check1[0]->isChecked());
+    if (linkIdle) {
+        // Settings that may be another instrument's: empty lists, no ticks, no BLE program number.
+        QCOMPARE(page.cmbStation->count(), 0);
+        QCOMPARE(page.cmbUser->count(), 0);
+        QCOMPARE(page.cmbStation->currentText(), QString());
+        for (const QCheckBox *box : {page.chkOverWrite, page.chkXA, page.chkO4, page.Check1[0], page.Check1[1]})
+            QVERIFY(!box->isChecked());
+        QVERIFY(page.chkO4->isHidden());
+        QVERIFY(page.lblOption[11]->isHidden());
+    } else {
+        // An ID no entry equals is shown without a selection; of two equal entries the later one.
+        QCOMPARE(page.cmbStation->count(), 128);
+        QCOMPARE(page.cmbStation->currentIndex(), -1);
+        QCOMPARE(page.cmbStation->placeholderText(), QStringLiteral("UNLISTED"));
+        QCOMPARE(page.cmbUser->currentIndex(), 5);
+        QVERIFY(page.chkOverWrite->isChecked());
+        QVERIFY(page.chkXA->isChecked());
+        QVERIFY(!page.chkO4->isHidden());
+        QVERIFY(page.chkO4->isChecked());
+        QCOMPARE(page.lblOption[11]->text(), QStringLiteral("2.10"));
+        QVERIFY(page.Check1[1]->isChecked());
+        QVERIFY(!page.Check1[0]->isChecked());
+    }
     QVERIFY(page.cmdOptionDisp[8]->isHidden());
     QVERIFY(page.cmdOption[2]->isHidden());
     const FlexGrid &grid = *page.vfgOption;
@@ -246,30 +262,41 @@ void tst_OptionPage::gridEdits_data()
     QTest::addColumn<float>("digit"); // the gas's resolution; NaN: the sample's
     QTest::addColumn<float>("limit"); // the gas's upper alarm limit; NaN: the sample's
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message"); // why the entry was refused; empty: accepted
     QTest::addColumn<QString>("cell");
     QTest::addColumn<float>("stored");
 
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
     const float sample = std::nanf("");
-    QTest::newRow("warning") << english << 0 << 1 << sample << sample << "12" << true << "12" << 12.0f;
-    QTest::newRow("rounded to the resolution") << english << 1 << 1 << sample << sample << "19.46" << true << "19.5"
+    QTest::newRow("warning") << english << 0 << 1 << sample << sample << "12" << "" << "12" << 12.0f;
+    QTest::newRow("rounded to the resolution") << english << 1 << 1 << sample << sample << "19.46" << "" << "19.5"
                                                << 19.5f;
-    QTest::newRow("resolution 0 keeps the entry") << english << 2 << 2 << 0.0f << sample << "2.37" << true << "2.4"
+    QTest::newRow("resolution 0 keeps the entry") << english << 2 << 2 << 0.0f << sample << "2.37" << "" << "2.4"
                                                   << 2.37f;
-    QTest::newRow("STEL") << english << 2 << 4 << sample << sample << " 4 " << true << "4.0" << 4.0f;
-    QTest::newRow("TWA") << english << 3 << 5 << sample << sample << "30" << true << "30" << 30.0f;
-    QTest::newRow("above the limit") << english << 0 << 1 << sample << sample << "101" << false << "10" << 10.0f;
-    QTest::newRow("letters") << english << 0 << 2 << sample << sample << "abc" << false << "50" << 50.0f;
-    QTest::newRow("dashes") << english << 0 << 2 << sample << sample << "--" << false << "50" << 50.0f;
-    QTest::newRow("cleared level") << english << 0 << 3 << sample << sample << " " << false << "100" << 100.0f;
+    QTest::newRow("STEL") << english << 2 << 4 << sample << sample << " 4 " << "" << "4.0" << 4.0f;
+    QTest::newRow("TWA") << english << 3 << 5 << sample << sample << "30" << "" << "30" << 30.0f;
+    QTest::newRow("above the limit") << english << 0 << 1 << sample << sample << "101"
+                                     << "HC Warning: 101 is outside 0 – 100." << "10" << 10.0f;
+    QTest::newRow("far above the limit") << english << 3 << 2 << sample << sample << "9999"
+                                         << "CO Alarm: 9999 is outside 0 – 500." << "50" << 50.0f;
+    QTest::newRow("below the limit, in the gas's decimals")
+        << english << 2 << 4 << sample << sample << "-1" << "H2S STEL: -1 is outside 0.0 – 30.0." << "5.0" << 5.0f;
+    QTest::newRow("letters") << english << 0 << 2 << sample << sample << "abc" << "HC Alarm: abc is outside 0 – 100."
+                             << "50" << 50.0f;
+    QTest::newRow("dashes") << english << 0 << 2 << sample << sample << "--" << "HC Alarm: -- is outside 0 – 100."
+                            << "50" << 50.0f;
+    QTest::newRow("cleared level") << english << 0 << 3 << sample << sample << " "
+                                   << "HC AlarmH: enter a value from 0 to 100." << "100" << 100.0f;
     QTest::newRow("wider than the instrument's field")
-        << english << 3 << 3 << sample << 1e9f << "123456789" << false << "200" << 200.0f;
-    QTest::newRow("widest the field holds") << english << 3 << 3 << sample << 1e9f << "12345678" << true
-                                            << "12345678" << 12345678.0f;
-    QTest::newRow("comma locale, comma") << german << 1 << 1 << sample << sample << "19,6" << true << "19,6" << 19.6f;
-    QTest::newRow("comma locale, point") << german << 1 << 1 << sample << sample << "19.6" << true << "19,6" << 19.6f;
+        << english << 3 << 3 << sample << 1e9f << "123456789" << "CO AlarmH: 123456789 is outside 0 – 1000000000."
+        << "200" << 200.0f;
+    QTest::newRow("widest the field holds") << english << 3 << 3 << sample << 1e9f << "12345678" << "" << "12345678"
+                                            << 12345678.0f;
+    QTest::newRow("comma locale, comma") << german << 1 << 1 << sample << sample << "19,6" << "" << "19,6" << 19.6f;
+    QTest::newRow("comma locale, point") << german << 1 << 1 << sample << sample << "19.6" << "" << "19,6" << 19.6f;
+    QTest::newRow("comma locale, refused") << german << 1 << 1 << sample << sample << "30"
+                                           << "OXY Warning: 30 is outside 0,0 – 25,0." << "19,5" << 19.5f;
 }
 
 void tst_OptionPage::gridEdits()
@@ -280,7 +307,7 @@ void tst_OptionPage::gridEdits()
     QFETCH(float, digit);
     QFETCH(float, limit);
     QFETCH(QString, entry);
-    QFETCH(bool, accepted);
+    QFETCH(QString, message);
     PagesFixture fixture;
     QLocale::setDefault(locale);
     clsInstrument instrument = readInstrument();
@@ -293,12 +320,57 @@ void tst_OptionPage::gridEdits()
     fixture.showPage(4);
     FlexGrid &grid = *fixture.window->pages.option->vfgOption;
 
-    QCOMPARE(enterInCell(grid, gas + 2, col, entry), accepted);
+    // Accepted or refused, Enter closes the editor; a refused entry leaves the cell as it was.
+    QVERIFY(enterInCell(grid, gas + 2, col, entry));
     QTEST(grid.TextMatrix(gas + 2, col), "cell");
     const std::array<QString, 6> properties{"Warning", "Alarm", "AlarmH", "Stel", "Twa", "AutoCalib"};
     const QString property = properties[std::size_t(col - 1)];
     QTEST(held.value(*instrument::propertyByName(property), gas).toFloat(), "stored");
+    const bool accepted = message.isEmpty();
     QCOMPARE(samples::raisedFlags(held).size(), accepted ? 1 : 0);
+    // The user is told once why.
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    QCOMPARE(messages.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(messages.constFirst().text, message);
+        QCOMPARE(messages.constFirst().title, modMain::LoadText(5362));
+    }
+}
+
+void tst_OptionPage::refusedEntryAndEscape_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("escape"); // leave the editor with Escape, else by clicking another cell
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("refused, another cell clicked") << "9999" << false << "50" << 1;
+    QTest::newRow("accepted, another cell clicked") << "60" << false << "60" << 0;
+    QTest::newRow("refused, Escape") << "9999" << true << "50" << 0;
+    QTest::newRow("accepted, Escape") << "60" << true << "50" << 0;
+}
+
+void tst_OptionPage::refusedEntryAndEscape()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, escape);
+    PagesFixture fixture;
+    clsInstrument &held = fixture.hold(readInstrument());
+    fixture.showPage(4);
+    FlexGrid &grid = *fixture.window->pages.option->vfgOption;
+    QLineEdit *editor = editCell(grid, 5, 2);
+    QVERIFY(editor);
+    editor->setText(entry);
+    if (escape) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+    } else {
+        const QRect other = grid.visualRect(grid.model()->index(4, 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, other.center());
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!grid.isEditing());
+    QTEST(grid.TextMatrix(5, 2), "cell");
+    QCOMPARE(QString::number(double(held.Alarm(3))), grid.TextMatrix(5, 2));
+    QTEST(int(fixture.script.messages().size()), "messages");
 }
 
 void tst_OptionPage::autoCalibrationClearedOnceItTurnedRed()
@@ -452,6 +524,40 @@ void tst_OptionPage::detailSettingsEditTheInstrument()
     QCOMPARE(samples::raisedFlags(held), QStringList{QStringLiteral("Change_StationList(5)")});
     // The page was filled again from the edited settings.
     QCOMPARE(window.pages.option->cmbStation->itemText(5), QStringLiteral("NEW STATION"));
+}
+
+void tst_OptionPage::detailSettingsWaitForARunningOperation_data()
+{
+    QTest::addColumn<int>("operationState");
+    QTest::newRow("log data download") << 1;
+    QTest::newRow("complete download") << 5;
+    QTest::newRow("automatic sequence") << 6;
+}
+
+void tst_OptionPage::detailSettingsWaitForARunningOperation()
+{
+    QFETCH(int, operationState);
+    PagesFixture fixture;
+    frmMain &window = *fixture.window;
+    clsInstrument &held = fixture.hold(readInstrument());
+    fixture.showPage(4);
+    bool dialogShown = false;
+    QTimer::singleShot(0, &window, [&dialogShown] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    Globals::OperationState = qint16(operationState);
+    QTest::mouseClick(window.pages.option->cmdOptionDisp[7], Qt::LeftButton);
+    Globals::OperationState = 0;
+    QCoreApplication::processEvents();
+
+    QVERIFY(!dialogShown);
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.constFirst().text, modMain::LoadText(5374));
+    QVERIFY(samples::raisedFlags(held).isEmpty());
 }
 
 QTEST_MAIN(tst_OptionPage)

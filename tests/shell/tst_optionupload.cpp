@@ -6,11 +6,18 @@
 
 #include "instrument/InstrumentSamples.h"
 #include "pages/OptionPage.h"
+#include "platform/FlexGrid.h"
 #include "pages/StatusColours.h"
 #include "platform/oledate.h"
 #include "support/InstrumentFrames.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace statuscolour;
 
@@ -54,6 +61,9 @@ private slots:
     void oneLinkOperationAtATime();
     void dateTimeSet();
     void refusedTimeKeepsTheOffset();
+    void openEditIsEnteredFirst_data();
+    void openEditIsEnteredFirst();
+    void detailSettingsReachTheInstrument();
 
 private:
     // The window connected to the emulator with the instrument's settings read, on the Option page.
@@ -147,11 +157,12 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
                                                          message(5430, 5312, dialogs::Icon::Critical)}));
     QVERIFY(instrument.Change_Warn(0) != 0);
     QVERIFY(!fixture.window->Upload->IsLoaded());
-    // Update waits for the settings of the instrument now on the link.
+    // Update and Date/Time Set wait for the settings of the instrument now on the link.
     QVERIFY(!option(fixture, 0)->isEnabled());
-    QVERIFY(option(fixture, 1)->isEnabled());
+    QVERIFY(!option(fixture, 1)->isEnabled());
     fixture.window->cmdDown_Click(1);
     QVERIFY(option(fixture, 0)->isEnabled());
+    QVERIFY(option(fixture, 1)->isEnabled());
 }
 
 void tst_OptionUpload::writtenSerialNumberIsTheOneToCompare()
@@ -251,6 +262,112 @@ void tst_OptionUpload::refusedTimeKeepsTheOffset()
     fixture.script.answer(dialogs::No);
     QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
     QVERIFY(fixture.emulator.bodies().isEmpty());
+}
+
+void tst_OptionUpload::openEditIsEnteredFirst_data()
+{
+    QTest::addColumn<int>("command");  // 0 Update, 1 Date/Time Set
+    QTest::addColumn<bool>("inGrid");  // typed in the first gas's warning cell, else in the user box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QByteArray>("written"); // the settings frame the instrument gets; empty: none
+    QTest::newRow("Update, entry in the grid")
+        << 0 << true << "12" << false << QByteArray("A7,W,00,      12,      50,     100,********,********");
+    QTest::newRow("Update, refused entry in the grid") << 0 << true << "9999" << true << QByteArray();
+    QTest::newRow("Update, user box") << 0 << false << "op9" << false << QByteArray("XZ,W,**,OP9");
+    QTest::newRow("Date/Time Set, entry in the grid") << 1 << true << "12" << false << QByteArray();
+    QTest::newRow("Date/Time Set, refused entry in the grid") << 1 << true << "9999" << true << QByteArray();
+}
+
+void tst_OptionUpload::openEditIsEnteredFirst()
+{
+    QFETCH(int, command);
+    QFETCH(bool, inGrid);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QByteArray, written);
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    frmMain &window = *fixture.window;
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    OptionPage &page = *window.pages.option;
+    FlexGrid &grid = *page.vfgOption;
+    const QString shownBefore = grid.TextMatrix(2, 1);
+    if (inGrid) {
+        grid.setFocus();
+        grid.setCurrentCell(2, 1);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(grid.isEditing() && editor);
+        editor->setText(typed);
+    } else {
+        QLineEdit *box = page.txtOption[2];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    // The button takes no focus: the editor is still open when the command starts.
+    option(fixture, command)->click();
+
+    QVERIFY(!grid.isEditing());
+    const QList<QByteArray> bodies = fixture.emulator.bodies();
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    if (refused) {
+        QVERIFY(bodies.isEmpty());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.constFirst().text.contains(QStringLiteral(": 9999 is outside ")),
+                 qPrintable(messages.constFirst().text));
+        QCOMPARE(grid.TextMatrix(2, 1), shownBefore);
+        return;
+    }
+    QCOMPARE(messages.constFirst().text, modMain::LoadText(5309));
+    QCOMPARE(messages.constLast().text, modMain::LoadText(5311));
+    if (inGrid) {
+        QCOMPARE(grid.TextMatrix(2, 1), typed);
+        QCOMPARE(window.ConnectedInstrument->Warning(0), typed.toFloat());
+    }
+    if (command == 1)
+        QVERIFY(bodies.constLast().startsWith("HC,W,"));
+    const bool settingsWritten =
+        std::any_of(bodies.cbegin(), bodies.cend(), [](const QByteArray &body) { return !body.startsWith("HC,W,"); });
+    QCOMPARE(settingsWritten, !written.isEmpty());
+    if (!written.isEmpty())
+        QVERIFY2(std::any_of(bodies.cbegin(), bodies.cend(),
+                             [&written](const QByteArray &body) { return body.trimmed() == written; }),
+                 bodies.join(" | ").constData());
+}
+
+void tst_OptionUpload::detailSettingsReachTheInstrument()
+{
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    frmMain &window = *fixture.window;
+    // In the dialog the user types a name over entry 6, the instrument's blank filler, and presses OK.
+    QTimer::singleShot(0, &window, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *stations = dialog->findChild<FlexGrid *>(QStringLiteral("vfgStation"));
+        stations->setFocus();
+        stations->setCurrentCell(5, 1);
+        QTest::keyClicks(stations, QStringLiteral("N")); // typing on a cell opens its editor
+        if (auto *editor = stations->findChild<QLineEdit *>()) {
+            QTest::keyClicks(editor, QStringLiteral("ew site"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.pages.option->cmdOptionDisp[7], Qt::LeftButton);
+    QCOMPARE(window.ConnectedInstrument->StationList(5), QStringLiteral("New site"));
+
+    option(fixture, 0)->click();
+    QList<QByteArray> stationWrites = fixture.emulator.bodies();
+    stationWrites.removeIf([](const QByteArray &body) { return !body.startsWith("XS,W,"); });
+    QCOMPARE(stationWrites, QList<QByteArray>{"XS,W,05,New site        "});
+    QCOMPARE(fixture.emulator.instrument().identity().stationList.at(5), QByteArray("New site        "));
+    QCOMPARE(fixture.script.messages().constLast().text, modMain::LoadText(5311));
 }
 
 QTEST_MAIN(tst_OptionUpload)
