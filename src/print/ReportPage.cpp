@@ -143,7 +143,8 @@ void ReportPage::PrintRow(const QVariantList &cells, const QList<int> &spans)
                 continue;
             const std::size_t end = std::min<std::size_t>(std::size_t(i + spans.at(i)), kColumns);
             width = ColumnX[end] - ColumnX[std::size_t(i)];
-            text = clipped(text, width - kColumnGap);
+            // Half a gap keeps a cut text off the next column.
+            text = clipped(text, width - kColumnGap / 2);
         }
         offset = cellOffset(i, text, width, offset);
         m_surface.setCurrentX(float(ColumnX[std::size_t(i)] + offset));

@@ -305,10 +305,15 @@ void TestPrintedPages::everyWordLiesInsideThePrintableArea()
 // once, cut to its column.
 void TestPrintedPages::spannedEventsPrintOnce()
 {
-    const QString text = pdffile::text(print(Report::IntervalTable), 1);
+    const QString path = print(Report::IntervalTable);
+    const QString text = pdffile::text(path, 1);
     QCOMPARE(text.count(QStringLiteral("S ID Change:") + kStation), 4); // rows 3, 13, 23, 33 of page 1
     QCOMPARE(text.count(QStringLiteral("CAL ON")), 4);
     QCOMPARE(text.count(QStringLiteral("S ID Change:")), 8);
+    // The row numbers and dates are whole: only the value columns hold their texts to their span.
+    const QRegularExpression lastRow(QStringLiteral("^\\s*%1\\s+%2\\s").arg(kRows).arg(kLongDate),
+                                     QRegularExpression::MultilineOption);
+    QVERIFY(lastRow.match(pdffile::text(path)).hasMatch());
 }
 
 // The headings of the event list and of its log header block start where their values start.
