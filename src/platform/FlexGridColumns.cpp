@@ -19,8 +19,8 @@ constexpr int kTextPadding = 6;
 // A grid of more rows is not measured row by row: per column, the rows in view and the rows whose
 // texts have the most characters are measured.
 constexpr int kMeasuredRowLimit = 2000;
-// Of those longest texts, at most this many per column, each at most this many characters
-// shorter than the longest.
+// Of those longest texts, at most this many per column of each length, from the longest down to
+// this many characters shorter.
 constexpr int kLongestTexts = 64;
 constexpr qsizetype kLengthSlack = 2;
 
@@ -108,11 +108,13 @@ std::vector<int> FlexGrid::measuredRows(int col) const
     qsizetype longest = 0;
     for (int row = m_fixedRows; row < Rows(); ++row)
         longest = std::max(longest, m_model->text(row, col).size());
-    int taken = 0;
-    for (int row = m_fixedRows; row < Rows() && taken < kLongestTexts; ++row) {
-        if (m_model->text(row, col).size() + kLengthSlack >= longest) {
+    // Up to kLongestTexts rows of each length from the longest down to kLengthSlack shorter.
+    std::vector<int> taken(std::size_t(kLengthSlack) + 1, 0);
+    for (int row = m_fixedRows; row < Rows(); ++row) {
+        const qsizetype shorter = longest - m_model->text(row, col).size();
+        if (shorter <= kLengthSlack && taken[std::size_t(shorter)] < kLongestTexts) {
+            ++taken[std::size_t(shorter)];
             rows.push_back(row);
-            ++taken;
         }
     }
     return rows;
