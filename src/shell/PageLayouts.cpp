@@ -173,7 +173,7 @@ void LayoutLogPage(LogPage &page)
     Move(&grid, rightLeft, Top(page.lvwLog) + Height(page.lvwLog) + 120, Width(page.lvwLog), ph * 0.42);
     Move(page.cmdDetail, Left(tree) + Width(tree) + 180 + Width(&grid) * 0.48 / 2, Top(&grid) + Height(&grid) + 240,
          Width(&grid) * 0.48, ph - Top(&grid) - Height(&grid) - 480);
-    Move(page.chkRawData, Left(page.cmdDetail) + Width(page.cmdDetail) + 100, Top(page.cmdDetail));
+    MoveAfter(page.chkRawData, 0, Top(page.cmdDetail), page.cmdDetail, 100);
 
     const bool english = languageKey() == QLatin1String("EN");
     switch (grid.Cols()) {

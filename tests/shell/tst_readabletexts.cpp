@@ -242,10 +242,11 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->size(), kScreen);
-        Globals::DebugMode = Globals::DebugView = true;
         m_fixture = std::make_unique<DownloadFixture>();
+        Globals::DebugMode = Globals::DebugView = true; // the Time page and the debug controls shown
         QVERIFY(m_fixture->openConnected());
         m_firstStart = window().frameGeometry().size();
+        QVERIFY(window().cmdInst[6]->isVisible());
         m_fixture->command(0)->click();
         QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
         window().LogTreeDirty = true;
