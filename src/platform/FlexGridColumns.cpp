@@ -7,13 +7,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-// Space left and right of a cell's text, in pixels: more than the delegate's own margins.
+// Space left and right of a cell's text when AutoSize fits a column to it, in pixels.
 constexpr int kTextPadding = 6;
 
 // A grid of more rows is not measured row by row: per column, the rows in view and the rows whose
@@ -143,6 +144,8 @@ void FlexGrid::fitColumns()
     if (m_fitting || !m_redraw)
         return;
     m_fitting = true;
+    // The delegate draws a cell's text this far in from each side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int cols = Cols();
     std::vector<int> widths(std::size_t(cols), 0);
     int total = 0;
@@ -152,7 +155,7 @@ void FlexGrid::fitColumns()
             continue;
         const int least = leastWidth(col);
         const int text = textWidth(col);
-        widths[std::size_t(col)] = least == 0 || text == 0 ? least : std::max(least, text + 2 * kTextPadding);
+        widths[std::size_t(col)] = least == 0 || text == 0 ? least : std::max(least, text + 2 * margin);
         total += widths[std::size_t(col)];
         if (least > 0)
             filler = col;

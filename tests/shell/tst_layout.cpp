@@ -140,11 +140,11 @@ private slots:
             {0, 2, "", "lvwLog", {3735, 240, 6150, 4050}},
             {0, 2, "", "vfgLog", {3735, 4410, 6150, 4050}},
             {0, 2, "", "cmdDetail", {5265, 8700, 2955, 720}},
-            {0, 2, "", "chkRawData", {8325, 8700, 1215, 465}},
+            {0, 2, "", "chkRawData", {8325, 8700, -1, 465}}, // as wide as its caption
             {0, 2, "", "cmdLogInst", {5160, 4800, 1935, 375}},
             {1, 2, "", "fraLog", {120, 10230, 5460, 2970}},
             {1, 2, "", "cmdDetail", {8100, 11790, 4695, 1290}},
-            {1, 2, "", "chkRawData", {12900, 11790, 1215, 465}},
+            {1, 2, "", "chkRawData", {12900, 11790, -1, 465}},
             {1, 2, "", "cmdLogInst", {5160, 4800, 1935, 375}},
             // Data view page, table view without summary.
             {0, 3, "table", "optBrowse_1", {1095, 240, -1, 255}}, // as wide as its caption
