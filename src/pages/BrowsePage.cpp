@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 BrowsePage::BrowsePage(QWidget *parent) : MenuPage(3, QStringLiteral("Log Browse"), parent)
 {
@@ -56,9 +57,9 @@ void BrowsePage::buildTopRow()
 
 void BrowsePage::buildViews()
 {
-    vfgSummary = make<FlexGrid>(this, QStringLiteral("vfgSummary"), 120, 612, 3372, 1692);
+    vfgSummary = makeGrid(this, QStringLiteral("vfgSummary"), 120, 612, 3372, 1692);
     vfgSummary->hide();
-    vfgBrowse = make<FlexGrid>(this, QStringLiteral("vfgBrowse"), 120, 612, 3372, 2052);
+    vfgBrowse = makeGrid(this, QStringLiteral("vfgBrowse"), 120, 612, 3372, 2052);
     vfgBrowseMouse = new GridMouse(*vfgBrowse);
     tzkGraph = make<uclTzkGraph>(this, QStringLiteral("tzkGraph"), 120, 612, 2775, 3735);
 }

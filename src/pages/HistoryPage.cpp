@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 namespace {
 
@@ -40,7 +41,7 @@ ListControls buildList(QWidget *page, const QString &frameName, int top, const Q
     }
     list.print = make<QPushButton>(list.frame, printName, 7143, 240, 972, 252);
     list.print->setText(QStringLiteral("Print"));
-    list.grid = make<FlexGrid>(list.frame, gridName, 60, 552, 7215, 1695);
+    list.grid = makeGrid(list.frame, gridName, 60, 552, 7215, 1695);
     list.grid->setContextMenuPolicy(Qt::CustomContextMenu);
     list.menu = new QMenu(page);
     list.menu->setObjectName(menuName);

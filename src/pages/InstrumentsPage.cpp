@@ -7,6 +7,7 @@
 #include <QLabel>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 namespace {
 
@@ -44,14 +45,12 @@ InstrumentsPage::InstrumentsPage(QWidget *parent) : MenuPage(1, QStringLiteral("
         lblInst[pair.value] = pagecontrols::makeValueBox(fraInstCeneter, QStringLiteral("lblInst"), pair.value, 0,
                                                          300 + 600 * k, 2415, 255);
     }
-    vfgInst = make<FlexGrid>(this, QStringLiteral("vfgInst"), 2955, 360, 4935, 1575);
-    vfgBump = make<FlexGrid>(this, QStringLiteral("vfgBump"), 2955, 2055, 4935, 855);
-    vfgInstSensor = make<FlexGrid>(this, QStringLiteral("vfgInstSensor"), 120, 3975, 6972, 2292);
+    vfgInst = makeGrid(this, QStringLiteral("vfgInst"), 2955, 360, 4935, 1575);
+    vfgBump = makeGrid(this, QStringLiteral("vfgBump"), 2955, 2055, 4935, 855);
+    vfgInstSensor = makeGrid(this, QStringLiteral("vfgInstSensor"), 120, 3975, 6972, 2292);
     // Titles and headings above, gas captions on the left.
     for (FlexGrid *grid : {vfgInst, vfgBump, vfgInstSensor}) {
         grid->setFixedRows(2);
         grid->setFixedCols(1);
     }
-    // The layout leaves the last column a sliver; it takes the rest of the grid's width.
-    vfgInstSensor->setExtendLastCol(true);
 }

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
 {
@@ -34,7 +35,7 @@ LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
     lvwLog->setAllColumnsShowFocus(true);
     lvwLog->header()->setSectionsClickable(true);
 
-    vfgLog = make<FlexGrid>(this, QStringLiteral("vfgLog"), 3240, 2660, 5000, 2300);
+    vfgLog = makeGrid(this, QStringLiteral("vfgLog"), 3240, 2660, 5000, 2300);
 
     cmdDetail = make<QPushButton>(this, QStringLiteral("cmdDetail"), 4500, 5200, 2400, 372);
     cmdDetail->setText(QStringLiteral("Detail"));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 namespace {
 
@@ -62,12 +63,11 @@ OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), par
     }
     cmdOption[3]->hide();
     buildCalibrationFrame();
-    vfgOption = make<FlexGrid>(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
+    vfgOption = makeGrid(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
     // Titles and headings above, gas captions on the left; the layout leaves the last column a
     // sliver, so it takes the rest of the grid's width.
     vfgOption->setFixedRows(2);
     vfgOption->setFixedCols(1);
-    vfgOption->setExtendLastCol(true);
 }
 
 void OptionPage::buildDisplayFrame()
@@ -155,7 +155,7 @@ void OptionPage::buildCalibrationFrame()
     fraOption[2] = make<QGroupBox>(this, QStringLiteral("fraOption"), 2, 2895, 240, 6500, 5000);
     fraOption[2]->setTitle(QStringLiteral("Calibration"));
     fraOption[2]->hide();
-    vfgCal = make<FlexGrid>(fraOption[2], QStringLiteral("vfgCal"), 120, 240, 6260, 3500);
+    vfgCal = makeGrid(fraOption[2], QStringLiteral("vfgCal"), 120, 240, 6260, 3500);
     const char *captions[] = {"Zero", "Span", "Exit Calibration"};
     for (int k = 0; k < 3; ++k) {
         cmdCal[k] = make<QPushButton>(fraOption[2], QStringLiteral("cmdCal"), k, 120 + 2100 * k, 3860, 1940, 900);

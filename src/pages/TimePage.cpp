@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 namespace {
 
@@ -43,5 +44,5 @@ TimePage::TimePage(QWidget *parent) : MenuPage(6, QStringLiteral("Time"), parent
     }
     cmdSave = make<QPushButton>(this, QStringLiteral("cmdSave"), 360, 720, 975, 375);
     cmdSave->setText(QStringLiteral("Export"));
-    vfgTimeSummary = make<FlexGrid>(this, QStringLiteral("vfgTimeSummary"), 120, 1200, 10000, 5000);
+    vfgTimeSummary = makeGrid(this, QStringLiteral("vfgTimeSummary"), 120, 1200, 10000, 5000);
 }

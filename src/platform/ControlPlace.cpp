@@ -22,6 +22,19 @@ void Move(QWidget *control, double left, double top, double width, double height
 
 void Move(QWidget *control, double left, double top) { control->move(twips::toPixelsX(left), twips::toPixelsY(top)); }
 
+void GrowToText(QWidget *control)
+{
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+}
+
+void MoveAfter(QWidget *control, double left, double top, const QWidget *previous, double gap)
+{
+    GrowToText(control);
+    if (previous && !previous->isHidden())
+        left = std::max(left, double(Left(previous) + Width(previous)) + gap);
+    Move(control, left, top);
+}
+
 void CentreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -17,6 +17,13 @@ void Move(QWidget *control, double left, double top, double width, double height
 // Moves without changing the size.
 void Move(QWidget *control, double left, double top);
 
+// Widens a control to its size hint, so that its caption shows whole; a wider control keeps its
+// width.
+void GrowToText(QWidget *control);
+// Moves a control to `top` and to `left`, or further right when `previous` (the control before it
+// in its row, when given and not hidden) would come closer than `gap` twips to it; the control grows to its text.
+void MoveAfter(QWidget *control, double left, double top, const QWidget *previous, double gap = 120);
+
 // Centres a window, borders and caption included, on its screen (the primary screen when it has
 // none yet).
 void CentreOnScreen(QWidget *window);

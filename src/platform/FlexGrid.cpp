@@ -22,9 +22,6 @@
 
 namespace {
 
-// Space left and right of a cell's text when a column is fitted to it, in pixels.
-constexpr int kTextPadding = 6;
-
 // Space above and below a line of text in a row, in pixels.
 constexpr int kRowPadding = 4;
 
@@ -176,6 +173,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    followTextChanges();
     m_backColorFixed = palette().color(QPalette::Button);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::RowColChange);
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -284,8 +282,10 @@ void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 void FlexGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         fitRowHeightToFont();
+        textWidthsChanged(0, Cols() - 1);
+    }
 }
 
 void FlexGrid::fitRowHeightToFont()
@@ -298,6 +298,7 @@ void FlexGrid::fitRowHeightToFont()
 void FlexGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     placeFrozenRows();
 }
 
@@ -415,6 +416,7 @@ void FlexGrid::setRedraw(bool redraw)
         updateAllMerges();
     setUpdatesEnabled(redraw);
     if (redraw) {
+        fitColumns();
         viewport()->update();
         m_frozenRows->viewport()->update();
     }
@@ -444,14 +446,35 @@ void FlexGrid::setColWidth(int col, int twipsWidth)
 {
     if (col < 0 || col >= Cols())
         return;
-    setColumnWidth(col, twipsWidth < 0 ? defaultColumnWidth() : twips::toPixelsX(twipsWidth));
+    m_leastWidths.resize(std::size_t(Cols()), -1);
+    m_leastWidths[std::size_t(col)] = twipsWidth < 0 ? -1 : twips::toPixelsX(twipsWidth);
+    fitColumns();
 }
-
-bool FlexGrid::ExtendLastCol() const { return horizontalHeader()->stretchLastSection(); }
 
 void FlexGrid::setExtendLastCol(bool extend)
 {
-    horizontalHeader()->setStretchLastSection(extend);
+    m_extendLastCol = extend;
+    fitColumns();
+}
+
+void FlexGrid::setFillerCol(int col)
+{
+    m_fillerCol = col;
+    fitColumns();
+}
+
+void FlexGrid::setRowHidden(int row, bool hidden)
+{
+    if (hidden == isRowHidden(row))
+        return;
+    QTableView::setRowHidden(row, hidden);
+    textWidthsChanged(0, Cols() - 1);
+}
+
+void FlexGrid::setColHidden(int col, bool hidden)
+{
+    setColumnHidden(col, hidden);
+    fitColumns();
 }
 
 int FlexGrid::defaultColumnWidth() const { return horizontalHeader()->defaultSectionSize(); }
@@ -462,18 +485,10 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
         lastCol = firstCol;
     firstCol = std::max(0, firstCol);
     lastCol = std::min(Cols() - 1, lastCol);
-    for (int col = firstCol; col <= lastCol; ++col) {
-        int widest = 0;
-        for (int row = 0; row < Rows(); ++row) {
-            const QString text = TextMatrix(row, col);
-            if (text.isEmpty() || isRowHidden(row) || columnSpan(row, col) > 1)
-                continue;
-            const FlexGridModel::CellFormat *own = m_model->format(row, col);
-            const QFontMetrics metrics(own && own->font ? own->font->resolve(font()) : font());
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        }
-        setColumnWidth(col, widest + 2 * kTextPadding);
-    }
+    m_leastWidths.resize(std::size_t(Cols()), -1);
+    for (int col = firstCol; col <= lastCol; ++col)
+        m_leastWidths[std::size_t(col)] = paddedTextWidth(col);
+    fitColumns();
 }
 
 void FlexGrid::setFormatString(const QString &format)
@@ -494,7 +509,7 @@ void FlexGrid::setFormatString(const QString &format)
         if (!text.isEmpty() && QStringLiteral("<^>").contains(text.front()))
             text.remove(0, 1);
         setTextMatrix(0, col, text);
-        setColumnWidth(col, fontMetrics().horizontalAdvance(text) + 2 * kTextPadding);
+        AutoSize(col);
     }
 }
 
@@ -611,6 +626,7 @@ QPair<int, int> FlexGrid::mergedColumns(int row, int col) const
 
 void FlexGrid::updateMerges(int row)
 {
+    textWidthsChanged(0, Cols() - 1);
     for (int col = 0; col < Cols();) {
         const int span = columnSpan(row, col);
         if (span > 1)
@@ -635,6 +651,7 @@ void FlexGrid::setMergeSpan(int row, int col, int columns)
 
 void FlexGrid::updateAllMerges()
 {
+    textWidthsChanged(0, Cols() - 1);
     clearSpans();
     m_frozenRows->clearSpans();
     if (m_mergeMode == flexMergeNever)

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class FlexGridDelegate;
 class FlexGridModel;
@@ -112,14 +113,21 @@ public:
     // Makes (row, col) the current cell when it is in the grid.
     void setCurrentCell(int row, int col);
 
-    // Column widths in twips; a negative width restores the default width.
+    // Column widths in twips; a negative width restores the default width. A width given is the
+    // least width of the column: a column is never narrower than the widest text it shows (its
+    // cells' texts in their fonts, a merged cell and a hidden row not counted). A width of 0 hides
+    // the column. ColWidth tells the width the column is shown with. Columns wider together than
+    // the grid scroll sideways.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
-    // The last column reaches to the grid's right edge, however narrow its own width; ColWidth then
-    // tells the width it is shown with.
-    bool ExtendLastCol() const;
+    // The filler column (the last shown column unless FillerCol names another) takes the room the
+    // others leave up to the grid's right edge.
+    bool ExtendLastCol() const { return m_extendLastCol; }
     void setExtendLastCol(bool extend);
-    // Fits columns firstCol to lastCol to the widest text they hold.
+    // -1: the last shown column.
+    int FillerCol() const { return m_fillerCol; }
+    void setFillerCol(int col);
+    // Sets the least widths of columns firstCol to lastCol to the widest text they hold.
     void AutoSize(int firstCol, int lastCol = -1);
 
     // "|"-separated column texts for row 0, each optionally led by "<", "^" or ">" for the
@@ -155,9 +163,9 @@ public:
     QPair<int, int> mergedColumns(int row, int col) const;
 
     bool RowHidden(int row) const { return isRowHidden(row); }
-    void setRowHidden(int row, bool hidden) { QTableView::setRowHidden(row, hidden); }
+    void setRowHidden(int row, bool hidden);
     bool ColHidden(int col) const { return isColumnHidden(col); }
-    void setColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+    void setColHidden(int col, bool hidden);
 
     // A value kept with a row (a filler keeps the date-time a row shows); it moves with its row
     // when rows are sorted. Reading outside the grid gives a null value; writing does nothing.
@@ -267,6 +275,18 @@ private:
     int defaultColumnWidth() const;
     int coveredHeight() const;
 
+    // Column widths from the least widths and the texts (FlexGridColumns.cpp).
+    void followTextChanges();
+    void textWidthsChanged(int firstCol, int lastCol);
+    void requestColumnFit();
+    void fitColumns();
+    int leastWidth(int col) const;
+    // The widest text of a column in pixels (0 when it shows none), and with the space beside it.
+    int textWidth(int col);
+    int paddedTextWidth(int col);
+    int widestText(int col, const std::vector<int> &rows) const;
+    std::vector<int> measuredRows(int col) const;
+
     FlexGridModel *m_model = nullptr;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
@@ -290,4 +310,11 @@ private:
     QMetaObject::Connection m_focusFollower; // to the application's focus changes
     bool m_redraw = true;
     bool m_mergesOutdated = false; // merged texts changed while Redraw was off
+
+    std::vector<int> m_leastWidths; // pixels by column; -1: the default width
+    std::vector<int> m_textWidths;  // widest text by column in pixels; -1: to be measured
+    bool m_extendLastCol = false;
+    int m_fillerCol = -1;
+    bool m_fitRequested = false; // a fit of the columns is queued
+    bool m_fitting = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/PageControls.h"
 
+#include "platform/FlexGrid.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +12,13 @@ namespace pagecontrols {
 QString controlName(const QString &name, int index)
 {
     return index < 0 ? name : name + QLatin1Char('_') + QString::number(index);
+}
+
+FlexGrid *makeGrid(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *grid = make<FlexGrid>(parent, name, left, top, width, height);
+    grid->setExtendLastCol(true);
+    return grid;
 }
 
 QLabel *makeValueBox(QWidget *parent, const QString &name, int index, int left, int top, int width, int height,

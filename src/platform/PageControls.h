@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class FlexGrid;
 class QLabel;
 
 // Building the controls of the main window's pages: each control gets the program's name as its
@@ -27,6 +28,10 @@ template <typename W> W *make(QWidget *parent, const QString &name, int left, in
 {
     return make<W>(parent, name, -1, left, top, width, height);
 }
+
+// A grid of a window: its columns reach at least to its right edge, the filler column taking the
+// room the others leave.
+FlexGrid *makeGrid(QWidget *parent, const QString &name, int left, int top, int width, int height);
 
 // A label that shows a value: white, single border, the text centred when `centred`.
 QLabel *makeValueBox(QWidget *parent, const QString &name, int index, int left, int top, int width, int height,

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 
 namespace frmMainLayout {
@@ -37,6 +38,7 @@ using gridcolumns::setColumnWidth;
 using place::Height;
 using place::Left;
 using place::Move;
+using place::MoveAfter;
 using place::Top;
 using place::Width;
 
@@ -64,6 +66,25 @@ void centreIn(QWidget *control, const QWidget *container, double raise = 0)
 {
     Move(control, Width(container) / 2.0 - Width(control) / 2.0,
          Height(container) / 2.0 - Height(control) / 2.0 - raise, Width(control), Height(control));
+}
+
+// The identity's value boxes stand a gap right of the widest of their captions; the frame that
+// holds them grows to keep them whole.
+void placeIdentityRows(DownloadPage &page)
+{
+    double captionsRight = 0;
+    for (int k = 2; k <= 4; ++k) {
+        place::GrowToText(page.lblStatus[std::size_t(k)]);
+        captionsRight = std::max(captionsRight, double(Left(page.lblStatus[std::size_t(k)]) + Width(page.lblStatus[std::size_t(k)])));
+    }
+    double boxesRight = 0;
+    for (int k = 5; k <= 7; ++k) {
+        QLabel *box = page.lblStatus[std::size_t(k)];
+        Move(box, std::max(double(Left(box)), captionsRight + 60), Top(box));
+        boxesRight = std::max(boxesRight, double(Left(box) + Width(box)));
+    }
+    QFrame *rows = page.fraDown3Ceneter;
+    Move(rows, Left(rows), Top(rows), std::max(double(Width(rows)), boxesRight + 240), Height(rows));
 }
 
 } // namespace
@@ -102,6 +123,7 @@ void LayoutDownloadPage(DownloadPage &page)
         QPushButton *previous = page.cmdDown[k - 1];
         Move(page.cmdDown[k], 120, Top(previous) + Height(previous) + 120, Width(first), Height(first));
     }
+    placeIdentityRows(page);
     centreIn(page.fraDown3Ceneter, identity, 240);
     page.picOptionToTavon->hide();
     QPushButton *last = page.cmdDown[4];
@@ -151,7 +173,7 @@ void LayoutLogPage(LogPage &page)
     Move(&grid, rightLeft, Top(page.lvwLog) + Height(page.lvwLog) + 120, Width(page.lvwLog), ph * 0.42);
     Move(page.cmdDetail, Left(tree) + Width(tree) + 180 + Width(&grid) * 0.48 / 2, Top(&grid) + Height(&grid) + 240,
          Width(&grid) * 0.48, ph - Top(&grid) - Height(&grid) - 480);
-    Move(page.chkRawData, Left(page.cmdDetail) + Width(page.cmdDetail) + 100, Top(page.cmdDetail));
+    MoveAfter(page.chkRawData, 0, Top(page.cmdDetail), page.cmdDetail, 100);
 
     const bool english = languageKey() == QLatin1String("EN");
     switch (grid.Cols()) {
@@ -222,10 +244,10 @@ void LayoutBrowsePage(BrowsePage &page)
     const double ph = Height(&page);
     setBrowseViews(page);
 
-    Move(page.optBrowse[0], 120, 240);
-    Move(page.optBrowse[1], Left(page.optBrowse[0]) + Width(page.optBrowse[0]) + 120, 240);
-    Move(page.chkEvent, Left(page.optBrowse[1]) + Width(page.optBrowse[1]) + 120, 240);
-    Move(page.chkOutline, Left(page.chkEvent) + Width(page.chkEvent) + 120, 240);
+    MoveAfter(page.optBrowse[0], 120, 240, nullptr);
+    MoveAfter(page.optBrowse[1], 0, 240, page.optBrowse[0]);
+    MoveAfter(page.chkEvent, 0, 240, page.optBrowse[1]);
+    MoveAfter(page.chkOutline, 0, 240, page.chkEvent);
 
     FlexGrid *summary = page.vfgSummary;
     FlexGrid *table = page.vfgBrowse;
@@ -245,13 +267,13 @@ void LayoutBrowsePage(BrowsePage &page)
 
     const double graphBottom = Top(graph) + Height(graph);
     for (int k = 0; k < 6; ++k)
-        Move(page.chkBrowse[k], pw / 7 * (k + 1), graphBottom + 120);
+        MoveAfter(page.chkBrowse[k], pw / 7 * (k + 1), graphBottom + 120, k > 0 ? page.chkBrowse[k - 1] : nullptr);
     const double rowTop = Top(page.chkBrowse[0]) + Height(page.chkBrowse[0]);
     Move(page.lblTitle1, 120, rowTop);
     Move(page.cmbBrowse, Left(page.lblTitle1) + Width(page.lblTitle1) + 240, rowTop);
-    Move(page.fraIr, pw / 7 * 5, Top(page.cmbBrowse));
-    Move(page.chkBrowse[6], pw / 7 * 3, rowTop);
-    Move(page.chkBrowse[7], pw / 7 * 4, rowTop);
+    MoveAfter(page.chkBrowse[6], pw / 7 * 3, rowTop, page.cmbBrowse);
+    MoveAfter(page.chkBrowse[7], pw / 7 * 4, rowTop, page.chkBrowse[6]);
+    MoveAfter(page.fraIr, pw / 7 * 5, Top(page.cmbBrowse), page.chkBrowse[7]);
 
     const double tableWidth = Width(table);
     QPushButton *ok = page.cmdBrowse[4];

@@ -51,11 +51,12 @@ constexpr int kSupervisionMs = 100;
 constexpr std::array<int, MainWindowParts::pageButtonCount> kPageOfButton{0, 1, 2, 4, 5, -1, 6};
 
 // The outer size at which the window is first made on a large screen is a share of the screen,
-// never below these (twips).
+// never below the size at which every page shows its texts whole (twips), nor above the part of
+// the screen that windows may take.
 constexpr double kFirstRunWidthShare = 0.8;
 constexpr double kFirstRunHeightShare = 0.6;
-constexpr double kFirstRunMinWidth = 11640;
-constexpr double kFirstRunMinHeight = 8250;
+constexpr double kFirstRunMinWidth = 15600;
+constexpr double kFirstRunMinHeight = 10500;
 
 // Runs one start-up step; a failure is written to standard error and the caller goes on.
 template <typename Work> void runStep(const char *step, Work &&work)
@@ -271,11 +272,13 @@ void frmMain::sizeWindowForFirstRun()
     if (!shown)
         return;
     const QRect area = shown->geometry();
-    if (Globals::ExecuteCount == 1) {
+    // A settings file without a run count (or none at all) is a first start too.
+    if (Globals::ExecuteCount <= 1) {
         const double width = kFirstRunWidthShare * twips::fromPixelsX(area.width());
         const double height = kFirstRunHeightShare * twips::fromPixelsY(area.height());
         setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
     }
+    keepOnScreen();
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
@@ -283,6 +286,15 @@ void frmMain::sizeWindowForFirstRun()
 void frmMain::setOuterSizeTwips(double width, double height)
 {
     place::SetOuterSize(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
+}
+
+// A window larger than the part of the screen that windows may take is made that size.
+void frmMain::keepOnScreen()
+{
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    place::SetOuterSize(this, frameGeometry().size().boundedTo(shown->availableGeometry().size()));
 }
 
 void frmMain::prepareSerialLog()
@@ -328,6 +340,7 @@ void frmMain::applyWindowSettings()
     graph.setBackColor(kept.BackColor);
     graph.setCursorColor(kept.CursorColor);
     setOuterSizeTwips(kept.Width, kept.Height);
+    keepOnScreen();
     static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized,
                                                            Qt::WindowMaximized};
     setWindowState(states[std::size_t(std::clamp<qint16>(kept.WindowState, 0, 2))]);

@@ -352,6 +352,7 @@ private:
     void storeWindowSettings();
     void applyWindowSettings();
     void setOuterSizeTwips(double width, double height);
+    void keepOnScreen();
     void colourLamps();
     // The calibration unit and gas lamps with their captions, shown only while calibrating.
     void hideCalibrationLamps();

@@ -57,12 +57,14 @@ void Form_Resize(const MainWindowParts &window, const LayoutState &state)
 
     layoutVisiblePage(window.pages, state);
 
-    // The page buttons: seven equal slots 120 apart, a hidden button keeping its slot.
+    // The page buttons: seven equal slots 120 apart from 180 down to 120 above the bottom, a hidden
+    // button keeping its slot.
+    constexpr int buttonSlots = MainWindowParts::pageButtonCount;
+    const double buttonHeight = (scaleHeight - 180.0 - 120.0 * buttonSlots) / buttonSlots;
     QAbstractButton *previous = nullptr;
     for (QAbstractButton *button : window.cmdInst) {
         const double top = previous ? place::Top(previous) + place::Height(previous) + 120 : 180;
-        place::Move(button, scaleWidth - barWidth - 120, top, barWidth,
-                    (scaleHeight - 840.0) / MainWindowParts::pageButtonCount);
+        place::Move(button, scaleWidth - barWidth - 120, top, barWidth, buttonHeight);
         previous = button;
     }
 }

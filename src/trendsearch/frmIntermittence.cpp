@@ -31,6 +31,7 @@
 #include <utility>
 
 using pagecontrols::make;
+using pagecontrols::makeGrid;
 
 namespace {
 
@@ -86,8 +87,8 @@ void frmIntermittence::buildTopRow()
 
 void frmIntermittence::buildViews()
 {
-    vfgSummary = make<FlexGrid>(fraMenu, QStringLiteral("vfgSummary"), 120, 612, 10000, 2000);
-    vfgBrowse = make<FlexGrid>(fraMenu, QStringLiteral("vfgBrowse"), 120, 2700, 10000, 4000);
+    vfgSummary = makeGrid(fraMenu, QStringLiteral("vfgSummary"), 120, 612, 10000, 2000);
+    vfgBrowse = makeGrid(fraMenu, QStringLiteral("vfgBrowse"), 120, 2700, 10000, 4000);
     tzkGraph = make<uclTzkGraph>(fraMenu, QStringLiteral("tzkGraph"), 120, 2700, 10000, 3000);
 }
 

@@ -23,6 +23,7 @@
 using place::Height;
 using place::Left;
 using place::Move;
+using place::MoveAfter;
 using place::Top;
 using place::Width;
 
@@ -87,9 +88,9 @@ void frmIntermittence::setViewControls()
 
 void frmIntermittence::placeTopRow()
 {
-    Move(optBrowse[0], 120, 240);
-    Move(optBrowse[1], right(optBrowse[0]) + 120, 240);
-    Move(chkEvent, right(optBrowse[1]) + 120, 240);
+    MoveAfter(optBrowse[0], 120, 240, nullptr);
+    MoveAfter(optBrowse[1], 0, 240, optBrowse[0]);
+    MoveAfter(chkEvent, 0, 240, optBrowse[1]);
 }
 
 // The table and the graph share one place below the summary (when shown); the graph is shorter
@@ -113,13 +114,13 @@ void frmIntermittence::placeGraphRows(double frameWidth)
 {
     const double firstRow = bottom(tzkGraph) + 120;
     for (int k = 0; k < 6; ++k)
-        Move(chkBrowse[k], frameWidth * (k + 1) / 7, firstRow);
+        MoveAfter(chkBrowse[k], frameWidth * (k + 1) / 7, firstRow, k > 0 ? chkBrowse[k - 1] : nullptr);
     const double secondRow = bottom(chkBrowse[0]);
     Move(lblTitle1, 120, secondRow);
     Move(cmbBrowse, right(lblTitle1) + 240, secondRow);
-    Move(chkBrowse[6], frameWidth * 3 / 7, secondRow);
-    Move(chkBrowse[7], frameWidth * 4 / 7, secondRow);
-    Move(fraIr, frameWidth * 5 / 7, secondRow);
+    MoveAfter(chkBrowse[6], frameWidth * 3 / 7, secondRow, cmbBrowse);
+    MoveAfter(chkBrowse[7], frameWidth * 4 / 7, secondRow, chkBrowse[6]);
+    MoveAfter(fraIr, frameWidth * 5 / 7, secondRow, chkBrowse[7]);
 }
 
 // Return at the table's right edge, Summary a gap to its left, Export and Print touching it.

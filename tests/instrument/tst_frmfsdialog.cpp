@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(grid->TextMatrix(127, 0), QStringLiteral("128"));
             QCOMPARE(grid->TextMatrix(127, 1), QStringLiteral("----------------"));
             QVERIFY(grid->isFixedCell(5, 0));
-            QCOMPARE(grid->ColWidth(0), 405); // 400 twips at whole pixels
+            QVERIFY(grid->ColWidth(0) >= 405); // 400 twips at whole pixels, or its numbers' width
         }
         QCOMPARE(f.station()->TextMatrix(3, 1), QStringLiteral("S3"));
         QCOMPARE(f.user()->TextMatrix(0, 1), QStringLiteral("U0"));

@@ -1,5 +1,7 @@
 #include "LogDetailFixture.h"
 
+#include "platform/twips.h"
+
 #include "core/modTrendFile.h"
 #include "records/TrendLog.h"
 
@@ -217,12 +219,14 @@ void tst_LogDetailDispatch::columnsFitTheTable()
     m_fixture->window.resize(1200, 900);
     FlexGrid &grid = m_fixture->grid();
     QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
-    // Six columns share the width: a fifth for the labels, the rest in equal parts.
-    const int labels = grid.ColWidth(0);
-    QVERIFY2(labels > 0 && qAbs(grid.ColWidth(1) - labels) <= 20, qPrintable(QString::number(grid.ColWidth(1))));
+    // Six columns share the width: at least a fifth for the labels, at least equal parts of the
+    // rest for the others (a column grows to its texts).
+    const int width = twips::fromPixelsX(grid.width());
+    QVERIFY2(grid.ColWidth(0) >= width / 5 - 20, qPrintable(QString::number(grid.ColWidth(0))));
+    QVERIFY2(grid.ColWidth(2) >= width * 4 / 25 - 20, qPrintable(QString::number(grid.ColWidth(2))));
     QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
-    // Two columns: three tenths for the labels.
-    QVERIFY2(qAbs(grid.ColWidth(0) - labels * 3 / 2) <= 20, qPrintable(QString::number(grid.ColWidth(0))));
+    // Two columns: at least three tenths for the labels.
+    QVERIFY2(grid.ColWidth(0) >= width * 3 / 10 - 20, qPrintable(QString::number(grid.ColWidth(0))));
 }
 
 void tst_LogDetailDispatch::databaseCannotBeOpened_data()

@@ -657,6 +657,146 @@ private slots:
         QCOMPARE(grid.columnWidth(2), 100);
     }
 
+    // A width given is the least width: a column shows its widest text whole.
+    void columnsGrowToTheirText_data()
+    {
+        QTest::addColumn<int>("least");       // twips
+        QTest::addColumn<QString>("text");    // of row 1
+        QTest::addColumn<QString>("setup");   // what else holds the text
+        QTest::addColumn<QString>("expected"); // "least", "text" or "hidden"
+        const QString wide = QStringLiteral("12/13/2026 4:05:06 PM and more");
+        QTest::newRow("wider than its text") << 6000 << QStringLiteral("SN1") << "" << "least";
+        QTest::newRow("narrower than its text") << 300 << wide << "" << "text";
+        QTest::newRow("heading wider") << 300 << QString() << "heading" << "text";
+        QTest::newRow("bold cell") << 300 << wide << "bold" << "text";
+        QTest::newRow("second line wider") << 300 << QStringLiteral("A\n") + wide << "" << "text";
+        QTest::newRow("text in a hidden row") << 300 << wide << "hidden row" << "least";
+        QTest::newRow("merged text") << 300 << wide << "merged" << "least";
+        QTest::newRow("zero width hides") << 0 << wide << "" << "hidden";
+    }
+    void columnsGrowToTheirText()
+    {
+        QFETCH(int, least);
+        QFETCH(QString, text);
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        FlexGrid grid;
+        grid.setCols(2);
+        grid.setRows(3);
+        const QString wide = QStringLiteral("12/13/2026 4:05:06 PM and more");
+        if (setup == QLatin1String("heading"))
+            grid.setTextMatrix(0, 0, wide);
+        grid.setTextMatrix(1, 0, text);
+        if (setup == QLatin1String("bold"))
+            grid.setCellFontBold(1, 0, true);
+        if (setup == QLatin1String("hidden row"))
+            grid.setRowHidden(1, true);
+        if (setup == QLatin1String("merged")) {
+            grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
+            grid.setTextMatrix(1, 1, text);
+            grid.setMergeRow(1, true);
+        }
+        grid.setColWidth(0, least);
+        QFont font = grid.font();
+        font.setBold(setup == QLatin1String("bold"));
+        const int textWidth = QFontMetrics(font).horizontalAdvance(wide);
+        if (expected == QLatin1String("least"))
+            QCOMPARE(grid.ColWidth(0), twips::fromPixelsX(twips::toPixelsX(least)));
+        else if (expected == QLatin1String("hidden"))
+            QCOMPARE(grid.columnWidth(0), 0);
+        else
+            QVERIFY2(grid.columnWidth(0) > textWidth, qPrintable(QString::number(grid.columnWidth(0))));
+    }
+
+    // Texts written later widen their column once the writing is done: at once when the drawing
+    // goes on again, else when the events are processed.
+    void columnsFollowLaterTexts()
+    {
+        FlexGrid grid;
+        grid.setCols(1);
+        grid.setRows(3);
+        grid.setColWidth(0, 300);
+        const QString wide = QStringLiteral("3/15/2024 10:21:30 AM");
+        const int textWidth = grid.fontMetrics().horizontalAdvance(wide);
+        grid.setRedraw(false);
+        grid.setTextMatrix(2, 0, wide);
+        QCOMPARE(grid.columnWidth(0), 20);
+        grid.setRedraw(true);
+        QVERIFY(grid.columnWidth(0) > textWidth);
+
+        grid.setTextMatrix(1, 0, wide + wide);
+        QCoreApplication::processEvents();
+        QVERIFY(grid.columnWidth(0) > 2 * textWidth);
+        grid.setRows(2);
+        QCoreApplication::processEvents();
+        QVERIFY(grid.columnWidth(0) > 2 * textWidth);
+        grid.setTextMatrix(1, 0, QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.columnWidth(0), 20);
+    }
+
+    // The filler column takes what the others leave; columns wider than the grid scroll sideways.
+    void fillerColumnTakesTheRest_data()
+    {
+        QTest::addColumn<int>("filler");
+        QTest::addColumn<int>("twips"); // each column's least width
+        QTest::addColumn<int>("grown"); // the column that takes the rest, -1: none
+        QTest::newRow("last column") << -1 << 1500 << 2;
+        QTest::newRow("marked column") << 1 << 1500 << 1;
+        QTest::newRow("wider than the grid") << -1 << 3000 << -1;
+    }
+    void fillerColumnTakesTheRest()
+    {
+        QFETCH(int, filler);
+        QFETCH(int, twips);
+        QFETCH(int, grown);
+        FlexGrid grid;
+        grid.resize(400, 200);
+        grid.setRows(3);
+        grid.setCols(3);
+        grid.setExtendLastCol(true);
+        grid.setFillerCol(filler);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int col = 0; col < 3; ++col)
+            grid.setColWidth(col, twips);
+        QCoreApplication::processEvents();
+        const int least = twips::toPixelsX(twips);
+        int total = 0;
+        for (int col = 0; col < 3; ++col) {
+            total += grid.columnWidth(col);
+            if (col != grown)
+                QCOMPARE(grid.columnWidth(col), least);
+        }
+        if (grown >= 0) {
+            QCOMPARE(total, grid.viewport()->width());
+        } else {
+            QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+        }
+    }
+
+    // A grid too long to measure row by row fits its columns to the rows in view and to the texts
+    // with the most characters, wherever they are.
+    void longGridFitsItsLongestTexts()
+    {
+        FlexGrid grid;
+        grid.resize(300, 200);
+        grid.setCols(2);
+        grid.setRows(20000);
+        grid.setRedraw(false);
+        for (int row = 1; row < grid.Rows(); ++row) {
+            grid.setTextMatrix(row, 0, QString::number(row));
+            grid.setTextMatrix(row, 1, QStringLiteral("1.5"));
+        }
+        const QString longest = QStringLiteral("S ID Change:STATION-ROOM-1234567");
+        grid.setTextMatrix(15000, 1, longest);
+        grid.setColWidth(0, 100);
+        grid.setColWidth(1, 100);
+        grid.setRedraw(true);
+        QVERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(QStringLiteral("19999")));
+        QVERIFY(grid.columnWidth(1) > grid.fontMetrics().horizontalAdvance(longest));
+    }
+
     void autoSizeFitsVisibleTexts()
     {
         FlexGrid grid;

@@ -411,29 +411,32 @@ void TestFrmMain::communicationLogAtStart()
 void TestFrmMain::windowSize_data()
 {
     QTest::addColumn<int>("runsBefore");
+    QTest::addColumn<double>("storedWidth"); // twips
     QTest::addColumn<bool>("firstRunSize");
-    QTest::newRow("run counter 1") << 0 << true;
-    QTest::newRow("run counter 2") << 1 << false;
+    // Above the layout's least size and within the screen, kept as it is unless it is the first run.
+    QTest::newRow("run counter 1") << 0 << 11800.0 << true;
+    QTest::newRow("run counter 2") << 1 << 11800.0 << false;
+    QTest::newRow("stored wider than the screen") << 1 << 30000.0 << false;
 }
 
 void TestFrmMain::windowSize()
 {
     QFETCH(int, runsBefore);
+    QFETCH(double, storedWidth);
     QFETCH(bool, firstRunSize);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // Sizes above the layout's least size, kept as they are unless the run counter is 1.
-    const double storedWidth = 13000;
-    const double storedHeight = 10000;
+    const int available = QGuiApplication::primaryScreen()->availableGeometry().width();
     writeSettings([&] {
         Globals::ExecuteCount = runsBefore;
         modMain::SettingsWindow.Width = float(storedWidth);
-        modMain::SettingsWindow.Height = float(storedHeight);
+        modMain::SettingsWindow.Height = 9000;
     });
     frmMain window;
     QVERIFY(window.Load());
     QCOMPARE(Globals::ExecuteCount, runsBefore + 1);
-    const double firstRunWidth = std::max(0.8 * twips::fromPixelsX(screen.width()), 11640.0);
-    const int expectedWidth = twips::toPixelsX(firstRunSize ? firstRunWidth : storedWidth);
+    // A first run opens large enough for every page, within the part of the screen windows take.
+    const double firstRunWidth = std::max(0.8 * twips::fromPixelsX(screen.width()), 15600.0);
+    const int expectedWidth = std::min(twips::toPixelsX(firstRunSize ? firstRunWidth : storedWidth), available);
     QCOMPARE(window.frameGeometry().width(), expectedWidth);
     QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
 }

@@ -104,10 +104,10 @@ private slots:
             {0, 0, "", "fraMenu_0", {0, 120, 10005, 9660}},
             {0, 0, "", "fraMenu_5", {0, 120, 10005, 9660}},
             {1, 2, "", "fraMenu_6", {0, 120, 15600, 13320}},
-            {0, 0, "", "cmdInst_0", {10125, 180, 1395, 1290}},
-            {0, 0, "", "cmdInst_6", {10125, 8640, 1395, 1290}},
-            {1, 0, "", "cmdInst_0", {15720, 180, 2160, 1815}},
-            {1, 0, "", "cmdInst_6", {15720, 11790, 2160, 1815}},
+            {0, 0, "", "cmdInst_0", {10125, 180, 1395, 1260}},
+            {0, 0, "", "cmdInst_6", {10125, 8460, 1395, 1260}},
+            {1, 0, "", "cmdInst_0", {15720, 180, 2160, 1785}},
+            {1, 0, "", "cmdInst_6", {15720, 11610, 2160, 1785}},
             // Download page.
             {0, 0, "", "fraDown_0", {120, 240, 6000, 615}},
             {0, 0, "", "shpStatus_2", {3000, 240, 195, 195}},
@@ -140,15 +140,15 @@ private slots:
             {0, 2, "", "lvwLog", {3735, 240, 6150, 4050}},
             {0, 2, "", "vfgLog", {3735, 4410, 6150, 4050}},
             {0, 2, "", "cmdDetail", {5265, 8700, 2955, 720}},
-            {0, 2, "", "chkRawData", {8325, 8700, 1215, 465}},
+            {0, 2, "", "chkRawData", {8325, 8700, -1, 465}}, // as wide as its caption
             {0, 2, "", "cmdLogInst", {5160, 4800, 1935, 375}},
             {1, 2, "", "fraLog", {120, 10230, 5460, 2970}},
             {1, 2, "", "cmdDetail", {8100, 11790, 4695, 1290}},
-            {1, 2, "", "chkRawData", {12900, 11790, 1215, 465}},
+            {1, 2, "", "chkRawData", {12900, 11790, -1, 465}},
             {1, 2, "", "cmdLogInst", {5160, 4800, 1935, 375}},
             // Data view page, table view without summary.
-            {0, 3, "table", "optBrowse_1", {1095, 240, 855, 255}},
-            {0, 3, "table", "chkEvent", {2070, 240, 1215, 255}},
+            {0, 3, "table", "optBrowse_1", {1095, 240, -1, 255}}, // as wide as its caption
+            {0, 3, "table", "chkEvent", {-1, 240, -1, 255}},
             {0, 3, "table", "vfgBrowse", {120, 615, 9765, 8925}},
             {0, 3, "table", "tzkGraph", {120, 615, 9765, 7965}},
             {0, 3, "table", "chkBrowse_0", {1425, 8700, -1, -1}},
@@ -404,7 +404,7 @@ private slots:
         runPass(window, 0);
         QCOMPARE(window.pages.log->tvwLog->geometry(), tree);
         QCOMPARE(twipsRect(window.pages.fraMenu(6)), QRect(0, 120, 10005, 9660));
-        QCOMPARE(place::Top(window.cmdInst[6]), 8640);
+        QCOMPARE(place::Top(window.cmdInst[6]), 8460);
     }
 
     void firstVisiblePageWins_data()
@@ -439,7 +439,7 @@ private slots:
         LayoutFixture window;
         window.cmdInst[6]->hide();
         runPass(window, 1);
-        QCOMPARE(twipsRect(window.cmdInst[6]), QRect(15720, 11790, 2160, 1815));
+        QCOMPARE(twipsRect(window.cmdInst[6]), QRect(15720, 11610, 2160, 1785));
     }
 
     void downloadPassHidesTheSuffixBox()

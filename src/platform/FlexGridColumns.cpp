@@ -1,0 +1,172 @@
+// The widths a FlexGrid shows its columns with: each column as wide as its least width and as its
+// widest text, the filler column taking what is left of the grid's width.
+
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Space left and right of a cell's text when AutoSize fits a column to it, in pixels.
+constexpr int kTextPadding = 6;
+
+// A grid of more rows is not measured row by row: per column, the rows in view and the rows whose
+// texts have the most characters are measured.
+constexpr int kMeasuredRowLimit = 2000;
+// Of those longest texts, at most this many per column of each length, from the longest down to
+// this many characters shorter.
+constexpr int kLongestTexts = 64;
+constexpr qsizetype kLengthSlack = 2;
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')))
+        return metrics.horizontalAdvance(text);
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+} // namespace
+
+// Texts, formats, spans and the shape change the widths; for a grid measured by its rows in view,
+// scrolling does too.
+void FlexGrid::followTextChanges()
+{
+    const QAbstractItemModel *cells = model();
+    connect(cells, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last) {
+                textWidthsChanged(first.column(), last.column());
+            });
+    const auto all = [this] { textWidthsChanged(0, Cols() - 1); };
+    connect(cells, &QAbstractItemModel::rowsInserted, this, all);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, all);
+    connect(cells, &QAbstractItemModel::columnsInserted, this, all);
+    connect(cells, &QAbstractItemModel::columnsRemoved, this, all);
+    connect(cells, &QAbstractItemModel::modelReset, this, all);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (Rows() > kMeasuredRowLimit)
+            textWidthsChanged(0, Cols() - 1);
+    });
+}
+
+void FlexGrid::textWidthsChanged(int firstCol, int lastCol)
+{
+    m_textWidths.resize(std::size_t(Cols()), -1);
+    firstCol = std::max(0, firstCol);
+    lastCol = std::min(Cols() - 1, lastCol);
+    for (int col = firstCol; col <= lastCol; ++col)
+        m_textWidths[std::size_t(col)] = -1;
+    requestColumnFit();
+}
+
+// The fit runs once after a run of changes; while Redraw is off, when it goes on again.
+void FlexGrid::requestColumnFit()
+{
+    if (m_fitRequested || !m_redraw)
+        return;
+    m_fitRequested = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+int FlexGrid::leastWidth(int col) const
+{
+    const int least = col < int(m_leastWidths.size()) ? m_leastWidths[std::size_t(col)] : -1;
+    return least < 0 ? defaultColumnWidth() : least;
+}
+
+int FlexGrid::textWidth(int col)
+{
+    m_textWidths.resize(std::size_t(Cols()), -1);
+    int &width = m_textWidths[std::size_t(col)];
+    if (width < 0)
+        width = widestText(col, measuredRows(col));
+    return width;
+}
+
+int FlexGrid::paddedTextWidth(int col) { return textWidth(col) + 2 * kTextPadding; }
+
+std::vector<int> FlexGrid::measuredRows(int col) const
+{
+    std::vector<int> rows;
+    if (Rows() <= kMeasuredRowLimit) {
+        rows.resize(std::size_t(Rows()));
+        std::iota(rows.begin(), rows.end(), 0);
+        return rows;
+    }
+    for (int row = 0; row < std::min(m_fixedRows, Rows()); ++row)
+        rows.push_back(row);
+    for (int row = TopRow(); row >= 0 && row <= BottomRow(); ++row)
+        rows.push_back(row);
+    qsizetype longest = 0;
+    for (int row = m_fixedRows; row < Rows(); ++row)
+        longest = std::max(longest, m_model->text(row, col).size());
+    // Up to kLongestTexts rows of each length from the longest down to kLengthSlack shorter.
+    std::vector<int> taken(std::size_t(kLengthSlack) + 1, 0);
+    for (int row = m_fixedRows; row < Rows(); ++row) {
+        const qsizetype shorter = longest - m_model->text(row, col).size();
+        if (shorter <= kLengthSlack && taken[std::size_t(shorter)] < kLongestTexts) {
+            ++taken[std::size_t(shorter)];
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+int FlexGrid::widestText(int col, const std::vector<int> &rows) const
+{
+    const QFontMetrics gridMetrics(font());
+    int widest = 0;
+    for (int row : rows) {
+        const QString text = m_model->text(row, col);
+        if (text.isEmpty() || isRowHidden(row) || columnSpan(row, col) > 1)
+            continue;
+        const FlexGridModel::CellFormat *own = m_model->format(row, col);
+        if (own && own->font)
+            widest = std::max(widest, widestLine(QFontMetrics(own->font->resolve(font())), text));
+        else
+            widest = std::max(widest, widestLine(gridMetrics, text));
+    }
+    return widest;
+}
+
+void FlexGrid::fitColumns()
+{
+    m_fitRequested = false;
+    if (m_fitting || !m_redraw)
+        return;
+    m_fitting = true;
+    // The delegate draws a cell's text this far in from each side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int cols = Cols();
+    std::vector<int> widths(std::size_t(cols), 0);
+    int total = 0;
+    int filler = -1;
+    for (int col = 0; col < cols; ++col) {
+        if (isColumnHidden(col))
+            continue;
+        const int least = leastWidth(col);
+        const int text = textWidth(col);
+        widths[std::size_t(col)] = least == 0 || text == 0 ? least : std::max(least, text + 2 * margin);
+        total += widths[std::size_t(col)];
+        if (least > 0)
+            filler = col;
+    }
+    if (m_fillerCol >= 0 && m_fillerCol < cols && !isColumnHidden(m_fillerCol))
+        filler = m_fillerCol;
+    if (m_extendLastCol && filler >= 0 && total < viewport()->width())
+        widths[std::size_t(filler)] += viewport()->width() - total;
+    for (int col = 0; col < cols; ++col) {
+        if (!isColumnHidden(col) && columnWidth(col) != widths[std::size_t(col)])
+            setColumnWidth(col, widths[std::size_t(col)]);
+    }
+    m_fitting = false;
+}
