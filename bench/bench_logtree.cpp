@@ -1,7 +1,8 @@
 // The Log In/Out page's work on large databases, each built in code:
-//   tree       10,000 logs of 2 models, 50 serial numbers, 5 stations, 5 users, 24 months and every
-//              kind, every grouping box ticked, maker mode: the model list, the one query per model
-//              and the tree of folders;
+//   tree       10,000, 20,000 and 40,000 logs of 2 models, 50 serial numbers, 5 stations, 5 users,
+//              24 months and every kind, every grouping box ticked, maker mode: the model list, the
+//              one query per model and the tree of folders, with the time per log of each size
+//              (equal times per log: a cost that grows linearly);
 //   list       a folder of 10,000 interval trends;
 //   span list  10,000 snap logs in 1,000 power-on spans of one instrument;
 //   delete     a model root of 5,000 logs with 20 detail rows each and their trend files, beside
@@ -78,13 +79,13 @@ void print(const char *name, double ms)
     std::fflush(stdout);
 }
 
-double treeFigure(LogPage &page)
+double treeFigure(LogPage &page, int count)
 {
     auto fixture = freshDatabase();
     Spread spread;
     QList<StoredLog> logs;
     const auto &kinds = logkinds::All();
-    for (int i = 1; i <= 10000; ++i) {
+    for (int i = 1; i <= count; ++i) {
         StoredLog stored;
         stored.seqNo = i;
         stored.model = i % 2 ? kModel : QStringLiteral("KV-Other");
@@ -191,7 +192,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     LogPage page;
     page.resize(1200, 800);
-    print("tree", treeFigure(page));
+    for (const int count : {10000, 20000, 40000}) {
+        const double ms = treeFigure(page, count);
+        std::printf("tree of %d logs: %.0f ms, %.2f us per log\n", count, ms, 1000.0 * ms / count);
+        std::fflush(stdout);
+    }
     Globals::MakerMode = false;
     print("list", listFigure(page, sameFolder(10000, 1, 60), {}, QLatin1Char('I')));
     print("span list", spanListFigure(page));

@@ -1,6 +1,5 @@
 #include "pages/LogTree.h"
 
-#include "core/StoredIdentity.h"
 #include "core/TextResources.h"
 #include "pages/LogIcons.h"
 #include "records/LogKinds.h"
@@ -11,6 +10,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace logtree {
 
@@ -19,7 +20,6 @@ namespace {
 using loghead::Identity;
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kFilterRole = Qt::UserRole + 1;
 
 QChar levelLetter(Identity level)
 {
@@ -32,40 +32,48 @@ QChar levelLetter(Identity level)
     return QLatin1Char('M');
 }
 
+std::optional<Identity> levelOf(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'S': return Identity::SerialNo;
+    case 'T': return Identity::StationID;
+    case 'U': return Identity::UserID;
+    case 'M': return Identity::Month;
+    default: return std::nullopt;
+    }
+}
+
 QString identifierOf(const QString &key)
 {
     return key.left(key.lastIndexOf(QLatin1Char(' ')));
 }
 
-QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &caption,
-                         const loghead::Filter &filter, const QIcon &icon)
+// A node carries its caption, its key and its icon; its filter is read from its path when asked.
+QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &caption, const QIcon &icon)
 {
     auto *node = new QTreeWidgetItem(parent, {caption});
     node->setData(0, kKeyRole, key);
-    node->setData(0, kFilterRole, QVariant::fromValue(filter));
     node->setIcon(0, icon);
     return node;
 }
 
-QTreeWidgetItem *addFolder(QTreeWidgetItem *parent, int position, Identity level, const QString &caption)
+// A folder of a level: `identifier` is its parent's (empty below the root).
+QTreeWidgetItem *addFolder(QTreeWidgetItem *parent, const QString &parentIdentifier, int position, Identity level,
+                           const QString &caption, QString &identifier)
 {
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(caption));
-    const QString identifier = parent->parent() ? identifierOf(NodeKey(*parent)) + QLatin1Char('/') + encoded
-                                                : QString::number(position) + QLatin1Char('.') + encoded;
-    return addNode(parent, identifier + QLatin1Char(' ') + levelLetter(level), caption,
-                   loghead::Narrowed(NodeFilter(*parent), level, caption), logicons::Folder());
+    identifier = parentIdentifier.isEmpty() ? QString::number(position) + QLatin1Char('.') + encoded
+                                            : parentIdentifier + QLatin1Char('/') + encoded;
+    return addNode(parent, identifier + QLatin1Char(' ') + levelLetter(level), caption, logicons::Folder());
 }
 
 // The kind folders of a month folder, in the kinds' order, for the kinds stored in the month.
-void addKindFolders(QTreeWidgetItem *month, const QSet<qint32> &stored, bool makerMode)
+void addKindFolders(QTreeWidgetItem *month, const QString &identifier, const QSet<qint32> &stored, bool makerMode)
 {
-    const QString identifier = identifierOf(NodeKey(*month));
     for (const logkinds::LogKind &kind : logkinds::All()) {
         if (!stored.contains(kind.code) || (kind.makerModeOnly && !makerMode))
             continue;
-        loghead::Filter filter = NodeFilter(*month);
-        filter.types = {kind.code};
-        addNode(month, identifier + QLatin1Char(' ') + kind.folderLetter, modMain::LoadText(kind.captionText), filter,
+        addNode(month, identifier + QLatin1Char(' ') + kind.folderLetter, modMain::LoadText(kind.captionText),
                 logicons::Folder());
     }
 }
@@ -90,45 +98,52 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
     // The subtree is made before it goes into the tree, which then takes it in one step.
     auto *root = new QTreeWidgetItem({model});
     root->setData(0, kKeyRole, QString::number(position - 1) + QStringLiteral(" #"));
-    root->setData(0, kFilterRole, QVariant::fromValue(loghead::Filter()));
     root->setIcon(0, logicons::Image(QStringLiteral("KVDorin")));
 
+    // Each group's sort keys, made once: sorting then compares ready texts.
     const qsizetype depth = levels.size();
-    std::stable_sort(groups.begin(), groups.end(), [&](const loghead::StoredGroup &a, const loghead::StoredGroup &b) {
-        for (qsizetype i = 0; i < depth; ++i) {
-            if (loghead::CaptionBefore(levels[i], a.captions[i], b.captions[i]))
-                return true;
-            if (loghead::CaptionBefore(levels[i], b.captions[i], a.captions[i]))
-                return false;
-        }
-        return false;
-    });
-
-    // The open folder of each level while the sorted groups are walked; a group that differs from
-    // the one before at level i opens new folders from level i down.
-    QList<QTreeWidgetItem *> path(depth, nullptr);
-    QSet<qint32> kindsOfMonth;
-    const loghead::StoredGroup *previous = nullptr;
+    struct Sorted
+    {
+        QStringList keys;
+        const loghead::StoredGroup *group;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(std::size_t(groups.size()));
     for (const loghead::StoredGroup &group : std::as_const(groups)) {
+        Sorted entry{{}, &group};
+        for (qsizetype i = 0; i < depth; ++i)
+            entry.keys << loghead::CaptionSortKey(levels[i], group.captions[i]);
+        sorted.push_back(std::move(entry));
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted &a, const Sorted &b) { return a.keys < b.keys; });
+
+    // The open folder of each level, with its identifier, while the sorted groups are walked; a
+    // group that differs from the one before at level i opens new folders from level i down.
+    QList<QTreeWidgetItem *> path(depth, nullptr);
+    QStringList identifiers(depth);
+    QSet<qint32> kindsOfMonth;
+    const Sorted *previous = nullptr;
+    for (const Sorted &entry : sorted) {
         qsizetype firstNew = previous ? depth : 0;
         for (qsizetype i = 0; previous && i < depth; ++i) {
-            if (storedidentity::Compare(group.captions[i], previous->captions[i]) != 0) {
+            if (entry.keys[i] != previous->keys[i]) {
                 firstNew = i;
                 break;
             }
         }
         if (firstNew < depth) {
             if (previous)
-                addKindFolders(path.last(), kindsOfMonth, makerMode);
+                addKindFolders(path.last(), identifiers.last(), kindsOfMonth, makerMode);
             kindsOfMonth.clear();
             for (qsizetype i = firstNew; i < depth; ++i)
-                path[i] = addFolder(i == 0 ? root : path[i - 1], position, levels[i], group.captions[i]);
+                path[i] = addFolder(i == 0 ? root : path[i - 1], i == 0 ? QString() : identifiers[i - 1], position,
+                                    levels[i], entry.group->captions[i], identifiers[i]);
         }
-        kindsOfMonth.insert(group.types);
-        previous = &group;
+        kindsOfMonth.insert(entry.group->types);
+        previous = &entry;
     }
     if (previous)
-        addKindFolders(path.last(), kindsOfMonth, makerMode);
+        addKindFolders(path.last(), identifiers.last(), kindsOfMonth, makerMode);
     tree.addTopLevelItem(root);
     return root;
 }
@@ -140,7 +155,16 @@ QString NodeKey(const QTreeWidgetItem &node)
 
 loghead::Filter NodeFilter(const QTreeWidgetItem &node)
 {
-    return node.data(0, kFilterRole).value<loghead::Filter>();
+    loghead::Filter filter;
+    for (const QTreeWidgetItem *up = &node; up->parent(); up = up->parent()) {
+        const QString key = NodeKey(*up);
+        const QChar letter = key.isEmpty() ? QChar() : key.back();
+        if (const std::optional<Identity> level = levelOf(letter))
+            filter = loghead::Narrowed(filter, *level, up->text(0));
+        else if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
+            filter.types = {kind->code};
+    }
+    return filter;
 }
 
 QString NodeRootName(const QTreeWidgetItem &node)

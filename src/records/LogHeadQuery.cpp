@@ -1,7 +1,10 @@
 #include "records/LogHeadQuery.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/modMain.h"
 #include "platform/Failure.h"
+
+#include <QSet>
 
 #include <QStringList>
 
@@ -146,34 +149,45 @@ QStringList StoredModels(dao::Database &db)
 
 QList<StoredGroup> StoredGroups(dao::Database &db, const QString &model, const QList<Identity> &levels)
 {
-    Statement select(QStringLiteral("SELECT DISTINCT "));
-    for (const Identity level : levels) {
-        const IdentityColumn column = identityColumn(level);
-        select.add(storedidentity::Expression(QLatin1String(column.column), column.kind))
-            .add(QStringLiteral(" AS ") + QLatin1String(column.column) + QStringLiteral(", "));
-    }
-    select.add(QStringLiteral("Types FROM Log_head WHERE Model = ?"), {model});
-    const storedidentity::SqlPiece statement = select.piece();
-    dao::Recordset rows = db.openRecordset(statement.sql, statement.values);
+    // The rows as they stand, made into captions and told apart here, in one pass: the engine
+    // neither sorts nor compares them, so the cost grows with the logs alone.
+    QStringList columns;
+    for (const Identity level : levels)
+        columns << QLatin1String(identityColumn(level).column);
+    columns << QStringLiteral("Types");
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT %1 FROM Log_head WHERE Model = ?").arg(columns.join(QStringLiteral(", "))), {model});
     QList<StoredGroup> groups;
+    QSet<QString> met;
     for (; !rows.atEnd(); rows.moveNext()) {
         StoredGroup group;
-        for (const Identity level : levels)
-            group.captions << rows.text(QLatin1String(identityColumn(level).column));
+        QString key;
+        for (const Identity level : levels) {
+            const IdentityColumn column = identityColumn(level);
+            group.captions << modMain::EmptyFieldText(rows.text(QLatin1String(column.column)), column.kind);
+            key += storedidentity::Key(group.captions.last(), column.kind) + QChar(0);
+        }
         group.types = qint32(rows.integer(QStringLiteral("Types")));
-        groups << group;
+        key += QString::number(group.types);
+        if (!met.contains(key)) {
+            met.insert(key);
+            groups << group;
+        }
     }
     return groups;
 }
 
+QString CaptionSortKey(Identity identity, const QString &caption)
+{
+    const QString lowered = storedidentity::Key(caption, identityColumn(identity).kind);
+    if (identity != Identity::Month)
+        return lowered;
+    return yearThenMonth(lowered) + QChar(0) + lowered;
+}
+
 bool CaptionBefore(Identity identity, const QString &a, const QString &b)
 {
-    if (identity == Identity::Month) {
-        const int byDate = storedidentity::Compare(yearThenMonth(a), yearThenMonth(b));
-        if (byDate != 0)
-            return byDate < 0;
-    }
-    return storedidentity::Compare(a, b) < 0;
+    return CaptionSortKey(identity, a) < CaptionSortKey(identity, b);
 }
 
 } // namespace loghead

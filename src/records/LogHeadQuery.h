@@ -83,12 +83,16 @@ struct StoredGroup
 };
 
 // The distinct combinations of the `levels` identities and Types among the logs of `model`, in one
-// query: what the log tree is built from. Throws the Failure of the query.
+// query and one pass over its rows, in no particular order: what the log tree is built from.
+// Throws the Failure of the query.
 QList<StoredGroup> StoredGroups(dao::Database &db, const QString &model, const QList<Identity> &levels);
 
 // The order of sibling folders: captions ascending with ASCII case ignored; months ("mm/yy") by
 // year, then month.
 bool CaptionBefore(Identity identity, const QString &a, const QString &b);
+// A text whose order (QString's) is CaptionBefore's and whose equality is that of the identity,
+// made once per caption so that many captions sort without building texts on every comparison.
+QString CaptionSortKey(Identity identity, const QString &caption);
 
 } // namespace loghead
 

@@ -561,19 +561,21 @@ void clsInterval::storeRecord(dao::Database &db)
 
 bool clsInterval::ReLoad()
 {
-    if (!QFileInfo::exists(databasePath()))
-        return false;
-    dao::Database db(databasePath());
-    const std::optional<qint32> logNo = reloadHead(db, kLoadedHeader);
-    if (!logNo)
-        return false;
-    if (m_header.Dcount > kCondenseAbove)
-        Globals::CondensedView = true;
-    loadSamples(*logNo);
-    loadEvents(db);
+    bool stored = false;
+    if (QFileInfo::exists(databasePath())) {
+        dao::Database db(databasePath());
+        const std::optional<qint32> logNo = reloadHead(db, kLoadedHeader);
+        stored = logNo.has_value();
+        if (stored) {
+            if (m_header.Dcount > kCondenseAbove)
+                Globals::CondensedView = true;
+            loadSamples(*logNo);
+            loadEvents(db);
+        }
+    }
     if (Globals::RawDataExport)
         writeRawData();
-    return true;
+    return stored;
 }
 
 void clsInterval::loadSamples(qint32 logNo)

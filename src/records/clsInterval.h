@@ -95,8 +95,8 @@ public:
     void Update();
     // Loads the stored log of SeqNo (and ModelName, when set): header row, samples from the trend
     // file (condensed when CondensedView is on), events; writes the raw-data file when
-    // RawDataExport is on. False, with nothing loaded, when there is no database file or no such
-    // log. Throws Failure for a database or file that cannot be read.
+    // RawDataExport is on. False, with no samples or events loaded, when there is no database file
+    // or no such log. Throws Failure for a database or file that cannot be read.
     bool ReLoad();
 
 protected:
