@@ -170,13 +170,18 @@ void frmCertificate::fitCaptions()
     std::vector<QLabel *> captions(Label2.cbegin(), Label2.cend());
     captions.insert(captions.end(), Label3.cbegin(), Label3.cend());
     captions.insert(captions.end(), Label4.cbegin(), Label4.cend());
-    for (QLabel *caption : captions) {
-        const CaptionFit fit = FitCaption(caption->text(), caption->font(), caption->contentsRect().size(), caption);
-        QFont font = caption->font();
-        font.setPointSizeF(fit.points);
-        caption->setFont(font);
-        caption->setWordWrap(fit.lines.size() > 1);
-    }
+    for (QLabel *caption : captions)
+        fitToLabel(caption, caption->font());
+}
+
+// Sets a label's text in the size, from `font` down, and on the lines that its place holds.
+void frmCertificate::fitToLabel(QLabel *label, const QFont &font)
+{
+    const CaptionFit fit = FitCaption(label->text(), font, label->contentsRect().size(), label);
+    QFont fitted = font;
+    fitted.setPointSizeF(fit.points);
+    label->setFont(fitted);
+    label->setWordWrap(fit.lines.size() > 1);
 }
 
 void frmCertificate::buildRows()
@@ -318,6 +323,7 @@ void frmCertificate::arrangeGasColumns()
         for (std::size_t r = 0; r < cellPanels.size(); ++r) {
             place::Move(cellPanels[r][c], kGasLeft + sum, kResultTop + int(r) * kRowHeight, widths[c], kRowHeight);
             place::Move(cellLabels[r][c], kCellLabelLeft, kCellLabelTop, widths[c] - kCellLabelMargin, 255);
+            fitToLabel(cellLabels[r][c], cellPanels[r][c]->font());
         }
         sum += widths[c];
     }

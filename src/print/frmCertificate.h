@@ -62,6 +62,7 @@ private:
     void buildRows();
     void buildResultTable();
     void fitCaptions();
+    static void fitToLabel(QLabel *label, const QFont &font);
     void arrangeScrolling();
     void arrangeGasColumns();
     void setAlignment(Qt::Alignment alignment);
