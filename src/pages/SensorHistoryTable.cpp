@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "pages/BrowsePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -65,9 +64,8 @@ std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo)
         QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ? ORDER BY Dates DESC") + tieBreak, {relNo});
 }
 
-void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)
+void FillSensorHistoryTable(FlexGrid &grid, FlexGrid &summary, const BrowseDatasType &browse)
 {
-    FlexGrid &grid = *page.vfgBrowse;
     dao::Database db(Globals::DatabasePath);
     grid.ClearAll();
     grid.setCols(5);
@@ -80,7 +78,7 @@ void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)
     std::optional<qint64> relNo;
     {
         const dao::Recordset head = logstore::OpenHeadRow(db, browse.SeqNo, browse.ModelName());
-        fillSummary(*page.vfgSummary, head);
+        fillSummary(summary, head);
         if (!head.atEnd())
             relNo = head.integer(QStringLiteral("SeqNo"));
     }
