@@ -26,5 +26,5 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KVDORIN_CMAKE_ARGS:-}
     fi
     # shellcheck disable=SC2086
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${KVDORIN_BUILD_TARGETS:+--target $KVDORIN_BUILD_TARGETS}
+    cmake --build "$BUILD_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${KVDORIN_BUILD_TARGETS:+--target $KVDORIN_BUILD_TARGETS}
 }

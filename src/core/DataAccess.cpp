@@ -49,6 +49,11 @@ bool LookOnly()
     return !s_lookOnlyReason.isEmpty();
 }
 
+QString LookOnlyReason()
+{
+    return s_lookOnlyReason;
+}
+
 QString DatabaseDamage(const QString &path)
 {
     try {

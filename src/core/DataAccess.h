@@ -14,6 +14,8 @@ namespace dataaccess {
 void SetWritable();
 void SetLookOnly(const QString &reason);
 bool LookOnly();
+// The reason the data is open for looking only; empty while it may be written.
+QString LookOnlyReason();
 
 // Why the database file at `path` cannot be used, in the engine's words; empty when it can: it
 // opens as a database and holds the program's tables (but those the start-up upgrade adds).

@@ -1,14 +1,11 @@
 #include "pages/BrowseSummary.h"
 
 #include "core/TextResources.h"
-#include "pages/BrowsePage.h"
-#include "pages/IntervalTrendSummary.h"
-#include "pages/SensorHistoryTable.h"
+#include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "records/BrowseDatasType.h"
-#include "trendsearch/AlarmTrendSummary.h"
 
 #include <utility>
 #include <vector>
@@ -32,9 +29,9 @@ void fillPropertyRows(FlexGrid &grid, const std::vector<SummaryRow> &rows, int l
     grid.setCellAlignment(leftFirst, 0, leftLast, grid.Cols() - 1, FlexGrid::flexAlignLeftCenter);
 }
 
-// Serial number, station, user and the time of the last download; the last row keeps the grid's
-// own alignment.
-void fillCommonSummary(FlexGrid &grid, const LogRecordBase &record)
+} // namespace
+
+void FillLogHeadSummary(FlexGrid &grid, const LogRecordBase &record)
 {
     const auto header = [&record](qint32 index) { return record.GasBaseInfo(index); };
     fillPropertyRows(grid,
@@ -45,8 +42,7 @@ void fillCommonSummary(FlexGrid &grid, const LogRecordBase &record)
                      1, 3);
 }
 
-// The power-on span around the snapshot and the serial number.
-void fillSnapshotSummary(FlexGrid &grid, const LogRecordBase &record)
+void FillSnapshotSummary(FlexGrid &grid, const LogRecordBase &record)
 {
     const userlocale::GeneralDateFormat dates;
     const auto date = [&](qint32 index) { return dates.text(record.GasBaseInfo(index).toDateTime()); };
@@ -56,48 +52,13 @@ void fillSnapshotSummary(FlexGrid &grid, const LogRecordBase &record)
                      1, 2);
 }
 
-// The record whose header the common summary shows; none for another kind.
-const LogRecordBase *commonSummaryRecord(BrowseDatasType &browse)
+void FillBrowseSummary(const dataview::Grids &grids, BrowseDatasType &browse)
 {
-    switch (browse.Types) {
-    case clsHistory::kCalibrationType:
-    case clsHistory::kBumpTestType: return &browse.History();
-    case clsAlarmEvent::kTypes: return &browse.AlarmEvent();
-    case clsTroubleEvent::kTypes: return &browse.Trouble();
-    case clsPowerEvent::kTypes: return &browse.Power();
-    case clsSettingEvent::kTypes: return &browse.Setting();
-    default: return nullptr;
-    }
-}
-
-// The record whose power-on span the snapshot summary shows; none for another kind.
-const LogRecordBase *snapshotSummaryRecord(BrowseDatasType &browse)
-{
-    switch (browse.Types) {
-    case snapshotlog::kSnapType: return &browse.Snap();
-    case snapshotlog::kLeakType: return &browse.Leak();
-    case snapshotlog::kBenzeneType: return &browse.Benzene();
-    default: return nullptr;
-    }
-}
-
-} // namespace
-
-void FillBrowseSummary(BrowsePage &page, BrowseDatasType &browse)
-{
-    FlexGrid &summary = *page.vfgSummary;
-    const qint32 types = browse.Types;
-    if (types == trendlog::kIntervalType || types == trendlog::kBarHoleType) {
-        FillIntervalSummary(summary, browse.Interval(), types);
-    } else if (types == trendlog::kAlarmType) {
-        FillAlarmSummary(summary, browse.Alarm());
-    } else if (const LogRecordBase *record = commonSummaryRecord(browse)) {
-        fillCommonSummary(summary, *record);
-    } else if (const LogRecordBase *snapshot = snapshotSummaryRecord(browse)) {
-        if (types == snapshotlog::kLeakType)
-            page.vfgBrowse->setMergeCells(FlexGrid::flexMergeRestrictRows);
-        fillSnapshotSummary(summary, *snapshot);
-    } else if (types != kSensorHistoryType) {
+    const dataview::LogKindView *kind = dataview::KindOf(browse.Types);
+    if (kind && kind->fillSummary) {
+        kind->fillSummary(grids, browse);
+    } else if (!kind) {
+        FlexGrid &summary = grids.summary;
         summary.ClearAll();
         summary.setCols(1);
         summary.setRows(1);

@@ -3,18 +3,13 @@
 #include "core/TextResources.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseSummary.h"
-#include "pages/EventTables.h"
-#include "pages/HistoryTables.h"
-#include "pages/IntervalTrendTable.h"
-#include "pages/LeakTable.h"
-#include "pages/SensorHistoryTable.h"
-#include "pages/SnapshotTables.h"
+#include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
-#include "trendsearch/AlarmTrendTable.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include <exception>
@@ -35,25 +30,6 @@ private:
     FlexGrid &m_grid;
 };
 
-void fillTable(BrowsePage &page, BrowseDatasType &browse)
-{
-    switch (browse.Types) {
-    case trendlog::kIntervalType: FillIntervalTable(page, browse); break;
-    case trendlog::kAlarmType: FillAlarmTable(*page.vfgBrowse, browse.Alarm()); break;
-    case clsHistory::kCalibrationType:
-    case clsHistory::kBumpTestType: FillHistoryTable(page, browse); break;
-    case clsAlarmEvent::kTypes:
-    case clsTroubleEvent::kTypes:
-    case clsPowerEvent::kTypes:
-    case clsSettingEvent::kTypes: FillEventTable(page, browse); break;
-    case snapshotlog::kSnapType:
-    case snapshotlog::kBenzeneType: FillSnapshotTable(page, browse); break;
-    case kSensorHistoryType: FillSensorHistoryTable(page, browse); break;
-    case snapshotlog::kLeakType: FillLeakTable(page, browse); break;
-    default: break;
-    }
-}
-
 void emptyTable(FlexGrid &grid)
 {
     grid.ClearAll();
@@ -64,15 +40,17 @@ void emptyTable(FlexGrid &grid)
 std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
 {
     const WaitCursor wait;
-    FlexGrid &table = *page.vfgBrowse;
+    const dataview::Grids grids = dataview::GridsOf(page);
+    const dataview::LogKindView *kind = dataview::KindOf(browse.Types);
+    FlexGrid &table = grids.table;
     try {
-        FillBrowseSummary(page, browse);
+        FillBrowseSummary(grids, browse);
         table.setColHidden(2, false);
-        if (page.optBrowse[0]->isChecked()) {
+        if (kind && kind->fillTable && page.optBrowse[0]->isChecked()) {
             const RedrawHold hold(table);
-            fillTable(page, browse);
+            kind->fillTable(grids, browse, page.chkEvent->isChecked());
         }
-        if (browse.Types == trendlog::kBarHoleType)
+        if (kind && !kind->fillTable)
             emptyTable(table);
     } catch (const std::exception &failure) {
         table.setRows(qMin(table.Rows(), 1));

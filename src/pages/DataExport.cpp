@@ -4,13 +4,8 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
-#include "pages/BrowsePage.h"
-#include "pages/EventExport.h"
 #include "core/ExportLines.h"
-#include "pages/HistoryExport.h"
-#include "pages/SensorHistoryTable.h"
-#include "pages/SnapshotExport.h"
-#include "trendsearch/TrendExport.h"
+#include "pages/DataViewKinds.h"
 #include "pages/UploadWindow.h"
 #include "platform/Failure.h"
 #include "platform/WaitCursor.h"
@@ -58,31 +53,15 @@ void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page
 {
     const ExportRunning running;
     ExportLines out(sink, format.separator);
-    switch (browse.Types) {
-    case trendlog::kIntervalType:
-    case trendlog::kBarHoleType: WriteIntervalExport(out, browse.Interval(), browse.Types, format.unitColumns); break;
-    case trendlog::kAlarmType: WriteAlarmExport(out, browse.Alarm(), format.unitColumns); break;
-    case clsHistory::kCalibrationType:
-    case clsHistory::kBumpTestType:
-        WriteHistoryExport(out, browse.History(), browse.Types == clsHistory::kBumpTestType);
-        break;
-    case clsAlarmEvent::kTypes:
-    case clsTroubleEvent::kTypes:
-    case clsPowerEvent::kTypes: WriteEventExport(out, browse); break;
-    case clsSettingEvent::kTypes: WriteSettingChangeExport(out, *page.vfgSummary, *page.vfgBrowse); break;
-    case snapshotlog::kSnapType: WriteSnapExport(out, browse.Snap()); break;
-    case snapshotlog::kBenzeneType: WriteBenzeneExport(out, browse.Benzene()); break;
-    case kSensorHistoryType: WriteSensorHistoryExport(out, browse); break;
-    case snapshotlog::kLeakType: WriteLeakExport(out, browse.Leak()); break;
-    default: break;
-    }
+    if (const auto write = dataview::RowOf(browse.Types).writeExport)
+        write(out, browse, dataview::GridsOf(page), format.unitColumns);
 }
 
-// Interval trends and bar-hole logs are written line by line into the file; a file of any other
-// kind has always ended with one more line end after its text.
+// A file of a kind whose export is not written line by line has always ended with one more line
+// end after its text.
 bool endsWithExtraLine(qint32 types)
 {
-    return types != trendlog::kIntervalType && types != trendlog::kBarHoleType;
+    return !dataview::RowOf(types).exportStreamed;
 }
 
 QString reasonOf(const std::exception &failure)

@@ -5,11 +5,11 @@
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
+#include "pages/DataViewKinds.h"
 #include "platform/PageControls.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogFields.h"
-#include "records/TrendLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,12 +93,10 @@ void DrawTrendGraph(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, b
         unitIR = trendgraph::kUnitLel;
     page.fraIr->hide();
     pagecontrols::setTag(page.fraIr, QStringLiteral("False"));
-    if (browse.Types == trendlog::kIntervalType) {
-        prepareGasBoxes(page, browse.Interval(), keepChoices);
-        trendgraph::FillIntervalTrend(*page.tzkGraph, browse.Interval(), pageOptions(page, unitIR));
-    } else if (browse.Types == trendlog::kAlarmType) {
-        prepareGasBoxes(page, browse.Alarm(), keepChoices);
-        trendgraph::FillAlarmTrend(*page.tzkGraph, browse.Alarm(), pageOptions(page, unitIR));
+    const dataview::LogKindView &kind = dataview::RowOf(browse.Types);
+    if (kind.fillGraph) {
+        prepareGasBoxes(page, kind.trend(browse), keepChoices);
+        kind.fillGraph(*page.tzkGraph, browse, pageOptions(page, unitIR));
     } else {
         trendgraph::FillNoTrend(*page.tzkGraph, pageOptions(page, unitIR));
     }

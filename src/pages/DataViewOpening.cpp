@@ -6,7 +6,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
 #include "pages/DataViewGraph.h"
-#include "pages/SensorHistoryTable.h"
+#include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
@@ -35,100 +35,10 @@ constexpr qint32 kGraphAbove = 4;        // a trend with more valid samples is o
 constexpr qint32 kSampledAsInterval = 2; // the Sampling of an alarm trend taken like an interval trend
 constexpr int kAlarmMomentRow = 361;
 
-// How a kind of log is shown.
-enum class View {
-    GraphByValidSamples, // interval trend: the graph when CountValidSamples offers it
-    GraphBySamples,      // alarm trend: the graph when its samples do
-    SummaryOnly,         // bar-hole log: neither Table nor Graph
-    Table,               // every other kind
-};
-
-// Loads the browsed log's record of one kind; false when the log is no longer stored.
-using Load = bool (*)(BrowsePage &, BrowseDatasType &);
-
-struct KindRule
-{
-    qint32 types;
-    View view;
-    Load load;
-};
-
-template <typename Record>
-void name(Record &record, const BrowseDatasType &browse)
-{
-    record.setSeqNo(browse.SeqNo);
-    record.setModelName(browse.ModelName());
-}
-
-bool loadInterval(BrowsePage &page, BrowseDatasType &browse)
-{
-    clsInterval &record = browse.Interval();
-    record.ClearDatas();
-    if (browse.Types == trendlog::kIntervalType)
-        page.chkOutline->setChecked(Globals::CondensedView);
-    name(record, browse);
-    record.setBaseDate(logfields::ZeroDate());
-    return record.ReLoad();
-}
-
-bool loadAlarm(BrowsePage &, BrowseDatasType &browse)
-{
-    clsAlarm &record = browse.Alarm();
-    record.ClearDatas();
-    record.setSeqNo(browse.SeqNo);
-    return record.ReLoad();
-}
-
-// History, snapshot and leak-check records: cleared, named and loaded.
-template <typename Record, Record &(BrowseDatasType::*member)()>
-bool loadCleared(BrowsePage &, BrowseDatasType &browse)
-{
-    Record &record = (browse.*member)();
-    record.ClearDatas();
-    name(record, browse);
-    record.ReLoad();
-    return true;
-}
-
-// Event records load their header without a clearing of their own.
-template <typename Record, Record &(BrowseDatasType::*member)()>
-bool loadEvents(BrowsePage &, BrowseDatasType &browse)
-{
-    Record &record = (browse.*member)();
-    name(record, browse);
-    return record.ReLoad();
-}
-
-bool loadNothing(BrowsePage &, BrowseDatasType &) { return true; }
-
-const KindRule *ruleOf(qint32 types)
-{
-    static const KindRule rules[] = {
-        {trendlog::kIntervalType, View::GraphByValidSamples, loadInterval},
-        {trendlog::kBarHoleType, View::SummaryOnly, loadInterval},
-        {trendlog::kAlarmType, View::GraphBySamples, loadAlarm},
-        {clsHistory::kCalibrationType, View::Table, loadCleared<clsHistory, &BrowseDatasType::History>},
-        {clsHistory::kBumpTestType, View::Table, loadCleared<clsHistory, &BrowseDatasType::History>},
-        {clsAlarmEvent::kTypes, View::Table, loadEvents<clsAlarmEvent, &BrowseDatasType::AlarmEvent>},
-        {clsTroubleEvent::kTypes, View::Table, loadEvents<clsTroubleEvent, &BrowseDatasType::Trouble>},
-        {clsPowerEvent::kTypes, View::Table, loadEvents<clsPowerEvent, &BrowseDatasType::Power>},
-        {clsSettingEvent::kTypes, View::Table, loadEvents<clsSettingEvent, &BrowseDatasType::Setting>},
-        {snapshotlog::kSnapType, View::Table, loadCleared<clsSnapShot, &BrowseDatasType::Snap>},
-        {snapshotlog::kBenzeneType, View::Table, loadCleared<clsSnapShot, &BrowseDatasType::Benzene>},
-        {snapshotlog::kLeakType, View::Table, loadCleared<clsLeak, &BrowseDatasType::Leak>},
-        {kSensorHistoryType, View::Table, loadNothing},
-    };
-    for (const KindRule &rule : rules) {
-        if (rule.types == types)
-            return &rule;
-    }
-    return nullptr;
-}
-
 // The text of the log's kind in the page caption.
-QString kindText(BrowseDatasType &browse)
+QString kindText(BrowseDatasType &browse, const LogKindView &shown)
 {
-    if (browse.Types == trendlog::kAlarmType
+    if (shown.captionBySampling
         && browse.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == kSampledAsInterval)
         return modMain::LoadText(kIntervalTrendText);
     for (const logkinds::LogKind &kind : logkinds::All()) {
@@ -221,10 +131,10 @@ void showView(BrowsePage &page, BrowseDatasType &browse, View view, qint16 &unit
 }
 
 // Loads the record; the reason it could not be, if so.
-std::optional<QString> loadRecord(BrowsePage &page, BrowseDatasType &browse, const KindRule &rule)
+std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &kind)
 {
     try {
-        if (!rule.load(page, browse))
+        if (!kind.load(browse))
             return modMain::LoadText(kDataNotFound);
     } catch (const std::exception &failure) {
         return QString::fromStdString(failure.what());
@@ -242,20 +152,23 @@ void showFailure(BrowsePage &page, const QString &reason, QWidget *dialogParent)
 
 Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWidget *dialogParent)
 {
-    const KindRule *rule = ruleOf(browse.Types);
-    if (!rule)
+    const LogKindView *kind = KindOf(browse.Types);
+    if (!kind)
         return Opening::Unchanged;
-    const bool barHole = rule->view == View::SummaryOnly;
+    const bool barHole = kind->view == View::SummaryOnly;
+    const bool filtered = kind->view == View::GraphByValidSamples;
     setCommands(page, true, !barHole);
-    setFilters(page, rule->view == View::GraphByValidSamples);
+    setFilters(page, filtered);
     if (barHole)
         page.vfgSummary->show();
-    if (const std::optional<QString> failure = loadRecord(page, browse, *rule)) {
+    if (filtered)
+        page.chkOutline->setChecked(Globals::CondensedView);
+    if (const std::optional<QString> failure = loadRecord(browse, *kind)) {
         showFailure(page, *failure, dialogParent);
         return Opening::NothingSelected;
     }
-    page.setTitle(modMain::LoadText(kDataView) + QLatin1Char('(') + kindText(browse) + QLatin1Char(')'));
-    showView(page, browse, rule->view, unitIR);
+    page.setTitle(modMain::LoadText(kDataView) + QLatin1Char('(') + kindText(browse, *kind) + QLatin1Char(')'));
+    showView(page, browse, kind->view, unitIR);
     page.shownLog = {browse.ModelName(), browse.Types, browse.SeqNo};
     return Opening::Opened;
 }

@@ -1,8 +1,8 @@
 #include "pages/DataViewSave.h"
 
 #include "core/TextResources.h"
+#include "pages/DataViewKinds.h"
 #include "platform/WholeFile.h"
-#include "records/TrendLog.h"
 
 #include <QBuffer>
 
@@ -40,8 +40,7 @@ QString FileTypes(qint32 types, Kind kind)
 {
     if (kind == Kind::Picture)
         return modMain::LoadText(kPictureTypes);
-    const bool trend = types == trendlog::kIntervalType || types == trendlog::kAlarmType;
-    return modMain::LoadText(trend ? kTrendTextTypes : kTextTypes);
+    return modMain::LoadText(dataview::RowOf(types).trendFileTypes ? kTrendTextTypes : kTextTypes);
 }
 
 std::optional<QString> SavePicture(const QImage &image, const QString &path)

@@ -29,13 +29,13 @@ struct EventKind
     QStringList headings; // after "No" and "Date/Time"
 };
 
-EventKind eventKind(qint32 types)
+EventKind eventKind(EventLog log)
 {
-    switch (types) {
-    case clsAlarmEvent::kTypes:
+    switch (log) {
+    case EventLog::Alarm:
         return {QStringLiteral("Alarm Events"), QStringLiteral("Alarm_Event"),
                 {QStringLiteral("Gas"), QStringLiteral("Event")}};
-    case clsTroubleEvent::kTypes:
+    case EventLog::Trouble:
         return {QStringLiteral("Trouble Events"), QStringLiteral("Trouble_Event"),
                 {QStringLiteral("Gas/Body"), QStringLiteral("Event")}};
     default: return {QStringLiteral("Power Events"), QStringLiteral("Power_Event"), {QStringLiteral("Power")}};
@@ -76,13 +76,13 @@ void writeRows(ExportLines &out, dao::Recordset &rows, Cells rest)
 
 } // namespace
 
-void WriteEventExport(ExportLines &out, const BrowseDatasType &browse)
+void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, EventLog log)
 {
-    const EventKind kind = eventKind(browse.Types);
+    const EventKind kind = eventKind(log);
     dao::Database db(Globals::DatabasePath);
     const qint64 relNo = writeStoredHead(out, db, browse, kind.title, kind.headings);
     dao::Recordset rows = db.openRecordset(NewestEventsStatement(kind.table), {relNo});
-    if (browse.Types == clsPowerEvent::kTypes) {
+    if (log == EventLog::Power) {
         writeRows(out, rows, [](const dao::Recordset &row) {
             return QStringList{row.truth(QStringLiteral("Power_Type")) ? QStringLiteral("ON") : QStringLiteral("OFF")};
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/EventTables.h"
+
 #include <QtGlobal>
 
 class BrowseDatasType;
@@ -17,7 +19,7 @@ class ExportLines;
 // newest first, numbered from 1. A log whose Log_Head row is gone throws Failure NotFound with
 // text 5353; a database without a SensorHistory table gives the heading without rows. Throws the
 // Failure of a database that cannot be read.
-void WriteEventExport(ExportLines &out, const BrowseDatasType &browse);
+void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, EventLog log);
 void WriteSensorHistoryExport(ExportLines &out, const BrowseDatasType &browse);
 
 // Setting changes (LogType 14): copied from the data view's grids as ShowBrowseTable filled them:

@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
-#include "pages/BrowsePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/dao.h"
@@ -31,21 +30,22 @@ struct EventTableKind
     bool hidesChannel;
 };
 
-EventTableKind kindOf(qint32 types)
+EventTableKind kindOf(EventLog log)
 {
     const auto newestFirst = [](const char *table) { return NewestEventsStatement(QLatin1String(table)); };
-    switch (types) {
-    case clsAlarmEvent::kTypes:
+    switch (log) {
+    case EventLog::Alarm:
         return {{QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")}, newestFirst("Alarm_Event"), true};
-    case clsTroubleEvent::kTypes:
+    case EventLog::Trouble:
         return {{QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")}, newestFirst("Trouble_Event"),
                 true};
-    case clsPowerEvent::kTypes:
+    case EventLog::Power:
         return {{QStringLiteral("Power")}, newestFirst("Power_Event"), false};
-    default:
-        return {{QStringLiteral("Setting"), QStringLiteral("Value")},
-                QStringLiteral("SELECT * FROM Setting_Event WHERE RelNo = ? ORDER BY ChangeDate, SeqNo"), false};
+    case EventLog::SettingChanges:
+        break;
     }
+    return {{QStringLiteral("Setting"), QStringLiteral("Value")},
+            QStringLiteral("SELECT * FROM Setting_Event WHERE RelNo = ? ORDER BY ChangeDate, SeqNo"), false};
 }
 
 // The SeqNo of the browsed log's Log_Head row; none when it is not stored.
@@ -164,10 +164,9 @@ QString EventNameCell(const dao::Recordset &rows)
     return modGasCommon::EventName(qint32(std::clamp<qint64>(code.toLongLong(), Limits::min(), Limits::max())));
 }
 
-void FillEventTable(BrowsePage &page, BrowseDatasType &browse)
+void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log)
 {
-    FlexGrid &grid = *page.vfgBrowse;
-    const EventTableKind kind = kindOf(browse.Types);
+    const EventTableKind kind = kindOf(log);
     dao::Database db(Globals::DatabasePath);
 
     grid.ClearAll();
@@ -183,10 +182,10 @@ void FillEventTable(BrowsePage &page, BrowseDatasType &browse)
 
     if (const std::optional<qint64> relNo = browsedLogSeqNo(db, browse)) {
         dao::Recordset rows = db.openRecordset(kind.statement, {*relNo});
-        if (browse.Types == clsSettingEvent::kTypes)
+        if (log == EventLog::SettingChanges)
             fillSettingChanges(grid, rows);
         else
-            fillEvents(grid, rows, browse.Types == clsPowerEvent::kTypes);
+            fillEvents(grid, rows, log == EventLog::Power);
     }
     align(grid, kind.hidesChannel);
 }

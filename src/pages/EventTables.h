@@ -2,19 +2,27 @@
 
 #include <QString>
 
-class BrowsePage;
 class BrowseDatasType;
+class FlexGrid;
 namespace dao { class Recordset; }
 
-// The table of an event log on the data view, read from the database: alarm events (LogType 5),
-// trouble events (6), power events (7) or setting changes (14), newest first, each row keeping
+// The event logs that the data view reads from the database.
+enum class EventLog {
+    Alarm,          // alarm events, LogType 5
+    Trouble,        // trouble events, 6
+    Power,          // power events, 7
+    SettingChanges, // setting changes, 14
+};
+
+// The table of an event log on the data view's table grid, read from the database: alarm events,
+// trouble events, power events or setting changes, newest first, each row keeping
 // the date-time it shows as row data. The log is found by the browsed model and SeqNo; a log that
 // is not stored, or that has no rows, shows the header row alone. A power-on row is green; the
 // lines of every second setting change, counted from the oldest, are grey. Setting changes are
 // read oldest first and shown as the lines of the settings each changed (the first against a
 // blank block), then ordered newest first, a change keeping the order of its lines. Null fields
 // give empty cells. Throws the Failure of a database that cannot be opened or read.
-void FillEventTable(BrowsePage &page, BrowseDatasType &browse);
+void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log);
 
 // The statement of the rows of one log in an event table (Alarm_Event, Trouble_Event, Power_Event:
 // the program's own names), its RelNo bound: newest first, of equal dates the row stored last first.

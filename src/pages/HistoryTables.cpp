@@ -1,13 +1,12 @@
 #include "pages/HistoryTables.h"
 
 #include "core/TextResources.h"
-#include "pages/BrowsePage.h"
 #include "pages/HistoryCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
-#include "records/BrowseDatasType.h"
+#include "records/clsHistory.h"
 
 namespace {
 
@@ -103,10 +102,9 @@ private:
 
 } // namespace
 
-void FillHistoryTable(BrowsePage &page, BrowseDatasType &browse)
+void FillHistoryTable(FlexGrid &grid, const clsHistory &history, bool bumpTest)
 {
-    const clsHistory &history = browse.History();
-    HistoryTableWriter writer(*page.vfgBrowse, history, browse.Types == clsHistory::kBumpTestType);
+    HistoryTableWriter writer(grid, history, bumpTest);
     writer.prepare();
     for (qint32 entry = 0; entry < history.DataCount(); ++entry)
         writer.writeEntry(entry);

@@ -4,16 +4,13 @@
 #include "core/StatusCode.h"
 #include "core/StatusCodeColor.h"
 #include "core/ValueCell.h"
-#include "pages/BrowsePage.h"
 #include "pages/IntervalTrendSummary.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
-#include "records/BrowseDatasType.h"
+#include "records/clsInterval.h"
 #include "trendsearch/TrendTable.h"
-
-#include <QCheckBox>
 
 #include <utility>
 #include <vector>
@@ -122,12 +119,8 @@ private:
 
 } // namespace
 
-void FillIntervalTable(BrowsePage &page, BrowseDatasType &browse)
+void FillIntervalTable(FlexGrid &grid, FlexGrid &summary, clsInterval &record, bool eventOnly)
 {
-    FlexGrid &grid = *page.vfgBrowse;
-    clsInterval &record = browse.Interval();
-    const bool eventOnly = page.chkEvent->isChecked();
-
     grid.ClearAll();
     grid.setCols(trendtable::kColumns);
     grid.setRows((eventOnly ? 0 : record.DataCount()) + record.EventCount() + 1);
@@ -153,7 +146,6 @@ void FillIntervalTable(BrowsePage &page, BrowseDatasType &browse)
     }
     grid.setRows(writer.rowsWritten() + 1);
 
-    FlexGrid &summary = *page.vfgSummary;
     WriteDataCount(summary, qint64(record.DataCount()) + record.EventCount() - eventsLeftOut);
     if (pastEnd && record.GasBaseInfo(LogBaseInfo::Last).toDateTime() != logfields::EmptyDate())
         WriteSamplingPeriod(summary, record, writer.lastDate(), userlocale::GeneralDateFormat());

@@ -1,18 +1,15 @@
 #include "pages/LeakTable.h"
 
 #include "core/TextResources.h"
-#include "pages/BrowsePage.h"
 #include "pages/LeakCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
-#include "records/BrowseDatasType.h"
+#include "records/clsLeak.h"
 
-void FillLeakTable(BrowsePage &page, BrowseDatasType &browse)
+void FillLeakTable(FlexGrid &grid, const clsLeak &record)
 {
-    FlexGrid &grid = *page.vfgBrowse;
-    const clsLeak &record = browse.Leak();
     const LeakColumns columns(record);
     const QStringList captions = columns.captions();
 

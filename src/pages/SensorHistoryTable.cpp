@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "pages/BrowsePage.h"
 #include "pages/DetailFill.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -64,9 +63,8 @@ std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo)
         {relNo});
 }
 
-void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)
+void FillSensorHistoryTable(FlexGrid &grid, FlexGrid &summary, const BrowseDatasType &browse)
 {
-    FlexGrid &grid = *page.vfgBrowse;
     dao::Database db(Globals::DatabasePath);
     grid.ClearAll();
     grid.setCols(5);
@@ -79,7 +77,7 @@ void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse)
     std::optional<qint64> relNo;
     {
         const dao::Recordset head = logstore::OpenHeadRow(db, browse.SeqNo, browse.ModelName());
-        fillSummary(*page.vfgSummary, head);
+        fillSummary(summary, head);
         if (!head.atEnd())
             relNo = head.integer(QStringLiteral("SeqNo"));
     }

@@ -6,18 +6,18 @@
 
 #include <optional>
 
-class BrowsePage;
 class BrowseDatasType;
+class FlexGrid;
 
 // The LogType of a sensor change history.
 inline constexpr qint32 kSensorHistoryType = 8;
 
-// The sensor change history (LogType 8) on the data view, read from the database: the summary
-// grid with the log's serial number, user and download time ("-----" when the log is not stored),
+// The sensor change history (LogType 8) on the data view's grids, read from the database: the
+// summary grid with the log's serial number, user and download time ("-----" when the log is not stored),
 // and the table of its sensor changes, newest first, each row keeping its date-time as row data.
 // A database without a SensorHistory table shows the header row alone. Throws the Failure of a
 // database that cannot be opened or read.
-void FillSensorHistoryTable(BrowsePage &page, BrowseDatasType &browse);
+void FillSensorHistoryTable(FlexGrid &grid, FlexGrid &summary, const BrowseDatasType &browse);
 
 // The sensor changes of the log whose Log_Head SeqNo is `relNo`, newest first (of equal dates the
 // row stored last first, when the table numbers its rows); nothing when the database has no

@@ -4,13 +4,12 @@
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
-#include "pages/BrowsePage.h"
 #include "pages/SnapshotCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
-#include "records/BrowseDatasType.h"
+#include "records/clsSnapShot.h"
 
 #include <optional>
 
@@ -34,7 +33,9 @@ QVariantList readingHead(const clsSnapShot &record, qint32 reading, const QStrin
     return {reading + 1, record.UserID(reading), record.StationID(reading), dateText};
 }
 
-void fillSnapTable(FlexGrid &grid, const clsSnapShot &record)
+} // namespace
+
+void FillSnapTable(FlexGrid &grid, const clsSnapShot &record)
 {
     grid.ClearAll();
     grid.setCols(9);
@@ -70,6 +71,8 @@ void fillSnapTable(FlexGrid &grid, const clsSnapShot &record)
     align(grid);
 }
 
+namespace {
+
 // The first channel from 0 to 4 that has a name; none when no channel has one.
 std::optional<qint16> benzeneChannel(const clsSnapShot &record)
 {
@@ -80,7 +83,9 @@ std::optional<qint16> benzeneChannel(const clsSnapShot &record)
     return std::nullopt;
 }
 
-void fillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
+} // namespace
+
+void FillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
 {
     const std::optional<qint16> channel = benzeneChannel(record);
     grid.ClearAll();
@@ -102,14 +107,4 @@ void fillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
         grid.setRowData(reading + 1, date);
     }
     align(grid);
-}
-
-} // namespace
-
-void FillSnapshotTable(BrowsePage &page, BrowseDatasType &browse)
-{
-    if (browse.Types == snapshotlog::kBenzeneType)
-        fillBenzeneTable(*page.vfgBrowse, browse.Benzene());
-    else
-        fillSnapTable(*page.vfgBrowse, browse.Snap());
 }

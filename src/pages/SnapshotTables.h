@@ -1,9 +1,9 @@
 #pragma once
 
-class BrowsePage;
-class BrowseDatasType;
+class FlexGrid;
+class clsSnapShot;
 
-// The table of a snapshot log on the data view, from the record loaded for it: every reading of
+// The table of a snapshot log on the data view's table grid, from the record loaded for it: every reading of
 // its power-on span, oldest first, each row keeping the reading's date-time as row data.
 //
 // Snap log (LogType 11): per reading a row of values (gas channels 0 to 3 and the temperature; the
@@ -11,4 +11,5 @@ class BrowseDatasType;
 // log's) and a row of statuses, the gas channels' on their status colours.
 // Benzene select (16): per reading one row with the kind of value taken (concentration or STEL)
 // and the value of the log's first named channel; "-----" throughout when no channel is named.
-void FillSnapshotTable(BrowsePage &page, BrowseDatasType &browse);
+void FillSnapTable(FlexGrid &grid, const clsSnapShot &record);
+void FillBenzeneTable(FlexGrid &grid, const clsSnapShot &record);

@@ -6,6 +6,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/BrowsePage.h"
 #include "pages/DataViewGraph.h"
+#include "pages/DataViewKinds.h"
 #include "pages/DataViewOpening.h"
 #include "pages/GridMouse.h"
 #include "pages/LogPage.h"
@@ -13,7 +14,6 @@
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/LogFields.h"
-#include "records/TrendLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,11 +26,6 @@ constexpr int kDataViewPage = 3;
 constexpr int kEventBox = 6;
 constexpr int kCursorBox = 7;
 constexpr int kGraphSeries = 5;
-
-bool isTrend(qint32 types)
-{
-    return types == trendlog::kIntervalType || types == trendlog::kAlarmType;
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ void frmMain::cmdDetail_Click()
         pages.fraMenu(k)->setVisible(false);
     page.show();
     Form_Resize();
-    if (opening == dataview::Opening::Opened && BrowseDatas.Types == trendlog::kAlarmType) {
+    if (opening == dataview::Opening::Opened && dataview::RowOf(BrowseDatas.Types).opensAtAlarmMoment) {
         FlexGrid &table = *page.vfgBrowse;
         table.setTopRow(1);
         const bool sampledAsInterval = BrowseDatas.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == 2;
@@ -117,15 +112,14 @@ void frmMain::optBrowse_Click()
             ShowBrowseTable();
             ViewFilled[0] = true;
         }
-    } else if (page.optBrowse[1]->isChecked() && isTrend(BrowseDatas.Types)) {
+    } else if (const dataview::LogKindView &kind = dataview::RowOf(BrowseDatas.Types);
+               kind.fillGraph && page.optBrowse[1]->isChecked()) {
         graph.show();
         if (!ViewFilled[1]) {
             DrawTrendGraph(false);
             ViewFilled[1] = true;
         } else {
-            const GasChannelRecord &record = BrowseDatas.Types == trendlog::kIntervalType
-                                                 ? static_cast<const GasChannelRecord &>(BrowseDatas.Interval())
-                                                 : BrowseDatas.Alarm();
+            const GasChannelRecord &record = kind.trend(BrowseDatas);
             for (int g = 0; g < kGraphSeries; ++g) {
                 const bool recorded = record.GasListInfo(qint16(g), GasChannelInfo::Enable).toBool();
                 page.chkBrowse[std::size_t(g)]->setChecked(recorded);

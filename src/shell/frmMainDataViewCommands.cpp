@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
+#include "pages/DataViewKinds.h"
 #include "pages/DataViewOpening.h"
 #include "pages/DataViewSave.h"
 #include "platform/FlexGrid.h"
@@ -12,8 +13,6 @@
 #include "platform/dialogs.h"
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
-#include "records/SnapshotRecordBase.h"
-#include "records/TrendLog.h"
 
 #include <QFileInfo>
 #include <QRadioButton>
@@ -66,8 +65,7 @@ void frmMain::saveBrowsed()
 {
     using dataviewsave::Kind;
     BrowsePage &page = *pages.browse;
-    const Kind kind = page.optBrowse[0]->isChecked() || BrowseDatas.Types == trendlog::kBarHoleType ? Kind::Text
-                                                                                                      : Kind::Picture;
+    const Kind kind = dataview::ShownAsText(page, BrowseDatas.Types) ? Kind::Text : Kind::Picture;
     const dialogs::FileChoice choice = dialogs::saveFileChoice(
         this, QString(), dataviewsave::ProposedPath(LastSavePath, Globals::StartFolder, kind),
         dataviewsave::FileTypes(BrowseDatas.Types, kind), 1);
@@ -98,37 +96,13 @@ void frmMain::printBrowsed()
     BrowsePage &page = *pages.browse;
     PrintJob job;
     job.DataType = BrowseDatas.Types;
-    job.PrintType = page.optBrowse[0]->isChecked() || BrowseDatas.Types == trendlog::kBarHoleType ? 0 : -1;
+    job.PrintType = dataview::ShownAsText(page, BrowseDatas.Types) ? 0 : -1;
     job.UnitIR = UnitIR;
     job.SeqNo = BrowseDatas.SeqNo;
     job.ModelName = BrowseDatas.ModelName();
-    switch (BrowseDatas.Types) {
-    case trendlog::kIntervalType:
-    case trendlog::kBarHoleType:
-        job.IntervalData = &BrowseDatas.Interval();
-        break;
-    case trendlog::kAlarmType:
-        job.AlarmData = &BrowseDatas.Alarm();
-        break;
-    case snapshotlog::kSnapType:
-        job.SnapData = &BrowseDatas.Snap();
-        break;
-    case snapshotlog::kBenzeneType:
-        job.SnapData = &BrowseDatas.Benzene();
-        break;
-    case snapshotlog::kLeakType:
-        job.LeakData = &BrowseDatas.Leak();
-        break;
-    case clsSettingEvent::kTypes:
-        job.SettingData = &BrowseDatas.Setting();
-        break;
-    case clsHistory::kCalibrationType:
-    case clsHistory::kBumpTestType:
-        job.HistData = &BrowseDatas.History();
-        break;
-    default: // the event logs and the sensor change history: the report reads the database
-        break;
-    }
+    // The event logs and the sensor change history hand over no record: the report reads the database.
+    if (const auto handToPrint = dataview::RowOf(BrowseDatas.Types).handToPrint)
+        handToPrint(job, BrowseDatas);
     job.frmObj.vfgBrowse = page.vfgBrowse;
     // A failed job has shown its reason, a cancelled one stays silent.
     GoPrinter(job, this);

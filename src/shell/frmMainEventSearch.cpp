@@ -5,6 +5,7 @@
 #include "graph/uclTzkGraph.h"
 #include "link/uclKvif.h"
 #include "pages/BrowsePage.h"
+#include "pages/DataViewKinds.h"
 #include "pages/EventSearch.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
@@ -88,7 +89,7 @@ void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, cons
     if (button == Qt::RightButton) {
         if (modMain::LoadText(kLanguage) == QLatin1String("JP") && !Globals::DebugMode)
             return;
-        if (BrowseDatas.Types != clsHistory::kCalibrationType)
+        if (!dataview::RowOf(BrowseDatas.Types).offersCalibrationReport)
             return;
         if (const std::optional<int> before = eventsearch::CertificateRowAt(grid, row, col)) {
             Globals::CertificateRow = *before;
@@ -96,7 +97,7 @@ void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, cons
         }
         return;
     }
-    if (BrowseDatas.Types != trendlog::kIntervalType)
+    if (!dataview::RowOf(BrowseDatas.Types).searchesLinkedTrend)
         return;
     if (const std::optional<QDateTime> eventDate = eventsearch::PickedTableEvent(grid, row, col))
         openLinkedTrend(*eventDate, [&grid](qint16 pointer) { setGridPointer(grid, pointer); });
@@ -106,7 +107,7 @@ void frmMain::vfgBrowse_MouseMove(int row, int col)
 {
     BrowsePage &page = *pages.browse;
     FlexGrid &grid = *page.vfgBrowse;
-    if (BrowseDatas.Types == trendlog::kIntervalType && eventsearch::StartsSearchInTable(grid, row, col))
+    if (dataview::RowOf(BrowseDatas.Types).searchesLinkedTrend && eventsearch::StartsSearchInTable(grid, row, col))
         setGridPointer(grid, kCustomPointer, page.AlarmG->pixmap());
     else
         setGridPointer(grid, kDefaultPointer);

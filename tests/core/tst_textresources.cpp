@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
@@ -85,10 +86,33 @@ QString languageName(TextLanguage language)
     return language == TextLanguage::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
 }
 
-// Every "LoadText(<number>" and "LoadTextAs(<number>" in the program's sources, as id -> places.
+// The source of core/TextIds.h, the names of the numbered texts.
+QString textIdsHeader()
+{
+    QFile header(QStringLiteral(KVDORIN_SOURCE_DIR "/src/core/TextIds.h"));
+    return header.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(header.readAll()) : QString();
+}
+
+// The named ids of core/TextIds.h, in the order it declares them.
+QList<QPair<QString, int>> namedTextIds()
+{
+    static const QRegularExpression declaration(QStringLiteral(R"(^inline constexpr int (\w+) = (\d+);)"),
+                                                QRegularExpression::MultilineOption);
+    QList<QPair<QString, int>> named;
+    for (const QRegularExpressionMatch &match : declaration.globalMatch(textIdsHeader()))
+        named.append({match.captured(1), match.captured(2).toInt()});
+    return named;
+}
+
+// Every id that a LoadText or LoadTextAs call under src/ names, by its number or by its name in
+// core/TextIds.h, as id -> places.
 QMultiMap<int, QString> idsAskedBySources()
 {
-    static const QRegularExpression call(QStringLiteral(R"(\bLoadText(?:As)?\s*\(\s*(\d+)\b)"));
+    static const QRegularExpression call(
+        QStringLiteral(R"(\bLoadText(?:As)?\s*\(\s*(?:(\d+)\b|textid::(\w+)))"));
+    QHash<QString, int> byName;
+    for (const auto &[name, id] : namedTextIds())
+        byName.insert(name, id);
     QMultiMap<int, QString> asked;
     QDirIterator files(QStringLiteral(KVDORIN_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
@@ -102,7 +126,8 @@ QMultiMap<int, QString> idsAskedBySources()
         while (matches.hasNext()) {
             const auto match = matches.next();
             const int line = source.left(match.capturedStart()).count(QLatin1Char('\n')) + 1;
-            asked.insert(match.captured(1).toInt(), QStringLiteral("%1:%2").arg(path).arg(line));
+            const int id = match.captured(1).isEmpty() ? byName.value(match.captured(2), -1) : match.captured(1).toInt();
+            asked.insert(id, QStringLiteral("%1:%2").arg(path).arg(line));
         }
     }
     return asked;
@@ -142,6 +167,9 @@ private slots:
     void textsUseOnlyTheirMarks();
     void translationsKeepPlaceholdersAndColumns();
     void everyIdTheCodeAsksForExists();
+    void namedTextIsInBothTables_data();
+    void namedTextIsInBothTables();
+    void eachTextHasOneName();
 };
 
 void TestTextResources::initTestCase()
@@ -471,6 +499,34 @@ void TestTextResources::everyIdTheCodeAsksForExists()
                                                                 .arg(it.key())
                                                                 .arg(languageName(language))));
         }
+    }
+}
+
+void TestTextResources::namedTextIsInBothTables_data()
+{
+    QTest::addColumn<int>("id");
+    for (const auto &[name, id] : namedTextIds())
+        QTest::newRow(qPrintable(name)) << id;
+}
+
+void TestTextResources::namedTextIsInBothTables()
+{
+    QFETCH(int, id);
+    QVERIFY2(modMain::TextIds(TextLanguage::English).contains(id), "missing from en.tsv");
+    QVERIFY2(modMain::TextIds(TextLanguage::Japanese).contains(id), "missing from ja.tsv");
+}
+
+// Every declaration of core/TextIds.h is read (so that each is checked above), and no text has
+// two names.
+void TestTextResources::eachTextHasOneName()
+{
+    const QList<QPair<QString, int>> named = namedTextIds();
+    QCOMPARE(named.size(), textIdsHeader().count(QStringLiteral("constexpr int")));
+    QCOMPARE(named.first().second, textid::AlreadyRunning);
+    QSet<int> ids;
+    for (const auto &[name, id] : named) {
+        QVERIFY2(!ids.contains(id), qPrintable(name));
+        ids.insert(id);
     }
 }
 

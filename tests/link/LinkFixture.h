@@ -5,6 +5,7 @@
 #include "link/uclKvif.h"
 #include "platform/SerialPort.h"
 #include "support/InstrumentEmulator.h"
+#include "support/SavedProgramState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 // a temporary start folder. Short time-outs keep the tests fast.
 struct LinkFixture
 {
+    SavedProgramState saved;
     QTemporaryDir folder;
     InstrumentEmulator emulator;
     std::unique_ptr<uclKvif> link;

@@ -35,7 +35,6 @@ public:
     {
         listprint::setPrinter(m_previousPrinter);
         duestate::setClock({});
-        Globals::LimitDays = 0;
     }
 
     HistoryPage &history() { return *window.pages.history; }

@@ -4,13 +4,15 @@
 // (as the start-up upgrade leaves it, with the UpperLimit columns) and the trend-file tree,
 // installed as the program's DataFolder, DatabasePath and StartFolder while the fixture lives.
 // The program options the records read (DebugMode, MakerMode, CondensedView, RawDataExport) are
-// off and the locale is English (United States) when the fixture is made and again when it goes.
+// off and the locale is English (United States) when the fixture is made; every program-wide
+// setting is as before again when it goes.
 // Header-only, so that every test of tests/records and the benchmarks can use it.
 
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
 #include "support/DumpImageBuilder.h"
+#include "support/SavedProgramState.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,8 +24,6 @@ class RecordsFixture
 {
 public:
     RecordsFixture()
-        : m_oldDataFolder(Globals::DataFolder), m_oldDatabasePath(Globals::DatabasePath),
-          m_oldStartFolder(Globals::StartFolder)
     {
         if (!m_dir.isValid())
             qFatal("RecordsFixture: no temporary folder");
@@ -37,13 +37,6 @@ public:
         dao::Database db(Globals::DatabasePath);
         for (const schema::ColumnDefinition &column : schema::logHeadUpperLimitColumns())
             db.execute(QStringLiteral("ALTER TABLE Log_Head ADD COLUMN ") + schema::columnDeclaration(column));
-    }
-    ~RecordsFixture()
-    {
-        Globals::DataFolder = m_oldDataFolder;
-        Globals::DatabasePath = m_oldDatabasePath;
-        Globals::StartFolder = m_oldStartFolder;
-        resetOptions();
     }
     RecordsFixture(const RecordsFixture &) = delete;
     RecordsFixture &operator=(const RecordsFixture &) = delete;
@@ -80,8 +73,6 @@ private:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
+    SavedProgramState m_saved;
     QTemporaryDir m_dir;
-    QString m_oldDataFolder;
-    QString m_oldDatabasePath;
-    QString m_oldStartFolder;
 };

@@ -103,7 +103,6 @@ public:
     {
         window.reset();
         modAddLib::setPortFinder([](const QString &) { return QStringList(); });
-        Globals::OperationState = 0;
     }
     DownloadFixture(const DownloadFixture &) = delete;
     DownloadFixture &operator=(const DownloadFixture &) = delete;

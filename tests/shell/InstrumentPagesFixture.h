@@ -126,9 +126,6 @@ public:
     {
         window.reset();
         duestate::setClock({});
-        Globals::LimitDays = 0;
-        Globals::GasLocked = {};
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     PagesFixture(const PagesFixture &) = delete;
     PagesFixture &operator=(const PagesFixture &) = delete;

@@ -49,7 +49,6 @@ public:
     {
         m_window->close();
         m_window.reset();
-        Globals::MakerMode = Globals::DebugMode = false;
     }
     LogWindowFixture(const LogWindowFixture &) = delete;
     LogWindowFixture &operator=(const LogWindowFixture &) = delete;

@@ -3,24 +3,25 @@
 #include "core/Globals.h"
 #include "instrument/SettingsFile.h"
 #include "link/modAddLib.h"
+#include "support/SavedProgramState.h"
 
 #include <QDir>
 #include <QFont>
 #include <QTemporaryDir>
 
 // A fresh start folder as the working directory, and the program-wide settings as a new process
-// has them, for one start of the program inside a test.
+// has them, for one start of the program inside a test; every program-wide setting is as before
+// again when it goes.
 class StartFolderFixture
 {
 public:
-    StartFolderFixture() : m_previous(QDir::currentPath())
+    StartFolderFixture()
     {
         QDir::setCurrent(m_folder.path());
         resetProgramSettings();
         // No USB serial adapter, whatever is plugged into the machine running the tests.
         modAddLib::setPortFinder([](const QString &) { return QStringList(); });
     }
-    ~StartFolderFixture() { QDir::setCurrent(m_previous); }
     StartFolderFixture(const StartFolderFixture &) = delete;
     StartFolderFixture &operator=(const StartFolderFixture &) = delete;
 
@@ -44,6 +45,6 @@ public:
     }
 
 private:
-    QString m_previous;
+    SavedProgramState m_saved;
     QTemporaryDir m_folder;
 };

@@ -114,7 +114,6 @@ public:
         m_openTimer.setSingleShot(true);
         m_openTimer.setInterval(0);
     }
-    ~ViewerFixture() { Globals::LinkedSeqNo = 0; }
 
     // Opens the viewer on stored trend `seqNo` through ShowLinkedTrend and runs `whileOpen` on it
     // once it is shown; the fixture then closes it. False when the viewer did not open.

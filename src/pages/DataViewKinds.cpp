@@ -1,0 +1,332 @@
+#include "pages/DataViewKinds.h"
+
+#include "core/ExportLines.h"
+#include "graph/TrendGraphFill.h"
+#include "pages/BrowsePage.h"
+#include "pages/BrowseSummary.h"
+#include "pages/EventExport.h"
+#include "pages/EventTables.h"
+#include "pages/HistoryExport.h"
+#include "pages/HistoryTables.h"
+#include "pages/IntervalTrendSummary.h"
+#include "pages/IntervalTrendTable.h"
+#include "pages/LeakTable.h"
+#include "pages/SensorHistoryTable.h"
+#include "pages/SnapshotExport.h"
+#include "pages/SnapshotTables.h"
+#include "platform/FlexGrid.h"
+#include "print/PrintJob.h"
+#include "records/BrowseDatasType.h"
+#include "records/LogFields.h"
+#include "trendsearch/AlarmTrendSummary.h"
+#include "trendsearch/AlarmTrendTable.h"
+#include "trendsearch/TrendExport.h"
+
+#include <QRadioButton>
+
+namespace dataview {
+
+namespace {
+
+using dataexport::ExportLines;
+
+// ---------------------------------------------------------------- opening
+
+template <typename Record>
+void name(Record &record, const BrowseDatasType &browse)
+{
+    record.setSeqNo(browse.SeqNo);
+    record.setModelName(browse.ModelName());
+}
+
+bool loadInterval(BrowseDatasType &browse)
+{
+    clsInterval &record = browse.Interval();
+    record.ClearDatas();
+    name(record, browse);
+    record.setBaseDate(logfields::ZeroDate());
+    return record.ReLoad();
+}
+
+bool loadAlarm(BrowseDatasType &browse)
+{
+    clsAlarm &record = browse.Alarm();
+    record.ClearDatas();
+    record.setSeqNo(browse.SeqNo);
+    return record.ReLoad();
+}
+
+// History, snapshot and leak-check records: cleared, named and loaded.
+template <typename Record, Record &(BrowseDatasType::*member)()>
+bool loadCleared(BrowseDatasType &browse)
+{
+    Record &record = (browse.*member)();
+    record.ClearDatas();
+    name(record, browse);
+    record.ReLoad();
+    return true;
+}
+
+// Event records load their header without a clearing of their own.
+template <typename Record, Record &(BrowseDatasType::*member)()>
+bool loadEvents(BrowseDatasType &browse)
+{
+    Record &record = (browse.*member)();
+    name(record, browse);
+    return record.ReLoad();
+}
+
+bool loadNothing(BrowseDatasType &) { return true; }
+
+// ---------------------------------------------------------------- summary and table
+
+template <qint32 types>
+void intervalSummary(const Grids &grids, BrowseDatasType &browse)
+{
+    FillIntervalSummary(grids.summary, browse.Interval(), types);
+}
+
+void alarmSummary(const Grids &grids, BrowseDatasType &browse) { FillAlarmSummary(grids.summary, browse.Alarm()); }
+
+// Serial number, station, user and last download of the record's header.
+template <typename Record, Record &(BrowseDatasType::*member)()>
+void headSummary(const Grids &grids, BrowseDatasType &browse)
+{
+    FillLogHeadSummary(grids.summary, (browse.*member)());
+}
+
+template <typename Record, Record &(BrowseDatasType::*member)()>
+void snapshotSummary(const Grids &grids, BrowseDatasType &browse)
+{
+    FillSnapshotSummary(grids.summary, (browse.*member)());
+}
+
+void leakSummary(const Grids &grids, BrowseDatasType &browse)
+{
+    grids.table.setMergeCells(FlexGrid::flexMergeRestrictRows);
+    FillSnapshotSummary(grids.summary, browse.Leak());
+}
+
+void intervalTable(const Grids &grids, BrowseDatasType &browse, bool eventOnly)
+{
+    FillIntervalTable(grids.table, grids.summary, browse.Interval(), eventOnly);
+}
+
+void alarmTable(const Grids &grids, BrowseDatasType &browse, bool) { FillAlarmTable(grids.table, browse.Alarm()); }
+
+template <bool bumpTest>
+void historyTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillHistoryTable(grids.table, browse.History(), bumpTest);
+}
+
+template <EventLog log>
+void eventTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillEventTable(grids.table, browse, log);
+}
+
+void snapTable(const Grids &grids, BrowseDatasType &browse, bool) { FillSnapTable(grids.table, browse.Snap()); }
+
+void benzeneTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillBenzeneTable(grids.table, browse.Benzene());
+}
+
+void sensorHistoryTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillSensorHistoryTable(grids.table, grids.summary, browse);
+}
+
+void leakTable(const Grids &grids, BrowseDatasType &browse, bool) { FillLeakTable(grids.table, browse.Leak()); }
+
+// ---------------------------------------------------------------- graph
+
+const GasChannelRecord &intervalTrend(BrowseDatasType &browse) { return browse.Interval(); }
+const GasChannelRecord &alarmTrend(BrowseDatasType &browse) { return browse.Alarm(); }
+
+void intervalGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options)
+{
+    trendgraph::FillIntervalTrend(graph, browse.Interval(), options);
+}
+
+void alarmGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options)
+{
+    trendgraph::FillAlarmTrend(graph, browse.Alarm(), options);
+}
+
+// ---------------------------------------------------------------- export
+
+template <qint32 types>
+void intervalExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool unitColumns)
+{
+    WriteIntervalExport(out, browse.Interval(), types, unitColumns);
+}
+
+void alarmExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool unitColumns)
+{
+    WriteAlarmExport(out, browse.Alarm(), unitColumns);
+}
+
+template <bool bumpTest>
+void historyExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteHistoryExport(out, browse.History(), bumpTest);
+}
+
+template <EventLog log>
+void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteEventExport(out, browse, log);
+}
+
+void settingChangeExport(ExportLines &out, BrowseDatasType &, const Grids &grids, bool)
+{
+    WriteSettingChangeExport(out, grids.summary, grids.table);
+}
+
+void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteSnapExport(out, browse.Snap()); }
+
+void benzeneExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteBenzeneExport(out, browse.Benzene());
+}
+
+void sensorHistoryExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteSensorHistoryExport(out, browse);
+}
+
+void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteLeakExport(out, browse.Leak()); }
+
+// ---------------------------------------------------------------- print
+
+void printInterval(PrintJob &job, BrowseDatasType &browse) { job.IntervalData = &browse.Interval(); }
+void printAlarm(PrintJob &job, BrowseDatasType &browse) { job.AlarmData = &browse.Alarm(); }
+void printHistory(PrintJob &job, BrowseDatasType &browse) { job.HistData = &browse.History(); }
+void printSnap(PrintJob &job, BrowseDatasType &browse) { job.SnapData = &browse.Snap(); }
+void printBenzene(PrintJob &job, BrowseDatasType &browse) { job.SnapData = &browse.Benzene(); }
+void printLeak(PrintJob &job, BrowseDatasType &browse) { job.LeakData = &browse.Leak(); }
+void printSettings(PrintJob &job, BrowseDatasType &browse) { job.SettingData = &browse.Setting(); }
+
+// ---------------------------------------------------------------- the kinds
+
+const LogKindView kKinds[] = {
+    {.types = trendlog::kIntervalType,
+     .view = View::GraphByValidSamples,
+     .load = loadInterval,
+     .fillSummary = intervalSummary<trendlog::kIntervalType>,
+     .fillTable = intervalTable,
+     .trend = intervalTrend,
+     .fillGraph = intervalGraph,
+     .writeExport = intervalExport<trendlog::kIntervalType>,
+     .handToPrint = printInterval,
+     .exportStreamed = true,
+     .trendFileTypes = true,
+     .searchesLinkedTrend = true},
+    {.types = trendlog::kBarHoleType,
+     .view = View::SummaryOnly,
+     .load = loadInterval,
+     .fillSummary = intervalSummary<trendlog::kBarHoleType>,
+     .writeExport = intervalExport<trendlog::kBarHoleType>,
+     .handToPrint = printInterval,
+     .exportStreamed = true},
+    {.types = trendlog::kAlarmType,
+     .view = View::GraphBySamples,
+     .load = loadAlarm,
+     .fillSummary = alarmSummary,
+     .fillTable = alarmTable,
+     .trend = alarmTrend,
+     .fillGraph = alarmGraph,
+     .writeExport = alarmExport,
+     .handToPrint = printAlarm,
+     .trendFileTypes = true,
+     .captionBySampling = true,
+     .opensAtAlarmMoment = true},
+    {.types = clsHistory::kCalibrationType,
+     .load = loadCleared<clsHistory, &BrowseDatasType::History>,
+     .fillSummary = headSummary<clsHistory, &BrowseDatasType::History>,
+     .fillTable = historyTable<false>,
+     .writeExport = historyExport<false>,
+     .handToPrint = printHistory,
+     .offersCalibrationReport = true},
+    {.types = clsHistory::kBumpTestType,
+     .load = loadCleared<clsHistory, &BrowseDatasType::History>,
+     .fillSummary = headSummary<clsHistory, &BrowseDatasType::History>,
+     .fillTable = historyTable<true>,
+     .writeExport = historyExport<true>,
+     .handToPrint = printHistory},
+    {.types = clsAlarmEvent::kTypes,
+     .load = loadEvents<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
+     .fillSummary = headSummary<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
+     .fillTable = eventTable<EventLog::Alarm>,
+     .writeExport = eventExport<EventLog::Alarm>},
+    {.types = clsTroubleEvent::kTypes,
+     .load = loadEvents<clsTroubleEvent, &BrowseDatasType::Trouble>,
+     .fillSummary = headSummary<clsTroubleEvent, &BrowseDatasType::Trouble>,
+     .fillTable = eventTable<EventLog::Trouble>,
+     .writeExport = eventExport<EventLog::Trouble>},
+    {.types = clsPowerEvent::kTypes,
+     .load = loadEvents<clsPowerEvent, &BrowseDatasType::Power>,
+     .fillSummary = headSummary<clsPowerEvent, &BrowseDatasType::Power>,
+     .fillTable = eventTable<EventLog::Power>,
+     .writeExport = eventExport<EventLog::Power>},
+    {.types = clsSettingEvent::kTypes,
+     .load = loadEvents<clsSettingEvent, &BrowseDatasType::Setting>,
+     .fillSummary = headSummary<clsSettingEvent, &BrowseDatasType::Setting>,
+     .fillTable = eventTable<EventLog::SettingChanges>,
+     .writeExport = settingChangeExport,
+     .handToPrint = printSettings},
+    {.types = snapshotlog::kSnapType,
+     .load = loadCleared<clsSnapShot, &BrowseDatasType::Snap>,
+     .fillSummary = snapshotSummary<clsSnapShot, &BrowseDatasType::Snap>,
+     .fillTable = snapTable,
+     .writeExport = snapExport,
+     .handToPrint = printSnap},
+    {.types = snapshotlog::kBenzeneType,
+     .load = loadCleared<clsSnapShot, &BrowseDatasType::Benzene>,
+     .fillSummary = snapshotSummary<clsSnapShot, &BrowseDatasType::Benzene>,
+     .fillTable = benzeneTable,
+     .writeExport = benzeneExport,
+     .handToPrint = printBenzene},
+    {.types = snapshotlog::kLeakType,
+     .load = loadCleared<clsLeak, &BrowseDatasType::Leak>,
+     .fillSummary = leakSummary,
+     .fillTable = leakTable,
+     .writeExport = leakExport,
+     .handToPrint = printLeak},
+    {.types = kSensorHistoryType,
+     .load = loadNothing,
+     .fillTable = sensorHistoryTable,
+     .writeExport = sensorHistoryExport},
+};
+
+} // namespace
+
+Grids GridsOf(const BrowsePage &page)
+{
+    return {*page.vfgSummary, *page.vfgBrowse};
+}
+
+const LogKindView *KindOf(qint32 types)
+{
+    for (const LogKindView &kind : kKinds) {
+        if (kind.types == types)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const LogKindView &RowOf(qint32 types)
+{
+    static const LogKindView nothing;
+    const LogKindView *kind = KindOf(types);
+    return kind ? *kind : nothing;
+}
+
+bool ShownAsText(const BrowsePage &page, qint32 types)
+{
+    return page.optBrowse[0]->isChecked() || RowOf(types).view == View::SummaryOnly;
+}
+
+} // namespace dataview

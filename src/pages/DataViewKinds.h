@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtGlobal>
+
+class BrowseDatasType;
+class BrowsePage;
+class FlexGrid;
+class GasChannelRecord;
+class uclTzkGraph;
+struct PrintJob;
+namespace dataexport { class ExportLines; }
+namespace trendgraph { struct FillOptions; }
+
+// What the data view does with each kind of stored log (Log_Head Types): how it opens, what fills
+// its summary and table grids, what draws its graph, which writer exports it and what its print
+// job reads. One row per kind; a kind without a row is not shown on the data view.
+namespace dataview {
+
+// How a kind of log is shown.
+enum class View {
+    GraphByValidSamples, // interval trend: the graph when CountValidSamples offers it; Event Only
+                         // and Condensed apply to its table
+    GraphBySamples,      // alarm trend: the graph when its samples do
+    SummaryOnly,         // bar-hole log: neither Table nor Graph
+    Table,               // every other kind
+};
+
+// The data view's two grids.
+struct Grids
+{
+    FlexGrid &summary;
+    FlexGrid &table;
+};
+Grids GridsOf(const BrowsePage &page);
+
+struct LogKindView
+{
+    qint32 types = 0;
+    View view = View::Table;
+    // Loads the browsed log's record; false when the log is no longer stored. Throws the Failure of
+    // what it reads.
+    bool (*load)(BrowseDatasType &browse) = nullptr;
+    // Fills the summary grid; none when the table's filler writes it.
+    void (*fillSummary)(const Grids &grids, BrowseDatasType &browse) = nullptr;
+    // Fills the table grid (`eventOnly`: the Event Only box); none for a kind without a table,
+    // whose table grid is emptied in either view.
+    void (*fillTable)(const Grids &grids, BrowseDatasType &browse, bool eventOnly) = nullptr;
+    // The trend record the graph draws, and its filling; none for a kind without a graph.
+    const GasChannelRecord &(*trend)(BrowseDatasType &browse) = nullptr;
+    void (*fillGraph)(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options) = nullptr;
+    // Writes the text export (`unitColumns`: each sample's value and unit in cells of their own).
+    void (*writeExport)(dataexport::ExportLines &out, BrowseDatasType &browse, const Grids &grids,
+                        bool unitColumns) = nullptr;
+    // Puts the record that the report reads into the print job; none when the report reads the
+    // database.
+    void (*handToPrint)(PrintJob &job, BrowseDatasType &browse) = nullptr;
+    // The export is written line by line into its file, which then ends after its last line; a
+    // file of any other kind ends with one more line end.
+    bool exportStreamed = false;
+    // The save dialog offers the text file types of the trends (the last with the units in columns
+    // of their own).
+    bool trendFileTypes = false;
+    // The caption names an alarm trend sampled like an interval trend as an interval trend.
+    bool captionBySampling = false;
+    // The table opens with the alarm moment in the middle of the rows in view.
+    bool opensAtAlarmMoment = false;
+    // A right click on an entry of the table offers its calibration report.
+    bool offersCalibrationReport = false;
+    // A click on an event of the table searches its linked alarm trend.
+    bool searchesLinkedTrend = false;
+};
+
+// The row of a kind; none for a kind the data view does not show (and for 0, no log).
+const LogKindView *KindOf(qint32 types);
+// The row of a kind, or for a kind the data view does not show an empty row: nothing to fill,
+// draw, export or print.
+const LogKindView &RowOf(qint32 types);
+
+// Whether the browsed log is saved and printed as text: the Table view is chosen, or its kind
+// shows only its summary.
+bool ShownAsText(const BrowsePage &page, qint32 types);
+
+} // namespace dataview
