@@ -11,6 +11,7 @@
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
+#include "records/TrendFilePlacement.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -211,19 +212,40 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
+namespace {
+
+// Once a kind's transaction has ended: the trend files no store took are removed, and those placed
+// for logs that were not committed.
+template <typename Collection> void settleTrendFiles(const Collection &collection, dao::Database &db)
+{
+    for (const auto &record : collection) {
+        if constexpr (requires { record.DiscardPendingTrendFile(); })
+            record.DiscardPendingTrendFile();
+    }
+    trendfiles::Settle(db);
+}
+
+} // namespace
+
 template <typename Collection>
 void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
     try {
         dao::Database db(Globals::DatabasePath);
-        dao::Transaction transaction(db);
-        for (auto &record : collection) {
-            // After the engine rolled the kind back nothing more is stored; the commit reports it.
-            if (db.transactionLost())
-                break;
-            storeRecord(record, db, kind, outcome);
+        try {
+            dao::Transaction transaction(db);
+            for (auto &record : collection) {
+                // After the engine rolled the kind back nothing more is stored; the commit reports it.
+                if (db.transactionLost())
+                    break;
+                storeRecord(record, db, kind, outcome);
+            }
+            transaction.commit();
+        } catch (const Failure &) {
+            settleTrendFiles(collection, db);
+            throw;
         }
-        transaction.commit();
+        settleTrendFiles(collection, db);
     } catch (const Failure &failure) {
         kindFailed(failure.message(), kind, outcome);
     }

@@ -166,7 +166,7 @@ void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds
         const QString serialNo = rows.text(QStringLiteral("SerialNo"));
         const QDateTime dates = rows.date(QStringLiteral("Dates"));
         auto rowItem = [&] {
-            items << newItem(QString::number(rows.integer(QStringLiteral("SeqNo"))) + QLatin1Char(' ') + kind.itemLetter,
+            items << newItem(QString::number(rows.int32(QStringLiteral("SeqNo"))) + QLatin1Char(' ') + kind.itemLetter,
                              texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
             return items.last();
         };
@@ -260,6 +260,9 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
             dao::Database db(databasePath);
             readLogs(items, db, kind, model, *filter, listing);
         } catch (const Failure &failure) {
+            // A list cut short at a row it cannot take lists nothing.
+            qDeleteAll(items);
+            items.clear();
             listing.failure = failure.message();
             listing.rowsRead = true;
         }

@@ -3,6 +3,9 @@
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "records/LogStore.h"
+#include "records/TrendFilePlacement.h"
+
+#include <QFile>
 
 TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
                                  const logfields::ChannelRules &channelRules)
@@ -18,7 +21,7 @@ QString TrendRecordBase::TrendFilePath() const
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 {
     try {
-        trendlog::WriteTrendFile(file, m_header.FolderID, TrendFilePath());
+        trendlog::WriteTrendFile(file, m_header.FolderID, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
     } catch (const Failure &failure) {
         m_trendFileFailure = failure.message();
@@ -32,13 +35,32 @@ void TrendRecordBase::storeOnce()
         if (!m_trendFileFailure.isEmpty())
             throw Failure(Failure::Kind::File, m_trendFileFailure);
         withStoreDatabase([this](dao::Database &db) {
-            if (!isStored(db) && !Error())
+            if (isStored(db) || Error()) {
+                DiscardPendingTrendFile();
+                return;
+            }
+            trendfiles::Place(TrendFilePath());
+            try {
                 storeRecord(db);
+            } catch (const Failure &) {
+                QFile::remove(TrendFilePath());
+                throw;
+            }
+            // An import settles its files once its transaction has ended; a store of its own has
+            // committed here.
+            if (!storesIntoImport())
+                trendfiles::Settle(db);
         });
     } catch (const Failure &failure) {
         failWith(failure.message());
         throw;
     }
+}
+
+void TrendRecordBase::DiscardPendingTrendFile() const
+{
+    if (const QString path = TrendFilePath(); !path.isEmpty())
+        QFile::remove(trendfiles::PendingPath(path));
 }
 
 bool TrendRecordBase::isStored(dao::Database &db)
@@ -50,8 +72,10 @@ bool TrendRecordBase::isStored(dao::Database &db)
         failWith(failure.message());
         return stored;
     }
-    if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(TrendFilePath(), modTrendFile::kRecordSize) < 0)
-        failWith(QStringLiteral("Cannot read the trend file %1").arg(TrendFilePath()));
+    // A stored log keeps its own file; a new one brings the file written for it.
+    const QString file = stored ? TrendFilePath() : trendfiles::PendingPath(TrendFilePath());
+    if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(file, modTrendFile::kRecordSize) < 0)
+        failWith(QStringLiteral("Cannot read the trend file %1").arg(file));
     return stored;
 }
 

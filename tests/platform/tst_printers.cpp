@@ -2,6 +2,7 @@
 #include "platform/Printers.h"
 #include "platform/WholeFile.h"
 #include "support/FailureOf.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,25 @@ void printOnePage(PrintDocument &document)
     document.EndDoc();
 }
 
+enum class Target { ReplacedFile, StandIn };
+
+std::unique_ptr<PrintDocument> openDocument(Target target, const QTemporaryDir &dir)
+{
+    if (target == Target::StandIn)
+        return std::make_unique<PrintDocument>(Printer{QStringLiteral("PDF"), dir.path()}, PrintDocument::Orientation::Portrait);
+    return std::make_unique<PrintDocument>(dir.filePath(QStringLiteral("Report.pdf")), true,
+                                           PrintDocument::Orientation::Portrait);
+}
+
+void printPages(PrintDocument &document)
+{
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            document.surface().NewPage();
+        document.surface().Print(QStringLiteral("page %1").arg(page));
+    }
+}
+
 } // namespace
 
 class TestPrinters : public QObject
@@ -50,6 +70,8 @@ private slots:
     void namedFileReplacedOnlyWhenEnded();
     void namedFileNotReplacedUnlessAgreed();
     void folderThatCannotBeWrittenFails();
+    void documentCutShortLeavesTheOldFile_data();
+    void documentCutShortLeavesTheOldFile();
     void orientationReachesThePage();
 };
 
@@ -182,6 +204,55 @@ void TestPrinters::folderThatCannotBeWrittenFails()
                  PrintDocument(notAFolder + QStringLiteral("/Report.pdf"), false, PrintDocument::Orientation::Portrait);
              }),
              Failure::Kind::File);
+}
+
+void TestPrinters::documentCutShortLeavesTheOldFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<qint64>("bytesShort"); // how far short of the whole document the disk fills
+
+    const qint64 everything = std::numeric_limits<qint32>::max();
+    for (const auto &[name, target] : {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
+        QTest::addRow("%s, nothing written", name) << target << everything;
+        QTest::addRow("%s, cut in the middle", name) << target << qint64(-2);
+        QTest::addRow("%s, end marker missing", name) << target << qint64(4);
+    }
+}
+
+void TestPrinters::documentCutShortLeavesTheOldFile()
+{
+    QFETCH(Target, target);
+    QFETCH(qint64, bytesShort);
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(QStringLiteral("Report.pdf"));
+    const QByteArray oldBytes = QByteArray("%PDF-1.4 the report printed before\n%%EOF\n").repeated(200);
+
+    qint64 wholeSize = 0;
+    {
+        QTemporaryDir measured;
+        std::unique_ptr<PrintDocument> document = openDocument(target, measured);
+        printPages(*document);
+        document->EndDoc();
+        wholeSize = QFileInfo(document->filePath()).size();
+    }
+    const qint64 limit = bytesShort < 0 ? wholeSize / -bytesShort : std::max<qint64>(0, wholeSize - bytesShort);
+
+    write(oldPath, oldBytes);
+    QString message;
+    try {
+        const FileSizeLimit disk{rlim_t(limit)};
+        std::unique_ptr<PrintDocument> document = openDocument(target, dir);
+        printPages(*document);
+        document->EndDoc();
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::File);
+        message = failure.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(target == Target::StandIn ? dir.path() : oldPath)),
+             qPrintable(message));
+    QCOMPARE(contents(oldPath), oldBytes);
+    QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
 }
 
 void TestPrinters::orientationReachesThePage()
