@@ -311,7 +311,7 @@ void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile_data()
     QTest::addColumn<int>("count");
     QTest::newRow("as the first trend file moves into place") << QByteArray("rename") << 1;
     QTest::newRow("between two moves") << QByteArray("rename") << 2;
-    QTest::newRow("at a later kind's move") << QByteArray("rename") << 4;
+    QTest::newRow("at a later kind's move") << QByteArray("rename") << 3;
     QTest::newRow("after the first kind's commit") << QByteArray("unlink") << 1;
     QTest::newRow("after a later kind's commit") << QByteArray("unlink") << 2;
 }

@@ -16,15 +16,22 @@ void addStoredNumbers()
 {
     QTest::addColumn<QVariant>("seqNo"); // stored in place of the second log's
     QTest::addColumn<QString>("shown");
-    QTest::newRow("one above the 32-bit range") << QVariant(qint64(1) << 31) << QStringLiteral("2147483648");
-    QTest::newRow("2^32 + 2, which a cast takes for 2") << QVariant((qint64(1) << 32) + 2)
-                                                       << QStringLiteral("4294967298");
-    QTest::newRow("a text") << QVariant(QStringLiteral("two")) << QStringLiteral("\"two\"");
+    QTest::addColumn<bool>("deletable"); // by its folder's Delete; else the deletion is refused whole
+    QTest::newRow("one above the 32-bit range") << QVariant(qint64(1) << 31) << QStringLiteral("2147483648") << true;
+    QTest::newRow("2^32 + 2, which a cast takes for 2")
+        << QVariant((qint64(1) << 32) + 2) << QStringLiteral("4294967298") << true;
+    QTest::newRow("a text") << QVariant(QStringLiteral("two")) << QStringLiteral("\"two\"") << false;
+    QTest::newRow("a fraction") << QVariant(2.5) << QStringLiteral("\"2.5\"") << false;
 }
 
+// Gives the second log another SeqNo, in a Log_Head copied without its key (as a merge by hand
+// leaves it), so that the column takes any value.
 void storeSecondLogAs(const QVariant &seqNo)
 {
     dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("CREATE TABLE Merged AS SELECT * FROM Log_Head"));
+    db.execute(QStringLiteral("DROP TABLE Log_Head"));
+    db.execute(QStringLiteral("ALTER TABLE Merged RENAME TO Log_Head"));
     db.execute(QStringLiteral("UPDATE Log_Head SET SeqNo = ? WHERE SeqNo = 2"), {seqNo});
 }
 
@@ -95,8 +102,13 @@ void tst_StoredValues::deleteTakesTheFolder()
     storeSecondLogAs(seqNo);
     fixture().openPage();
     fixture().deleteKey(fixture().key(kFolder));
+    QFETCH(bool, deletable);
     dao::Database db(Globals::DatabasePath);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head")).toInt(), deletable ? 0 : 2);
+    // The question, and for a value the deletion cannot take, its reason.
+    const QList<dialogs::Request> messages = fixture().script().messages();
+    QCOMPARE(messages.size(), deletable ? 1 : 2);
+    QCOMPARE(messages.last().title, QStringLiteral("Delete Data in Folder"));
 }
 
 QTEST_MAIN(tst_StoredValues)
