@@ -185,7 +185,8 @@ void PrintDocument::checkFile()
     if (reason.isEmpty())
         return;
     removeTemporaryFile();
-    fileFailure(QStringLiteral("The document cannot be written to %1: %2").arg(QDir::toNativeSeparators(m_filePath), reason));
+    fileFailure(
+        QStringLiteral("The document cannot be written to %1: %2").arg(QDir::toNativeSeparators(m_filePath), reason));
 }
 
 void PrintDocument::KillDoc()

@@ -39,8 +39,7 @@ QPoint nearestPixel(const QPointF &point, const QRectF &area)
     return QPoint(whole(point.x(), area.left(), area.right()), whole(point.y(), area.top(), area.bottom()));
 }
 
-// The part of the segment from `from` to `to` that lies in the area (Liang-Barsky), with whether
-// each end was moved; nothing when no part does.
+// A segment cut to an area, with whether each end was moved to its edge.
 struct ClippedSegment
 {
     QPointF from;
@@ -49,6 +48,8 @@ struct ClippedSegment
     bool toMoved;
 };
 
+// The part of the segment from `from` to `to` that lies in the area (Liang-Barsky); nothing when no
+// part does, or an end is no number.
 std::optional<ClippedSegment> clipSegment(const QPointF &from, const QPointF &to, const QRectF &area)
 {
     if (!isFinite(from) || !isFinite(to))
@@ -386,7 +387,8 @@ void TwipsSurface::Line(double x1, double y1, double x2, double y2, quint32 colo
 {
     usePen(color);
     const QRectF area = clipArea();
-    const std::optional<ClippedSegment> segment = clipSegment(inPixels(QPointF(x1, y1)), inPixels(QPointF(x2, y2)), area);
+    const std::optional<ClippedSegment> segment =
+        clipSegment(inPixels(QPointF(x1, y1)), inPixels(QPointF(x2, y2)), area);
     if (!segment)
         return;
     const QPoint from = nearestPixel(segment->from, area);

@@ -40,16 +40,19 @@ void frmMain::connectDataView()
     connect(pages.log->cmdDetail, &QPushButton::clicked, this, [this] { guarded([&] { cmdDetail_Click(); }); });
     connect(pages.log->chkRawData, &QCheckBox::clicked, this, [this] { guarded([&] { chkRawData_Click(); }); });
     for (int k = 0; k < int(page.cmdBrowse.size()); ++k)
-        connect(page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this, [this, k] { guarded([&] { cmdBrowse_Click(k); }); });
+        connect(page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
+                [this, k] { guarded([&] { cmdBrowse_Click(k); }); });
     for (QRadioButton *option : page.optBrowse)
         connect(option, &QRadioButton::clicked, this, [this] { guarded([&] { optBrowse_Click(); }); });
     for (int k = 0; k < int(page.chkBrowse.size()); ++k)
-        connect(page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this, [this, k] { guarded([&] { chkBrowse_Click(k); }); });
+        connect(page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this,
+                [this, k] { guarded([&] { chkBrowse_Click(k); }); });
     connect(page.chkEvent, &QCheckBox::clicked, this, [this] { guarded([&] { chkEvent_Click(); }); });
     connect(page.chkOutline, &QCheckBox::clicked, this, [this] { guarded([&] { chkOutline_Click(); }); });
     connect(page.cmbBrowse, &QComboBox::activated, this, [this] { guarded([&] { cmbBrowse_Click(); }); });
     for (int k = 0; k < int(page.optIr.size()); ++k)
-        connect(page.optIr[std::size_t(k)], &QRadioButton::clicked, this, [this, k] { guarded([&] { optIr_Click(k); }); });
+        connect(page.optIr[std::size_t(k)], &QRadioButton::clicked, this,
+                [this, k] { guarded([&] { optIr_Click(k); }); });
     connect(
         page.tzkGraph, &uclTzkGraph::MouseDown, this,
         [this](qint16 &button, qint16 &shift, double &x, double &y) {

@@ -48,6 +48,17 @@ void addEvent(uclTzkGraph &graph, int series, int index, qint64 seconds, const Q
     graph.setEventVisible(series, true);
 }
 
+// Points the graph at a page of another surface: an area of 6 x 3.5 inches, 1 inch from the left
+// and half an inch from the top.
+void drawOnPage(uclTzkGraph &graph, TwipsSurface &surface)
+{
+    graph.setDrawObj(&surface);
+    graph.setSetDrawLeft(1440);
+    graph.setSetDrawTop(720);
+    graph.setSetDrawWidth(8640);
+    graph.setSetDrawHeight(5000);
+}
+
 } // namespace
 
 class TestGraphDrawing : public QObject
@@ -313,11 +324,7 @@ void TestGraphDrawing::foreignSurface()
     QImage page = pageAt(dpi, dpi * 8, dpi * 5);
     TwipsSurface surface(page, printer ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
     surface.setBackColor(kBlue);
-    graph->setDrawObj(&surface);
-    graph->setSetDrawLeft(1440);
-    graph->setSetDrawTop(720);
-    graph->setSetDrawWidth(8640);
-    graph->setSetDrawHeight(5000);
+    drawOnPage(*graph, surface);
     graph->Refresh();
     surface.end();
     const double tpp = surface.TwipsPerPixelX();
@@ -369,13 +376,8 @@ void TestGraphDrawing::scatteredDatesDrawTheWindow()
 
     QImage page = pageAt(dpi, dpi * 8, dpi * 5);
     TwipsSurface surface(page, printer ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
-    if (printer) {
-        graph->setDrawObj(&surface);
-        graph->setSetDrawLeft(1440);
-        graph->setSetDrawTop(720);
-        graph->setSetDrawWidth(8640);
-        graph->setSetDrawHeight(5000);
-    }
+    if (printer)
+        drawOnPage(*graph, surface);
     graph->Refresh();
     surface.end();
     const QImage &image = printer ? page : graph->Picture();

@@ -42,7 +42,8 @@ void reached(const char *call, const char *path)
     if (g_killAt.call != call)
         return;
     const QByteArray name(path);
-    const bool counted = g_killAt.call == "rename" ? name.endsWith(".pending") : name.endsWith("Placed trend files.txt");
+    const bool counted =
+        g_killAt.call == "rename" ? name.endsWith(".pending") : name.endsWith("Placed trend files.txt");
     if (counted && --g_killAt.count == 0)
         _exit(0);
 }

@@ -42,7 +42,8 @@ enum class Target { ReplacedFile, StandIn };
 std::unique_ptr<PrintDocument> openDocument(Target target, const QTemporaryDir &dir)
 {
     if (target == Target::StandIn)
-        return std::make_unique<PrintDocument>(Printer{QStringLiteral("PDF"), dir.path()}, PrintDocument::Orientation::Portrait);
+        return std::make_unique<PrintDocument>(Printer{QStringLiteral("PDF"), dir.path()},
+                                               PrintDocument::Orientation::Portrait);
     return std::make_unique<PrintDocument>(dir.filePath(QStringLiteral("Report.pdf")), true,
                                            PrintDocument::Orientation::Portrait);
 }
@@ -54,7 +55,8 @@ void printPages(PrintDocument &document)
         if (page > 1)
             document.surface().NewPage();
         for (int line = 1; line <= 40; ++line)
-            document.surface().Print(QStringLiteral("page %1, line %2: %3").arg(page).arg(line).arg(page * line * 7919));
+            document.surface().Print(
+                QStringLiteral("page %1, line %2: %3").arg(page).arg(line).arg(page * line * 7919));
     }
 }
 
@@ -218,7 +220,8 @@ void TestPrinters::documentCutShortLeavesTheOldFile_data()
     QTest::addColumn<qint64>("bytesShort"); // how far short of the whole document the disk fills
 
     const qint64 everything = std::numeric_limits<qint32>::max();
-    for (const auto &[name, target] : {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
+    for (const auto &[name, target] :
+         {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
         QTest::addRow("%s, nothing written", name) << target << everything;
         QTest::addRow("%s, cut in the middle", name) << target << qint64(-2);
         QTest::addRow("%s, end marker missing", name) << target << qint64(4);
@@ -266,7 +269,10 @@ void TestPrinters::documentCutShortLeavesTheOldFile()
 class SmallDisk
 {
 public:
-    SmallDisk() { m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k") == 0; }
+    SmallDisk()
+    {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+    }
     ~SmallDisk()
     {
         if (m_mounted)
@@ -297,7 +303,8 @@ void TestPrinters::fullDiskLeavesTheOldFile_data()
 {
     QTest::addColumn<Target>("target");
     QTest::addColumn<qint64>("free");
-    for (const auto &[name, target] : {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
+    for (const auto &[name, target] :
+         {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
         QTest::addRow("%s, nothing free", name) << target << qint64(0);
         QTest::addRow("%s, 8 KiB free", name) << target << qint64(8 * 1024);
         QTest::addRow("%s, 24 KiB free", name) << target << qint64(24 * 1024);

@@ -28,9 +28,8 @@ QString storedInTheFile()
 QString olderForm(const QByteArray &password)
 {
     const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    return QStringLiteral("SHA256:%1:%2")
-        .arg(QString::fromLatin1(salt.toHex()),
-             QString::fromLatin1(QCryptographicHash::hash(salt + password.toUpper(), QCryptographicHash::Sha256).toHex()));
+    const QByteArray digest = QCryptographicHash::hash(salt + password.toUpper(), QCryptographicHash::Sha256);
+    return QStringLiteral("SHA256:%1:%2").arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(digest.toHex()));
 }
 
 // Types each text into the open password window and presses its button `button` after it.
@@ -86,7 +85,8 @@ void tst_PasswordSave::olderFormIsRewrittenAtOnce()
     Globals::ProgramPassword = olderForm("Secret");
     fixture.deleteKey(fixture.key(QStringLiteral("KV-Dorin")), QStringLiteral("secret"));
 
-    QVERIFY(Globals::ProgramPassword.startsWith(QStringLiteral("PBKDF2-SHA256:%1:").arg(modMain::ProgramPasswordRounds)));
+    const QString currentForm = QStringLiteral("PBKDF2-SHA256:%1:").arg(modMain::ProgramPasswordRounds);
+    QVERIFY(Globals::ProgramPassword.startsWith(currentForm));
     QCOMPARE(storedInTheFile(), Globals::ProgramPassword);
 }
 
