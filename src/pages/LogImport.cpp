@@ -212,20 +212,6 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
-namespace {
-
-// Once a kind's transaction has ended: the trend files no store took are removed, and those placed
-// for logs that were not committed.
-template <typename Collection> void settleTrendFiles(const Collection &collection, dao::Database &db)
-{
-    for (const auto &record : collection) {
-        if constexpr (requires { record.DiscardPendingTrendFile(); })
-            record.DiscardPendingTrendFile();
-    }
-    trendfiles::Settle(db);
-}
-
-} // namespace
 
 template <typename Collection>
 void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
@@ -242,10 +228,11 @@ void LogImport::storeRecords(const Collection &collection, const KindRules &kind
             }
             transaction.commit();
         } catch (const Failure &) {
-            settleTrendFiles(collection, db);
+            trendfiles::Tidy(db);
             throw;
         }
-        settleTrendFiles(collection, db);
+        // The trend files of logs that were not committed, or not stored at all, go.
+        trendfiles::Tidy(db);
     } catch (const Failure &failure) {
         kindFailed(failure.message(), kind, outcome);
     }

@@ -82,7 +82,7 @@ void Settle(dao::Database &db)
     list.remove();
 }
 
-void Recover(dao::Database &db)
+void Tidy(dao::Database &db)
 {
     Settle(db);
     for (QDirIterator files(Globals::DataFolder, {QStringLiteral("*") + kPendingSuffix}, QDir::Files,

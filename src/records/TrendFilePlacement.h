@@ -9,7 +9,7 @@ namespace dao { class Database; }
 // written it moves to its own name, noted beforehand in a list of placed files in Data/. Once the
 // transaction has ended, committed or not, Settle removes the listed files that no row names, and
 // the list. At start the same Settle finishes a store that was cut short, and files still under
-// their temporary names are removed.
+// their temporary names are removed (Tidy).
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder.
@@ -23,7 +23,8 @@ void Place(const QString &storedPath);
 // database query; the list then stays for the next time.
 void Settle(dao::Database &db);
 
-// Settles an interrupted store and removes every file under Data/ left under a temporary name.
-void Recover(dao::Database &db);
+// Settles, and removes every file under Data/ left under a temporary name: at start, and when an
+// import's kind has ended (the files of its records that were not stored).
+void Tidy(dao::Database &db);
 
 } // namespace trendfiles

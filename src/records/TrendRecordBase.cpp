@@ -6,6 +6,7 @@
 #include "records/TrendFilePlacement.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
                                  const logfields::ChannelRules &channelRules)
@@ -35,16 +36,24 @@ void TrendRecordBase::storeOnce()
         if (!m_trendFileFailure.isEmpty())
             throw Failure(Failure::Kind::File, m_trendFileFailure);
         withStoreDatabase([this](dao::Database &db) {
-            if (isStored(db) || Error()) {
-                DiscardPendingTrendFile();
+            const bool stored = isStored(db);
+            if (Error()) {
+                discardPendingTrendFile();
                 return;
             }
-            trendfiles::Place(TrendFilePath());
-            try {
-                storeRecord(db);
-            } catch (const Failure &) {
-                QFile::remove(TrendFilePath());
-                throw;
+            // The file read for the log takes its name, a stored log's too (it is written anew);
+            // a log without a name brings none.
+            const bool bringsFile = QFileInfo::exists(trendfiles::PendingPath(TrendFilePath()));
+            if (bringsFile)
+                trendfiles::Place(TrendFilePath());
+            if (!stored) {
+                try {
+                    storeRecord(db);
+                } catch (const Failure &) {
+                    if (bringsFile)
+                        QFile::remove(TrendFilePath());
+                    throw;
+                }
             }
             // An import settles its files once its transaction has ended; a store of its own has
             // committed here.
@@ -57,7 +66,7 @@ void TrendRecordBase::storeOnce()
     }
 }
 
-void TrendRecordBase::DiscardPendingTrendFile() const
+void TrendRecordBase::discardPendingTrendFile() const
 {
     if (const QString path = TrendFilePath(); !path.isEmpty())
         QFile::remove(trendfiles::PendingPath(path));
@@ -72,8 +81,9 @@ bool TrendRecordBase::isStored(dao::Database &db)
         failWith(failure.message());
         return stored;
     }
-    // A stored log keeps its own file; a new one brings the file written for it.
-    const QString file = stored ? TrendFilePath() : trendfiles::PendingPath(TrendFilePath());
+    // The file the log brings, else the one in place.
+    const QString pending = trendfiles::PendingPath(TrendFilePath());
+    const QString file = QFileInfo::exists(pending) ? pending : TrendFilePath();
     if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(file, modTrendFile::kRecordSize) < 0)
         failWith(QStringLiteral("Cannot read the trend file %1").arg(file));
     return stored;

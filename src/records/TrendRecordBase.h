@@ -30,8 +30,6 @@ public:
     // TrendFileFailure: the store then fails with it, so that the log is never stored without its
     // samples.
     void SaveTrendFile(const modTrendFile::TrendFileWriter &file);
-    // Removes the file SaveTrendFile wrote when no store took it.
-    void DiscardPendingTrendFile() const;
     const QString &TrendFileFailure() const { return m_trendFileFailure; }
 
 protected:
@@ -69,6 +67,8 @@ protected:
 
 private:
     bool isStored(dao::Database &db);
+    // Removes the file SaveTrendFile wrote when no store takes it.
+    void discardPendingTrendFile() const;
 
     QString m_trendFileFailure;
 };

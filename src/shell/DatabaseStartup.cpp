@@ -171,7 +171,7 @@ void recoverTrendFiles(const QString &databasePath)
 {
     try {
         dao::Database db(databasePath);
-        trendfiles::Recover(db);
+        trendfiles::Tidy(db);
     } catch (const Failure &failure) {
         reportFailure(QStringLiteral("the trend files of an interrupted import"), failure);
     }

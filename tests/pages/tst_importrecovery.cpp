@@ -328,7 +328,7 @@ void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile()
 
     {
         dao::Database db(Globals::DatabasePath);
-        trendfiles::Recover(db); // the next start
+        trendfiles::Tidy(db); // the next start
     }
     QCOMPARE(filesWithoutLog(), QStringList());
     QCOMPARE(halfLogs(), QStringList());

@@ -80,7 +80,7 @@ void tst_StoredValues::clickOnTheFolderShowsTheValue()
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 
     QCOMPARE(fixture().script().messages().size(), 1);
-    const dialogs::Request &message = fixture().script().messages().first();
+    const dialogs::Request message = fixture().script().messages().first();
     QCOMPARE(message.title, QStringLiteral("Data"));
     QVERIFY2(message.text.contains(shown) && message.text.contains(QStringLiteral("SeqNo")), qPrintable(message.text));
     QCOMPARE(fixture().list().topLevelItemCount(), 0);
