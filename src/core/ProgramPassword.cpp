@@ -144,4 +144,11 @@ bool IsProgramPasswordHash(const QString &stored)
     return parse(stored).has_value();
 }
 
+bool IsDamagedProgramPasswordHash(const QString &stored)
+{
+    const QString scheme = stored.section(QLatin1Char(':'), 0, 0);
+    const bool hashLike = stored.contains(QLatin1Char(':')) && (scheme == kScheme || scheme == kOldScheme);
+    return hashLike && !IsProgramPasswordHash(stored);
+}
+
 } // namespace modMain

@@ -11,7 +11,7 @@ namespace modMain {
 
 // The rounds of the derivation: slow enough that a copied settings file does not give the
 // password away to a brute-force search. A stored hash with more rounds than ten times this is
-// not taken for one.
+// damaged.
 inline constexpr int ProgramPasswordRounds = 100000;
 
 // The built-in password: "wuz" for the English interface (or when the language key, text 101,
@@ -30,5 +30,8 @@ void SetDefaultProgramPassword();
 bool CheckProgramPassword(const QString &typed);
 // Whether `stored` is a hash of the current or of the older form.
 bool IsProgramPasswordHash(const QString &stored);
+// Whether `stored` begins like a hash of either form but is none the program takes (cut short,
+// or with more rounds than it accepts): a damaged hash, never a password.
+bool IsDamagedProgramPasswordHash(const QString &stored);
 
 } // namespace modMain

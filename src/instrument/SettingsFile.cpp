@@ -173,7 +173,8 @@ void readTrendSearch(const SettingsLine &line)
 }
 
 // The password line holds the salted hash; an older file holds the password itself, which is
-// taken once and kept as its hash from then on.
+// taken once and kept as its hash from then on. A damaged hash is refused, never taken for the
+// password.
 void readProgramPassword(const SettingsLine &line)
 {
     const auto value = line.text(1);
@@ -182,6 +183,8 @@ void readProgramPassword(const SettingsLine &line)
     const QString stored = UnscrambleText(UnscrambleText(*value));
     if (IsProgramPasswordHash(stored))
         Globals::ProgramPassword = stored;
+    else if (IsDamagedProgramPasswordHash(stored))
+        refuse(QStringLiteral("Program password"));
     else
         SetProgramPassword(stored);
 }

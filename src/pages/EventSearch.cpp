@@ -66,7 +66,7 @@ qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &e
         const qint64 distance = qAbs(eventDate.secsTo(rows.date(QStringLiteral("Dates"))));
         if (distance < nearest) {
             nearest = distance;
-            found = qint32(rows.integer(QStringLiteral("SeqNo")));
+            found = rows.int32(QStringLiteral("SeqNo"));
         }
     }
     return found;

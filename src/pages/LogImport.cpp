@@ -11,6 +11,7 @@
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
+#include "records/TrendFilePlacement.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -211,19 +212,27 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
+
 template <typename Collection>
 void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
     try {
         dao::Database db(Globals::DatabasePath);
-        dao::Transaction transaction(db);
-        for (auto &record : collection) {
-            // After the engine rolled the kind back nothing more is stored; the commit reports it.
-            if (db.transactionLost())
-                break;
-            storeRecord(record, db, kind, outcome);
+        try {
+            dao::Transaction transaction(db);
+            for (auto &record : collection) {
+                // After the engine rolled the kind back nothing more is stored; the commit reports it.
+                if (db.transactionLost())
+                    break;
+                storeRecord(record, db, kind, outcome);
+            }
+            transaction.commit();
+        } catch (const Failure &) {
+            trendfiles::Tidy(db);
+            throw;
         }
-        transaction.commit();
+        // The trend files of logs that were not committed, or not stored at all, go.
+        trendfiles::Tidy(db);
     } catch (const Failure &failure) {
         kindFailed(failure.message(), kind, outcome);
     }

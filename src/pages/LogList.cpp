@@ -151,7 +151,7 @@ void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds
         const QString image = logImage(kind, rows.field(QStringLiteral("Sampling")));
         if (image.isEmpty())
             continue;
-        const qint32 seqNo = qint32(rows.integer(QStringLiteral("SeqNo")));
+        const qint32 seqNo = rows.int32(QStringLiteral("SeqNo"));
         QTreeWidgetItem *item =
             newItem(itemKey(seqNo, kind), texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
         item->setText(1, rows.text(QStringLiteral("SerialNo")));
@@ -252,6 +252,9 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
             else
                 readLogs(items, db, kind, model, *filter, listing);
         } catch (const Failure &failure) {
+            // A list cut short at a row it cannot take lists nothing.
+            qDeleteAll(items);
+            items.clear();
             listing.failure = failure.message();
             listing.rowsRead = true;
         }

@@ -1,22 +1,95 @@
 #include "platform/PrintDocument.h"
 
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
+
+// The temporary file of a document. The PDF writer does not look at the results of its writes,
+// so this device keeps the first failure, with the system's reason, and writes nothing after it.
+// Its own buffer gathers the writer's many small pieces.
+class DocumentFile final : public QIODevice
+{
+public:
+    explicit DocumentFile(const QString &path) : m_file(path) {}
+
+    bool open()
+    {
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+               && QIODevice::open(WriteOnly);
+    }
+
+    // Whether every byte written is on the disk: written out and synced, and the file as long as
+    // what was written. The reason when not.
+    bool finish(QString *reason)
+    {
+        writeBuffer();
+        if (m_failure.isEmpty() && ::fsync(m_file.handle()) != 0)
+            m_failure = qt_error_string(errno);
+        m_file.close();
+        close();
+        if (m_failure.isEmpty() && QFileInfo(m_file.fileName()).size() != m_written)
+            m_failure = QStringLiteral("The file is shorter than what was written");
+        *reason = m_failure;
+        return m_failure.isEmpty();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!m_failure.isEmpty())
+            return -1;
+        m_buffer.append(data, size);
+        m_written += size;
+        if (m_buffer.size() >= kBufferBytes)
+            writeBuffer();
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBufferBytes = 1 << 16;
+
+    void writeBuffer()
+    {
+        if (m_failure.isEmpty() && !wholefile::writeAll(m_file, m_buffer))
+            m_failure = m_file.errorString();
+        m_buffer.clear();
+    }
+
+    QFile m_file;
+    QByteArray m_buffer;
+    QString m_failure;
+    qint64 m_written = 0;
+};
 
 namespace {
 
 [[noreturn]] void fileFailure(const QString &message)
 {
     throw Failure(Failure::Kind::File, message);
+}
+
+// Whether the file ends with the PDF's end marker, which the writer puts last.
+bool endsWithPdfMarker(const QString &path)
+{
+    QFile file(path);
+    constexpr qint64 kTail = 32;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - kTail)))
+        return false;
+    return file.read(kTail).trimmed().endsWith("%%EOF");
 }
 
 // "Report-20240314-093000.pdf" in the folder, or with " (2)", " (3)" ... before the extension
@@ -40,7 +113,7 @@ PrintDocument::PrintDocument(const printers::Printer &printer, Orientation orien
         m_printer.setPrinterName(printer.name);
     }
     setOrientation(orientation);
-    m_surface = std::make_unique<TwipsSurface>(m_printer, TwipsSurface::Kind::Printer);
+    m_surface = std::make_unique<TwipsSurface>(startDevice(), TwipsSurface::Kind::Printer);
 }
 
 PrintDocument::PrintDocument(const QString &pdfPath, bool replaceExisting, Orientation orientation)
@@ -48,7 +121,7 @@ PrintDocument::PrintDocument(const QString &pdfPath, bool replaceExisting, Orien
 {
     startFile(QFileInfo(pdfPath).absolutePath());
     setOrientation(orientation);
-    m_surface = std::make_unique<TwipsSurface>(m_printer, TwipsSurface::Kind::Printer);
+    m_surface = std::make_unique<TwipsSurface>(startDevice(), TwipsSurface::Kind::Printer);
 }
 
 PrintDocument::~PrintDocument()
@@ -66,7 +139,6 @@ void PrintDocument::startFile(const QString &folder)
     m_temporaryPath = file.fileName();
     file.close();
     m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(m_temporaryPath);
 }
 
 void PrintDocument::setOrientation(Orientation orientation)
@@ -76,6 +148,22 @@ void PrintDocument::setOrientation(Orientation orientation)
                                                                       : QPageLayout::Portrait);
 }
 
+QPagedPaintDevice &PrintDocument::startDevice()
+{
+    if (m_target == Target::SystemPrinter)
+        return m_printer;
+    m_file = std::make_unique<DocumentFile>(m_temporaryPath);
+    if (!m_file->open()) {
+        removeTemporaryFile();
+        fileFailure(QStringLiteral("No file can be written in the folder %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(m_temporaryPath).absolutePath())));
+    }
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(m_printer.resolution());
+    m_writer->setPageLayout(m_printer.pageLayout());
+    return *m_writer;
+}
+
 void PrintDocument::EndDoc()
 {
     m_done = true;
@@ -83,8 +171,22 @@ void PrintDocument::EndDoc()
         removeTemporaryFile();
         fileFailure(QStringLiteral("The printer did not complete the document"));
     }
-    if (m_target != Target::SystemPrinter)
+    if (m_target != Target::SystemPrinter) {
+        checkFile();
         placeFile();
+    }
+}
+
+void PrintDocument::checkFile()
+{
+    QString reason;
+    if (m_file->finish(&reason) && !endsWithPdfMarker(m_temporaryPath))
+        reason = QStringLiteral("The document's end is missing");
+    if (reason.isEmpty())
+        return;
+    removeTemporaryFile();
+    fileFailure(
+        QStringLiteral("The document cannot be written to %1: %2").arg(QDir::toNativeSeparators(m_filePath), reason));
 }
 
 void PrintDocument::KillDoc()

@@ -8,12 +8,15 @@
 
 #include <memory>
 
-class QTemporaryFile;
+class DocumentFile;
+class QPdfWriter;
 
 // One printed document, on a printer of the list or into a PDF file the user named, drawn through
 // its surface. A document that writes a file (a stand-in printer, a named PDF file) writes a
 // temporary file in the target's folder and moves it into place only when the document has ended
 // well, so that a document given up or failed leaves no file and never harms one that was there.
+// The file is checked before it moves: every byte written, flushed to the disk, and the PDF's
+// end marker in place.
 class PrintDocument
 {
 public:
@@ -33,7 +36,8 @@ public:
     QPrinter &printer() { return m_printer; }
 
     // Ends the document and moves its file into place. Throws Failure File when the printer or
-    // the file fails; the document is then given up.
+    // the file fails (the message names the file and the system's reason); the document is then
+    // given up.
     void EndDoc();
     // Gives the document up: the printer drops it, its temporary file is deleted.
     void KillDoc();
@@ -46,10 +50,16 @@ private:
 
     void startFile(const QString &folder);
     void setOrientation(Orientation orientation);
+    // The device the document is drawn on: the printer, or for a file a PDF writer with the
+    // printer's page layout.
+    QPagedPaintDevice &startDevice();
+    void checkFile();
     void placeFile();
     void removeTemporaryFile();
 
     QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<DocumentFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<TwipsSurface> m_surface;
     Target m_target = Target::SystemPrinter;
     QString m_filePath;

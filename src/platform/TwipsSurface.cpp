@@ -13,11 +13,119 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr qsizetype kKeptTexts = 4096;
+
+// How far beyond the device's edges a coordinate may lie, in device pixels. Anything farther is
+// clipped before it becomes an integer: what lies on the device is drawn as before, and no
+// conversion overflows, however far out a point was given.
+constexpr double kOutsideMargin = 1 << 15;
+
+bool isFinite(const QPointF &point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+// The device pixel nearest to a point of the area.
+QPoint nearestPixel(const QPointF &point, const QRectF &area)
+{
+    const auto whole = [](double value, double low, double high) {
+        return int(std::nearbyint(std::isnan(value) ? low : std::clamp(value, low, high)));
+    };
+    return QPoint(whole(point.x(), area.left(), area.right()), whole(point.y(), area.top(), area.bottom()));
+}
+
+// A segment cut to an area, with whether each end was moved to its edge.
+struct ClippedSegment
+{
+    QPointF from;
+    QPointF to;
+    bool fromMoved;
+    bool toMoved;
+};
+
+// The part of the segment from `from` to `to` that lies in the area (Liang-Barsky); nothing when no
+// part does, or an end is no number.
+std::optional<ClippedSegment> clipSegment(const QPointF &from, const QPointF &to, const QRectF &area)
+{
+    if (!isFinite(from) || !isFinite(to))
+        return std::nullopt;
+    const QPointF delta = to - from;
+    double enter = 0;
+    double leave = 1;
+    // Each edge as p * t <= q: the part of the segment on the inner side of it.
+    const std::pair<double, double> edges[] = {{-delta.x(), from.x() - area.left()},
+                                               {delta.x(), area.right() - from.x()},
+                                               {-delta.y(), from.y() - area.top()},
+                                               {delta.y(), area.bottom() - from.y()}};
+    for (const auto &[p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return std::nullopt;
+    }
+    return ClippedSegment{enter > 0 ? from + delta * enter : from, leave < 1 ? from + delta * leave : to, enter > 0,
+                          leave < 1};
+}
+
+// One edge of the area: the points whose x (or y) lies on its inner side of the bound.
+struct AreaEdge
+{
+    bool onX;
+    double bound;
+    bool keepsLarger;
+
+    bool keeps(const QPointF &point) const
+    {
+        const double value = onX ? point.x() : point.y();
+        return keepsLarger ? value >= bound : value <= bound;
+    }
+    // Where the segment from a to b, one end on each side, crosses the edge.
+    QPointF crossing(const QPointF &a, const QPointF &b) const
+    {
+        if (onX)
+            return QPointF(bound, a.y() + (b.y() - a.y()) * (bound - a.x()) / (b.x() - a.x()));
+        return QPointF(a.x() + (b.x() - a.x()) * (bound - a.y()) / (b.y() - a.y()), bound);
+    }
+};
+
+// The part of the polygon that lies in the area (Sutherland-Hodgman); the same polygon when all of
+// it does.
+QList<QPointF> clipPolygon(QList<QPointF> polygon, const QRectF &area)
+{
+    polygon.removeIf([](const QPointF &point) { return !isFinite(point); });
+    const AreaEdge edges[] = {{true, area.left(), true},
+                              {true, area.right(), false},
+                              {false, area.top(), true},
+                              {false, area.bottom(), false}};
+    for (const AreaEdge &edge : edges) {
+        if (polygon.isEmpty())
+            break;
+        QList<QPointF> kept;
+        QPointF previous = polygon.constLast();
+        for (const QPointF &point : std::as_const(polygon)) {
+            if (edge.keeps(point) != edge.keeps(previous))
+                kept << edge.crossing(previous, point);
+            if (edge.keeps(point))
+                kept << point;
+            previous = point;
+        }
+        polygon = kept;
+    }
+    return polygon;
+}
 
 Qt::PenStyle penStyle(int drawStyle)
 {
@@ -182,9 +290,20 @@ void TwipsSurface::setFontSize(double points)
     fontChanged();
 }
 
+QPointF TwipsSurface::inPixels(const QPointF &twips) const
+{
+    return QPointF(twips.x() / TwipsPerPixelX(), twips.y() / TwipsPerPixelY());
+}
+
+QRectF TwipsSurface::clipArea() const
+{
+    return QRectF(-kOutsideMargin, -kOutsideMargin, m_device.width() + 2 * kOutsideMargin,
+                  m_device.height() + 2 * kOutsideMargin);
+}
+
 QPoint TwipsSurface::toDevice(double x, double y) const
 {
-    return QPoint(int(std::nearbyint(x / TwipsPerPixelX())), int(std::nearbyint(y / TwipsPerPixelY())));
+    return nearestPixel(inPixels(QPointF(x, y)), clipArea());
 }
 
 void TwipsSurface::usePen(quint32 color)
@@ -267,8 +386,13 @@ void TwipsSurface::Line(double x1, double y1, double x2, double y2)
 void TwipsSurface::Line(double x1, double y1, double x2, double y2, quint32 color)
 {
     usePen(color);
-    const QPoint from = toDevice(x1, y1);
-    const QPoint to = toDevice(x2, y2);
+    const QRectF area = clipArea();
+    const std::optional<ClippedSegment> segment =
+        clipSegment(inPixels(QPointF(x1, y1)), inPixels(QPointF(x2, y2)), area);
+    if (!segment)
+        return;
+    const QPoint from = nearestPixel(segment->from, area);
+    const QPoint to = nearestPixel(segment->to, area);
     if (from == to)
         painter().drawPoint(from);
     else
@@ -279,15 +403,47 @@ void TwipsSurface::Polyline(std::span<const QPointF> points, quint32 color)
 {
     if (points.empty())
         return;
-    const double tppX = TwipsPerPixelX();
-    const double tppY = TwipsPerPixelY();
-    std::vector<QPoint> device;
-    device.reserve(points.size());
-    for (const QPointF &point : points)
-        device.emplace_back(int(std::nearbyint(point.x() / tppX)), int(std::nearbyint(point.y() / tppY)));
+    const QRectF area = clipArea();
+    usePen(color);
+    if (points.size() == 1) {
+        const QPointF point = inPixels(points.front());
+        if (isFinite(point) && area.contains(point))
+            drawConnected({nearestPixel(point, area)}, color);
+        return;
+    }
+    // The points in a row that are joined on the device; a line that leaves the area ends them.
+    std::vector<QPoint> joined;
+    joined.reserve(points.size());
+    const auto drawJoined = [&] {
+        drawConnected(joined, color);
+        joined.clear();
+    };
+    QPointF from = inPixels(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF to = inPixels(points[i]);
+        const std::optional<ClippedSegment> segment = clipSegment(from, to, area);
+        from = to;
+        if (!segment) {
+            drawJoined();
+            continue;
+        }
+        if (joined.empty() || segment->fromMoved) {
+            drawJoined();
+            joined.push_back(nearestPixel(segment->from, area));
+        }
+        joined.push_back(nearestPixel(segment->to, area));
+        if (segment->toMoved)
+            drawJoined();
+    }
+    drawJoined();
+}
+
+void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 color)
+{
+    if (device.empty())
+        return;
     const bool thinSolidPen = m_drawWidth <= 1 && m_drawStyle == DrawSolid;
     const QList<QLine> strokes = columnStrokes(device, thinSolidPen);
-    usePen(color);
     if (strokes.isEmpty()) {
         painter().drawPoint(device.front());
         return;
@@ -326,9 +482,13 @@ void TwipsSurface::Box(double x1, double y1, double x2, double y2)
 
 void TwipsSurface::Polygon(std::span<const QPointF> points)
 {
-    QPolygon polygon;
+    QList<QPointF> inDevice;
     for (const QPointF &point : points)
-        polygon << toDevice(point.x(), point.y());
+        inDevice << inPixels(point);
+    const QRectF area = clipArea();
+    QPolygon polygon;
+    for (const QPointF &point : clipPolygon(inDevice, area))
+        polygon << nearestPixel(point, area);
     usePen(m_foreColor);
     useBrush();
     painter().drawPolygon(polygon);

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -20,7 +21,8 @@ class QPaintDevice;
 // the program's forms, picture boxes and printer pages have always had: a current text position,
 // fore, back and fill colours (Windows colour values), a fill style, a pen width in device pixels
 // and a pen style, and a font. Coordinates are converted to whole device pixels, so what is drawn
-// lands on the same pixels whatever the call that drew it.
+// lands on the same pixels whatever the call that drew it; lines and polygons reaching far beyond
+// the device are cut at a wide margin around it first, and positions there are kept at it.
 //
 // The surface paints on a device it does not own: the persistent image of a picture box (a
 // QImage at the screen's dpi), a printer or PDF page, or a test's image standing for either. Its
@@ -130,7 +132,14 @@ private:
     // The text laid out for drawing in the current font, kept for the next time it is printed.
     const QStaticText &laidOut(const QString &text);
     QPagedPaintDevice &pagedDevice() const;
+    QPointF inPixels(const QPointF &twips) const;
+    // The device and a wide margin around it, in device pixels: what lies beyond is clipped off
+    // before a coordinate becomes an integer.
+    QRectF clipArea() const;
+    // The device pixel nearest to the point, within the clip area.
     QPoint toDevice(double x, double y) const;
+    // Connected lines through device points, drawn with the current pen.
+    void drawConnected(const std::vector<QPoint> &device, quint32 color);
     void usePen(quint32 color);
     void useBrush();
 

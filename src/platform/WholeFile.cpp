@@ -13,6 +13,8 @@ bool fail(const QFileDevice &file, QString *error)
     return false;
 }
 
+} // namespace
+
 bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
     // A short write (a full disk) gives no reason; the write of the rest that follows fails at
@@ -26,8 +28,6 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes)
     }
     return true;
 }
-
-} // namespace
 
 bool replace(const QString &path, const QByteArray &bytes, QString *error)
 {

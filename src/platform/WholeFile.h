@@ -6,7 +6,13 @@
 // Writes that either reach the disk whole or report that they did not. Every write here is
 // unbuffered: a buffered file accepts the bytes and loses a short write (a full disk) when it
 // flushes on close, so the caller would report success for a cut file.
+class QFileDevice;
+
 namespace wholefile {
+
+// Writes all of bytes to the open file, going on after a short write; false when a write fails,
+// the system's reason then in the file's errorString.
+bool writeAll(QFileDevice &file, const QByteArray &bytes);
 
 // Replaces the file at path with bytes; the old file stays as it was unless all of them were written.
 bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);

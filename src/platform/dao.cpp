@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <charconv>
+#include <limits>
 
 namespace dao {
 
@@ -194,6 +195,22 @@ qint64 Recordset::integer(const QString &name, qint64 nullValue) const
 {
     const QVariant v = field(name);
     return v.isNull() ? nullValue : v.toLongLong();
+}
+
+qint32 Recordset::int32(const QString &name) const
+{
+    const QVariant v = field(name);
+    if (v.isNull())
+        return 0;
+    bool whole = false;
+    const qint64 stored = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&whole);
+    if (!whole)
+        throw Failure(Failure::Kind::TypeMismatch,
+                      QStringLiteral("The stored value \"%1\" of %2 is no whole number").arg(v.toString(), name));
+    if (stored < std::numeric_limits<qint32>::min() || stored > std::numeric_limits<qint32>::max())
+        throw Failure(Failure::Kind::Overflow,
+                      QStringLiteral("The stored number %1 of %2 is out of range").arg(stored).arg(name));
+    return qint32(stored);
 }
 
 double Recordset::number(const QString &name, double nullValue) const

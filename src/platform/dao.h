@@ -48,6 +48,10 @@ public:
     bool isNull(const QString &name) const { return field(name).isNull(); }
     QString text(const QString &name) const { return field(name).toString(); }
     qint64 integer(const QString &name, qint64 nullValue = 0) const;
+    // A number that must fit 32 bits (a log number), read in 64: 0 for Null; a stored number
+    // beyond 32 bits throws Failure Overflow, a value that is no whole number Failure TypeMismatch,
+    // each naming the column and the value.
+    qint32 int32(const QString &name) const;
     double number(const QString &name, double nullValue = 0) const;
     bool truth(const QString &name) const { return integer(name) != 0; }
     QDateTime date(const QString &name) const { return toDate(field(name)); }

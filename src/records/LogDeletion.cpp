@@ -39,8 +39,8 @@ QStringList trendFilesOf(dao::Database &db)
     for (; !rows.atEnd(); rows.moveNext()) {
         const QString path = trendlog::TrendDatFilePath(rows.text(QStringLiteral("FolderID")),
                                                         rows.text(QStringLiteral("Names")),
-                                                        qint32(rows.integer(QStringLiteral("Types"))),
-                                                        qint32(rows.integer(QStringLiteral("LogNo"))));
+                                                        rows.int32(QStringLiteral("Types")),
+                                                        rows.int32(QStringLiteral("LogNo")));
         if (!path.isEmpty())
             files << path;
     }

@@ -167,7 +167,7 @@ QList<StoredGroup> StoredGroups(dao::Database &db, const QString &model, const Q
             group.captions << modMain::EmptyFieldText(rows.text(QLatin1String(column.column)), column.kind);
             key += storedidentity::Key(group.captions.last(), column.kind) + QChar(0);
         }
-        group.types = qint32(rows.integer(QStringLiteral("Types")));
+        group.types = rows.int32(QStringLiteral("Types"));
         key += QString::number(group.types);
         if (!met.contains(key)) {
             met.insert(key);

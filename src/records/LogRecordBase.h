@@ -81,6 +81,8 @@ protected:
     // Runs `work` on the database the record stores into: the import's (setStoreDatabase), else its
     // own database opened for the call. Throws the Failure of a database that cannot be opened.
     void withStoreDatabase(const std::function<void(dao::Database &)> &work) const;
+    // Whether a store runs within an import's transaction (setStoreDatabase).
+    bool storesIntoImport() const { return m_storeDatabase != nullptr; }
     // Sets Error with the text of why.
     void failWith(const QString &text);
     void setDroppedText(const QString &text) { m_droppedText = text; }

@@ -54,7 +54,7 @@ QList<ListedSpan> ListSpans(dao::Database &db, const QString &model, const loghe
             spanSerial = serialKey;
         }
         ListedSpan &span = spans.last();
-        span.seqNos << qint32(rows.integer(QStringLiteral("SeqNo")));
+        span.seqNos << rows.int32(QStringLiteral("SeqNo"));
         span.serialNo = serialNo;
         span.end = end;
     }

@@ -3,6 +3,10 @@
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "records/LogStore.h"
+#include "records/TrendFilePlacement.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
                                  const logfields::ChannelRules &channelRules)
@@ -18,7 +22,7 @@ QString TrendRecordBase::TrendFilePath() const
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 {
     try {
-        trendlog::WriteTrendFile(file, m_header.FolderID, TrendFilePath());
+        trendlog::WriteTrendFile(file, m_header.FolderID, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
     } catch (const Failure &failure) {
         m_trendFileFailure = failure.message();
@@ -32,13 +36,40 @@ void TrendRecordBase::storeOnce()
         if (!m_trendFileFailure.isEmpty())
             throw Failure(Failure::Kind::File, m_trendFileFailure);
         withStoreDatabase([this](dao::Database &db) {
-            if (!isStored(db) && !Error())
-                storeRecord(db);
+            const bool stored = isStored(db);
+            if (Error()) {
+                discardPendingTrendFile();
+                return;
+            }
+            // The file read for the log takes its name, a stored log's too (it is written anew);
+            // a log without a name brings none.
+            const bool bringsFile = QFileInfo::exists(trendfiles::PendingPath(TrendFilePath()));
+            if (bringsFile)
+                trendfiles::Place(TrendFilePath());
+            if (!stored) {
+                try {
+                    storeRecord(db);
+                } catch (const Failure &) {
+                    if (bringsFile)
+                        QFile::remove(TrendFilePath());
+                    throw;
+                }
+            }
+            // An import settles its files once its transaction has ended; a store of its own has
+            // committed here.
+            if (!storesIntoImport())
+                trendfiles::Settle(db);
         });
     } catch (const Failure &failure) {
         failWith(failure.message());
         throw;
     }
+}
+
+void TrendRecordBase::discardPendingTrendFile() const
+{
+    if (const QString path = TrendFilePath(); !path.isEmpty())
+        QFile::remove(trendfiles::PendingPath(path));
 }
 
 bool TrendRecordBase::isStored(dao::Database &db)
@@ -50,8 +81,11 @@ bool TrendRecordBase::isStored(dao::Database &db)
         failWith(failure.message());
         return stored;
     }
-    if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(TrendFilePath(), modTrendFile::kRecordSize) < 0)
-        failWith(QStringLiteral("Cannot read the trend file %1").arg(TrendFilePath()));
+    // The file the log brings, else the one in place.
+    const QString pending = trendfiles::PendingPath(TrendFilePath());
+    const QString file = QFileInfo::exists(pending) ? pending : TrendFilePath();
+    if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(file, modTrendFile::kRecordSize) < 0)
+        failWith(QStringLiteral("Cannot read the trend file %1").arg(file));
     return stored;
 }
 

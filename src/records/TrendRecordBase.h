@@ -25,9 +25,10 @@ public:
     QString TrendFilePath() const;
 
     // Writes the samples of `file` as the log's trend file, with its month folder
-    // (trendlog::WriteTrendFile). When it cannot be written, the reason (the path and the
-    // system's) becomes the TrendFileFailure: the store then fails with it, so that the log is
-    // never stored without its samples.
+    // (trendlog::WriteTrendFile), under its temporary name until the log is stored
+    // (trendfiles). When it cannot be written, the reason (the path and the system's) becomes the
+    // TrendFileFailure: the store then fails with it, so that the log is never stored without its
+    // samples.
     void SaveTrendFile(const modTrendFile::TrendFileWriter &file);
     const QString &TrendFileFailure() const { return m_trendFileFailure; }
 
@@ -40,9 +41,11 @@ protected:
     // Writes the log into the database, all or nothing.
     virtual void storeRecord(dao::Database &db) = 0;
 
-    // Stores the log once: nothing when it is stored already. The check's failure (query, trend
-    // file) sets Error and stores nothing; a trend file the reader could not write, and a failure of
-    // the writer, set Error, leave nothing stored and are thrown to the caller.
+    // Stores the log once: nothing when it is stored already. The trend file moves to its name just
+    // before the rows are written (trendfiles::Place); the caller settles it once the transaction
+    // has ended. The check's failure (query, trend file) sets Error and stores nothing; a trend file
+    // the reader could not write, and a failure of the writer, set Error, leave nothing stored and
+    // are thrown to the caller.
     void storeOnce();
     // The whole records of the trend file. Throws Failure File when it cannot be read.
     qint64 trendFileRecords() const;
@@ -64,6 +67,8 @@ protected:
 
 private:
     bool isStored(dao::Database &db);
+    // Removes the file SaveTrendFile wrote when no store takes it.
+    void discardPendingTrendFile() const;
 
     QString m_trendFileFailure;
 };

@@ -76,7 +76,7 @@ void clsSettingEvent::loadChanges(dao::Database &db)
     qint32 count = 0;
     for (; !rows.atEnd(); rows.moveNext()) {
         SettingChangeEntry &entry = m_changes.slot(count++);
-        entry.RowNo = qint32(rows.integer(QStringLiteral("SeqNo")));
+        entry.RowNo = rows.int32(QStringLiteral("SeqNo"));
         entry.ChangeDate = rows.date(QStringLiteral("ChangeDate"));
         if (!entry.ChangeDate.isValid())
             entry.ChangeDate = EmptyDate();

@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
+#include "records/TrendFilePlacement.h"
 #include "shell/LockedFile.h"
 
 #include <QDebug>
@@ -165,6 +166,17 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
+// Finishes a store of trend logs that was cut short: no trend file stays without its log.
+void recoverTrendFiles(const QString &databasePath)
+{
+    try {
+        dao::Database db(databasePath);
+        trendfiles::Tidy(db);
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("the trend files of an interrupted import"), failure);
+    }
+}
+
 bool makeFolder(const QString &folder)
 {
     const QFileInfo info(folder);
@@ -318,6 +330,7 @@ bool PrepareDatabase(LockedFile &lock)
     modMain::CreateEmptyDatabase(Globals::DatabasePath);
     if (soundDatabase(Globals::DatabasePath)) {
         UpgradeDatabase(Globals::DatabasePath);
+        recoverTrendFiles(Globals::DatabasePath);
         Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "link/uclKvif.h"
 #include "pages/BrowsePage.h"
 #include "pages/DisplayButtons.h"
+#include "pages/DetailFill.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
 #include "pages/LogPage.h"
@@ -112,7 +113,7 @@ void frmMain::createPageButtons()
     for (int k = 0; k < int(cmdInst.size()); ++k) {
         auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), this);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
-        connect(button, &QPushButton::clicked, this, [this, k] { cmdInst_Click(k); });
+        connect(button, &QPushButton::clicked, this, [this, k] { guarded([this, k] { cmdInst_Click(k); }); });
         cmdInst[std::size_t(k)] = button;
     }
 }
@@ -388,6 +389,17 @@ void frmMain::Form_Activate()
     Form_Resize();
 }
 
+void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unselect)())
+{
+    try {
+        handler();
+    } catch (const Failure &failure) {
+        if (unselect)
+            (this->*unselect)();
+        logdetail::ShowNotice(logdetail::DatabaseNotice(failure.message()), this);
+    }
+}
+
 void frmMain::cmdInst_Click(int index)
 {
     switch (index) {
@@ -460,11 +472,16 @@ bool frmMain::QueryUnload()
 void frmMain::Unload()
 {
     uclKV5750->setTimerEnabled(false);
+    SaveSettingsNow();
+    m_lock.removeAndUnlock();
+}
+
+void frmMain::SaveSettingsNow()
+{
     QString error;
     if (!SaveDisplayOptions(&error))
         dialogs::messageBox(modMain::LoadText(304, {QDir::toNativeSeparators(modMain::SettingsFilePath()), error}),
                             dialogs::Buttons::Ok, dialogs::Icon::Critical, uclKV5750->ModelName(), this);
-    m_lock.removeAndUnlock();
 }
 
 bool frmMain::SaveDisplayOptions(QString *error)

@@ -59,6 +59,8 @@ public:
     // Takes the display font and graph colours from the Option page's buttons and writes the
     // settings file; false when the file could not be written, with the reason in `error`.
     bool SaveDisplayOptions(QString *error = nullptr);
+    // Writes the settings file as at exit; a file that cannot be written is reported.
+    void SaveSettingsNow();
     // Opens the port of the USB serial adapter on the link: 0 when there is no adapter, else -1
     // (a port that does not open is reported on the on-screen log).
     qint16 OpenUsbPort();
@@ -457,8 +459,16 @@ private:
     // that there is none; `setPointer` shows the hourglass (11) meanwhile and the default (0) after.
     void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
+    // Runs a handler of the pages' events. A Failure it meets (a stored value the program cannot
+    // take) goes no further: it is shown as the database errors are, and `unselect` leaves the
+    // page with nothing selected.
+    void guarded(const std::function<void()> &handler, void (frmMain::*unselect)() = nullptr);
+
     // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp).
     void connectLogPage();
+    // The Log In/Out page with no log chosen: no list item selected, the grid showing no log,
+    // nothing browsed.
+    void unselectLog();
     // Builds the tree of every stored model; throws the Failure of a query.
     void buildLogTree();
     // Makes the first item of a list the browsed log, as the tree's click and the list's click do.

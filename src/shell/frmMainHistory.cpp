@@ -58,21 +58,21 @@ void frmMain::connectHistoryPages()
     for (int k = 0; k < 3; ++k) {
         connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                optHistory_Click(k);
+                guarded([&] { optHistory_Click(k); });
         });
         connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                optBumpHistory_Click(k);
+                guarded([&] { optBumpHistory_Click(k); });
         });
     }
-    connect(page.cmdLastCal, &QPushButton::clicked, this, &frmMain::cmdLastCal_Click);
-    connect(page.cmdLastBump, &QPushButton::clicked, this, &frmMain::cmdLastBump_Click);
+    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { guarded([this] { cmdLastCal_Click(); }); });
+    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { guarded([this] { cmdLastBump_Click(); }); });
     connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
             [this](const QPoint &position) { popUpDeleteMenu(calibrationList(), position); });
     connect(page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this,
             [this](const QPoint &position) { popUpDeleteMenu(bumpTestList(), position); });
-    connect(page.mnuHistDel, &QAction::triggered, this, &frmMain::mnuHistDel_Click);
-    connect(page.mnuBumpHistDel, &QAction::triggered, this, &frmMain::mnuBumpHistDel_Click);
+    connect(page.mnuHistDel, &QAction::triggered, this, [this] { guarded([this] { mnuHistDel_Click(); }); });
+    connect(page.mnuBumpHistDel, &QAction::triggered, this, [this] { guarded([this] { mnuBumpHistDel_Click(); }); });
     connectTimePage();
 }
 

@@ -85,10 +85,14 @@ bool frmMain::deletionGranted()
     if (dataaccess::RefuseStore(this))
         return false;
     Globals::PasswordOk = false;
+    const QString storedBefore = Globals::ProgramPassword;
     {
         frmPassword password(this);
         password.exec();
     }
+    // A changed password, or one kept anew in the current form, replaces the old one on disk now.
+    if (Globals::ProgramPassword != storedBefore)
+        SaveSettingsNow();
     return Globals::PasswordOk;
 }
 

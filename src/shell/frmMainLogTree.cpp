@@ -50,15 +50,33 @@ const logkinds::LogKind *kindOfItem(const QString &letter)
 void frmMain::connectLogPage()
 {
     LogPage &page = *pages.log;
+    constexpr auto unselect = &frmMain::unselectLog;
     for (int k = 0; k < int(page.chkLog.size()); ++k)
-        connect(page.chkLog[std::size_t(k)], &QCheckBox::toggled, this, [this, k] { chkLog_Click(k); });
-    connect(page.tvwLog, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvwLog_NodeClick(node); });
-    connect(&page, &LogPage::tvwLogMouseDown, this, &frmMain::tvwLog_MouseDown);
+        connect(page.chkLog[std::size_t(k)], &QCheckBox::toggled, this,
+                [this, k] { guarded([&] { chkLog_Click(k); }, unselect); });
+    connect(page.tvwLog, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *node) { guarded([&] { tvwLog_NodeClick(node); }, unselect); });
+    connect(&page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
+        guarded([&] { tvwLog_MouseDown(button, position); }, unselect);
+    });
     connect(page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
-    connect(page.lvwLog, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lvwLog_ItemClick(item); });
-    connect(&page, &LogPage::lvwLogDblClick, this, &frmMain::lvwLog_DblClick);
-    connect(&page, &LogPage::lvwLogMouseDown, this, &frmMain::lvwLog_MouseDown);
-    connect(page.mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
+    connect(page.lvwLog, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { guarded([&] { lvwLog_ItemClick(item); }, unselect); });
+    connect(&page, &LogPage::lvwLogDblClick, this, [this] { guarded([this] { lvwLog_DblClick(); }, unselect); });
+    connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
+        guarded([&] { lvwLog_MouseDown(button, position); }, unselect);
+    });
+    connect(page.mnuDelete, &QAction::triggered, this, [this] { guarded([this] { mnuDelete_Click(); }, unselect); });
+}
+
+void frmMain::unselectLog()
+{
+    LogPage &page = *pages.log;
+    page.lvwLog->setCurrentItem(nullptr);
+    page.lvwLog->clearSelection();
+    loglist::ShowEmptyFolder(page);
+    page.cmdLogInst->setEnabled(false);
+    BrowseDatas.Types = BrowseDatas.SeqNo = 0;
 }
 
 // ---------------------------------------------------------------- the tree

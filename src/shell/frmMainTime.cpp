@@ -17,10 +17,11 @@
 void frmMain::connectTimePage()
 {
     TimePage &page = *pages.time;
-    connect(page.cmbSerial, &QComboBox::activated, this, [this] { cmbSerial_Click(); });
+    connect(page.cmbSerial, &QComboBox::activated, this, [this] { guarded([this] { cmbSerial_Click(); }); });
     for (int k = 0; k < int(page.chkItem.size()); ++k)
-        connect(page.chkItem[std::size_t(k)], &QCheckBox::clicked, this, [this, k] { chkItem_Click(k); });
-    connect(page.cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
+        connect(page.chkItem[std::size_t(k)], &QCheckBox::clicked, this,
+                [this, k] { guarded([&] { chkItem_Click(k); }); });
+    connect(page.cmdSave, &QPushButton::clicked, this, [this] { guarded([this] { cmdSave_Click(); }); });
 }
 
 void frmMain::FillSerialList()

@@ -48,6 +48,17 @@ void addEvent(uclTzkGraph &graph, int series, int index, qint64 seconds, const Q
     graph.setEventVisible(series, true);
 }
 
+// Points the graph at a page of another surface: an area of 6 x 3.5 inches, 1 inch from the left
+// and half an inch from the top.
+void drawOnPage(uclTzkGraph &graph, TwipsSurface &surface)
+{
+    graph.setDrawObj(&surface);
+    graph.setSetDrawLeft(1440);
+    graph.setSetDrawTop(720);
+    graph.setSetDrawWidth(8640);
+    graph.setSetDrawHeight(5000);
+}
+
 } // namespace
 
 class TestGraphDrawing : public QObject
@@ -69,6 +80,8 @@ private slots:
     void autoRedrawOffDrawsOnlyOnRefresh();
     void foreignSurface_data();
     void foreignSurface();
+    void scatteredDatesDrawTheWindow_data();
+    void scatteredDatesDrawTheWindow();
 };
 
 void TestGraphDrawing::frameAndSegment()
@@ -311,11 +324,7 @@ void TestGraphDrawing::foreignSurface()
     QImage page = pageAt(dpi, dpi * 8, dpi * 5);
     TwipsSurface surface(page, printer ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
     surface.setBackColor(kBlue);
-    graph->setDrawObj(&surface);
-    graph->setSetDrawLeft(1440);
-    graph->setSetDrawTop(720);
-    graph->setSetDrawWidth(8640);
-    graph->setSetDrawHeight(5000);
+    drawOnPage(*graph, surface);
     graph->Refresh();
     surface.end();
     const double tpp = surface.TwipsPerPixelX();
@@ -334,6 +343,48 @@ void TestGraphDrawing::foreignSurface()
     QImage blank(graph->Picture().size(), QImage::Format_RGB32);
     blank.fill(wincolor::toQColor(wincolor::rgb(255, 255, 0)));
     QCOMPARE(graph->Picture(), blank);
+}
+
+void TestGraphDrawing::scatteredDatesDrawTheWindow_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("screen") << false << 96;
+    QTest::newRow("printer page, 1200 dpi") << true << 1200;
+}
+
+// A trend whose dates jump across the whole range a date can hold: the points far outside the
+// window are cut off before they become pixels, and what lies in the window is drawn as ever.
+void TestGraphDrawing::scatteredDatesDrawTheWindow()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, dpi);
+    auto graph = makeGraph();
+    graph->AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("#0.0"));
+    const auto far = [](double msecs) { return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC); };
+    const QList<std::pair<QDateTime, float>> points{
+        {kStart, 2},        {kStart.addSecs(20), 8}, {far(-4e18), 5}, {far(4e18), 3},
+        {kStart.addSecs(30), 6}, {far(-9e15), 9}, {far(9e15), 1},     {kStart.addSecs(40), 4}};
+    for (qsizetype t = 0; t < points.size(); ++t) {
+        graph->setvalueX(qint32(t), points[t].first);
+        graph->setvalueY(0, qint32(t), points[t].second);
+    }
+    graph->setSampleCount(qint32(points.size()));
+    graph->setMinX(0);
+    graph->setMaxX(40);
+    graph->setMaxY(10);
+
+    QImage page = pageAt(dpi, dpi * 8, dpi * 5);
+    TwipsSurface surface(page, printer ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
+    if (printer)
+        drawOnPage(*graph, surface);
+    graph->Refresh();
+    surface.end();
+    const QImage &image = printer ? page : graph->Picture();
+    const double tpp = printer ? surface.TwipsPerPixelX() : twips::perPixelX();
+    const auto pixelOf = [&](double twipsValue) { return int(std::nearbyint(twipsValue / tpp)); };
+    // The first segment, from 2 at 0 s to 8 at 20 s, crosses the middle of its span.
+    QVERIFY(colourNear(image, pixelOf(graph->xPos(10)), pixelOf(graph->yPos(5)), kRed, printer ? 12 : 1));
 }
 
 QTEST_MAIN(TestGraphDrawing)

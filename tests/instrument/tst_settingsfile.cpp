@@ -623,6 +623,19 @@ void tst_SettingsFile::reading_data()
     QTest::newRow("password that unscrambles outside one byte")
         << 3 << QByteArray("KV-Dorin\tFA\r\nTimeout\t8\r\n")
         << QStringList{"PasswordIsDefault=1", "TimeoutSetting=8"};
+    // A damaged hash is refused like any bad line, never taken for the password itself.
+    const QString salt(32, QLatin1Char('a'));
+    const QString key(64, QLatin1Char('b'));
+    const auto passwordLine = [](const QString &stored) {
+        return "KV-Dorin\t" + scrambledTwice(stored).toLatin1() + "\r\n";
+    };
+    QTest::newRow("hash with more rounds than taken")
+        << 3 << passwordLine(QStringLiteral("PBKDF2-SHA256:1000001:%1:%2").arg(salt, key))
+        << QStringList{"PasswordIsDefault=1"};
+    QTest::newRow("hash cut short") << 3 << passwordLine(QStringLiteral("PBKDF2-SHA256:100000:%1:bbb").arg(salt))
+                                    << QStringList{"PasswordIsDefault=1"};
+    QTest::newRow("older hash cut short") << 3 << passwordLine(QStringLiteral("SHA256:%1").arg(salt))
+                                          << QStringList{"PasswordIsDefault=1"};
     QTest::newRow("second default line, reserved third slot")
         << 3 << QByteArray("DefaultValue2\t0\t64\t1\t1\t0\r\n") << QStringList{"DefaultValue2=0,64,1,0"};
     QTest::newRow("first default line, display of the limit as a number")

@@ -1,6 +1,8 @@
 // An import cut short at a chosen record (a statement the database refuses) or at a trend file that
 // cannot be written leaves no half log, and the next import of the same image completes the
-// database: it then holds what one uninterrupted import stores.
+// database: it then holds what one uninterrupted import stores. An import killed while its trend
+// files move into place leaves no log without its file, and after the next start no file without
+// its log.
 
 #include "records/RecordsFixture.h"
 
@@ -8,6 +10,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
+#include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 #include "support/EveryLogImage.h"
 #include "support/HistoryImageBuilder.h"
@@ -17,6 +20,50 @@
 #include <QtTest>
 
 #include <optional>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Where a killed import stops: at the n-th time a trend file moves to its own name, or the n-th
+// time the list of placed files is removed (once the kind has committed). Only a forked child
+// sets it; the moment is reached, the child ends at once, as a killed process does.
+struct KillPoint
+{
+    QByteArray call; // "rename" or "unlink"
+    int count = 0;
+};
+KillPoint g_killAt;
+
+void reached(const char *call, const char *path)
+{
+    if (g_killAt.call != call)
+        return;
+    const QByteArray name(path);
+    const bool counted =
+        g_killAt.call == "rename" ? name.endsWith(".pending") : name.endsWith("Placed trend files.txt");
+    if (counted && --g_killAt.count == 0)
+        _exit(0);
+}
+
+} // namespace
+
+// The calls a killed import stops at, passed on to the C library's own.
+extern "C" int rename(const char *from, const char *to)
+{
+    reached("rename", from);
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}
+
+extern "C" int unlink(const char *path)
+{
+    reached("unlink", path);
+    static const auto real = reinterpret_cast<int (*)(const char *)>(dlsym(RTLD_NEXT, "unlink"));
+    return real(path);
+}
 
 namespace {
 
@@ -145,6 +192,40 @@ QStringList halfLogs()
     return found;
 }
 
+// The files under the data folder that no Log_Head row names.
+QStringList filesWithoutLog()
+{
+    QSet<QString> named;
+    dao::Database db(Globals::DatabasePath);
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE Types IN (1, 2, 9)"));
+         !head.atEnd(); head.moveNext())
+        named << QDir::cleanPath(trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
+                                                            head.text(QStringLiteral("Names")),
+                                                            qint32(head.integer(QStringLiteral("Types"))),
+                                                            qint32(head.integer(QStringLiteral("LogNo")))));
+    QStringList found;
+    for (QDirIterator files(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString path = QDir::cleanPath(files.next());
+        if (!named.contains(path))
+            found << QDir(Globals::DataFolder).relativeFilePath(path);
+    }
+    return found;
+}
+
+// Imports the image in a child process that is killed at the point.
+bool importKilledAt(const QString &imagePath, const KillPoint &point)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        g_killAt = point;
+        importImage(imagePath);
+        _exit(1); // the point was never reached
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 class tst_ImportRecovery : public QObject
@@ -155,6 +236,8 @@ private slots:
     void initTestCase();
     void cutImportCompletedByTheNext_data();
     void cutImportCompletedByTheNext();
+    void killedImportLeavesEveryLogWithItsFile_data();
+    void killedImportLeavesEveryLogWithItsFile();
 
 private:
     QStringList m_uninterrupted;
@@ -210,6 +293,8 @@ void tst_ImportRecovery::cutImportCompletedByTheNext()
     QVERIFY(!importImage(imagePath));
     QCOMPARE(halfLogs(), QStringList());
     QVERIFY(content() != m_uninterrupted);
+    if (!cut.isEmpty())
+        QCOMPARE(filesWithoutLog(), QStringList());
 
     if (!cut.isEmpty()) {
         dao::Database db(Globals::DatabasePath);
@@ -217,6 +302,36 @@ void tst_ImportRecovery::cutImportCompletedByTheNext()
     } else {
         QVERIFY(QDir(blocked).removeRecursively());
     }
+    QVERIFY(importImage(imagePath));
+    QCOMPARE(content(), m_uninterrupted);
+}
+
+void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<int>("count");
+    QTest::newRow("as the first trend file moves into place") << QByteArray("rename") << 1;
+    QTest::newRow("between two moves") << QByteArray("rename") << 2;
+    QTest::newRow("at a later kind's move") << QByteArray("rename") << 3;
+    QTest::newRow("after the first kind's commit") << QByteArray("unlink") << 1;
+    QTest::newRow("after a later kind's commit") << QByteArray("unlink") << 2;
+}
+
+void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(int, count);
+    RecordsFixture fixture;
+    const QString imagePath = fixture.saveImage(image());
+    QVERIFY(importKilledAt(imagePath, {call, count}));
+    QCOMPARE(halfLogs(), QStringList());
+
+    {
+        dao::Database db(Globals::DatabasePath);
+        trendfiles::Tidy(db); // the next start
+    }
+    QCOMPARE(filesWithoutLog(), QStringList());
+    QCOMPARE(halfLogs(), QStringList());
     QVERIFY(importImage(imagePath));
     QCOMPARE(content(), m_uninterrupted);
 }

@@ -2,11 +2,14 @@
 #include "platform/Printers.h"
 #include "platform/WholeFile.h"
 #include "support/FailureOf.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
 
 using printers::Printer;
 
@@ -34,6 +37,29 @@ void printOnePage(PrintDocument &document)
     document.EndDoc();
 }
 
+enum class Target { ReplacedFile, StandIn };
+
+std::unique_ptr<PrintDocument> openDocument(Target target, const QTemporaryDir &dir)
+{
+    if (target == Target::StandIn)
+        return std::make_unique<PrintDocument>(Printer{QStringLiteral("PDF"), dir.path()},
+                                               PrintDocument::Orientation::Portrait);
+    return std::make_unique<PrintDocument>(dir.filePath(QStringLiteral("Report.pdf")), true,
+                                           PrintDocument::Orientation::Portrait);
+}
+
+// Pages enough for a document of some 40 KiB.
+void printPages(PrintDocument &document)
+{
+    for (int page = 1; page <= 12; ++page) {
+        if (page > 1)
+            document.surface().NewPage();
+        for (int line = 1; line <= 40; ++line)
+            document.surface().Print(
+                QStringLiteral("page %1, line %2: %3").arg(page).arg(line).arg(page * line * 7919));
+    }
+}
+
 } // namespace
 
 class TestPrinters : public QObject
@@ -50,6 +76,10 @@ private slots:
     void namedFileReplacedOnlyWhenEnded();
     void namedFileNotReplacedUnlessAgreed();
     void folderThatCannotBeWrittenFails();
+    void documentCutShortLeavesTheOldFile_data();
+    void documentCutShortLeavesTheOldFile();
+    void fullDiskLeavesTheOldFile_data();
+    void fullDiskLeavesTheOldFile();
     void orientationReachesThePage();
 };
 
@@ -182,6 +212,128 @@ void TestPrinters::folderThatCannotBeWrittenFails()
                  PrintDocument(notAFolder + QStringLiteral("/Report.pdf"), false, PrintDocument::Orientation::Portrait);
              }),
              Failure::Kind::File);
+}
+
+void TestPrinters::documentCutShortLeavesTheOldFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<qint64>("bytesShort"); // how far short of the whole document the disk fills
+
+    const qint64 everything = std::numeric_limits<qint32>::max();
+    for (const auto &[name, target] :
+         {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
+        QTest::addRow("%s, nothing written", name) << target << everything;
+        QTest::addRow("%s, cut in the middle", name) << target << qint64(-2);
+        QTest::addRow("%s, end marker missing", name) << target << qint64(4);
+    }
+}
+
+void TestPrinters::documentCutShortLeavesTheOldFile()
+{
+    QFETCH(Target, target);
+    QFETCH(qint64, bytesShort);
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(QStringLiteral("Report.pdf"));
+    const QByteArray oldBytes = QByteArray("%PDF-1.4 the report printed before\n%%EOF\n").repeated(200);
+
+    qint64 wholeSize = 0;
+    {
+        QTemporaryDir measured;
+        std::unique_ptr<PrintDocument> document = openDocument(target, measured);
+        printPages(*document);
+        document->EndDoc();
+        wholeSize = QFileInfo(document->filePath()).size();
+    }
+    const qint64 limit = bytesShort < 0 ? wholeSize / -bytesShort : std::max<qint64>(0, wholeSize - bytesShort);
+
+    write(oldPath, oldBytes);
+    QString message;
+    try {
+        const FileSizeLimit disk{rlim_t(limit)};
+        std::unique_ptr<PrintDocument> document = openDocument(target, dir);
+        printPages(*document);
+        document->EndDoc();
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::File);
+        message = failure.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(target == Target::StandIn ? dir.path() : oldPath)),
+             qPrintable(message));
+    QCOMPARE(contents(oldPath), oldBytes);
+    QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
+}
+
+// A small file system of its own, where the tests may mount one (as root): the disk fills as on
+// a user's machine, with the system's own reason.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount(QFile::encodeName(m_dir.path()).constData());
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const QTemporaryDir &dir() const { return m_dir; }
+    // Fills the disk but for about `bytes`.
+    void leaveFree(qint64 bytes)
+    {
+        QFile filler(m_dir.filePath(QStringLiteral(".filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+void TestPrinters::fullDiskLeavesTheOldFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<qint64>("free");
+    for (const auto &[name, target] :
+         {std::pair{"named file", Target::ReplacedFile}, {"PDF printer", Target::StandIn}}) {
+        QTest::addRow("%s, nothing free", name) << target << qint64(0);
+        QTest::addRow("%s, 8 KiB free", name) << target << qint64(8 * 1024);
+        QTest::addRow("%s, 24 KiB free", name) << target << qint64(24 * 1024);
+    }
+}
+
+void TestPrinters::fullDiskLeavesTheOldFile()
+{
+    QFETCH(Target, target);
+    QFETCH(qint64, free);
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("No file system can be mounted here");
+    const QString oldPath = disk.dir().filePath(QStringLiteral("Report.pdf"));
+    const QByteArray oldBytes = QByteArray("%PDF-1.4 the report printed before\n%%EOF\n").repeated(100);
+    write(oldPath, oldBytes);
+    disk.leaveFree(free);
+
+    std::unique_ptr<PrintDocument> document = openDocument(target, disk.dir());
+    printPages(*document);
+    QString message;
+    try {
+        document->EndDoc();
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("No space left on device")), qPrintable(message));
+    QCOMPARE(contents(oldPath), oldBytes);
+    QCOMPARE(pdfFiles(disk.dir().path()), (QStringList{QStringLiteral(".filler"), QStringLiteral("Report.pdf")}));
 }
 
 void TestPrinters::orientationReachesThePage()

@@ -66,6 +66,8 @@ private slots:
     void polygonIsFilled();
     void polylineDrawsTheSamePixelsAsLines_data();
     void polylineDrawsTheSamePixelsAsLines();
+    void farOutDrawingKeepsWhatLiesOnTheDevice_data();
+    void farOutDrawingKeepsWhatLiesOnTheDevice();
     void clsFillsTheBackColour();
     void endedSurfaceLeavesCopiesAlone();
     void printerPageIsItsPrintableArea();
@@ -297,6 +299,12 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
     for (int i = 0; i < 1500; ++i)
         noise << QPointF(i * 0.13, double((i * 7919) % 97) + 1.5);
     QTest::newRow("noise over the whole height") << noise;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("far out and back")
+        << QList<QPointF>{{10, 10}, {-1e15, 50}, {1e15, 60}, {100, 1e18}, {50, -1.7e307}, {150, 90}};
+    QTest::newRow("through the device from far out") << QList<QPointF>{{-1e12, -1e12}, {1e12, 1e12}, {-1e12, 1e12}};
+    QTest::newRow("ends that are no numbers")
+        << QList<QPointF>{{20, 20}, {inf, 50}, {60, 60}, {std::nan(""), 10}, {90, 30}, {120, -inf}, {150, 80}};
 }
 
 void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines()
@@ -319,6 +327,69 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines()
         surface.Polyline(inTwips, kRed);
     }
     QCOMPARE(byPolyline, byLines);
+}
+
+enum class Shape { Line, Box, Polygon };
+
+void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QList<QPointF>>("points"); // in pixels, on an image of 200 x 100
+    QTest::addColumn<QList<QPoint>>("inked");
+    QTest::addColumn<int>("inkedCount");
+
+    QTest::newRow("level line across") << Shape::Line << QList<QPointF>{{-1e15, 50}, {1e15, 50}}
+                                       << QList<QPoint>{{0, 50}, {199, 50}} << 200;
+    QTest::newRow("upright line across") << Shape::Line << QList<QPointF>{{30, -1e18}, {30, 1e18}}
+                                         << QList<QPoint>{{30, 0}, {30, 99}} << 100;
+    QTest::newRow("diagonal across") << Shape::Line << QList<QPointF>{{-1e12, -1e12}, {1e12, 1e12}}
+                                     << QList<QPoint>{{0, 0}, {50, 50}, {99, 99}} << 100;
+    QTest::newRow("line to the end of the number range")
+        << Shape::Line << QList<QPointF>{{10, 10}, {1e306, 10}}
+        << QList<QPoint>{{10, 10}, {199, 10}} << 190;
+    QTest::newRow("line wholly above") << Shape::Line << QList<QPointF>{{-1e15, -10}, {1e15, -10}} << QList<QPoint>{}
+                                       << 0;
+    QTest::newRow("line to no number") << Shape::Line
+                                       << QList<QPointF>{{10, 10}, {std::numeric_limits<double>::infinity(), 10}}
+                                       << QList<QPoint>{} << 0;
+    QTest::newRow("box around") << Shape::Box << QList<QPointF>{{-1e15, -1e16}, {1e17, 1e18}}
+                                << QList<QPoint>{{0, 0}, {199, 99}} << 200 * 100;
+    QTest::newRow("box reaching in") << Shape::Box << QList<QPointF>{{-1e15, 20}, {49, 1e18}}
+                                     << QList<QPoint>{{0, 20}, {49, 99}} << 50 * 80;
+    QTest::newRow("triangle around") << Shape::Polygon << QList<QPointF>{{-1e15, 1e15}, {1e15, 1e15}, {100, -1e15}}
+                                     << QList<QPoint>{{0, 0}, {199, 99}} << 200 * 100;
+    QTest::newRow("triangle wholly right") << Shape::Polygon
+                                           << QList<QPointF>{{1e15, 0}, {2e15, 0}, {1.5e15, 100}} << QList<QPoint>{}
+                                           << 0;
+}
+
+void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice()
+{
+    QFETCH(Shape, shape);
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QList<QPoint>, inked);
+    QFETCH(int, inkedCount);
+    QImage image = imageAt(96);
+    {
+        TwipsSurface surface(image, TwipsSurface::Kind::Screen);
+        surface.setForeColor(kRed);
+        surface.setFillColor(kRed);
+        surface.setFillStyle(TwipsSurface::FillSolid);
+        std::vector<QPointF> inTwips;
+        for (const QPointF &point : points)
+            inTwips.push_back(point * 15);
+        switch (shape) {
+        case Shape::Line: surface.Line(inTwips[0].x(), inTwips[0].y(), inTwips[1].x(), inTwips[1].y()); break;
+        case Shape::Box: surface.Box(inTwips[0].x(), inTwips[0].y(), inTwips[1].x(), inTwips[1].y()); break;
+        case Shape::Polygon: surface.Polygon(inTwips); break;
+        }
+        surface.setCurrentX(inTwips.back().x());
+        surface.setCurrentY(inTwips.back().y());
+        surface.Print(QStringLiteral("far away")); // lies off the image, wherever it lands
+    }
+    for (const QPoint &point : inked)
+        QCOMPARE(pixel(image, point.x(), point.y()), kRed);
+    QCOMPARE(inkedPixels(image, image.rect()), inkedCount);
 }
 
 void TestTwipsSurface::clsFillsTheBackColour()

@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
 #include "PrintRecords.h"
 
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace printrecords;
 using dialogs::Request;
@@ -367,6 +369,7 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile_data()
     QTest::newRow("log not stored") << 1 << "Data not found" << "(Alarm Event)";
     QTest::newRow("no grid") << 2 << "not loaded" << "(Setting Event)";
     QTest::newRow("no list") << 3 << "not loaded" << "(Last Calibration)";
+    QTest::newRow("disk that fills on the way") << 4 << "File too large" << "(Setting Event)";
 }
 
 void TestPrintRun::failedJobIsToldAndLeavesNoFile()
@@ -382,7 +385,11 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile()
     if (failure == 2)
         job.frmObj.vfgBrowse = nullptr;
     m_script->answer(failure == 0 ? 1 : 0);
+    std::optional<FileSizeLimit> disk;
+    if (failure == 4)
+        disk.emplace(2048);
     QCOMPARE(GoPrinter(job), PrintResult::Failed);
+    disk.reset();
     const QList<Request> messages = m_script->messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).title, modMain::LoadText(5001));

@@ -109,7 +109,7 @@ QString blockFirstTrendFile(const QString &path)
 {
     Collection logs;
     logs.ReadBinaryLog(path);
-    const QString blocked = logs.Item(1)->TrendFilePath();
+    const QString blocked = RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath());
     if (!QFile::remove(blocked) || !QDir().mkpath(blocked))
         qFatal("cannot put a folder in the place of %s", qPrintable(blocked));
     return blocked;

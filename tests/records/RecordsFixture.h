@@ -11,12 +11,14 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
+#include "records/TrendFilePlacement.h"
 #include "support/DumpImageBuilder.h"
 #include "support/SavedProgramState.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -56,6 +58,13 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The trend file a reader wrote for the log: under its temporary name until the log is stored
+    // (trendfiles), under its own name after.
+    static QString writtenTrendFile(const QString &trendFilePath)
+    {
+        const QString pending = trendfiles::PendingPath(trendFilePath);
+        return QFileInfo::exists(pending) ? pending : trendFilePath;
     }
     static qint64 count(const QString &sql, const QVariantList &values = {})
     {

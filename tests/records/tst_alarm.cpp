@@ -353,7 +353,7 @@ void tst_Alarm::trendFileBytes()
         expected.set(r, 1, 10, time).set(r, 2, 12.3f, time).set(r, 3, -101, time).set(r, 4, -101, time);
         expected.set(r, 5, 25, time);
     }
-    const QByteArray file = RecordsFixture::readFile(logs.Item(1)->TrendFilePath());
+    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
     QCOMPARE(file.size(), 720 * TrendExpect::kRecordSize);
     QCOMPARE(file, expected.bytes());
     QCOMPARE(TrendExpect::dayOf(file, 361), TrendExpect::days(kStart));
@@ -397,7 +397,7 @@ void tst_Alarm::sampleValues()
     });
     clsAlarms logs;
     QVERIFY(read(builder, logs));
-    const QByteArray file = RecordsFixture::readFile(logs.Item(1)->TrendFilePath());
+    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
     for (int c = 1; c <= 5; ++c)
         QCOMPARE(TrendExpect::slot(file, 100, c), stored[c - 1]);
 }
@@ -416,8 +416,8 @@ void tst_Alarm::samplesComeFromTheHeadersOwnSegment()
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(logs.Item(1)->TrendFilePath()), 1, 1), 10.0f);
-    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(logs.Item(2)->TrendFilePath()), 1, 1), 77.0f);
+    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath())), 1, 1), 10.0f);
+    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(2)->TrendFilePath())), 1, 1), 77.0f);
 }
 
 void tst_Alarm::refusedHeaderLeavesNoRecord()
@@ -497,12 +497,12 @@ void tst_Alarm::twoAlarmTrendsOfOneSecondAreOneLog()
     });
     importAndStore(builder);
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
-    // The stored log keeps its own samples: the second log's file is another.
+    // The stored log keeps its own samples; the second log's file, which no row names, does not stay.
     clsAlarm log;
     log.setSeqNo(1);
     log.ReLoad();
     QCOMPARE(log.Value(0, 0), 10.0f);
-    QCOMPARE(QDir(Globals::DataFolder + "/24/03").entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(Globals::DataFolder + "/24/03").entryList(QDir::Files).size(), 1);
 }
 
 void tst_Alarm::alarmAndIntervalTrendOfOneSecondAreBothStored()
@@ -526,7 +526,7 @@ void tst_Alarm::deletedTrendFileSetsError()
     builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     clsAlarms logs;
     QVERIFY(read(builder, logs));
-    QVERIFY(QFile::remove(logs.Item(1)->TrendFilePath()));
+    QVERIFY(QFile::remove(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath())));
     logs.Item(1)->Update();
     QVERIFY(logs.Item(1)->Error());
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 0);

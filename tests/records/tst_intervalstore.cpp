@@ -331,7 +331,11 @@ void tst_IntervalStore::deletedTrendFileSetsError()
     QVERIFY(builder.save(m_fixture->imagePath()));
     clsIntervals logs;
     QVERIFY(logs.ReadBinaryLog(m_fixture->imagePath()));
-    QVERIFY(QFile::remove(logs.Item(1)->TrendFilePath()));
+    // The file the store would take: the stored log's own, or the one just written for the new log.
+    const QString path = logs.Item(1)->TrendFilePath();
+    QFile::remove(path);
+    QVERIFY(QFile::remove(trendfiles::PendingPath(path))); // the file read for it
+    QVERIFY(!QFileInfo::exists(path));
     logs.Item(1)->Update();
     QVERIFY(logs.Item(1)->Error());
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), storedBefore ? 1 : 0);
