@@ -1,5 +1,6 @@
 #include "core/FileError.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/dialogs.h"
 
@@ -15,5 +16,5 @@ void ShowFileError(const QString &heading, const QString &path, const QString &r
         lines << QDir::toNativeSeparators(path);
     lines << reason;
     dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(5001), parent);
+                        modMain::LoadText(textid::ProgramTitle), parent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 
 #include <QString>
@@ -15,5 +16,6 @@ inline QString partNumber(const QString &languageKey)
 // of the text table in use (text 101), as "... [P.No.48216]".
 inline QString programTitle()
 {
-    return modMain::LoadText(5001) + QStringLiteral(" [P.No.") + partNumber(modMain::LoadText(101)) + QLatin1Char(']');
+    return modMain::LoadText(textid::ProgramTitle) + QStringLiteral(" [P.No.")
+        + partNumber(modMain::LoadText(textid::LanguageCode)) + QLatin1Char(']');
 }

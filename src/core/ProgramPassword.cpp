@@ -1,6 +1,7 @@
 #include "core/ProgramPassword.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 
@@ -91,7 +92,7 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 QString DefaultProgramPassword()
 {
     try {
-        if (LoadText(101) != QLatin1String("EN"))
+        if (LoadText(textid::LanguageCode) != QLatin1String("EN"))
             return QStringLiteral("Pamol");
     } catch (const Failure &) {
         // An unreadable language key counts as English.

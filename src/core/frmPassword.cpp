@@ -3,6 +3,7 @@
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
@@ -55,7 +56,7 @@ void frmPassword::Load()
 {
     resize(twips::toPixelsX(kInnerWidth), height());
     place::CentreOnScreen(this);
-    cmdPass[0]->setText(modMain::LoadText(7001));
+    cmdPass[0]->setText(modMain::LoadText(textid::ContinueCaption));
     showStep(ChangeStep::Idle);
     txtPass->clear();
     modMain::ApplyDisplayFont(*this);
@@ -100,8 +101,8 @@ void frmPassword::Continue()
         accept();
         return;
     }
-    dialogs::messageBox(modMain::LoadText(7101), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(7102), this);
+    dialogs::messageBox(modMain::LoadText(textid::IncorrectPassword), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        modMain::LoadText(textid::PasswordTitle), this);
 }
 
 void frmPassword::ChangePassword()
@@ -124,12 +125,12 @@ void frmPassword::ChangePassword()
         break;
     case ChangeStep::Confirm:
         if (!m_newPassword.isEmpty() && m_newPassword.toUpper() == typed.toUpper()) {
-            dialogs::messageBox(modMain::LoadText(7103), dialogs::Buttons::Ok,
-                                dialogs::Icon::Information, modMain::LoadText(7104), this);
+            dialogs::messageBox(modMain::LoadText(textid::PasswordChanged), dialogs::Buttons::Ok,
+                                dialogs::Icon::Information, modMain::LoadText(textid::ChangePasswordTitle), this);
             modMain::SetProgramPassword(typed);
         } else {
-            dialogs::messageBox(modMain::LoadText(7105), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                                modMain::LoadText(7104), this);
+            dialogs::messageBox(modMain::LoadText(textid::PasswordNotChanged), dialogs::Buttons::Ok,
+                                dialogs::Icon::Critical, modMain::LoadText(textid::ChangePasswordTitle), this);
             txtPass->clear();
         }
         m_newPassword.clear();

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/clsToken.h"
 #include "instrument/GasDefinitions.h"
@@ -285,7 +286,7 @@ QString makerLine()
 {
     QString language = QStringLiteral("EN");
     try {
-        language = LoadText(101);
+        language = LoadText(textid::LanguageCode);
     } catch (const Failure &) {
         // An unreadable language key counts as English.
     }

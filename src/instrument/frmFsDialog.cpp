@@ -1,6 +1,7 @@
 #include "instrument/frmFsDialog.h"
 
 #include "core/DisplayFont.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/clsToken.h"
 #include "core/modMain.h"
@@ -187,15 +188,15 @@ void frmFsDialog::done(int result)
 void frmFsDialog::Load()
 {
     modMain::ApplyDisplayFont(*this);
-    setWindowTitle(modMain::LoadText(8025));
+    setWindowTitle(modMain::LoadText(textid::DetailSettingsTitle));
     LblStation->setText(modMain::LoadText(m_station.captionId));
     lblUser->setText(modMain::LoadText(m_user.captionId));
     for (const NameList *list : {&m_station, &m_user}) {
-        list->exportButton->setText(modMain::LoadText(8039));
-        list->importButton->setText(modMain::LoadText(8040));
+        list->exportButton->setText(modMain::LoadText(textid::ExportCsvFile));
+        list->importButton->setText(modMain::LoadText(textid::ImportCsvFile));
     }
-    cmdOK->setText(modMain::LoadText(7010));
-    cmdCancel->setText(modMain::LoadText(7011));
+    cmdOK->setText(modMain::LoadText(textid::OkCaption));
+    cmdCancel->setText(modMain::LoadText(textid::CancelCaption));
     lblSpaceCount->setText(namelist::leftSpaceText(QString()));
     m_loaded = true;
     m_activated = false;

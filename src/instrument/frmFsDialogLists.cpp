@@ -2,6 +2,7 @@
 #include "instrument/frmFsDialog.h"
 
 #include "core/FileError.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "instrument/NameList.h"
@@ -101,8 +102,8 @@ bool frmFsDialog::refuseInvalidList(const NameList &list)
 {
     if (listValid(list))
         return false;
-    dialogs::messageBox(modMain::LoadText(8056, {modMain::LoadText(list.captionId)}), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical, modMain::LoadText(5001), this);
+    dialogs::messageBox(modMain::LoadText(textid::ImproperData, {modMain::LoadText(list.captionId)}),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::ProgramTitle), this);
     return true;
 }
 
@@ -188,11 +189,11 @@ void frmFsDialog::exportList(const NameList &list)
     try {
         namelistfile::save(path, names(*list.grid), separator);
     } catch (const Failure &failure) {
-        ShowFileError(modMain::LoadText(5337), path, failure.message(), this);
+        ShowFileError(modMain::LoadText(textid::ExportFailed), path, failure.message(), this);
         return;
     }
     dialogs::messageBox(QStringLiteral("Export Complete"), dialogs::Buttons::Ok, dialogs::Icon::None,
-                        modMain::LoadText(5001), this);
+                        modMain::LoadText(textid::ProgramTitle), this);
 }
 
 // The file is read whole before the list changes: a file that cannot be read leaves the list

@@ -6,6 +6,7 @@
 // failed frame, on Cancel (set by the progress window) and after PollTimeLimit seconds.
 
 #include "core/TextResources.h"
+#include "core/TextIds.h"
 #include "core/clsToken.h"
 #include "core/modHexSingle.h"
 #include "instrument/clsInstrument.h"
@@ -73,7 +74,7 @@ bool uclKvif::SetDateTime(const QDateTime &vData)
 
 bool uclKvif::clearData(const QByteArray &writeBody, const QByteArray &pollBody, int intervalSeconds)
 {
-    AddLog(modMain::LoadText(5556));
+    AddLog(modMain::LoadText(textid::LogDataRemoveStart));
     const bool cleared = writeAndPoll(writeBody, pollBody, StatusWritePending, intervalSeconds);
     AddLog(modMain::LoadText(cleared ? 5557 : 5558));
     return cleared;
@@ -119,7 +120,7 @@ bool uclKvif::SHOnOff(qint16 OnOff)
 
 bool uclKvif::BodyPowerOff()
 {
-    AddLog(modMain::LoadText(5506));
+    AddLog(modMain::LoadText(textid::LogAutoPowerOffStart));
     const bool acknowledged = RunCommand("RO,W,", StatusWritePending);
     // Whatever it answered, the instrument is taken as gone.
     if (mscComm.PortOpen())
@@ -130,7 +131,7 @@ bool uclKvif::BodyPowerOff()
     m_status = StatusIdle;
     if (!m_serialComm)
         TzIrDA1.setPortOpen(true);
-    AddLog(modMain::LoadText(5507));
+    AddLog(modMain::LoadText(textid::LogAutoPowerOffFinished));
     return acknowledged;
 }
 
@@ -149,7 +150,7 @@ bool uclKvif::ZeroCal(const QString &GasFlag)
 {
     const CancellableOperation operation(*this);
     if (!RunCommand("SZ,W," + GasFlag.toLatin1(), StatusWritePending)) {
-        AddLog(modMain::LoadText(5516, {userlocale::nowText()}));
+        AddLog(modMain::LoadText(textid::LogCalibrationUploadFailed, {userlocale::nowText()}));
         return false;
     }
     QElapsedTimer clock;
@@ -174,7 +175,7 @@ bool uclKvif::SpanCal(const QString &GasFlag)
 {
     if (RunCommand("S2,W," + GasFlag.toLatin1(), StatusWritePending))
         return true;
-    AddLog(modMain::LoadText(5516, {userlocale::nowText()}));
+    AddLog(modMain::LoadText(textid::LogCalibrationUploadFailed, {userlocale::nowText()}));
     return false;
 }
 
@@ -199,7 +200,7 @@ void uclKvif::tmrDenst_Timer()
     if (m_status == StatusReady || m_status == StatusDone) {
         SendCommand("DN,R,", StatusReadPending);
     } else if (m_status == StatusReadPending) {
-        AddLog(modMain::LoadText(5560, {userlocale::nowText()}));
+        AddLog(modMain::LoadText(textid::LogReadingDownloadTimeOut, {userlocale::nowText()}));
         m_status = StatusReady;
     }
 }
@@ -247,7 +248,7 @@ bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
             }
         }
     }
-    AddLog(matched ? modMain::LoadText(5680)
-                   : modMain::LoadText(5679) + QStringLiteral(" ( ") + failes + QStringLiteral(" )"));
+    AddLog(matched ? modMain::LoadText(textid::Concentration)
+                   : modMain::LoadText(textid::SnapLog) + QStringLiteral(" ( ") + failes + QStringLiteral(" )"));
     return matched;
 }

@@ -1,5 +1,6 @@
 #include "link/ReplyParser.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modHexSingle.h"
@@ -647,7 +648,7 @@ bool ReplyParser::connect(const Row &)
         // Set directly: the attempt count of the connect phase is kept.
         m_link.m_connectStatus = uclKvif::LinkConnected;
         m_link.post([link = &m_link] { emit link->OnConnect(); });
-        m_link.AddLog(modMain::LoadText(5514));
+        m_link.AddLog(modMain::LoadText(textid::LogStartUpConnectFinished));
     }
     return true;
 }

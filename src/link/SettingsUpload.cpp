@@ -6,6 +6,7 @@
 // not carry). The values of each group are sent in the instrument's fixed-width formats.
 
 #include "core/TextResources.h"
+#include "core/TextIds.h"
 #include "core/modGasCommon.h"
 #include "instrument/InstrumentProperties.h"
 #include "instrument/clsInstrument.h"
@@ -375,14 +376,14 @@ void uclKvif::sendAndWait(bool &success, bool &written, const QByteArray &body)
 bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlarmDefault)
 {
     if (!iObj) {
-        AddLog(modMain::LoadText(5538, {userlocale::nowText()}));
+        AddLog(modMain::LoadText(textid::LogInstrumentUploadFailed, {userlocale::nowText()}));
         return false;
     }
     const CancellableOperation operation(*this);
     m_instrument = iObj;
     QElapsedTimer clock;
     clock.start();
-    AddLog(modMain::LoadText(5536, {userlocale::nowText()}));
+    AddLog(modMain::LoadText(textid::LogInstrumentUploadStarted, {userlocale::nowText()}));
 
     bool success = true;
     bool written = false;
@@ -427,8 +428,9 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
     }
 
     if (success)
-        AddLog(modMain::LoadText(5537, {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+        AddLog(modMain::LoadText(textid::LogInstrumentUploadFinished,
+                                 {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     else
-        AddLog(modMain::LoadText(5538, {userlocale::nowText()}));
+        AddLog(modMain::LoadText(textid::LogInstrumentUploadFailed, {userlocale::nowText()}));
     return success;
 }

@@ -1,6 +1,7 @@
 #include "link/modAddLib.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/SerialPort.h"
 #include "platform/dialogs.h"
@@ -103,8 +104,8 @@ void selectAdapterPort(const QStringList &adapters, bool quiet)
     } else {
         if (quiet)
             return;
-        dialogs::messageBox(modMain::LoadText(20014), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(20015));
+        dialogs::messageBox(modMain::LoadText(textid::SeveralUsbAdapters), dialogs::Buttons::Ok,
+                            dialogs::Icon::Critical, modMain::LoadText(textid::PortFinderError));
         Globals::CommPortNo = 0;
     }
 }

@@ -1,6 +1,7 @@
 #include "link/uclKvif.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/CommLog.h"
 #include "link/CommandFrame.h"
@@ -236,7 +237,7 @@ void uclKvif::tmrTimer_Timer()
 
     if (m_connectStatus == Connecting) {
         if (m_status != StatusReadPending) {
-            AddLog(modMain::LoadText(5512));
+            AddLog(modMain::LoadText(textid::LogStartUpConnectStarted));
             if (m_retryCount < m_retry) {
                 ++m_retryCount;
                 if (m_retryCount % 5 == 0 && m_retryCount > 1)
@@ -318,7 +319,7 @@ void uclKvif::lineEvent(int commEvent)
 {
     const QVariantList date{userlocale::nowText()};
     if (commEvent == BreakEvent) {
-        AddLog(modMain::LoadText(5542, date));
+        AddLog(modMain::LoadText(textid::LogBreakSignalFound, date));
         if (m_connectStatus == LinkConnected) {
             m_status = StatusDone;
             m_connectStatus = NotConnected;
@@ -346,7 +347,7 @@ void uclKvif::TzIrDA1_OnComm(int event)
     case IrdaPort::EvReceive: infraredReceive(); break;
     case IrdaPort::EvLinkEstablished:
         if (m_connectStatus == NotConnected) {
-            AddLog(modMain::LoadText(5550, {userlocale::nowText()}));
+            AddLog(modMain::LoadText(textid::LogConnected, {userlocale::nowText()}));
             m_retryCount = 0;
             m_receiveText.clear();
             m_timerTicks = 0;

@@ -1,5 +1,6 @@
 #include "pages/AlarmTrendDetail.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modTrendFile.h"
 #include "pages/PropertyTable.h"
@@ -57,8 +58,8 @@ void FillAlarmTrendDetail(DetailFill &fill)
     const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
 
     WriteIdentityRows(grid, head, 5616, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
-    WritePropertyRow(grid, 6, modMain::LoadText(5611), WholeCell(head, QStringLiteral("Dcount")));
-    WritePropertyRow(grid, 7, modMain::LoadText(5612), WholeCell(head, QStringLiteral("Interval")));
+    WritePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
+    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
 
     const std::vector<LogChannel> channels = ReadLogChannels(head, kChannels);
     QStringList captions;
@@ -67,13 +68,14 @@ void FillAlarmTrendDetail(DetailFill &fill)
     WriteCaptionRow(grid, captions);
 
     if (values) {
-        QVariantList cells{modMain::LoadText(5605)};
+        QVariantList cells{modMain::LoadText(textid::ValueHeading)};
         for (int n = 0; n < kChannels; ++n)
             cells << channels[std::size_t(n)].Reading((*values)[std::size_t(n)], 0);
         SetGridRow(grid, kValueRow, 0, false, cells);
     } else {
         SetGridRow(grid, kValueRow, 0, true, {kNoValue});
-        fill.notice = Notice{modMain::LoadText(5162), modMain::LoadText(5163), dialogs::Icon::Information};
+        fill.notice = Notice{modMain::LoadText(textid::TrendDataNotFound), modMain::LoadText(textid::TrendSearch),
+                             dialogs::Icon::Information};
     }
     WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
 

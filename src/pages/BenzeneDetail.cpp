@@ -1,6 +1,7 @@
 #include "pages/BenzeneDetail.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DetailCells.h"
 #include "pages/PropertyTable.h"
@@ -26,7 +27,7 @@ void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore
         const bool concentration = head.int32(QStringLiteral("LunchBreak"), qint32(kNoData)) == kConcentrationMode;
         const bool shown = head.flag(schema::gasColumn(gas, QStringLiteral("Enable")), false);
         const float value = snap.single(schema::gasColumn(gas, QStringLiteral("val")), kNoData);
-        SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750), caption});
+        SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(textid::GasFullScale), caption});
         SetGridRow(grid, 9, 0, false,
                    {modMain::LoadText(concentration ? 5691 : 5692),
                     shown ? ReadingCell(value, range, {}, false, 0) : kNoValue});

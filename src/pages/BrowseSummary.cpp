@@ -1,5 +1,6 @@
 #include "pages/BrowseSummary.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
@@ -22,7 +23,7 @@ void fillPropertyRows(FlexGrid &grid, const std::vector<SummaryRow> &rows, int l
     grid.setCols(2);
     grid.setRows(int(rows.size()) + 1);
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
-    SetGridRow(grid, 0, 0, true, {modMain::LoadText(5604), modMain::LoadText(5605)});
+    SetGridRow(grid, 0, 0, true, {modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading)});
     for (std::size_t k = 0; k < rows.size(); ++k)
         SetGridRow(grid, int(k) + 1, 0, true, {modMain::LoadText(rows[k].first), rows[k].second});
     grid.setCellAlignment(0, 0, 0, grid.Cols() - 1, FlexGrid::flexAlignCenterCenter);

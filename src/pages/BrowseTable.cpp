@@ -1,5 +1,6 @@
 #include "pages/BrowseTable.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseSummary.h"
@@ -65,6 +66,7 @@ bool ShowBrowseTable(BrowsePage &page, BrowseDatasType &browse)
 {
     const std::optional<QString> failure = fillGrids(page, browse);
     if (failure)
-        dialogs::messageBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(5370));
+        dialogs::messageBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(textid::DatabaseError));
     return !failure;
 }

@@ -2,6 +2,7 @@
 
 #include "core/FileError.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "core/ExportLines.h"
@@ -112,7 +113,7 @@ std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &pag
     try {
         writeExport(sink, browse, page, format);
     } catch (const std::exception &failure) {
-        ShowFileError(modMain::LoadText(5337), QString(), reasonOf(failure));
+        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), reasonOf(failure));
         return std::nullopt;
     }
     return sink.text();
@@ -132,7 +133,7 @@ bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, cons
             progress->Unload();
     }
     if (failure)
-        ShowFileError(modMain::LoadText(5337), path, *failure);
+        ShowFileError(modMain::LoadText(textid::ExportFailed), path, *failure);
     return !failure;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/DetailFill.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "records/LogStore.h"
 
@@ -7,7 +8,8 @@ namespace logdetail {
 
 Notice DatabaseNotice(const QString &reason)
 {
-    return {modMain::LoadText(5369) + QLatin1Char('\n') + reason, modMain::LoadText(5370), dialogs::Icon::Critical};
+    return {modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + reason,
+            modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
 void ShowNotice(const Notice &notice, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "pages/DueState.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
@@ -86,8 +87,8 @@ QString DueText(const QDateTime &last, qint16 interval)
     const QDateTime due = DueDate(last, interval);
     const QDateTime today = Today();
     if (due < today || last > today)
-        return modMain::LoadText(5637);
-    return modMain::LoadText(5638, {QString::number(RemainingDays(due, today))});
+        return modMain::LoadText(textid::Now);
+    return modMain::LoadText(textid::RemainingDays, {QString::number(RemainingDays(due, today))});
 }
 
 QString DateText(const QDateTime &date)

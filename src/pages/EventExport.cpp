@@ -1,6 +1,7 @@
 #include "pages/EventExport.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/EventTables.h"
 #include "core/ExportLines.h"
@@ -51,15 +52,16 @@ qint64 writeStoredHead(ExportLines &out, dao::Database &db, const BrowseDatasTyp
     filter.seqNo = browse.SeqNo;
     const dao::Recordset head = loghead::OpenLogHead(db, browse.ModelName(), filter);
     if (head.atEnd())
-        throw Failure(Failure::Kind::NotFound, modMain::LoadText(5353));
+        throw Failure(Failure::Kind::NotFound, modMain::LoadText(textid::LogNotFound));
     out.title(title);
-    out.property(modMain::LoadText(5608), head.text(QStringLiteral("SerialNo")));
-    out.property(modMain::LoadText(5609), head.text(QStringLiteral("StationID")));
-    out.property(modMain::LoadText(5610), head.text(QStringLiteral("UserID")));
+    out.property(modMain::LoadText(textid::SerialNo), head.text(QStringLiteral("SerialNo")));
+    out.property(modMain::LoadText(textid::StationId), head.text(QStringLiteral("StationID")));
+    out.property(modMain::LoadText(textid::UserId), head.text(QStringLiteral("UserID")));
     const userlocale::SeparatedDateFormat dates;
-    out.property(modMain::LoadText(5668), dates.withYear(head.date(QStringLiteral("Dates"))));
+    out.property(modMain::LoadText(textid::LastDownload), dates.withYear(head.date(QStringLiteral("Dates"))));
     out.emptyLine();
-    out.write(QStringList{modMain::LoadText(5620), modMain::LoadText(5621)} + headings);
+    out.write(QStringList{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)}
+              + headings);
     return head.integer(QStringLiteral("SeqNo"));
 }
 

@@ -1,6 +1,7 @@
 #include "pages/EventTables.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "platform/FlexGrid.h"
@@ -175,7 +176,7 @@ void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log)
     if (kind.hidesChannel)
         grid.setColHidden(kChannelColumn, true);
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
-    QVariantList header{modMain::LoadText(5620), modMain::LoadText(5621)};
+    QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
     for (const QString &caption : kind.captions)
         header << caption;
     SetGridRow(grid, 0, 0, false, header);

@@ -1,5 +1,6 @@
 #include "pages/HistoryExport.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
@@ -45,16 +46,18 @@ void WriteHistoryExport(ExportLines &out, const clsHistory &history, bool bumpTe
 {
     const userlocale::SeparatedDateFormat dates;
     out.title(bumpTest ? QStringLiteral("Bump Test") : QStringLiteral("Cal. History"));
-    out.property(modMain::LoadText(5608), GridCellText(history.GasBaseInfo(LogBaseInfo::SerialNo)));
-    out.property(modMain::LoadText(5609), GridCellText(history.GasBaseInfo(LogBaseInfo::StationID)));
-    out.property(modMain::LoadText(5610), GridCellText(history.GasBaseInfo(LogBaseInfo::UserID)));
-    out.property(modMain::LoadText(5668), dates.withYear(history.GasBaseInfo(LogBaseInfo::Dates).toDateTime()));
+    out.property(modMain::LoadText(textid::SerialNo), GridCellText(history.GasBaseInfo(LogBaseInfo::SerialNo)));
+    out.property(modMain::LoadText(textid::StationId), GridCellText(history.GasBaseInfo(LogBaseInfo::StationID)));
+    out.property(modMain::LoadText(textid::UserId), GridCellText(history.GasBaseInfo(LogBaseInfo::UserID)));
+    out.property(modMain::LoadText(textid::LastDownload),
+                 dates.withYear(history.GasBaseInfo(LogBaseInfo::Dates).toDateTime()));
     out.emptyLine();
-    out.write({modMain::LoadText(5620), modMain::LoadText(5621), QString(), QStringLiteral("Ch1"),
-               QStringLiteral("Ch2"), QStringLiteral("Ch3"), QStringLiteral("Ch4")});
+    out.write({modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), QString(),
+               QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"), QStringLiteral("Ch4")});
 
     for (qint32 entry = 0; entry < history.DataCount(); ++entry) {
-        QStringList names{QString::number(entry + 1), dates.withYear(history.Dates(entry)), modMain::LoadText(5631)};
+        QStringList names{QString::number(entry + 1), dates.withYear(history.Dates(entry)),
+                          modMain::LoadText(textid::GasRow)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel)
             names << history.gasName(channel, entry);
         out.write(names);

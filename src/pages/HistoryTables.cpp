@@ -1,5 +1,6 @@
 #include "pages/HistoryTables.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/HistoryCells.h"
 #include "platform/FlexGrid.h"
@@ -34,15 +35,15 @@ public:
             m_grid.setColHidden(col, true);
         m_grid.setRows(m_history.DataCount() * rowsPerEntry() + 1);
         SetGridRow(m_grid, 0, 0, false,
-                   {modMain::LoadText(5620), modMain::LoadText(5621), QString(), QStringLiteral("Ch1"),
-                    QStringLiteral("Ch2"), QStringLiteral("Ch3"), QStringLiteral("Ch4")});
+                   {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), QString(),
+                    QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"), QStringLiteral("Ch4")});
     }
 
     void writeEntry(qint32 entry)
     {
         const int first = entry * rowsPerEntry() + 1;
         const QDateTime date = m_history.Dates(entry);
-        QVariantList names{entry + 1, m_dates.text(date), modMain::LoadText(5631)};
+        QVariantList names{entry + 1, m_dates.text(date), modMain::LoadText(textid::GasRow)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel)
             names << m_history.gasName(channel, entry);
         writeRow(first, names, entry);
@@ -84,7 +85,7 @@ private:
 
     void writeJudgements(int row, qint32 entry)
     {
-        QVariantList cells{QString(), QString(), modMain::LoadText(5683)};
+        QVariantList cells{QString(), QString(), modMain::LoadText(textid::Judge)};
         for (qint16 channel = 0; channel < kGasChannels; ++channel) {
             const QString judgement = historycells::JudgementText(m_history.Judge(channel, entry));
             cells << judgement;

@@ -1,5 +1,6 @@
 #include "pages/InstrumentReport.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "instrument/InstrumentDefaults.h"
@@ -75,11 +76,11 @@ void writeDueCell(FlexGrid &grid, int row, const QDateTime &last, qint16 interva
     const qint32 days = duestate::RemainingDays(duestate::DueDate(last, interval), duestate::Today());
     switch (duestate::DueState(last, interval)) {
     case duestate::Overdue:
-        grid.setTextMatrix(row, col, modMain::LoadText(5637));
+        grid.setTextMatrix(row, col, modMain::LoadText(textid::Now));
         grid.setCellBackColor(row, col, wincolor::toQColor(duestate::Red));
         break;
     case duestate::DueSoon:
-        grid.setTextMatrix(row, col, modMain::LoadText(5638, {QString::number(days)}));
+        grid.setTextMatrix(row, col, modMain::LoadText(textid::RemainingDays, {QString::number(days)}));
         grid.setCellBackColor(row, col, wincolor::toQColor(duestate::Orange));
         break;
     case duestate::InOrder:
@@ -147,7 +148,7 @@ void fillAlarmPoints(FlexGrid &grid, const clsInstrument *instrument)
 {
     const bool averagedTwa = instrument && instrument->AM() != 0;
     QVariantList headings = texts({5640, 5642, 5643, 5658, 5644});
-    headings << modMain::LoadText(5645, {averagedTwa ? modMain::LoadText(20016) : QString()});
+    headings << modMain::LoadText(textid::TwaLevel, {averagedTwa ? modMain::LoadText(textid::A1hMark) : QString()});
     prepareGrid(grid, 6, 5672, headings);
     for (int channel = 0; channel < kGasChannels; ++channel) {
         const int row = kFirstGasRow + channel;

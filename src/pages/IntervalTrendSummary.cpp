@@ -1,6 +1,7 @@
 #include "pages/IntervalTrendSummary.h"
 
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "platform/FlexGrid.h"
@@ -50,12 +51,12 @@ void writeExtremeTimes(FlexGrid &grid, int row, const QString &label, const clsI
 void writeStatistics(FlexGrid &grid, const clsInterval &record)
 {
     const ChannelFlags withData = channelsWithData(record);
-    writeGasRow(grid, 9, modMain::LoadText(5613), record, GasChannelInfo::Avr, LowRangeBit::Avr, withData);
-    writeGasRow(grid, 10, modMain::LoadText(5614), record, GasChannelInfo::Max, LowRangeBit::Max, withData);
-    writeExtremeTimes(grid, kMaxDateRow, modMain::LoadText(5663), record, withData, GasChannelInfo::Max,
+    writeGasRow(grid, 9, modMain::LoadText(textid::Average), record, GasChannelInfo::Avr, LowRangeBit::Avr, withData);
+    writeGasRow(grid, 10, modMain::LoadText(textid::Maximum), record, GasChannelInfo::Max, LowRangeBit::Max, withData);
+    writeExtremeTimes(grid, kMaxDateRow, modMain::LoadText(textid::MaxDateTime), record, withData, GasChannelInfo::Max,
                       GasChannelInfo::MaxDate, modMain::MaxTimeText);
-    writeGasRow(grid, 12, modMain::LoadText(5615), record, GasChannelInfo::Min, LowRangeBit::Min, withData);
-    writeExtremeTimes(grid, kMinDateRow, modMain::LoadText(5664), record, withData, GasChannelInfo::Min,
+    writeGasRow(grid, 12, modMain::LoadText(textid::Minimum), record, GasChannelInfo::Min, LowRangeBit::Min, withData);
+    writeExtremeTimes(grid, kMinDateRow, modMain::LoadText(textid::MinDateTime), record, withData, GasChannelInfo::Min,
                       GasChannelInfo::MinDate, modMain::MinTimeText);
 }
 
@@ -65,15 +66,16 @@ void WriteSamplingPeriod(FlexGrid &grid, const clsInterval &record, const QDateT
                          const userlocale::GeneralDateFormat &dates)
 {
     const bool lunchBreak = record.GasBaseInfo(LogBaseInfo::LunchBreak).toInt() != 0;
-    const QString note = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(5674) + QLatin1Char(' ') : QString();
+    const QString note
+        = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
     const QString period = dates.text(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime()) + note
-                           + modMain::LoadText(5676) + dates.text(end);
-    writeProperty(grid, kPeriodRow, modMain::LoadText(5607), period);
+                           + modMain::LoadText(textid::RangeTo) + dates.text(end);
+    writeProperty(grid, kPeriodRow, modMain::LoadText(textid::SamplingDateTime), period);
 }
 
 void WriteDataCount(FlexGrid &grid, qint64 count)
 {
-    writeProperty(grid, kDataCountRow, modMain::LoadText(5611), count);
+    writeProperty(grid, kDataCountRow, modMain::LoadText(textid::DataCount), count);
 }
 
 void FillIntervalSummary(FlexGrid &grid, const clsInterval &record, qint32 types)
@@ -87,17 +89,17 @@ void FillIntervalSummary(FlexGrid &grid, const clsInterval &record, qint32 types
     const userlocale::GeneralDateFormat dates;
     const auto header = [&record](qint32 index) { return record.GasBaseInfo(index); };
     const QDateTime end = header(LogBaseInfo::Last).toDateTime();
-    writeProperty(grid, 0, modMain::LoadText(5604), modMain::LoadText(5605));
-    writeProperty(grid, 1, modMain::LoadText(5606), header(LogBaseInfo::Names));
+    writeProperty(grid, 0, modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
+    writeProperty(grid, 1, modMain::LoadText(textid::NameLabel), header(LogBaseInfo::Names));
     WriteSamplingPeriod(grid, record, end == logfields::EmptyDate() ? QDateTime() : end, dates);
-    writeProperty(grid, 3, modMain::LoadText(5608), header(LogBaseInfo::SerialNo));
-    writeProperty(grid, 4, modMain::LoadText(5609), header(LogBaseInfo::StationID));
-    writeProperty(grid, 5, modMain::LoadText(5610), header(LogBaseInfo::UserID));
+    writeProperty(grid, 3, modMain::LoadText(textid::SerialNo), header(LogBaseInfo::SerialNo));
+    writeProperty(grid, 4, modMain::LoadText(textid::StationId), header(LogBaseInfo::StationID));
+    writeProperty(grid, 5, modMain::LoadText(textid::UserId), header(LogBaseInfo::UserID));
     if (types == trendlog::kIntervalType)
         WriteDataCount(grid, qint64(record.DataCount()) + record.EventCount());
     else
         writeProperty(grid, kDataCountRow, QStringLiteral("-----"), QStringLiteral("-----"));
-    writeProperty(grid, 7, modMain::LoadText(5612), header(LogBaseInfo::Interval));
+    writeProperty(grid, 7, modMain::LoadText(textid::IntervalTime), header(LogBaseInfo::Interval));
 
     writeGasTitles(grid, record);
     writeStatistics(grid, record);

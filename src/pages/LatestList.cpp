@@ -3,6 +3,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/StatusCode.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
@@ -141,7 +142,7 @@ void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, 
     for (const Channel &channel : newest.channels)
         names << channel.name;
     names << newest.gas5Name;
-    grid.setFormatString(modMain::LoadText(5661, names));
+    grid.setFormatString(modMain::LoadText(textid::LatestListHeadings, names));
     grid.setRows(int(instruments.size()) + 1);
 
     int row = 0;

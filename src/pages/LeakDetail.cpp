@@ -1,6 +1,7 @@
 #include "pages/LeakDetail.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DetailCells.h"
 #include "pages/PropertyTable.h"
@@ -34,7 +35,7 @@ void writeGas(FlexGrid &grid, int col, const logstore::HeadRow &leak, int gas, b
 
 void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &leak)
 {
-    SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(5750)});
+    SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(textid::GasFullScale)});
     SetGridRow(grid, kReadingRow, 0, false, {leak.text(QStringLiteral("Mode"), QString())});
     writeGas(grid, 1, leak, kFirstGas, enabled(head, kFirstGas));
     for (const int gas : kOptionalGases) {

@@ -1,5 +1,6 @@
 #include "pages/LeakTable.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/LeakCells.h"
 #include "platform/FlexGrid.h"
@@ -16,8 +17,8 @@ void FillLeakTable(FlexGrid &grid, const clsLeak &record)
     grid.ClearAll();
     grid.setCols(5 + int(captions.size()));
     grid.setRows(record.LeakCount() + 1);
-    QVariantList header{modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609), QString(),
-                        modMain::LoadText(5621)};
+    QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::UserId),
+                        modMain::LoadText(textid::StationId), QString(), modMain::LoadText(textid::DateTimeHeading)};
     for (const QString &caption : captions)
         header << caption;
     SetGridRow(grid, 0, 0, false, header);

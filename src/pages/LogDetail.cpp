@@ -1,6 +1,7 @@
 #include "pages/LogDetail.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "pages/AlarmTrendDetail.h"
@@ -78,8 +79,9 @@ void WriteFolderRows(FlexGrid &grid)
 {
     grid.setCols(2);
     grid.setRows(2);
-    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5604), modMain::LoadText(5605)});
-    SetGridRow(grid, 1, 0, false, {modMain::LoadText(5622), modMain::LoadText(5623)});
+    SetGridRow(grid, 0, 0, false,
+               {modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading)});
+    SetGridRow(grid, 1, 0, false, {modMain::LoadText(textid::TypeLabel), modMain::LoadText(textid::FolderLabel)});
     grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
     grid.setCellAlignment(0, 0, 0, 1, FlexGrid::flexAlignCenterCenter);
 }
@@ -90,7 +92,7 @@ FillOutcome failed(FlexGrid &grid, const QString &text)
 {
     ResetGrid(grid);
     FillOutcome outcome;
-    outcome.notice = Notice{text, modMain::LoadText(5370), dialogs::Icon::Critical};
+    outcome.notice = Notice{text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
     return outcome;
 }
 
@@ -101,7 +103,8 @@ void ResetGrid(FlexGrid &grid)
     grid.setCols(2);
     grid.setRows(2);
     grid.ClearAll();
-    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5105), modMain::LoadText(5106)});
+    SetGridRow(grid, 0, 0, false,
+               {modMain::LoadText(textid::DetailPropertyHeading), modMain::LoadText(textid::DetailValueHeading)});
 }
 
 FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &model)
@@ -123,7 +126,7 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
         // SQLite reads a file only at the first statement: a file that is no database fails here.
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const Failure &failure) {
-        return failed(grid, modMain::LoadText(5369) + QLatin1Char('\n') + failure.message());
+        return failed(grid, modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + failure.message());
     }
     DetailFill fill{grid, *db, *id, model, std::nullopt};
     try {

@@ -1,6 +1,7 @@
 #include "pages/LogImport.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/DumpListing.h"
 #include "link/LogHandOff.h"
@@ -190,7 +191,7 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     if (readInPart)
         m_link.AddLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
     if (!outcome.imageRead)
-        outcome.reason = modMain::LoadText(5806).trimmed();
+        outcome.reason = modMain::LoadText(textid::DumpImagePartUnread).trimmed();
     outcome.records = collection.Count();
     if (outcome.records > 0) {
         if (progress)
@@ -268,14 +269,14 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
     ++outcome.failed;
     m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
     if (outcome.reason.isEmpty())
-        outcome.reason = modMain::LoadText(5804, {recordName(record), failure}).trimmed();
+        outcome.reason = modMain::LoadText(textid::LogNotStored, {recordName(record), failure}).trimmed();
 }
 
 void LogImport::kindFailed(const QString &failure, const KindRules &kind, Outcome &outcome)
 {
     outcome.failed = outcome.records;
     m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), failure));
-    outcome.reason = modMain::LoadText(5805, {failure}).trimmed();
+    outcome.reason = modMain::LoadText(textid::NoLogOfKindSaved, {failure}).trimmed();
 }
 
 void LogImport::keepImage()
@@ -289,11 +290,11 @@ void LogImport::keepImage()
     else if (wholefile::replace(copy, image.readAll(), &error))
         m_keptImage = copy;
     if (!m_keptImage.isEmpty()) {
-        reportOnBothLogs(modMain::LoadText(5802, {shown}).trimmed(), statuscolour::Rose);
+        reportOnBothLogs(modMain::LoadText(textid::DumpImageKept, {shown}).trimmed(), statuscolour::Rose);
     } else {
         // Without the copy, clearing the instrument would lose those records.
         m_everyRecordStored = false;
-        reportOnBothLogs(modMain::LoadText(5803, {shown, error}).trimmed(), statuscolour::Red);
+        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, error}).trimmed(), statuscolour::Red);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
 #include "core/TextHelpers.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "pages/LogDetail.h"
@@ -100,15 +101,15 @@ FolderText folderText(const QTreeWidgetItem &child)
 {
     const QString letter = modMain::LastWord(logtree::NodeKey(child));
     if (letter == QLatin1String("S"))
-        return {modMain::LoadText(5608), child.text(0)};
+        return {modMain::LoadText(textid::SerialNo), child.text(0)};
     if (letter == QLatin1String("T"))
-        return {modMain::LoadText(5609), child.text(0)};
+        return {modMain::LoadText(textid::StationId), child.text(0)};
     if (letter == QLatin1String("U"))
-        return {modMain::LoadText(5610), child.text(0)};
+        return {modMain::LoadText(textid::UserId), child.text(0)};
     if (letter == QLatin1String("M"))
         return {QStringLiteral("(MM/YY)"), child.text(0)};
     if (const logkinds::LogKind *kind = letter.size() == 1 ? logkinds::ByFolderLetter(letter.at(0)) : nullptr)
-        return {modMain::LoadText(5667), modMain::LoadText(kind->captionText)};
+        return {modMain::LoadText(textid::FolderHeading), modMain::LoadText(kind->captionText)};
     return {};
 }
 

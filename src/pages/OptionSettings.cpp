@@ -1,6 +1,7 @@
 #include "pages/OptionSettings.h"
 
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
@@ -214,18 +215,20 @@ void OptionSettings::fillGrid(bool dataLayout)
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
     grid.setMergeRow(0, true);
 
-    QString twa = modMain::LoadText(5653);
+    QString twa = modMain::LoadText(textid::TwaHeading);
     if (dataLayout) {
-        SetGridRow(grid, 0, 1, true, {modMain::LoadText(5647)});
-        twa = modMain::LoadText(5645, {instrument.AM() != 0 ? modMain::LoadText(20016) : QString()});
+        SetGridRow(grid, 0, 1, true, {modMain::LoadText(textid::SensorHeading)});
+        twa = modMain::LoadText(textid::TwaLevel,
+                                {instrument.AM() != 0 ? modMain::LoadText(textid::A1hMark) : QString()});
     } else {
-        const QString title = modMain::LoadText(5672);
+        const QString title = modMain::LoadText(textid::WarningAndAlarmPoint);
         SetGridRow(grid, 0, 1, false, {title, title, title, title, title});
         grid.setCellAlignment(0, 1, 0, 1, FlexGrid::flexAlignCenterCenter);
     }
     SetGridRow(grid, 1, 0, false,
-               {modMain::LoadText(5648), modMain::LoadText(5650), modMain::LoadText(5651), modMain::LoadText(5658),
-                modMain::LoadText(5652), twa, modMain::LoadText(5654)});
+               {modMain::LoadText(textid::GasHeading), modMain::LoadText(textid::WarningHeading),
+                modMain::LoadText(textid::AlarmHeading), modMain::LoadText(textid::AlarmHigh),
+                modMain::LoadText(textid::StelHeading), twa, modMain::LoadText(textid::AutoCalHeading)});
 
     const clsInstrument &defaults = Globals::InstrumentDefaults();
     for (int gas = 0; gas < kGases; ++gas) {

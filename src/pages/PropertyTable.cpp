@@ -1,5 +1,6 @@
 #include "pages/PropertyTable.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "pages/DetailCells.h"
@@ -28,8 +29,8 @@ void StartPropertyTable(FlexGrid &grid, int cols, int rows)
     grid.setCols(cols);
     grid.setRows(rows);
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
-    const QString value = modMain::LoadText(5605);
-    SetGridRow(grid, 0, 0, false, {modMain::LoadText(5604), value, value, value, value});
+    const QString value = modMain::LoadText(textid::ValueHeading);
+    SetGridRow(grid, 0, 0, false, {modMain::LoadText(textid::PropertyHeading), value, value, value, value});
     grid.setMergeRow(0, true);
 }
 
@@ -40,11 +41,11 @@ void WritePropertyRow(FlexGrid &grid, int row, const QString &label, const QStri
 
 void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLabelId, const QString &dateText)
 {
-    WritePropertyRow(grid, 1, modMain::LoadText(5606), head.text(QStringLiteral("Names"), QString()));
+    WritePropertyRow(grid, 1, modMain::LoadText(textid::NameLabel), head.text(QStringLiteral("Names"), QString()));
     WritePropertyRow(grid, 2, modMain::LoadText(dateLabelId), dateText);
-    WritePropertyRow(grid, 3, modMain::LoadText(5608), identityText(head, QStringLiteral("SerialNo"), 2));
-    WritePropertyRow(grid, 4, modMain::LoadText(5609), identityText(head, QStringLiteral("StationID"), 1));
-    WritePropertyRow(grid, 5, modMain::LoadText(5610), identityText(head, QStringLiteral("UserID"), 0));
+    WritePropertyRow(grid, 3, modMain::LoadText(textid::SerialNo), identityText(head, QStringLiteral("SerialNo"), 2));
+    WritePropertyRow(grid, 4, modMain::LoadText(textid::StationId), identityText(head, QStringLiteral("StationID"), 1));
+    WritePropertyRow(grid, 5, modMain::LoadText(textid::UserId), identityText(head, QStringLiteral("UserID"), 0));
 }
 
 void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
@@ -56,7 +57,7 @@ void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
 
 void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions)
 {
-    QVariantList cells{modMain::LoadText(5750)};
+    QVariantList cells{modMain::LoadText(textid::GasFullScale)};
     for (const QString &caption : gasCaptions)
         cells << caption;
     SetGridRow(grid, kCaptionRow, 0, false, cells << QStringLiteral("Temperature"));

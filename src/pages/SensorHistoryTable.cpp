@@ -1,6 +1,7 @@
 #include "pages/SensorHistoryTable.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DetailFill.h"
 #include "platform/FlexGrid.h"
@@ -26,11 +27,13 @@ void fillSummary(FlexGrid &summary, const dao::Recordset &head)
     summary.setCols(2);
     summary.setRows(4);
     summary.setMergeCells(FlexGrid::flexMergeRestrictRows);
-    SetGridRow(summary, 0, 0, true, {modMain::LoadText(5604), modMain::LoadText(5605)});
-    SetGridRow(summary, 1, 0, true, {modMain::LoadText(5608), value(QStringLiteral("SerialNo"))});
-    SetGridRow(summary, 2, 0, true, {modMain::LoadText(5610), value(QStringLiteral("UserID"))});
-    SetGridRow(summary, 3, 0, true,
-               {modMain::LoadText(5668), stored ? dates.text(head.date(QStringLiteral("Dates"))) : missing});
+    SetGridRow(summary, 0, 0, true,
+               {modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading)});
+    SetGridRow(summary, 1, 0, true, {modMain::LoadText(textid::SerialNo), value(QStringLiteral("SerialNo"))});
+    SetGridRow(summary, 2, 0, true, {modMain::LoadText(textid::UserId), value(QStringLiteral("UserID"))});
+    SetGridRow(
+        summary, 3, 0, true,
+        {modMain::LoadText(textid::LastDownload), stored ? dates.text(head.date(QStringLiteral("Dates"))) : missing});
     summary.setCellAlignment(0, 0, 0, summary.Cols() - 1, FlexGrid::flexAlignCenterCenter);
     summary.setCellAlignment(1, 0, 3, summary.Cols() - 1, FlexGrid::flexAlignLeftCenter);
 }
@@ -71,8 +74,8 @@ void FillSensorHistoryTable(FlexGrid &grid, FlexGrid &summary, const BrowseDatas
     grid.setRows(1);
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
     SetGridRow(grid, 0, 0, false,
-               {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
-                QStringLiteral("FullScale")});
+               {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading),
+                QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")});
 
     std::optional<qint64> relNo;
     {

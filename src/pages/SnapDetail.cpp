@@ -1,6 +1,7 @@
 #include "pages/SnapDetail.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DetailCells.h"
 #include "pages/PropertyTable.h"
@@ -20,7 +21,7 @@ constexpr int kThirdSensor = 3;
 void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &snap)
 {
     QStringList captions;
-    QVariantList readings{modMain::LoadText(5680)};
+    QVariantList readings{modMain::LoadText(textid::Concentration)};
     for (int n = 1; n <= kChannels; ++n) {
         QString name = snap.text(schema::gasColumn(n, QStringLiteral("Name")), QString());
         bool enabled = head.flag(schema::gasColumn(n, QStringLiteral("Enable")), false);

@@ -1,5 +1,6 @@
 #include "pages/SnapshotExport.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
@@ -26,17 +27,18 @@ void writeHead(ExportLines &out, const GasChannelRecord &record, int titleId,
 {
     const auto date = [&](qint32 index) { return dates.withYear(record.GasBaseInfo(index).toDateTime()); };
     out.title(modMain::LoadText(titleId));
-    out.property(modMain::LoadText(5604), modMain::LoadText(5605));
-    out.property(modMain::LoadText(5607), date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") +
+    out.property(modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
+    out.property(modMain::LoadText(textid::SamplingDateTime), date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") +
                                               date(LogBaseInfo::PowerOnEnd));
-    out.property(modMain::LoadText(5608), GridCellText(record.GasBaseInfo(LogBaseInfo::SerialNo)));
+    out.property(modMain::LoadText(textid::SerialNo), GridCellText(record.GasBaseInfo(LogBaseInfo::SerialNo)));
     out.emptyLine();
 }
 
 // The first headings of every snapshot table: "No", "User ID", "Station ID".
 QStringList identityHeadings()
 {
-    return {modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609)};
+    return {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::UserId),
+            modMain::LoadText(textid::StationId)};
 }
 
 // The first of channels 0 to 3 that is enabled; channel 4 when none is.
@@ -55,7 +57,7 @@ void WriteSnapExport(ExportLines &out, const clsSnapShot &record)
 {
     const userlocale::SeparatedDateFormat dates;
     writeHead(out, record, 5679, dates);
-    QStringList heading = identityHeadings() << modMain::LoadText(5621);
+    QStringList heading = identityHeadings() << modMain::LoadText(textid::DateTimeHeading);
     for (qint16 channel = 0; channel < kChannels; ++channel)
         heading << modGasCommon::GasCaption(&record, channel);
     out.write(heading);
@@ -81,7 +83,7 @@ void WriteBenzeneExport(ExportLines &out, const clsSnapShot &record)
     const qint16 channel = benzeneChannel(record);
     const valuecell::ChannelScale scale = snapshotcells::PlainScale(record, channel);
     writeHead(out, record, 5689, dates);
-    out.write(identityHeadings() << modMain::LoadText(5621) << modMain::LoadText(5690)
+    out.write(identityHeadings() << modMain::LoadText(textid::DateTimeHeading) << modMain::LoadText(textid::DataHeading)
                                  << modGasCommon::GasCaption(&record, channel));
     for (qint32 row = 0; row < record.SnapCount(); ++row) {
         out.write({QString::number(row + 1), record.UserID(row), record.StationID(row),
@@ -96,7 +98,7 @@ void WriteLeakExport(ExportLines &out, const clsLeak &record)
     const userlocale::SeparatedDateFormat dates;
     const LeakColumns columns(record);
     writeHead(out, record, 5720, dates);
-    out.write(identityHeadings() << QString() << modMain::LoadText(5621) << columns.captions());
+    out.write(identityHeadings() << QString() << modMain::LoadText(textid::DateTimeHeading) << columns.captions());
     for (qint32 reading = 0; reading < record.LeakCount(); ++reading) {
         out.write(QStringList{QString::number(reading + 1), record.UserID(reading), record.StationID(reading),
                               record.GasMode(reading), dates.withYear(record.GasDate(reading))}

@@ -1,6 +1,7 @@
 #include "pages/SnapshotTables.h"
 
 #include "core/StatusCodeColor.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
@@ -40,8 +41,8 @@ void FillSnapTable(FlexGrid &grid, const clsSnapShot &record)
     grid.ClearAll();
     grid.setCols(9);
     grid.setRows(2 * record.SnapCount() + 1);
-    QVariantList header{modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609),
-                        modMain::LoadText(5621)};
+    QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::UserId),
+                        modMain::LoadText(textid::StationId), modMain::LoadText(textid::DateTimeHeading)};
     for (qint16 channel = 0; channel < kGasChannels; ++channel)
         header << modGasCommon::GasCaption(&record, channel);
     header << QStringLiteral("Temparatue");
@@ -92,8 +93,10 @@ void FillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
     grid.setCols(6);
     grid.setRows(record.SnapCount() + 1);
     SetGridRow(grid, 0, 0, false,
-               {modMain::LoadText(5620), modMain::LoadText(5610), modMain::LoadText(5609), modMain::LoadText(5621),
-                modMain::LoadText(5690), channel ? modGasCommon::GasCaption(&record, *channel) : kNoCaption});
+               {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::UserId),
+                modMain::LoadText(textid::StationId), modMain::LoadText(textid::DateTimeHeading),
+                modMain::LoadText(textid::DataHeading),
+                channel ? modGasCommon::GasCaption(&record, *channel) : kNoCaption});
 
     const std::optional<valuecell::ChannelScale> scale =
         channel ? std::optional(snapshotcells::PlainScale(record, *channel)) : std::nullopt;

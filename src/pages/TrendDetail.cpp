@@ -1,6 +1,7 @@
 #include "pages/TrendDetail.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "pages/PropertyTable.h"
@@ -30,8 +31,8 @@ QString periodText(const logstore::HeadRow &head)
 {
     QString text = DateCell(DateOrNull(head, QStringLiteral("Dates")));
     if (head.int32(QStringLiteral("LunchBreak"), 0) != 0)
-        text += QLatin1Char(' ') + modMain::LoadText(5674) + QLatin1Char(' ');
-    text += modMain::LoadText(5676);
+        text += QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ');
+    text += modMain::LoadText(textid::RangeTo);
     const std::optional<QDateTime> last = DateOrNull(head, QStringLiteral("Last"));
     if (last != logfields::EmptyDate())
         text += DateCell(last);
@@ -98,9 +99,10 @@ void FillTrendDetail(DetailFill &fill, bool barHole)
         for (const int row : kBarHoleHiddenRows)
             grid.setRowHidden(row, true);
     } else {
-        WritePropertyRow(grid, kCountRow, modMain::LoadText(5611), WholeCell(head, QStringLiteral("Dcount")));
+        WritePropertyRow(grid, kCountRow, modMain::LoadText(textid::DataCount),
+                         WholeCell(head, QStringLiteral("Dcount")));
     }
-    WritePropertyRow(grid, 7, modMain::LoadText(5612), WholeCell(head, QStringLiteral("Interval")));
+    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
 
     const std::vector<LogChannel> gases = ReadLogChannels(head, kGases);
     QStringList captions;

@@ -1,6 +1,7 @@
 #include "pages/TrendLevelRows.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/GridRows.h"
 #include "records/LogStore.h"
@@ -19,16 +20,17 @@ constexpr LevelRow kLevelRows[] = {{"Warning", 1}, {"Alarm", 2}, {"Third", 2}, {
 
 QString twaLabel(const logstore::HeadRow &head)
 {
-    const QString suffix = head.int32(QStringLiteral("AH1"), 0) != 0 ? modMain::LoadText(20016) : QString();
-    return modMain::LoadText(5645, {suffix});
+    const QString suffix = head.int32(QStringLiteral("AH1"), 0) != 0 ? modMain::LoadText(textid::A1hMark) : QString();
+    return modMain::LoadText(textid::TwaLevel, {suffix});
 }
 
 } // namespace
 
 void WriteLevelRows(FlexGrid &grid, const logstore::HeadRow &head, std::span<const LogChannel> gases, int firstRow)
 {
-    const QString labels[] = {modMain::LoadText(5642), modMain::LoadText(5643), modMain::LoadText(5658),
-                              modMain::LoadText(5644), twaLabel(head)};
+    const QString labels[]
+        = {modMain::LoadText(textid::WarningLevel), modMain::LoadText(textid::AlarmLevel),
+           modMain::LoadText(textid::AlarmHigh), modMain::LoadText(textid::StelLevel), twaLabel(head)};
     for (std::size_t k = 0; k < std::size(kLevelRows); ++k) {
         QVariantList cells{labels[k]};
         for (std::size_t n = 0; n < gases.size(); ++n) {

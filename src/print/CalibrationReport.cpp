@@ -3,6 +3,7 @@
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/MakerName.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/dialogs.h"
@@ -70,7 +71,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
         FillFromTable(source.vfgBrowse, source.certificateRow, source.vfgSummary, modMain::kMakerName, source.model);
     if (!record) {
         dialogs::messageBox(modMain::LoadText(kNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                            modMain::LoadText(5001), parent);
+                            modMain::LoadText(textid::ProgramTitle), parent);
         return ReportOutcome::Refused;
     }
     try {

@@ -1,6 +1,7 @@
 #include "print/EventTableReport.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
@@ -56,7 +57,8 @@ EventTable gasEvents(EventKind kind)
 {
     const QString gasHeading = kind == EventKind::Alarm ? QStringLiteral("Gas") : QStringLiteral("Gas/Body");
     return {kind == EventKind::Alarm ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event"),
-            {modMain::LoadText(5620), modMain::LoadText(5621), gasHeading, QStringLiteral("Event")},
+            {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), gasHeading,
+             QStringLiteral("Event")},
             {0, 1, 2},
             [](ReportPage &page, bool repeated) {
                 page.setAlignment(0, kLastColumn, 0);
@@ -72,23 +74,24 @@ EventTable gasEvents(EventKind kind)
 
 EventTable powerEvents()
 {
-    return {QStringLiteral("Power_Event"),
-            {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("Power")},
-            {0, 1},
-            [](ReportPage &page, bool) {
-                page.setAlignment(0, 0, 1);
-                page.setAlignment(1, 2, 0);
-            },
-            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
-                return QVariantList{number, dateText(rows, dates), powerText(rows)};
-            }};
+    return {
+        QStringLiteral("Power_Event"),
+        {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), QStringLiteral("Power")},
+        {0, 1},
+        [](ReportPage &page, bool) {
+            page.setAlignment(0, 0, 1);
+            page.setAlignment(1, 2, 0);
+        },
+        [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
+            return QVariantList{number, dateText(rows, dates), powerText(rows)};
+        }};
 }
 
 EventTable sensorHistory()
 {
     return {QStringLiteral("SensorHistory"),
-            {modMain::LoadText(5620), modMain::LoadText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
-             QStringLiteral("FullScale")},
+            {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading),
+             QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
             {0, 1, 2, 3},
             [](ReportPage &page, bool) {
                 page.setAlignment(0, kLastColumn, 0);
@@ -117,13 +120,13 @@ void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
     const userlocale::GeneralDateFormat dates;
     // The headings stand over the labels and values they head.
     page.setAlignment(0, 2, 0);
-    page.PrintRow({modMain::LoadText(5604), QString(), modMain::LoadText(5605)});
+    page.PrintRow({modMain::LoadText(textid::PropertyHeading), QString(), modMain::LoadText(textid::ValueHeading)});
     page.ThinRule();
     page.BlankRow();
-    page.PrintRow({modMain::LoadText(5608), QString(), head.field(QStringLiteral("SerialNo"))});
-    page.PrintRow({modMain::LoadText(5609), QString(), head.field(QStringLiteral("StationID"))});
-    page.PrintRow({modMain::LoadText(5610), QString(), head.field(QStringLiteral("UserID"))});
-    page.PrintRow({modMain::LoadText(5668), QString(), dateText(head, dates)});
+    page.PrintRow({modMain::LoadText(textid::SerialNo), QString(), head.field(QStringLiteral("SerialNo"))});
+    page.PrintRow({modMain::LoadText(textid::StationId), QString(), head.field(QStringLiteral("StationID"))});
+    page.PrintRow({modMain::LoadText(textid::UserId), QString(), head.field(QStringLiteral("UserID"))});
+    page.PrintRow({modMain::LoadText(textid::LastDownload), QString(), dateText(head, dates)});
     page.BlankRow();
     page.BlankRow();
 }
@@ -199,7 +202,7 @@ void PrintEventTable(ReportPage &page)
     const dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
                                                  {job.SeqNo, job.ModelName});
     if (head.atEnd())
-        throw Failure(Failure::Kind::NotFound, modMain::LoadText(5353));
+        throw Failure(Failure::Kind::NotFound, modMain::LoadText(textid::LogNotFound));
     printHeaderBlock(page, head);
     printEvents(page, db, tableOf(EventKind(job.DataType)), head.integer(QStringLiteral("SeqNo")));
 }

@@ -1,5 +1,6 @@
 #include "print/PageTitle.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/TwipsSurface.h"
 #include "platform/locale.h"
@@ -47,11 +48,11 @@ QString kindSuffix(const PrintJob &job)
     case 8: return inParentheses(QStringLiteral("Sensor History"));
     case 9: return inParentheses(QStringLiteral("Bar Hole"));
     case 10: return inParentheses(QStringLiteral("Bump Test"));
-    case 11: return inParentheses(modMain::LoadText(5679));
+    case 11: return inParentheses(modMain::LoadText(textid::SnapLog));
     case 12: return inParentheses(QStringLiteral("Last Bump Test"));
-    case 13: return inParentheses(modMain::LoadText(5720));
+    case 13: return inParentheses(modMain::LoadText(textid::LeakCheckSnapLog));
     case 14: return inParentheses(QStringLiteral("Setting Event"));
-    case 16: return inParentheses(modMain::LoadText(5689));
+    case 16: return inParentheses(modMain::LoadText(textid::BenzeneSelect));
     default: return {};
     }
 }

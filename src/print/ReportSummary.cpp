@@ -1,6 +1,7 @@
 #include "print/ReportSummary.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
@@ -77,9 +78,9 @@ void printProperty(ReportPage &page, const QString &label, const QVariant &value
 
 void printIdentity(ReportPage &page, const LogRecordBase &record)
 {
-    printProperty(page, modMain::LoadText(5608), record.GasBaseInfo(LogBaseInfo::SerialNo));
-    printProperty(page, modMain::LoadText(5609), record.GasBaseInfo(LogBaseInfo::StationID));
-    printProperty(page, modMain::LoadText(5610), record.GasBaseInfo(LogBaseInfo::UserID));
+    printProperty(page, modMain::LoadText(textid::SerialNo), record.GasBaseInfo(LogBaseInfo::SerialNo));
+    printProperty(page, modMain::LoadText(textid::StationId), record.GasBaseInfo(LogBaseInfo::StationID));
+    printProperty(page, modMain::LoadText(textid::UserId), record.GasBaseInfo(LogBaseInfo::UserID));
 }
 
 // ---------------------------------------------------------------- gas grid
@@ -87,7 +88,7 @@ void printIdentity(ReportPage &page, const LogRecordBase &record)
 QString twaLabel(const LogRecordBase &record)
 {
     const bool ah1 = record.GasBaseInfo(LogBaseInfo::AH1).toInt() != 0;
-    return modMain::LoadText(5645, {ah1 ? modMain::LoadText(20016) : QString()});
+    return modMain::LoadText(textid::TwaLevel, {ah1 ? modMain::LoadText(textid::A1hMark) : QString()});
 }
 
 std::array<GridRow, 10> gridRows(const LogRecordBase &record)
@@ -96,15 +97,17 @@ std::array<GridRow, 10> gridRows(const LogRecordBase &record)
     constexpr std::array<bool, 3> extremes{true, true, false};
     constexpr std::array<bool, 3> levels{true, false, true};
     return {{
-        {modMain::LoadText(5613), Cell::Reading, GasChannelInfo::Avr, 16, statistics, Masking::None},
-        {modMain::LoadText(5614), Cell::Reading, GasChannelInfo::Max, 32, extremes, Masking::None},
-        {modMain::LoadText(5663), Cell::MaxTime, GasChannelInfo::Max, 0, extremes, Masking::EveryChannel},
-        {modMain::LoadText(5615), Cell::Reading, GasChannelInfo::Min, 64, extremes, Masking::None},
-        {modMain::LoadText(5664), Cell::MinTime, GasChannelInfo::Min, 0, extremes, Masking::EveryChannel},
-        {modMain::LoadText(5642), Cell::Reading, GasChannelInfo::Warning, 1, levels, Masking::Channel2},
-        {modMain::LoadText(5643), Cell::Reading, GasChannelInfo::Alarm, 2, levels, Masking::Channel2},
-        {modMain::LoadText(5658), Cell::Reading, GasChannelInfo::Third, 2, levels, Masking::Channel2},
-        {modMain::LoadText(5644), Cell::Reading, GasChannelInfo::Stel, 4, levels, Masking::Channel2},
+        {modMain::LoadText(textid::Average), Cell::Reading, GasChannelInfo::Avr, 16, statistics, Masking::None},
+        {modMain::LoadText(textid::Maximum), Cell::Reading, GasChannelInfo::Max, 32, extremes, Masking::None},
+        {modMain::LoadText(textid::MaxDateTime), Cell::MaxTime, GasChannelInfo::Max, 0, extremes,
+         Masking::EveryChannel},
+        {modMain::LoadText(textid::Minimum), Cell::Reading, GasChannelInfo::Min, 64, extremes, Masking::None},
+        {modMain::LoadText(textid::MinDateTime), Cell::MinTime, GasChannelInfo::Min, 0, extremes,
+         Masking::EveryChannel},
+        {modMain::LoadText(textid::WarningLevel), Cell::Reading, GasChannelInfo::Warning, 1, levels, Masking::Channel2},
+        {modMain::LoadText(textid::AlarmLevel), Cell::Reading, GasChannelInfo::Alarm, 2, levels, Masking::Channel2},
+        {modMain::LoadText(textid::AlarmHigh), Cell::Reading, GasChannelInfo::Third, 2, levels, Masking::Channel2},
+        {modMain::LoadText(textid::StelLevel), Cell::Reading, GasChannelInfo::Stel, 4, levels, Masking::Channel2},
         {twaLabel(record), Cell::Reading, GasChannelInfo::Twa, 8, levels, Masking::Channel2},
     }};
 }
@@ -168,7 +171,7 @@ void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid)
     page.setAlignment(1, ReportPage::kColumns - 1, 1);
     page.setAlignment(0, 0, 0);
     page.BlankRow();
-    QVariantList captions{modMain::LoadText(5750)};
+    QVariantList captions{modMain::LoadText(textid::GasFullScale)};
     for (qint16 channel = 0; channel < kChannels; ++channel)
         captions << modGasCommon::GasCaption(&record, channel);
     page.PrintRow(captions);
@@ -187,18 +190,18 @@ void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid)
 
 void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHole)
 {
-    printProperty(page, modMain::LoadText(5606), record.GasBaseInfo(LogBaseInfo::Names));
-    QString sampling = generalDate(record.GasBaseInfo(LogBaseInfo::Dates)) + modMain::LoadText(5676);
+    printProperty(page, modMain::LoadText(textid::NameLabel), record.GasBaseInfo(LogBaseInfo::Names));
+    QString sampling = generalDate(record.GasBaseInfo(LogBaseInfo::Dates)) + modMain::LoadText(textid::RangeTo);
     const QDateTime last = record.GasBaseInfo(LogBaseInfo::Last).toDateTime();
     if (last != logfields::EmptyDate())
         sampling += userlocale::generalDateText(last);
-    printProperty(page, modMain::LoadText(5607), sampling);
+    printProperty(page, modMain::LoadText(textid::SamplingDateTime), sampling);
     printIdentity(page, record);
     if (barHole)
         printProperty(page, kNotShown, kNotShown);
     else
-        printProperty(page, modMain::LoadText(5611), qint64(record.DataCount()) + record.EventCount());
-    printProperty(page, modMain::LoadText(5612), record.GasBaseInfo(LogBaseInfo::Interval));
+        printProperty(page, modMain::LoadText(textid::DataCount), qint64(record.DataCount()) + record.EventCount());
+    printProperty(page, modMain::LoadText(textid::IntervalTime), record.GasBaseInfo(LogBaseInfo::Interval));
     page.ThinRule();
     printGasGrid(page, record, barHole ? Grid::BarHole : Grid::Interval);
 }
@@ -206,12 +209,12 @@ void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHol
 void printAlarmTrend(ReportPage &page, const clsAlarm &record)
 {
     constexpr qint16 kIntervalSampling = 2;
-    printProperty(page, modMain::LoadText(5606), record.GasBaseInfo(LogBaseInfo::Names));
+    printProperty(page, modMain::LoadText(textid::NameLabel), record.GasBaseInfo(LogBaseInfo::Names));
     const bool sampled = record.GasBaseInfo(LogBaseInfo::Sampling).toInt() == kIntervalSampling;
     printProperty(page, modMain::LoadText(sampled ? 5607 : 5616), generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
     printIdentity(page, record);
-    printProperty(page, modMain::LoadText(5611), record.DataCount());
-    printProperty(page, modMain::LoadText(5612), record.GasBaseInfo(LogBaseInfo::Interval));
+    printProperty(page, modMain::LoadText(textid::DataCount), record.DataCount());
+    printProperty(page, modMain::LoadText(textid::IntervalTime), record.GasBaseInfo(LogBaseInfo::Interval));
     page.ThinRule();
     printGasGrid(page, record, Grid::Alarm);
 }
@@ -220,17 +223,17 @@ void printAlarmTrend(ReportPage &page, const clsAlarm &record)
 void printStoredLog(ReportPage &page, const LogRecordBase &record)
 {
     printIdentity(page, record);
-    printProperty(page, modMain::LoadText(5668), generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
+    printProperty(page, modMain::LoadText(textid::LastDownload), generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
     page.ClosingRule();
 }
 
 // Snap log, benzene select, leak check.
 void printSnapshotLog(ReportPage &page, const LogRecordBase &record)
 {
-    printProperty(page, modMain::LoadText(5607),
+    printProperty(page, modMain::LoadText(textid::SamplingDateTime),
                   generalDate(record.GasBaseInfo(LogBaseInfo::PowerOnStart)) + QStringLiteral(" - ")
                       + generalDate(record.GasBaseInfo(LogBaseInfo::PowerOnEnd)));
-    printProperty(page, modMain::LoadText(5608), record.GasBaseInfo(LogBaseInfo::SerialNo));
+    printProperty(page, modMain::LoadText(textid::SerialNo), record.GasBaseInfo(LogBaseInfo::SerialNo));
     page.ThinRule();
     page.ClosingRule();
 }
@@ -242,7 +245,7 @@ void printOpening(ReportPage &page)
     page.setAlignment(0, ReportPage::kColumns - 1, 0);
     surface.setForeColor(0);
     surface.setCurrentY(surface.ScaleHeight() / 20);
-    page.PrintRow({modMain::LoadText(5604), modMain::LoadText(5605)});
+    page.PrintRow({modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading)});
     page.ThinRule();
     page.BlankRow();
 }

@@ -1,6 +1,7 @@
 #include "print/frmPrint.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/PrintDocument.h"
@@ -150,7 +151,7 @@ private:
     std::unique_ptr<PrintDocument> openPdfFile()
     {
         dialogs::messageBox(printmessages::NoPrinter(), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(5001), m_parent);
+                            modMain::LoadText(textid::ProgramTitle), m_parent);
         const QString proposed = QDir(Globals::StartFolder).filePath(QStringLiteral("Report.pdf"));
         const QString path =
             dialogs::saveFileChoice(m_parent, QString(), proposed, QStringLiteral("PDF (*.pdf)|*.pdf"), 1).path;
@@ -158,9 +159,9 @@ private:
             return nullptr;
         const bool exists = QFileInfo::exists(path);
         if (exists
-            && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                                   modMain::LoadText(5308), m_parent)
-                   != dialogs::Yes)
+            && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
+                                   dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), m_parent)
+                != dialogs::Yes)
             return nullptr;
         return std::make_unique<PrintDocument>(path, exists, orientationOf(m_job.DataType));
     }
@@ -171,7 +172,7 @@ private:
         if (m_job.DataType == 15 && m_job.frmObj.certificate)
             message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);
         dialogs::messageBox(message, dialogs::Buttons::Ok,
-                            dialogs::Icon::Critical, modMain::LoadText(5001), m_parent);
+                            dialogs::Icon::Critical, modMain::LoadText(textid::ProgramTitle), m_parent);
         return PrintResult::Failed;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/modBinaryDump.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
@@ -518,7 +519,7 @@ void clsInterval::parseTrailer(const BlockBytes &bytes, qint32 &position)
 void clsInterval::Update()
 {
     if (m_header.Sampling == 1 && !m_trailerValue) {
-        setDroppedText(modMain::LoadText(5801, {m_header.Names}));
+        setDroppedText(modMain::LoadText(textid::BarHoleWithoutReading, {m_header.Names}));
         return;
     }
     storeOnce();

@@ -1,6 +1,7 @@
 #include "records/clsSnapShot.h"
 
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
@@ -190,7 +191,9 @@ void clsSnapShot::Update()
     case 3: write(kLeakType); return;
     case 4:
     case 5: write(kBenzeneType); return;
-    default: setDroppedText(modMain::LoadText(5800, {m_header.Names, m_header.LunchBreak})); return;
+    default:
+        setDroppedText(modMain::LoadText(textid::SnapshotUnknownMode, {m_header.Names, m_header.LunchBreak}));
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/Captions.h"
 
 #include "core/PartNumber.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
@@ -153,8 +154,8 @@ void LoadCaptions(const MainWindowParts &window)
         browse.chkBrowse[k]->setText(defaults.gasName(k));
     OptionPage &option = *window.pages.option;
     for (int k = 1; k <= 6; ++k)
-        option.cmdOptionDisp[k]->setText(modMain::LoadText(5204, {defaults.gasName(k - 1)}));
-    option.vfgCal->setFormatString(modMain::LoadText(5217));
+        option.cmdOptionDisp[k]->setText(modMain::LoadText(textid::GraphColour, {defaults.gasName(k - 1)}));
+    option.vfgCal->setFormatString(modMain::LoadText(textid::GasEnableReadingHeadings));
 }
 
 } // namespace frmMainCaptions

@@ -3,6 +3,7 @@
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "platform/dao.h"
@@ -187,13 +188,13 @@ bool makeFolder(const QString &folder)
 
 void tellFolderFailure(const QString &folder)
 {
-    dialogs::messageBox(modMain::LoadText(301, {QDir::toNativeSeparators(folder)}), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+    dialogs::messageBox(modMain::LoadText(textid::ConfirmAccess, {QDir::toNativeSeparators(folder)}),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical);
 }
 
 void tellLockHeld(const LockHolder &holder)
 {
-    dialogs::messageBox(modMain::LoadText(300, {holder.computer, holder.user}));
+    dialogs::messageBox(modMain::LoadText(textid::DatabaseInUse, {holder.computer, holder.user}));
 }
 
 enum class Access { Write, Look, Refused };

@@ -3,6 +3,7 @@
 // that moment, so the order of the statements is the order of placement.
 
 #include "core/TextResources.h"
+#include "core/TextIds.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
 #include "pages/DownloadPage.h"
@@ -45,7 +46,7 @@ using place::Width;
 namespace {
 
 // The interface language key of the text table in use: "EN" or "JP".
-QString languageKey() { return modMain::LoadText(101); }
+QString languageKey() { return modMain::LoadText(textid::LanguageCode); }
 
 // Column 0 gets `first` of the width, columns 1 to the last `rest` / (n - 1) each, and then the
 // last column is cut to a narrow 100 twips.

@@ -2,6 +2,7 @@
 
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "instrument/SettingsFile.h"
@@ -383,7 +384,7 @@ void frmMain::Form_Activate()
             page->setVisible(false);
         }
         pages.fraMenu(0)->setVisible(true);
-        uclKV5750->AddLog(modMain::LoadText(5541, {userlocale::nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(textid::LogSerialPortStandby, {userlocale::nowText()}));
         FirstActivation = false;
     }
     Form_Resize();
@@ -461,7 +462,7 @@ bool frmMain::QueryUnload()
         return false;
     }
     if (!m_closeWithoutQuestion
-        && dialogs::messageBox(modMain::LoadText(5373), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+        && dialogs::messageBox(modMain::LoadText(textid::EndQuestion), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                uclKV5750->ModelName(), this)
                != dialogs::Yes)
         return false;
@@ -480,8 +481,9 @@ void frmMain::SaveSettingsNow()
 {
     QString error;
     if (!SaveDisplayOptions(&error))
-        dialogs::messageBox(modMain::LoadText(304, {QDir::toNativeSeparators(modMain::SettingsFilePath()), error}),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical, uclKV5750->ModelName(), this);
+        dialogs::messageBox(
+            modMain::LoadText(textid::SettingsNotSaved, {QDir::toNativeSeparators(modMain::SettingsFilePath()), error}),
+            dialogs::Buttons::Ok, dialogs::Icon::Critical, uclKV5750->ModelName(), this);
 }
 
 bool frmMain::SaveDisplayOptions(QString *error)

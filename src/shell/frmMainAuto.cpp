@@ -5,6 +5,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
@@ -61,8 +62,8 @@ void frmMain::RunAutoDownload()
         box->setEnabled(false);
     Globals::OperationState = 6;
     Upload->Show();
-    AddStatusLine(modMain::LoadTextAs(5401, uclKV5750->ModelName()), statuscolour::Brown);
-    uclKV5750->AddLog(modMain::LoadText(5501, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadTextAs(textid::AutoDownloadStarted, uclKV5750->ModelName()), statuscolour::Brown);
+    uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
 
     bool result = DownloadInstrumentInfo() && !Upload->Canceled();
     LogDataResult logs;
@@ -86,17 +87,17 @@ void frmMain::RunAutoDownload()
         if (Globals::AutoRemove) {
             if (!logs.everyRecordStored) {
                 // The instrument keeps what the database could not take.
-                AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
+                AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
                 uclKV5750->AddLog(QStringLiteral("<<< Data removal skipped: not every log was stored >>>"));
-                uclKV5750->AddLog(modMain::LoadText(5558));
+                uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
             } else {
                 pauseMs(InstrumentPauseMs);
                 if (clearLogger()) {
-                    AddStatusLine(modMain::LoadText(5434), statuscolour::Green);
-                    uclKV5750->AddLog(modMain::LoadText(5557));
+                    AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
+                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFinished));
                 } else {
-                    AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
-                    uclKV5750->AddLog(modMain::LoadText(5558));
+                    AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
+                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
                     result = false;
                 }
             }
@@ -116,11 +117,11 @@ void frmMain::RunAutoDownload()
         AddStatusLine(failure, statuscolour::Red);
 
     if (result) {
-        AddStatusLine(modMain::LoadText(5410), statuscolour::Olive);
-        uclKV5750->AddLog(modMain::LoadText(5510, {userlocale::nowText()}));
+        AddStatusLine(modMain::LoadText(textid::AutoDownloadComplete), statuscolour::Olive);
+        uclKV5750->AddLog(modMain::LoadText(textid::LogAutoModeFinished, {userlocale::nowText()}));
     } else {
-        AddStatusLine(modMain::LoadText(5411), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5511, {userlocale::nowText()}));
+        AddStatusLine(modMain::LoadText(textid::AutoDownloadFailed), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(textid::LogAutoModeFailed, {userlocale::nowText()}));
     }
     LogTreeDirty = true;
     enableAutoModeBoxes();
@@ -188,24 +189,25 @@ bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
     Globals::OperationState = 1;
-    Upload->Show(modMain::LoadText(6019));
-    Upload->setLabel(modMain::LoadText(5445));
-    AddStatusLine(modMain::LoadText(5463), statuscolour::Brown);
+    Upload->Show(modMain::LoadText(textid::DumpListTitle));
+    Upload->setLabel(modMain::LoadText(textid::DataDownloadNow));
+    AddStatusLine(modMain::LoadText(textid::DumpListStart), statuscolour::Brown);
     QElapsedTimer clock;
     clock.start();
-    uclKV5750->AddLog(modMain::LoadText(5569, {userlocale::nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     bool listed = false;
     try {
         listed = uclKV5750->GetRomDump2(listingPath()) && !uclKV5750->Cancel();
     } catch (const Failure &failure) {
         uclKV5750->AddLog(QStringLiteral("<<< Memory dump listing not written >>> ") + failure.message());
     }
-    uclKV5750->AddLog(modMain::LoadText(5570, {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+    uclKV5750->AddLog(modMain::LoadText(textid::LogDumpListFinished,
+                                        {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     Upload->Unload();
     Globals::OperationState = 0;
     if (listed)
-        AddStatusLine(modMain::LoadText(5464), statuscolour::Brown);
+        AddStatusLine(modMain::LoadText(textid::DumpListFinished), statuscolour::Brown);
     else
-        AddStatusLine(modMain::LoadText(5466), statuscolour::Red);
+        AddStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
     return listed;
 }

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "instrument/clsInstrument.h"
@@ -75,8 +76,8 @@ void frmMain::cmdDetail_Click()
 {
     BrowsePage &page = *pages.browse;
     if (BrowseDatas.Types == 0) {
-        dialogs::messageBox(modMain::LoadText(5301), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(5302), this);
+        dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                            modMain::LoadText(textid::NoViewData), this);
         return;
     }
     if (!page.optBrowse[0]->isChecked() && !page.optBrowse[1]->isChecked())

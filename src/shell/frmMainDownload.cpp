@@ -5,6 +5,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
@@ -111,8 +112,8 @@ void frmMain::completeDownload()
 {
     DisableDownloadButtons();
     Globals::OperationState = 5;
-    Upload->Show(modMain::LoadText(6056));
-    uclKV5750->AddLog(modMain::LoadText(5554, {userlocale::nowText()}));
+    Upload->Show(modMain::LoadText(textid::DownloadCaption));
+    uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadStart, {userlocale::nowText()}));
     bool result = DownloadInstrumentInfo();
     if (Upload->Canceled()) {
         DownloadCancelled();
@@ -127,7 +128,7 @@ void frmMain::completeDownload()
     }
     if (result) {
         enableAfterSuccess();
-        uclKV5750->AddLog(modMain::LoadText(5555, {userlocale::nowText()}));
+        uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
         LogTreeDirty = true;
     } else {
         RestoreDownloadButtons();
@@ -140,7 +141,7 @@ void frmMain::completeDownload()
 void frmMain::informationDownload()
 {
     DisableDownloadButtons();
-    Upload->Show(modMain::LoadText(6056));
+    Upload->Show(modMain::LoadText(textid::DownloadCaption));
     if (DownloadInstrumentInfo())
         enableAfterSuccess();
     else
@@ -153,7 +154,7 @@ void frmMain::logDataDownload()
 {
     DisableDownloadButtons();
     Globals::OperationState = 1;
-    Upload->Show(modMain::LoadText(6056));
+    Upload->Show(modMain::LoadText(textid::DownloadCaption));
     DownloadLogData();
     RestoreDownloadButtons();
     Upload->Unload();
@@ -182,18 +183,18 @@ void frmMain::clearLoggerCommand()
     if (!confirmCommand(5343, 5344))
         return;
     if (!uclKV5750->Connected()) {
-        AddStatusLine(modMain::LoadText(5436), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5559));
+        AddStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
     } else {
-        AddStatusLine(modMain::LoadText(5433), statuscolour::Green);
+        AddStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
         const WaitCursor busy;
         if (clearLogger()) {
-            AddStatusLine(modMain::LoadText(5434), statuscolour::Green);
+            AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
         } else if (Upload->Canceled()) {
             ShowCancelled();
         } else {
-            AddStatusLine(modMain::LoadText(5435), statuscolour::Red);
-            uclKV5750->AddLog(modMain::LoadText(5559));
+            AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
+            uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
         }
     }
     RestoreDownloadButtons();
@@ -203,8 +204,8 @@ void frmMain::clearLoggerCommand()
 bool frmMain::clearLogger()
 {
     const bool shown = Upload->IsLoaded();
-    Upload->Show(modMain::LoadText(5344));
-    Upload->setLabel(modMain::LoadText(5433).trimmed());
+    Upload->Show(modMain::LoadText(textid::LoggerDataClear));
+    Upload->setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
     Upload->showCancelButton();
     const bool cleared = uclKV5750->BodyDataClear();
     if (!shown)
@@ -220,10 +221,10 @@ void frmMain::powerOffCommand()
     {
         const WaitCursor busy;
         if (!uclKV5750->Connected()) {
-            AddStatusLine(modMain::LoadText(5409), statuscolour::Red);
+            AddStatusLine(modMain::LoadText(textid::NoResponsePowerOff), statuscolour::Red);
             RestoreDownloadButtons();
         } else {
-            AddStatusLine(modMain::LoadText(5406), statuscolour::Green);
+            AddStatusLine(modMain::LoadText(textid::AutoPowerOff), statuscolour::Green);
             uclKV5750->BodyPowerOff();
             ResetAfterPowerOff();
             // The download commands wait for the next connection.
@@ -303,7 +304,7 @@ void frmMain::setCommandEnabled(QWidget *button, bool enabled)
 void frmMain::DownloadCancelled()
 {
     ShowCancelled();
-    uclKV5750->AddLog(modMain::LoadText(5555, {userlocale::nowText()}));
+    uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
     LogTreeDirty = true;
     Upload->Unload();
     Globals::OperationState = 0;
@@ -315,7 +316,7 @@ void frmMain::checkInstrumentClock()
     EnsureInstrument();
     const double offsetDays = oledate::toDays(ConnectedInstrument->SysDateOffset());
     if (std::abs(offsetDays) > ClockToleranceDays)
-        AddStatusLine(modMain::LoadText(5591), statuscolour::Red);
+        AddStatusLine(modMain::LoadText(textid::ClockDiffers), statuscolour::Red);
 }
 
 void frmMain::ResetAfterPowerOff()
@@ -341,7 +342,8 @@ void frmMain::ResetAfterPowerOff()
     OpenUsbPort();
     // Told after the status box was emptied, so that it stays in view.
     if (!settingsSaved)
-        AddStatusLine(modMain::LoadText(304, {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
+        AddStatusLine(modMain::LoadText(textid::SettingsNotSaved,
+                                        {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
                       statuscolour::Red);
 }
 
@@ -357,12 +359,12 @@ bool frmMain::DownloadInstrumentInfo()
 {
     const WaitCursor busy;
     if (!uclKV5750->Connected()) {
-        AddStatusLine(modMain::LoadText(5417), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5522, {userlocale::nowText()}));
+        AddStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadNoResponse, {userlocale::nowText()}));
         return false;
     }
-    AddStatusLine(modMain::LoadText(5414), statuscolour::Green);
-    uclKV5750->AddLog(modMain::LoadText(5517, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
+    uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadStart, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
     EnsureInstrument();
@@ -379,8 +381,9 @@ bool frmMain::DownloadInstrumentInfo()
             if (!storeLatestResults(instrument))
                 return informationDownloadFailed(instrument, clock);
         }
-        AddStatusLine(modMain::LoadText(5415), statuscolour::Green);
-        uclKV5750->AddLog(modMain::LoadText(5519, {userlocale::nowText(), elapsedText(clock)}));
+        AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
+        uclKV5750->AddLog(
+            modMain::LoadText(textid::LogInstrumentDownloadFinished, {userlocale::nowText(), elapsedText(clock)}));
         return true;
     }
     if (uclKV5750->Cancel()) {
@@ -409,11 +412,12 @@ bool frmMain::storeLatestResults(clsInstrument &instrument)
 
 bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
 {
-    AddStatusLine(modMain::LoadText(5416), statuscolour::Red);
-    uclKV5750->AddLog(modMain::LoadText(5520));
+    AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
+    uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
-        AddStatusLine(modMain::LoadText(5590), statuscolour::Red);
-    uclKV5750->AddLog(modMain::LoadText(5521, {userlocale::nowText(), elapsedText(clock)}));
+        AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
+    uclKV5750->AddLog(
+        modMain::LoadText(textid::LogInstrumentDownloadFailed, {userlocale::nowText(), elapsedText(clock)}));
     return false;
 }
 
@@ -453,14 +457,14 @@ frmMain::LogDataResult frmMain::DownloadLogData()
     const WaitCursor busy;
     LogDataResult result;
     if (!uclKV5750->Connected()) {
-        AddStatusLine(modMain::LoadText(5422), statuscolour::Red);
-        uclKV5750->AddLog(modMain::LoadText(5528, {userlocale::nowText()}));
+        AddStatusLine(modMain::LoadText(textid::NoResponseLogDownload), statuscolour::Red);
+        uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadNoResponse, {userlocale::nowText()}));
         return result;
     }
-    AddStatusLine(modMain::LoadText(5465), statuscolour::Green);
-    uclKV5750->AddLog(modMain::LoadText(5523, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
+    uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadStart, {userlocale::nowText()}));
     Globals::OperationState = 1;
-    Upload->Show(modMain::LoadText(6056));
+    Upload->Show(modMain::LoadText(textid::DownloadCaption));
 
     const auto transfer = [this] {
         try {
@@ -482,7 +486,7 @@ frmMain::LogDataResult frmMain::DownloadLogData()
             break;
         }
         if (!blockTimedOut || repeated) {
-            AddStatusLine(modMain::LoadText(5466), statuscolour::Red);
+            AddStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
             break;
         }
         repeated = true;

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/HistoryPage.h"
 #include "pages/LatestList.h"
@@ -174,7 +175,8 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
     case latestlist::DeleteResult::Deleted:
         break;
     case latestlist::DeleteResult::Gone:
-        dialogs::messageBox(modMain::LoadText(5356), dialogs::Buttons::Ok, dialogs::Icon::Exclamation, title, this);
+        dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                            title, this);
         break;
     case latestlist::DeleteResult::Failed:
         logdetail::ShowNotice(logdetail::DatabaseNotice(outcome.reason), this);

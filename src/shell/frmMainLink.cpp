@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
 #include "link/modAddLib.h"
@@ -49,7 +50,7 @@ qint16 frmMain::OpenUsbPort()
     uclKV5750->setSettings(Globals::CommSettings);
     uclKV5750->setPortOpen(true);
     if (!uclKV5750->PortOpen())
-        AddStatusLine(modMain::LoadText(5371), statuscolour::Red);
+        AddStatusLine(modMain::LoadText(textid::PortsErrorRestart), statuscolour::Red);
     return -1;
 }
 
@@ -65,8 +66,8 @@ void frmMain::findAdapterPort()
     if (adapters == m_reportedAdapters)
         return;
     m_reportedAdapters = adapters;
-    dialogs::messageBox(modMain::LoadText(20014), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(20015), this);
+    dialogs::messageBox(modMain::LoadText(textid::SeveralUsbAdapters), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        modMain::LoadText(textid::PortFinderError), this);
 }
 
 // ---------------------------------------------------------------- supervision
@@ -85,7 +86,7 @@ void frmMain::tmrInter_Timer()
                 const qint16 port = Globals::CommPortNo;
                 modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
                 if (Globals::CommPortNo != port) {
-                    AddStatusLine(modMain::LoadText(20018), statuscolour::DarkRed);
+                    AddStatusLine(modMain::LoadText(textid::UsbDisconnected), statuscolour::DarkRed);
                     uclKV5750->setPortOpen(false);
                     uclKV5750_OnDisconnect();
                 }
@@ -122,7 +123,7 @@ void frmMain::uclKV5750_OnConnect()
 {
     if (!uclKV5750->Connected())
         return;
-    AddStatusLine(modMain::LoadText(5432), statuscolour::Blue);
+    AddStatusLine(modMain::LoadText(textid::ConnectionSuccessful), statuscolour::Blue);
     // Whichever instrument came is shown once its information is read.
     forgetInstrumentEdits();
     showNoInstrument();
@@ -166,7 +167,7 @@ void frmMain::startAutoDownload()
 
 void frmMain::uclKV5750_ConnectRetry(qint16 count)
 {
-    AddStatusLine(modMain::LoadText(5412, {QString::number(count)}), statuscolour::Green);
+    AddStatusLine(modMain::LoadText(textid::ConnectSequence, {QString::number(count)}), statuscolour::Green);
 }
 
 void frmMain::uclKV5750_InstMessage(const QString &text)
@@ -182,7 +183,7 @@ void frmMain::uclKV5750_DumpMessage(const QString &text)
 void frmMain::uclKV5750_OnDisconnect()
 {
     uclKV5750->setPortOpen(false);
-    AddStatusLine(modMain::LoadText(5492), statuscolour::Blue);
+    AddStatusLine(modMain::LoadText(textid::Disconnected), statuscolour::Blue);
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampGreen);
     colourLamp(download.shpStatus[1], LampGrey);
@@ -218,10 +219,10 @@ void frmMain::uclKV5750_IrDAError(qint16 number)
 {
     if (number != ConnectTimedOut && number != AddressInUse)
         return;
-    AddStatusLine(modMain::LoadText(5371), statuscolour::Red);
+    AddStatusLine(modMain::LoadText(textid::PortsErrorRestart), statuscolour::Red);
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampRed);
     colourLamp(download.shpStatus[1], LampGrey);
-    dialogs::messageBox(modMain::LoadText(5371), dialogs::Buttons::Ok, dialogs::Icon::None, modMain::LoadText(5372),
-                        this);
+    dialogs::messageBox(modMain::LoadText(textid::PortsErrorRestart), dialogs::Buttons::Ok, dialogs::Icon::None,
+                        modMain::LoadText(textid::PortError), this);
 }

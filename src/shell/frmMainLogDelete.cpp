@@ -5,6 +5,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "core/modMain.h"
@@ -116,7 +117,7 @@ void frmMain::mnuDelete_Click()
 void frmMain::deleteRoot(const QString &key)
 {
     const QTreeWidgetItem *root = logtree::FindNode(*pages.log->tvwLog, key);
-    if (!root || !confirmed(modMain::LoadText(5317), kRootTitle, this))
+    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), kRootTitle, this))
         return;
     const QString model = root->text(0);
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, kRootTitle, this))
@@ -130,7 +131,7 @@ void frmMain::deleteFolder(const QString &key)
 {
     QTreeWidget &tree = *pages.log->tvwLog;
     const QTreeWidgetItem *folder = logtree::FindNode(tree, key);
-    if (!folder || !confirmed(modMain::LoadText(5339), kFolderTitle, this))
+    if (!folder || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), kFolderTitle, this))
         return;
     const QString model = NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
@@ -148,7 +149,7 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
 {
     QTreeWidget &list = *pages.log->lvwLog;
     QTreeWidgetItem *item = loglist::FindItem(list, key);
-    if (!item || !confirmed(modMain::LoadText(5327, {item->text(0)}), kLogTitle, this))
+    if (!item || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), kLogTitle, this))
         return;
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);

@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "graph/uclTzkGraph.h"
@@ -162,18 +163,18 @@ bool frmMain::sameInstrumentOnLink()
 
 void frmMain::startWrite()
 {
-    Upload->Show(modMain::LoadText(6057));
-    Upload->setLabel(modMain::LoadText(6001));
-    uclKV5750->AddLog(modMain::LoadText(5535, {userlocale::nowText()}));
-    AddStatusLine(modMain::LoadText(5428), statuscolour::Green);
+    Upload->Show(modMain::LoadText(textid::UploadCaption));
+    Upload->setLabel(modMain::LoadText(textid::NowUploading));
+    uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentUploadStart, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadText(textid::InformationUpload), statuscolour::Green);
 }
 
 void frmMain::writeDone()
 {
-    AddStatusLine(modMain::LoadText(5429), statuscolour::Green);
+    AddStatusLine(modMain::LoadText(textid::InstrumentUploadComplete), statuscolour::Green);
     Upload->Unload();
-    dialogs::messageBox(modMain::LoadText(5311), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                        modMain::LoadText(5312), this);
+    dialogs::messageBox(modMain::LoadText(textid::UploadComplete), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                        modMain::LoadText(textid::UploadTitle), this);
 }
 
 void frmMain::writeFailed(int textId, int titleId)

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/TimePage.h"
 #include "pages/TimeTable.h"
@@ -85,9 +86,9 @@ void frmMain::cmdSave_Click()
         return;
     FilterIndex = choice.filterIndex;
     if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               modMain::LoadText(5308), this)
-               != dialogs::Yes)
+        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
+                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
+            != dialogs::Yes)
         return;
     SaveData(choice.path);
 }
@@ -97,7 +98,8 @@ bool frmMain::SaveData(const QString &path)
     QString error;
     if (wholefile::replace(path, timetable::CsvText(*pages.time->vfgTimeSummary).toUtf8(), &error))
         return true;
-    dialogs::messageBox(modMain::LoadText(5337) + QLatin1Char('\n') + path + QLatin1Char('\n') + error,
-                        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(5338), this);
+    dialogs::messageBox(modMain::LoadText(textid::ExportFailed) + QLatin1Char('\n') + path + QLatin1Char('\n') + error,
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::ExportFailedTitle),
+                        this);
     return false;
 }

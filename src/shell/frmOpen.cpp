@@ -2,6 +2,7 @@
 
 #include "core/MakerName.h"
 #include "core/PartNumber.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
@@ -33,7 +34,7 @@ constexpr quint32 kTitleColour = 0x0000C0; // dark red
 QString interfaceLanguageKey()
 {
     try {
-        return modMain::LoadText(101);
+        return modMain::LoadText(textid::LanguageCode);
     } catch (const Failure &) {
         return QString();
     }
@@ -147,8 +148,8 @@ bool frmOpen::Load()
 {
     if (!takeRunningCopyLocks()) {
         m_locks.user.unlock();
-        dialogs::messageBox(modMain::LoadText(99), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(5001));
+        dialogs::messageBox(modMain::LoadText(textid::AlreadyRunning), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(textid::ProgramTitle));
         return false;
     }
 

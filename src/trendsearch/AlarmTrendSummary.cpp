@@ -1,5 +1,6 @@
 #include "trendsearch/AlarmTrendSummary.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/locale.h"
 #include "records/clsAlarm.h"
@@ -12,14 +13,15 @@ void FillAlarmSummary(FlexGrid &grid, const clsAlarm &record)
     prepare(grid, kRows);
 
     const auto header = [&record](qint32 index) { return record.GasBaseInfo(index); };
-    writeProperty(grid, 0, modMain::LoadText(5604), modMain::LoadText(5605));
-    writeProperty(grid, 1, modMain::LoadText(5606), header(LogBaseInfo::Names));
-    writeProperty(grid, 2, modMain::LoadText(5616), userlocale::generalDateText(header(LogBaseInfo::Dates).toDateTime()));
-    writeProperty(grid, 3, modMain::LoadText(5608), header(LogBaseInfo::SerialNo));
-    writeProperty(grid, 4, modMain::LoadText(5609), header(LogBaseInfo::StationID));
-    writeProperty(grid, 5, modMain::LoadText(5610), header(LogBaseInfo::UserID));
-    writeProperty(grid, 6, modMain::LoadText(5611), record.DataCount());
-    writeProperty(grid, 7, modMain::LoadText(5612), header(LogBaseInfo::Interval));
+    writeProperty(grid, 0, modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
+    writeProperty(grid, 1, modMain::LoadText(textid::NameLabel), header(LogBaseInfo::Names));
+    writeProperty(grid, 2, modMain::LoadText(textid::AlarmDateTime),
+                  userlocale::generalDateText(header(LogBaseInfo::Dates).toDateTime()));
+    writeProperty(grid, 3, modMain::LoadText(textid::SerialNo), header(LogBaseInfo::SerialNo));
+    writeProperty(grid, 4, modMain::LoadText(textid::StationId), header(LogBaseInfo::StationID));
+    writeProperty(grid, 5, modMain::LoadText(textid::UserId), header(LogBaseInfo::UserID));
+    writeProperty(grid, 6, modMain::LoadText(textid::DataCount), record.DataCount());
+    writeProperty(grid, 7, modMain::LoadText(textid::IntervalTime), header(LogBaseInfo::Interval));
 
     writeGasTitles(grid, record);
     writeLevelRows(grid, kGasTitleRow + 1, record);

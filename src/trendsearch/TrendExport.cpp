@@ -3,6 +3,7 @@
 #include "core/ExportLines.h"
 #include "core/Globals.h"
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
@@ -65,9 +66,9 @@ std::vector<GasColumn> levelColumns(const GasChannelRecord &record)
 std::vector<GasColumn> extremeColumns()
 {
     return {valueColumn(5614, GasChannelInfo::Max, LowRangeBit::Max),
-            {modMain::LoadText(5663), GasColumn::Kind::MaxTime},
+            {modMain::LoadText(textid::MaxDateTime), GasColumn::Kind::MaxTime},
             valueColumn(5615, GasChannelInfo::Min, LowRangeBit::Min),
-            {modMain::LoadText(5664), GasColumn::Kind::MinTime}};
+            {modMain::LoadText(textid::MinDateTime), GasColumn::Kind::MinTime}};
 }
 
 // A time of an extreme: "-----" for a channel without data (its Max is -101).
@@ -84,7 +85,7 @@ QString timeCell(const GasChannelRecord &record, qint16 channel, GasColumn::Kind
 // The heading "Gas(FullScale)" and the columns, then a row per channel 0 to 4, then an empty line.
 void writeGasRows(ExportLines &out, const GasChannelRecord &record, const std::vector<GasColumn> &columns)
 {
-    QStringList heading{modMain::LoadText(5750)};
+    QStringList heading{modMain::LoadText(textid::GasFullScale)};
     for (const GasColumn &column : columns)
         heading << column.heading;
     out.write(heading);
@@ -114,18 +115,19 @@ QString headerDate(const GasChannelRecord &record, qint32 index, const userlocal
 QString samplingPeriod(const clsInterval &record, const userlocale::SeparatedDateFormat &dates)
 {
     const bool lunchBreak = record.GasBaseInfo(LogBaseInfo::LunchBreak).toInt() != 0;
-    const QString note = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(5674) + QLatin1Char(' ') : QString();
+    const QString note
+        = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
     const QDateTime end = record.GasBaseInfo(LogBaseInfo::Last).toDateTime();
-    return headerDate(record, LogBaseInfo::Dates, dates) + note + modMain::LoadText(5676)
+    return headerDate(record, LogBaseInfo::Dates, dates) + note + modMain::LoadText(textid::RangeTo)
            + (end == logfields::EmptyDate() ? QString() : dates.withYear(end));
 }
 
 // Serial number, station and user.
 void writeIdentity(ExportLines &out, const GasChannelRecord &record)
 {
-    out.property(modMain::LoadText(5608), headerText(record, LogBaseInfo::SerialNo));
-    out.property(modMain::LoadText(5609), headerText(record, LogBaseInfo::StationID));
-    out.property(modMain::LoadText(5610), headerText(record, LogBaseInfo::UserID));
+    out.property(modMain::LoadText(textid::SerialNo), headerText(record, LogBaseInfo::SerialNo));
+    out.property(modMain::LoadText(textid::StationId), headerText(record, LogBaseInfo::StationID));
+    out.property(modMain::LoadText(textid::UserId), headerText(record, LogBaseInfo::UserID));
 }
 
 // ---------------------------------------------------------------- table
@@ -144,7 +146,7 @@ public:
     // have columns of their own.
     void writeHeading()
     {
-        QStringList cells{modMain::LoadText(5620), modMain::LoadText(5621)};
+        QStringList cells{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
         for (qint16 channel = 0; channel < kChannels; ++channel) {
             cells << modGasCommon::GasCaption(&m_record, channel);
             if (m_unitColumns && channel < kChannels - 1)
@@ -247,15 +249,16 @@ void WriteIntervalExport(ExportLines &out, clsInterval &record, int types, bool 
     const bool barHole = types == trendlog::kBarHoleType;
     const userlocale::SeparatedDateFormat dates;
     out.title(barHole ? QStringLiteral("Bar Hole") : QStringLiteral("Interval Trend"));
-    out.property(modMain::LoadText(5604), modMain::LoadText(5605));
-    out.property(modMain::LoadText(5606), headerText(record, LogBaseInfo::Names));
-    out.property(modMain::LoadText(5607), samplingPeriod(record, dates));
+    out.property(modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
+    out.property(modMain::LoadText(textid::NameLabel), headerText(record, LogBaseInfo::Names));
+    out.property(modMain::LoadText(textid::SamplingDateTime), samplingPeriod(record, dates));
     writeIdentity(out, record);
     if (barHole)
         out.property(kNoValue, kNoValue);
     else
-        out.property(modMain::LoadText(5611), QString::number(qint64(record.DataCount()) + record.EventCount()));
-    out.property(modMain::LoadText(5612), headerText(record, LogBaseInfo::Interval));
+        out.property(modMain::LoadText(textid::DataCount),
+                     QString::number(qint64(record.DataCount()) + record.EventCount()));
+    out.property(modMain::LoadText(textid::IntervalTime), headerText(record, LogBaseInfo::Interval));
 
     std::vector<GasColumn> columns;
     if (!barHole)
@@ -278,12 +281,12 @@ void WriteAlarmExport(ExportLines &out, const clsAlarm &record, bool unitColumns
 {
     const userlocale::SeparatedDateFormat dates;
     out.title(QStringLiteral("Alarm Trend"));
-    out.property(modMain::LoadText(5604), modMain::LoadText(5605));
-    out.property(modMain::LoadText(5606), headerText(record, LogBaseInfo::Names));
-    out.property(modMain::LoadText(5616), headerDate(record, LogBaseInfo::Dates, dates));
+    out.property(modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
+    out.property(modMain::LoadText(textid::NameLabel), headerText(record, LogBaseInfo::Names));
+    out.property(modMain::LoadText(textid::AlarmDateTime), headerDate(record, LogBaseInfo::Dates, dates));
     writeIdentity(out, record);
-    out.property(modMain::LoadText(5611), QString::number(record.DataCount()));
-    out.property(modMain::LoadText(5612), headerText(record, LogBaseInfo::Interval));
+    out.property(modMain::LoadText(textid::DataCount), QString::number(record.DataCount()));
+    out.property(modMain::LoadText(textid::IntervalTime), headerText(record, LogBaseInfo::Interval));
     writeGasRows(out, record, levelColumns(record));
 
     TrendRows rows(out, record, unitColumns);

@@ -1,5 +1,6 @@
 #include "trendsearch/TrendSummary.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
@@ -20,7 +21,7 @@ const QString kTemperatureCell = QStringLiteral("*****");
 QString TwaLabel(const GasChannelRecord &record)
 {
     const bool ah1 = record.GasBaseInfo(LogBaseInfo::AH1).toInt() != 0;
-    return modMain::LoadText(5645, {ah1 ? modMain::LoadText(20016) : QString()});
+    return modMain::LoadText(textid::TwaLevel, {ah1 ? modMain::LoadText(textid::A1hMark) : QString()});
 }
 
 void prepare(FlexGrid &grid, int rows)
@@ -38,7 +39,7 @@ void writeProperty(FlexGrid &grid, int row, const QString &label, const QVariant
 
 void writeGasTitles(FlexGrid &grid, const GasChannelRecord &record)
 {
-    QVariantList titles{modMain::LoadText(5750)};
+    QVariantList titles{modMain::LoadText(textid::GasFullScale)};
     for (qint16 channel = 0; channel < kGasChannels; ++channel)
         titles << modGasCommon::GasCaption(&record, channel);
     titles << QStringLiteral("Temperature");
@@ -80,10 +81,10 @@ void writeLevelRows(FlexGrid &grid, int firstRow, const GasChannelRecord &record
         qint16 lowRangeBit;
     };
     const std::array<Level, kLevelRows> levels{{
-        {modMain::LoadText(5642), GasChannelInfo::Warning, LowRangeBit::Warning},
-        {modMain::LoadText(5643), GasChannelInfo::Alarm, LowRangeBit::Alarm},
-        {modMain::LoadText(5658), GasChannelInfo::Third, LowRangeBit::Alarm},
-        {modMain::LoadText(5644), GasChannelInfo::Stel, LowRangeBit::Stel},
+        {modMain::LoadText(textid::WarningLevel), GasChannelInfo::Warning, LowRangeBit::Warning},
+        {modMain::LoadText(textid::AlarmLevel), GasChannelInfo::Alarm, LowRangeBit::Alarm},
+        {modMain::LoadText(textid::AlarmHigh), GasChannelInfo::Third, LowRangeBit::Alarm},
+        {modMain::LoadText(textid::StelLevel), GasChannelInfo::Stel, LowRangeBit::Stel},
         {TwaLabel(record), GasChannelInfo::Twa, LowRangeBit::Twa},
     }};
     const ChannelFlags enabled = enabledChannels(record);

@@ -1,5 +1,6 @@
 #include "trendsearch/TrendTable.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "platform/FlexGrid.h"
@@ -23,7 +24,7 @@ bool isPastEnd(const QDateTime &date)
 
 void writeHeader(FlexGrid &grid, const GasChannelRecord &record, const QString &lastCaption)
 {
-    QVariantList header{modMain::LoadText(5620), modMain::LoadText(5621)};
+    QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
     for (qint16 channel = 0; channel < kTemperatureChannel; ++channel)
         header << modGasCommon::GasCaption(&record, channel);
     header << lastCaption;

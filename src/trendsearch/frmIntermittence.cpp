@@ -3,6 +3,7 @@
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/PartNumber.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "graph/IrRangeFrame.h"
@@ -160,19 +161,19 @@ bool frmIntermittence::Load(const LinkedTrendPageState &page)
 void frmIntermittence::setTexts()
 {
     using modMain::LoadText;
-    fraMenu->setTitle(LoadText(5151));
-    optBrowse[0]->setText(LoadText(5152));
-    optBrowse[1]->setText(LoadText(5153));
+    fraMenu->setTitle(LoadText(textid::DataView));
+    optBrowse[0]->setText(LoadText(textid::TableView));
+    optBrowse[1]->setText(LoadText(textid::GraphView));
     const clsInstrument &defaults = Globals::InstrumentDefaults();
     for (int k = 0; k < 4; ++k)
         chkBrowse[k]->setText(defaults.gasName(k));
-    chkBrowse[kEventBox]->setText(LoadText(5154));
-    chkBrowse[kCursorBox]->setText(LoadText(5155));
-    pagecontrols::setCaption(lblTitle1, LoadText(5156));
+    chkBrowse[kEventBox]->setText(LoadText(textid::EventBox));
+    chkBrowse[kCursorBox]->setText(LoadText(textid::CursorBox));
+    pagecontrols::setCaption(lblTitle1, LoadText(textid::Zoom));
     const std::array<int, 5> commands{5161, 5157, 5158, 5159, 9101};
     for (int k = 0; k < int(cmdBrowse.size()); ++k)
         cmdBrowse[k]->setText(LoadText(commands[std::size_t(k)]));
-    chkEvent->setText(LoadText(5160));
+    chkEvent->setText(LoadText(textid::EventOnly));
 }
 
 void frmIntermittence::copyPageState(const LinkedTrendPageState &page)
@@ -211,7 +212,8 @@ bool frmIntermittence::LoadLinkedTrend()
         return false;
 
     const int kind = isIntervalKind() ? 5624 : 5625;
-    fraMenu->setTitle(modMain::LoadText(5151) + QLatin1Char('(') + modMain::LoadText(kind) + QLatin1Char(')'));
+    fraMenu->setTitle(modMain::LoadText(textid::DataView) + QLatin1Char('(') + modMain::LoadText(kind)
+                      + QLatin1Char(')'));
     const bool graphOffered = trend.DataCount() >= kGraphSamples;
     if (!graphOffered)
         optBrowse[0]->setChecked(true);
@@ -230,12 +232,12 @@ bool frmIntermittence::reloadTrend()
         found = m_browse.Alarm().ReLoad();
     } catch (const std::exception &failure) {
         dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(5370), this);
+                            modMain::LoadText(textid::DatabaseError), this);
         return false;
     }
     if (!found)
-        dialogs::messageBox(modMain::LoadText(5162), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(5163), this);
+        dialogs::messageBox(modMain::LoadText(textid::TrendDataNotFound), dialogs::Buttons::Ok,
+                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), this);
     return found;
 }
 

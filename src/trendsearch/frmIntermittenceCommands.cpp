@@ -4,6 +4,7 @@
 
 #include "core/ExportLines.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "platform/FlexGrid.h"
@@ -38,8 +39,9 @@ class ExportFailure : public std::runtime_error
 {
 public:
     ExportFailure(const QString &path, const QString &reason)
-        : std::runtime_error((modMain::LoadText(5337) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason)
-                                 .toStdString())
+        : std::runtime_error(
+            (modMain::LoadText(textid::ExportFailed) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason)
+                .toStdString())
     {
     }
 };
@@ -71,7 +73,7 @@ void frmIntermittence::cmdBrowse_Click(int index)
         }
     } catch (const std::exception &failure) {
         dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(5001), this);
+                            modMain::LoadText(textid::ProgramTitle), this);
     }
     refreshGraph();
 }
@@ -80,15 +82,15 @@ void frmIntermittence::exportTrend()
 {
     const bool table = optBrowse[0]->isChecked();
     const QString suffix = table ? QStringLiteral("csv") : QStringLiteral("bmp");
-    const dialogs::FileChoice choice =
-        dialogs::saveFileChoice(this, modMain::LoadText(5158), OfferedExportPath(m_lastSavePath, Globals::StartFolder, suffix),
-                                modMain::LoadText(table ? 5704 : 5712));
+    const dialogs::FileChoice choice = dialogs::saveFileChoice(
+        this, modMain::LoadText(textid::ExportTitle), OfferedExportPath(m_lastSavePath, Globals::StartFolder, suffix),
+        modMain::LoadText(table ? 5704 : 5712));
     if (choice.path.isEmpty())
         return;
     if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(5307), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               modMain::LoadText(5308), this)
-               != dialogs::Yes)
+        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
+                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
+            != dialogs::Yes)
         return;
     if (table)
         exportTable(choice.path, choice.filterIndex);
