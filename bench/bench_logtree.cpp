@@ -1,8 +1,8 @@
 // The Log In/Out page's work on large databases, each built in code:
 //   tree       10,000, 20,000 and 40,000 logs of 2 models, 50 serial numbers, 5 stations, 5 users,
 //              24 months and every kind, every grouping box ticked, maker mode: the model list, the
-//              one query per model and the tree of folders, with the time per log of each size
-//              (equal times per log: a cost that grows linearly);
+//              one query for the groups of all models and the tree of folders, with the time per log
+//              of each size (equal times per log: a cost that grows linearly);
 //   list       a folder of 10,000 interval trends;
 //   span list  10,000 snap logs in 1,000 power-on spans of one instrument;
 //   delete     a model root of 5,000 logs with 20 detail rows each and their trend files, beside
@@ -103,9 +103,9 @@ double treeFigure(LogPage &page, int count)
                   [&] {
                       dao::Database db(Globals::DatabasePath);
                       const QStringList models = loghead::StoredModels(db);
+                      const loghead::StoredGroupsByModel groups(db, levels);
                       for (int n = 1; n <= models.size(); ++n)
-                          logtree::AddModel(*page.tvwLog, n, models[n - 1], levels,
-                                            loghead::StoredGroups(db, models[n - 1], levels), true)
+                          logtree::AddModel(*page.tvwLog, n, models[n - 1], levels, groups.of(models[n - 1]), true)
                               ->setExpanded(true);
                   });
 }

@@ -2,6 +2,8 @@
 
 #include "core/modMain.h"
 
+#include <algorithm>
+
 namespace storedidentity {
 
 namespace {
@@ -29,12 +31,19 @@ SqlPiece Equals(const QString &column, qint16 kind, const QString &value)
     return piece;
 }
 
+QString Folded(const QString &text)
+{
+    // Only a text with capitals is copied.
+    QString folded = text;
+    const auto capital = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return asciiLower(c) != c; });
+    for (qsizetype i = capital - text.cbegin(); i < folded.size(); ++i)
+        folded[i] = asciiLower(folded.at(i));
+    return folded;
+}
+
 QString Key(const QString &text, qint16 kind)
 {
-    QString key = modMain::EmptyFieldText(text, kind);
-    for (QChar &c : key)
-        c = asciiLower(c);
-    return key;
+    return Folded(modMain::EmptyFieldText(text, kind));
 }
 
 int Compare(const QString &a, const QString &b)

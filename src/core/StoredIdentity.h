@@ -24,6 +24,9 @@ SqlPiece Expression(const QString &column, qint16 kind);
 // The condition "the identity of `column` is `value`'s identity".
 SqlPiece Equals(const QString &column, qint16 kind, const QString &value);
 
+// The text with ASCII capitals in lower case: one text for the spellings that the database's
+// case-blind comparison finds equal.
+QString Folded(const QString &text);
 // One text that every spelling of an identity shares: its EmptyFieldText with ASCII letters in
 // lower case.
 QString Key(const QString &text, qint16 kind);

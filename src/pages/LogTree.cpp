@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
-#include <vector>
 
 namespace logtree {
 
@@ -19,7 +19,42 @@ namespace {
 
 using loghead::Identity;
 
-constexpr int kKeyRole = Qt::UserRole;
+constexpr int kLetterRole = Qt::UserRole;
+constexpr int kPositionRole = Qt::UserRole + 1;
+constexpr QChar kRootLetter = QLatin1Char('#');
+
+// A node carries only its caption, its icon and a letter: '#' for a root (which also carries its
+// position), the level's letter for a folder of a level, the kind's folder letter for a kind
+// folder. Its key and its filter are read from its path when asked. It answers for these itself
+// instead of keeping them as item data, since a tree of many logs makes a node for each.
+class Node final : public QTreeWidgetItem
+{
+public:
+    Node(QChar letter, const QString &caption, const QIcon &icon, int position = 0)
+        : QTreeWidgetItem(UserType), m_caption(caption), m_icon(icon), m_letter(letter), m_position(position)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole: return m_caption;
+            case Qt::DecorationRole: return m_icon;
+            case kLetterRole: return m_letter;
+            case kPositionRole: return m_position;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QString m_caption;
+    QIcon m_icon;
+    QChar m_letter;
+    int m_position;
+};
 
 QChar levelLetter(Identity level)
 {
@@ -43,38 +78,51 @@ std::optional<Identity> levelOf(QChar letter)
     }
 }
 
-QString identifierOf(const QString &key)
+QChar letterOf(const QTreeWidgetItem &node)
 {
-    return key.left(key.lastIndexOf(QLatin1Char(' ')));
+    return node.data(0, kLetterRole).value<QChar>();
 }
 
-// A node carries its caption, its key and its icon; its filter is read from its path when asked.
-QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &caption, const QIcon &icon)
+bool isLevelFolder(const QTreeWidgetItem &node)
 {
-    auto *node = new QTreeWidgetItem(parent, {caption});
-    node->setData(0, kKeyRole, key);
-    node->setIcon(0, icon);
+    return node.parent() && levelOf(letterOf(node)).has_value();
+}
+
+QTreeWidgetItem *addNode(QTreeWidgetItem *parent, QChar letter, const QString &caption, const QIcon &folder)
+{
+    auto *node = new Node(letter, caption, folder);
+    parent->addChild(node);
     return node;
 }
 
-// A folder of a level: `identifier` is its parent's (empty below the root).
-QTreeWidgetItem *addFolder(QTreeWidgetItem *parent, const QString &parentIdentifier, int position, Identity level,
-                           const QString &caption, QString &identifier)
+// The identifier of a level folder: its root's position from 1, "." and the captions of its path,
+// each percent-encoded, joined by "/".
+QString identifierOf(const QTreeWidgetItem &folder)
 {
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(caption));
-    identifier = parentIdentifier.isEmpty() ? QString::number(position) + QLatin1Char('.') + encoded
-                                            : parentIdentifier + QLatin1Char('/') + encoded;
-    return addNode(parent, identifier + QLatin1Char(' ') + levelLetter(level), caption, logicons::Folder());
+    QStringList captions;
+    const QTreeWidgetItem *root = &folder;
+    for (; root->parent(); root = root->parent())
+        captions.prepend(QString::fromLatin1(QUrl::toPercentEncoding(root->text(0))));
+    return QString::number(root->data(0, kPositionRole).toInt()) + QLatin1Char('.') + captions.join(QLatin1Char('/'));
 }
 
-// The kind folders of a month folder, in the kinds' order, for the kinds stored in the month.
-void addKindFolders(QTreeWidgetItem *month, const QString &identifier, const QSet<qint32> &stored, bool makerMode)
+QTreeWidgetItem *childWith(const QTreeWidgetItem &parent, const std::function<bool(const QTreeWidgetItem &)> &wanted)
 {
-    for (const logkinds::LogKind &kind : logkinds::All()) {
-        if (!stored.contains(kind.code) || (kind.makerModeOnly && !makerMode))
-            continue;
-        addNode(month, identifier + QLatin1Char(' ') + kind.folderLetter, modMain::LoadText(kind.captionText),
-                logicons::Folder());
+    for (int i = 0; i < parent.childCount(); ++i)
+        if (wanted(*parent.child(i)))
+            return parent.child(i);
+    return nullptr;
+}
+
+// The kind folders of a month folder, in the kinds' order, for the kinds stored in the month;
+// `captions` holds each kind's caption at the kind's place in logkinds::All().
+void addKindFolders(QTreeWidgetItem *month, const QSet<qint32> &stored, const QStringList &captions,
+                    const QIcon &folder, bool makerMode)
+{
+    const auto &kinds = logkinds::All();
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (stored.contains(kinds[k].code) && (!kinds[k].makerModeOnly || makerMode))
+            addNode(month, kinds[k].folderLetter, captions.at(qsizetype(k)), folder);
     }
 }
 
@@ -96,69 +144,60 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
                           QList<loghead::StoredGroup> groups, bool makerMode)
 {
     // The subtree is made before it goes into the tree, which then takes it in one step.
-    auto *root = new QTreeWidgetItem({model});
-    root->setData(0, kKeyRole, QString::number(position - 1) + QStringLiteral(" #"));
-    root->setIcon(0, logicons::Image(QStringLiteral("KVDorin")));
+    auto *root = new Node(kRootLetter, model, logicons::Image(QStringLiteral("KVDorin")), position);
+    const QIcon folder = logicons::Folder();
 
-    // Each group's sort keys, made once: sorting then compares ready texts.
+    QStringList kindCaptions;
+    for (const logkinds::LogKind &kind : logkinds::All())
+        kindCaptions << modMain::LoadText(kind.captionText);
+
+    std::stable_sort(groups.begin(), groups.end(), [](const loghead::StoredGroup &a, const loghead::StoredGroup &b) {
+        return a.sortKeys < b.sortKeys;
+    });
+
+    // The open folder of each level while the sorted groups are walked; a group that differs from
+    // the one before at level i opens new folders from level i down.
     const qsizetype depth = levels.size();
-    struct Sorted
-    {
-        QStringList keys;
-        const loghead::StoredGroup *group;
-    };
-    std::vector<Sorted> sorted;
-    sorted.reserve(std::size_t(groups.size()));
-    for (const loghead::StoredGroup &group : std::as_const(groups)) {
-        Sorted entry{{}, &group};
-        for (qsizetype i = 0; i < depth; ++i)
-            entry.keys << loghead::CaptionSortKey(levels[i], group.captions[i]);
-        sorted.push_back(std::move(entry));
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted &a, const Sorted &b) { return a.keys < b.keys; });
-
-    // The open folder of each level, with its identifier, while the sorted groups are walked; a
-    // group that differs from the one before at level i opens new folders from level i down.
     QList<QTreeWidgetItem *> path(depth, nullptr);
-    QStringList identifiers(depth);
     QSet<qint32> kindsOfMonth;
-    const Sorted *previous = nullptr;
-    for (const Sorted &entry : sorted) {
+    const loghead::StoredGroup *previous = nullptr;
+    for (const loghead::StoredGroup &group : std::as_const(groups)) {
         qsizetype firstNew = previous ? depth : 0;
         for (qsizetype i = 0; previous && i < depth; ++i) {
-            if (entry.keys[i] != previous->keys[i]) {
+            if (group.sortKeys[i] != previous->sortKeys[i]) {
                 firstNew = i;
                 break;
             }
         }
         if (firstNew < depth) {
             if (previous)
-                addKindFolders(path.last(), identifiers.last(), kindsOfMonth, makerMode);
+                addKindFolders(path.last(), kindsOfMonth, kindCaptions, folder, makerMode);
             kindsOfMonth.clear();
             for (qsizetype i = firstNew; i < depth; ++i)
-                path[i] = addFolder(i == 0 ? root : path[i - 1], i == 0 ? QString() : identifiers[i - 1], position,
-                                    levels[i], entry.group->captions[i], identifiers[i]);
+                path[i] = addNode(i == 0 ? root : path[i - 1], levelLetter(levels[i]), group.captions[i], folder);
         }
-        kindsOfMonth.insert(entry.group->types);
-        previous = &entry;
+        kindsOfMonth.insert(group.types);
+        previous = &group;
     }
     if (previous)
-        addKindFolders(path.last(), identifiers.last(), kindsOfMonth, makerMode);
+        addKindFolders(path.last(), kindsOfMonth, kindCaptions, folder, makerMode);
     tree.addTopLevelItem(root);
     return root;
 }
 
 QString NodeKey(const QTreeWidgetItem &node)
 {
-    return node.data(0, kKeyRole).toString();
+    const QChar letter = letterOf(node);
+    if (!node.parent())
+        return QString::number(node.data(0, kPositionRole).toInt() - 1) + QStringLiteral(" #");
+    return identifierOf(isLevelFolder(node) ? node : *node.parent()) + QLatin1Char(' ') + letter;
 }
 
 loghead::Filter NodeFilter(const QTreeWidgetItem &node)
 {
     loghead::Filter filter;
     for (const QTreeWidgetItem *up = &node; up->parent(); up = up->parent()) {
-        const QString key = NodeKey(*up);
-        const QChar letter = key.isEmpty() ? QChar() : key.back();
+        const QChar letter = letterOf(*up);
         if (const std::optional<Identity> level = levelOf(letter))
             filter = loghead::Narrowed(filter, *level, up->text(0));
         else if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
@@ -177,10 +216,38 @@ QString NodeRootName(const QTreeWidgetItem &node)
 
 QTreeWidgetItem *FindNode(const QTreeWidget &tree, const QString &key)
 {
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(&tree)); *it; ++it)
-        if (NodeKey(**it) == key)
-            return *it;
-    return nullptr;
+    // The key names its path: the root, the captions of the level folders and the last letter.
+    const qsizetype blank = key.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0 || blank + 2 != key.size())
+        return nullptr;
+    const QChar letter = key.back();
+    const QString identifier = key.left(blank);
+    bool isNumber = false;
+    if (letter == kRootLetter) {
+        const int index = identifier.toInt(&isNumber);
+        QTreeWidgetItem *root = isNumber ? tree.topLevelItem(index) : nullptr;
+        return root && NodeKey(*root) == key ? root : nullptr;
+    }
+    const qsizetype dot = identifier.indexOf(QLatin1Char('.'));
+    const int position = identifier.left(std::max<qsizetype>(dot, 0)).toInt(&isNumber);
+    if (!isNumber)
+        return nullptr;
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount() && !node; ++i)
+        if (tree.topLevelItem(i)->data(0, kPositionRole).toInt() == position)
+            node = tree.topLevelItem(i);
+    for (const QString &encoded : identifier.mid(dot + 1).split(QLatin1Char('/'))) {
+        const QString caption = QUrl::fromPercentEncoding(encoded.toLatin1());
+        node = node ? childWith(*node, [&](const QTreeWidgetItem &child) {
+            return isLevelFolder(child) && child.text(0) == caption;
+        })
+                    : nullptr;
+    }
+    if (!node || letterOf(*node) == letter)
+        return node;
+    if (levelOf(letter))
+        return nullptr;
+    return childWith(*node, [&](const QTreeWidgetItem &child) { return !isLevelFolder(child) && letterOf(child) == letter; });
 }
 
 int NodePosition(const QTreeWidget &tree, const QTreeWidgetItem *node)

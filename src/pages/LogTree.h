@@ -9,8 +9,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The log tree tvwLog: one root per model, below it a folder per serial number, station and user
-// as the grouping boxes choose, a folder per month and a folder per kind of log. Each node holds
-// its key and the filter that selects the logs below it (its own and its ancestors' values).
+// as the grouping boxes choose, a folder per month and a folder per kind of log. A node holds no
+// more than its caption and its letter; its key and the filter that selects the logs below it (its
+// own and its ancestors' values) are read from its path.
 //
 // Keys: a root is its position among the models from 0, " #" ("0 #"); a folder is an identifier
 // that tells its whole path, a blank and the letter of its kind (S, T, U, M or the kind's folder

@@ -151,8 +151,15 @@ int Recordset::columnIndex(const QString &name) const
     return -1;
 }
 
+void Recordset::failForwardOnly(const char *what)
+{
+    throw Failure(Failure::Kind::Invalid, QStringLiteral("A forward-only record set cannot %1.").arg(QLatin1String(what)));
+}
+
 void Recordset::moveFirst()
 {
+    if (m_query.isForwardOnly())
+        failForwardOnly("go back to its first row");
     m_eof = !m_query.first();
 }
 
@@ -164,6 +171,8 @@ void Recordset::moveNext()
 
 int Recordset::recordCount()
 {
+    if (m_query.isForwardOnly())
+        failForwardOnly("count its rows");
     const int here = m_query.at();
     int count = 0;
     if (m_query.last())
@@ -181,14 +190,19 @@ bool Recordset::hasField(const QString &name) const
     return columnIndex(name) >= 0;
 }
 
-QVariant Recordset::field(const QString &name) const
+int Recordset::columnOf(const QString &name) const
 {
     const int index = columnIndex(name);
     if (index < 0)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Item not found in this collection: %1").arg(name));
+    return index;
+}
+
+QVariant Recordset::field(int column) const
+{
     if (m_eof)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
-    return m_query.value(index);
+    return m_query.value(column);
 }
 
 qint64 Recordset::integer(const QString &name, qint64 nullValue) const
@@ -197,9 +211,10 @@ qint64 Recordset::integer(const QString &name, qint64 nullValue) const
     return v.isNull() ? nullValue : v.toLongLong();
 }
 
-qint32 Recordset::int32(const QString &name) const
+qint32 Recordset::int32(int column) const
 {
-    const QVariant v = field(name);
+    const QVariant v = field(column);
+    const QString &name = m_columns.at(column);
     if (v.isNull())
         return 0;
     bool whole = false;
@@ -266,10 +281,10 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll scroll)
 {
     QSqlQuery query(m_db);
-    query.setForwardOnly(false);
+    query.setForwardOnly(scroll == Scroll::ForwardOnly);
     if (!query.prepare(sql))
         fail(QString(), query.lastError());
     bindValues(query, values);
@@ -305,9 +320,9 @@ void Database::execute(const QString &sql, const QVariantList &values)
     runCached(sql, values).finish();
 }
 
-Recordset Database::openRecordset(const QString &sql, const QVariantList &values)
+Recordset Database::openRecordset(const QString &sql, const QVariantList &values, Scroll scroll)
 {
-    return Recordset(run(sql, values));
+    return Recordset(run(sql, values, scroll));
 }
 
 Statement Database::prepare(const QString &sql)

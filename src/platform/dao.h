@@ -31,27 +31,39 @@ QDateTime toDate(const QVariant &stored);
 void setReadOnly(bool readOnly);
 bool isReadOnly();
 
+// How a record set may move. A scrollable set keeps every row it has read, so that it can go back
+// to its first row and count its rows; a forward-only set holds only the current row, for a reader
+// that passes over many rows once.
+enum class Scroll { Any, ForwardOnly };
+
 // The rows of one select statement. A record set must not outlive its Database.
 class Recordset
 {
 public:
     // True when the set is past its last row (or empty).
     bool atEnd() const { return m_eof; }
+    // Back to the first row; a forward-only set throws Failure Invalid.
     void moveFirst();
     void moveNext();
-    // Number of rows of the whole set.
+    // Number of rows of the whole set; a forward-only set throws Failure Invalid.
     int recordCount();
 
     bool hasField(const QString &name) const;
+    // The position of the column `name` (any case) among the set's columns; throws for a missing
+    // one. A reader of many rows finds its columns once and reads them by position.
+    int columnOf(const QString &name) const;
     // The field of the current row; a Null QVariant for an empty field. Throws for a missing field.
-    QVariant field(const QString &name) const;
+    QVariant field(const QString &name) const { return field(columnOf(name)); }
+    QVariant field(int column) const;
     bool isNull(const QString &name) const { return field(name).isNull(); }
     QString text(const QString &name) const { return field(name).toString(); }
+    QString text(int column) const { return field(column).toString(); }
     qint64 integer(const QString &name, qint64 nullValue = 0) const;
     // A number that must fit 32 bits (a log number), read in 64: 0 for Null; a stored number
     // beyond 32 bits throws Failure Overflow, a value that is no whole number Failure TypeMismatch,
     // each naming the column and the value.
-    qint32 int32(const QString &name) const;
+    qint32 int32(const QString &name) const { return int32(columnOf(name)); }
+    qint32 int32(int column) const;
     double number(const QString &name, double nullValue = 0) const;
     bool truth(const QString &name) const { return integer(name) != 0; }
     QDateTime date(const QString &name) const { return toDate(field(name)); }
@@ -60,6 +72,7 @@ public:
 private:
     friend class Database;
     explicit Recordset(QSqlQuery &&query);
+    [[noreturn]] static void failForwardOnly(const char *what);
     QSqlQuery m_query;
     // The column of `name` (any case), -1 for none. The search starts at the column found last, so
     // that a reader going through the columns in their order finds each at the first try.
@@ -96,7 +109,7 @@ public:
     const QString &path() const { return m_path; }
 
     void execute(const QString &sql, const QVariantList &values = {});
-    Recordset openRecordset(const QString &sql, const QVariantList &values = {});
+    Recordset openRecordset(const QString &sql, const QVariantList &values = {}, Scroll scroll = Scroll::Any);
     Statement prepare(const QString &sql);
     // The first column of the first row, Null when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -124,7 +137,7 @@ private:
     // this many: a store repeats the same few statements for every record.
     static constexpr qsizetype kCachedStatements = 64;
 
-    QSqlQuery run(const QString &sql, const QVariantList &values);
+    QSqlQuery run(const QString &sql, const QVariantList &values, Scroll scroll = Scroll::Any);
     // Runs the statement prepared once for `sql`; the caller reads it and finishes it.
     QSqlQuery &runCached(const QString &sql, const QVariantList &values);
     static QString savepointName(int level);

@@ -4,9 +4,11 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
 
-#include <QSet>
-
 #include <QStringList>
+
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace loghead {
 
@@ -78,6 +80,85 @@ QString columnList(const QStringList &columns)
     return columns.join(QStringLiteral(", "));
 }
 
+// The identities of one level met among the rows, numbered from 0 in the order met: each stored
+// spelling is made into its caption and sort key once.
+class LevelIdentities
+{
+public:
+    explicit LevelIdentities(Identity level) : m_level(level) {}
+
+    // The number of the identity of the stored text: one number for all spellings of an identity.
+    int numberOf(const QString &stored)
+    {
+        if (const auto known = m_byStored.constFind(stored); known != m_byStored.cend())
+            return *known;
+        const QString caption = modMain::EmptyFieldText(stored, identityColumn(m_level).kind);
+        const QString sortKey = CaptionSortKey(m_level, caption);
+        int number = m_bySortKey.value(sortKey, -1);
+        if (number < 0) {
+            number = int(m_captions.size());
+            m_captions << caption;
+            m_sortKeys << sortKey;
+            m_bySortKey.insert(sortKey, number);
+        }
+        m_byStored.insert(stored, number);
+        return number;
+    }
+    const QString &caption(int number) const { return m_captions.at(number); }
+    const QString &sortKey(int number) const { return m_sortKeys.at(number); }
+
+private:
+    Identity m_level;
+    QHash<QString, int> m_byStored;
+    QHash<QString, int> m_bySortKey;
+    QStringList m_captions;
+    QStringList m_sortKeys;
+};
+
+// A group as numbers: its Types, then the number of its identity at each level (-1 past the last).
+using GroupNumbers = std::array<qint32, 5>;
+
+struct GroupNumbersHash
+{
+    std::size_t operator()(const GroupNumbers &numbers) const { return qHashRange(numbers.begin(), numbers.end()); }
+};
+
+// The groups of one model, each kept once. A model spells its captions as its own logs first do.
+class ModelGroups
+{
+public:
+    explicit ModelGroups(const QList<Identity> &levels)
+    {
+        for (const Identity level : levels)
+            m_identities << LevelIdentities(level);
+    }
+
+    // Adds the group of the current row: Model, Types, then the identity of each level.
+    void add(const dao::Recordset &row)
+    {
+        GroupNumbers numbers;
+        numbers.fill(-1);
+        numbers[0] = row.int32(1);
+        for (int i = 0; i < m_identities.size(); ++i)
+            numbers[std::size_t(i) + 1] = m_identities[i].numberOf(row.text(i + 2));
+        if (!m_met.insert(numbers).second)
+            return;
+        StoredGroup group;
+        group.types = numbers[0];
+        for (int i = 0; i < m_identities.size(); ++i) {
+            group.captions << m_identities[i].caption(numbers[std::size_t(i) + 1]);
+            group.sortKeys << m_identities[i].sortKey(numbers[std::size_t(i) + 1]);
+        }
+        m_groups << group;
+    }
+    const QList<StoredGroup> &groups() const { return m_groups; }
+
+private:
+    QList<LevelIdentities> m_identities;
+    QList<StoredGroup> m_groups;
+    std::unordered_set<GroupNumbers, GroupNumbersHash> m_met;
+};
+
 } // namespace
 
 Filter Narrowed(Filter filter, Identity identity, const QString &value)
@@ -139,42 +220,49 @@ bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqN
 
 QStringList StoredModels(dao::Database &db)
 {
+    // Each model is the least one after the model before it: one step along the index per model,
+    // however many logs there are.
     QStringList models;
     dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT Model FROM Log_head WHERE Model IS NOT NULL GROUP BY Model ORDER BY Model"));
+        QStringLiteral("WITH RECURSIVE Stored(Model) AS (SELECT MIN(Model) FROM Log_head UNION ALL "
+                       "SELECT (SELECT MIN(Model) FROM Log_head WHERE Model > Stored.Model) FROM Stored "
+                       "WHERE Stored.Model IS NOT NULL) "
+                       "SELECT Model FROM Stored WHERE Model IS NOT NULL"),
+        {}, dao::Scroll::ForwardOnly);
     for (; !rows.atEnd(); rows.moveNext())
         models << rows.text(QStringLiteral("Model"));
     return models;
 }
 
-QList<StoredGroup> StoredGroups(dao::Database &db, const QString &model, const QList<Identity> &levels)
+StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)
 {
-    // The rows as they stand, made into captions and told apart here, in one pass: the engine
-    // neither sorts nor compares them, so the cost grows with the logs alone.
-    QStringList columns;
+    if (levels.size() >= qsizetype(GroupNumbers().size()))
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("%1 levels asked of the log tree").arg(levels.size()));
+    // The engine neither sorts nor compares the rows: one pass over the table, which reads each
+    // page once, however many models there are.
+    QStringList columns{QStringLiteral("Model"), QStringLiteral("Types")};
     for (const Identity level : levels)
         columns << QLatin1String(identityColumn(level).column);
-    columns << QStringLiteral("Types");
     dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT %1 FROM Log_head WHERE Model = ?").arg(columns.join(QStringLiteral(", "))), {model});
-    QList<StoredGroup> groups;
-    QSet<QString> met;
+        QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL").arg(columns.join(QStringLiteral(", "))), {},
+        dao::Scroll::ForwardOnly);
+
+    std::unordered_map<QString, ModelGroups> byModel; // by folded name; its values stay in place
+    QHash<QString, ModelGroups *> bySpelling;
     for (; !rows.atEnd(); rows.moveNext()) {
-        StoredGroup group;
-        QString key;
-        for (const Identity level : levels) {
-            const IdentityColumn column = identityColumn(level);
-            group.captions << modMain::EmptyFieldText(rows.text(QLatin1String(column.column)), column.kind);
-            key += storedidentity::Key(group.captions.last(), column.kind) + QChar(0);
-        }
-        group.types = rows.int32(QStringLiteral("Types"));
-        key += QString::number(group.types);
-        if (!met.contains(key)) {
-            met.insert(key);
-            groups << group;
-        }
+        const QString model = rows.text(0);
+        ModelGroups *&groups = bySpelling[model];
+        if (!groups)
+            groups = &byModel.try_emplace(storedidentity::Folded(model), levels).first->second;
+        groups->add(rows);
     }
-    return groups;
+    for (auto &[folded, groups] : byModel)
+        m_groups.insert(folded, groups.groups());
+}
+
+QList<StoredGroup> StoredGroupsByModel::of(const QString &model) const
+{
+    return m_groups.value(storedidentity::Folded(model));
 }
 
 QString CaptionSortKey(Identity identity, const QString &caption)

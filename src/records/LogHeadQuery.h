@@ -4,6 +4,7 @@
 #include "platform/dao.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -79,13 +80,25 @@ QStringList StoredModels(dao::Database &db);
 struct StoredGroup
 {
     QStringList captions; // one per level asked for, each as the tree shows it
+    QStringList sortKeys; // each caption's CaptionSortKey, made once for sorting and telling apart
     qint32 types = 0;     // Log_Head Types; 0 for a Null
 };
 
-// The distinct combinations of the `levels` identities and Types among the logs of `model`, in one
-// query and one pass over its rows, in no particular order: what the log tree is built from.
-// Throws the Failure of the query.
-QList<StoredGroup> StoredGroups(dao::Database &db, const QString &model, const QList<Identity> &levels);
+// The distinct combinations of the `levels` identities and Types among the logs of each model, read
+// in one query and one pass over Log_Head's rows: what the log tree is built from. Each identity's
+// caption and sort key are made once, for its first spelling met, so that the cost grows with the
+// logs alone. Throws the Failure of the query.
+class StoredGroupsByModel
+{
+public:
+    StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels);
+    // The groups of `model` (ASCII case ignored, as the database compares models), in no particular
+    // order; none for a model without logs.
+    QList<StoredGroup> of(const QString &model) const;
+
+private:
+    QHash<QString, QList<StoredGroup>> m_groups;
+};
 
 // The order of sibling folders: captions ascending with ASCII case ignored; months ("mm/yy") by
 // year, then month.

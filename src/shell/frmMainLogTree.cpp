@@ -117,10 +117,10 @@ void frmMain::buildLogTree()
         logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
     try {
         dao::Database db(Globals::DatabasePath);
+        const loghead::StoredGroupsByModel groups(db, levels);
         for (int n = 1; n <= StoredModels.size(); ++n) {
             const QString &model = StoredModels.at(n - 1);
-            logtree::AddModel(tree, n, model, levels, loghead::StoredGroups(db, model, levels), Globals::MakerMode)
-                ->setExpanded(true);
+            logtree::AddModel(tree, n, model, levels, groups.of(model), Globals::MakerMode)->setExpanded(true);
         }
     } catch (const Failure &) {
         tree.setUpdatesEnabled(true);

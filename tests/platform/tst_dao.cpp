@@ -54,6 +54,7 @@ private slots:
     void missingFieldThrows();
     void recordCountAndMoves();
     void emptyRecordset();
+    void forwardOnlyReadsOnceByPosition();
     void transactionRollsBackOnScopeExit();
     void transactionCommits();
     void innerTransactionRollsBackAlone();
@@ -250,6 +251,24 @@ void TestDao::emptyRecordset()
     QVERIFY(rs.atEnd());
     rs.moveFirst();
     QVERIFY(rs.atEnd());
+}
+
+// A forward-only set reads its rows once, by position as by name, and refuses to go back or count.
+void TestDao::forwardOnlyReadsOnceByPosition()
+{
+    for (int i = 1; i <= 3; ++i)
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (?, ?)"), {i, QStringLiteral("row%1").arg(i)});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT Name, SeqNo FROM T ORDER BY SeqNo"), {}, dao::Scroll::ForwardOnly);
+    QCOMPARE(rs.columnOf(QStringLiteral("seqno")), 1);
+    QCOMPARE(failureOf([&] { rs.columnOf(QStringLiteral("Amount")); }), Failure::Kind::NotFound);
+    QStringList read;
+    for (; !rs.atEnd(); rs.moveNext())
+        read << rs.text(0) + QLatin1Char('=') + QString::number(rs.int32(1)) + QLatin1Char('=')
+                    + rs.text(QStringLiteral("Name"));
+    QCOMPARE(read, (QStringList{"row1=1=row1", "row2=2=row2", "row3=3=row3"}));
+    QCOMPARE(failureOf([&] { rs.text(0); }), Failure::Kind::NotFound);
+    QCOMPARE(failureOf([&] { rs.moveFirst(); }), Failure::Kind::Invalid);
+    QCOMPARE(failureOf([&] { rs.recordCount(); }), Failure::Kind::Invalid);
 }
 
 void TestDao::transactionRollsBackOnScopeExit()

@@ -207,7 +207,7 @@ void tst_LogHeadQuery::storedGroupsMeetAsTheTreeShowsThem()
 {
     dao::Database db(Globals::DatabasePath);
     QList<loghead::StoredGroup> groups
-        = loghead::StoredGroups(db, QStringLiteral("KV-Dorin"), {Identity::SerialNo, Identity::Month});
+        = loghead::StoredGroupsByModel(db, {Identity::SerialNo, Identity::Month}).of(QStringLiteral("KV-Dorin"));
     QStringList shown;
     for (const loghead::StoredGroup &group : groups)
         shown << group.captions.join(QLatin1Char('|')).toUpper() + QLatin1Char('|') + QString::number(group.types);

@@ -29,6 +29,7 @@ private slots:
     void emptyDatabaseHasTheLinksModel();
     void blankIdentitiesFormOneFolder();
     void pathsThatJoinAlikeHaveTwoKeys();
+    void everyNodeIsFoundByItsKey();
     void siblingsInCaptionOrder();
     void treeIsRebuiltOnlyWhenDirty();
     void groupingBoxRebuildsAndListsTheFirstNode();
@@ -154,6 +155,34 @@ void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
         fixture.window().FillLogList(fixture.key(QLatin1String(path)), QStringLiteral("KV-Dorin"));
         QCOMPARE(fixture.listKeys(), QStringList{QLatin1String(seqNo)});
     }
+}
+
+// Keys are read from the nodes' paths and found again by walking them, whatever the captions hold.
+void tst_LogTree::everyNodeIsFoundByItsKey()
+{
+    LogWindowFixture fixture;
+    fixture.store({StoredLog(1, 1).withIdentity("a/b", "1.5", "%20").withMonth("01/24"),
+                   StoredLog(2, 2).withIdentity("a", "b/1.5", "x y").withMonth("01/24"),
+                   StoredLog(3, 3).withIdentity(QString::fromUtf8("\u00dcn\u00ef"), ".", "..").withMonth(QVariant()),
+                   StoredLog(4, 1).withIdentity("a/b", "1.5", "%20").withMonth("01/24").withModel("OTHER")});
+    fixture.group(true, true, true);
+    fixture.openPage();
+    QSet<QString> keys;
+    for (QTreeWidgetItemIterator it(&fixture.tree()); *it; ++it) {
+        const QString key = logtree::NodeKey(**it);
+        QVERIFY2(!keys.contains(key), qPrintable(key));
+        keys.insert(key);
+        QCOMPARE(logtree::FindNode(fixture.tree(), key), *it);
+    }
+    QCOMPARE(keys.size(), 22);
+
+    const QString station = fixture.key("KV-Dorin|a/b|1.5");
+    const QString month = fixture.key("KV-Dorin|a/b|1.5|%20|01/24");
+    for (const QString &missing :
+         {QString(), QStringLiteral("#"), QStringLiteral("2 #"), QStringLiteral("x #"), QStringLiteral("9.a S"),
+          modMain::DropLastTwo(station) + QStringLiteral(" M"), modMain::DropLastTwo(station) + QStringLiteral(" G"),
+          modMain::DropLastTwo(month) + QStringLiteral(" K"), month + QStringLiteral("x")})
+        QVERIFY2(!logtree::FindNode(fixture.tree(), missing), qPrintable(missing));
 }
 
 void tst_LogTree::siblingsInCaptionOrder()
