@@ -256,7 +256,7 @@ StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity
             groups = &byModel.try_emplace(storedidentity::Folded(model), levels).first->second;
         groups->add(rows);
     }
-    for (auto &[folded, groups] : byModel)
+    for (const auto &[folded, groups] : byModel)
         m_groups.insert(folded, groups.groups());
 }
 

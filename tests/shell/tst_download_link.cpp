@@ -267,11 +267,12 @@ void tst_DownloadLink::clocks()
     window.tmrInter.stop();
     QLabel *pcClock = window.pages.option->lblOption[5];
     QLabel *instrumentClock = window.pages.option->lblOption[6];
-    // A few seconds of slack: on a loaded machine the instrument's clock reply and the moment the
-    // offset is taken can lie apart; the test is about the day and hour.
+    // Half a minute of slack: on a loaded machine (a sanitizer build beside other suites) the
+    // instrument's clock reply and the moment the offset is taken can lie seconds apart; the test
+    // is about the day and hour.
     const auto shownAround = [](const QLabel *label, qint64 secondsBehind) {
         const QDateTime now = QDateTime::currentDateTime().addSecs(-secondsBehind);
-        for (int slack = 0; slack <= 3; ++slack) {
+        for (int slack = 0; slack <= 30; ++slack) {
             if (label->text() == userlocale::generalDateText(now.addSecs(-slack)))
                 return true;
         }
