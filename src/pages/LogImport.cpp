@@ -26,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <optional>
+
 // How the import of one log kind reports itself.
 struct LogImport::KindRules
 {
@@ -213,12 +215,12 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
-
 template <typename Collection>
 void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
     try {
         dao::Database db(Globals::DatabasePath);
+        std::optional<QString> failed;
         try {
             dao::Transaction transaction(db);
             for (auto &record : collection) {
@@ -228,12 +230,13 @@ void LogImport::storeRecords(const Collection &collection, const KindRules &kind
                 storeRecord(record, db, kind, outcome);
             }
             transaction.commit();
-        } catch (const Failure &) {
-            trendfiles::Tidy(db);
-            throw;
+        } catch (const Failure &failure) {
+            failed = failure.message();
         }
         // The trend files of logs that were not committed, or not stored at all, go.
         trendfiles::Tidy(db);
+        if (failed)
+            kindFailed(*failed, kind, outcome);
     } catch (const Failure &failure) {
         kindFailed(failure.message(), kind, outcome);
     }

@@ -99,16 +99,16 @@ struct FolderText
 
 FolderText folderText(const QTreeWidgetItem &child)
 {
-    const QString letter = modMain::LastWord(logtree::NodeKey(child));
-    if (letter == QLatin1String("S"))
+    const QChar letter = logtree::NodeLetter(child);
+    if (letter == QLatin1Char('S'))
         return {modMain::LoadText(textid::SerialNo), child.text(0)};
-    if (letter == QLatin1String("T"))
+    if (letter == QLatin1Char('T'))
         return {modMain::LoadText(textid::StationId), child.text(0)};
-    if (letter == QLatin1String("U"))
+    if (letter == QLatin1Char('U'))
         return {modMain::LoadText(textid::UserId), child.text(0)};
-    if (letter == QLatin1String("M"))
+    if (letter == QLatin1Char('M'))
         return {QStringLiteral("(MM/YY)"), child.text(0)};
-    if (const logkinds::LogKind *kind = letter.size() == 1 ? logkinds::ByFolderLetter(letter.at(0)) : nullptr)
+    if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
         return {modMain::LoadText(textid::FolderHeading), modMain::LoadText(kind->captionText)};
     return {};
 }

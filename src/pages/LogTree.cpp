@@ -78,14 +78,18 @@ std::optional<Identity> levelOf(QChar letter)
     }
 }
 
-QChar letterOf(const QTreeWidgetItem &node)
-{
-    return node.data(0, kLetterRole).value<QChar>();
-}
-
 bool isLevelFolder(const QTreeWidgetItem &node)
 {
-    return node.parent() && levelOf(letterOf(node)).has_value();
+    return levelOf(NodeLetter(node)).has_value();
+}
+
+// The root of the model at that position from 1; nullptr for none.
+QTreeWidgetItem *rootAt(const QTreeWidget &tree, int position)
+{
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        if (tree.topLevelItem(i)->data(0, kPositionRole).toInt() == position)
+            return tree.topLevelItem(i);
+    return nullptr;
 }
 
 QTreeWidgetItem *addNode(QTreeWidgetItem *parent, QChar letter, const QString &caption, const QIcon &folder)
@@ -185,9 +189,14 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
     return root;
 }
 
+QChar NodeLetter(const QTreeWidgetItem &node)
+{
+    return node.data(0, kLetterRole).value<QChar>();
+}
+
 QString NodeKey(const QTreeWidgetItem &node)
 {
-    const QChar letter = letterOf(node);
+    const QChar letter = NodeLetter(node);
     if (!node.parent())
         return QString::number(node.data(0, kPositionRole).toInt() - 1) + QStringLiteral(" #");
     return identifierOf(isLevelFolder(node) ? node : *node.parent()) + QLatin1Char(' ') + letter;
@@ -197,7 +206,7 @@ loghead::Filter NodeFilter(const QTreeWidgetItem &node)
 {
     loghead::Filter filter;
     for (const QTreeWidgetItem *up = &node; up->parent(); up = up->parent()) {
-        const QChar letter = letterOf(*up);
+        const QChar letter = NodeLetter(*up);
         if (const std::optional<Identity> level = levelOf(letter))
             filter = loghead::Narrowed(filter, *level, up->text(0));
         else if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
@@ -225,17 +234,11 @@ QTreeWidgetItem *FindNode(const QTreeWidget &tree, const QString &key)
     bool isNumber = false;
     if (letter == kRootLetter) {
         const int index = identifier.toInt(&isNumber);
-        QTreeWidgetItem *root = isNumber ? tree.topLevelItem(index) : nullptr;
-        return root && NodeKey(*root) == key ? root : nullptr;
+        return isNumber ? rootAt(tree, index + 1) : nullptr;
     }
     const qsizetype dot = identifier.indexOf(QLatin1Char('.'));
     const int position = identifier.left(std::max<qsizetype>(dot, 0)).toInt(&isNumber);
-    if (!isNumber)
-        return nullptr;
-    QTreeWidgetItem *node = nullptr;
-    for (int i = 0; i < tree.topLevelItemCount() && !node; ++i)
-        if (tree.topLevelItem(i)->data(0, kPositionRole).toInt() == position)
-            node = tree.topLevelItem(i);
+    QTreeWidgetItem *node = isNumber ? rootAt(tree, position) : nullptr;
     for (const QString &encoded : identifier.mid(dot + 1).split(QLatin1Char('/'))) {
         const QString caption = QUrl::fromPercentEncoding(encoded.toLatin1());
         node = node ? childWith(*node, [&](const QTreeWidgetItem &child) {
@@ -243,11 +246,12 @@ QTreeWidgetItem *FindNode(const QTreeWidget &tree, const QString &key)
         })
                     : nullptr;
     }
-    if (!node || letterOf(*node) == letter)
+    if (!node || NodeLetter(*node) == letter)
         return node;
     if (levelOf(letter))
         return nullptr;
-    return childWith(*node, [&](const QTreeWidgetItem &child) { return !isLevelFolder(child) && letterOf(child) == letter; });
+    return childWith(*node,
+                     [&](const QTreeWidgetItem &child) { return !isLevelFolder(child) && NodeLetter(child) == letter; });
 }
 
 int NodePosition(const QTreeWidget &tree, const QTreeWidgetItem *node)

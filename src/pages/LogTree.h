@@ -25,12 +25,14 @@ QList<loghead::Identity> Levels(bool bySerialNo, bool byStationID, bool byUserID
 
 // Adds the root of `model` (its position among the models from 1) and its folders, made from the
 // model's stored groups; the kinds of the maker mode only with `makerMode`. Siblings stand in
-// caption order (loghead::CaptionBefore). Returns the root.
+// caption order (loghead::CaptionSortKey). Returns the root.
 QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
                           const QList<loghead::Identity> &levels, QList<loghead::StoredGroup> groups,
                           bool makerMode);
 
 QString NodeKey(const QTreeWidgetItem &node);
+// The last letter of the node's key: '#' for a root, else the letter of its level or kind.
+QChar NodeLetter(const QTreeWidgetItem &node);
 // The filter of the logs below the node; empty for a root.
 loghead::Filter NodeFilter(const QTreeWidgetItem &node);
 // The caption of the root above the node; empty for a root.

@@ -64,8 +64,7 @@ OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), par
     cmdOption[3]->hide();
     buildCalibrationFrame();
     vfgOption = makeGrid(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
-    // Titles and headings above, gas captions on the left; the layout leaves the last column a
-    // sliver, so it takes the rest of the grid's width.
+    // Titles and headings above, gas captions on the left.
     vfgOption->setFixedRows(2);
     vfgOption->setFixedCols(1);
 }

@@ -120,12 +120,11 @@ public:
     // the grid scroll sideways.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
-    // The filler column (the last shown column unless FillerCol names another) takes the room the
+    // The filler column (the last shown column unless setFillerCol names another) takes the room the
     // others leave up to the grid's right edge.
     bool ExtendLastCol() const { return m_extendLastCol; }
     void setExtendLastCol(bool extend);
     // -1: the last shown column.
-    int FillerCol() const { return m_fillerCol; }
     void setFillerCol(int col);
     // Sets the least widths of columns firstCol to lastCol to the widest text they hold.
     void AutoSize(int firstCol, int lastCol = -1);

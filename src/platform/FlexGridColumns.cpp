@@ -5,7 +5,6 @@
 #include "platform/FlexGridModel.h"
 
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 

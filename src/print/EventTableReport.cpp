@@ -144,24 +144,14 @@ QString eventsStatement(dao::Database &db, const QString &table)
 void fitColumns(ReportPage &page, const EventTable &table, dao::Recordset &rows,
                 const userlocale::GeneralDateFormat &dates)
 {
-    QList<std::pair<int, QString>> widest;
-    QList<double> widths;
-    for (const int col : table.fitted) {
-        widest.append({col, ReportPage::CellText(table.heading.value(col))});
-        widths.append(page.surface().TextWidth(widest.last().second));
-    }
+    ReportPage::WidestTexts widest(page, table.fitted);
+    widest.offer([&](int col) { return ReportPage::CellText(table.heading.value(col)); });
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
         const QVariantList cells = table.row(rows, number, dates);
-        for (qsizetype k = 0; k < widest.size(); ++k) {
-            const QString text = ReportPage::CellText(cells.value(widest.at(k).first));
-            if (const double width = page.surface().TextWidth(text); width > widths.at(k)) {
-                widths[k] = width;
-                widest[k].second = text;
-            }
-        }
+        widest.offer([&](int col) { return ReportPage::CellText(cells.value(col)); });
     }
     rows.moveFirst();
-    page.fitColumns(widest, kLastEdge);
+    page.fitColumns(widest.texts(), kLastEdge);
 }
 
 void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, qint64 logNo)

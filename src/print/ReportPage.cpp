@@ -81,20 +81,28 @@ void ReportPage::fitColumns(const QList<std::pair<int, QString>> &widest, int la
 
 QList<std::pair<int, QString>> ReportPage::widestTexts(const FlexGrid &grid, const QList<int> &columns) const
 {
-    QList<std::pair<int, QString>> widest;
-    for (const int col : columns) {
-        QString text;
-        double width = -1;
-        for (int row = 0; row < grid.Rows(); ++row) {
-            const QString cell = grid.TextMatrix(row, col);
-            if (const double cellWidth = m_surface.TextWidth(cell); cellWidth > width) {
-                width = cellWidth;
-                text = cell;
-            }
+    WidestTexts widest(*this, columns);
+    for (int row = 0; row < grid.Rows(); ++row)
+        widest.offer([&](int col) { return grid.TextMatrix(row, col); });
+    return widest.texts();
+}
+
+ReportPage::WidestTexts::WidestTexts(const ReportPage &page, const QList<int> &columns)
+    : m_page(page), m_widths(columns.size(), -1)
+{
+    for (const int col : columns)
+        m_widest.append({col, QString()});
+}
+
+void ReportPage::WidestTexts::offer(const std::function<QString(int col)> &textOf)
+{
+    for (qsizetype k = 0; k < m_widest.size(); ++k) {
+        const QString text = textOf(m_widest.at(k).first);
+        if (const double width = m_page.surface().TextWidth(text); width > m_widths.at(k)) {
+            m_widths[k] = width;
+            m_widest[k].second = text;
         }
-        widest.append({col, text});
     }
-    return widest;
 }
 
 QString ReportPage::CellText(const QVariant &cell)

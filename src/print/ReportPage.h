@@ -62,6 +62,20 @@ public:
     void fitColumns(const QList<std::pair<int, QString>> &widest, int lastEdge);
     // The widest text of each of the grid's columns, its heading included.
     QList<std::pair<int, QString>> widestTexts(const FlexGrid &grid, const QList<int> &columns) const;
+    // The widest text met in each of `columns`, as the page's font measures it, row by row: each
+    // row's texts are offered by column; the first offered row (for example the headings) counts.
+    class WidestTexts
+    {
+    public:
+        WidestTexts(const ReportPage &page, const QList<int> &columns);
+        void offer(const std::function<QString(int col)> &textOf);
+        const QList<std::pair<int, QString>> &texts() const { return m_widest; }
+
+    private:
+        const ReportPage &m_page;
+        QList<std::pair<int, QString>> m_widest;
+        QList<double> m_widths;
+    };
 
     // One line of cells (at most 11; more throw Failure OutOfRange). A cell is printed as its
     // text: numbers and dates the locale's way, Null as the empty text.

@@ -28,25 +28,6 @@ QStringList detailTables(dao::Database &db)
     return tables;
 }
 
-// The trend data files of the logs in DeletedLogs that are trend logs.
-QStringList trendFilesOf(dao::Database &db)
-{
-    QStringList files;
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_head WHERE Types IN (?, ?, ?)"
-                       " AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"),
-        {trendlog::kIntervalType, trendlog::kAlarmType, trendlog::kBarHoleType});
-    for (; !rows.atEnd(); rows.moveNext()) {
-        const QString path = trendlog::TrendDatFilePath(rows.text(QStringLiteral("FolderID")),
-                                                        rows.text(QStringLiteral("Names")),
-                                                        rows.int32(QStringLiteral("Types")),
-                                                        rows.int32(QStringLiteral("LogNo")));
-        if (!path.isEmpty())
-            files << path;
-    }
-    return files;
-}
-
 // Removes the files; those that exist and stay are returned.
 QStringList removeFiles(const QStringList &files)
 {
@@ -67,7 +48,7 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
         db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
         db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
                    where.values);
-        trendFiles = trendFilesOf(db);
+        trendFiles = trendlog::TrendFilesOf(db, QStringLiteral(" AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
         const QString selected = QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
         for (const QString &table : detailTables(db))
             db.execute(QStringLiteral("DELETE FROM ") + table + selected);

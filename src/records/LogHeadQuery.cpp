@@ -3,6 +3,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "records/LogStore.h"
 
 #include <QStringList>
 
@@ -212,10 +213,8 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
 
 bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqNo)
 {
-    Filter thisLog;
-    thisLog.types = {types};
-    thisLog.seqNo = seqNo;
-    return !OpenLogHead(db, model, thisLog, Order::None, {QStringLiteral("SeqNo")}).atEnd();
+    return logstore::HeadRowExists(
+        db, {{QStringLiteral("Model"), model}, {QStringLiteral("Types"), types}, {QStringLiteral("SeqNo"), seqNo}});
 }
 
 QStringList StoredModels(dao::Database &db)
@@ -271,11 +270,6 @@ QString CaptionSortKey(Identity identity, const QString &caption)
     if (identity != Identity::Month)
         return lowered;
     return yearThenMonth(lowered) + QChar(0) + lowered;
-}
-
-bool CaptionBefore(Identity identity, const QString &a, const QString &b)
-{
-    return CaptionSortKey(identity, a) < CaptionSortKey(identity, b);
 }
 
 } // namespace loghead

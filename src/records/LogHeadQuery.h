@@ -100,10 +100,8 @@ private:
     QHash<QString, QList<StoredGroup>> m_groups;
 };
 
-// The order of sibling folders: captions ascending with ASCII case ignored; months ("mm/yy") by
-// year, then month.
-bool CaptionBefore(Identity identity, const QString &a, const QString &b);
-// A text whose order (QString's) is CaptionBefore's and whose equality is that of the identity,
+// A text whose order (QString's) is the order of sibling folders (captions ascending with ASCII
+// case ignored; months ("mm/yy") by year, then month) and whose equality is that of the identity,
 // made once per caption so that many captions sort without building texts on every comparison.
 QString CaptionSortKey(Identity identity, const QString &caption);
 

@@ -34,14 +34,8 @@ QString listPath()
 QSet<QString> namedFiles(dao::Database &db)
 {
     QSet<QString> named;
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_Head WHERE Types IN (?, ?, ?)"),
-        {trendlog::kIntervalType, trendlog::kAlarmType, trendlog::kBarHoleType});
-    for (; !rows.atEnd(); rows.moveNext())
-        named.insert(QDir::cleanPath(trendlog::TrendDatFilePath(rows.text(QStringLiteral("FolderID")),
-                                                                rows.text(QStringLiteral("Names")),
-                                                                rows.int32(QStringLiteral("Types")),
-                                                                rows.int32(QStringLiteral("LogNo")))));
+    for (const QString &path : trendlog::TrendFilesOf(db))
+        named.insert(QDir::cleanPath(path));
     return named;
 }
 
@@ -49,7 +43,7 @@ QSet<QString> namedFiles(dao::Database &db)
 
 QString PendingPath(const QString &storedPath)
 {
-    return storedPath + kPendingSuffix;
+    return storedPath.isEmpty() ? QString() : storedPath + kPendingSuffix;
 }
 
 void Place(const QString &storedPath)

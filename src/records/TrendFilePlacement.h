@@ -12,7 +12,8 @@ namespace dao { class Database; }
 // their temporary names are removed (Tidy).
 namespace trendfiles {
 
-// The temporary name of the trend file at `storedPath`, in the same folder.
+// The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path
+// (a log whose folder is refused has no file).
 QString PendingPath(const QString &storedPath);
 
 // Moves the pending file to its stored name, after noting that name in the list. Throws Failure

@@ -310,6 +310,21 @@ QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 t
     return modTrendFile::TrendFilePath(folderID, names + QStringLiteral("_T%1_L%2").arg(types).arg(logNo));
 }
 
+QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
+{
+    QStringList files;
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_Head WHERE Types IN (?, ?, ?)") + andCondition,
+        {kIntervalType, kAlarmType, kBarHoleType}, dao::Scroll::ForwardOnly);
+    for (; !rows.atEnd(); rows.moveNext()) {
+        const QString path = TrendDatFilePath(rows.text(QStringLiteral("FolderID")), rows.text(QStringLiteral("Names")),
+                                              rows.int32(QStringLiteral("Types")), rows.int32(QStringLiteral("LogNo")));
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
 void ClearHeader(LogHeader &header, std::initializer_list<qint32> kept)
 {
     const LogHeader old = header;

@@ -124,6 +124,9 @@ QString LogNameOf(const char *prefix, const QDateTime &date, const QString &seri
 // (an interval and a bar-hole log, or two alarm trends, of the same second). Empty when the
 // FolderID is refused (see modTrendFile::TrendFolderPath).
 QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 types, qint32 logNo);
+// The trend data files (not empty) of the trend logs whose Log_Head rows also meet `andCondition`
+// (" AND ...", the program's own SQL; empty for every trend log). Throws the Failure of the query.
+QStringList TrendFilesOf(dao::Database &db, const QString &andCondition = {});
 
 // The channel fields of a trend log's Log_Head row, all 25.
 extern const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns;

@@ -68,8 +68,7 @@ void TrendRecordBase::storeOnce()
 
 void TrendRecordBase::discardPendingTrendFile() const
 {
-    if (const QString path = TrendFilePath(); !path.isEmpty())
-        QFile::remove(trendfiles::PendingPath(path));
+    QFile::remove(trendfiles::PendingPath(TrendFilePath()));
 }
 
 bool TrendRecordBase::isStored(dao::Database &db)

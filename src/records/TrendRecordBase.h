@@ -42,8 +42,8 @@ protected:
     virtual void storeRecord(dao::Database &db) = 0;
 
     // Stores the log once: nothing when it is stored already. The trend file moves to its name just
-    // before the rows are written (trendfiles::Place); the caller settles it once the transaction
-    // has ended. The check's failure (query, trend file) sets Error and stores nothing; a trend file
+    // before the rows are written (trendfiles::Place); an import settles it once its transaction has
+    // ended, a store of its own at once. The check's failure (query, trend file) sets Error and stores nothing; a trend file
     // the reader could not write, and a failure of the writer, set Error, leave nothing stored and
     // are thrown to the caller.
     void storeOnce();

@@ -315,7 +315,8 @@ bool PrepareDatabase(LockedFile &lock)
     case Access::Refused:
         return false;
     case Access::Look:
-        // Told once here, a damaged database included: nothing is stored in this run.
+        // Nothing is stored in this run; the look-only refusal is told once here (a damaged database
+        // is not told apart from it).
         dataaccess::RefuseStore();
         if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
             Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);

@@ -280,23 +280,17 @@ void frmMain::sizeWindowForFirstRun()
         const double height = kFirstRunHeightShare * twips::fromPixelsY(area.height());
         setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
     }
-    keepOnScreen();
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void frmMain::setOuterSizeTwips(double width, double height)
 {
-    place::SetOuterSize(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
-}
-
-// A window larger than the part of the screen that windows may take is made that size.
-void frmMain::keepOnScreen()
-{
-    const QScreen *shown = screen();
-    if (!shown)
-        return;
-    place::SetOuterSize(this, frameGeometry().size().boundedTo(shown->availableGeometry().size()));
+    // Never larger than the screen, whatever size a settings file keeps.
+    QSize outer(twips::toPixelsX(width), twips::toPixelsY(height));
+    if (const QScreen *shown = screen())
+        outer = outer.boundedTo(shown->availableGeometry().size());
+    place::SetOuterSize(this, outer);
 }
 
 void frmMain::prepareSerialLog()
@@ -342,7 +336,6 @@ void frmMain::applyWindowSettings()
     graph.setBackColor(kept.BackColor);
     graph.setCursorColor(kept.CursorColor);
     setOuterSizeTwips(kept.Width, kept.Height);
-    keepOnScreen();
     static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized,
                                                            Qt::WindowMaximized};
     setWindowState(states[std::size_t(std::clamp<qint16>(kept.WindowState, 0, 2))]);

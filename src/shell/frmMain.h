@@ -354,7 +354,6 @@ private:
     void storeWindowSettings();
     void applyWindowSettings();
     void setOuterSizeTwips(double width, double height);
-    void keepOnScreen();
     void colourLamps();
     // The calibration unit and gas lamps with their captions, shown only while calibrating.
     void hideCalibrationLamps();

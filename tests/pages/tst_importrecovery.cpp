@@ -293,10 +293,8 @@ void tst_ImportRecovery::cutImportCompletedByTheNext()
     QVERIFY(!importImage(imagePath));
     QCOMPARE(halfLogs(), QStringList());
     QVERIFY(content() != m_uninterrupted);
-    if (!cut.isEmpty())
-        QCOMPARE(filesWithoutLog(), QStringList());
-
     if (!cut.isEmpty()) {
+        QCOMPARE(filesWithoutLog(), QStringList());
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("DROP TRIGGER cut"));
     } else {

@@ -305,7 +305,6 @@ void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow()
     const QString refusal = dataaccess::StoreRefusal();
     QVERIFY(!refusal.isEmpty());
     QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true)), QVariant(0)}), ReportOutcome::Refused);
-    dataaccess::SetWritable();
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 1); // no window
     QCOMPARE(requests.constFirst().kind, Request::Kind::Message);

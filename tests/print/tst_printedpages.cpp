@@ -175,9 +175,8 @@ private:
 
 void TestPrintedPages::init()
 {
-    modMain::setTextLanguage(modMain::TextLanguage::English);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_data = std::make_unique<RecordsFixture>();
+    modMain::setTextLanguage(modMain::TextLanguage::English);
     m_folder = std::make_unique<QTemporaryDir>();
     m_printers = std::make_unique<printers::StandIns>(QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}},
                                                       QStringLiteral("PDF"));
@@ -334,8 +333,8 @@ void TestPrintedPages::eventHeadingsStandOverTheirValues()
     QVERIFY(qAbs(leftOf(QStringLiteral("Event")) - leftOf(QStringLiteral("ALARM"))) < 0.5);
 }
 
-// A channel switched off without a gas name draws no scale, no labels and no line; the others
-// print, ticked on the screen or not.
+// A channel switched off without a gas name prints no scale labels; the others print, ticked on the
+// screen or not.
 void TestPrintedPages::channelsWithoutScalePrintNone()
 {
     QList<trendrecords::Channel> channels{

@@ -66,6 +66,7 @@ public:
         const QString pending = trendfiles::PendingPath(trendFilePath);
         return QFileInfo::exists(pending) ? pending : trendFilePath;
     }
+    static QByteArray readTrendFile(const QString &trendFilePath) { return readFile(writtenTrendFile(trendFilePath)); }
     static qint64 count(const QString &sql, const QVariantList &values = {})
     {
         dao::Database db(Globals::DatabasePath);

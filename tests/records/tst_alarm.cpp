@@ -353,7 +353,7 @@ void tst_Alarm::trendFileBytes()
         expected.set(r, 1, 10, time).set(r, 2, 12.3f, time).set(r, 3, -101, time).set(r, 4, -101, time);
         expected.set(r, 5, 25, time);
     }
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath());
     QCOMPARE(file.size(), 720 * TrendExpect::kRecordSize);
     QCOMPARE(file, expected.bytes());
     QCOMPARE(TrendExpect::dayOf(file, 361), TrendExpect::days(kStart));
@@ -397,7 +397,7 @@ void tst_Alarm::sampleValues()
     });
     clsAlarms logs;
     QVERIFY(read(builder, logs));
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath());
     for (int c = 1; c <= 5; ++c)
         QCOMPARE(TrendExpect::slot(file, 100, c), stored[c - 1]);
 }
@@ -416,8 +416,8 @@ void tst_Alarm::samplesComeFromTheHeadersOwnSegment()
     clsAlarms logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath())), 1, 1), 10.0f);
-    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(2)->TrendFilePath())), 1, 1), 77.0f);
+    QCOMPARE(TrendExpect::slot(RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath()), 1, 1), 10.0f);
+    QCOMPARE(TrendExpect::slot(RecordsFixture::readTrendFile(logs.Item(2)->TrendFilePath()), 1, 1), 77.0f);
 }
 
 void tst_Alarm::refusedHeaderLeavesNoRecord()

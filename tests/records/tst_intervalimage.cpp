@@ -259,7 +259,7 @@ void tst_IntervalImage::trendFileBytes()
     expected.set(1, 1, 12, later(10)).set(2, 1, 12, later(20)).set(1, 2, 20.5f, later(10));
     expected.set(3, 1, -100, later(30)).set(2, 2, -118, later(20));
     expected.set(1, 5, 25, later(10)).set(2, 5, -25, later(20)).set(3, 5, -121, later(30));
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(log->TrendFilePath())), expected.bytes());
+    QCOMPARE(RecordsFixture::readTrendFile(log->TrendFilePath()), expected.bytes());
     QCOMPARE(log->TrendFilePath(), Globals::DataFolder + "/24/03/iv14090507_A1234_T1_L1.Dat");
 }
 
@@ -277,7 +277,7 @@ void tst_IntervalImage::sampleNumbersRunOnAcrossSegments()
         .trailer({channelStatistics(0x20)}, later(200));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath());
     QCOMPARE(file.size(), 13 * TrendExpect::kRecordSize);
     for (int k = 11; k <= 13; ++k) {
         QCOMPARE(TrendExpect::slot(file, k, 1), 9.0f);
@@ -295,7 +295,7 @@ void tst_IntervalImage::fullScaleTopValue()
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Item(1)->GasListInfo(0, GasChannelInfo::Full).toFloat(), 100000.0f);
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath());
     QCOMPARE(TrendExpect::slot(file, 1, 1), 100001.0f);
     QCOMPARE(TrendExpect::slot(file, 2, 1), 34563.0f);
 }
@@ -317,7 +317,7 @@ void tst_IntervalImage::unknownChannelRecordsArePassedOver()
     QCOMPARE(log->EventCount(), 0);
     TrendExpect expected;
     expected.set(1, 1, 4, later(10));
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(log->TrendFilePath())), expected.bytes());
+    QCOMPARE(RecordsFixture::readTrendFile(log->TrendFilePath()), expected.bytes());
 }
 
 void tst_IntervalImage::events()
@@ -364,7 +364,7 @@ void tst_IntervalImage::stationEvent()
     QCOMPARE(log->EventCount(), 1);
     QCOMPARE(log->GasEvent(0, 0).toFloat(), -182.0f);
     QCOMPARE(log->ComEvent(0).toString(), QStringLiteral("ST-01") + QString(11, ' '));
-    QCOMPARE(TrendExpect::slot(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(log->TrendFilePath())), 1, 1), 6.0f);
+    QCOMPARE(TrendExpect::slot(RecordsFixture::readTrendFile(log->TrendFilePath()), 1, 1), 6.0f);
 }
 
 void tst_IntervalImage::trailerStatistics()
@@ -441,7 +441,7 @@ void tst_IntervalImage::barHoleLogIsReDatedByItsTrailer()
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), later(3600 - 30));
     // The name and the sample dates come from the header's date.
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("iv14090507_A1234"));
-    QCOMPARE(TrendExpect::dayOf(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(log->TrendFilePath())), 1), TrendExpect::days(later(30)));
+    QCOMPARE(TrendExpect::dayOf(RecordsFixture::readTrendFile(log->TrendFilePath()), 1), TrendExpect::days(later(30)));
 }
 
 void tst_IntervalImage::logWithoutTrailer()
@@ -453,7 +453,7 @@ void tst_IntervalImage::logWithoutTrailer()
     const clsInterval *log = logs.Item(1);
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Last).toDateTime(), logfields::EmptyDate());
     QCOMPARE(log->GasListInfo(0, GasChannelInfo::Max).toFloat(), -101.0f);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(log->TrendFilePath())).size(), 2 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(log->TrendFilePath()).size(), 2 * TrendExpect::kRecordSize);
 }
 
 void tst_IntervalImage::headerEndsTheOpenLog()
@@ -474,9 +474,9 @@ void tst_IntervalImage::headerEndsTheOpenLog()
     QCOMPARE(logs.Count(), 2);
     QCOMPARE(logs.Item(1)->GasBaseInfo(LogBaseInfo::Last).toDateTime(), logfields::EmptyDate());
     QCOMPARE(logs.Item(1)->GasListInfo(0, GasChannelInfo::Max).toFloat(), -101.0f);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath())).size(), 2 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath()).size(), 2 * TrendExpect::kRecordSize);
     QCOMPARE(logs.Item(2)->GasBaseInfo(LogBaseInfo::Last).toDateTime(), later(4000));
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(2)->TrendFilePath())).size(), 1 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(2)->TrendFilePath()).size(), 1 * TrendExpect::kRecordSize);
 }
 
 void tst_IntervalImage::headerRefused_data()
@@ -523,7 +523,7 @@ void tst_IntervalImage::headerRefused()
         QVERIFY(first);
         QCOMPARE(first->Key(), keyOf(block(0)));
         QCOMPARE(first->GasBaseInfo(LogBaseInfo::SerialNo).toString(), readSerial);
-        QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(first->TrendFilePath())).size(), 2 * TrendExpect::kRecordSize);
+        QCOMPARE(RecordsFixture::readTrendFile(first->TrendFilePath()).size(), 2 * TrendExpect::kRecordSize);
     } else {
         // No record, and its data passed over up to the next header.
         QVERIFY(!first);
@@ -567,9 +567,9 @@ void tst_IntervalImage::ringNotWrapped()
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(keyOf(block(0)))->TrendFilePath())).size(),
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(keyOf(block(0)))->TrendFilePath()).size(),
              200 * TrendExpect::kRecordSize);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(keyOf(secondAddress))->TrendFilePath())).size(),
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(keyOf(secondAddress))->TrendFilePath()).size(),
              3 * TrendExpect::kRecordSize);
 }
 
@@ -589,7 +589,7 @@ void tst_IntervalImage::ringAfterBlankFirstBlock()
     QCOMPARE(logs.Count(), 2);
     // The log at the ring's last block is read up to its end, and nothing after it.
     QVERIFY(logs.Item(keyOf(block(287))));
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(keyOf(block(287)))->TrendFilePath())).size(),
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(keyOf(block(287)))->TrendFilePath()).size(),
              3 * TrendExpect::kRecordSize);
 }
 
@@ -622,7 +622,7 @@ void tst_IntervalImage::ringWrapped()
     const clsInterval *newest = logs.Item(keyOf(block(280)));
     QVERIFY(newest);
     QCOMPARE(newest->GasBaseInfo(LogBaseInfo::Last).toDateTime(), later(9000));
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(newest->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(newest->TrendFilePath());
     QCOMPARE(file.size(), 8 * 64 * TrendExpect::kRecordSize);
     QCOMPARE(TrendExpect::slot(file, 8 * 64, 1), float((8 * 64 - 1) % 50 == 0 ? -100 : (8 * 64 - 1) % 50));
 }
@@ -639,7 +639,7 @@ void tst_IntervalImage::ringFull()
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(keyOf(block(287)))->TrendFilePath())).size(),
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(keyOf(block(287)))->TrendFilePath()).size(),
              3 * TrendExpect::kRecordSize);
 }
 
@@ -675,7 +675,7 @@ void tst_IntervalImage::blankBlocksInsideALog()
     clsIntervals read_;
     QVERIFY(read(builder, read_));
     QCOMPARE(read_.Count(), logs);
-    const QByteArray file = RecordsFixture::readFile(RecordsFixture::writtenTrendFile(read_.Item(1)->TrendFilePath()));
+    const QByteArray file = RecordsFixture::readTrendFile(read_.Item(1)->TrendFilePath());
     QCOMPARE(file.size(), (dataAfter ? 3 : 2) * TrendExpect::kRecordSize);
     if (dataAfter) {
         QCOMPARE(TrendExpect::slot(file, 3, 1), 6.0f);
@@ -711,7 +711,7 @@ void tst_IntervalImage::trendFileIsWrittenAnew()
     QVERIFY(read(builder, logs));
     TrendExpect expected;
     expected.set(1, 1, 4, later(10));
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(path)), expected.bytes());
+    QCOMPARE(RecordsFixture::readTrendFile(path), expected.bytes());
 }
 
 void tst_IntervalImage::logOfTheSameSecondKeepsItsOwnFile()
@@ -726,8 +726,8 @@ void tst_IntervalImage::logOfTheSameSecondKeepsItsOwnFile()
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Item(1)->GasBaseInfo(LogBaseInfo::Names), logs.Item(2)->GasBaseInfo(LogBaseInfo::Names));
     QVERIFY(logs.Item(1)->TrendFilePath() != logs.Item(2)->TrendFilePath());
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(1)->TrendFilePath())).size(), 2 * TrendExpect::kRecordSize);
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(2)->TrendFilePath())).size(), 1 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(1)->TrendFilePath()).size(), 2 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(2)->TrendFilePath()).size(), 1 * TrendExpect::kRecordSize);
 }
 
 void tst_IntervalImage::logWithoutDataHasAnEmptyFile()
@@ -757,7 +757,7 @@ void tst_IntervalImage::unwritableTrendFileFailsItsLogAlone()
     QCOMPARE(logs.Count(), 2);
     QVERIFY2(namesUnwrittenFile(logs.Item(1)->TrendFileFailure(), blocked), qPrintable(logs.Item(1)->TrendFileFailure()));
     QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
-    QCOMPARE(RecordsFixture::readFile(RecordsFixture::writtenTrendFile(logs.Item(2)->TrendFilePath())).size(), 3 * TrendExpect::kRecordSize);
+    QCOMPARE(RecordsFixture::readTrendFile(logs.Item(2)->TrendFilePath()).size(), 3 * TrendExpect::kRecordSize);
 }
 
 // The month folder is made with the trend file, not before it; a data folder that cannot hold it

@@ -78,6 +78,7 @@ private slots:
     void samplesHeldInMemoryAreStored();
     void seqNosRunOnFromTheTables();
     void failedWriteLeavesNothing();
+    void withoutDataFolderNoFileIsLeft();
     void missingDatabaseIsReported();
 
     // reloading
@@ -404,6 +405,23 @@ void tst_IntervalStore::failedWriteLeavesNothing()
     QVERIFY_THROWS_EXCEPTION(Failure, logs.Item(1)->Update());
     QVERIFY(logs.Item(1)->Error());
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 0);
+}
+
+// Without a data folder a log's samples have nowhere to go: its store fails, and no file is left in
+// the working folder.
+void tst_IntervalStore::withoutDataFolderNoFileIsLeft()
+{
+    DumpImageBuilder builder;
+    layStandardLog(builder, standardHeader(), DumpImageBuilder::intervalBlock(0));
+    QVERIFY(builder.save(m_fixture->imagePath()));
+    Globals::DataFolder.clear();
+    const QStringList before = QDir::current().entryList(QDir::Files | QDir::Hidden);
+    clsIntervals logs;
+    QVERIFY(logs.ReadBinaryLog(m_fixture->imagePath()));
+    QVERIFY_THROWS_EXCEPTION(Failure, logs.Item(1)->Update());
+    QVERIFY(logs.Item(1)->Error());
+    QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 0);
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), before);
 }
 
 void tst_IntervalStore::missingDatabaseIsReported()

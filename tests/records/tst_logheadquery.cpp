@@ -241,8 +241,10 @@ void tst_LogHeadQuery::captionOrder()
     QFETCH(int, identity);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    QVERIFY(loghead::CaptionBefore(Identity(identity), first, second));
-    QVERIFY(!loghead::CaptionBefore(Identity(identity), second, first));
+    const QString firstKey = loghead::CaptionSortKey(Identity(identity), first);
+    const QString secondKey = loghead::CaptionSortKey(Identity(identity), second);
+    QVERIFY(firstKey < secondKey);
+    QVERIFY(!(secondKey < firstKey));
 }
 
 QTEST_GUILESS_MAIN(tst_LogHeadQuery)

@@ -301,7 +301,6 @@ void tst_LogDelete::dataOpenForLookingIsNotDeleted()
         QStringLiteral("can only be looked at: KVDorin.LCK: Read-only file system\r\nNothing is stored.")));
 }
 
-QTEST_MAIN(tst_LogDelete)
 // View Data on a trend whose Log_Head row went behind the page's back: "Data not found", as for an
 // event log, and the data view shows nothing of it.
 void tst_LogDelete::trendWithDeletedHeader_data()
@@ -397,4 +396,5 @@ void tst_LogDelete::spanPartedByAnotherInstrument()
     QCOMPARE(trendFiles().size(), 5);
 }
 
+QTEST_MAIN(tst_LogDelete)
 #include "tst_logdelete.moc"

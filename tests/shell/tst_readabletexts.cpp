@@ -254,7 +254,6 @@ private slots:
     void cleanupTestCase()
     {
         m_fixture.reset();
-        Globals::DebugMode = Globals::DebugView = false;
     }
 
     void firstStartFitsTheScreen()

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace cuttexts {
 
-// Every cut text among the visible controls inside `window` (the window included).
+// Every cut text among the visible controls inside `window`.
 QStringList find(const QWidget &window);
 
 } // namespace cuttexts

@@ -12,7 +12,7 @@
 #include <QLocale>
 #include <QProcessEnvironment>
 
-#include <tuple>
+#include <type_traits>
 
 // Every variable of core/Globals.h.
 #define KV_PROGRAM_GLOBALS(X)                                                                                \
