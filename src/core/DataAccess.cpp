@@ -2,6 +2,7 @@
 
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
@@ -13,10 +14,6 @@ namespace dataaccess {
 
 namespace {
 
-constexpr int DamagedDatabaseText = 302;
-constexpr int LookOnlyText = 303;
-constexpr int DatabaseErrorTitle = 5370;
-
 QString s_lookOnlyReason; // empty while the data may be written
 
 QString nativePath(const QString &path)
@@ -26,7 +23,7 @@ QString nativePath(const QString &path)
 
 void tell(const QString &text, QWidget *parent)
 {
-    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(DatabaseErrorTitle),
+    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
                         parent);
 }
 
@@ -72,11 +69,11 @@ QString DatabaseDamage(const QString &path)
 QString StoreRefusal()
 {
     if (LookOnly())
-        return modMain::LoadText(LookOnlyText,
+        return modMain::LoadText(textid::LookOnlyData,
                                  {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), s_lookOnlyReason});
     const QString damage = DatabaseDamage(Globals::DatabasePath);
     if (!damage.isEmpty())
-        return modMain::LoadText(DamagedDatabaseText, {nativePath(Globals::DatabasePath), damage});
+        return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), damage});
     return QString();
 }
 
@@ -93,7 +90,7 @@ void TellDatabaseDamage(QWidget *parent)
 {
     const QString damage = DatabaseDamage(Globals::DatabasePath);
     if (!damage.isEmpty())
-        tell(modMain::LoadText(DamagedDatabaseText, {nativePath(Globals::DatabasePath), damage}), parent);
+        tell(modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), damage}), parent);
 }
 
 } // namespace dataaccess

@@ -144,10 +144,10 @@ void frmPassword::ChangePassword()
 void frmPassword::showStep(ChangeStep step)
 {
     static const std::array<StepTexts, 4> texts{{
-        {7005, 7002}, // Idle: "Please input password." / "Change Password"
-        {7006, 7007}, // "Input current password." / "Current password"
-        {7008, 7003}, // "Input new password." / "New Password"
-        {7009, 7004}, // "Input new password again." / "Confirm New Password"
+        {textid::InputPassword, textid::ChangePasswordCaption},             // Idle
+        {textid::InputCurrentPassword, textid::CurrentPasswordCaption},     // CurrentPassword
+        {textid::InputNewPassword, textid::NewPasswordCaption},             // NewPassword
+        {textid::InputNewPasswordAgain, textid::ConfirmNewPasswordCaption}, // Confirm
     }};
     const StepTexts &shown = texts[std::size_t(step)];
     m_step = step;

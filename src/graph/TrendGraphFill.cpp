@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StatusCode.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "graph/GraphData.h"
@@ -30,8 +31,6 @@ constexpr qint16 kAlarmFlagAbove = 361; // trends of more samples show it
 constexpr qint32 kCommonRow = 1000;     // a series index that addresses the common flag row
 constexpr float kNotDrawnYet = -99.0f;  // the thinning's last drawn values at the start
 const QDateTime kDataEnd(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
-
-enum TextId { kDataBrowse = 5602, kSamplingDates = 5603, kIntervalTrend = 5624, kAlarmTrend = 5625 };
 
 using Scales = std::array<ChannelScale, kSeries>;
 using PointValues = std::array<float, kSeries>;
@@ -113,12 +112,12 @@ void addSeries(uclTzkGraph &graph, const Scales &scales, const FillOptions &opti
     }
 }
 
-void setTitles(uclTzkGraph &graph, const GasChannelRecord &record, TextId kind, const QDateTime &first,
+void setTitles(uclTzkGraph &graph, const GasChannelRecord &record, int kind, const QDateTime &first,
                const QDateTime &last)
 {
-    graph.setTitleTop(modMain::LoadText(kDataBrowse, {record.GasBaseInfo(LogBaseInfo::Names)})
+    graph.setTitleTop(modMain::LoadText(textid::DataBrowseTitle, {record.GasBaseInfo(LogBaseInfo::Names)})
                       + QStringLiteral(" - ") + modMain::LoadText(kind));
-    graph.setTitleBottom(modMain::LoadText(kSamplingDates, {titleDate(first), titleDate(last)}));
+    graph.setTitleBottom(modMain::LoadText(textid::SamplingDatesRange, {titleDate(first), titleDate(last)}));
     graph.setFormatX(QStringLiteral("hh:nn:ss"));
 }
 
@@ -288,7 +287,7 @@ void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillO
     const Scales scales = scalesOf(trend);
     addSeries(graph, scales, options);
     const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(i); });
-    setTitles(graph, trend, kIntervalTrend, trend.DateTimes(0), trend.DateTimes(samples - 1));
+    setTitles(graph, trend, textid::IntervalTrend, trend.DateTimes(0), trend.DateTimes(samples - 1));
     writePoints(graph, fitted(thinnedIntervalPoints(trend, samples, scales, options)));
     fillIntervalEvents(graph, trend, scales);
     finish(graph, options);
@@ -306,7 +305,7 @@ void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions
     const Scales scales = scalesOf(trend);
     addSeries(graph, scales, options);
     const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
-    setTitles(graph, trend, kAlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(samples - 1)));
+    setTitles(graph, trend, textid::AlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(samples - 1)));
     TrendPoints points;
     for (qint32 t = 0; t < samples; ++t) {
         PointValues values;

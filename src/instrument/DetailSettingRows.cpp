@@ -1,5 +1,6 @@
 #include "instrument/DetailSettingRows.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 
 #include <algorithm>
@@ -27,20 +28,21 @@ constexpr SettingRow numberRow(int row, int caption, PropertyId property, int mi
 }
 
 constexpr std::array kRows{
-    textChoiceRow(1, 8004, PropertyId::AlarmMode, {8005, 8006}),
-    choiceRow(2, 8009, PropertyId::LogOverWrite, kOffOn),
-    numberRow(3, 8007, PropertyId::CalLimit, 1, 365),
-    choiceRow(4, 8010, PropertyId::DispCalLimit, kOffOn),
-    textChoiceRow(5, 8011, PropertyId::CalCheck, {8012, 8013, 8014}),
-    choiceRow(6, 8027, PropertyId::autoBackLight, kOffOn),
-    numberRow(7, 8023, PropertyId::LcdBackLight, 0, 60),
-    choiceRow(8, 8037, PropertyId::AlarmOnOff, kOffOn),
-    choiceRow(9, 8029, PropertyId::BumpTime, "30|45|60|90", true),
-    choiceRow(10, 8030, PropertyId::BumpThreshold, "10|20|30|40|50", true),
-    choiceRow(11, 8032, PropertyId::BumpFailCalTime, "90|120", true),
-    choiceRow(12, 8031, PropertyId::BumpFailAfter, kOffOn),
-    choiceRow(14, 8019, PropertyId::AutoZero, kOffOn),
-    choiceRow(15, 8020, PropertyId::DemandZero, kOffOn),
+    textChoiceRow(1, textid::AlarmPattern, PropertyId::AlarmMode, {textid::AlarmReset, textid::AlarmLatch}),
+    choiceRow(2, textid::LoggerOverwrite, PropertyId::LogOverWrite, kOffOn),
+    numberRow(3, textid::CalibrationTimeLimit, PropertyId::CalLimit, 1, 365),
+    choiceRow(4, textid::CalLimitDisplay, PropertyId::DispCalLimit, kOffOn),
+    textChoiceRow(5, textid::CalLimitCheck, PropertyId::CalCheck,
+                  {textid::ConfirmToUse, textid::CannotUse, textid::NoCalLimitCheck}),
+    choiceRow(6, textid::AutoBacklight, PropertyId::autoBackLight, kOffOn),
+    numberRow(7, textid::LcdBacklightTime, PropertyId::LcdBackLight, 0, 60),
+    choiceRow(8, textid::AlarmFunction, PropertyId::AlarmOnOff, kOffOn),
+    choiceRow(9, textid::BumpTestTime, PropertyId::BumpTime, "30|45|60|90", true),
+    choiceRow(10, textid::BumpTestThreshold, PropertyId::BumpThreshold, "10|20|30|40|50", true),
+    choiceRow(11, textid::CalibrationTimeAfterBumpFailed, PropertyId::BumpFailCalTime, "90|120", true),
+    choiceRow(12, textid::CalibrationAfterBumpFailed, PropertyId::BumpFailAfter, kOffOn),
+    choiceRow(14, textid::AutoZeroAdjustment, PropertyId::AutoZero, kOffOn),
+    choiceRow(15, textid::ZeroAdjustmentOnDemand, PropertyId::DemandZero, kOffOn),
 };
 
 bool sameChoice(const SettingRow &setting, const QString &choice, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "instrument/InstrumentProperties.h"
 
 #include <QDialog>
@@ -114,10 +115,10 @@ private:
     FlexGrid *vfgDatas = nullptr;
     NameList m_station{.entries = instrument::PropertyId::StationList,
                        .changeFlag = instrument::FlagId::Change_StationList,
-                       .captionId = 8038,
+                       .captionId = textid::StationList,
                        .defaultFileName = QStringLiteral("Station.csv")};
     NameList m_user{.entries = instrument::PropertyId::UserList,
                     .changeFlag = instrument::FlagId::Change_UserList,
-                    .captionId = 8045,
+                    .captionId = textid::UserList,
                     .defaultFileName = QStringLiteral("User.csv")};
 };

@@ -76,7 +76,7 @@ bool uclKvif::clearData(const QByteArray &writeBody, const QByteArray &pollBody,
 {
     AddLog(modMain::LoadText(textid::LogDataRemoveStart));
     const bool cleared = writeAndPoll(writeBody, pollBody, StatusWritePending, intervalSeconds);
-    AddLog(modMain::LoadText(cleared ? 5557 : 5558));
+    AddLog(modMain::LoadText(cleared ? textid::LogDataRemoveFinished : textid::LogDataRemoveFailed));
     return cleared;
 }
 

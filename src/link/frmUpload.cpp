@@ -2,6 +2,7 @@
 
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "link/uclKvif.h"
@@ -30,16 +31,6 @@ constexpr int FocusIntervalMs = 500;
 
 const char MovingPictureFile[] = "Filemove.gif";
 
-enum TextId : int {
-    NowUploading = 6001,
-    AdjustingZero = 6002,
-    AdjustingSpan = 6003,
-    NowDownloading = 6004,
-    CancelCaption = 6005,
-    NowCancelProcessing = 6006,
-    NowWriting = 6058,
-};
-
 struct StateLook
 {
     int textId;
@@ -50,13 +41,13 @@ struct StateLook
 StateLook lookOfState(qint16 operationState)
 {
     switch (operationState) {
-    case 0: return {NowDownloading, false};
-    case 1: return {NowUploading, true};
-    case 2: return {NowUploading, false};
-    case 3: return {AdjustingZero, false};
-    case 4: return {AdjustingSpan, false};
-    case 8: return {NowWriting, false};
-    default: return {NowDownloading, true};  // 5, 6, 7
+    case 0: return {textid::NowDownloading, false};
+    case 1: return {textid::NowUploading, true};
+    case 2: return {textid::NowUploading, false};
+    case 3: return {textid::AdjustingZero, false};
+    case 4: return {textid::AdjustingSpan, false};
+    case 8: return {textid::NowWriting, false};
+    default: return {textid::NowDownloading, true};  // 5, 6, 7
     }
 }
 
@@ -98,7 +89,7 @@ void frmUpload::Form_Load()
     m_lblUpload->setText(text);
     m_cmdUpload->setVisible(look.cancelButton);
     if (look.cancelButton)
-        m_cmdUpload->setText(modMain::LoadText(CancelCaption));
+        m_cmdUpload->setText(modMain::LoadText(textid::CancelUploadCaption));
     applyWindowSize();
 
     place::CentreOnScreen(this);
@@ -175,7 +166,7 @@ void frmUpload::reject()
 
 void frmUpload::cmdUpload_Click()
 {
-    m_lblUpload->setText(modMain::LoadText(NowCancelProcessing));
+    m_lblUpload->setText(modMain::LoadText(textid::NowCancelProcessing));
     m_link.setCancel(true);
     m_link.AddLog(QStringLiteral("= User Cancel ="));
     m_canceled = true;

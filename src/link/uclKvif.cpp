@@ -37,12 +37,12 @@ struct LineEvent
     qint32 status;
 };
 constexpr LineEvent LineEvents[] = {
-    {1004, 5543, uclKvif::StatusFailed},      // framing error
-    {1006, 5544, uclKvif::StatusFailed},      // overrun
-    {1008, 5545, uclKvif::StatusFailed},      // receive buffer overflow
-    {1009, 5546, uclKvif::StatusFailed},      // parity error
-    {1010, 5547, uclKvif::StatusDone},        // send buffer overflow (ignored while connecting)
-    {1011, 5548, uclKvif::StatusDone},        // device control error
+    {1004, textid::LogFramingError, uclKvif::StatusFailed},          // framing error
+    {1006, textid::LogPortOverrun, uclKvif::StatusFailed},           // overrun
+    {1008, textid::LogReceiveBufferOverflow, uclKvif::StatusFailed}, // receive buffer overflow
+    {1009, textid::LogParityError, uclKvif::StatusFailed},           // parity error
+    {1010, textid::LogSendBufferOverflow, uclKvif::StatusDone},      // send buffer overflow (ignored while connecting)
+    {1011, textid::LogDeviceControlError, uclKvif::StatusDone},      // device control error
 };
 constexpr int BreakEvent = 1001;
 constexpr int SendOverflowEvent = 1010;

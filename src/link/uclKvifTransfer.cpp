@@ -3,6 +3,7 @@
 #include "link/uclKvif.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modBinaryDump.h"
 #include "link/CommandFrame.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int DumpStartedText = 5569;
-constexpr int DumpFinishedText = 5570;
 // The pause before the first block, in protocol timer ticks.
 constexpr qint32 StartPauseTicks = 10;
 // A stretch read with the blank stop ends after this many blocks in a row with a blank record.
@@ -145,7 +144,7 @@ bool uclKvif::GetBinDump(const QString &path, qint32 sb, qint32 eb)
         for (qint32 block = sb; block <= eb; ++block) {
             if (!requestBlock(block))
                 return false;
-            AddLog(modMain::LoadText(DumpFinishedText, {userlocale::nowText(), QString()}));
+            AddLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
         }
         return true;
     });
@@ -164,7 +163,8 @@ bool uclKvif::GetFastBinDump(const QString &path)
         return true;
     });
     if (complete)
-        AddLog(modMain::LoadText(DumpFinishedText, {userlocale::nowText(), DumpListing::ElapsedText(elapsed.elapsed())}));
+        AddLog(modMain::LoadText(textid::LogDumpListFinished,
+                                 {userlocale::nowText(), DumpListing::ElapsedText(elapsed.elapsed())}));
     return complete;
 }
 
@@ -180,7 +180,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     createBlankImage(workingPath);
 
     emit DumpMessage(QStringLiteral("Get FLASH Image"));
-    AddLog(modMain::LoadText(DumpStartedText, {userlocale::nowText()}));
+    AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     m_operationResult = true;
     m_binDumpPath = workingPath;
     m_binaryRetry = false;
@@ -320,7 +320,7 @@ qint16 uclKvif::inRecord(qint32 address, qint16 recordSize, bool stopAtFirstBlan
 
 bool uclKvif::GetRomDump2(const QString &path)
 {
-    AddLog(modMain::LoadText(DumpStartedText, {userlocale::nowText()}));
+    AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     QElapsedTimer elapsed;
     elapsed.start();
 

@@ -57,7 +57,7 @@ void FillAlarmTrendDetail(DetailFill &fill)
     const logstore::HeadRow head(found);
     const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
 
-    WriteIdentityRows(grid, head, 5616, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
+    WriteIdentityRows(grid, head, textid::AlarmDateTime, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
     WritePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
     WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
 

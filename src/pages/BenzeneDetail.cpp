@@ -29,7 +29,7 @@ void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore
         const float value = snap.single(schema::gasColumn(gas, QStringLiteral("val")), kNoData);
         SetGridRow(grid, kCaptionRow, 0, false, {modMain::LoadText(textid::GasFullScale), caption});
         SetGridRow(grid, 9, 0, false,
-                   {modMain::LoadText(concentration ? 5691 : 5692),
+                   {modMain::LoadText(concentration ? textid::ConcentrationMode : textid::StelMode),
                     shown ? ReadingCell(value, range, {}, false, 0) : kNoValue});
         return;
     }

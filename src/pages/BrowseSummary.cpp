@@ -36,10 +36,10 @@ void FillLogHeadSummary(FlexGrid &grid, const LogRecordBase &record)
 {
     const auto header = [&record](qint32 index) { return record.GasBaseInfo(index); };
     fillPropertyRows(grid,
-                     {{5608, header(LogBaseInfo::SerialNo)},
-                      {5609, header(LogBaseInfo::StationID)},
-                      {5610, header(LogBaseInfo::UserID)},
-                      {5668, userlocale::generalDateText(header(LogBaseInfo::Dates).toDateTime())}},
+                     {{textid::SerialNo, header(LogBaseInfo::SerialNo)},
+                      {textid::StationId, header(LogBaseInfo::StationID)},
+                      {textid::UserId, header(LogBaseInfo::UserID)},
+                      {textid::LastDownload, userlocale::generalDateText(header(LogBaseInfo::Dates).toDateTime())}},
                      1, 3);
 }
 
@@ -48,8 +48,9 @@ void FillSnapshotSummary(FlexGrid &grid, const LogRecordBase &record)
     const userlocale::GeneralDateFormat dates;
     const auto date = [&](qint32 index) { return dates.text(record.GasBaseInfo(index).toDateTime()); };
     fillPropertyRows(grid,
-                     {{5607, date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") + date(LogBaseInfo::PowerOnEnd)},
-                      {5608, record.GasBaseInfo(LogBaseInfo::SerialNo)}},
+                     {{textid::SamplingDateTime,
+                       date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") + date(LogBaseInfo::PowerOnEnd)},
+                      {textid::SerialNo, record.GasBaseInfo(LogBaseInfo::SerialNo)}},
                      1, 2);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/DataViewOpening.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
@@ -27,9 +28,6 @@ namespace dataview {
 
 namespace {
 
-enum TextId { kDataView = 5151, kNoDataSelected = 5301, kNoViewData = 5302, kDataNotFound = 5353,
-              kDataBaseError = 5370, kIntervalTrendText = 5624 };
-
 constexpr int kSummaryCommand = 3;
 constexpr qint32 kGraphAbove = 4;        // a trend with more valid samples is offered as a graph
 constexpr qint32 kSampledAsInterval = 2; // the Sampling of an alarm trend taken like an interval trend
@@ -40,7 +38,7 @@ QString kindText(BrowseDatasType &browse, const LogKindView &shown)
 {
     if (shown.captionBySampling
         && browse.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == kSampledAsInterval)
-        return modMain::LoadText(kIntervalTrendText);
+        return modMain::LoadText(textid::IntervalTrend);
     for (const logkinds::LogKind &kind : logkinds::All()) {
         if (kind.code == browse.Types)
             return modMain::LoadText(kind.captionText);
@@ -135,7 +133,7 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
 {
     try {
         if (!kind.load(browse))
-            return modMain::LoadText(kDataNotFound);
+            return modMain::LoadText(textid::LogNotFound);
     } catch (const std::exception &failure) {
         return QString::fromStdString(failure.what());
     }
@@ -146,7 +144,7 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
 void showFailure(BrowsePage &page, const QString &reason, QWidget *dialogParent)
 {
     ShowNothingSelected(page);
-    dialogs::messageBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(kDataBaseError),
+    dialogs::messageBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
                         dialogParent);
 }
 
@@ -167,7 +165,7 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
         showFailure(page, *failure, dialogParent);
         return Opening::NothingSelected;
     }
-    page.setTitle(modMain::LoadText(kDataView) + QLatin1Char('(') + kindText(browse, *kind) + QLatin1Char(')'));
+    page.setTitle(modMain::LoadText(textid::DataView) + QLatin1Char('(') + kindText(browse, *kind) + QLatin1Char(')'));
     showView(page, browse, kind->view, unitIR);
     page.shownLog = {browse.ModelName(), browse.Types, browse.SeqNo};
     return Opening::Opened;
@@ -178,7 +176,7 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
 void ShowNothingSelected(BrowsePage &page)
 {
     page.shownLog = {};
-    page.setTitle(modMain::LoadText(kDataView));
+    page.setTitle(modMain::LoadText(textid::DataView));
     selectTableOnly(page);
     setCommands(page, false, false);
     setFilters(page, false);
@@ -193,7 +191,7 @@ void ShowNothingSelected(BrowsePage &page)
 
 void ShowLogGone(BrowsePage &page, QWidget *dialogParent)
 {
-    showFailure(page, modMain::LoadText(kDataNotFound), dialogParent);
+    showFailure(page, modMain::LoadText(textid::LogNotFound), dialogParent);
 }
 
 Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled,
@@ -206,8 +204,8 @@ Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array
     page.optBrowse[0]->setEnabled(true);
     if (browse.Types == 0) {
         ShowNothingSelected(page);
-        dialogs::messageBox(modMain::LoadText(kNoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(kNoViewData), dialogParent);
+        dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                            modMain::LoadText(textid::NoViewData), dialogParent);
         return Opening::NothingSelected;
     }
     return openKind(page, browse, unitIR, dialogParent);

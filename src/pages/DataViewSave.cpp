@@ -1,5 +1,6 @@
 #include "pages/DataViewSave.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/DataViewKinds.h"
 #include "platform/WholeFile.h"
@@ -9,8 +10,6 @@
 namespace dataviewsave {
 
 namespace {
-
-enum TextId { kTextTypes = 5701, kTrendTextTypes = 5704, kPictureTypes = 5712 };
 
 QString suffixOf(Kind kind)
 {
@@ -39,8 +38,9 @@ QString ProposedPath(const QString &lastSavePath, const QString &startFolder, Ki
 QString FileTypes(qint32 types, Kind kind)
 {
     if (kind == Kind::Picture)
-        return modMain::LoadText(kPictureTypes);
-    return modMain::LoadText(dataview::RowOf(types).trendFileTypes ? kTrendTextTypes : kTextTypes);
+        return modMain::LoadText(textid::PictureFileTypes);
+    return modMain::LoadText(dataview::RowOf(types).trendFileTypes ? textid::TrendTextFileTypes
+                                                                   : textid::TextFileTypes);
 }
 
 std::optional<QString> SavePicture(const QImage &image, const QString &path)

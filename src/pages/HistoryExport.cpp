@@ -67,13 +67,14 @@ void WriteHistoryExport(ExportLines &out, const clsHistory &history, bool bumpTe
             };
         };
         if (bumpTest) {
-            writeGasLine(out, 5682, [&](qint16 channel) { return testResultText(history, channel, entry); });
-            writeGasLine(out, 5681, result(Result::After));
-            writeGasLine(out, 5683,
+            writeGasLine(out, textid::TestResultHeading,
+                         [&](qint16 channel) { return testResultText(history, channel, entry); });
+            writeGasLine(out, textid::ConcentrationHeading, result(Result::After));
+            writeGasLine(out, textid::Judge,
                          [&](qint16 channel) { return historycells::JudgementText(history.Judge(channel, entry)); });
         } else {
-            writeGasLine(out, 5633, result(Result::Before));
-            writeGasLine(out, 5634, result(Result::After));
+            writeGasLine(out, textid::BeforeHeading, result(Result::Before));
+            writeGasLine(out, textid::AfterHeading, result(Result::After));
         }
     }
 }

@@ -47,8 +47,14 @@ public:
         for (qint16 channel = 0; channel < kGasChannels; ++channel)
             names << m_history.gasName(channel, entry);
         writeRow(first, names, entry);
-        writeRow(first + 1, readingRow(m_bumpTest ? 5682 : 5633, entry, historycells::Result::Before), entry);
-        writeRow(first + 2, readingRow(m_bumpTest ? 5681 : 5634, entry, historycells::Result::After), entry);
+        writeRow(first + 1,
+                 readingRow(m_bumpTest ? textid::TestResultHeading : textid::BeforeHeading, entry,
+                            historycells::Result::Before),
+                 entry);
+        writeRow(first + 2,
+                 readingRow(m_bumpTest ? textid::ConcentrationHeading : textid::AfterHeading, entry,
+                            historycells::Result::After),
+                 entry);
         if (m_bumpTest)
             writeJudgements(first + 3, entry);
         for (int row = first; row < first + rowsPerEntry(); ++row)

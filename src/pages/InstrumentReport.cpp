@@ -122,7 +122,9 @@ void writeHistoryRows(FlexGrid &grid, const clsInstrument &instrument, const Res
 
 void fillCalibrations(FlexGrid &grid, const clsInstrument *instrument)
 {
-    prepareGrid(grid, 6, 5626, texts({5631, 5632, 5633, 5634, 5635, 5636}));
+    prepareGrid(grid, 6, textid::CalibrationHistoryTitle,
+                texts({textid::GasRow, textid::CalibrationDateHeading, textid::BeforeHeading, textid::AfterHeading,
+                       textid::AutoCalShortHeading, textid::CalibrationDueHeading}));
     if (!instrument) {
         writeEmptyHistoryRows(grid);
         return;
@@ -134,7 +136,9 @@ void fillCalibrations(FlexGrid &grid, const clsInstrument *instrument)
 
 void fillBumpTests(FlexGrid &grid, const clsInstrument *instrument)
 {
-    prepareGrid(grid, 5, 5684, texts({5631, 5685, 5682, 5681, 5686}));
+    prepareGrid(grid, 5, textid::LastBumpTestTitle,
+                texts({textid::GasRow, textid::BumpTestDateHeading, textid::TestResultHeading,
+                       textid::ConcentrationHeading, textid::BumpTestDueHeading}));
     if (!instrument) {
         writeEmptyHistoryRows(grid);
         return;
@@ -147,9 +151,10 @@ void fillBumpTests(FlexGrid &grid, const clsInstrument *instrument)
 void fillAlarmPoints(FlexGrid &grid, const clsInstrument *instrument)
 {
     const bool averagedTwa = instrument && instrument->AM() != 0;
-    QVariantList headings = texts({5640, 5642, 5643, 5658, 5644});
+    QVariantList headings = texts({textid::GasColumnHeading, textid::WarningLevel, textid::AlarmLevel,
+                                  textid::AlarmHigh, textid::StelLevel});
     headings << modMain::LoadText(textid::TwaLevel, {averagedTwa ? modMain::LoadText(textid::A1hMark) : QString()});
-    prepareGrid(grid, 6, 5672, headings);
+    prepareGrid(grid, 6, textid::WarningAndAlarmPoint, headings);
     for (int channel = 0; channel < kGasChannels; ++channel) {
         const int row = kFirstGasRow + channel;
         if (!instrument) {
@@ -190,7 +195,8 @@ void showIdentity(InstrumentsPage &page, const clsInstrument *instrument)
 void FillInstrumentsPage(InstrumentsPage &page, const clsInstrument *instrument)
 {
     page.setUpdatesEnabled(false);
-    pagecontrols::setCaption(&page, modMain::LoadText(instrument ? 5059 : 5057));
+    pagecontrols::setCaption(
+        &page, modMain::LoadText(instrument ? textid::InstrumentConnected : textid::InstrumentNotConnected));
     showIdentity(page, instrument);
     fillCalibrations(*page.vfgInst, instrument);
     fillBumpTests(*page.vfgBump, instrument);

@@ -223,9 +223,9 @@ const ListKind &Calibrations()
                                QStringLiteral("CalLimit"),
                                QStringLiteral("CalDate"),
                                {QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("AutoCal")},
-                               5662,
-                               5352,
-                               5353};
+                               textid::LatestCalibrationHeadings,
+                               textid::CalibrationDataNotFound,
+                               textid::LogNotFound};
     return kind;
 }
 
@@ -235,7 +235,7 @@ const ListKind &BumpTests()
                                QStringLiteral("BumpLimit"),
                                QStringLiteral("BumpDate"),
                                {QStringLiteral("Result"), QStringLiteral("Concentration")},
-                               5687,
+                               textid::LatestBumpTestHeadings,
                                0,
                                0};
     return kind;

@@ -52,21 +52,42 @@ namespace {
 
 using Rules = LogImport::KindRules;
 
-constexpr Rules IntervalTrends{"Interval Trend", 5418, 5419, 5420, 5443, 5421, 5523, 5525, 5527,
-                               false, false, true, true};
-constexpr Rules SnapShots{"Snap Shot", 5467, 5468, 5469, 5471, 5470, 0, 0, 0, true, false, true, false};
-constexpr Rules AlarmTrends{"Alarm Trend", 5423, 5424, 5425, 5444, 5426, 5530, 5531, 5533,
-                            false, false, true, true};
-constexpr Rules AlarmEvents{"Alarm Events", 5447, 5448, 5449, 5451, 5450, 5571, 5573, 5574,
-                            false, false, true, false};
-constexpr Rules TroubleEvents{"Trouble Events", 5452, 5453, 5454, 5456, 5455, 5577, 5579, 5580,
-                              false, false, true, false};
+constexpr Rules IntervalTrends{"Interval Trend", textid::IntervalTrendDownload, textid::IntervalTrendUpdateDatabase,
+                               textid::IntervalTrendDownloadComplete, textid::IntervalTrendNoData,
+                               textid::IntervalTrendDownloadFailed, textid::LogIntervalTrendDownloadStart,
+                               textid::LogIntervalTrendDownloadFinished, textid::LogIntervalTrendDownloadFailed, false,
+                               false, true, true};
+constexpr Rules SnapShots{"Snap Shot", textid::SnapshotDownload, textid::SnapshotUpdateDatabase,
+                          textid::SnapshotDownloadComplete, textid::SnapshotNoData, textid::SnapshotDownloadFailed, 0,
+                          0, 0, true, false, true, false};
+constexpr Rules AlarmTrends{"Alarm Trend", textid::AlarmTrendDownload, textid::AlarmTrendUpdateDatabase,
+                            textid::AlarmTrendDownloadComplete, textid::AlarmTrendNoData,
+                            textid::AlarmTrendDownloadFailed, textid::LogAlarmTrendDownloadStarted,
+                            textid::LogAlarmTrendDownloadFinished, textid::LogAlarmTrendDownloadFailed, false, false,
+                            true, true};
+constexpr Rules AlarmEvents{"Alarm Events", textid::AlarmEventsDownload, textid::AlarmEventsUpdateDatabase,
+                            textid::AlarmEventsDownloadComplete, textid::AlarmEventsNoData,
+                            textid::AlarmEventsDownloadFailed, textid::LogAlarmEventsDownloadStart,
+                            textid::LogAlarmEventsDownloadFinished, textid::LogAlarmEventsDownloadFailed, false, false,
+                            true, false};
+constexpr Rules TroubleEvents{"Trouble Events", textid::TroubleEventsDownload, textid::TroubleEventsUpdateDatabase,
+                              textid::TroubleEventsDownloadComplete, textid::TroubleEventsNoData,
+                              textid::TroubleEventsDownloadFailed, textid::LogTroubleEventsDownloadStart,
+                              textid::LogTroubleEventsDownloadFinished, textid::LogTroubleEventsDownloadFailed, false,
+                              false, true, false};
 // The history import shows and logs nothing unless it fails.
-constexpr Rules Histories{"Calibration History", 0, 0, 0, 0, 5478, 0, 0, 0, false, false, false, true};
-constexpr Rules PowerEvents{"Power Events", 5457, 5458, 5459, 5461, 5460, 5583, 5585, 5586,
-                            false, true, false, false};
-constexpr Rules SettingEvents{"Setting Events", 5487, 5488, 5489, 5491, 5490, 5593, 5595, 5596,
-                              false, true, false, false};
+constexpr Rules Histories{"Calibration History", 0, 0, 0, 0, textid::CalibrationHistoryDownloadFailed, 0, 0, 0, false,
+                          false, false, true};
+constexpr Rules PowerEvents{"Power Events", textid::PowerEventsDownload, textid::PowerEventsUpdateDatabase,
+                            textid::PowerEventsDownloadComplete, textid::PowerEventsNoData,
+                            textid::PowerEventsDownloadFailed, textid::LogPowerEventsDownloadStart,
+                            textid::LogPowerEventsDownloadFinished, textid::LogPowerEventsDownloadFailed, false, true,
+                            false, false};
+constexpr Rules SettingEvents{"Setting Events", textid::SettingEventsDownload, textid::SettingEventsUpdateDatabase,
+                              textid::SettingEventsDownloadComplete, textid::SettingEventsNoData,
+                              textid::SettingEventsDownloadFailed, textid::LogSettingEventsDownloadStart,
+                              textid::LogSettingEventsDownloadFinished, textid::LogSettingEventsDownloadFailed, false,
+                              true, false, false};
 
 // A log collection as the link's hand-off sees it. A reader that throws keeps the records it read
 // so far; the import stores those and counts the kind as not read.

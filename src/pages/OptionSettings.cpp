@@ -42,10 +42,6 @@ constexpr int kListEntries = 128;
 constexpr int kOtherInterval = 5; // "300", shown while no settings are read
 const QColor kRed(255, 0, 0);
 const QString kMixedGas = QStringLiteral("H2_CO-H2");
-constexpr int kEntryOutsideText = 5810; // "~1: ~2 is outside ~3 – ~4."
-constexpr int kEntryNeededText = 5811;  // "~1: enter a value from ~2 to ~3."
-constexpr int kLevelTitle = 5362;       // "Warning and alarm range."
-constexpr int kAutoCalTitle = 5381;     // "Auto Cal."
 
 QString dashes()
 {
@@ -369,10 +365,11 @@ void OptionSettings::tellRefusedEntry(int gas, int col, const QString &entry)
     const QString from = modGasCommon::StatusText(lower, decimals);
     const QString to = modGasCommon::StatusText(upper, decimals);
     const QString text = entry.trimmed().isEmpty()
-        ? modMain::LoadText(kEntryNeededText, {setting, from, to})
-        : modMain::LoadText(kEntryOutsideText, {setting, entry.trimmed(), from, to});
-    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                        modMain::LoadText(col == kAutoCalCol ? kAutoCalTitle : kLevelTitle), &m_page);
+        ? modMain::LoadText(textid::EntryNeeded, {setting, from, to})
+        : modMain::LoadText(textid::EntryOutsideRange, {setting, entry.trimmed(), from, to});
+    dialogs::messageBox(
+        text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+        modMain::LoadText(col == kAutoCalCol ? textid::AutoCalTitle : textid::WarningAndAlarmRangeTitle), &m_page);
 }
 
 bool OptionSettings::EnterOpenEdit()

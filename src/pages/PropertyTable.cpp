@@ -50,7 +50,7 @@ void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLa
 
 void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
 {
-    WriteIdentityRows(grid, head, 5607, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
+    WriteIdentityRows(grid, head, textid::SamplingDateTime, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
     for (const int row : {6, 7})
         WritePropertyRow(grid, row, kNoValue, kNoValue);
 }

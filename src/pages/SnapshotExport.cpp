@@ -56,7 +56,7 @@ qint16 benzeneChannel(const clsSnapShot &record)
 void WriteSnapExport(ExportLines &out, const clsSnapShot &record)
 {
     const userlocale::SeparatedDateFormat dates;
-    writeHead(out, record, 5679, dates);
+    writeHead(out, record, textid::SnapLog, dates);
     QStringList heading = identityHeadings() << modMain::LoadText(textid::DateTimeHeading);
     for (qint16 channel = 0; channel < kChannels; ++channel)
         heading << modGasCommon::GasCaption(&record, channel);
@@ -82,13 +82,14 @@ void WriteBenzeneExport(ExportLines &out, const clsSnapShot &record)
     const userlocale::SeparatedDateFormat dates;
     const qint16 channel = benzeneChannel(record);
     const valuecell::ChannelScale scale = snapshotcells::PlainScale(record, channel);
-    writeHead(out, record, 5689, dates);
+    writeHead(out, record, textid::BenzeneSelect, dates);
     out.write(identityHeadings() << modMain::LoadText(textid::DateTimeHeading) << modMain::LoadText(textid::DataHeading)
                                  << modGasCommon::GasCaption(&record, channel));
     for (qint32 row = 0; row < record.SnapCount(); ++row) {
         out.write({QString::number(row + 1), record.UserID(row), record.StationID(row),
                    dates.withYear(record.GasDate(row)),
-                   modMain::LoadText(record.LunchBreak(row) == kConcentrationMode ? 5691 : 5692),
+                   modMain::LoadText(record.LunchBreak(row) == kConcentrationMode ? textid::ConcentrationMode
+                                                                                  : textid::StelMode),
                    valuecell::ValueText(record.GasValue(channel, row), false, scale)});
     }
 }
@@ -97,7 +98,7 @@ void WriteLeakExport(ExportLines &out, const clsLeak &record)
 {
     const userlocale::SeparatedDateFormat dates;
     const LeakColumns columns(record);
-    writeHead(out, record, 5720, dates);
+    writeHead(out, record, textid::LeakCheckSnapLog, dates);
     out.write(identityHeadings() << QString() << modMain::LoadText(textid::DateTimeHeading) << columns.captions());
     for (qint32 reading = 0; reading < record.LeakCount(); ++reading) {
         out.write(QStringList{QString::number(reading + 1), record.UserID(reading), record.StationID(reading),

@@ -104,7 +104,8 @@ void FillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
     for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
         const QDateTime date = record.GasDate(reading);
         QVariantList cells = readingHead(record, reading, dates.text(date));
-        cells << modMain::LoadText(record.LunchBreak(reading) == kConcentrationMode ? 5691 : 5692);
+        cells << modMain::LoadText(record.LunchBreak(reading) == kConcentrationMode ? textid::ConcentrationMode
+                                                                                    : textid::StelMode);
         cells << (scale ? valuecell::ValueText(record.GasValue(*channel, reading), false, *scale) : QStringLiteral("-----"));
         SetGridRow(grid, reading + 1, 0, false, cells);
         grid.setRowData(reading + 1, date);

@@ -63,8 +63,11 @@ void writeStatisticsRows(FlexGrid &grid, const logstore::HeadRow &head, const st
         const char *column; // Avr, Max, Min
         qint16 lowBit;      // a reading row; 0 for the time row of the column
     };
-    const StatisticRow rows[] = {{5613, "Avr", 16}, {5614, "Max", 32}, {5663, "Max", 0},
-                                 {5615, "Min", 64}, {5664, "Min", 0}};
+    const StatisticRow rows[] = {{textid::Average, "Avr", 16},
+                                 {textid::Maximum, "Max", 32},
+                                 {textid::MaxDateTime, "Max", 0},
+                                 {textid::Minimum, "Min", 64},
+                                 {textid::MinDateTime, "Min", 0}};
     for (int k = 0; k < int(std::size(rows)); ++k) {
         const StatisticRow &row = rows[k];
         const QString column = QLatin1String(row.column);
@@ -93,7 +96,7 @@ void FillTrendDetail(DetailFill &fill, bool barHole)
         return;
     const logstore::HeadRow head(found);
 
-    WriteIdentityRows(grid, head, 5607, periodText(head));
+    WriteIdentityRows(grid, head, textid::SamplingDateTime, periodText(head));
     if (barHole) {
         SetGridRow(grid, kCountRow, 0, true, {kNoValue});
         for (const int row : kBarHoleHiddenRows)

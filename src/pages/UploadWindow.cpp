@@ -1,5 +1,6 @@
 #include "pages/UploadWindow.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/frmUpload.h"
 
@@ -7,7 +8,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int CancelCaption = 6005;
 }
 
 UploadWindow::UploadWindow(uclKvif &link, QWidget *owner) : m_link(link), m_owner(owner)
@@ -79,7 +79,7 @@ void UploadWindow::showCancelButton()
     if (!m_window)
         return;
     QPushButton *cancel = m_window->cmdUpload();
-    cancel->setText(modMain::LoadText(CancelCaption));
+    cancel->setText(modMain::LoadText(textid::CancelUploadCaption));
     cancel->setVisible(true);
     // The window takes the size for the button when it is shown again.
     m_window->hide();

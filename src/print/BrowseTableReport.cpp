@@ -1,5 +1,6 @@
 #include "print/BrowseTableReport.h"
 
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
@@ -100,7 +101,7 @@ qint16 benzeneChannel(const clsSnapShot &record)
 TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
 {
     const PrintJob &job = page.job();
-    const QVariantList numberAndDate{text(5620), text(5621)};
+    const QVariantList numberAndDate{text(textid::NumberHeading), text(textid::DateTimeHeading)};
     switch (job.DataType) {
     case 1:
         return {gasCaptions(loaded(job.IntervalData), numberAndDate),
@@ -109,18 +110,22 @@ TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
     case 10: {
         page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
                             std::nearbyint(page.surface().ScaleWidth()));
-        const QVariantList heading{text(5620), text(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
-                                   QStringLiteral("Ch3"), QStringLiteral("Ch4")};
+        const QVariantList heading{text(textid::NumberHeading), text(textid::DateTimeHeading), QString(),
+                                   QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
+                                   QStringLiteral("Ch4")};
         return {heading, leftAligned({1, 2}), fixedCells(job.DataType == 3 ? 8 : 7), {0, 1}, 9};
     }
     case 11:
         page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
-        return {gasCaptions(loaded(job.SnapData), {text(5620), text(5610), text(5609), text(5621)}),
+        return {gasCaptions(loaded(job.SnapData), {text(textid::NumberHeading), text(textid::UserId),
+                                                   text(textid::StationId), text(textid::DateTimeHeading)}),
                 leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
     case 16: {
         page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
         const clsSnapShot &record = loaded(job.SnapData);
-        const QVariantList heading{text(5620), text(5610), text(5609), text(5621), text(5690),
+        const QVariantList heading{text(textid::NumberHeading), text(textid::UserId),
+                                   text(textid::StationId), text(textid::DateTimeHeading),
+                                   text(textid::DataHeading),
                                    modGasCommon::GasCaption(&record, benzeneChannel(record))};
         return {heading, leftAligned({3}), fixedCells(6), {0, 1, 2, 3}, 7};
     }

@@ -21,14 +21,12 @@ namespace certificate {
 
 namespace {
 
-constexpr int kNotFound = 5352;
-constexpr int kDataBaseError = 5370;
 constexpr qint32 kCertificateType = 15;
 
 void tellDatabaseError(const Failure &failure, QWidget *parent)
 {
     dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(kDataBaseError), parent);
+                        modMain::LoadText(textid::DatabaseError), parent);
 }
 
 // Shows the window modally, or plays the answer the dialog seam gives; how it was left.
@@ -70,8 +68,8 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
     std::optional<RecordReport> record =
         FillFromTable(source.vfgBrowse, source.certificateRow, source.vfgSummary, modMain::kMakerName, source.model);
     if (!record) {
-        dialogs::messageBox(modMain::LoadText(kNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                            modMain::LoadText(textid::ProgramTitle), parent);
+        dialogs::messageBox(modMain::LoadText(textid::CalibrationDataNotFound), dialogs::Buttons::Ok,
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle), parent);
         return ReportOutcome::Refused;
     }
     try {

@@ -211,7 +211,8 @@ void printAlarmTrend(ReportPage &page, const clsAlarm &record)
     constexpr qint16 kIntervalSampling = 2;
     printProperty(page, modMain::LoadText(textid::NameLabel), record.GasBaseInfo(LogBaseInfo::Names));
     const bool sampled = record.GasBaseInfo(LogBaseInfo::Sampling).toInt() == kIntervalSampling;
-    printProperty(page, modMain::LoadText(sampled ? 5607 : 5616), generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
+    printProperty(page, modMain::LoadText(sampled ? textid::SamplingDateTime : textid::AlarmDateTime),
+                  generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
     printIdentity(page, record);
     printProperty(page, modMain::LoadText(textid::DataCount), record.DataCount());
     printProperty(page, modMain::LoadText(textid::IntervalTime), record.GasBaseInfo(LogBaseInfo::Interval));

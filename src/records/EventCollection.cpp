@@ -1,6 +1,7 @@
 #include "records/EventCollection.h"
 
 #include "core/TextHelpers.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 
@@ -10,8 +11,6 @@
 namespace eventlog {
 
 namespace {
-
-constexpr int kNewDataText = 2001;
 
 QString fitted(const QString &text, qsizetype width)
 {
@@ -76,7 +75,7 @@ void NotifiedIdentities::remember(const QString &identity)
 
 QString NewDataAnnouncement(const QString &kindName)
 {
-    return modMain::LoadText(kNewDataText, {kindName});
+    return modMain::LoadText(textid::NewDataAnnouncement, {kindName});
 }
 
 bool HasRecordNumber(const QString &line)

@@ -1,5 +1,7 @@
 #include "records/LogKinds.h"
 
+#include "core/TextIds.h"
+
 #include <QString>
 
 namespace logkinds {
@@ -7,19 +9,19 @@ namespace logkinds {
 const std::array<LogKind, 13> &All()
 {
     static const std::array<LogKind, 13> kinds{{
-        {1, QLatin1Char('I'), QLatin1Char('G'), "Interval0", 5624, false, false},
-        {9, QLatin1Char('J'), QLatin1Char('a'), "Barhole", 5677, false, false},
-        {10, QLatin1Char('N'), QLatin1Char('b'), "BumpTest", 5678, false, false},
-        {11, QLatin1Char('O'), QLatin1Char('c'), "SnapShot", 5679, false, true},
-        {16, QLatin1Char('f'), QLatin1Char('e'), "BenzeneMode", 5689, false, true},
-        {13, QLatin1Char('Y'), QLatin1Char('d'), "Leak", 5720, false, true},
-        {2, QLatin1Char('A'), QLatin1Char('K'), "Alarm0", 5625, false, false},
-        {3, QLatin1Char('D'), QLatin1Char('H'), "History", 5673, false, false},
-        {5, QLatin1Char('E'), QLatin1Char('V'), "AEvent", 5627, false, false},
-        {6, QLatin1Char('B'), QLatin1Char('W'), "TEvent", 5628, false, false},
-        {7, QLatin1Char('R'), QLatin1Char('P'), "PEvent", 5629, true, false},
-        {14, QLatin1Char('Z'), QLatin1Char('z'), "SEvent", 5688, true, false},
-        {8, QLatin1Char('X'), QLatin1Char('Q'), "Change", 5630, false, false},
+        {1, QLatin1Char('I'), QLatin1Char('G'), "Interval0", textid::IntervalTrend, false, false},
+        {9, QLatin1Char('J'), QLatin1Char('a'), "Barhole", textid::BarHole, false, false},
+        {10, QLatin1Char('N'), QLatin1Char('b'), "BumpTest", textid::BumpTest, false, false},
+        {11, QLatin1Char('O'), QLatin1Char('c'), "SnapShot", textid::SnapLog, false, true},
+        {16, QLatin1Char('f'), QLatin1Char('e'), "BenzeneMode", textid::BenzeneSelect, false, true},
+        {13, QLatin1Char('Y'), QLatin1Char('d'), "Leak", textid::LeakCheckSnapLog, false, true},
+        {2, QLatin1Char('A'), QLatin1Char('K'), "Alarm0", textid::AlarmTrend, false, false},
+        {3, QLatin1Char('D'), QLatin1Char('H'), "History", textid::CalibrationHistory, false, false},
+        {5, QLatin1Char('E'), QLatin1Char('V'), "AEvent", textid::AlarmEvents, false, false},
+        {6, QLatin1Char('B'), QLatin1Char('W'), "TEvent", textid::TroubleEvents, false, false},
+        {7, QLatin1Char('R'), QLatin1Char('P'), "PEvent", textid::PowerEvents, true, false},
+        {14, QLatin1Char('Z'), QLatin1Char('z'), "SEvent", textid::ChangeSettings, true, false},
+        {8, QLatin1Char('X'), QLatin1Char('Q'), "Change", textid::SensorChangeHistory, false, false},
     }};
     return kinds;
 }

@@ -156,11 +156,11 @@ void frmMain::chkAutoLoad_Click(int index)
 
     if (index == 0) {
         if (boxes[0]->isChecked()) {
-            Globals::AutoLoad = askYesNo(5303, 5304);
+            Globals::AutoLoad = askYesNo(textid::SelectAutomaticLoad, textid::SelectAutomaticLoadTitle);
             enableOptions(Globals::AutoLoad);
             if (!Globals::AutoLoad)
                 setTicked(boxes[0], false);
-        } else if (askYesNo(5305, 5306)) {
+        } else if (askYesNo(textid::DeselectAutomaticLoad, textid::DeselectAutomaticLoadTitle)) {
             Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
             setTicked(boxes[1], false);
             setTicked(boxes[2], false);
@@ -180,7 +180,8 @@ void frmMain::chkAutoLoad_Click(int index)
         option = false;
         return;
     }
-    option = index == 1 ? askYesNo(5333, 5334) : askYesNo(5062, 5063);
+    option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
+                        : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
     if (!option)
         setTicked(box, false);
 }

@@ -2,6 +2,7 @@
 
 #include "core/FileError.h"
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
@@ -20,8 +21,6 @@
 namespace {
 
 enum Command { kPrint = 0, kCopy = 1, kSave = 2, kSummary = 3, kReturn = 4 };
-
-enum TextId { kOverwrite = 5307, kOverwriteTitle = 5308, kExportFailed = 5337 };
 
 } // namespace
 
@@ -73,8 +72,8 @@ void frmMain::saveBrowsed()
         return;
     FilterIndex = choice.filterIndex;
     if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(kOverwrite), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               modMain::LoadText(kOverwriteTitle), this)
+        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
+                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
                != dialogs::Yes)
         return;
     bool saved = false;
@@ -82,7 +81,7 @@ void frmMain::saveBrowsed()
         saved = SaveExportFile(choice.path, choice.filterIndex);
     } else if (const std::optional<QString> failure =
                    dataviewsave::SavePicture(page.tzkGraph->Picture(), choice.path)) {
-        ShowFileError(modMain::LoadText(kExportFailed), choice.path, *failure, this);
+        ShowFileError(modMain::LoadText(textid::ExportFailed), choice.path, *failure, this);
     } else {
         saved = true;
     }

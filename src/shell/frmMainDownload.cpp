@@ -39,7 +39,6 @@ enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, 
 constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
 constexpr double ClockToleranceDays = 1.0;
 constexpr int LockedGasChannels = 5;
-constexpr int LatestListsNotStoredText = 5812;
 
 QString elapsedText(const QElapsedTimer &clock)
 {
@@ -180,7 +179,7 @@ bool frmMain::confirmCommand(int questionId, int titleId)
 
 void frmMain::clearLoggerCommand()
 {
-    if (!confirmCommand(5343, 5344))
+    if (!confirmCommand(textid::LoggerDataClearReady, textid::LoggerDataClear))
         return;
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
@@ -215,7 +214,7 @@ bool frmMain::clearLogger()
 
 void frmMain::powerOffCommand()
 {
-    if (!confirmCommand(5347, 5348))
+    if (!confirmCommand(textid::PowerOffReady, textid::PowerOffTitle))
         return;
     setEnabled(false);
     {
@@ -397,7 +396,7 @@ bool frmMain::DownloadInstrumentInfo()
 bool frmMain::storeLatestResults(clsInstrument &instrument)
 {
     if (!dataaccess::StoreRefusal().isEmpty()) {
-        AddStatusLine(modMain::LoadText(LatestListsNotStoredText), statuscolour::DarkRed);
+        AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
         return true;
     }
     try {

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "link/uclKvif.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-enum TextId { kLanguage = 101, kTrendNotFound = 5162, kTrendSearch = 5163, kDataBaseError = 5370 };
 
 constexpr int kEventBox = 6;
 constexpr qint16 kDefaultPointer = 0;
@@ -87,7 +86,7 @@ void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, cons
     BrowsePage &page = *pages.browse;
     FlexGrid &grid = *page.vfgBrowse;
     if (button == Qt::RightButton) {
-        if (modMain::LoadText(kLanguage) == QLatin1String("JP") && !Globals::DebugMode)
+        if (modMain::LoadText(textid::LanguageCode) == QLatin1String("JP") && !Globals::DebugMode)
             return;
         if (!dataview::RowOf(BrowseDatas.Types).offersCalibrationReport)
             return;
@@ -128,13 +127,13 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
         dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(kDataBaseError), this);
+                            modMain::LoadText(textid::DatabaseError), this);
         return;
     }
     if (found < 0) {
         setPointer(kDefaultPointer);
-        dialogs::messageBox(modMain::LoadText(kTrendNotFound), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(kTrendSearch), this);
+        dialogs::messageBox(modMain::LoadText(textid::TrendDataNotFound), dialogs::Buttons::Ok,
+                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), this);
         return;
     }
     Globals::LinkedSeqNo = found;

@@ -43,14 +43,16 @@ frmMain::LatestListControls frmMain::calibrationList()
 {
     HistoryPage &page = *pages.history;
     return {*page.vfgHistory, page.optHistory, *page.cmdLastCal, *page.mnuHistDels, latestlist::Calibrations(),
-            listprint::kLastCalibrationType, 5357, 5358, false};
+            listprint::kLastCalibrationType, textid::DeleteCalibrationHistory,
+            textid::DeleteCalibrationHistoryTitle, false};
 }
 
 frmMain::LatestListControls frmMain::bumpTestList()
 {
     HistoryPage &page = *pages.history;
     return {*page.vfgBumpHistory, page.optBumpHistory, *page.cmdLastBump, *page.mnuBumpHistDels,
-            latestlist::BumpTests(), listprint::kLastBumpTestType, 5382, 5383, true};
+            latestlist::BumpTests(), listprint::kLastBumpTestType, textid::DeleteBumpHistory,
+            textid::DeleteBumpHistoryTitle, true};
 }
 
 void frmMain::connectHistoryPages()

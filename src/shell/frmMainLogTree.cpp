@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "link/uclKvif.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kTreeIndentTwips = 100;
-constexpr int kPageTitleText = 5101; // "Data"
 
 bool isGroupLetter(const QString &letter)
 {
@@ -99,7 +99,7 @@ void frmMain::RebuildLogTree()
         buildLogTree();
         LogTreeDirty = false;
     } catch (const Failure &failure) {
-        showLogFailure(failure.message(), kPageTitleText);
+        showLogFailure(failure.message(), textid::DataTab);
     }
 }
 
@@ -192,7 +192,7 @@ void frmMain::FillLogList(const QString &key, const QString &model)
         const loglist::LogListing listing =
             loglist::ListLogs(page, *kind, model, NodeWhereClause(key), Globals::DatabasePath);
         if (!listing.failure.isEmpty())
-            showLogFailure(listing.failure, kPageTitleText);
+            showLogFailure(listing.failure, textid::DataTab);
         if (listing.rowsRead)
             BrowseDatas.Types = BrowseDatas.SeqNo = 0;
         if (listing.emptyFolderShown)

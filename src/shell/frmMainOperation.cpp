@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
@@ -16,10 +17,6 @@
 #include <QTextEdit>
 
 namespace {
-
-constexpr int CancelledText = 5462;
-constexpr int CancelledLogText = 5589;
-constexpr int OperationRunningText = 5374;
 
 } // namespace
 
@@ -55,7 +52,7 @@ void frmMain::tellOperationRunning()
         m_operationNotice->activateWindow();
         return;
     }
-    m_operationNotice = dialogs::notify(modMain::LoadText(OperationRunningText), dialogs::Icon::Information,
+    m_operationNotice = dialogs::notify(modMain::LoadText(textid::OperationRunning), dialogs::Icon::Information,
                                         uclKV5750->ModelName(), this);
 }
 
@@ -64,8 +61,8 @@ void frmMain::ShowCancelled()
     if (m_cancelShown)
         return;
     m_cancelShown = true;
-    AddStatusLine(modMain::LoadText(CancelledText), statuscolour::Red);
-    uclKV5750->AddLog(modMain::LoadText(CancelledLogText, {userlocale::nowText()}));
+    AddStatusLine(modMain::LoadText(textid::CommunicationCancelled), statuscolour::Red);
+    uclKV5750->AddLog(modMain::LoadText(textid::LogCancelled, {userlocale::nowText()}));
 }
 
 QStringList frmMain::shownFailureLines() const

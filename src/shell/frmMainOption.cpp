@@ -114,36 +114,36 @@ void frmMain::uploadSettings()
                             modMain::LoadText(titleId), this);
     };
     if (!ordered)
-        return refuse(5361, 5362);
+        return refuse(textid::CheckWarningAndAlarm, textid::WarningAndAlarmRangeTitle);
     if (!autoCalibrationInRange)
-        return refuse(5380, 5381);
+        return refuse(textid::ImproperAutoCal, textid::AutoCalTitle);
     if (!anyGas)
-        return refuse(5365, 5366);
-    if (!askYesNo(5309, 5310))
+        return refuse(textid::NoAvailableSensor, textid::NoSensorTitle);
+    if (!askYesNo(textid::UpdateReady, textid::UpdateTitle))
         return;
 
     startWrite();
     if (!sameInstrumentOnLink()) {
         // Settings read from one instrument are never written into another.
         UpdateNeedsRead = true;
-        return writeFailed(5430, 5312);
+        return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
     }
     const bool serialNoWritten = instrument.Change_SerialNo() != 0;
     const bool written = uclKV5750->SetInstrument(&instrument, false, false);
     if (serialNoWritten && instrument.Change_SerialNo() == 0)
         ReadSerialNo = instrument.SerialNo();
     if (!written)
-        return writeFailed(5430, 5312);
+        return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
     writeDone();
 }
 
 void frmMain::setInstrumentClock()
 {
-    if (!askYesNo(5309, 5310))
+    if (!askYesNo(textid::UpdateReady, textid::UpdateTitle))
         return;
     startWrite();
     if (!uclKV5750->SetDateTime(oledate::wallClockNow()))
-        return writeFailed(5439, 5314);
+        return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle);
     // The instrument's clock is the PC's from now on.
     ConnectedInstrument->setSysDateOffset(oledate::fromSerial(0));
     writeDone();

@@ -56,18 +56,18 @@ GasColumn valueColumn(int headingId, qint32 field, qint16 lowRangeBit)
 
 std::vector<GasColumn> levelColumns(const GasChannelRecord &record)
 {
-    return {valueColumn(5642, GasChannelInfo::Warning, LowRangeBit::Warning),
-            valueColumn(5643, GasChannelInfo::Alarm, LowRangeBit::Alarm),
-            valueColumn(5658, GasChannelInfo::Third, LowRangeBit::Alarm),
-            valueColumn(5644, GasChannelInfo::Stel, LowRangeBit::Stel),
+    return {valueColumn(textid::WarningLevel, GasChannelInfo::Warning, LowRangeBit::Warning),
+            valueColumn(textid::AlarmLevel, GasChannelInfo::Alarm, LowRangeBit::Alarm),
+            valueColumn(textid::AlarmHigh, GasChannelInfo::Third, LowRangeBit::Alarm),
+            valueColumn(textid::StelLevel, GasChannelInfo::Stel, LowRangeBit::Stel),
             {trendsummary::TwaLabel(record), GasColumn::Kind::Value, GasChannelInfo::Twa, LowRangeBit::Twa}};
 }
 
 std::vector<GasColumn> extremeColumns()
 {
-    return {valueColumn(5614, GasChannelInfo::Max, LowRangeBit::Max),
+    return {valueColumn(textid::Maximum, GasChannelInfo::Max, LowRangeBit::Max),
             {modMain::LoadText(textid::MaxDateTime), GasColumn::Kind::MaxTime},
-            valueColumn(5615, GasChannelInfo::Min, LowRangeBit::Min),
+            valueColumn(textid::Minimum, GasChannelInfo::Min, LowRangeBit::Min),
             {modMain::LoadText(textid::MinDateTime), GasColumn::Kind::MinTime}};
 }
 
@@ -262,7 +262,7 @@ void WriteIntervalExport(ExportLines &out, clsInterval &record, int types, bool 
 
     std::vector<GasColumn> columns;
     if (!barHole)
-        columns.push_back(valueColumn(5613, GasChannelInfo::Avr, LowRangeBit::Avr));
+        columns.push_back(valueColumn(textid::Average, GasChannelInfo::Avr, LowRangeBit::Avr));
     for (const GasColumn &column : extremeColumns())
         columns.push_back(column);
     if (!barHole) {

@@ -170,7 +170,8 @@ void frmIntermittence::setTexts()
     chkBrowse[kEventBox]->setText(LoadText(textid::EventBox));
     chkBrowse[kCursorBox]->setText(LoadText(textid::CursorBox));
     pagecontrols::setCaption(lblTitle1, LoadText(textid::Zoom));
-    const std::array<int, 5> commands{5161, 5157, 5158, 5159, 9101};
+    const std::array<int, 5> commands{textid::PrintCommand, textid::ToClipboard, textid::ExportTitle,
+                                      textid::SummaryCommand, textid::ReturnCommand};
     for (int k = 0; k < int(cmdBrowse.size()); ++k)
         cmdBrowse[k]->setText(LoadText(commands[std::size_t(k)]));
     chkEvent->setText(LoadText(textid::EventOnly));
@@ -211,7 +212,7 @@ bool frmIntermittence::LoadLinkedTrend()
     if (!reloadTrend())
         return false;
 
-    const int kind = isIntervalKind() ? 5624 : 5625;
+    const int kind = isIntervalKind() ? textid::IntervalTrend : textid::AlarmTrend;
     fraMenu->setTitle(modMain::LoadText(textid::DataView) + QLatin1Char('(') + modMain::LoadText(kind)
                       + QLatin1Char(')'));
     const bool graphOffered = trend.DataCount() >= kGraphSamples;

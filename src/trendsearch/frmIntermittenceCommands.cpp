@@ -84,7 +84,7 @@ void frmIntermittence::exportTrend()
     const QString suffix = table ? QStringLiteral("csv") : QStringLiteral("bmp");
     const dialogs::FileChoice choice = dialogs::saveFileChoice(
         this, modMain::LoadText(textid::ExportTitle), OfferedExportPath(m_lastSavePath, Globals::StartFolder, suffix),
-        modMain::LoadText(table ? 5704 : 5712));
+        modMain::LoadText(table ? textid::TrendTextFileTypes : textid::PictureFileTypes));
     if (choice.path.isEmpty())
         return;
     if (QFileInfo::exists(choice.path)
