@@ -69,19 +69,6 @@ bool isSafePathPart(const QString &part)
     return true;
 }
 
-// The absolute, cleaned data folder; empty when it is not set.
-QString dataFolder()
-{
-    if (Globals::DataFolder.isEmpty())
-        return {};
-    return QDir::cleanPath(QDir(Globals::DataFolder).absolutePath());
-}
-
-bool isStrictlyInside(const QString &path, const QString &folder)
-{
-    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
-}
-
 bool removeTree(const QString &folder);
 
 QFileInfoList folderEntries(const QString &folder)
@@ -179,9 +166,21 @@ QString SafeFileName(const QString &text)
     return safe;
 }
 
+QString DataFolder()
+{
+    if (Globals::DataFolder.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(Globals::DataFolder).absolutePath());
+}
+
+bool IsStrictlyInside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
 QString TrendFolderPath(const QString &folderID)
 {
-    const QString data = dataFolder();
+    const QString data = DataFolder();
     const QString month = folderID.left(2);
     const QString year = folderID.right(2);
     if (data.isEmpty() || !isSafePathPart(month) || !isSafePathPart(year))
@@ -199,15 +198,15 @@ QString TrendFilePath(const QString &folderID, const QString &names)
 
 void DeleteFolder(const QString &path)
 {
-    const QString data = QFileInfo(dataFolder()).canonicalFilePath();
+    const QString data = QFileInfo(DataFolder()).canonicalFilePath();
     const QString folder = QFileInfo(path).canonicalFilePath();
-    if (isStrictlyInside(folder, data) && QFileInfo(folder).isDir())
+    if (IsStrictlyInside(folder, data) && QFileInfo(folder).isDir())
         removeTree(folder);
 }
 
 QStringList EmptyDataFolder()
 {
-    const QString data = QFileInfo(dataFolder()).canonicalFilePath();
+    const QString data = QFileInfo(DataFolder()).canonicalFilePath();
     QStringList left;
     if (data.isEmpty())
         return left;

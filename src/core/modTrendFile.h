@@ -77,6 +77,11 @@ QString TrendFolderPath(const QString &folderID);
 // Empty when the folder is refused.
 QString TrendFilePath(const QString &folderID, const QString &names);
 
+// The data folder, absolute and cleaned; empty when it is not set.
+QString DataFolder();
+// Whether `path` lies inside `folder` (both cleaned and absolute); never inside an empty folder.
+bool IsStrictlyInside(const QString &path, const QString &folder);
+
 // Deletes the folder with its files and subfolders, except read-only files and the folders that
 // hold them. Refuses (does nothing for) any folder that is not inside the data folder, and the data
 // folder itself. Errors are ignored: whatever could not be deleted stays.

@@ -1,6 +1,7 @@
 #include "records/TrendFilePlacement.h"
 
 #include "core/Globals.h"
+#include "core/modTrendFile.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -58,6 +59,9 @@ void Place(const QString &storedPath)
 
 void Settle(dao::Database &db)
 {
+    const QString dataFolder = modTrendFile::DataFolder();
+    if (dataFolder.isEmpty())
+        return;
     QFile list(listPath());
     if (!list.exists())
         return;
@@ -66,11 +70,10 @@ void Settle(dao::Database &db)
     const QList<QByteArray> placed = list.readAll().split('\n');
     list.close();
     const QSet<QString> named = namedFiles(db);
-    const QString dataFolder = QDir::cleanPath(QDir(Globals::DataFolder).absolutePath()) + QLatin1Char('/');
     for (const QByteArray &line : placed) {
         // The list is outside input: only trend files inside the data folder are removed.
         const QString path = QDir::cleanPath(QFile::decodeName(line));
-        if (path.startsWith(dataFolder) && path.endsWith(QLatin1String(".Dat")) && !named.contains(path))
+        if (modTrendFile::IsStrictlyInside(path, dataFolder) && path.endsWith(QLatin1String(".Dat")) && !named.contains(path))
             QFile::remove(path);
     }
     list.remove();
@@ -79,7 +82,11 @@ void Settle(dao::Database &db)
 void Tidy(dao::Database &db)
 {
     Settle(db);
-    for (QDirIterator files(Globals::DataFolder, {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
+    // Without a data folder there is nothing of ours to look through (never the working folder).
+    const QString dataFolder = modTrendFile::DataFolder();
+    if (dataFolder.isEmpty())
+        return;
+    for (QDirIterator files(dataFolder, {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
                             QDirIterator::Subdirectories);
          files.hasNext();)
         QFile::remove(files.next());

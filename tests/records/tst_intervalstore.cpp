@@ -2,10 +2,13 @@
 #include "TrendExpect.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "records/TrendFilePlacement.h"
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QTest>
 
@@ -79,6 +82,7 @@ private slots:
     void seqNosRunOnFromTheTables();
     void failedWriteLeavesNothing();
     void withoutDataFolderNoFileIsLeft();
+    void withoutDataFolderTidyingLeavesTheWorkingFolder();
     void missingDatabaseIsReported();
 
     // reloading
@@ -422,6 +426,25 @@ void tst_IntervalStore::withoutDataFolderNoFileIsLeft()
     QVERIFY(logs.Item(1)->Error());
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 0);
     QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), before);
+}
+
+// Without a data folder the tidying of trend files has nothing to look through: files of the
+// working folder that look like ours stay.
+void tst_IntervalStore::withoutDataFolderTidyingLeavesTheWorkingFolder()
+{
+    QTemporaryDir working;
+    QVERIFY(QDir::setCurrent(working.path()));
+    const QStringList files{QStringLiteral("log_T1_L0.Dat.pending"), QStringLiteral("Placed trend files.txt"),
+                            QStringLiteral("log_T1_L0.Dat")};
+    for (const QString &name : files) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QDir::current().filePath(QStringLiteral("log_T1_L0.Dat")).toUtf8());
+    }
+    Globals::DataFolder.clear();
+    dao::Database db(Globals::DatabasePath);
+    trendfiles::Tidy(db);
+    QCOMPARE(QDir::current().entryList(QDir::Files, QDir::Name), (QStringList{files[1], files[2], files[0]}));
 }
 
 void tst_IntervalStore::missingDatabaseIsReported()
