@@ -5,6 +5,8 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace dialogs {
 
 namespace {
@@ -132,7 +134,10 @@ QList<Request> Script::messages() const
 QVariant Script::take(const Request &request)
 {
     m_requests.append(request);
-    return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+    const QVariant answer = m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+    if (const std::function<void()> action = std::exchange(m_meanwhile, {}))
+        action();
+    return answer;
 }
 
 namespace {

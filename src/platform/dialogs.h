@@ -92,6 +92,9 @@ public:
     Script &operator=(const Script &) = delete;
 
     void answer(const QVariant &answer) { m_answers.append(answer); }
+    // Runs `action` while the next dialog is up, before its answer is given: what the user or the
+    // instrument does meanwhile (dialogs it raises are answered from the queue too).
+    void meanwhile(std::function<void()> action) { m_meanwhile = std::move(action); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> messages() const;
     void clear() { m_requests.clear(); m_answers.clear(); }
@@ -102,6 +105,7 @@ public:
 private:
     QList<QVariant> m_answers;
     QList<Request> m_requests;
+    std::function<void()> m_meanwhile;
     Script *m_previous = nullptr;
 };
 

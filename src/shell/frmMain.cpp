@@ -402,7 +402,7 @@ void frmMain::cmdInst_Click(int index)
         break;
     case 1:
         EnsureInstrument();
-        ShowInstrumentInfo(*ConnectedInstrument);
+        ShowInstrumentInfo(*HeldInstrument);
         break;
     case DataButton:
         cmdInst[DataButton]->setEnabled(false);

@@ -92,11 +92,11 @@ public:
     };
     // Transfers the flash image into DumpPath and imports its logs.
     LogDataResult DownloadLogData();
-    // The identity boxes of the download page.
+    // The identity boxes of the download page, from what the instrument holds.
     void ShowInstrumentIdentity();
     void EnsureInstrument();
-    // After a read of the connected instrument: its locked gases on again, then the download,
-    // Instruments and Option pages filled.
+    // After a read of the connected instrument: its locked gases on again (edits for the next
+    // Update), then the download, Instruments and Option pages filled.
     void RefreshInstrumentPages();
     void DisableDownloadButtons();
     void RestoreDownloadButtons();
@@ -315,8 +315,13 @@ public:
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
     static constexpr std::array<quint32, 2> LampRed{wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
-    // The settings of the connected instrument; made when a page first needs it.
+    // The settings of the connected instrument as the Option page edits them and Update writes
+    // them; made when a page first needs it.
     std::unique_ptr<clsInstrument> ConnectedInstrument;
+    // What the connected instrument holds: its information as last read, or as the last upload
+    // left it; never an edit not yet sent. The Instruments page and the download page's identity
+    // boxes show it. Made with ConnectedInstrument.
+    std::unique_ptr<clsInstrument> HeldInstrument;
     // The entry of the filter chosen in the last save dialog of the data view or the Time page
     // (1 comma-separated, 2 tab-separated, ...); 0 before any. The export reads it.
     int FilterIndex = 0;
@@ -374,7 +379,7 @@ private:
     bool askYesNo(int questionId, int titleId);
     // Locks the download page and asks before a command; on No the page is given back.
     bool confirmCommand(int questionId, int titleId);
-    // Enables or disables a button whose state a running command keeps in its Tag: then the Tag.
+    // Enables or disables a download command; while a command has them locked, their Tags.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
     // The latest calibration and bump-test results of the read into their lists; false when the
@@ -411,13 +416,16 @@ private:
     bool settingsShown(const clsInstrument *instrument) const;
     void uploadSettings();
     void setInstrumentClock();
-    // The instrument on the link still has the serial number its settings were read from.
-    bool sameInstrumentOnLink();
+    // Why nothing may be written to the instrument now: the link was lost since its information
+    // was read, or the instrument on the link does not give the serial number read (asked with
+    // "IN,R,", which writes nothing). Empty when the instrument read is still the one on the link;
+    // otherwise Update and Date/Time Set wait for the next information read.
+    QString writeRefusal();
     // A write to the instrument: its progress window and start lines, then its end.
     void startWrite();
     void writeDone();
-    // A failed write: its red status line and message.
-    void writeFailed(int textId, int titleId);
+    // A failed write: its red status lines and message, with the reason when there is one.
+    void writeFailed(int textId, int titleId, const QString &reason = QString());
     void chooseDisplayFont();
     void chooseGraphColour(int button);
     void editDetailSettings();
@@ -497,5 +505,7 @@ private:
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
+    // The download page's commands are locked by a running command, their states kept in their Tags.
+    bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
 };

@@ -53,8 +53,10 @@ void frmMain::RunAutoDownload()
         return;
     const RunningCommand running(*this);
     if (dataaccess::RefuseStore(this)) {
-        // The commands stay at hand: the instrument can still be switched off.
-        enableConnectedCommands();
+        // The commands a connection gives stay at hand: the instrument can still be read and
+        // switched off. The link may have gone while the refusal was shown.
+        if (uclKV5750->Connected())
+            enableConnectedCommands();
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));

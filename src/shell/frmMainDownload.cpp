@@ -228,6 +228,7 @@ void frmMain::powerOffCommand()
             ResetAfterPowerOff();
             // The download commands wait for the next connection.
             restoreKeptState(cmdInst[OptionButton]);
+            m_downloadCommandsLocked = false;
         }
     }
     setEnabled(true);
@@ -265,6 +266,7 @@ void frmMain::DisableDownloadButtons()
         disableKeepingState(button);
     for (QCheckBox *box : download.chkAutoLoad)
         box->setEnabled(false);
+    m_downloadCommandsLocked = true;
 }
 
 void frmMain::RestoreDownloadButtons()
@@ -273,6 +275,7 @@ void frmMain::RestoreDownloadButtons()
     for (QPushButton *button : pages.download->cmdDown)
         restoreKeptState(button);
     enableAutoModeBoxes();
+    m_downloadCommandsLocked = false;
 }
 
 void frmMain::enableAfterSuccess()
@@ -281,6 +284,7 @@ void frmMain::enableAfterSuccess()
     for (QPushButton *button : pages.download->cmdDown)
         button->setEnabled(true);
     enableAutoModeBoxes();
+    m_downloadCommandsLocked = false;
 }
 
 void frmMain::enableAutoModeBoxes()
@@ -294,7 +298,8 @@ void frmMain::enableAutoModeBoxes()
 
 void frmMain::setCommandEnabled(QWidget *button, bool enabled)
 {
-    if (CommandRunning)
+    // A running command that did not lock the commands gives nothing back at its end.
+    if (m_downloadCommandsLocked)
         pagecontrols::setTag(button, enabledText(enabled));
     else
         button->setEnabled(enabled);
@@ -352,6 +357,8 @@ void frmMain::EnsureInstrument()
 {
     if (!ConnectedInstrument)
         ConnectedInstrument = std::make_unique<clsInstrument>();
+    if (!HeldInstrument)
+        HeldInstrument = std::make_unique<clsInstrument>();
 }
 
 bool frmMain::DownloadInstrumentInfo()
@@ -374,8 +381,12 @@ bool frmMain::DownloadInstrumentInfo()
         UpdateNeedsRead = false;
         ReadSerialNo = instrument.SerialNo();
         showOptionCommands();
+        // The pages show the read with its latest results, as the instrument holds them.
+        const bool latestRead =
+            uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument);
+        *HeldInstrument = instrument;
         RefreshInstrumentPages();
-        if (uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument)) {
+        if (latestRead) {
             uclKV5750->ClearFlag(&instrument);
             if (!storeLatestResults(instrument))
                 return informationDownloadFailed(instrument, clock);
@@ -424,10 +435,10 @@ void frmMain::ShowInstrumentIdentity()
 {
     DownloadPage &download = *pages.download;
     download.setUpdatesEnabled(false);
-    const bool read = settingsShown(ConnectedInstrument.get());
-    download.lblStatus[5]->setText(read ? ConnectedInstrument->SerialNo() : QString());
-    download.lblStatus[6]->setText(read ? ConnectedInstrument->StationID() : QString());
-    download.lblStatus[7]->setText(read ? ConnectedInstrument->UserID() : QString());
+    const bool read = settingsShown(HeldInstrument.get());
+    download.lblStatus[5]->setText(read ? HeldInstrument->SerialNo() : QString());
+    download.lblStatus[6]->setText(read ? HeldInstrument->StationID() : QString());
+    download.lblStatus[7]->setText(read ? HeldInstrument->UserID() : QString());
     download.setUpdatesEnabled(true);
     download.txtSuffix->setText(Globals::FactoryRecordSuffix);
 }
@@ -444,7 +455,7 @@ void frmMain::RefreshInstrumentPages()
         if (Globals::GasLocked[std::size_t(channel)] && instrument.GasEnabled(channel) == 0)
             instrument.setGasEnabled(channel, -1);
     ShowInstrumentIdentity();
-    ShowInstrumentInfo(instrument);
+    ShowInstrumentInfo(*HeldInstrument);
     FillOptionPage();
     pages.fraMenu(shownPage)->repaint();
 }

@@ -209,8 +209,9 @@ void frmMain::showNoInstrument()
 {
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
+    HeldInstrument->setCommFlags(0);
     ShowInstrumentIdentity();
-    ShowInstrumentInfo(*ConnectedInstrument);
+    ShowInstrumentInfo(*HeldInstrument);
     FillOptionPage();
     showClocks();
 }

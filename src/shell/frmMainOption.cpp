@@ -123,17 +123,19 @@ void frmMain::uploadSettings()
         return;
 
     startWrite();
-    if (!sameInstrumentOnLink()) {
-        // Settings read from one instrument are never written into another.
-        UpdateNeedsRead = true;
-        return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
-    }
+    // Settings read from one instrument are never written into another.
+    if (const QString refusal = writeRefusal(); !refusal.isEmpty())
+        return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle, refusal);
     const bool serialNoWritten = instrument.Change_SerialNo() != 0;
     const bool written = uclKV5750->SetInstrument(&instrument, false, false);
     if (serialNoWritten && instrument.Change_SerialNo() == 0)
         ReadSerialNo = instrument.SerialNo();
     if (!written)
         return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
+    // The instrument took every change: it holds what the Option page shows.
+    *HeldInstrument = instrument;
+    ShowInstrumentIdentity();
+    ShowInstrumentInfo(*HeldInstrument);
     writeDone();
 }
 
@@ -142,6 +144,8 @@ void frmMain::setInstrumentClock()
     if (!askYesNo(textid::UpdateReady, textid::UpdateTitle))
         return;
     startWrite();
+    if (const QString refusal = writeRefusal(); !refusal.isEmpty())
+        return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle, refusal);
     if (!uclKV5750->SetDateTime(oledate::wallClockNow()))
         return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle);
     // The instrument's clock is the PC's from now on.
@@ -149,16 +153,27 @@ void frmMain::setInstrumentClock()
     writeDone();
 }
 
-bool frmMain::sameInstrumentOnLink()
+QString frmMain::writeRefusal()
 {
-    clsInstrument onLink;
-    const bool answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
-    if (answered && onLink.SerialNo() == ReadSerialNo)
-        return true;
-    uclKV5750->AddLog(QStringLiteral("<<< Upload refused: the instrument answers serial number \"%1\", the settings are "
-                                     "those of \"%2\" >>>")
-                          .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
-    return false;
+    QString reason;
+    if (UpdateNeedsRead) {
+        // The link was lost (and maybe came back) while the question was open.
+        reason = modMain::LoadText(textid::WriteRefusedLinkLost);
+        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the link was lost since the instrument was read >>>"));
+    } else {
+        clsInstrument onLink;
+        const bool answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
+        if (answered && onLink.SerialNo() == ReadSerialNo)
+            return {};
+        reason = answered ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
+                                              {onLink.SerialNo().trimmed(), ReadSerialNo.trimmed()})
+                          : modMain::LoadText(textid::WriteRefusedNoSerialNo);
+        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the instrument answers serial number \"%1\", the "
+                                         "information shown is that of \"%2\" >>>")
+                              .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
+    }
+    UpdateNeedsRead = true;
+    return reason;
 }
 
 void frmMain::startWrite()
@@ -177,13 +192,18 @@ void frmMain::writeDone()
                         modMain::LoadText(textid::UploadTitle), this);
 }
 
-void frmMain::writeFailed(int textId, int titleId)
+void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 {
-    const QString text = modMain::LoadText(textId);
-    AddStatusLine(text, statuscolour::Red);
+    const QString failure = modMain::LoadText(textId);
+    if (reason.isEmpty()) {
+        AddStatusLine(failure, statuscolour::Red);
+    } else {
+        AddStatusLine(failure.trimmed(), statuscolour::Red);
+        AddStatusLine(reason, statuscolour::Red);
+    }
     Upload->Unload();
-    dialogs::messageBox(text.trimmed(), dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleId),
-                        this);
+    const QString text = reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason;
+    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleId), this);
 }
 
 // ---------------------------------------------------------------- display options

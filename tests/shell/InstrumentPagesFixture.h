@@ -131,11 +131,12 @@ public:
     PagesFixture &operator=(const PagesFixture &) = delete;
 
     // The instrument's settings as the window holds them after a read, on a link that is not idle
-    // (or is, with linkIdle).
+    // (or is, with linkIdle): read, and not edited since. The edited settings are returned.
     clsInstrument &hold(const clsInstrument &instrument, bool linkIdle = false)
     {
         window->EnsureInstrument();
         *window->ConnectedInstrument = instrument;
+        *window->HeldInstrument = instrument;
         window->uclKV5750->setStatus(linkIdle ? uclKvif::StatusIdle : uclKvif::StatusReady);
         return *window->ConnectedInstrument;
     }

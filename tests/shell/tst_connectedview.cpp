@@ -1,6 +1,7 @@
 // What the pages show of the instrument on the link, against the instrument emulator: the
 // instrument once its information is read, and no instrument from the moment the line is lost
-// until the next instrument's information is read.
+// until the next instrument's information is read; the Instruments page shows what the instrument
+// holds, not edits waiting for Update.
 
 #include "DownloadFixture.h"
 
@@ -9,7 +10,9 @@
 #include "pages/OptionPage.h"
 #include "pages/StatusColours.h"
 #include "platform/FlexGrid.h"
+#include "support/InstrumentFrames.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 namespace {
 
 enum Moment { FirstRead, LineLost, OtherConnected, OtherRead };
+enum Update { NoUpdate, UpdateWritten, UpdateAnsweredNo, UpdateRefusedByInstrument };
 
 const QByteArray kFirstSerial("KVD1234567");
 const QByteArray kOtherSerial("KVD7654321");
@@ -55,6 +59,8 @@ class tst_ConnectedView : public QObject
 private slots:
     void pagesShowTheInstrumentOnTheLink_data();
     void pagesShowTheInstrumentOnTheLink();
+    void instrumentsPageShowsWhatTheInstrumentHolds_data();
+    void instrumentsPageShowsWhatTheInstrumentHolds();
 };
 
 void tst_ConnectedView::pagesShowTheInstrumentOnTheLink_data()
@@ -116,6 +122,84 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     } else {
         QVERIFY(!instrumentTexts(window).filter(QString::fromLatin1(serial)).isEmpty());
     }
+}
+
+void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<bool>("inGrid"); // typed in the CO alarm cell, else in the user box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("update");
+    QTest::addColumn<QString>("held"); // what the Instruments page shows, and a new read too
+    QTest::newRow("alarm entered, no Update") << true << "77" << int(NoUpdate) << "50";
+    QTest::newRow("alarm entered, Update") << true << "77" << int(UpdateWritten) << "77";
+    QTest::newRow("alarm entered, Update answered No") << true << "77" << int(UpdateAnsweredNo) << "50";
+    QTest::newRow("alarm entered, instrument refuses the write")
+        << true << "77" << int(UpdateRefusedByInstrument) << "50";
+    QTest::newRow("user typed, no Update") << false << "OP9" << int(NoUpdate) << "USER 01";
+    QTest::newRow("user typed, Update") << false << "OP9" << int(UpdateWritten) << "OP9";
+}
+
+void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
+{
+    QFETCH(bool, inGrid);
+    QFETCH(QString, typed);
+    QFETCH(int, update);
+    QFETCH(QString, held);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdDown_Click(1);
+    window.cmdInst_Click(4);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    OptionPage &option = *window.pages.option;
+    FlexGrid &grid = *option.vfgOption;
+    constexpr int coRow = 4; // gas 2
+    constexpr int alarmCol = 2;
+    // The user's entry on the Option page, entered with Enter.
+    if (inGrid) {
+        grid.setFocus();
+        grid.setCurrentCell(coRow, alarmCol);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(grid.isEditing() && editor);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!grid.isEditing());
+    } else {
+        QLineEdit *box = option.txtOption[2];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    if (update == UpdateAnsweredNo)
+        fixture.script.answer(dialogs::No);
+    if (update == UpdateRefusedByInstrument) {
+        // Refused, and refused again when the link asks once more.
+        const QByteArray write = inGrid ? "A7,W" : "XZ,W";
+        for (int k = 0; k < 2; ++k)
+            fixture.emulator.scriptReply(write, instrumentframes::reply(write, instrumentframes::NAK));
+    }
+    if (update != NoUpdate)
+        option.cmdOption[0]->click();
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    QCOMPARE(!messages.isEmpty() && messages.constLast().text == modMain::LoadText(5311), update == UpdateWritten);
+
+    // The Option page keeps the edit; the Instruments page and the identity boxes show the instrument.
+    const auto instrumentsPageText = [&window, inGrid] {
+        return inGrid ? window.pages.instruments->vfgInstSensor->TextMatrix(coRow, alarmCol)
+                      : window.pages.instruments->lblInst[5]->text().trimmed();
+    };
+    QCOMPARE(inGrid ? grid.TextMatrix(coRow, alarmCol) : option.txtOption[2]->text(), typed);
+    window.cmdInst_Click(1);
+    QCOMPARE(instrumentsPageText(), held);
+    if (!inGrid) {
+        window.cmdInst_Click(0);
+        QCOMPARE(window.pages.download->lblStatus[7]->text().trimmed(), held);
+    }
+    // That is what the instrument holds: a new read shows the same.
+    window.cmdDown_Click(1);
+    QCOMPARE(instrumentsPageText(), held);
 }
 
 QTEST_MAIN(tst_ConnectedView)

@@ -198,8 +198,9 @@ void tst_InstrumentsPage::readSwitchesLockedGasesOn()
     QVERIFY(held.GasEnabled(2) != 0);
     // The upload sends the channel's state again; the locked channel 4 lies beyond the channels.
     QCOMPARE(samples::raisedFlags(held), QStringList{QStringLiteral("Change_GasEnable(2)")});
+    // The Instruments page shows the channel as the instrument holds it, off, until Update sends it.
     const InstrumentsPage &page = *window.pages.instruments;
-    QCOMPARE(page.vfgInst->TextMatrix(4, 1), QStringLiteral("3/1/2024"));
+    QCOMPARE(rowTexts(*page.vfgInst, 4), dashesAfter(QStringLiteral("H2S(30.0ppm)"), 5));
     // Filled behind the download page, which stays in front.
     QVERIFY(page.isHidden());
     QVERIFY(window.pages.fraMenu(0)->isVisible());

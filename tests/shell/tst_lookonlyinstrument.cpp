@@ -1,7 +1,8 @@
 // The instrument side while the stored data cannot be written, against the instrument emulator:
 // a read-only data folder or a damaged database is told once at start; the instrument is read,
 // shown and written as usual; only its latest results are not stored, as one status line says;
-// the downloads stay refused before anything is sent.
+// the downloads stay refused before anything is sent, and the commands the user may still use
+// stay at hand after a refusal.
 
 #include "DownloadFixture.h"
 
@@ -13,6 +14,7 @@
 #include "pages/StatusColours.h"
 #include "support/ReadOnlyFolder.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,6 +23,30 @@
 
 using namespace statuscolour;
 
+namespace {
+
+enum Refused { AutomaticSequence, CompleteDownload, LogDataAfterRead };
+
+// A data folder whose database is damaged: the data opens for looking only.
+QString damagedDatabaseIn(const QTemporaryDir &data)
+{
+    QFile file(QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("not a database at all, only text");
+    return data.path();
+}
+
+QList<int> enabledCommands(const DownloadFixture &fixture)
+{
+    QList<int> enabled;
+    for (int k = 0; k < 5; ++k)
+        if (fixture.command(k)->isEnabled())
+            enabled << k;
+    return enabled;
+}
+
+} // namespace
+
 class tst_LookOnlyInstrument : public QObject
 {
     Q_OBJECT
@@ -28,6 +54,8 @@ class tst_LookOnlyInstrument : public QObject
 private slots:
     void instrumentWorksNothingIsStored_data();
     void instrumentWorksNothingIsStored();
+    void commandsStayAtHandAfterARefusal_data();
+    void commandsStayAtHandAfterARefusal();
 };
 
 void tst_LookOnlyInstrument::instrumentWorksNothingIsStored_data()
@@ -100,6 +128,63 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
         QCOMPARE(fixture.script.messages().size(), 1);
         QCOMPARE(fixture.script.messages().constFirst().text, refusal);
     }
+}
+
+void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<bool>("lineLost"); // while the refusal is shown
+    QTest::addColumn<QList<int>>("enabled"); // the download commands usable afterwards
+    QTest::newRow("automatic sequence") << int(AutomaticSequence) << false << QList<int>{0, 1, 4};
+    QTest::newRow("automatic sequence, line lost meanwhile") << int(AutomaticSequence) << true << QList<int>{};
+    QTest::newRow("complete download") << int(CompleteDownload) << false << QList<int>{0, 1, 4};
+    QTest::newRow("complete download, line lost meanwhile") << int(CompleteDownload) << true << QList<int>{};
+    QTest::newRow("logger data after a read") << int(LogDataAfterRead) << false << QList<int>{0, 1, 2, 3, 4};
+}
+
+void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, lineLost);
+    QFETCH(QList<int>, enabled);
+    QTemporaryDir data;
+    const QString automatic = refused == AutomaticSequence ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    DownloadFixture fixture({QStringLiteral("DataLocation\t") + damagedDatabaseIn(data),
+                             QStringLiteral("Auto Load Mode\t%1\tFALSE\tFALSE").arg(automatic)});
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    const QString refusal = dataaccess::StoreRefusal();
+    QVERIFY(!refusal.isEmpty());
+    // The notice at start.
+    QTRY_COMPARE(fixture.script.messages().size(), 1);
+    if (refused != AutomaticSequence) {
+        QVERIFY(fixture.connected());
+        if (refused == LogDataAfterRead)
+            window.cmdDown_Click(1);
+    }
+    if (lineLost) {
+        fixture.script.meanwhile([&fixture] {
+            fixture.emulator.cutLine();
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
+        });
+    }
+    if (refused == AutomaticSequence)
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.script.messages().size(), 2, 5000);
+    else
+        QTest::mouseClick(fixture.command(refused == CompleteDownload ? 0 : 2), Qt::LeftButton);
+    QCOMPARE(fixture.script.messages().constLast().text, refusal);
+
+    QCOMPARE(enabledCommands(fixture), enabled);
+    if (refused != AutomaticSequence || lineLost)
+        return;
+    // The automatic mode switched off, as the user would, changes nothing of them; the instrument
+    // is read as usual.
+    window.pages.download->chkAutoLoad[0]->click();
+    QVERIFY(!Globals::AutoLoad);
+    QCOMPARE(enabledCommands(fixture), enabled);
+    QTest::mouseClick(fixture.command(1), Qt::LeftButton);
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QCOMPARE(enabledCommands(fixture), (QList<int>{0, 1, 2, 3, 4}));
 }
 
 QTEST_MAIN(tst_LookOnlyInstrument)

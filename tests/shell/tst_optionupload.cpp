@@ -24,6 +24,8 @@ using namespace statuscolour;
 namespace {
 
 enum Fault { AlarmOrder, AutoCalibration, NoGas };
+// What happens while "Update Ready?" is up.
+enum Meanwhile { Nothing, LineLostAndBack, LineLost, OtherInstrumentAnswers, SerialNoNotGiven };
 
 // A message asked through the dialog seam: its text, title and icon.
 QString asked(const dialogs::Request &request)
@@ -36,6 +38,21 @@ QString message(int textId, int titleId, dialogs::Icon icon)
 {
     return modMain::LoadText(textId).trimmed() + QLatin1Char('|') + modMain::LoadText(titleId) + QLatin1Char('|')
         + QString::number(int(icon));
+}
+
+// The message of a write refused before anything was sent: the failure and why.
+QString refusal(int textId, int titleId, const QString &reason)
+{
+    return modMain::LoadText(textId).trimmed() + QStringLiteral("\n\n") + reason + QLatin1Char('|')
+        + modMain::LoadText(titleId) + QLatin1Char('|') + QString::number(int(dialogs::Icon::Critical));
+}
+
+// The write frames among the bodies the instrument received.
+QList<QByteArray> writeFrames(const QList<QByteArray> &bodies)
+{
+    QList<QByteArray> writes = bodies;
+    writes.removeIf([](const QByteArray &body) { return body.mid(2, 3) != ",W,"; });
+    return writes;
 }
 
 QStringList askedMessages(const dialogs::Script &script)
@@ -57,6 +74,8 @@ private slots:
     void failedCheckSendsNothing_data();
     void failedCheckSendsNothing();
     void anotherInstrumentOnTheLinkIsRefused();
+    void writeGoesOnlyToTheInstrumentRead_data();
+    void writeGoesOnlyToTheInstrumentRead();
     void writtenSerialNumberIsTheOneToCompare();
     void oneLinkOperationAtATime();
     void dateTimeSet();
@@ -152,9 +171,11 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
 
     QCOMPARE(fixture.emulator.bodies(), QList<QByteArray>{"IN,R,"});
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5430, Red));
+    const QString reason = modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
+    QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(5430, Red), {reason, Red}}));
     QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
-                                                         message(5430, 5312, dialogs::Icon::Critical)}));
+                                                         refusal(5430, 5312, reason)}));
     QVERIFY(instrument.Change_Warn(0) != 0);
     QVERIFY(!fixture.window->Upload->IsLoaded());
     // Update and Date/Time Set wait for the settings of the instrument now on the link.
@@ -163,6 +184,79 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     fixture.window->cmdDown_Click(1);
     QVERIFY(option(fixture, 0)->isEnabled());
     QVERIFY(option(fixture, 1)->isEnabled());
+}
+
+void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead_data()
+{
+    QTest::addColumn<int>("command"); // 0 Update, 1 Date/Time Set
+    QTest::addColumn<int>("meanwhile");
+    QTest::addColumn<int>("reason"); // the text saying why nothing was sent; 0: written
+    for (const auto &[command, name] : {std::pair{0, "Update"}, {1, "Date/Time Set"}}) {
+        QTest::addRow("%s, nothing meanwhile", name) << command << int(Nothing) << 0;
+        QTest::addRow("%s, line lost and back, same instrument", name) << command << int(LineLostAndBack) << 5820;
+        QTest::addRow("%s, line lost", name) << command << int(LineLost) << 5820;
+        QTest::addRow("%s, another instrument answers", name) << command << int(OtherInstrumentAnswers) << 5821;
+        QTest::addRow("%s, serial number not given", name) << command << int(SerialNoNotGiven) << 5822;
+    }
+}
+
+void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
+{
+    QFETCH(int, command);
+    QFETCH(int, meanwhile);
+    QFETCH(int, reason);
+    DownloadFixture fixture;
+    QVERIFY(readSettings(fixture));
+    frmMain &window = *fixture.window;
+    window.ConnectedInstrument->setWarning(0, 12.0f);
+    InstrumentEmulator replugged;
+    const auto loseLine = [&fixture] {
+        fixture.emulator.cutLine();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
+    };
+    fixture.script.meanwhile([&] {
+        switch (Meanwhile(meanwhile)) {
+        case Nothing: break;
+        case LineLostAndBack:
+            loseLine();
+            replugged.setIdentity(InstrumentIdentity::sampleRunningNow());
+            qputenv("KVDORIN_SERIAL_PORT", replugged.slavePath().toLocal8Bit());
+            QTRY_VERIFY_WITH_TIMEOUT(window.uclKV5750->Connected(), 5000);
+            break;
+        case LineLost: loseLine(); break;
+        case OtherInstrumentAnswers: {
+            // Swapped faster than the link notices a silence.
+            InstrumentIdentity other = InstrumentIdentity::sampleRunningNow();
+            other.serialNo = QByteArray("KVD7654321").leftJustified(20, ' ');
+            fixture.emulator.setIdentity(other);
+            break;
+        }
+        case SerialNoNotGiven: fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "IN,R", -1); break;
+        }
+    });
+    QTest::mouseClick(option(fixture, command), Qt::LeftButton);
+
+    const QList<QByteArray> writes = writeFrames(fixture.emulator.bodies() + replugged.bodies());
+    const QString asked = askedMessages(fixture.script).constLast();
+    if (reason == 0) {
+        QVERIFY(!writes.isEmpty());
+        QCOMPARE(asked, message(5311, 5312, dialogs::Icon::Information));
+        QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5429, Green));
+        return;
+    }
+    QCOMPARE(writes, QList<QByteArray>());
+    const QString why = reason == 5821
+        ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+        : modMain::LoadText(reason);
+    const int failure = command == 0 ? 5430 : 5439;
+    QCOMPARE(asked, refusal(failure, command == 0 ? 5312 : 5314, why));
+    QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(failure, Red), {why, Red}}));
+    QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5429, Green)));
+    QVERIFY(!window.Upload->IsLoaded());
+    // Update and Date/Time Set wait for the information of the instrument on the link.
+    QVERIFY(!option(fixture, 0)->isEnabled());
+    QVERIFY(!option(fixture, 1)->isEnabled());
 }
 
 void tst_OptionUpload::writtenSerialNumberIsTheOneToCompare()
@@ -228,10 +322,12 @@ void tst_OptionUpload::dateTimeSet()
     QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
     const QDateTime after = oledate::wallClockNow();
 
+    // The serial number is asked first: the clock is set only in the instrument read.
     const QList<QByteArray> bodies = fixture.emulator.bodies();
-    QCOMPARE(bodies.size(), 1);
-    QVERIFY(bodies.constFirst().startsWith("HC,W,"));
-    QDateTime sent = QDateTime::fromString(QString::fromLatin1(bodies.constFirst().mid(5)), QStringLiteral("yyMMddHHmmss"));
+    QCOMPARE(bodies.size(), 2);
+    QCOMPARE(bodies.constFirst(), QByteArray("IN,R,"));
+    QVERIFY(bodies.constLast().startsWith("HC,W,"));
+    QDateTime sent = QDateTime::fromString(QString::fromLatin1(bodies.constLast().mid(5)), QStringLiteral("yyMMddHHmmss"));
     sent = QDateTime(sent.date().addYears(100), sent.time(), Qt::UTC);
     QVERIFY2(sent >= before && sent <= after, qPrintable(sent.toString(Qt::ISODate)));
     QCOMPARE(instrument.SysDateOffset(), oledate::fromSerial(0));
@@ -329,8 +425,9 @@ void tst_OptionUpload::openEditIsEnteredFirst()
     }
     if (command == 1)
         QVERIFY(bodies.constLast().startsWith("HC,W,"));
+    const QList<QByteArray> writes = writeFrames(bodies);
     const bool settingsWritten =
-        std::any_of(bodies.cbegin(), bodies.cend(), [](const QByteArray &body) { return !body.startsWith("HC,W,"); });
+        std::any_of(writes.cbegin(), writes.cend(), [](const QByteArray &body) { return !body.startsWith("HC,W,"); });
     QCOMPARE(settingsWritten, !written.isEmpty());
     if (!written.isEmpty())
         QVERIFY2(std::any_of(bodies.cbegin(), bodies.cend(),

@@ -1,6 +1,7 @@
 // kvdorin-emulator: plays an instrument on a pseudo-terminal, so that kvdorin can be tried
 // without one. It prints the device to give kvdorin in KVDORIN_SERIAL_PORT and every command it
-// is sent; Enter switches the instrument on again after kvdorin switched it off.
+// is sent; Enter switches the instrument on again after kvdorin switched it off, and a line
+// "serial <number>" makes another instrument answer on the same line.
 
 #include "support/EveryLogImage.h"
 #include "support/InstrumentEmulator.h"
@@ -100,8 +101,17 @@ int main(int argc, char *argv[])
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
             input.setEnabled(false);  // no terminal: keep running until interrupted
+            return;
+        }
+        const QByteArray line = QByteArray(buffer, count).trimmed();
+        if (line.startsWith("serial ")) {
+            InstrumentIdentity identity = emulator.instrument().identity();
+            identity.serialNo = line.mid(7).trimmed().leftJustified(20, ' ', true);
+            emulator.setIdentity(identity);
+            out << "The instrument answers serial number " << identity.serialNo.trimmed() << Qt::endl;
             return;
         }
         if (!emulator.isPoweredOn()) {
