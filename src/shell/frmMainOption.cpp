@@ -195,12 +195,11 @@ void frmMain::writeDone()
 void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 {
     const QString failure = modMain::LoadText(textId);
-    if (reason.isEmpty()) {
-        AddStatusLine(failure, statuscolour::Red);
-    } else {
-        AddStatusLine(failure.trimmed(), statuscolour::Red);
-        AddStatusLine(reason, statuscolour::Red);
-    }
+    // The reason goes under the failure, before the line break that ends it.
+    QString lines = failure;
+    if (!reason.isEmpty())
+        lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
+    AddStatusLine(lines, statuscolour::Red);
     Upload->Unload();
     const QString text = reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason;
     dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleId), this);

@@ -109,6 +109,7 @@ int main(int argc, char *argv[])
         const QByteArray line = QByteArray(buffer, count).trimmed();
         if (line.startsWith("serial ")) {
             InstrumentIdentity identity = emulator.instrument().identity();
+            identity.clock = emulator.instrument().clock(); // the clock runs on
             identity.serialNo = line.mid(7).trimmed().leftJustified(20, ' ', true);
             emulator.setIdentity(identity);
             out << "The instrument answers serial number " << identity.serialNo.trimmed() << Qt::endl;
