@@ -9,6 +9,7 @@
 #include <array>
 
 class FlexGrid;
+class OptionChoice;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -57,6 +58,7 @@ public:
     // The controls, by the names the program has always given them.
     QGroupBox *fraMenu = nullptr;
     std::array<QRadioButton *, 2> optBrowse{}; // table, graph
+    OptionChoice *viewChoice = nullptr;        // optBrowse, a choice apart from the IR options
     QCheckBox *chkEvent = nullptr;             // kept hidden
     FlexGrid *vfgSummary = nullptr;
     FlexGrid *vfgBrowse = nullptr;
