@@ -80,7 +80,7 @@ void frmIntermittence::buildTopRow()
 {
     optBrowse[0] = make<QRadioButton>(fraMenu, QStringLiteral("optBrowse"), 0, 120, 240, 1092, 252);
     optBrowse[1] = make<QRadioButton>(fraMenu, QStringLiteral("optBrowse"), 1, 1332, 240, 972, 252);
-    viewChoice = new OptionChoice(this, {optBrowse[0], optBrowse[1]});
+    m_viewChoice = new OptionChoice(this, {optBrowse[0], optBrowse[1]});
     chkEvent = make<QCheckBox>(fraMenu, QStringLiteral("chkEvent"), 2424, 240, 1575, 252);
     chkEvent->hide();
     for (int k = 0; k < int(cmdBrowse.size()); ++k)
@@ -120,7 +120,7 @@ void frmIntermittence::buildIrFrame()
 // runs none of them.
 void frmIntermittence::connectHandlers()
 {
-    connect(viewChoice, &OptionChoice::chosen, this, &frmIntermittence::optBrowse_Click);
+    connect(m_viewChoice, &OptionChoice::chosen, this, &frmIntermittence::optBrowse_Click);
     for (int k = 0; k < int(chkBrowse.size()); ++k)
         connect(chkBrowse[k], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
     connect(cmbBrowse, &QComboBox::activated, this, &frmIntermittence::cmbBrowse_Click);

@@ -58,7 +58,6 @@ public:
     // The controls, by the names the program has always given them.
     QGroupBox *fraMenu = nullptr;
     std::array<QRadioButton *, 2> optBrowse{}; // table, graph
-    OptionChoice *viewChoice = nullptr;        // optBrowse, a choice apart from the IR options
     QCheckBox *chkEvent = nullptr;             // kept hidden
     FlexGrid *vfgSummary = nullptr;
     FlexGrid *vfgBrowse = nullptr;
@@ -118,6 +117,7 @@ private:
     void setViewControls();
     void setColumnWidths();
 
+    OptionChoice *m_viewChoice = nullptr; // optBrowse, a choice apart from the IR options
     BrowseDatasType m_browse;
     QSize m_outerSize; // the page's, taken again once the window has its borders
     qint16 m_unitIR = -173;
