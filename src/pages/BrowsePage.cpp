@@ -5,6 +5,7 @@
 #include "pages/GridMouse.h"
 #include "pages/LogIcons.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ void BrowsePage::buildTopRow()
         optBrowse[k] = make<QRadioButton>(this, QStringLiteral("optBrowse"), k, 120 + 975 * k, 240, 855, 252);
         optBrowse[k]->setText(QString::fromLatin1(views[k]));
     }
+    viewChoice = new OptionChoice(this, {optBrowse[0], optBrowse[1]});
     chkEvent = make<QCheckBox>(this, QStringLiteral("chkEvent"), 2070, 240, 1215, 252);
     chkEvent->setText(QStringLiteral("Event Only"));
     chkOutline = make<QCheckBox>(this, QStringLiteral("chkOutline"), 3405, 240, 1455, 252);

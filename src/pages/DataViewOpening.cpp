@@ -9,6 +9,7 @@
 #include "pages/DataViewGraph.h"
 #include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
@@ -81,12 +82,9 @@ void selectTableOnly(BrowsePage &page)
 // Neither Table nor Graph chosen, nor choosable.
 void clearViewOptions(BrowsePage &page)
 {
-    for (QRadioButton *option : page.optBrowse) {
-        option->setAutoExclusive(false);
-        option->setChecked(false);
-        option->setAutoExclusive(true);
+    page.viewChoice->clear();
+    for (QRadioButton *option : page.optBrowse)
         option->setEnabled(false);
-    }
 }
 
 void emptyGrid(FlexGrid &grid)

@@ -2,12 +2,64 @@
 
 #include "platform/twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace place {
+
+namespace {
+
+// The part of a window's screen that windows may take (the screen less its panels), of the
+// primary screen while the window has none yet; empty without any screen.
+QRect availableArea(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool bordersKnown(const QWidget *window) { return window->frameGeometry().size() != window->size(); }
+
+void sizeAndCentre(QWidget *window, const QSize &outer)
+{
+    SetOuterSizeWithinScreen(window, outer);
+    CentreOnScreen(window);
+}
+
+// Sizes and centres its window again as soon as the window's borders are known, then goes; it also
+// goes when the window is hidden.
+class BordersWatch : public QObject
+{
+public:
+    static constexpr const char *kName = "BordersWatch";
+
+    BordersWatch(QWidget *window, const QSize &outer) : QObject(window), m_outer(outer)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        const QEvent::Type type = event->type();
+        const bool framed = (type == QEvent::Move || type == QEvent::Resize) && bordersKnown(window);
+        if (framed || type == QEvent::Hide) {
+            window->removeEventFilter(this);
+            deleteLater();
+        }
+        if (framed)
+            sizeAndCentre(window, m_outer);
+        return false;
+    }
+
+private:
+    QSize m_outer;
+};
+
+} // namespace
 
 int Left(const QWidget *control) { return twips::fromPixelsX(control->x()); }
 int Top(const QWidget *control) { return twips::fromPixelsY(control->y()); }
@@ -37,10 +89,9 @@ void MoveAfter(QWidget *control, double left, double top, const QWidget *previou
 
 void CentreOnScreen(QWidget *window)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
         return;
-    const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
@@ -49,6 +100,20 @@ void SetOuterSize(QWidget *window, const QSize &outer)
 {
     const QSize frame = window->frameGeometry().size() - window->size();
     window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+}
+
+void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
+{
+    const QRect area = availableArea(window);
+    SetOuterSize(window, area.isEmpty() ? outer : outer.boundedTo(area.size()));
+}
+
+void CentreWithinScreen(QWidget *window, const QSize &outer)
+{
+    delete window->findChild<QObject *>(QLatin1String(BordersWatch::kName), Qt::FindDirectChildrenOnly);
+    sizeAndCentre(window, outer);
+    if (!bordersKnown(window))
+        new BordersWatch(window, outer);
 }
 
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)

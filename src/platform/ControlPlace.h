@@ -24,12 +24,18 @@ void GrowToText(QWidget *control);
 // in its row, when given and not hidden) would come closer than `gap` twips to it; the control grows to its text.
 void MoveAfter(QWidget *control, double left, double top, const QWidget *previous, double gap = 120);
 
-// Centres a window, borders and caption included, on its screen (the primary screen when it has
-// none yet).
+// Centres a window, borders and caption included, on the part of its screen that windows may take.
 void CentreOnScreen(QWidget *window);
 
 // Gives a window the outer size (borders and caption included) `outer`, in pixels.
 void SetOuterSize(QWidget *window, const QSize &outer);
+// The same, never larger than the part of the window's screen that windows may take.
+void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer);
+// Gives a window the outer size `outer`, never larger than the part of its screen that windows
+// may take, and centres it there. A window manager tells a window's borders only once it has put
+// the window on the screen; until then they count as none, so the window is sized and centred
+// again as soon as they are known (unless it is hidden before).
+void CentreWithinScreen(QWidget *window, const QSize &outer);
 // Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
 // time; a window that is large enough is not touched.
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight);

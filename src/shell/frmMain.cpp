@@ -287,10 +287,7 @@ void frmMain::sizeWindowForFirstRun()
 void frmMain::setOuterSizeTwips(double width, double height)
 {
     // Never larger than the screen, whatever size a settings file keeps.
-    QSize outer(twips::toPixelsX(width), twips::toPixelsY(height));
-    if (const QScreen *shown = screen())
-        outer = outer.boundedTo(shown->availableGeometry().size());
-    place::SetOuterSize(this, outer);
+    place::SetOuterSizeWithinScreen(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
 }
 
 void frmMain::prepareSerialLog()

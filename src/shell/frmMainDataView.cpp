@@ -12,6 +12,7 @@
 #include "pages/GridMouse.h"
 #include "pages/LogPage.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/LogFields.h"
@@ -38,8 +39,7 @@ void frmMain::connectDataView()
     for (int k = 0; k < int(page.cmdBrowse.size()); ++k)
         connect(page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
                 [this, k] { guarded([&] { cmdBrowse_Click(k); }); });
-    for (QRadioButton *option : page.optBrowse)
-        connect(option, &QRadioButton::clicked, this, [this] { guarded([&] { optBrowse_Click(); }); });
+    connect(page.viewChoice, &OptionChoice::chosen, this, [this] { guarded([&] { optBrowse_Click(); }); });
     for (int k = 0; k < int(page.chkBrowse.size()); ++k)
         connect(page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this,
                 [this, k] { guarded([&] { chkBrowse_Click(k); }); });

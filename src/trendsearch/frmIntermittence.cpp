@@ -13,6 +13,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
@@ -79,6 +80,7 @@ void frmIntermittence::buildTopRow()
 {
     optBrowse[0] = make<QRadioButton>(fraMenu, QStringLiteral("optBrowse"), 0, 120, 240, 1092, 252);
     optBrowse[1] = make<QRadioButton>(fraMenu, QStringLiteral("optBrowse"), 1, 1332, 240, 972, 252);
+    m_viewChoice = new OptionChoice(this, {optBrowse[0], optBrowse[1]});
     chkEvent = make<QCheckBox>(fraMenu, QStringLiteral("chkEvent"), 2424, 240, 1575, 252);
     chkEvent->hide();
     for (int k = 0; k < int(cmdBrowse.size()); ++k)
@@ -118,8 +120,7 @@ void frmIntermittence::buildIrFrame()
 // runs none of them.
 void frmIntermittence::connectHandlers()
 {
-    for (QRadioButton *option : optBrowse)
-        connect(option, &QRadioButton::clicked, this, &frmIntermittence::optBrowse_Click);
+    connect(m_viewChoice, &OptionChoice::chosen, this, &frmIntermittence::optBrowse_Click);
     for (int k = 0; k < int(chkBrowse.size()); ++k)
         connect(chkBrowse[k], &QCheckBox::clicked, this, [this, k] { chkBrowse_Click(k); });
     connect(cmbBrowse, &QComboBox::activated, this, &frmIntermittence::cmbBrowse_Click);
@@ -385,15 +386,14 @@ void frmIntermittence::optIr_Click(int index)
 
 // ---------------------------------------------------------------- window events
 
+// The page's outer size, at most the part of the screen that windows may take, centred there.
 void frmIntermittence::takeOuterSize()
 {
-    if (m_outerSize.isValid())
-        place::SetOuterSize(this, m_outerSize);
-    place::CentreOnScreen(this);
+    place::CentreWithinScreen(this, m_outerSize.isValid() ? m_outerSize : frameGeometry().size());
 }
 
-// The borders are known once the window is shown: size and place are taken again, and the table,
-// filled while the window was hidden, is scrolled for the rows it now shows.
+// Size and place are taken again for the window on the screen, and the table, filled while the
+// window was hidden, is scrolled for the rows it now shows.
 void frmIntermittence::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -9,6 +9,7 @@
 #include <array>
 
 class FlexGrid;
+class OptionChoice;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -116,6 +117,7 @@ private:
     void setViewControls();
     void setColumnWidths();
 
+    OptionChoice *m_viewChoice = nullptr; // optBrowse, a choice apart from the IR options
     BrowseDatasType m_browse;
     QSize m_outerSize; // the page's, taken again once the window has its borders
     qint16 m_unitIR = -173;

@@ -50,6 +50,8 @@ private slots:
     void printsTheShownView_data();
     void printsTheShownView();
     void cancelledPrintIsSilent();
+    void chosenViewStaysChosen_data();
+    void chosenViewStaysChosen();
 
 private:
     DataViewFixture &fixture() { return *m_fixture; }
@@ -321,6 +323,52 @@ void tst_DataViewCommands::cancelledPrintIsSilent()
     QCOMPARE(print(-1), QStringList());
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_DataViewCommands::chosenViewStaysChosen_data()
+{
+    QTest::addColumn<int>("atOpening"); // the view chosen before the log opens
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<int>("chosen");
+    constexpr int table = 0;
+    constexpr int graph = 1;
+    QTest::newRow("table, table again") << table << QList<int>{table} << table;
+    QTest::newRow("graph, graph again") << graph << QList<int>{graph} << graph;
+    QTest::newRow("table, graph, graph again") << table << QList<int>{graph, graph} << graph;
+    QTest::newRow("graph, table, table again") << graph << QList<int>{table, table} << table;
+    QTest::newRow("table, graph, table, table again") << table << QList<int>{graph, table, table} << table;
+}
+
+// Clicking the chosen view keeps it, whatever the IR range options beside the graph hold: one view
+// is always chosen and on show, and Print and Export act on it.
+void tst_DataViewCommands::chosenViewStaysChosen()
+{
+    QFETCH(int, atOpening);
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, chosen);
+    browse().optBrowse[std::size_t(atOpening)]->setChecked(true);
+    fixture().open(1, kInterval);
+    for (int view : clicks)
+        fixture().click(browse().optBrowse[std::size_t(view)]);
+
+    const bool table = chosen == 0;
+    QCOMPARE(browse().optBrowse[0]->isChecked(), table);
+    QCOMPARE(browse().optBrowse[1]->isChecked(), !table);
+    QCOMPARE(fixture().table().isVisible(), table);
+    QCOMPARE(fixture().graph().isVisible(), !table);
+    QVERIFY(browse().optIr[0]->isChecked() && !browse().optIr[1]->isChecked());
+
+    const QStringList files = print();
+    QCOMPARE(files.size(), 1);
+    const QString printed = pdffile::words(pdffile::text(m_printerFolder.filePath(files[0])));
+    QCOMPARE(printed.contains(QStringLiteral("No Date/Time")), table);
+
+    const QString path = fixture().path(QStringLiteral("view.csv"));
+    save(path);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QByteArray saved = RecordsFixture::readFile(path);
+    QCOMPARE(saved.startsWith("BM"), !table);
+    QCOMPARE(saved.contains("No,Date/Time,"), table);
 }
 
 QTEST_MAIN(tst_DataViewCommands)

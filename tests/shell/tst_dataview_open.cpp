@@ -277,6 +277,12 @@ void tst_DataViewOpen::irRange()
     QCOMPARE(fixture().window().UnitIR, qint16(-175));
     QCOMPARE(fixture().graph().valueY(0, 1), 2.5f);
     QVERIFY(!fixture().graph().SampleVisible(2));
+    // The range and the view are two choices: clicking the chosen one of either clears neither.
+    fixture().chooseGraph();
+    browse().optIr[1]->click();
+    QVERIFY(browse().optBrowse[1]->isChecked() && !browse().optBrowse[0]->isChecked());
+    QVERIFY(browse().optIr[1]->isChecked() && !browse().optIr[0]->isChecked());
+    QCOMPARE(fixture().window().UnitIR, qint16(-175));
 
     fixture().open(1, kAlarm);
     QCOMPARE(fixture().window().UnitIR, qint16(-173));

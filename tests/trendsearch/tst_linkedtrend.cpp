@@ -39,6 +39,8 @@ private slots:
     void takesThePageState_data();
     void takesThePageState();
     void opensAtThePageSizeCentred();
+    void liesOnTheScreen_data();
+    void liesOnTheScreen();
     void oneWindowForTheRun();
     void cannotLoad_data();
     void cannotLoad();
@@ -167,12 +169,51 @@ void TestLinkedTrend::opensAtThePageSizeCentred()
     const qint32 seqNo = storeAlarmTrend(AlarmTrend());
     m_fixture->window.move(0, 0);
     LinkedTrendPageState page = tablePage();
-    page.outerSize = QSize(900, 640);
+    page.outerSize = QSize(780, 640);
     QVERIFY(m_fixture->open(seqNo, page, [&](frmIntermittence &viewer) {
         QCOMPARE(viewer.frameGeometry().size(), page.outerSize);
-        const QRect screen = viewer.screen()->geometry();
+        const QRect screen = viewer.screen()->availableGeometry();
         QVERIFY(qAbs(viewer.geometry().center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(viewer.geometry().center().y() - screen.center().y()) <= 1);
+    }));
+}
+
+void TestLinkedTrend::liesOnTheScreen_data()
+{
+    QTest::addColumn<bool>("openerMaximised");
+    QTest::addColumn<QSize>("grow"); // the opener's outer size, less the available area's
+    QTest::newRow("opener maximised") << true << QSize();
+    QTest::newRow("opener larger than the screen") << false << QSize(120, 90);
+    QTest::newRow("opener taller than the screen") << false << QSize(-20, 40);
+}
+
+// The viewer takes the opener's outer size as far as the part of the screen that windows may take
+// goes, and is centred there.
+void TestLinkedTrend::liesOnTheScreen()
+{
+    QFETCH(bool, openerMaximised);
+    QFETCH(QSize, grow);
+    const qint32 seqNo = storeAlarmTrend(AlarmTrend());
+    QWidget &opener = m_fixture->window;
+    const QRect area = opener.screen()->availableGeometry();
+    if (openerMaximised) {
+        opener.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+    }
+    LinkedTrendPageState page = graphPage();
+    page.outerSize = openerMaximised ? opener.frameGeometry().size() : area.size() + grow;
+    QVERIFY(m_fixture->open(seqNo, page, [&](frmIntermittence &viewer) {
+        const QRect frame = viewer.frameGeometry();
+        QCOMPARE(frame.size(), page.outerSize.boundedTo(area.size()));
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())));
+        QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
     }));
 }
 

@@ -77,6 +77,8 @@ private slots:
     void summaryTogglesTheLayout();
     void tableMarksTheAlarmMoment_data();
     void tableMarksTheAlarmMoment();
+    void chosenViewStaysChosen_data();
+    void chosenViewStaysChosen();
 
 private:
     // Opens the viewer on a stored 720-sample trend and clicks command `command` while it is shown.
@@ -357,6 +359,52 @@ void TestViewerCommands::tableMarksTheAlarmMoment()
             if (row != 361)
                 QCOMPARE(table.CellBackColor(row, 3), QColor());
     }));
+}
+
+void TestViewerCommands::chosenViewStaysChosen_data()
+{
+    QTest::addColumn<bool>("pageTable"); // the view the data view page hands over
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<int>("chosen");
+    constexpr int table = 0;
+    constexpr int graph = 1;
+    QTest::newRow("table, table again") << true << QList<int>{table} << table;
+    QTest::newRow("graph, graph again") << false << QList<int>{graph} << graph;
+    QTest::newRow("table, graph, graph again") << true << QList<int>{graph, graph} << graph;
+    QTest::newRow("graph, table, table again") << false << QList<int>{table, table} << table;
+}
+
+// Clicking the chosen view keeps it, whatever the IR range options beside the graph hold: one view
+// is always chosen and on show, and Print and Export act on it.
+void TestViewerCommands::chosenViewStaysChosen()
+{
+    QFETCH(bool, pageTable);
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, chosen);
+    const printers::StandIns pdf({{QStringLiteral("PDF"), m_folder->path()}}, QStringLiteral("PDF"));
+    const QString path = m_folder->filePath(QStringLiteral("view.csv"));
+    m_fixture->script.answer(0);
+    m_fixture->script.answer(QVariantList{path, 1});
+    const bool table = chosen == 0;
+    QVERIFY(m_fixture->open(m_seqNo, pageTable ? tablePage() : graphPage(), [&](frmIntermittence &viewer) {
+        for (int view : clicks)
+            QTest::mouseClick(viewer.optBrowse[std::size_t(view)], Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(viewer.optBrowse[0]->isChecked(), table);
+        QCOMPARE(viewer.optBrowse[1]->isChecked(), !table);
+        QCOMPARE(viewer.vfgBrowse->isVisible(), table);
+        QCOMPARE(viewer.tzkGraph->isVisible(), !table);
+        QVERIFY(viewer.optIr[0]->isChecked() && !viewer.optIr[1]->isChecked());
+        viewer.cmdBrowse[kPrint]->click();
+        viewer.cmdBrowse[kExport]->click();
+    }));
+    QCOMPARE(m_fixture->messages(), QStringList());
+    const QStringList files = QDir(m_folder->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString printed = pdffile::words(pdffile::text(m_folder->filePath(files[0])));
+    QCOMPARE(printed.contains(QStringLiteral("No Date/Time")), table);
+    const QByteArray saved = contents(path);
+    QCOMPARE(saved.startsWith("BM"), !table);
+    QCOMPARE(saved.contains("No,Date/Time,"), table);
 }
 
 QTEST_MAIN(TestViewerCommands)

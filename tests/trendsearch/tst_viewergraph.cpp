@@ -144,8 +144,8 @@ void TestViewerGraph::eventAndGasBoxes()
     }));
 }
 
-// vol% chosen by the user stays through the redraw; going to the table and back to the graph
-// chooses the range from the data again.
+// vol% chosen by the user stays through the redraw and a click on the graph on view; going to the
+// table and back to the graph chooses the range from the data again.
 void TestViewerGraph::irOptionKeepsTheChosenRange()
 {
     AlarmTrend trend;
@@ -156,6 +156,11 @@ void TestViewerGraph::irOptionKeepsTheChosenRange()
         viewer.optIr[1]->click();
         QCOMPARE(viewer.UnitIR(), trendgraph::kUnitVol);
         QVERIFY(viewer.optIr[1]->isChecked());
+        // The range and the view are two choices: clicking the graph on view changes neither.
+        viewer.optBrowse[1]->click();
+        QVERIFY(viewer.optBrowse[1]->isChecked() && viewer.tzkGraph->isVisible());
+        QCOMPARE(viewer.UnitIR(), trendgraph::kUnitVol);
+        QVERIFY(viewer.optIr[1]->isChecked() && !viewer.optIr[0]->isChecked());
         viewer.optBrowse[0]->click();
         QVERIFY(!viewer.fraIr->isVisible());
         viewer.optBrowse[1]->click();
