@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,6 +77,7 @@ struct Request
     int filterIndex = 0; // file dialogs: the entry of the filter selected first, from 1
     QStringList choices{}; // a list to choose from (the printer list)
     int selected = -1;     // the entry of `choices` selected first; -1 none
+    QPointer<QWidget> parent{}; // the window the dialog stands over; null for none
 };
 
 // While a Script exists, no dialog is shown: each request is recorded and answered with the next
@@ -92,6 +94,9 @@ public:
     Script &operator=(const Script &) = delete;
 
     void answer(const QVariant &answer) { m_answers.append(answer); }
+    // Runs `look` each time a dialog is asked, before it is answered: a test looks at the windows
+    // under the dialog, or lets the program run while the dialog is up.
+    void whileAsked(std::function<void(const Request &)> look) { m_whileAsked = std::move(look); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> messages() const;
     void clear() { m_requests.clear(); m_answers.clear(); }
@@ -102,6 +107,7 @@ public:
 private:
     QList<QVariant> m_answers;
     QList<Request> m_requests;
+    std::function<void(const Request &)> m_whileAsked;
     Script *m_previous = nullptr;
 };
 
