@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -45,6 +46,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -146,6 +149,7 @@ bool frmMain::Load()
     });
     if (!PrepareDatabase())
         return false;
+    m_startNoticeDue = true;
     runStep("automatic mode", [this] { applyAutoMode(); });
     runStep("display options", [this] { showDisplayOptions(); });
     runStep("display font", [this] { applyDisplayFont(); });
@@ -255,6 +259,12 @@ void frmMain::openLink()
     OpenUsbPort();
     uclKV5750->setRetry(Globals::RetrySetting);
     uclKV5750->setTimeout(Globals::TimeoutSetting);
+}
+
+void frmMain::tellStartNotice()
+{
+    if (std::exchange(m_startNoticeDue, false))
+        dataaccess::RefuseStore(this);
 }
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
@@ -379,6 +389,9 @@ void frmMain::Form_Activate()
         pages.fraMenu(0)->setVisible(true);
         uclKV5750->AddLog(modMain::LoadText(textid::LogSerialPortStandby, {userlocale::nowText()}));
         FirstActivation = false;
+        // Over the window as it now stands, once this activation is over.
+        if (m_startNoticeDue)
+            QTimer::singleShot(0, this, &frmMain::tellStartNotice);
     }
     Form_Resize();
 }
