@@ -2,12 +2,77 @@
 
 #include "platform/twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace place {
+
+namespace {
+
+QSize frameSize(const QWidget *window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+// The window shows in its normal state with a frame around it: the size its frame adds is known.
+bool framed(const QWidget *window)
+{
+    constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    return window->isVisible() && !(window->windowState() & notNormal) && !frameSize(window).isNull();
+}
+
+void resizeToOuter(QWidget *window, const QSize &outer)
+{
+    const QSize frame = frameSize(window);
+    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+}
+
+const QString kKeeperName = QStringLiteral("place_outerSizeKeeper");
+
+// A window's frame is known only once the window shows with it, and a window manager frames a
+// window after it is shown: an outer size given before is taken as the client size until then.
+// The keeper gives the window its outer size again as soon as its frame is known, once.
+class OuterSizeKeeper : public QObject
+{
+public:
+    explicit OuterSizeKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(kKeeperName);
+        window->installEventFilter(this);
+    }
+
+    void setOuter(const QSize &outer) { m_outer = outer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool placeChanged = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
+        if (watched == m_window && placeChanged && !m_due && framed(m_window)) {
+            m_due = true;
+            // Once the event that brought the frame is over: a resize inside it would be reported
+            // inside it.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    resizeToOuter(m_window, m_outer);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QSize m_outer;
+    bool m_due = false;
+};
+
+} // namespace
 
 int Left(const QWidget *control) { return twips::fromPixelsX(control->x()); }
 int Top(const QWidget *control) { return twips::fromPixelsY(control->y()); }
@@ -47,8 +112,16 @@ void CentreOnScreen(QWidget *window)
 
 void SetOuterSize(QWidget *window, const QSize &outer)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+    resizeToOuter(window, outer);
+    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    auto *keeper = static_cast<OuterSizeKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+    if (!keeper) {
+        if (framed(window))
+            return;
+        keeper = new OuterSizeKeeper(window);
+    }
+    keeper->setOuter(outer);
 }
 
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)

@@ -28,7 +28,9 @@ void MoveAfter(QWidget *control, double left, double top, const QWidget *previou
 // none yet).
 void CentreOnScreen(QWidget *window);
 
-// Gives a window the outer size (borders and caption included) `outer`, in pixels.
+// Gives a window the outer size (borders and caption included) `outer`, in pixels. A window that
+// is not framed yet (not shown, or shown before the window manager framed it) has its frame taken
+// as nothing: it is given the outer size again once its frame is known.
 void SetOuterSize(QWidget *window, const QSize &outer);
 // Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
 // time; a window that is large enough is not touched.

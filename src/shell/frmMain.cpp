@@ -283,13 +283,16 @@ void frmMain::sizeWindowForFirstRun()
     const QScreen *shown = screen();
     if (!shown)
         return;
-    const QRect area = shown->geometry();
     // A settings file without a run count (or none at all) is a first start too.
     if (Globals::ExecuteCount <= 1) {
-        const double width = kFirstRunWidthShare * twips::fromPixelsX(area.width());
-        const double height = kFirstRunHeightShare * twips::fromPixelsY(area.height());
+        const QRect screenArea = shown->geometry();
+        const double width = kFirstRunWidthShare * twips::fromPixelsX(screenArea.width());
+        const double height = kFirstRunHeightShare * twips::fromPixelsY(screenArea.height());
         setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
     }
+    // Centred where windows may lie, so that the whole window shows: its outer size is never
+    // larger than that area.
+    const QRect area = shown->availableGeometry();
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
