@@ -86,11 +86,4 @@ bool RefuseStore(QWidget *parent)
     return true;
 }
 
-void TellDatabaseDamage(QWidget *parent)
-{
-    const QString damage = DatabaseDamage(Globals::DatabasePath);
-    if (!damage.isEmpty())
-        tell(modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), damage}), parent);
-}
-
 } // namespace dataaccess

@@ -29,7 +29,5 @@ QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam; true when storing must not go on.
 bool RefuseStore(QWidget *parent = nullptr);
-// Tells the user about a damaged database (text 302); nothing when the database is sound.
-void TellDatabaseDamage(QWidget *parent = nullptr);
 
 } // namespace dataaccess

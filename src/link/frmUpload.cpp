@@ -9,6 +9,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ frmUpload::frmUpload(uclKvif &link, QWidget *parent)
 
     connect(m_cmdUpload, &QPushButton::clicked, this, &frmUpload::cmdUpload_Click);
     connect(&m_tmrInter, &QTimer::timeout, this, [this] {
-        if (isVisible())
+        if (isVisible() && !ownsActiveWindow())
             activateWindow();
     });
     Form_Load();
@@ -133,6 +134,14 @@ void frmUpload::layoutControls()
         const double buttonHeight = innerHeight - labelTop - LabelHeight - 2 * Margin;
         m_cmdUpload->setGeometry(twips::toPixels(Margin, buttonTop, controlWidth, qMax(0.0, buttonHeight)));
     }
+}
+
+bool frmUpload::ownsActiveWindow() const
+{
+    for (const QWidget *window = QApplication::activeWindow(); window; window = window->parentWidget())
+        if (window->parentWidget() == this)
+            return true;
+    return false;
 }
 
 void frmUpload::resizeEvent(QResizeEvent *event)

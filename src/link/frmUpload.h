@@ -36,6 +36,8 @@ protected:
 
 private:
     void Form_Load();
+    // A message that stands over this window is the active one: the focus stays with it.
+    bool ownsActiveWindow() const;
     void applyWindowSize();
     void layoutControls();
     void cmdUpload_Click();

@@ -20,44 +20,101 @@ QRect availableArea(const QWidget *window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-bool bordersKnown(const QWidget *window) { return window->frameGeometry().size() != window->size(); }
-
-void sizeAndCentre(QWidget *window, const QSize &outer)
+QSize frameSize(const QWidget *window)
 {
-    SetOuterSizeWithinScreen(window, outer);
-    CentreOnScreen(window);
+    return window->frameGeometry().size() - window->size();
 }
 
-// Sizes and centres its window again as soon as the window's borders are known, then goes; it also
-// goes when the window is hidden.
-class BordersWatch : public QObject
+// The window shows in its normal state with a frame around it: the size its frame adds is known.
+bool framed(const QWidget *window)
+{
+    constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    return window->isVisible() && !(window->windowState() & notNormal) && !frameSize(window).isNull();
+}
+
+void resizeToOuter(QWidget *window, const QSize &outer)
+{
+    const QSize frame = frameSize(window);
+    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+}
+
+enum class Centring { Keep, Centre };
+
+void placeOuter(QWidget *window, const QSize &outer, Centring centring)
+{
+    resizeToOuter(window, outer);
+    if (centring == Centring::Centre)
+        CentreOnScreen(window);
+}
+
+const QString kKeeperName = QStringLiteral("place_outerSizeKeeper");
+
+// A window's frame is known only once the window shows with it, and a window manager frames a
+// window after it is shown: an outer size given before is taken as the client size until then.
+// The keeper gives the window its outer size (and its centred place) again as soon as its frame is
+// known, once.
+class OuterSizeKeeper : public QObject
 {
 public:
-    static constexpr const char *kName = "BordersWatch";
-
-    BordersWatch(QWidget *window, const QSize &outer) : QObject(window), m_outer(outer)
+    explicit OuterSizeKeeper(QWidget *window) : QObject(window), m_window(window)
     {
-        setObjectName(QLatin1String(kName));
+        setObjectName(kKeeperName);
         window->installEventFilter(this);
     }
 
+    void keep(const QSize &outer, Centring centring)
+    {
+        m_outer = outer;
+        m_centring = centring;
+    }
+
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *window = static_cast<QWidget *>(watched);
         const QEvent::Type type = event->type();
-        const bool framed = (type == QEvent::Move || type == QEvent::Resize) && bordersKnown(window);
-        if (framed || type == QEvent::Hide) {
-            window->removeEventFilter(this);
-            deleteLater();
+        const bool placeChanged = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
+        if (watched == m_window && placeChanged && !m_due && framed(m_window)) {
+            m_due = true;
+            // Once the event that brought the frame is over: a resize inside it would be reported
+            // inside it.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    placeOuter(m_window, m_outer, m_centring);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
         }
-        if (framed)
-            sizeAndCentre(window, m_outer);
         return false;
     }
 
 private:
+    QWidget *m_window;
     QSize m_outer;
+    Centring m_centring = Centring::Keep;
+    bool m_due = false;
 };
+
+// Gives a window its outer size now and, when its frame is not known yet, again once it is.
+void keepOuter(QWidget *window, const QSize &outer, Centring centring)
+{
+    placeOuter(window, outer, centring);
+    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    auto *keeper = static_cast<OuterSizeKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+    if (!keeper) {
+        if (framed(window))
+            return;
+        keeper = new OuterSizeKeeper(window);
+    }
+    keeper->keep(outer, centring);
+}
+
+QSize withinScreen(const QWidget *window, const QSize &outer)
+{
+    const QRect area = availableArea(window);
+    return area.isEmpty() ? outer : outer.boundedTo(area.size());
+}
 
 } // namespace
 
@@ -96,24 +153,16 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void SetOuterSize(QWidget *window, const QSize &outer)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
-}
+void SetOuterSize(QWidget *window, const QSize &outer) { keepOuter(window, outer, Centring::Keep); }
 
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
 {
-    const QRect area = availableArea(window);
-    SetOuterSize(window, area.isEmpty() ? outer : outer.boundedTo(area.size()));
+    keepOuter(window, withinScreen(window, outer), Centring::Keep);
 }
 
 void CentreWithinScreen(QWidget *window, const QSize &outer)
 {
-    delete window->findChild<QObject *>(QLatin1String(BordersWatch::kName), Qt::FindDirectChildrenOnly);
-    sizeAndCentre(window, outer);
-    if (!bordersKnown(window))
-        new BordersWatch(window, outer);
+    keepOuter(window, withinScreen(window, outer), Centring::Centre);
 }
 
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)

@@ -27,14 +27,16 @@ void MoveAfter(QWidget *control, double left, double top, const QWidget *previou
 // Centres a window, borders and caption included, on the part of its screen that windows may take.
 void CentreOnScreen(QWidget *window);
 
-// Gives a window the outer size (borders and caption included) `outer`, in pixels.
+// Gives a window the outer size (borders and caption included) `outer`, in pixels. A window that
+// is not framed yet (not shown, or shown before the window manager framed it) has its frame taken
+// as nothing: it is given the outer size again once its frame is known.
 void SetOuterSize(QWidget *window, const QSize &outer);
 // The same, never larger than the part of the window's screen that windows may take.
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer);
 // Gives a window the outer size `outer`, never larger than the part of its screen that windows
 // may take, and centres it there. A window manager tells a window's borders only once it has put
 // the window on the screen; until then they count as none, so the window is sized and centred
-// again as soon as they are known (unless it is hidden before).
+// again as soon as they are known .
 void CentreWithinScreen(QWidget *window, const QSize &outer);
 // Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
 // time; a window that is large enough is not touched.

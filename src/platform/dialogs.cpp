@@ -4,8 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
-
-#include <utility>
+#include <QScopedValueRollback>
 
 namespace dialogs {
 
@@ -92,6 +91,7 @@ FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title,
         request.text = initialPath;
         request.filter = filter;
         request.filterIndex = filterIndex;
+        request.parent = parent;
         const QVariant answer = s_script->take(request);
         if (answer.typeId() == QMetaType::QVariantList) {
             const QVariantList pair = answer.toList();
@@ -134,15 +134,16 @@ QList<Request> Script::messages() const
 QVariant Script::take(const Request &request)
 {
     m_requests.append(request);
-    const QVariant answer = m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
-    if (const std::function<void()> action = std::exchange(m_meanwhile, {}))
-        action();
-    return answer;
+    if (m_whileAsked && !m_looking) {
+        const QScopedValueRollback looking(m_looking, true);
+        m_whileAsked(request);
+    }
+    return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
 }
 
 namespace {
 
-QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const QString &title)
+QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
 {
     Request request;
     request.kind = Request::Kind::Message;
@@ -150,6 +151,7 @@ QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const 
     request.text = text;
     request.buttons = buttons;
     request.icon = icon;
+    request.parent = parent;
     return s_script->take(request);
 }
 
@@ -158,7 +160,7 @@ QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const 
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
 {
     if (s_script) {
-        const QVariant answer = scriptedMessage(text, buttons, icon, title);
+        const QVariant answer = scriptedMessage(text, buttons, icon, title, parent);
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
     }
     QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
@@ -168,7 +170,7 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
 QWidget *notify(const QString &text, Icon icon, const QString &title, QWidget *parent)
 {
     if (s_script) {
-        scriptedMessage(text, Buttons::Ok, icon, title);
+        scriptedMessage(text, Buttons::Ok, icon, title, parent);
         return nullptr;
     }
     auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
@@ -205,7 +207,9 @@ FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
 {
     if (s_script) {
-        const QVariant answer = s_script->take({Request::Kind::Font, {}, initial.toString(), {}, {}, {}});
+        Request request{Request::Kind::Font, {}, initial.toString(), {}, {}, {}};
+        request.parent = parent;
+        const QVariant answer = s_script->take(request);
         if (answer.canConvert<QFont>() && answer.isValid())
             return answer.value<QFont>();
         return std::nullopt;
@@ -218,7 +222,9 @@ std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
 {
     if (s_script) {
-        const QVariant answer = s_script->take({Request::Kind::Colour, {}, initial.name(), {}, {}, {}});
+        Request request{Request::Kind::Colour, {}, initial.name(), {}, {}, {}};
+        request.parent = parent;
+        const QVariant answer = s_script->take(request);
         if (answer.isValid() && answer.canConvert<QColor>())
             return answer.value<QColor>();
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,6 +77,7 @@ struct Request
     int filterIndex = 0; // file dialogs: the entry of the filter selected first, from 1
     QStringList choices{}; // a list to choose from (the printer list)
     int selected = -1;     // the entry of `choices` selected first; -1 none
+    QPointer<QWidget> parent{}; // the window the dialog stands over; null for none
 };
 
 // While a Script exists, no dialog is shown: each request is recorded and answered with the next
@@ -92,9 +94,10 @@ public:
     Script &operator=(const Script &) = delete;
 
     void answer(const QVariant &answer) { m_answers.append(answer); }
-    // Runs `action` while the next dialog is up, before its answer is given: what the user or the
-    // instrument does meanwhile (dialogs it raises are answered from the queue too).
-    void meanwhile(std::function<void()> action) { m_meanwhile = std::move(action); }
+    // Runs `look` each time a dialog is asked, before it is answered: a test looks at the windows
+    // under the dialog, or lets the program (or the instrument) act while the dialog is up. A
+    // dialog raised by what `look` does is answered from the queue without a look of its own.
+    void whileAsked(std::function<void(const Request &)> look) { m_whileAsked = std::move(look); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> messages() const;
     void clear() { m_requests.clear(); m_answers.clear(); }
@@ -105,7 +108,8 @@ public:
 private:
     QList<QVariant> m_answers;
     QList<Request> m_requests;
-    std::function<void()> m_meanwhile;
+    std::function<void(const Request &)> m_whileAsked;
+    bool m_looking = false;
     Script *m_previous = nullptr;
 };
 

@@ -29,20 +29,30 @@ void tellDatabaseError(const Failure &failure, QWidget *parent)
                         modMain::LoadText(textid::DatabaseError), parent);
 }
 
-// Shows the window modally, or plays the answer the dialog seam gives; how it was left.
+// Shows the window modally, or plays the answers the dialog seam gives, each to the window as it
+// stands on screen; an answer that leaves the window open (Print refused) is followed by the next,
+// and a window the script leaves unanswered is closed. How the window was left.
 qint16 showModal(frmCertificate &window)
 {
     dialogs::Request request;
     request.kind = dialogs::Request::Kind::Window;
     request.title = window.windowTitle();
-    const QVariant answer = dialogs::ownDialog(request, [&window] {
-        window.exec();
-        return QVariant(window.CertificatePrint());
-    });
-    if (answer.typeId() == QMetaType::QVariantMap)
-        return window.Play(answer.toMap());
-    // A window the script does not answer is closed.
-    return answer.isValid() ? qint16(answer.toInt()) : qint16(0);
+    request.parent = window.parentWidget();
+    for (;;) {
+        const QVariant answer = dialogs::ownDialog(request, [&window] {
+            window.exec();
+            return QVariant();
+        });
+        if (answer.typeId() != QMetaType::QVariantMap)
+            break;
+        window.show();
+        window.Play(answer.toMap());
+        if (window.isHidden())
+            break;
+    }
+    if (window.isVisible())
+        window.close();
+    return window.CertificatePrint();
 }
 
 PrintResult print(const Sheet &sheet, QWidget *parent)
@@ -83,21 +93,24 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
 
     frmCertificate window(parent);
     window.Fill(record->sheet);
+    // Print stores the report before the window leaves: a store that fails is told over the
+    // window, which stays with its texts, so that Print can be tried again.
+    QString number;
     bool storeFailed = false;
-    // A store that fails shows the window again with the texts as typed: Print again, or Close.
-    while (showModal(window) != 0) {
-        Sheet sheet = window.Content();
+    window.setStoreStep([&](const Sheet &sheet) {
         try {
-            sheet.number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
+            number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
+            return true;
         } catch (const Failure &failure) {
-            tellDatabaseError(failure, parent);
+            tellDatabaseError(failure, &window);
             storeFailed = true;
-            continue;
+            return false;
         }
-        window.SetNumber(sheet.number);
-        return print(sheet, parent) == PrintResult::Printed ? ReportOutcome::Printed : ReportOutcome::NotPrinted;
-    }
-    return storeFailed ? ReportOutcome::StoreFailed : ReportOutcome::Closed;
+    });
+    if (showModal(window) == 0)
+        return storeFailed ? ReportOutcome::StoreFailed : ReportOutcome::Closed;
+    window.SetNumber(number);
+    return print(window.Content(), parent) == PrintResult::Printed ? ReportOutcome::Printed : ReportOutcome::NotPrinted;
 }
 
 } // namespace certificate

@@ -32,10 +32,10 @@ enum class ReportOutcome {
 // Fills the report window from the record and its stored report (the stored number and texts,
 // or for a new report the next number and the newest report's texts), shows it through the
 // dialog seam (a Window request titled "Calibration Report", answered as frmCertificate::Play
-// says) and, after Print, stores the report and prints it. A store that fails is told and shows
-// the window again with its texts. Data that may not be written is told before anything else
-// (dataaccess::RefuseStore). The database is opened for the look-up and again for the store,
-// never held while the window shows.
+// says) and prints the report that Print stored. Print stores before the window leaves: a store
+// that fails is told over the window, which stays with its texts. Data that may not be written is
+// told before anything else (dataaccess::RefuseStore). The database is opened for the look-up and
+// again for the store, never held while the window shows.
 ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent);
 
 } // namespace certificate

@@ -422,6 +422,8 @@ void frmCertificate::cmdPrint_Click()
             return;
         }
     }
+    if (m_store && !m_store(Content()))
+        return;
     m_certificatePrint = -1;
     accept();
 }
@@ -439,7 +441,7 @@ void frmCertificate::reject()
 
 qint16 frmCertificate::Play(const QVariantMap &answer)
 {
-    // An answer that leaves the window neither way leaves it as closed, also when shown again.
+    // An answer that leaves the window neither way leaves it as not printed.
     m_certificatePrint = 0;
     for (std::size_t k = 0; k < kTexts; ++k) {
         const QString &control = TextFields().at(k).control;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -48,9 +49,15 @@ public:
     // -1 after Print, 0 after Close or any other way of leaving.
     qint16 CertificatePrint() const { return m_certificatePrint; }
 
+    // What Print does before the window leaves: stores the report as the window shows it. A store
+    // that fails tells why over this window and returns false: the window stays, texts as typed.
+    using StoreStep = std::function<bool(const certificate::Sheet &)>;
+    void setStoreStep(StoreStep store) { m_store = std::move(store); }
+
     // What the dialog seam's answer asks of the window: the texts to type (by text box name), an
     // option to choose ("optLeft" or "optCenter" true) and the button to press ("press":
-    // "cmdPrint" or "cmdClose"). Returns CertificatePrint() afterwards.
+    // "cmdPrint" or "cmdClose"). Returns CertificatePrint() afterwards: 0 also when the window
+    // was not left (Print refused).
     qint16 Play(const QVariantMap &answer);
 
 protected:
@@ -74,6 +81,7 @@ private:
 
     int m_workAreaHeight;
     qint16 m_certificatePrint = 0;
+    StoreStep m_store;
 
     QWidget *pic1;
     QWidget *pic2;

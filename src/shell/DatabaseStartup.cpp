@@ -226,16 +226,6 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
     return Access::Refused;
 }
 
-// A database that is not sound is told once and left as it is: nothing creates, upgrades or
-// repairs anything in it.
-bool soundDatabase(const QString &path)
-{
-    if (dataaccess::DatabaseDamage(path).isEmpty())
-        return true;
-    dataaccess::TellDatabaseDamage();
-    return false;
-}
-
 } // namespace
 
 QString LockFilePath(const QString &databasePath)
@@ -315,9 +305,7 @@ bool PrepareDatabase(LockedFile &lock)
     case Access::Refused:
         return false;
     case Access::Look:
-        // Nothing is stored in this run; the look-only refusal is told once here (a damaged database
-        // is not told apart from it).
-        dataaccess::RefuseStore();
+        // Nothing is stored in this run.
         if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
             Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
         return true;
@@ -330,7 +318,8 @@ bool PrepareDatabase(LockedFile &lock)
         return false;
     }
     modMain::CreateEmptyDatabase(Globals::DatabasePath);
-    if (soundDatabase(Globals::DatabasePath)) {
+    // A database that is not sound is left as it is: nothing upgrades or repairs anything in it.
+    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty()) {
         UpgradeDatabase(Globals::DatabasePath);
         recoverTrendFiles(Globals::DatabasePath);
         Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);

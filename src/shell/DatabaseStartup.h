@@ -42,9 +42,10 @@ QString DatabaseIdentity(const QString &databasePath);
 // DatabasePath and takes the lock file into `lock`. With the lock it makes the "Data" folder,
 // creates a missing database, upgrades it and reads its identity into DatabaseId. A lock file that
 // can be neither created nor written leaves the data open for looking only (dataaccess); a
-// database that is not sound is told (text 302) and left untouched. False when the program must
-// end: a folder that cannot be made (text 301), or a lock file held by another copy or that
-// cannot be locked (text 300), each told to the user first.
+// database that is not sound is left untouched. Neither is told here: the window tells
+// dataaccess::StoreRefusal once it is up. False when the program must end: a folder that cannot
+// be made (text 301), or a lock file held by another copy or that cannot be locked (text 300),
+// each told to the user first.
 bool PrepareDatabase(LockedFile &lock);
 
 } // namespace databasestartup

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -45,6 +46,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -146,6 +149,7 @@ bool frmMain::Load()
     });
     if (!PrepareDatabase())
         return false;
+    m_startNoticeDue = true;
     runStep("automatic mode", [this] { applyAutoMode(); });
     runStep("display options", [this] { showDisplayOptions(); });
     runStep("display font", [this] { applyDisplayFont(); });
@@ -257,6 +261,12 @@ void frmMain::openLink()
     uclKV5750->setTimeout(Globals::TimeoutSetting);
 }
 
+void frmMain::tellStartNotice()
+{
+    if (std::exchange(m_startNoticeDue, false))
+        dataaccess::RefuseStore(this);
+}
+
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
 {
     QTextEdit *log = pages.download->rtbLog;
@@ -273,15 +283,16 @@ void frmMain::sizeWindowForFirstRun()
     const QScreen *shown = screen();
     if (!shown)
         return;
-    const QRect area = shown->geometry();
     // A settings file without a run count (or none at all) is a first start too.
     if (Globals::ExecuteCount <= 1) {
-        const double width = kFirstRunWidthShare * twips::fromPixelsX(area.width());
-        const double height = kFirstRunHeightShare * twips::fromPixelsY(area.height());
+        const QRect screenArea = shown->geometry();
+        const double width = kFirstRunWidthShare * twips::fromPixelsX(screenArea.width());
+        const double height = kFirstRunHeightShare * twips::fromPixelsY(screenArea.height());
         setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
     }
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    // Centred where windows may lie, so that the whole window shows: its outer size is never
+    // larger than that area.
+    place::CentreOnScreen(this);
 }
 
 void frmMain::setOuterSizeTwips(double width, double height)
@@ -376,6 +387,9 @@ void frmMain::Form_Activate()
         pages.fraMenu(0)->setVisible(true);
         uclKV5750->AddLog(modMain::LoadText(textid::LogSerialPortStandby, {userlocale::nowText()}));
         FirstActivation = false;
+        // Over the window as it now stands, once this activation is over.
+        if (m_startNoticeDue)
+            QTimer::singleShot(0, this, &frmMain::tellStartNotice);
     }
     Form_Resize();
 }

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr qint32 TickCountLimit = 2000000000;
@@ -124,6 +126,7 @@ void frmMain::uclKV5750_OnConnect()
     if (!uclKV5750->Connected())
         return;
     AddStatusLine(modMain::LoadText(textid::ConnectionSuccessful), statuscolour::Blue);
+    m_linkUp = true;
     // Whichever instrument came is shown once its information is read.
     forgetInstrumentEdits();
     showNoInstrument();
@@ -183,7 +186,9 @@ void frmMain::uclKV5750_DumpMessage(const QString &text)
 void frmMain::uclKV5750_OnDisconnect()
 {
     uclKV5750->setPortOpen(false);
-    AddStatusLine(modMain::LoadText(textid::Disconnected), statuscolour::Blue);
+    // A connect phase that gave up lost no link: only a lost connection is told.
+    if (std::exchange(m_linkUp, false))
+        AddStatusLine(modMain::LoadText(textid::Disconnected), statuscolour::Blue);
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampGreen);
     colourLamp(download.shpStatus[1], LampGrey);

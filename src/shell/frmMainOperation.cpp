@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/StatusColours.h"
@@ -46,14 +47,17 @@ frmMain::RunningCommand::~RunningCommand()
 
 void frmMain::tellOperationRunning()
 {
-    // The operation goes on while the message is up: it must not wait for the user.
-    if (m_operationNotice) {
+    // The message stands over the progress window when one is up (which keeps itself in front),
+    // else over this window. The operation goes on while it is up: it must not wait for the user.
+    QWidget *owner = Upload->window() ? static_cast<QWidget *>(Upload->window()) : this;
+    if (m_operationNotice && m_operationNotice->parentWidget() == owner) {
         m_operationNotice->raise();
         m_operationNotice->activateWindow();
         return;
     }
+    delete m_operationNotice;
     m_operationNotice = dialogs::notify(modMain::LoadText(textid::OperationRunning), dialogs::Icon::Information,
-                                        uclKV5750->ModelName(), this);
+                                        uclKV5750->ModelName(), owner);
 }
 
 void frmMain::ShowCancelled()

@@ -59,10 +59,21 @@ void TestDialogs::unansweredMessageTakesTheFirstButton()
 void TestDialogs::messageRequestIsRecorded()
 {
     dialogs::Script script;
-    dialogs::messageBox(QStringLiteral("Delete the log?"), Buttons::YesNo, dialogs::Icon::Question,
-                        QStringLiteral("Delete"));
-    dialogs::openFileName(nullptr, QStringLiteral("Open"), QString(), QString());
-    dialogs::messageBox(QStringLiteral("Done"));
+    // A test sees each request while it is asked, before the answer is taken.
+    QStringList seen;
+    script.whileAsked([&](const Request &request) {
+        seen << request.text;
+        if (request.kind == Request::Kind::Message && request.buttons == Buttons::YesNo)
+            script.answer(dialogs::No);
+    });
+    QWidget owner;
+    QCOMPARE(dialogs::messageBox(QStringLiteral("Delete the log?"), Buttons::YesNo, dialogs::Icon::Question,
+                                 QStringLiteral("Delete")),
+             dialogs::No);
+    dialogs::openFileName(&owner, QStringLiteral("Open"), QStringLiteral("/tmp"), QString());
+    dialogs::messageBox(QStringLiteral("Done"), Buttons::Ok, dialogs::Icon::None, QString(), &owner);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Delete the log?"), QStringLiteral("/tmp"), QStringLiteral("Done")}));
+    QCOMPARE(script.requests().at(1).parent.data(), &owner);
 
     QCOMPARE(script.requests().size(), 3);
     const QList<Request> messages = script.messages();
@@ -76,6 +87,9 @@ void TestDialogs::messageRequestIsRecorded()
     QCOMPARE(messages.at(1).title, QString());
     QCOMPARE(messages.at(1).buttons, Buttons::Ok);
     QCOMPARE(messages.at(1).icon, dialogs::Icon::None);
+    // The window each stands over.
+    QVERIFY(!messages.at(0).parent);
+    QCOMPARE(messages.at(1).parent.data(), &owner);
 }
 
 void TestDialogs::notifyDoesNotWait()

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "print/CalibrationReport.h"
 #include "print/PrintMessages.h"
+#include "print/frmCertificate.h"
 #include "records/RecordsFixture.h"
 
 #include <QDir>
@@ -249,7 +250,7 @@ void TestCalibrationReport::failedStoreIsRolledBackAndPrintsNothing()
         db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON T_CERTIFICATE "
                                   "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     }
-    // After the failure the window shows again; closed then, nothing is stored or printed.
+    // After the failure the window is still up; closed then, nothing is stored or printed.
     QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true))}), ReportOutcome::StoreFailed);
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 3); // the window, the message, the window again: no printer choice
@@ -270,13 +271,25 @@ void TestCalibrationReport::failedStoreKeepsTheTypedTextsForPrintAgain()
     }
     certificate::Texts typed = textsTagged("B");
     typed[certificate::Executor] = QStringLiteral("refused");
-    // Print fails to store; the window comes back with the texts as typed, one is corrected and
-    // Print is pressed again.
+    // The message stands over the report window, which stays shown with the texts as typed.
+    QPointer<frmCertificate> owner;
+    bool ownerShown = false;
+    QString executorShown;
+    m_script->whileAsked([&](const Request &request) {
+        if (request.kind != Request::Kind::Message)
+            return;
+        owner = qobject_cast<frmCertificate *>(request.parent.data());
+        ownerShown = owner && owner->isVisible();
+        executorShown = owner ? owner->Content().texts[certificate::Executor] : QString();
+    });
+    // Print fails to store; in the same window one text is corrected and Print is pressed again.
     const QVariantMap printAgain{{"press", "cmdPrint"}, {"txtEXEC", "Smith"}};
     QCOMPARE(openReport(kFirst, {QVariant(print(typed, true)), QVariant(dialogs::Ok), QVariant(printAgain), QVariant(0)}),
              ReportOutcome::Printed);
+    QVERIFY(ownerShown);
+    QCOMPARE(executorShown, QStringLiteral("refused"));
     const QList<Request> requests = m_script->requests();
-    QCOMPARE(requests.size(), 4); // the window, the message, the window again, the printer choice
+    QCOMPARE(requests.size(), 4); // the window, the message, the window still up, the printer choice
     QCOMPARE(requests.at(1).kind, Request::Kind::Message);
     QCOMPARE(requests.at(2).kind, Request::Kind::Window);
     typed[certificate::Executor] = QStringLiteral("Smith");

@@ -526,14 +526,15 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     QCOMPARE(Globals::DatabaseId, identity);
     QVERIFY(!QFileInfo::exists(Globals::DataFolder));
 
-    // Told once at start, and whatever would store is refused, naming the folder and why.
+    // Nothing is told here (the window tells it once it is up); whatever would store is refused,
+    // naming the folder and why.
+    QVERIFY(script.messages().isEmpty());
     const QString refusal = QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
                                 .arg(folder.path(), lockPath, QString::fromLocal8Bit(std::strerror(error)));
-    QCOMPARE(script.messages().size(), 1);
-    QCOMPARE(script.messages().constFirst().text, refusal);
     QCOMPARE(dataaccess::StoreRefusal(), refusal);
     QVERIFY(dataaccess::RefuseStore());
-    QCOMPARE(script.messages().size(), 2);
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().constLast().text, refusal);
     QCOMPARE(script.messages().constLast().title, QStringLiteral("Data Base Error"));
     // Nothing gets past the engine either.
     dao::Database db(path);
@@ -570,6 +571,9 @@ void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone()
     dialogs::Script script;
     LockedFile lock;
     QVERIFY(PrepareDatabase(lock));
+    // Told by the window once it is up, as every store is refused.
+    QVERIFY(script.messages().isEmpty());
+    QVERIFY(dataaccess::RefuseStore());
     QCOMPARE(script.messages().size(), 1);
     const dialogs::Request told = script.messages().constFirst();
     QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(path)), qPrintable(told.text));

@@ -15,6 +15,7 @@
 #include "shell/DatabaseStartup.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
+#include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -49,6 +50,8 @@ private slots:
     void communicationLogAtStart();
     void windowSize_data();
     void windowSize();
+    void outerSizeKeptOverStartsAndCloses_data();
+    void outerSizeKeptOverStartsAndCloses();
     void pageNavigation();
     void usbSerialPort_data();
     void usbSerialPort();
@@ -439,6 +442,48 @@ void TestFrmMain::windowSize()
     const int expectedWidth = std::min(twips::toPixelsX(firstRunSize ? firstRunWidth : storedWidth), available);
     QCOMPARE(window.frameGeometry().width(), expectedWidth);
     QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+}
+
+void TestFrmMain::outerSizeKeptOverStartsAndCloses_data()
+{
+    QTest::addColumn<QSize>("kept"); // twips; none: no settings file at the first start
+    QTest::newRow("first start") << QSize();
+    QTest::newRow("kept size") << QSize(13005, 10500);
+    QTest::newRow("kept size larger than the screen") << QSize(30000, 20000);
+}
+
+// The window is shown, framed (the offscreen platform gives windows a frame once they show) and
+// closed three times: each start shows it at the outer size the last one kept, inside the screen.
+void TestFrmMain::outerSizeKeptOverStartsAndCloses()
+{
+    QFETCH(QSize, kept);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (twips::toPixelsX(frmMainLayout::kMinimumWidth) > available.width()
+        || twips::toPixelsY(frmMainLayout::kMinimumHeight) > available.height())
+        QSKIP("The screen is smaller than the window's least size (the suite runs this test on a 1366 x 768 screen).");
+    if (kept.isValid())
+        writeSettings([&] {
+            Globals::ExecuteCount = 4;
+            modMain::SettingsWindow.Width = float(kept.width());
+            modMain::SettingsWindow.Height = float(kept.height());
+        });
+    QList<QRect> shown;
+    for (int start = 0; start < 3; ++start) {
+        frmMain window;
+        QVERIFY(window.Load());
+        activate(window);
+        QCoreApplication::processEvents();
+        QVERIFY(window.frameGeometry().size() != window.size());
+        shown << window.frameGeometry();
+        QVERIFY2(available.contains(shown.constLast()), QTest::toString(shown.constLast()));
+        QVERIFY(window.close());
+        StartFolderFixture::resetProgramSettings();
+    }
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(shown.at(2), shown.at(0));
+    if (kept.isValid())
+        QCOMPARE(shown.at(0).size(),
+                 QSize(twips::toPixelsX(kept.width()), twips::toPixelsY(kept.height())).boundedTo(available.size()));
 }
 
 void TestFrmMain::pageNavigation()

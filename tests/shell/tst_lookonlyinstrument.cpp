@@ -163,7 +163,10 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
             window.cmdDown_Click(1);
     }
     if (lineLost) {
-        fixture.script.meanwhile([&fixture] {
+        // While the user reads the refusal.
+        fixture.script.whileAsked([&fixture, refusal](const dialogs::Request &request) {
+            if (request.text != refusal)
+                return;
             fixture.emulator.cutLine();
             QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
         });

@@ -214,7 +214,10 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
         fixture.emulator.cutLine();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
     };
-    fixture.script.meanwhile([&] {
+    // While the user reads "Update Ready?".
+    fixture.script.whileAsked([&](const dialogs::Request &request) {
+        if (request.buttons != dialogs::Buttons::YesNo)
+            return;
         switch (Meanwhile(meanwhile)) {
         case Nothing: break;
         case LineLostAndBack:

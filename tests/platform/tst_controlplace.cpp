@@ -1,0 +1,50 @@
+#include "platform/ControlPlace.h"
+
+#include <QtTest>
+#include <QWidget>
+
+// A window's outer size (its frame included) as given, whether it was given before the window
+// showed and got its frame or after. The offscreen platform frames a window when it shows.
+class TestControlPlace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void outerSizeOnceTheFrameIsKnown_data();
+    void outerSizeOnceTheFrameIsKnown();
+};
+
+void TestControlPlace::outerSizeOnceTheFrameIsKnown_data()
+{
+    QTest::addColumn<bool>("givenBeforeShown");
+    QTest::addColumn<bool>("frameless");
+    QTest::newRow("given before the window shows") << true << false;
+    QTest::newRow("given while it shows") << false << false;
+    QTest::newRow("frameless window") << true << true;
+}
+
+void TestControlPlace::outerSizeOnceTheFrameIsKnown()
+{
+    QFETCH(bool, givenBeforeShown);
+    QFETCH(bool, frameless);
+    const QSize outer(500, 400);
+    QWidget window(nullptr, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
+    if (givenBeforeShown)
+        place::SetOuterSize(&window, outer);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!givenBeforeShown)
+        place::SetOuterSize(&window, outer);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.frameGeometry().size(), outer);
+    QCOMPARE(window.size() == outer, frameless);
+
+    // Given once: a later size of the window is its own.
+    window.resize(300, 200);
+    window.move(20, 30);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), QSize(300, 200));
+}
+
+QTEST_MAIN(TestControlPlace)
+#include "tst_controlplace.moc"
