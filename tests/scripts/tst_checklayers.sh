@@ -15,7 +15,7 @@ cp -a "$TREE/src" "$TREE/CMakeLists.txt" "$WORK/tree/"
 
 # Each case works on a copy of linked files, so a file it changes must be written anew (sed -i,
 # or a new file put in its place), never written into.
-include_first() { sed -i "1i #include $2" "$1"; }
+source_with() { printf '#include %s\n' "$2" >"$1"; }
 append_lines() {
     local file="$1"
     shift
@@ -27,32 +27,33 @@ append_lines() {
 broken_tree() {
     case "$1" in
         unbroken) ;;
-        "downward ../ include") include_first src/pages/DataViewKinds.cpp '"../records/LogKinds.h"' ;;
-        "link in a comment") append_lines src/records/CMakeLists.txt '# kv_shell is linked by the program, not here' ;;
-        "plain include") include_first src/records/LogKinds.cpp '"pages/DataViewKinds.h"' ;;
-        "angle include") include_first src/records/LogKinds.cpp '<pages/DataViewKinds.h>' ;;
-        "../ include") include_first src/records/LogKinds.cpp '"../pages/DataViewKinds.h"' ;;
-        "records/../pages include") include_first src/records/LogKinds.cpp '"records/../pages/DataViewKinds.h"' ;;
+        "downward ../ include") source_with src/pages/Downward.cpp '"../core/Globals.h"' ;;
+        "link in a comment") append_lines src/records/CMakeLists.txt '# kv_shell links this library' ;;
+        "plain include") source_with src/records/Upward.cpp '"pages/MainPages.h"' ;;
+        "angle include") source_with src/records/Upward.cpp '<pages/MainPages.h>' ;;
+        "../ include") source_with src/records/Upward.cpp '"../pages/MainPages.h"' ;;
+        "records/../pages include") source_with src/records/Upward.cpp '"records/../pages/MainPages.h"' ;;
         "target_link_libraries")
             append_lines src/graph/CMakeLists.txt 'target_link_libraries(kv_graph' '    PUBLIC' '        kv_print)' ;;
-        "DEPENDS") sed -i 's/DEPENDS kv_link/DEPENDS kv_link kv_pages/' src/records/CMakeLists.txt ;;
+        "DEPENDS") sed -i 's/DEPENDS /DEPENDS kv_pages /' src/records/CMakeLists.txt ;;
         "add_subdirectory order")
             sed -i -e 's|^add_subdirectory(src/graph)|add_subdirectory(src/PRINT)|' \
                    -e 's|^add_subdirectory(src/print)|add_subdirectory(src/graph)|' \
                    -e 's|src/PRINT|src/print|' CMakeLists.txt ;;
-        "folder without a place") mkdir src/extras && echo '#include "pages/DataViewKinds.h"' >src/extras/Extra.cpp ;;
+        "folder without a place") mkdir src/extras && source_with src/extras/Extra.cpp '"core/Globals.h"' ;;
     esac
 }
 
+graph_lines="$(wc -l <"$TREE/src/graph/CMakeLists.txt")"
 CASES=(
     "unbroken|pass"
     "downward ../ include|pass"
     "link in a comment|pass"
-    "plain include|src/records/LogKinds.cpp:1: records includes pages"
-    "angle include|src/records/LogKinds.cpp:1: records includes pages"
-    "../ include|src/records/LogKinds.cpp:1: records includes pages"
-    "records/../pages include|src/records/LogKinds.cpp:1: records includes pages"
-    "target_link_libraries|src/graph/CMakeLists.txt:$(($(wc -l <"$TREE/src/graph/CMakeLists.txt") + 3)): graph depends on print"
+    "plain include|src/records/Upward.cpp:1: records includes pages"
+    "angle include|src/records/Upward.cpp:1: records includes pages"
+    "../ include|src/records/Upward.cpp:1: records includes pages"
+    "records/../pages include|src/records/Upward.cpp:1: records includes pages"
+    "target_link_libraries|src/graph/CMakeLists.txt:$((graph_lines + 3)): graph depends on print"
     "DEPENDS|src/records/CMakeLists.txt:1: records depends on pages"
     "add_subdirectory order|not in the layer order"
     "folder without a place|src/extras: a folder that has no place in the layer order"
