@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int kRootTitle = 5318;   // "Delete Samples"
-constexpr int kFolderTitle = 5340; // "Delete Data in Folder"
-constexpr int kLogTitle = 5328;    // "Delete Sample"
 const QString kFirstRootKey = QStringLiteral("0 #");
 
 bool confirmed(const QString &question, int titleText, QWidget *parent)
@@ -117,10 +114,11 @@ void frmMain::mnuDelete_Click()
 void frmMain::deleteRoot(const QString &key)
 {
     const QTreeWidgetItem *root = logtree::FindNode(*pages.log->tvwLog, key);
-    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), kRootTitle, this))
+    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, this))
         return;
     const QString model = root->text(0);
-    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, kRootTitle, this))
+    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); },
+                     textid::DeleteSamplesTitle, this))
         return;
     LogTreeDirty = true;
     RebuildLogTree();
@@ -131,12 +129,12 @@ void frmMain::deleteFolder(const QString &key)
 {
     QTreeWidget &tree = *pages.log->tvwLog;
     const QTreeWidgetItem *folder = logtree::FindNode(tree, key);
-    if (!folder || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), kFolderTitle, this))
+    if (!folder || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), textid::DeleteFolderSamplesTitle, this))
         return;
     const QString model = NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
-    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); }, kFolderTitle,
-                     this))
+    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); },
+                     textid::DeleteFolderSamplesTitle, this))
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
@@ -149,7 +147,7 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
 {
     QTreeWidget &list = *pages.log->lvwLog;
     QTreeWidgetItem *item = loglist::FindItem(list, key);
-    if (!item || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), kLogTitle, this))
+    if (!item || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), textid::DeleteSampleTitle, this))
         return;
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
@@ -162,7 +160,7 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
             return logdeletion::DeleteLogs(db, model, thisLog);
         },
-        kLogTitle, this);
+        textid::DeleteSampleTitle, this);
     if (!deleted)
         return;
     // The listed folder is listed again after the rebuild; when it went with its last log, the

@@ -3,6 +3,7 @@
 #include "core/PowerPeriod.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "support/SavedProgramState.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,13 +131,12 @@ void tst_PowerPeriod::span()
 
 void tst_PowerPeriod::missingDatabaseIsThrown()
 {
-    const QString saved = Globals::DatabasePath;
+    const SavedProgramState saved;
     Globals::DatabasePath = m_dir.filePath(QStringLiteral("missing.mdb"));
     QDateTime start;
     QDateTime end;
     QVERIFY_THROWS_EXCEPTION(Failure, modMain::PowerPeriod(QStringLiteral("KV-Dorin"), QStringLiteral("SN1"),
                                                            at("2024-01-01 12:00"), start, end));
-    Globals::DatabasePath = saved;
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing.mdb"))));
 }
 

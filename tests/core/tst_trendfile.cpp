@@ -2,6 +2,7 @@
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
 #include "platform/oledate.h"
+#include "support/SavedProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <optional>
 
 using namespace modTrendFile;
 
@@ -79,12 +81,14 @@ private slots:
     void emptyDataFolderKeepsTheFolderAndNamesWhatStays();
 
 private:
+    std::optional<SavedProgramState> m_saved;
     QTemporaryDir *m_root = nullptr;
     QString m_dataFolder;
 };
 
 void tst_TrendFile::init()
 {
+    m_saved.emplace();
     m_root = new QTemporaryDir;
     QVERIFY(m_root->isValid());
     m_dataFolder = m_root->filePath("Data");
@@ -94,9 +98,9 @@ void tst_TrendFile::init()
 
 void tst_TrendFile::cleanup()
 {
-    Globals::DataFolder.clear();
     delete m_root;
     m_root = nullptr;
+    m_saved.reset();
 }
 
 void tst_TrendFile::recordBytes()

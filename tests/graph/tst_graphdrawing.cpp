@@ -1,4 +1,4 @@
-#include "GraphFixture.h"
+#include "GraphTestSupport.h"
 
 #include <QtTest>
 

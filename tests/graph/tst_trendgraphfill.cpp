@@ -1,4 +1,4 @@
-#include "GraphFixture.h"
+#include "GraphTestSupport.h"
 #include "TrendRecords.h"
 #include "graph/PeakDecimation.h"
 #include "graph/TrendGraphFill.h"

@@ -6,6 +6,7 @@
 #include "instrument/frmFsDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
+#include "support/SavedProgramState.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -82,6 +83,7 @@ public:
 
     void clickOk() { QTest::mouseClick(button("cmdOK"), Qt::LeftButton); }
 
+    SavedProgramState saved;
     dialogs::Script script;
     clsInstrument instrument;
     frmFsDialog dialog;

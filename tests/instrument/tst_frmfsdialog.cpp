@@ -474,8 +474,8 @@ private slots:
 
     void japaneseCaptions()
     {
-        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
         FsDialogFixture f;
+        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
         f.open();
         QCOMPARE(f.label("LblStation")->text(), modMain::LoadText(8038));
         QCOMPARE(f.dialog.windowTitle(), modMain::LoadText(8025));

@@ -6,6 +6,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "support/FileSizeLimit.h"
+#include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,8 @@
 #include <QPasswordDigestor>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace Globals;
 
@@ -290,24 +293,23 @@ private:
     QStringList writtenLines();
     QString writtenLine(const QString &key);
 
+    std::optional<SavedProgramState> m_saved;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QLocale m_locale;
 };
 
 void tst_SettingsFile::init()
 {
+    m_saved.emplace();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_locale = QLocale();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     setFirstStartState(m_dir->path());
 }
 
 void tst_SettingsFile::cleanup()
 {
-    QLocale::setDefault(m_locale);
-    modMain::setTextLanguage(modMain::TextLanguage::English);
     m_dir.reset();
+    m_saved.reset();
 }
 
 void tst_SettingsFile::writeFile(const QByteArray &content)

@@ -2,12 +2,15 @@
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "platform/twips.h"
+#include "support/SavedProgramState.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class tst_frmUpload : public QObject
 {
@@ -29,11 +32,13 @@ private slots:
 private:
     int userCancelLines() const;
 
+    std::optional<SavedProgramState> m_saved;
     QTemporaryDir m_startFolder;
 };
 
 void tst_frmUpload::init()
 {
+    m_saved.emplace();
     QVERIFY(m_startFolder.isValid());
     Globals::StartFolder = m_startFolder.path();
     QFile::remove(m_startFolder.filePath(QStringLiteral("SerialLog.log")));
@@ -42,7 +47,7 @@ void tst_frmUpload::init()
 
 void tst_frmUpload::cleanup()
 {
-    Globals::OperationState = 0;
+    m_saved.reset();
 }
 
 int tst_frmUpload::userCancelLines() const

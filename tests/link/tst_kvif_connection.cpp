@@ -3,6 +3,7 @@
 #include "link/CommandFrame.h"
 #include "platform/Failure.h"
 #include "support/InstrumentFrames.h"
+#include "support/SavedProgramState.h"
 
 #include <QSignalSpy>
 
@@ -379,11 +380,11 @@ void tst_KvifConnection::serialLineEvents()
 
 void tst_KvifConnection::infraredLink()
 {
+    const SavedProgramState saved;
     QTemporaryDir folder;
     Globals::StartFolder = folder.path();
     InstrumentEmulator emulator;
     qputenv("KVDORIN_IRDA_PORT", emulator.slavePath().toLocal8Bit());
-    const auto unset = qScopeGuard([] { qunsetenv("KVDORIN_IRDA_PORT"); });
     uclKvif link;
     QVERIFY(link.InfraredInUse());
     link.setSettings(QStringLiteral("115200,e,8,1"));

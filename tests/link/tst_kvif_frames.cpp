@@ -4,6 +4,7 @@
 #include "link/ReplyFields.h"
 #include "platform/Failure.h"
 #include "support/InstrumentFrames.h"
+#include "support/SavedProgramState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -243,6 +244,7 @@ void tst_KvifFrames::logFileInStartFolder_data()
 void tst_KvifFrames::logFileInStartFolder()
 {
     QFETCH(bool, trailingSlash);
+    const SavedProgramState saved;
     QTemporaryDir folder;
     Globals::StartFolder = folder.path() + (trailingSlash ? QStringLiteral("/") : QString());
     commlog::WriteSerialLog(QStringLiteral("first"));
@@ -257,6 +259,7 @@ void tst_KvifFrames::logFileInStartFolder()
 
 void tst_KvifFrames::lineBreakLeavesEmptyLine()
 {
+    const SavedProgramState saved;
     QTemporaryDir folder;
     Globals::StartFolder = folder.path();
     commlog::WriteSerialLog(QStringLiteral("---StartUp Connect Sequence Finished---\r\n"));
@@ -267,6 +270,7 @@ void tst_KvifFrames::lineBreakLeavesEmptyLine()
 
 void tst_KvifFrames::unwritableLogIsIgnored()
 {
+    const SavedProgramState saved;
     QTemporaryDir folder;
     Globals::StartFolder = folder.filePath(QStringLiteral("missing/folder"));
     commlog::WriteSerialLog(QStringLiteral("lost"));

@@ -3,9 +3,12 @@
 #include "link/modAddLib.h"
 #include "platform/SerialPort.h"
 #include "platform/dialogs.h"
+#include "support/SavedProgramState.h"
 
 #include <QTemporaryFile>
 #include <QtTest>
+
+#include <optional>
 
 class tst_PortFinder : public QObject
 {
@@ -32,11 +35,13 @@ private slots:
 
 private:
     void useFinder(const QStringList &ports);
+    std::optional<SavedProgramState> m_saved;
     QString m_askedId;
 };
 
 void tst_PortFinder::init()
 {
+    m_saved.emplace();
     Globals::CommPortNo = 7;  // an earlier port
     m_askedId.clear();
     qunsetenv("KVDORIN_SERIAL_PORT");
@@ -45,7 +50,7 @@ void tst_PortFinder::init()
 void tst_PortFinder::cleanup()
 {
     modAddLib::setPortFinder({});
-    qunsetenv("KVDORIN_SERIAL_PORT");
+    m_saved.reset();
 }
 
 void tst_PortFinder::useFinder(const QStringList &ports)
@@ -192,7 +197,6 @@ void tst_PortFinder::overrideDeviceNumberedByComVariable()
     qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
     qputenv("KVDORIN_COM4", device.fileName().toLocal8Bit());
     modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
-    qunsetenv("KVDORIN_COM4");
     QCOMPARE(Globals::CommPortNo, qint16(4));
 }
 

@@ -141,8 +141,6 @@ void tst_Transfer::init()
 void tst_Transfer::cleanup()
 {
     m_fixture.reset();
-    qunsetenv("KVDORIN_SERIAL_PORT");
-    qunsetenv("KVDORIN_IRDA_PORT");
 }
 
 void tst_Transfer::prepareStretchRead()
@@ -413,7 +411,6 @@ void tst_Transfer::userCancelStopsTheTransfer()
     });
 
     QVERIFY(!m_link->GetBinDump(imagePath(), 0, 40));
-    Globals::OperationState = 0;
 
     QVERIFY(window.Canceled());
     QVERIFY(m_link->Cancel());

@@ -295,7 +295,6 @@ void tst_DataViewGraph::levelLineAcrossTheGraph()
             longest = std::max(longest, run);
         }
     }
-    Globals::GraphColor[0] = 0;
     QVERIFY2(longest > picture.width() / 2, qPrintable(QString::number(longest)));
 }
 

@@ -2,8 +2,11 @@
 #include "core/TextResources.h"
 #include "pages/DueState.h"
 #include "platform/oledate.h"
+#include "support/SavedProgramState.h"
 
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -24,10 +27,11 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         modMain::setTextLanguage(modMain::TextLanguage::English);
     }
+    void init() { m_saved.emplace(); }
     void cleanup()
     {
         duestate::setClock({});
-        Globals::LimitDays = 0;
+        m_saved.reset();
     }
     void dueStateAgainstToday_data();
     void dueStateAgainstToday();
@@ -40,6 +44,9 @@ private slots:
     void dateText_data();
     void dateText();
     void clockFollowsTheComputerUnlessSet();
+
+private:
+    std::optional<SavedProgramState> m_saved;
 };
 
 void tst_DueState::dueStateAgainstToday_data()

@@ -100,7 +100,6 @@ void tst_ExportSave::init()
 void tst_ExportSave::cleanup()
 {
     m_fixture.reset();
-    Globals::OperationState = 0;
 }
 
 // A new file holds the export, the separator by its type; the kinds other than the trends end with

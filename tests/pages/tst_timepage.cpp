@@ -116,7 +116,6 @@ class tst_TimePage : public QObject
 
 private slots:
     void init() { g_detailSeqNo = 0; }
-    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void instrumentEventCodes_data();
     void instrumentEventCodes();
     void goldenTimeCsv_data();
@@ -210,7 +209,6 @@ void tst_TimePage::goldenTimeCsv()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, golden);
-    QLocale::setDefault(locale);
     HistoryFixture f;
     QLocale::setDefault(locale);
     storeEvents();

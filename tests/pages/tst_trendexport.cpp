@@ -126,11 +126,7 @@ private slots:
         m_fixture.emplace();
         Globals::DebugView = false;
     }
-    void cleanup()
-    {
-        m_fixture.reset();
-        Globals::DebugView = false;
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void intervalTrend_data();
     void intervalTrend();

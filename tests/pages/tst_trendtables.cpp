@@ -150,7 +150,6 @@ void tst_TrendTables::eventCells()
     QFETCH(Colours, colours);
     Globals::DebugView = debugView;
     showInterval(fiveGasHead(1, kInterval), {sample(0), sample(20)}, {{10, codes}});
-    Globals::DebugView = false;
     QTEST(dataCount(), "dataCount");
     if (texts.isEmpty()) {
         QCOMPARE(table().Rows(), 3);

@@ -3,11 +3,14 @@
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "pages/UploadWindow.h"
+#include "support/SavedProgramState.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class tst_UploadWindow : public QObject
 {
@@ -20,7 +23,8 @@ private slots:
         // The cancel button writes to the communication log.
         Globals::StartFolder = m_start.path();
     }
-    void cleanup() { Globals::OperationState = 0; }
+    void init() { m_saved.emplace(); }
+    void cleanup() { m_saved.reset(); }
     void cancelOutlivesTheWindowUntilItIsLoadedAgain();
     void shownAgainKeepsItsLook();
     void cancelButtonOnRequest();
@@ -28,6 +32,7 @@ private slots:
     void burstOfLabelsShowsItsLatest();
 
 private:
+    std::optional<SavedProgramState> m_saved;
     QTemporaryDir m_start;
 };
 

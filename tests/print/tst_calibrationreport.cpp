@@ -132,7 +132,6 @@ void TestCalibrationReport::cleanup()
     m_printers.reset();
     m_folder.reset();
     m_data.reset();
-    Globals::DatabaseId.clear();
 }
 
 // Opens the report of the record whose Before row is `beforeRow`, the dialogs answered in turn.

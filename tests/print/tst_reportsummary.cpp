@@ -19,8 +19,11 @@
 #include "records/clsSettingEvent.h"
 #include "records/clsSnapShot.h"
 #include "support/FailureOf.h"
+#include "support/SavedProgramState.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace printrecords;
 
@@ -110,12 +113,14 @@ private slots:
     void missingRecordFails();
 
 private:
+    std::optional<SavedProgramState> m_saved;
     std::unique_ptr<clsInterval> m_interval;
     std::unique_ptr<clsAlarm> m_alarm;
 };
 
 void TestReportSummary::init()
 {
+    m_saved.emplace();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Globals::MakerMode = false;
@@ -135,7 +140,7 @@ void TestReportSummary::init()
 
 void TestReportSummary::cleanup()
 {
-    Globals::MakerMode = false;
+    m_saved.reset();
 }
 
 void TestReportSummary::intervalTrend()

@@ -118,22 +118,16 @@ private slots:
 
 private:
     std::optional<RecordsFixture> m_fixture;
-    std::array<quint32, 5> m_colors{};
-    std::array<float, 2> m_widths{};
 };
 
 void TestSetGraphData::init()
 {
     m_fixture.emplace();
-    m_colors = Globals::GraphColor;
-    m_widths = Globals::PrtWidth;
     Globals::PrtWidth = {2, 1};
 }
 
 void TestSetGraphData::cleanup()
 {
-    Globals::GraphColor = m_colors;
-    Globals::PrtWidth = m_widths;
     m_fixture.reset();
 }
 

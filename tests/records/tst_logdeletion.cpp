@@ -2,6 +2,7 @@
 #include "records/LogDeletion.h"
 #include "records/LogSpans.h"
 #include "support/FailureOf.h"
+#include "support/SavedProgramState.h"
 #include "support/StoredLogs.h"
 
 #include <QTest>
@@ -409,12 +410,14 @@ void tst_LogDeletion::badDataFolderRefusesTheModel()
     QFETCH(QString, dataFolder);
     QList<StoredLog> logs = folderLogs();
     store(logs);
-    const QString kept = Globals::DataFolder;
-    Globals::DataFolder = dataFolder.isEmpty() ? QString() : m_fixture->path(dataFolder);
-    dao::Database db(Globals::DatabasePath);
-    for (const QString &model : {kModel, kOther})
-        QCOMPARE(failureOf([&] { logdeletion::DeleteModel(db, model); }), Failure::Kind::File);
-    Globals::DataFolder = kept;
+    {
+        // The data folder comes back for the check of its files below.
+        const SavedProgramState dataFolderKept;
+        Globals::DataFolder = dataFolder.isEmpty() ? QString() : m_fixture->path(dataFolder);
+        dao::Database db(Globals::DatabasePath);
+        for (const QString &model : {kModel, kOther})
+            QCOMPARE(failureOf([&] { logdeletion::DeleteModel(db, model); }), Failure::Kind::File);
+    }
     verifyStored(seqNosOf(m_logs));
 }
 

@@ -4,6 +4,7 @@
 #include "pages/MenuPage.h"
 #include "platform/PageControls.h"
 #include "shell/MainWindowParts.h"
+#include "support/SavedProgramState.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -12,6 +13,7 @@
 // without the rest of the main window's start-up.
 struct LayoutFixture
 {
+    SavedProgramState saved;
     QWidget form;
     MainPages pages;
     std::array<QAbstractButton *, MainWindowParts::pageButtonCount> cmdInst{};

@@ -152,7 +152,8 @@ public:
     // The next password window is answered with `typed` and Continue, then closed if it stays open.
     void answerPassword(const QString &typed)
     {
-        QTimer::singleShot(0, [typed] {
+        // Goes with the window: an answer that no password window took does not reach a later test.
+        QTimer::singleShot(0, m_window.get(), [typed] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 qFatal("LogWindowFixture: no password window");

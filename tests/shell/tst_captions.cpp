@@ -36,7 +36,6 @@ private slots:
         for (int k = 0; k < 4; ++k)
             defaults.setgasName(k, QString::fromLatin1(gases[k]));
     }
-    void cleanup() { modMain::setTextLanguage(TextLanguage::English); }
 
     void captions_data()
     {

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/LockedFile.h"
+#include "support/SavedProgramState.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 using namespace databasestartup;
 
@@ -55,11 +57,13 @@ private:
     static QStringList columns(const QString &path, const QString &table);
     static QStringList channelNames(const QList<int> &channels, const QString &suffix);
 
+    std::optional<SavedProgramState> m_saved;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void TestDatabaseStartup::init()
 {
+    m_saved.emplace();
     m_folder = std::make_unique<QTemporaryDir>();
     Globals::CommandLineFolder.clear();
     Globals::DataLocation = m_folder->path();
@@ -69,9 +73,9 @@ void TestDatabaseStartup::init()
 
 void TestDatabaseStartup::cleanup()
 {
-    dataaccess::SetWritable();
     if (m_folder)
         QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_saved.reset();
 }
 
 QString TestDatabaseStartup::newDatabase() const

@@ -97,7 +97,6 @@ void tst_DataViewCommands::cleanup()
     m_printers.reset();
     for (const QString &file : QDir(m_printerFolder.path()).entryList(QDir::Files))
         QDir(m_printerFolder.path()).remove(file);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_fixture.reset();
 }
 

@@ -355,7 +355,6 @@ void tst_DataViewOpen::eventOnlyAndCondensed()
     QVERIFY(Globals::CondensedView);
     QVERIFY(browse().chkOutline->isChecked());
     QCOMPARE(browse().title(), QStringLiteral("Data View(Interval Trend)"));
-    Globals::CompletelyView = false;
 }
 
 void tst_DataViewOpen::summaryAndReturn()

@@ -77,7 +77,6 @@ void tst_DataViewSearch::cleanup()
 {
     setLinkedTrendHook({});
     setCalibrationReportHook({});
-    modMain::setTextLanguage(modMain::TextLanguage::English);
     m_fixture.reset();
 }
 
@@ -269,7 +268,6 @@ void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
     FlexGrid &table = fixture().table();
     QTemporaryDir folder;
     printers::StandIns printer({{QStringLiteral("PDF"), folder.path()}}, QStringLiteral("PDF"));
-    const QString identity = Globals::DatabaseId;
     Globals::DatabaseId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
     fixture().script().clear();
     fixture().script().answer(QVariantMap{{"txtLABO_NAME", "Lab 'A'"}, {"press", "cmdPrint"}});
@@ -279,7 +277,6 @@ void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
     QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualRect(table.model()->index(2, 3)).center());
     browse().btnCertificate->trigger();
     browse().mnuCertificate->hide();
-    Globals::DatabaseId = identity;
 
     QCOMPARE(fixture().takeMessages(), QStringList());
     dao::Database db(Globals::DatabasePath);

@@ -70,7 +70,6 @@ void tst_DownloadAutoMaker::refusedLogKeepsTheInstrumentsData()
     QVERIFY(qAbs(stamped.secsTo(started)) <= 3);
 
     QVERIFY(window.isVisible());
-    Globals::MakerMode = false;
 }
 
 QTEST_MAIN(tst_DownloadAutoMaker)

@@ -269,10 +269,11 @@ void tst_DownloadLink::clocks()
     QLabel *instrumentClock = window.pages.option->lblOption[6];
     // Half a minute of slack: on a loaded machine (a sanitizer build beside other suites) the
     // instrument's clock reply and the moment the offset is taken can lie seconds apart; the test
-    // is about the day and hour.
+    // is about the day and hour. The instrument's clock is worked out from the offset and rounded
+    // to the nearest second, so it may also show the next second.
     const auto shownAround = [](const QLabel *label, qint64 secondsBehind) {
         const QDateTime now = QDateTime::currentDateTime().addSecs(-secondsBehind);
-        for (int slack = 0; slack <= 30; ++slack) {
+        for (int slack = -1; slack <= 30; ++slack) {
             if (label->text() == userlocale::generalDateText(now.addSecs(-slack)))
                 return true;
         }

@@ -63,7 +63,6 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
     // A failed sequence does not end the program.
     QTest::qWait(200);
     QVERIFY(window.isVisible());
-    Globals::MakerMode = false;
 }
 
 QTEST_MAIN(tst_DownloadMakerListing)

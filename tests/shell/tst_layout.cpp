@@ -80,7 +80,6 @@ private:
 
 private slots:
     void initTestCase() { QCOMPARE(twips::perPixelX(), 15.0); }
-    void cleanup() { modMain::setTextLanguage(TextLanguage::English); }
 
     void controlRectangles_data()
     {
@@ -231,8 +230,8 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, expected);
 
-        setLanguage(language);
         LayoutFixture window;
+        setLanguage(language);
         window.showOnly(page);
         applySetup(window, setup);
         runPass(window, size, setup == QLatin1String("nobump"));
@@ -332,8 +331,8 @@ private slots:
         QFETCH(int, cols);
         QFETCH(QList<int>, widths);
 
-        setLanguage(language);
         LayoutFixture window;
+        setLanguage(language);
         window.showOnly(page);
         applySetup(window, setup);
         auto *flexGrid = window.control<FlexGrid>(grid);

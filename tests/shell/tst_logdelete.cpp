@@ -80,7 +80,6 @@ void tst_LogDelete::init()
 void tst_LogDelete::cleanup()
 {
     m_fixture.reset();
-    dataaccess::SetWritable();
 }
 
 // The names of the files under the data folder.
@@ -278,11 +277,9 @@ void tst_LogDelete::failureIsShownAndTakesNothing()
 
 void tst_LogDelete::badDataFolderRefusesTheRoot()
 {
-    const QString dataFolder = Globals::DataFolder;
     Globals::DataFolder = fixture().path(QStringLiteral("Elsewhere"));
     QDir().mkpath(Globals::DataFolder);
     fixture().deleteKey(fixture().key("KV-Dorin"));
-    Globals::DataFolder = dataFolder;
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), storedLogs().size());
     QCOMPARE(fixture().script().messages().size(), 2);
     QVERIFY(fixture().script().messages().last().text.contains(QStringLiteral("Elsewhere")));

@@ -240,10 +240,8 @@ void tst_LogTree::groupingBoxBeforeTheDatabaseChangesNothing()
     fixture.store(twoModels());
     fixture.openPage();
     const QStringList before = fixture.treeLines();
-    const QString databasePath = Globals::DatabasePath;
     Globals::DatabasePath.clear();
     fixture.page().chkLog[0]->setChecked(true);
-    Globals::DatabasePath = databasePath;
     QCOMPARE(fixture.treeLines(), before);
     QVERIFY(!fixture.window().LogTreeDirty);
 }

@@ -26,11 +26,7 @@ class TestLinkedTrend : public QObject
 
 private slots:
     void init() { m_fixture.emplace(); }
-    void cleanup()
-    {
-        m_fixture.reset();
-        modMain::setTextLanguage(modMain::TextLanguage::English);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void opens_data();
     void opens();

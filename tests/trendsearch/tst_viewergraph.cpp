@@ -42,11 +42,7 @@ class TestViewerGraph : public QObject
 
 private slots:
     void init() { m_fixture.emplace(); }
-    void cleanup()
-    {
-        m_fixture.reset();
-        Globals::MakerMode = false;
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void irFrame_data();
     void irFrame();

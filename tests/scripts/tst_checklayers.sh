@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The layer check on copies of the tree: each broken copy holds one upward dependency, written one
+# of the ways the compiler or CMake would take it, and must be refused with the file that holds it;
+# the unbroken copy, and a copy with a dependency that points down, must pass.
+#
+# Usage: tst_checklayers.sh <source tree>
+set -uo pipefail
+TREE="$(cd "${1:?the source tree}" && pwd)"
+CHECK="$TREE/scripts/check-layers"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+mkdir "$WORK/tree"
+cp -a "$TREE/src" "$TREE/CMakeLists.txt" "$WORK/tree/"
+
+# Each case works on a copy of linked files, so a file it changes must be written anew (sed -i,
+# or a new file put in its place), never written into.
+source_with() { printf '#include %s\n' "$2" >"$1"; }
+append_lines() {
+    local file="$1"
+    shift
+    { cat "$file" && printf '%s\n' "$@"; } >"$file.new" && mv "$file.new" "$file"
+}
+
+# Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or
+# the text its report of the breach must hold.
+broken_tree() {
+    case "$1" in
+        unbroken) ;;
+        "downward ../ include") source_with src/pages/Downward.cpp '"../core/Globals.h"' ;;
+        "link in a comment") append_lines src/records/CMakeLists.txt '# kv_shell links this library' ;;
+        "plain include") source_with src/records/Upward.cpp '"pages/MainPages.h"' ;;
+        "angle include") source_with src/records/Upward.cpp '<pages/MainPages.h>' ;;
+        "../ include") source_with src/records/Upward.cpp '"../pages/MainPages.h"' ;;
+        "records/../pages include") source_with src/records/Upward.cpp '"records/../pages/MainPages.h"' ;;
+        "target_link_libraries")
+            append_lines src/graph/CMakeLists.txt 'target_link_libraries(kv_graph' '    PUBLIC' '        kv_print)' ;;
+        "DEPENDS") sed -i 's/DEPENDS /DEPENDS kv_pages /' src/records/CMakeLists.txt ;;
+        "add_subdirectory order")
+            sed -i -e 's|^add_subdirectory(src/graph)|add_subdirectory(src/PRINT)|' \
+                   -e 's|^add_subdirectory(src/print)|add_subdirectory(src/graph)|' \
+                   -e 's|src/PRINT|src/print|' CMakeLists.txt ;;
+        "folder without a place") mkdir src/extras && source_with src/extras/Extra.cpp '"core/Globals.h"' ;;
+    esac
+}
+
+graph_lines="$(wc -l <"$TREE/src/graph/CMakeLists.txt")"
+CASES=(
+    "unbroken|pass"
+    "downward ../ include|pass"
+    "link in a comment|pass"
+    "plain include|src/records/Upward.cpp:1: records includes pages"
+    "angle include|src/records/Upward.cpp:1: records includes pages"
+    "../ include|src/records/Upward.cpp:1: records includes pages"
+    "records/../pages include|src/records/Upward.cpp:1: records includes pages"
+    "target_link_libraries|src/graph/CMakeLists.txt:$((graph_lines + 3)): graph depends on print"
+    "DEPENDS|src/records/CMakeLists.txt:1: records depends on pages"
+    "add_subdirectory order|not in the layer order"
+    "folder without a place|src/extras: a folder that has no place in the layer order"
+)
+
+failed=0
+for entry in "${CASES[@]}"; do
+    name="${entry%%|*}"
+    expected="${entry#*|}"
+    copy="$WORK/case"
+    rm -rf "$copy"
+    cp -al "$WORK/tree" "$copy"
+    (cd "$copy" && broken_tree "$name")
+    if [ "$name" != unbroken ] && diff -rq "$WORK/tree" "$copy" >/dev/null; then
+        echo "FAIL   $name: the case changed nothing in the copy"
+        failed=$((failed + 1))
+        continue
+    fi
+    report="$("$CHECK" "$copy" 2>&1)"
+    status=$?
+    if [ "$expected" = pass ]; then
+        if [ "$status" -eq 0 ]; then
+            echo "PASS   $name: passes"
+        else
+            echo "FAIL   $name: refused, but it breaks no layer:"
+            echo "$report" | sed 's/^/       /'
+            failed=$((failed + 1))
+        fi
+    elif [ "$status" -ne 0 ] && grep -qF -- "$expected" <<<"$report"; then
+        echo "PASS   $name: refused ($(grep -F -- "$expected" <<<"$report" | head -1))"
+    else
+        echo "FAIL   $name: expected a refusal saying '$expected', got (exit $status):"
+        echo "$report" | sed 's/^/       /'
+        failed=$((failed + 1))
+    fi
+done
+
+echo "Totals: $((${#CASES[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
