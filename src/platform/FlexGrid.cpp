@@ -216,10 +216,6 @@ void FlexGrid::createFrozenRows()
         m_frozenRows->setRowHeight(row, size);
         placeFrozenRows();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows, [this](int value) {
-        if (!m_shapeChanging)
-            m_frozenRows->horizontalScrollBar()->setValue(value);
-    });
     followShapeChanges();
     placeFrozenRows();
 }
@@ -264,7 +260,27 @@ void FlexGrid::placeFrozenRows()
     m_frozenRows->setVisible(height > 0);
     m_frozenRows->setGeometry(viewport()->x(), viewport()->y(), viewport()->width(),
                               std::min(height, viewport()->height()));
-    m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    alignFrozenRows();
+}
+
+// The fixed rows' view is moved sideways by the grid, never by a scroll bar of its own: that one's
+// range would follow new column widths only later, and meanwhile hold the headings at another
+// column than the body below them.
+void FlexGrid::alignFrozenRows()
+{
+    if (!m_frozenRows || m_shapeChanging)
+        return;
+    QHeaderView &columns = *m_frozenRows->horizontalHeader();
+    if (columns.offset() == horizontalOffset())
+        return;
+    columns.setOffset(horizontalOffset());
+    m_frozenRows->viewport()->update();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    alignFrozenRows();
 }
 
 void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
