@@ -229,6 +229,7 @@ void FlexGrid::followShapeChanges()
     const auto hold = [this] { m_shapeChanging = true; };
     const auto follow = [this] {
         m_shapeChanging = false;
+        followSidewaysScrollBar();
         placeFrozenRows();
     };
     const QAbstractItemModel *cells = model();
@@ -321,7 +322,27 @@ void FlexGrid::resizeEvent(QResizeEvent *event)
 void FlexGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    followSidewaysScrollBar();
     placeFrozenRows();
+}
+
+// The table view moves its columns when its sideways scroll bar moves, but not when new column
+// widths or a new number of columns change the bar's range under an unchanged value: the columns
+// would stay where the old ones put them, the last one cut at the right edge, or blank space after
+// it, with the bar at its end.
+void FlexGrid::followSidewaysScrollBar()
+{
+    const QScrollBar &bar = *horizontalScrollBar();
+    QHeaderView &columns = *horizontalHeader();
+    const int offset = columns.offset();
+    if (horizontalScrollMode() == ScrollPerPixel)
+        columns.setOffset(bar.value());
+    else if (bar.value() == bar.maximum())
+        columns.setOffsetToLastSection();
+    else
+        columns.setOffsetToSectionPosition(bar.value());
+    if (columns.offset() != offset)
+        viewport()->update();
 }
 
 // The destructors of Qt's classes below this one still move the focus and close editors: none of

@@ -271,6 +271,7 @@ private:
     void followShapeChanges();
     void placeFrozenRows();
     void alignFrozenRows();
+    void followSidewaysScrollBar();
     bool contains(int row, int col) const;
     void updateMerges(int row);
     void updateAllMerges();

@@ -442,10 +442,10 @@ private slots:
     }
 
     // However the body came to be scrolled sideways (the current cell put in a far column by a fill,
-    // columns widened or the grid resized after scrolling, the grid refilled), every heading starts
-    // where its column starts in the body. The headings' view once kept a scroll position of its own,
-    // whose range followed new column widths only later: a history list opened with "CO" over the
-    // station column.
+    // columns widened or the grid resized after scrolling, the grid refilled), it shows the columns
+    // its scroll bar stands at, and every heading starts where its column starts in the body. The
+    // headings' view once kept a scroll position of its own, whose range followed new column widths
+    // only later: a history list opened with "CO" over the station column.
     void headingsStandOverTheirColumns_data()
     {
         QTest::addColumn<QString>("change");
@@ -498,6 +498,13 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QCoreApplication::processEvents();
         QVERIFY(sideways.maximum() > 0);
+
+        // The body shows the columns its scroll bar stands at: from the bar's column on, or at the
+        // bar's end the last column whole at the right edge.
+        if (sideways.value() < sideways.maximum())
+            QCOMPARE(grid->columnViewportPosition(sideways.value()), 0);
+        else
+            QCOMPARE(grid->horizontalHeader()->offset(), grid->horizontalHeader()->length() - grid->viewport()->width());
 
         const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
         QVERIFY(headings && headings->isVisible());
