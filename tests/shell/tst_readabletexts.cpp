@@ -55,7 +55,7 @@ const QString kLongStation = QStringLiteral("BOILER ROOM WEST");
 const QString kLongUser = QStringLiteral("MAINTENANCE TEAM");
 const QString kNoon = QStringLiteral("2024-03-01 12:00:00");
 
-// Makes every stored identity 20 characters long, and every station change name such a station.
+// Makes every stored identity as long as it comes, and every station change name such a station.
 void lengthenStoredTexts()
 {
     dao::Database db(Globals::DatabasePath);
