@@ -15,10 +15,6 @@
 
 using pagecontrols::make;
 
-namespace {
-constexpr int kIdentityValueLeft = 2400; // the value boxes of the identity, right of their captions
-}
-
 DownloadPage::DownloadPage(QWidget *parent) : MenuPage(0, QStringLiteral("Download"), parent)
 {
     buildStatusFrame();

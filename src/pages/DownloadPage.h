@@ -22,6 +22,9 @@ class DownloadPage : public MenuPage
 public:
     explicit DownloadPage(QWidget *parent = nullptr);
 
+    // Where the design puts the value boxes of the identity, right of their captions (twips).
+    static constexpr int kIdentityValueLeft = 2400;
+
     // fraDown(0) status, (1) automatic mode, (2) download commands, (3) instrument identity.
     std::array<QGroupBox *, 4> fraDown{};
     // Lamps: serial port, connection, calibration unit, calibration gas.

@@ -11,16 +11,19 @@
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
 #include "platform/Failure.h"
+#include "platform/WidestTexts.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
 #include "records/LogSpans.h"
 #include "records/TrendLog.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <vector>
 
 namespace loglist {
 
@@ -34,10 +37,16 @@ constexpr int kLogsRole = Qt::UserRole + 3;
 struct Column
 {
     const char *caption;
-    double width; // share of the list's width
+    double share; // of the list's width, the least width of the column
 };
+using Columns = std::vector<Column>;
 
-void setColumns(QTreeWidget &list, std::initializer_list<Column> columns)
+const Columns kFolderColumns{{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44}};
+const Columns kLogColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}};
+const Columns kSpanColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30}, {"End Date/Time", 0.30}};
+
+// Empties the list and gives it the columns' captions; their widths follow the items (fitColumns).
+void setColumns(QTreeWidget &list, const Columns &columns)
 {
     list.clear();
     list.setColumnCount(int(columns.size()));
@@ -45,10 +54,38 @@ void setColumns(QTreeWidget &list, std::initializer_list<Column> columns)
     for (const Column &column : columns)
         captions << QLatin1String(column.caption);
     list.setHeaderLabels(captions);
+}
+
+// The item whose text in `col` is the widest.
+const QTreeWidgetItem *widestItem(const QTreeWidget &list, int col)
+{
+    const QFontMetricsF metrics(list.font());
+    const QTreeWidgetItem *widest = nullptr;
+    qreal widestWidth = -1;
+    const auto length = [&list, col](int row) { return list.topLevelItem(row)->text(col).size(); };
+    for (int row : widesttexts::RowsToMeasure(0, list.topLevelItemCount(), length)) {
+        const QTreeWidgetItem *item = list.topLevelItem(row);
+        const qreal width = widesttexts::WidestLine(metrics, item->text(col));
+        if (width > widestWidth) {
+            widest = item;
+            widestWidth = width;
+        }
+    }
+    return widest;
+}
+
+// Each column gets its share of the list's width, or more where its heading or its widest text
+// needs it (as the list paints them: beside the item's icon, the heading beside its sort arrow);
+// columns wider together than the list scroll sideways.
+void fitColumns(QTreeWidget &list, const Columns &columns)
+{
     const int width = list.viewport()->width();
-    int k = 0;
-    for (const Column &column : columns)
-        list.setColumnWidth(k++, int(column.width * width));
+    for (int col = 0; col < int(columns.size()); ++col) {
+        int needs = list.header()->sectionSizeHint(col);
+        if (const QTreeWidgetItem *widest = widestItem(list, col))
+            needs = std::max(needs, list.sizeHintForIndex(list.indexFromItem(widest, col)).width());
+        list.setColumnWidth(col, std::max(int(columns[std::size_t(col)].share * width), needs));
+    }
 }
 
 // An item of the list, which sorts by its name as the tree sorts its folders (ASCII letters
@@ -216,32 +253,31 @@ QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key)
 bool ListFolders(LogPage &page, const QTreeWidgetItem *node)
 {
     QTreeWidget &list = *page.lvwLog;
-    setColumns(list, {{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44}});
-    if (!node || node->childCount() == 0)
-        return false;
-    setSorted(list, false);
-    QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < node->childCount(); ++i) {
-        const QTreeWidgetItem &child = *node->child(i);
-        const FolderText shown = folderText(child);
-        if (!shown.caption.isEmpty())
-            list.headerItem()->setText(0, shown.caption);
-        items << newItem(logtree::NodeKey(child), shown.text, QStringLiteral("OpenFolder"));
+    setColumns(list, kFolderColumns);
+    const bool listed = node && node->childCount() > 0;
+    if (listed) {
+        setSorted(list, false);
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < node->childCount(); ++i) {
+            const QTreeWidgetItem &child = *node->child(i);
+            const FolderText shown = folderText(child);
+            if (!shown.caption.isEmpty())
+                list.headerItem()->setText(0, shown.caption);
+            items << newItem(logtree::NodeKey(child), shown.text, QStringLiteral("OpenFolder"));
+        }
+        list.addTopLevelItems(items);
+        selectFirst(list);
     }
-    list.addTopLevelItems(items);
-    selectFirst(list);
-    return true;
+    fitColumns(list, kFolderColumns);
+    return listed;
 }
 
 LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString &model,
                     const std::optional<loghead::Filter> &filter, const QString &databasePath)
 {
     QTreeWidget &list = *page.lvwLog;
-    if (kind.listedBySpan)
-        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30}, {"End Date/Time", 0.30}});
-    else
-        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15},
-                          {"Date/Time", 0.27}});
+    const Columns &columns = kind.listedBySpan ? kSpanColumns : kLogColumns;
+    setColumns(list, columns);
     page.ListedFilter = filter.value_or(loghead::Filter());
     LogListing listing;
     QList<QTreeWidgetItem *> items;
@@ -261,13 +297,11 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
         }
     }
     list.addTopLevelItems(items);
-    if (!listing.rowsRead) {
-        ShowEmptyFolder(page);
-        listing.emptyFolderShown = true;
-        return listing;
+    if (listing.rowsRead) {
+        setSorted(list, true);
+        selectFirst(list);
     }
-    setSorted(list, true);
-    selectFirst(list);
+    fitColumns(list, columns);
     if (list.topLevelItemCount() == 0) {
         ShowEmptyFolder(page);
         listing.emptyFolderShown = true;

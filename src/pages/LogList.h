@@ -19,6 +19,8 @@ namespace logkinds { struct LogKind; }
 // kinds, one item per power-on span of an instrument (the first log of the span standing for it).
 // An item's key is its TreeNodeKey ("57 G" for the interval trend with SeqNo 57, a child folder's
 // own key in a folder listing) and its tag the model of a listed log (empty for a folder).
+// Every listing gives each column its share of the list's width, or more where the column's heading
+// or widest text needs it; the list scrolls sideways when its columns are wider than it.
 namespace loglist {
 
 QString ItemKey(const QTreeWidgetItem &item);

@@ -41,8 +41,6 @@ constexpr SettingCaption kSettingCaptions[] = {
     {14, 4335, 2160, 420, "Automatic start after successful bump tes"},
 };
 
-constexpr int kEntryLeft = 2280;
-
 QComboBox *makeList(QWidget *parent, const QString &name, int left, int top, int width, const QStringList &items)
 {
     auto *list = make<QComboBox>(parent, name, left, top, width, 345);

@@ -22,6 +22,9 @@ class OptionPage : public MenuPage
 public:
     explicit OptionPage(QWidget *parent = nullptr);
 
+    // Where the design puts the entries of the settings frame, right of their captions (twips).
+    static constexpr int kEntryLeft = 2280;
+
     // (0) font and colours, (1) instrument settings, (2) calibration (hidden at first).
     std::array<QGroupBox *, 3> fraOption{};
     QFrame *fraOptionCenter0 = nullptr;

@@ -216,10 +216,6 @@ void FlexGrid::createFrozenRows()
         m_frozenRows->setRowHeight(row, size);
         placeFrozenRows();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows, [this](int value) {
-        if (!m_shapeChanging)
-            m_frozenRows->horizontalScrollBar()->setValue(value);
-    });
     followShapeChanges();
     placeFrozenRows();
 }
@@ -233,6 +229,7 @@ void FlexGrid::followShapeChanges()
     const auto hold = [this] { m_shapeChanging = true; };
     const auto follow = [this] {
         m_shapeChanging = false;
+        followSidewaysScrollBar();
         placeFrozenRows();
     };
     const QAbstractItemModel *cells = model();
@@ -264,7 +261,27 @@ void FlexGrid::placeFrozenRows()
     m_frozenRows->setVisible(height > 0);
     m_frozenRows->setGeometry(viewport()->x(), viewport()->y(), viewport()->width(),
                               std::min(height, viewport()->height()));
-    m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    alignFrozenRows();
+}
+
+// The fixed rows' view is moved sideways by the grid, never by a scroll bar of its own: that one's
+// range would follow new column widths only later, and meanwhile hold the headings at another
+// column than the body below them.
+void FlexGrid::alignFrozenRows()
+{
+    if (!m_frozenRows || m_shapeChanging)
+        return;
+    QHeaderView &columns = *m_frozenRows->horizontalHeader();
+    if (columns.offset() == horizontalOffset())
+        return;
+    columns.setOffset(horizontalOffset());
+    m_frozenRows->viewport()->update();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    alignFrozenRows();
 }
 
 void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -305,7 +322,27 @@ void FlexGrid::resizeEvent(QResizeEvent *event)
 void FlexGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    followSidewaysScrollBar();
     placeFrozenRows();
+}
+
+// The table view moves its columns when its sideways scroll bar moves, but not when new column
+// widths or a new number of columns change the bar's range under an unchanged value: the columns
+// would stay where the old ones put them, the last one cut at the right edge, or blank space after
+// it, with the bar at its end.
+void FlexGrid::followSidewaysScrollBar()
+{
+    const QScrollBar &bar = *horizontalScrollBar();
+    QHeaderView &columns = *horizontalHeader();
+    const int offset = columns.offset();
+    if (horizontalScrollMode() == ScrollPerPixel)
+        columns.setOffset(bar.value());
+    else if (bar.value() == bar.maximum())
+        columns.setOffsetToLastSection();
+    else
+        columns.setOffsetToSectionPosition(bar.value());
+    if (columns.offset() != offset)
+        viewport()->update();
 }
 
 // The destructors of Qt's classes below this one still move the focus and close editors: none of

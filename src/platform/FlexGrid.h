@@ -20,7 +20,8 @@ class QKeyEvent;
 // fixed colour, cannot be selected and stay in view while the rest scrolls. The cells live in the
 // grid's own flat model (platform/FlexGridModel.h), without an object per cell.
 //
-// The fixed rows stay at the top while the other rows scroll (fixed columns scroll with the rest).
+// The fixed rows stay at the top while the other rows scroll (fixed columns scroll with the rest);
+// scrolled sideways, they move with the columns below them.
 // Cell texts are stored exactly as given; exports and reports read them back unchanged.
 // Column widths are given in twips (platform/twips.h). Formatting that several cells share
 // follows the grid's order of precedence: a cell's own alignment or colour wins over its column's.
@@ -238,6 +239,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -268,6 +270,8 @@ private:
     void createFrozenRows();
     void followShapeChanges();
     void placeFrozenRows();
+    void alignFrozenRows();
+    void followSidewaysScrollBar();
     bool contains(int row, int col) const;
     void updateMerges(int row);
     void updateAllMerges();
@@ -280,10 +284,11 @@ private:
     void requestColumnFit();
     void fitColumns();
     int leastWidth(int col) const;
-    // The widest text of a column in pixels (0 when it shows none), and with the space beside it.
+    // The widest text of a column in whole pixels (0 when it shows none), and with the space beside it.
     int textWidth(int col);
     int paddedTextWidth(int col);
     int widestText(int col, const std::vector<int> &rows) const;
+    bool measuresRowsInView() const;
     std::vector<int> measuredRows(int col) const;
 
     FlexGridModel *m_model = nullptr;

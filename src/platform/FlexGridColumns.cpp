@@ -3,36 +3,19 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/FlexGridModel.h"
+#include "platform/WidestTexts.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
 // Space left and right of a cell's text when AutoSize fits a column to it, in pixels.
 constexpr int kTextPadding = 6;
-
-// A grid of more rows is not measured row by row: per column, the rows in view and the rows whose
-// texts have the most characters are measured.
-constexpr int kMeasuredRowLimit = 2000;
-// Of those longest texts, at most this many per column of each length, from the longest down to
-// this many characters shorter.
-constexpr int kLongestTexts = 64;
-constexpr qsizetype kLengthSlack = 2;
-
-int widestLine(const QFontMetrics &metrics, const QString &text)
-{
-    if (!text.contains(QLatin1Char('\n')))
-        return metrics.horizontalAdvance(text);
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
 
 } // namespace
 
@@ -52,7 +35,7 @@ void FlexGrid::followTextChanges()
     connect(cells, &QAbstractItemModel::columnsRemoved, this, all);
     connect(cells, &QAbstractItemModel::modelReset, this, all);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (Rows() > kMeasuredRowLimit)
+        if (measuresRowsInView())
             textWidthsChanged(0, Cols() - 1);
     });
 }
@@ -93,48 +76,39 @@ int FlexGrid::textWidth(int col)
 
 int FlexGrid::paddedTextWidth(int col) { return textWidth(col) + 2 * kTextPadding; }
 
+// A body too long to be measured whole is measured by its longest texts and its rows in view.
+bool FlexGrid::measuresRowsInView() const { return Rows() - m_fixedRows > widesttexts::kMeasuredAll; }
+
 std::vector<int> FlexGrid::measuredRows(int col) const
 {
-    std::vector<int> rows;
-    if (Rows() <= kMeasuredRowLimit) {
-        rows.resize(std::size_t(Rows()));
-        std::iota(rows.begin(), rows.end(), 0);
-        return rows;
-    }
+    std::vector<int> rows = widesttexts::RowsToMeasure(m_fixedRows, Rows(),
+                                                       [this, col](int row) { return m_model->text(row, col).size(); });
     for (int row = 0; row < std::min(m_fixedRows, Rows()); ++row)
         rows.push_back(row);
-    for (int row = TopRow(); row >= 0 && row <= BottomRow(); ++row)
-        rows.push_back(row);
-    qsizetype longest = 0;
-    for (int row = m_fixedRows; row < Rows(); ++row)
-        longest = std::max(longest, m_model->text(row, col).size());
-    // Up to kLongestTexts rows of each length from the longest down to kLengthSlack shorter.
-    std::vector<int> taken(std::size_t(kLengthSlack) + 1, 0);
-    for (int row = m_fixedRows; row < Rows(); ++row) {
-        const qsizetype shorter = longest - m_model->text(row, col).size();
-        if (shorter <= kLengthSlack && taken[std::size_t(shorter)] < kLongestTexts) {
-            ++taken[std::size_t(shorter)];
+    if (measuresRowsInView()) {
+        for (int row = TopRow(); row >= 0 && row <= BottomRow(); ++row)
             rows.push_back(row);
-        }
     }
     return rows;
 }
 
+// Whole pixels, rounded up: a text is cut as soon as its width as laid out, fractions included,
+// exceeds its room.
 int FlexGrid::widestText(int col, const std::vector<int> &rows) const
 {
-    const QFontMetrics gridMetrics(font());
-    int widest = 0;
+    const QFontMetricsF gridMetrics(font());
+    qreal widest = 0;
     for (int row : rows) {
         const QString text = m_model->text(row, col);
         if (text.isEmpty() || isRowHidden(row) || columnSpan(row, col) > 1)
             continue;
         const FlexGridModel::CellFormat *own = m_model->format(row, col);
         if (own && own->font)
-            widest = std::max(widest, widestLine(QFontMetrics(own->font->resolve(font())), text));
+            widest = std::max(widest, widesttexts::WidestLine(QFontMetricsF(own->font->resolve(font())), text));
         else
-            widest = std::max(widest, widestLine(gridMetrics, text));
+            widest = std::max(widest, widesttexts::WidestLine(gridMetrics, text));
     }
-    return widest;
+    return qCeil(widest);
 }
 
 void FlexGrid::fitColumns()
@@ -143,8 +117,10 @@ void FlexGrid::fitColumns()
     if (m_fitting || !m_redraw)
         return;
     m_fitting = true;
-    // The delegate draws a cell's text this far in from each side.
+    // A cell is painted in its column less the grid line at its right, and the delegate draws the
+    // text this far in from each side of that.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int gridLine = showGrid() ? 1 : 0;
     const int cols = Cols();
     std::vector<int> widths(std::size_t(cols), 0);
     int total = 0;
@@ -154,7 +130,7 @@ void FlexGrid::fitColumns()
             continue;
         const int least = leastWidth(col);
         const int text = textWidth(col);
-        widths[std::size_t(col)] = least == 0 || text == 0 ? least : std::max(least, text + 2 * margin);
+        widths[std::size_t(col)] = least == 0 || text == 0 ? least : std::max(least, text + 2 * margin + gridLine);
         total += widths[std::size_t(col)];
         if (least > 0)
             filler = col;

@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
+#include "pages/CaptionLabel.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
 #include "pages/InstrumentsPage.h"
@@ -17,6 +18,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridColumns.h"
 #include "platform/PageControls.h"
+#include "platform/twips.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
@@ -69,23 +71,36 @@ void centreIn(QWidget *control, const QWidget *container, double raise = 0)
          Height(container) / 2.0 - Height(control) / 2.0 - raise, Width(control), Height(control));
 }
 
-// The identity's value boxes stand a gap right of the widest of their captions; the frame that
-// holds them grows to keep them whole.
-void placeIdentityRows(DownloadPage &page)
+// Rows of captions with their entries to the right (the identity on the download page, the
+// instrument's settings on the Option page): the entries stand a gap right of the widest caption,
+// never left of where the design put them, and keep their places to one another; each caption shows
+// whole up to them, and the frame holding the rows widens with the entries.
+void placeEntriesAfterCaptions(QWidget &rows, double designLeft)
 {
+    const QList<CaptionLabel *> captions = rows.findChildren<CaptionLabel *>(Qt::FindDirectChildrenOnly);
     double captionsRight = 0;
-    for (int k = 2; k <= 4; ++k) {
-        place::GrowToText(page.lblStatus[std::size_t(k)]);
-        captionsRight = std::max(captionsRight, double(Left(page.lblStatus[std::size_t(k)]) + Width(page.lblStatus[std::size_t(k)])));
+    for (CaptionLabel *caption : captions) {
+        if (caption->isHidden() || caption->wordWrap())
+            continue;
+        place::GrowToText(caption);
+        captionsRight = std::max(captionsRight, double(Left(caption) + Width(caption)));
     }
-    double boxesRight = 0;
-    for (int k = 5; k <= 7; ++k) {
-        QLabel *box = page.lblStatus[std::size_t(k)];
-        Move(box, std::max(double(Left(box)), captionsRight + 60), Top(box));
-        boxesRight = std::max(boxesRight, double(Left(box) + Width(box)));
+    QList<QWidget *> entries;
+    for (QWidget *child : rows.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<CaptionLabel *>(child))
+            entries << child;
     }
-    QFrame *rows = page.fraDown3Ceneter;
-    Move(rows, Left(rows), Top(rows), std::max(double(Width(rows)), boxesRight + 240), Height(rows));
+    if (entries.isEmpty())
+        return;
+    const auto leftmost = std::min_element(entries.begin(), entries.end(),
+                                           [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    const double entriesLeft = std::max(designLeft, captionsRight + 60);
+    const double shift = entriesLeft - Left(*leftmost);
+    for (QWidget *entry : entries)
+        Move(entry, Left(entry) + shift, Top(entry));
+    for (CaptionLabel *caption : captions)
+        caption->setRoom(twips::toPixelsX(entriesLeft - 60 - Left(caption)));
+    Move(&rows, Left(&rows), Top(&rows), Width(&rows) + shift, Height(&rows));
 }
 
 } // namespace
@@ -100,7 +115,7 @@ void LayoutDownloadPage(DownloadPage &page)
     const int captionIndex[] = {0, 1, 8, 9};
     for (int k = 0; k < 4; ++k) {
         Move(page.shpStatus[k], lampLefts[k], 240);
-        Move(page.lblStatus[captionIndex[k]], Left(page.shpStatus[k]) + Width(page.shpStatus[k]) + 60, 240);
+        MoveAfter(page.lblStatus[captionIndex[k]], Left(page.shpStatus[k]) + Width(page.shpStatus[k]) + 60, 240, nullptr);
     }
     Move(page.lblTitle0, 120, Top(status) + Height(status) + 60);
 
@@ -124,7 +139,7 @@ void LayoutDownloadPage(DownloadPage &page)
         QPushButton *previous = page.cmdDown[k - 1];
         Move(page.cmdDown[k], 120, Top(previous) + Height(previous) + 120, Width(first), Height(first));
     }
-    placeIdentityRows(page);
+    placeEntriesAfterCaptions(*page.fraDown3Ceneter, DownloadPage::kIdentityValueLeft);
     centreIn(page.fraDown3Ceneter, identity, 240);
     page.picOptionToTavon->hide();
     QPushButton *last = page.cmdDown[4];
@@ -345,6 +360,7 @@ void LayoutOptionPage(OptionPage &page)
             Move(page.cmdOption[k], Left(previous) + Width(previous) + 120, buttonTop, Width(settings) / 4.2,
                  Height(page.cmdOption[k]));
         }
+        placeEntriesAfterCaptions(*page.fraOptionCenter1, OptionPage::kEntryLeft);
         centreIn(page.fraOptionCenter1, settings);
     } else {
         QGroupBox *calibration = page.fraOption[2];

@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/twips.h"
+#include "support/CutTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -433,11 +434,85 @@ private slots:
         // Scrolled sideways, the fixed row moves along with the columns below it.
         grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
         QVERIFY(grid.horizontalScrollBar()->value() > 0);
-        QCOMPARE(fixed->horizontalScrollBar()->value(), grid.horizontalScrollBar()->value());
-        QCOMPARE(fixed->columnAt(2), grid.columnAt(2));
+        for (int col = 0; col < 4; ++col)
+            QCOMPARE(fixed->columnViewportPosition(col), grid.columnViewportPosition(col));
 
         grid.setFixedRows(0);
         QVERIFY(!fixed->isVisible());
+    }
+
+    // However the body came to be scrolled sideways (the current cell put in a far column by a fill,
+    // columns widened or the grid resized after scrolling, the grid refilled), it shows the columns
+    // its scroll bar stands at, and every heading starts where its column starts in the body. The
+    // headings' view once kept a scroll position of its own, whose range followed new column widths
+    // only later: a history list opened with "CO" over the station column.
+    void headingsStandOverTheirColumns_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("filled with the current cell in the last column") << "fill";
+        QTest::newRow("columns widened after scrolling to the end") << "widen columns";
+        QTest::newRow("grid narrowed after scrolling to the end") << "narrow grid";
+        QTest::newRow("grid widened after scrolling to the end") << "widen grid";
+        QTest::newRow("refilled with fewer columns") << "refill";
+    }
+    void headingsStandOverTheirColumns()
+    {
+        QFETCH(QString, change);
+        QWidget window;
+        window.resize(500, 200);
+        auto *grid = new FlexGrid(&window);
+        grid->setGeometry(0, 0, 400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto fill = [grid](int cols) {
+            grid->setRedraw(false);
+            grid->Clear();
+            grid->setCols(cols);
+            grid->setRows(6);
+            for (int col = 0; col < cols; ++col) {
+                grid->setColWidth(col, 600);
+                grid->setTextMatrix(0, col, QStringLiteral("Heading %1").arg(col));
+                for (int row = 1; row < 6; ++row)
+                    grid->setTextMatrix(row, col, QStringLiteral("3/1/2024 12:00:00 PM"));
+            }
+            grid->setCurrentCell(5, cols - 1);
+            grid->setRedraw(true);
+            QCoreApplication::processEvents();
+        };
+        fill(9);
+        QScrollBar &sideways = *grid->horizontalScrollBar();
+        if (change != QLatin1String("fill")) {
+            sideways.setValue(sideways.maximum());
+            QCoreApplication::processEvents();
+        }
+        if (change == QLatin1String("widen columns")) {
+            for (int col = 0; col < 9; ++col)
+                grid->setColWidth(col, 3000);
+        } else if (change == QLatin1String("narrow grid")) {
+            grid->resize(250, 200);
+        } else if (change == QLatin1String("widen grid")) {
+            grid->resize(480, 200);
+        } else if (change == QLatin1String("refill")) {
+            fill(6);
+        }
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QVERIFY(sideways.maximum() > 0);
+
+        // The body shows the columns its scroll bar stands at: from the bar's column on, or at the
+        // bar's end the last column whole at the right edge.
+        if (sideways.value() < sideways.maximum())
+            QCOMPARE(grid->columnViewportPosition(sideways.value()), 0);
+        else
+            QCOMPARE(grid->horizontalHeader()->offset(), grid->horizontalHeader()->length() - grid->viewport()->width());
+
+        const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(headings && headings->isVisible());
+        for (int col = 0; col < grid->Cols(); ++col) {
+            const int heading = headings->viewport()->mapTo(&window, QPoint(headings->columnViewportPosition(col), 0)).x();
+            const int body = grid->viewport()->mapTo(&window, QPoint(grid->columnViewportPosition(col), 0)).x();
+            QVERIFY2(heading == body, qPrintable(QStringLiteral("column %1: heading at %2, body at %3").arg(col).arg(heading).arg(body)));
+        }
     }
 
     // The current cell below the fixed rows, set by code or by the user, moves the scrolling rows
@@ -706,6 +781,44 @@ private slots:
             QCOMPARE(grid.columnWidth(0), 0);
         else
             QVERIFY2(grid.columnWidth(0) > textWidth, qPrintable(QString::number(grid.columnWidth(0))));
+    }
+
+    // A fitted column shows its cells' texts whole as they are painted: the fractional width of the
+    // text, the delegate's margins and the grid line all fit (columns once came out one pixel short,
+    // and Qt cut "3/1/2024 12:00:00 PM" to "3/1/2024 12:00:00 …").
+    void fittedCellsShowTheirTextWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("bold");
+        for (const char *text : {"3/1/2024 12:00:00 PM", "KVD20240315A0001234W", "MAINTENANCE TEAM", "Il1.|ij",
+                                 "インターバル時間 (秒)", "Remaining 120 Days"}) {
+            QTest::addRow("%s", text) << QString::fromUtf8(text) << 1 << false;
+            QTest::addRow("%s, bold", text) << QString::fromUtf8(text) << 1 << true;
+            QTest::addRow("%s, fixed row", text) << QString::fromUtf8(text) << 0 << false;
+        }
+    }
+    void fittedCellsShowTheirTextWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(bool, bold);
+        QWidget window;
+        window.resize(600, 200);
+        auto *grid = new FlexGrid(&window);
+        grid->setGeometry(0, 0, 600, 200);
+        grid->setCols(2);
+        grid->setRows(3);
+        grid->setColWidth(0, 15);
+        grid->setColWidth(1, 15);
+        grid->setTextMatrix(row, 0, text);
+        grid->setTextMatrix(2, 1, QStringLiteral("1"));
+        grid->setCellFontBold(row, 0, bold);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const QStringList cut = cuttexts::find(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // Texts written later widen their column once the writing is done: at once when the drawing

@@ -4,8 +4,12 @@
 #include "platform/locale.h"
 #include "records/LogKinds.h"
 
+#include "support/CutTexts.h"
+
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -39,6 +43,8 @@ private slots:
     void emptyFolder();
     void everyRowLeftOut();
     void databaseFailureIsShownOnce();
+    void columnsFitTheirTexts_data();
+    void columnsFitTheirTexts();
 
     void nodeClickSelectsTheFirstEntry_data();
     void nodeClickSelectsTheFirstEntry();
@@ -279,6 +285,53 @@ void tst_LogList::databaseFailureIsShownOnce()
     QVERIFY(fixture().script().messages().first().text.contains(QStringLiteral("Sampling")));
     QCOMPARE(fixture().list().topLevelItemCount(), 0);
     QCOMPARE(fixture().listHeader().size(), 5);
+}
+
+// Every column shows its heading and its widest text whole, the list scrolling sideways when its
+// columns are wider together than it is; a column is never narrower than its share of the list.
+// Long station and user IDs were once cut ("MAINTENANCE TE...") while other columns had room.
+void tst_LogList::columnsFitTheirTexts_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("logs");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("long identities, narrow list") << 1000 << "Interval Trend" << 2 << true;
+    QTest::newRow("long identities, wide list") << 1900 << "Interval Trend" << 2 << false;
+    QTest::newRow("power-on spans of a long serial number") << 1000 << "Snap Log" << 2 << true;
+    QTest::newRow("the longest identity far down a long list") << 1000 << "Interval Trend" << 2500 << true;
+}
+
+void tst_LogList::columnsFitTheirTexts()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(QString, folder);
+    QFETCH(int, logs);
+    QFETCH(bool, scrolls);
+    const qint32 types = folder == QLatin1String("Snap Log") ? 11 : 1;
+    QList<StoredLog> stored;
+    for (int i = 1; i <= logs; ++i)
+        stored << StoredLog(i, types).withIdentity("SN1", "ST1", "US1");
+    stored.last().withIdentity("KVD20240315A0001234W", "BOILER ROOM WEST", "MAINTENANCE TEAM");
+    fixture().store(stored);
+    frmMain &window = fixture().window();
+    window.resize(windowWidth, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window)); // its first activation shows the download page
+    fixture().openPage();
+    list("KV-Dorin|01/24|" + folder);
+    QTreeWidget &list = fixture().list();
+    list.scrollToItem(loglist::FindItem(list, QString::number(logs) + QLatin1String(types == 11 ? " c" : " G")));
+    QCoreApplication::processEvents();
+
+    const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QCOMPARE(list.horizontalScrollBar()->maximum() > 0, scrolls);
+    const QList<double> shares = folder == QLatin1String("Snap Log") ? QList<double>{0.25, 0.16, 0.30, 0.30}
+                                                                     : QList<double>{0.25, 0.16, 0.16, 0.15, 0.27};
+    for (int col = 0; col < int(shares.size()); ++col)
+        QVERIFY(list.columnWidth(col) >= int(shares[col] * list.viewport()->width()));
 }
 
 void tst_LogList::nodeClickSelectsTheFirstEntry_data()

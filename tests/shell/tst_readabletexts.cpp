@@ -1,14 +1,19 @@
 // Every text the main window and its windows show can be read whole: the pages, the detail grid
 // and the data view (table and graph) of every stored log, the linked-trend viewer and the
-// calibration report window are looked at on a 1366 x 768 screen, at the size the window takes on
-// a first start and at the whole screen, after a complete download of the emulator's sample
-// image and again with the stored texts made as long as they come (20-character serial numbers
-// and IDs, station changes naming such an ID). A label, button, frame title or grid cell whose
-// text is wider than its place fails the surface it belongs to.
+// calibration report window are looked at at the size the window takes on a first start and
+// maximised, after a complete download of the emulator's sample image and again with the stored
+// texts made as long as they come (20-character serial numbers, 16-character station and user IDs,
+// station changes naming such an ID). A label, button, frame title, list or grid cell whose text
+// is wider than the room it is painted in fails the surface it belongs to.
+//
+// The screen and the language of the texts are given on the command line, so that one run looks
+// at one screen in one language: "-screen 1920x1080" (1366x768 when not given) and "-language ja"
+// (English when not given).
 
 #include "DownloadFixture.h"
 
 #include "pages/BrowsePage.h"
+#include "pages/HistoryPage.h"
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
@@ -27,25 +32,30 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-const QSize kScreen(1366, 768);
+// The screen and the language of this run (from the command line).
+QSize screenSize(1366, 768);
+modMain::TextLanguage language = modMain::TextLanguage::English;
 
-enum class WindowSize { FirstStart, WholeScreen };
+enum class WindowSize { FirstStart, Maximised };
 enum class Texts { Sample, Long };
 
-// 20 characters, as long as the instrument keeps them.
-const QString kLongSerial = QStringLiteral("SN2024031500000001WX");
-const QString kLongStation = QStringLiteral("STATION-ROOM-1234567");
-const QString kLongUser = QStringLiteral("USER-MAINTENANCE-890");
+// As long as the instrument keeps them: 20 characters of serial number, 16 of station and user ID.
+const QString kLongSerial = QStringLiteral("KVD20240315A0001234W");
+const QString kLongStation = QStringLiteral("BOILER ROOM WEST");
+const QString kLongUser = QStringLiteral("MAINTENANCE TEAM");
+const QString kNoon = QStringLiteral("2024-03-01 12:00:00");
 
-// Makes every stored identity 20 characters long, and every station change name such a station.
+// Makes every stored identity as long as it comes, and every station change name such a station.
 void lengthenStoredTexts()
 {
     dao::Database db(Globals::DatabasePath);
@@ -55,6 +65,11 @@ void lengthenStoredTexts()
     }
     db.execute(QStringLiteral("UPDATE Interval_Event SET CommonData = ? WHERE CommonData IS NOT NULL AND CommonData <> ''"),
                {kLongStation});
+    // The latest calibrations and bump tests at noon, the sample instrument's clock time.
+    for (int gas = 1; gas <= 4; ++gas) {
+        db.execute(QStringLiteral("UPDATE cLatestHist SET Gas%1CalDate = ?").arg(gas), {kNoon});
+        db.execute(QStringLiteral("UPDATE cLatestBumpHist SET Gas%1BumpDate = ?").arg(gas), {kNoon});
+    }
 }
 
 } // namespace
@@ -78,8 +93,12 @@ private:
 
     void sizeWindow(WindowSize size)
     {
-        window().showNormal();
-        place::SetOuterSize(&window(), size == WindowSize::FirstStart ? m_firstStart : kScreen);
+        if (size == WindowSize::Maximised) {
+            window().showMaximized();
+        } else {
+            window().showNormal();
+            place::SetOuterSize(&window(), m_firstStart);
+        }
         settle();
     }
 
@@ -241,8 +260,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::primaryScreen()->size(), kScreen);
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), screenSize);
         m_fixture = std::make_unique<DownloadFixture>();
+        modMain::setTextLanguage(language);
         Globals::DebugMode = Globals::DebugView = true; // the Time page and the debug controls shown
         QVERIFY(m_fixture->openConnected());
         m_firstStart = window().frameGeometry().size();
@@ -263,6 +283,41 @@ private slots:
         QVERIFY(m_firstStart.height() <= area.height());
     }
 
+    // The headings of the latest calibration and bump-test lists start where their columns start in
+    // the rows below them, whichever way the lists were scrolled by their fill.
+    void historyHeadingsStandOverTheirColumns_data()
+    {
+        QTest::addColumn<WindowSize>("size");
+        QTest::newRow("first start") << WindowSize::FirstStart;
+        QTest::newRow("maximised") << WindowSize::Maximised;
+    }
+    void historyHeadingsStandOverTheirColumns()
+    {
+        QFETCH(WindowSize, size);
+        sizeWindow(size);
+        window().cmdInst_Click(3);
+        settle();
+        HistoryPage &page = *window().pages.history;
+        for (const FlexGrid *grid : {page.vfgHistory, page.vfgBumpHistory}) {
+            QVERIFY2(grid->isVisible() && grid->Rows() > grid->FixedRows(), qPrintable(grid->objectName()));
+            const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
+            QVERIFY(headings && headings->isVisible());
+            for (int col = 0; col < grid->Cols(); ++col) {
+                const QRect heading = headings->visualRect(headings->model()->index(0, col));
+                const QRect body = grid->visualRect(grid->model()->index(grid->FixedRows(), col));
+                const int headingLeft = headings->viewport()->mapTo(&window(), heading.topLeft()).x();
+                const int bodyLeft = grid->viewport()->mapTo(&window(), body.topLeft()).x();
+                QVERIFY2(headingLeft == bodyLeft,
+                         qPrintable(QStringLiteral("%1 column %2 (\"%3\"): heading at x = %4, body at x = %5")
+                                        .arg(grid->objectName())
+                                        .arg(col)
+                                        .arg(grid->TextMatrix(0, col))
+                                        .arg(headingLeft)
+                                        .arg(bodyLeft)));
+            }
+        }
+    }
+
     void surfaces_data()
     {
         QTest::addColumn<WindowSize>("size");
@@ -274,10 +329,10 @@ private slots:
             surfaces << QStringLiteral("logs ") + kind.itemLetter;
         surfaces << QStringLiteral("viewer") << QStringLiteral("report");
         for (Texts texts : {Texts::Sample, Texts::Long}) {
-            for (WindowSize size : {WindowSize::FirstStart, WindowSize::WholeScreen}) {
+            for (WindowSize size : {WindowSize::FirstStart, WindowSize::Maximised}) {
                 for (const QString &surface : surfaces) {
                     QTest::addRow("%s, %s, %s", texts == Texts::Sample ? "sample" : "long texts",
-                                  size == WindowSize::FirstStart ? "first start" : "whole screen", qPrintable(surface))
+                                  size == WindowSize::FirstStart ? "first start" : "maximised", qPrintable(surface))
                         << size << texts << surface;
                 }
             }
@@ -306,16 +361,45 @@ private slots:
     }
 };
 
-// The offscreen screen is made 1366 x 768 at 96 dpi before the application starts.
+// Takes "-screen WxH" and "-language ja|en" out of the arguments; false when one is malformed.
+bool takeOptions(int &argc, char *argv[])
+{
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        const QByteArray option = argv[k];
+        if ((option == "-screen" || option == "-language") && k + 1 < argc) {
+            const QByteArray value = argv[++k];
+            if (option == "-language" && (value == "ja" || value == "en")) {
+                language = value == "ja" ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English;
+                continue;
+            }
+            const QList<QByteArray> sides = value.split('x');
+            if (option == "-screen" && sides.size() == 2 && sides[0].toInt() > 0 && sides[1].toInt() > 0) {
+                screenSize = QSize(sides[0].toInt(), sides[1].toInt());
+                continue;
+            }
+            return false;
+        }
+        argv[kept++] = argv[k];
+    }
+    argc = kept;
+    return true;
+}
+
+// The offscreen screen is made as large as asked, at 96 dpi, before the application starts.
 int main(int argc, char *argv[])
 {
+    if (!takeOptions(argc, argv)) {
+        std::fprintf(stderr, "usage: tst_readabletexts [-screen WxH] [-language ja|en] [test options]\n");
+        return 2;
+    }
     QTemporaryFile screens(QDir::temp().filePath(QStringLiteral("screens-XXXXXX.json")));
     if (!screens.open())
         return 1;
     screens.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                      .arg(kScreen.width())
-                      .arg(kScreen.height())
+                      .arg(screenSize.width())
+                      .arg(screenSize.height())
                       .toUtf8());
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());

@@ -5,17 +5,75 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <QtMath>
 
 #include <algorithm>
+#include <climits>
 
 namespace cuttexts {
 
 namespace {
+
+// A paint device that keeps the texts painted on it and draws nothing.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QStringList &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+
+        QStringList texts;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 // Texts are measured without their mnemonic marks.
 QString shownText(const QString &text)
@@ -67,13 +125,28 @@ bool exceeds(const QSize &needs, const QSize &has)
     return needs.width() > has.width() || needs.height() > has.height();
 }
 
+// The width of the widest line, and the height of the lines as they are laid out (a line set in a
+// fallback font, as Japanese is, can be lower than the font's own line).
 QSize textSize(const QFontMetrics &metrics, const QString &text)
 {
     int width = 0;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines)
+    for (const QString &line : text.split(QLatin1Char('\n')))
         width = std::max(width, metrics.horizontalAdvance(line));
-    return {width, int(lines.size()) * metrics.height()};
+    const QRect laidOut = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                               Qt::AlignLeft | Qt::AlignTop, text);
+    return {width, laidOut.height()};
+}
+
+bool isPlainText(const QLabel &label)
+{
+    return label.textFormat() == Qt::PlainText
+           || (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
 }
 
 void checkLabel(const QLabel &label, const QWidget &window, QStringList &found)
@@ -87,8 +160,19 @@ void checkLabel(const QLabel &label, const QWidget &window, QStringList &found)
         const int frame = label.height() - label.contentsRect().height();
         needs = QSize(std::min(needs.width(), label.width()), label.heightForWidth(label.width()) - frame);
     }
-    if (exceeds(needs, has))
+    if (exceeds(needs, has)) {
         found << finding(label, window, label.text(), needs, has);
+        return;
+    }
+    // A label may shorten what it paints to a room of its own.
+    if (!isPlainText(label))
+        return;
+    const QString text = label.buddy() ? shownText(label.text()) : label.text();
+    const QString painted = paintedTexts(label).join(QString());
+    if (withoutBlanks(painted) != withoutBlanks(text)) {
+        found << QStringLiteral("%1: \"%2\" is painted as \"%3\"")
+                     .arg(nameOf(label, window), label.text().left(60), painted.left(60));
+    }
 }
 
 void checkButton(const QAbstractButton &button, const QWidget &window, QStringList &found)
@@ -135,11 +219,81 @@ void checkFrameTitle(const QGroupBox &frame, const QWidget &window, QStringList 
         found << finding(frame, window, title, needs, has);
 }
 
+// The width of the widest line of `text`, as the text is laid out (fractions of a pixel kept).
+qreal lineWidth(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+QString cellFinding(const QWidget &view, const QWidget &window, const QString &cell, const QString &text, qreal needs,
+                    int has)
+{
+    return QStringLiteral("%1: \"%2\" needs %3 px, has %4 px")
+        .arg(nameOf(view, window), cell + text.left(60))
+        .arg(needs, 0, 'f', 1)
+        .arg(has);
+}
+
+// The room the view's delegate leaves for the text of `index` in `rect`: where the style puts the
+// text beside the cell's icon, less the margins the style keeps on both sides of it.
+int textRoom(const QAbstractItemView &view, const QModelIndex &index, const QRect &rect, const QFont &font)
+{
+    const QStyle &style = *view.style();
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = rect;
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = index.data(Qt::DisplayRole).toString();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+        const int small = style.pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+        const QSize most = view.iconSize().isValid() ? view.iconSize() : QSize(small, small);
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = icon;
+        option.decorationSize = most.boundedTo(icon.actualSize(most));
+    }
+    const QRect text = style.subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+    const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, &option, &view) + 1;
+    return text.width() - 2 * margin;
+}
+
+QFont cellFont(const QAbstractItemView &view, const QModelIndex &index)
+{
+    const QVariant own = index.data(Qt::FontRole);
+    return own.isValid() ? own.value<QFont>().resolve(view.font()) : view.font();
+}
+
+// One cell drawn in `rect` (in the view's viewport): its text against the room it is drawn in, its
+// lines against the cell's height.
+void checkCell(const QAbstractItemView &view, const QWidget &window, const QModelIndex &index, const QRect &rect,
+               QStringList &found)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || rect.width() <= 0)
+        return;
+    const QFont font = cellFont(view, index);
+    const qreal needs = lineWidth(font, text);
+    const int has = textRoom(view, index, rect, font);
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    const QString cell = QStringLiteral("[%1,%2] ").arg(index.row()).arg(index.column());
+    if (needs > has)
+        found << cellFinding(view, window, cell, text, needs, has);
+    else if (lines * QFontMetrics(font).height() > rect.height())
+        found << finding(view, window, cell + text, QSize(qCeil(needs), lines * QFontMetrics(font).height()), rect.size());
+}
+
 // The cells in view: the fixed rows and the rows scrolled into view, every column (a column out of
-// view is reached by scrolling sideways, not cut).
+// view is reached by scrolling sideways, not cut). A cell is measured against the rectangle the grid
+// paints it in, its merged neighbours included.
 void checkGrid(const FlexGrid &grid, const QWidget &window, QStringList &found)
 {
-    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
     QList<int> rows;
     for (int row = 0; row < std::min(grid.FixedRows(), grid.Rows()); ++row)
         rows << row;
@@ -149,22 +303,60 @@ void checkGrid(const FlexGrid &grid, const QWidget &window, QStringList &found)
         if (grid.RowHidden(row))
             continue;
         for (int col = 0; col < grid.Cols(); ++col) {
-            const QString text = grid.TextMatrix(row, col);
-            if (text.isEmpty() || grid.ColHidden(col) || grid.columnWidth(col) == 0)
+            if (grid.ColHidden(col) || grid.columnWidth(col) == 0)
                 continue;
             const QPair<int, int> span = grid.mergedColumns(row, col);
             if (span.first != col)
                 continue; // measured with the first column of its merged block
-            int width = 0;
-            for (int c = span.first; c <= span.second; ++c)
-                width += grid.ColHidden(c) ? 0 : grid.columnWidth(c);
-            QFont font = grid.font();
-            font.setBold(grid.CellFontBold(row, col));
-            const QSize needs = textSize(QFontMetrics(font), text);
-            const QSize has(width - 2 * margin, grid.rowHeight(row));
-            if (exceeds(needs, has)) {
-                found << finding(grid, window, QStringLiteral("[%1,%2] ").arg(row).arg(col) + text, needs, has);
-            }
+            const QModelIndex index = grid.model()->index(row, col);
+            checkCell(grid, window, index, grid.visualRect(index), found);
+        }
+    }
+}
+
+// The headings of a list's columns, each against the room its section leaves for its label.
+void checkHeadings(const QHeaderView &header, const QWidget &window, QStringList &found)
+{
+    for (int section = 0; section < header.count(); ++section) {
+        if (header.isSectionHidden(section))
+            continue;
+        const QString text = header.model()->headerData(section, header.orientation()).toString();
+        if (text.isEmpty())
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.state |= QStyle::State_Horizontal;
+        option.rect = QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section), header.height());
+        option.section = section;
+        option.text = text;
+        option.textAlignment = header.defaultAlignment();
+        if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section) {
+            option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                     : QStyleOptionHeader::SortUp;
+        }
+        const int has = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
+        const qreal needs = QFontMetricsF(header.font()).horizontalAdvance(text);
+        if (needs > has)
+            found << cellFinding(header, window, QStringLiteral("[heading %1] ").arg(section), text, needs, has);
+    }
+}
+
+// A list or tree: its headings and the cells of the rows in view, every column.
+void checkList(const QTreeView &list, const QWidget &window, QStringList &found)
+{
+    if (!list.isHeaderHidden())
+        checkHeadings(*list.header(), window, found);
+    const QAbstractItemModel *items = list.model();
+    if (!items)
+        return;
+    for (QModelIndex row = list.indexAt(QPoint(0, 0)); row.isValid(); row = list.indexBelow(row)) {
+        if (list.visualRect(row).top() >= list.viewport()->height())
+            break;
+        for (int col = 0; col < items->columnCount(row.parent()); ++col) {
+            if (list.isColumnHidden(col))
+                continue;
+            const QModelIndex index = row.siblingAtColumn(col);
+            checkCell(list, window, index, list.visualRect(index), found);
         }
     }
 }
@@ -216,6 +408,8 @@ void checkControl(const QWidget &control, const QWidget &window, QStringList &fo
 {
     if (const auto *grid = qobject_cast<const FlexGrid *>(&control))
         checkGrid(*grid, window, found);
+    else if (const auto *list = qobject_cast<const QTreeView *>(&control))
+        checkList(*list, window, found);
     else if (const auto *label = qobject_cast<const QLabel *>(&control))
         checkLabel(*label, window, found);
     else if (const auto *button = qobject_cast<const QAbstractButton *>(&control))
@@ -232,13 +426,22 @@ void walk(const QWidget &container, const QWidget &window, QStringList &found)
         if (!control || !control->isVisible() || control->isWindow())
             continue;
         checkControl(*control, window, found);
-        // A grid's own parts (its fixed rows, scroll bars, editors) are measured with the grid.
-        if (!qobject_cast<const FlexGrid *>(control))
+        // A view's own parts (a grid's fixed rows, headings, scroll bars, editors) are measured with
+        // the view.
+        if (!qobject_cast<const QAbstractItemView *>(control))
             walk(*control, window, found);
     }
 }
 
 } // namespace
+
+QStringList paintedTexts(const QWidget &widget)
+{
+    TextRecorder recorder(widget.size());
+    // Painting onto the recorder changes nothing of the widget.
+    const_cast<QWidget &>(widget).render(&recorder);
+    return recorder.texts();
+}
 
 QStringList find(const QWidget &window)
 {

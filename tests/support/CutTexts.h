@@ -3,8 +3,8 @@
 // Finds the texts of a window that do not fit their place as a person sees it: labels, buttons,
 // check boxes, frame titles and the cells of grids whose text is wider (or, with several lines,
 // taller) than the room they are drawn in, controls cut by their container's edge, and labelled
-// controls that lie over each other. Each finding is one line: the control's name, the text and
-// the room it needs against the room it has, in pixels.
+// controls that lie over each other, and labels that paint their text shortened. Each finding is
+// one line: the control's name, the text and the room it needs against the room it has, in pixels.
 
 #include <QStringList>
 
@@ -14,5 +14,8 @@ namespace cuttexts {
 
 // Every cut text among the visible controls inside `window`.
 QStringList find(const QWidget &window);
+
+// The texts `widget` and its children paint, as they are painted: an elided text with its ellipsis.
+QStringList paintedTexts(const QWidget &widget);
 
 } // namespace cuttexts

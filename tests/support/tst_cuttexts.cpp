@@ -1,0 +1,148 @@
+// The cut-text finder against what Qt really paints: a grid cell, a list cell with its icon and a
+// list heading with its sort arrow are painted at every width up to the narrowest one that shows
+// their text whole, and the finder must report a cut exactly where the painted text is not whole.
+
+#include "support/CutTexts.h"
+
+#include "platform/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kDate = QStringLiteral("3/1/2024 12:00:00 PM");
+
+enum class Place { GridCell, GridHeading, ListCell, ListHeading };
+
+// A window holding one view whose measured text's place is `width` pixels wide.
+class ViewWindow
+{
+public:
+    explicit ViewWindow(Place place) : m_place(place)
+    {
+        m_window.resize(600, 300);
+        if (place == Place::GridCell || place == Place::GridHeading) {
+            m_grid = new FlexGrid(&m_window);
+            m_grid->setObjectName(QStringLiteral("grid"));
+            m_grid->setRows(3);
+            m_grid->setCols(2);
+            m_grid->setTextMatrix(0, 0, headingText());
+            m_grid->setTextMatrix(1, 0, cellText());
+            m_grid->setTextMatrix(0, 1, QStringLiteral("X"));
+            m_grid->setGeometry(0, 0, 580, 200);
+        } else {
+            m_list = new QTreeWidget(&m_window);
+            m_list->setObjectName(QStringLiteral("list"));
+            m_list->setRootIsDecorated(false);
+            m_list->setHeaderLabels({headingText(), QStringLiteral("X")});
+            m_list->header()->setStretchLastSection(false);
+            m_list->header()->setSortIndicatorShown(true);
+            m_list->header()->setSortIndicator(0, Qt::AscendingOrder);
+            auto *item = new QTreeWidgetItem(QStringList{cellText(), QStringLiteral("X")});
+            QPixmap icon(16, 16);
+            icon.fill(Qt::red);
+            item->setIcon(0, QIcon(icon));
+            m_list->addTopLevelItem(item);
+            m_list->setGeometry(0, 0, 580, 200);
+        }
+        m_window.show();
+        QCoreApplication::processEvents();
+    }
+
+    bool measuresHeading() const { return m_place == Place::GridHeading || m_place == Place::ListHeading; }
+    // The measured text is long; the other text of its column is short.
+    QString headingText() const { return measuresHeading() ? QStringLiteral("Last Download") : QStringLiteral("No."); }
+    QString cellText() const { return measuresHeading() ? QStringLiteral("1") : kDate; }
+    QString measuredText() const { return measuresHeading() ? headingText() : cellText(); }
+
+    void setWidth(int width)
+    {
+        if (m_grid)
+            m_grid->QTableView::setColumnWidth(0, width);
+        else
+            m_list->setColumnWidth(0, width);
+        QCoreApplication::processEvents();
+    }
+
+    // True when the view paints the measured text whole. A cell's text that does not fit is painted
+    // elided; a heading's is painted whole but clipped at its section's edge, its sort arrow drawn
+    // over its end: a heading is whole when its pixels are those it has in a section with room to spare.
+    bool paintsWhole()
+    {
+        if (m_place != Place::ListHeading)
+            return cuttexts::paintedTexts(m_window).contains(measuredText());
+        QHeaderView &header = *m_list->header();
+        const int width = header.sectionSize(0);
+        setWidth(400);
+        const QImage roomy = header.grab().toImage();
+        setWidth(width);
+        const QImage shown = header.grab().toImage();
+        // The text's last column of pixels, against the section's background far right of it.
+        int textRight = 0;
+        for (int x = 0; x < 300; ++x) {
+            for (int y = 0; y < roomy.height(); ++y) {
+                if (roomy.pixel(x, y) != roomy.pixel(300, y))
+                    textRight = x;
+            }
+        }
+        const QRect text(0, 0, textRight + 1, roomy.height());
+        return shown.copy(text) == roomy.copy(text);
+    }
+
+    QStringList found() const { return cuttexts::find(m_window); }
+
+private:
+    Place m_place;
+    QWidget m_window;
+    FlexGrid *m_grid = nullptr;
+    QTreeWidget *m_list = nullptr;
+};
+
+} // namespace
+
+class tst_CutTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesWhatIsPainted_data()
+    {
+        QTest::addColumn<Place>("place");
+        // How much wider than the narrowest whole one a place may need to be for the finder: a list
+        // heading is clipped, not elided, and the last fraction of a pixel of its text paints nothing.
+        QTest::addColumn<int>("slack");
+        QTest::newRow("grid cell") << Place::GridCell << 0;
+        QTest::newRow("grid heading (fixed row)") << Place::GridHeading << 0;
+        QTest::newRow("list cell beside its icon") << Place::ListCell << 0;
+        QTest::newRow("list heading beside its sort arrow") << Place::ListHeading << 1;
+    }
+    void matchesWhatIsPainted()
+    {
+        QFETCH(Place, place);
+        QFETCH(int, slack);
+        ViewWindow view(place);
+        const int textWidth = qCeil(QFontMetricsF(QApplication::font()).horizontalAdvance(view.measuredText()));
+        int whole = -1;
+        for (int width = textWidth - 2; width < textWidth + 60 && whole < 0; ++width) {
+            view.setWidth(width);
+            if (view.paintsWhole())
+                whole = width;
+        }
+        QVERIFY2(whole > textWidth - 2, "no width paints the text whole, or every width does");
+
+        view.setWidth(whole - 1);
+        QVERIFY(!view.paintsWhole());
+        const QStringList cut = view.found();
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(cut.first().contains(view.measuredText()), qPrintable(cut.first()));
+
+        view.setWidth(whole + slack);
+        QVERIFY2(view.found().isEmpty(), qPrintable(view.found().join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(tst_CutTexts)
+#include "tst_cuttexts.moc"
