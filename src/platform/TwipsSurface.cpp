@@ -30,15 +30,6 @@ bool isFinite(const QPointF &point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
-// The device pixel nearest to a point of the area.
-QPoint nearestPixel(const QPointF &point, const QRectF &area)
-{
-    const auto whole = [](double value, double low, double high) {
-        return int(std::nearbyint(std::isnan(value) ? low : std::clamp(value, low, high)));
-    };
-    return QPoint(whole(point.x(), area.left(), area.right()), whole(point.y(), area.top(), area.bottom()));
-}
-
 // A segment cut to an area, with whether each end was moved to its edge.
 struct ClippedSegment
 {
@@ -126,6 +117,53 @@ QList<QPointF> clipPolygon(QList<QPointF> polygon, const QRectF &area)
     }
     return polygon;
 }
+
+// Where the device pixels lie for one drawing call: the device's scale, read from it once, and
+// the device with a wide margin around it, to which coordinates are clipped before they become
+// integers.
+class DeviceGrid
+{
+public:
+    explicit DeviceGrid(const TwipsSurface &surface)
+        : m_perPixelX(surface.TwipsPerPixelX()),
+          m_perPixelY(surface.TwipsPerPixelY()),
+          m_area(-kOutsideMargin, -kOutsideMargin, surface.device().width() + 2 * kOutsideMargin,
+                 surface.device().height() + 2 * kOutsideMargin)
+    {
+    }
+
+    const QRectF &area() const { return m_area; }
+    QPointF inPixels(const QPointF &twips) const
+    {
+        return QPointF(twips.x() / m_perPixelX, twips.y() / m_perPixelY);
+    }
+    // Whether a point in pixels lies in the area; a point that is no number does not.
+    bool holds(const QPointF &point) const
+    {
+        return m_area.left() <= point.x() && point.x() <= m_area.right() && m_area.top() <= point.y()
+               && point.y() <= m_area.bottom();
+    }
+    // The device pixel nearest to a point in pixels, kept within the area.
+    QPoint nearestPixel(const QPointF &point) const
+    {
+        const auto whole = [](double value, double low, double high) {
+            return int(std::nearbyint(std::isnan(value) ? low : std::clamp(value, low, high)));
+        };
+        return QPoint(whole(point.x(), m_area.left(), m_area.right()),
+                      whole(point.y(), m_area.top(), m_area.bottom()));
+    }
+    QPoint nearestPixel(double xTwips, double yTwips) const { return nearestPixel(inPixels(QPointF(xTwips, yTwips))); }
+    // The device pixel nearest to a point in pixels that the area holds: no clamping needed.
+    static QPoint heldPixel(const QPointF &point)
+    {
+        return QPoint(int(std::nearbyint(point.x())), int(std::nearbyint(point.y())));
+    }
+
+private:
+    double m_perPixelX;
+    double m_perPixelY;
+    QRectF m_area;
+};
 
 Qt::PenStyle penStyle(int drawStyle)
 {
@@ -290,22 +328,6 @@ void TwipsSurface::setFontSize(double points)
     fontChanged();
 }
 
-QPointF TwipsSurface::inPixels(const QPointF &twips) const
-{
-    return QPointF(twips.x() / TwipsPerPixelX(), twips.y() / TwipsPerPixelY());
-}
-
-QRectF TwipsSurface::clipArea() const
-{
-    return QRectF(-kOutsideMargin, -kOutsideMargin, m_device.width() + 2 * kOutsideMargin,
-                  m_device.height() + 2 * kOutsideMargin);
-}
-
-QPoint TwipsSurface::toDevice(double x, double y) const
-{
-    return nearestPixel(inPixels(QPointF(x, y)), clipArea());
-}
-
 void TwipsSurface::usePen(quint32 color)
 {
     QPen pen(wincolor::toQColor(color), std::max(1, m_drawWidth), penStyle(m_drawStyle));
@@ -361,7 +383,7 @@ void TwipsSurface::Print(const QString &text, TextEnd end)
         m_painterFont = true;
     }
     p.setPen(wincolor::toQColor(m_foreColor));
-    const QPoint topLeft = toDevice(m_currentX, m_currentY);
+    const QPoint topLeft = DeviceGrid(*this).nearestPixel(m_currentX, m_currentY);
     // A printed page lays each text out as it records it, and its texts rarely repeat: a text
     // laid out ahead would be laid out twice.
     if (m_kind == Kind::Printer)
@@ -386,13 +408,13 @@ void TwipsSurface::Line(double x1, double y1, double x2, double y2)
 void TwipsSurface::Line(double x1, double y1, double x2, double y2, quint32 color)
 {
     usePen(color);
-    const QRectF area = clipArea();
+    const DeviceGrid grid(*this);
     const std::optional<ClippedSegment> segment =
-        clipSegment(inPixels(QPointF(x1, y1)), inPixels(QPointF(x2, y2)), area);
+        clipSegment(grid.inPixels(QPointF(x1, y1)), grid.inPixels(QPointF(x2, y2)), grid.area());
     if (!segment)
         return;
-    const QPoint from = nearestPixel(segment->from, area);
-    const QPoint to = nearestPixel(segment->to, area);
+    const QPoint from = grid.nearestPixel(segment->from);
+    const QPoint to = grid.nearestPixel(segment->to);
     if (from == to)
         painter().drawPoint(from);
     else
@@ -403,14 +425,8 @@ void TwipsSurface::Polyline(std::span<const QPointF> points, quint32 color)
 {
     if (points.empty())
         return;
-    const QRectF area = clipArea();
+    const DeviceGrid grid(*this);
     usePen(color);
-    if (points.size() == 1) {
-        const QPointF point = inPixels(points.front());
-        if (isFinite(point) && area.contains(point))
-            drawConnected({nearestPixel(point, area)}, color);
-        return;
-    }
     // The points in a row that are joined on the device; a line that leaves the area ends them.
     std::vector<QPoint> joined;
     joined.reserve(points.size());
@@ -418,22 +434,35 @@ void TwipsSurface::Polyline(std::span<const QPointF> points, quint32 color)
         drawConnected(joined, color);
         joined.clear();
     };
-    QPointF from = inPixels(points.front());
+    QPointF from = grid.inPixels(points.front());
+    bool fromHeld = grid.holds(from);
+    if (points.size() == 1) {
+        if (fromHeld)
+            joined.push_back(DeviceGrid::heldPixel(from));
+        drawJoined();
+        return;
+    }
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const QPointF to = inPixels(points[i]);
-        const std::optional<ClippedSegment> segment = clipSegment(from, to, area);
+        const QPointF to = grid.inPixels(points[i]);
+        const bool toHeld = grid.holds(to);
+        if (fromHeld && toHeld) {
+            // A line whose ends lie in the area lies in it whole: nothing to clip.
+            if (joined.empty())
+                joined.push_back(DeviceGrid::heldPixel(from));
+            joined.push_back(DeviceGrid::heldPixel(to));
+        } else if (const std::optional<ClippedSegment> segment = clipSegment(from, to, grid.area())) {
+            if (joined.empty() || segment->fromMoved) {
+                drawJoined();
+                joined.push_back(grid.nearestPixel(segment->from));
+            }
+            joined.push_back(grid.nearestPixel(segment->to));
+            if (segment->toMoved)
+                drawJoined();
+        } else {
+            drawJoined();
+        }
         from = to;
-        if (!segment) {
-            drawJoined();
-            continue;
-        }
-        if (joined.empty() || segment->fromMoved) {
-            drawJoined();
-            joined.push_back(nearestPixel(segment->from, area));
-        }
-        joined.push_back(nearestPixel(segment->to, area));
-        if (segment->toMoved)
-            drawJoined();
+        fromHeld = toHeld;
     }
     drawJoined();
 }
@@ -471,8 +500,9 @@ void TwipsSurface::Box(double x1, double y1, double x2, double y2)
 {
     usePen(m_foreColor);
     useBrush();
-    const QPoint a = toDevice(x1, y1);
-    const QPoint b = toDevice(x2, y2);
+    const DeviceGrid grid(*this);
+    const QPoint a = grid.nearestPixel(x1, y1);
+    const QPoint b = grid.nearestPixel(x2, y2);
     // An outline drawn on a rectangle of width w covers w + 1 pixel columns: from one corner to
     // the other, both included.
     const int left = std::min(a.x(), b.x());
@@ -482,13 +512,20 @@ void TwipsSurface::Box(double x1, double y1, double x2, double y2)
 
 void TwipsSurface::Polygon(std::span<const QPointF> points)
 {
-    QList<QPointF> inDevice;
-    for (const QPointF &point : points)
-        inDevice << inPixels(point);
-    const QRectF area = clipArea();
+    const DeviceGrid grid(*this);
+    const auto held = [&](const QPointF &point) { return grid.holds(grid.inPixels(point)); };
     QPolygon polygon;
-    for (const QPointF &point : clipPolygon(inDevice, area))
-        polygon << nearestPixel(point, area);
+    if (std::all_of(points.begin(), points.end(), held)) {
+        // A polygon whose corners lie in the area lies in it whole: nothing to clip.
+        for (const QPointF &point : points)
+            polygon << DeviceGrid::heldPixel(grid.inPixels(point));
+    } else {
+        QList<QPointF> inDevice;
+        for (const QPointF &point : points)
+            inDevice << grid.inPixels(point);
+        for (const QPointF &point : clipPolygon(inDevice, grid.area()))
+            polygon << grid.nearestPixel(point);
+    }
     usePen(m_foreColor);
     useBrush();
     painter().drawPolygon(polygon);

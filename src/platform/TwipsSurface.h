@@ -132,12 +132,6 @@ private:
     // The text laid out for drawing in the current font, kept for the next time it is printed.
     const QStaticText &laidOut(const QString &text);
     QPagedPaintDevice &pagedDevice() const;
-    QPointF inPixels(const QPointF &twips) const;
-    // The device and a wide margin around it, in device pixels: what lies beyond is clipped off
-    // before a coordinate becomes an integer.
-    QRectF clipArea() const;
-    // The device pixel nearest to the point, within the clip area.
-    QPoint toDevice(double x, double y) const;
     // Connected lines through device points, drawn with the current pen.
     void drawConnected(const std::vector<QPoint> &device, quint32 color);
     void usePen(quint32 color);

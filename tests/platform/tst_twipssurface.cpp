@@ -305,6 +305,23 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
     QTest::newRow("through the device from far out") << QList<QPointF>{{-1e12, -1e12}, {1e12, 1e12}, {-1e12, 1e12}};
     QTest::newRow("ends that are no numbers")
         << QList<QPointF>{{20, 20}, {inf, 50}, {60, 60}, {std::nan(""), 10}, {90, 30}, {120, -inf}, {150, 80}};
+    // Lines wholly within the device and its margin are joined as they are; only those that leave
+    // it are cut, so a line that leaves only in places keeps its joins everywhere else.
+    QList<QPointF> spikes;
+    for (int i = 0; i < 800; ++i)
+        spikes << QPointF(i * 0.25, i % 97 == 0 ? (i % 2 ? 1e16 : -1e16) : 50 + 40 * std::sin(i * 0.3));
+    QTest::newRow("dense wave leaving in spikes") << spikes;
+    constexpr double margin = 1 << 15; // how far beyond the device a line is drawn uncut
+    QTest::newRow("on and just beyond the margin")
+        << QList<QPointF>{{30, 30},           {-margin, 40},        {60, 50},           {200 + margin, 60},
+                          {-margin - 0.5, 70}, {100 + margin, 80},   {120, 100 + margin}, {140, 100 + margin + 0.5},
+                          {160, -margin},      {180, 90}};
+    QTest::newRow("within the margin, off the device")
+        << QList<QPointF>{{-500, -20}, {-20, 300}, {250, 120}, {400, -300}, {-100, 50}, {300, 50}};
+    QList<QPointF> farOut;
+    for (int i = 0; i < 300; ++i)
+        farOut << QPointF(1e15 + i * 1e12, (i % 2 ? -1 : 1) * 1e18);
+    QTest::newRow("wholly far out") << farOut;
 }
 
 void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines()
@@ -358,6 +375,9 @@ void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice_data()
                                      << QList<QPoint>{{0, 20}, {49, 99}} << 50 * 80;
     QTest::newRow("triangle around") << Shape::Polygon << QList<QPointF>{{-1e15, 1e15}, {1e15, 1e15}, {100, -1e15}}
                                      << QList<QPoint>{{0, 0}, {199, 99}} << 200 * 100;
+    QTest::newRow("square reaching in") << Shape::Polygon
+                                        << QList<QPointF>{{49, 30}, {10, 30}, {10, -1e15}, {49, -1e15}}
+                                        << QList<QPoint>{{10, 0}, {49, 30}} << 40 * 31;
     QTest::newRow("triangle wholly right") << Shape::Polygon
                                            << QList<QPointF>{{1e15, 0}, {2e15, 0}, {1.5e15, 100}} << QList<QPoint>{}
                                            << 0;
