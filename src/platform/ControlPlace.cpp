@@ -62,10 +62,12 @@ public:
         window->installEventFilter(this);
     }
 
-    void keep(const QSize &outer, Centring centring)
+    // `given` is the size the window was given for `outer` while its frame was unknown.
+    void keep(const QSize &outer, Centring centring, const QSize &given)
     {
         m_outer = outer;
         m_centring = centring;
+        m_given = given;
     }
 
 protected:
@@ -80,7 +82,9 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    placeOuter(m_window, m_outer, m_centring);
+                    // A size given to the window meanwhile, by the program or the user, stands.
+                    if (m_window->size() == m_given)
+                        placeOuter(m_window, m_outer, m_centring);
                     deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -92,6 +96,7 @@ private:
     QWidget *m_window;
     QSize m_outer;
     Centring m_centring = Centring::Keep;
+    QSize m_given;
     bool m_due = false;
 };
 
@@ -107,7 +112,7 @@ void keepOuter(QWidget *window, const QSize &outer, Centring centring)
             return;
         keeper = new OuterSizeKeeper(window);
     }
-    keeper->keep(outer, centring);
+    keeper->keep(outer, centring, window->size());
 }
 
 QSize withinScreen(const QWidget *window, const QSize &outer)

@@ -12,6 +12,7 @@ class TestControlPlace : public QObject
 private slots:
     void outerSizeOnceTheFrameIsKnown_data();
     void outerSizeOnceTheFrameIsKnown();
+    void sizeGivenBeforeTheFrameStands();
 };
 
 void TestControlPlace::outerSizeOnceTheFrameIsKnown_data()
@@ -44,6 +45,19 @@ void TestControlPlace::outerSizeOnceTheFrameIsKnown()
     window.move(20, 30);
     QCoreApplication::processEvents();
     QCOMPARE(window.size(), QSize(300, 200));
+}
+
+// A size the program gives the window after its outer size, before the frame is known (a test's
+// window size, a size restored later in the start), is not overwritten when the frame comes.
+void TestControlPlace::sizeGivenBeforeTheFrameStands()
+{
+    QWidget window;
+    place::SetOuterSize(&window, QSize(500, 400));
+    window.resize(640, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), QSize(640, 300));
 }
 
 QTEST_MAIN(TestControlPlace)
