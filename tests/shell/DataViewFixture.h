@@ -35,7 +35,7 @@ public:
     FlexGrid &summary() { return *browse().vfgSummary; }
 
     // Selects the stored log on the Log In/Out page, as a click on its list item does.
-    void select(qint32 seqNo, qint32 types)
+    void select(qint32 seqNo, qint32 types, const QString &model = browsetest::kModel)
     {
         const logkinds::LogKind *kind = nullptr;
         for (const logkinds::LogKind &candidate : logkinds::All())
@@ -44,7 +44,7 @@ public:
         if (!kind)
             qFatal("DataViewFixture: no kind %d", int(types));
         openPage();
-        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), browsetest::kModel);
+        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), model);
     }
     // Selects the log and clicks View Data.
     void open(qint32 seqNo, qint32 types)
