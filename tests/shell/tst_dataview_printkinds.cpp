@@ -19,15 +19,24 @@ constexpr qint32 kSensorHistorySeqNo = 500;
 const QString kTitle = QStringLiteral("KV-Dorin Data Logger");
 
 // The kind as the title of its report names it.
-QString printedName(qint32 types)
+QString printedName(LogType type)
 {
-    static const QMap<qint32, QString> names{
-        {1, "Interval Trend"}, {2, "Alarm Trend"},   {3, "Calibration History"}, {5, "Alarm Event"},
-        {6, "Trouble Event"},  {7, "Power Event"},   {8, "Sensor History"},      {9, "Bar Hole"},
-        {10, "Bump Test"},     {11, "Snap Log"},     {13, "Leak Check Snap Log"}, {14, "Setting Event"},
-        {16, "Benzene Select"},
+    static const QMap<LogType, QString> names{
+        {LogType::IntervalTrend, "Interval Trend"},
+        {LogType::AlarmTrend, "Alarm Trend"},
+        {LogType::CalibrationHistory, "Calibration History"},
+        {LogType::AlarmEvents, "Alarm Event"},
+        {LogType::TroubleEvents, "Trouble Event"},
+        {LogType::PowerEvents, "Power Event"},
+        {LogType::SensorChangeHistory, "Sensor History"},
+        {LogType::BarHole, "Bar Hole"},
+        {LogType::BumpTest, "Bump Test"},
+        {LogType::SnapLog, "Snap Log"},
+        {LogType::LeakCheck, "Leak Check Snap Log"},
+        {LogType::SettingChanges, "Setting Event"},
+        {LogType::BenzeneSelect, "Benzene Select"},
     };
-    return names.value(types);
+    return names.value(type);
 }
 
 // The numbers that open the numbered lines of a page of text, in order.
@@ -81,7 +90,7 @@ void tst_DataViewPrintKinds::init()
     LogImport import(*fixture().window().uclKV5750, image, instrument, [](const QString &, const QColor &) {});
     QVERIFY(import.ImportAll());
     createSensorHistoryTable();
-    insertRow(QStringLiteral("Log_Head"), logHead(kSensorHistorySeqNo, 8));
+    insertRow(QStringLiteral("Log_Head"), logHead(kSensorHistorySeqNo, LogType::SensorChangeHistory));
     insertSensorChange(1, kSensorHistorySeqNo, at(0), 1, QStringLiteral("CO"), 500);
     insertSensorChange(2, kSensorHistorySeqNo, at(60), 2, QStringLiteral("H2S"), 100);
     fixture().window().LogTreeDirty = true;
@@ -99,9 +108,9 @@ void tst_DataViewPrintKinds::cleanup()
 
 void tst_DataViewPrintKinds::everyStoredKindPrintsItsRows_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("type");
     for (const logkinds::LogKind &kind : logkinds::All())
-        QTest::newRow(qPrintable(modMain::LoadText(kind.captionText))) << kind.code;
+        QTest::newRow(qPrintable(modMain::LoadText(kind.captionText))) << kind.type;
 }
 
 // Each kind of stored log, opened on the data view and printed: every page is headed by the title
@@ -109,8 +118,8 @@ void tst_DataViewPrintKinds::everyStoredKindPrintsItsRows_data()
 // data view's table shows prints once, in order, under the table's heading on each page.
 void tst_DataViewPrintKinds::everyStoredKindPrintsItsRows()
 {
-    QFETCH(qint32, types);
-    const QString name = printedName(types);
+    QFETCH(LogType, type);
+    const QString name = printedName(type);
     QVERIFY2(!name.isEmpty(), "the kind's printed title is not known to this test");
 
     qint32 seqNo = 0;
@@ -119,14 +128,15 @@ void tst_DataViewPrintKinds::everyStoredKindPrintsItsRows()
     {
         dao::Database db(Globals::DatabasePath);
         const dao::Recordset head = db.openRecordset(
-            QStringLiteral("SELECT SeqNo, Model, SerialNo FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {types});
+            QStringLiteral("SELECT SeqNo, Model, SerialNo FROM Log_Head WHERE Types = ? ORDER BY SeqNo"),
+            {logtype::Code(type)});
         QVERIFY2(!head.atEnd(), "the fixture stores no log of the kind");
         seqNo = qint32(head.integer(QStringLiteral("SeqNo")));
         model = head.text(QStringLiteral("Model"));
         serialNo = head.text(QStringLiteral("SerialNo"));
     }
     fixture().browse().optBrowse[0]->setChecked(true);
-    fixture().select(seqNo, types, model);
+    fixture().select(seqNo, type, model);
     QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
     QCOMPARE(fixture().takeMessages(), QStringList());
     const int entries = numberedRows(fixture().table());
