@@ -209,8 +209,9 @@ void tst_ImportRows::unwrittenColumnsAreNull()
 void tst_ImportRows::dayZeroIsStoredAsADate()
 {
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows =
-        db.openRecordset(QStringLiteral("SELECT Types, Gas5MaxDate, Gas5MinDate FROM Log_Head WHERE Types IN (11, 13, 16)"));
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT Types, Gas5MaxDate, Gas5MinDate FROM Log_Head WHERE Types IN (?, ?, ?)"),
+        {logtype::Code(LogType::SnapLog), logtype::Code(LogType::LeakCheck), logtype::Code(LogType::BenzeneSelect)});
     int logs = 0;
     for (; !rows.atEnd(); rows.moveNext(), ++logs) {
         QCOMPARE(rows.text(QStringLiteral("Gas5MaxDate")), QStringLiteral("1899-12-30 00:00:00"));
