@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         fixture.page.chkEvent->setChecked(eventOnly);
         QElapsedTimer fill;
         fill.start();
-        shown = fixture.show(1) && shown;
+        shown = fixture.show(LogType::IntervalTrend) && shown;
         const double seconds = elapsedSeconds(fill);
         QCoreApplication::processEvents();
         return seconds;

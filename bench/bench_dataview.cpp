@@ -53,9 +53,10 @@ void storeAlarmTrends()
     dao::Database db(Globals::DatabasePath);
     dao::Transaction transaction(db);
     dao::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, SerialNo, Dates) VALUES (?, ?, 2, ?, ?)"));
+        QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, SerialNo, Dates) VALUES (?, ?, ?, ?, ?)"));
     for (int k = 0; k < kStoredAlarmTrends; ++k)
-        insert.run({1001 + k, kModel, serialOf(k % kInstruments), at(kTrendSpacing * k)});
+        insert.run({1001 + k, kModel, logtype::Code(LogType::AlarmTrend), serialOf(k % kInstruments),
+                    at(kTrendSpacing * k)});
     transaction.commit();
 }
 
@@ -69,7 +70,7 @@ int main(int argc, char *argv[])
     storeLongestIntervalTrend(1);
     storeAlarmTrends();
 
-    fixture.browse.Types = trendlog::kIntervalType;
+    fixture.browse.Types = LogType::IntervalTrend;
     fixture.browse.SeqNo = 1;
     const clsInterval &record = fixture.loadInterval(1);
     fixture.page.optBrowse[1]->setChecked(true);

@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     BrowseFixture fixture;
     storeLongestIntervalTrend(1, kEvents); // more than 54,000 items: reloaded condensed
     const clsInterval &record = fixture.loadInterval(1);
-    if (!fixture.show(1))
+    if (!fixture.show(LogType::IntervalTrend))
         return 1;
 
     const QString path = fixture.path(QStringLiteral("Sample.csv"));

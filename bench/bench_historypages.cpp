@@ -74,13 +74,14 @@ public:
 
     void store()
     {
-        qint64 power = head(7, kStart);
+        qint64 power = head(LogType::PowerEvents, kStart);
         for (int k = 0; k < 2000; ++k)
             detail("Power_Event", {"Dates", "Power_Type"}, power, {dateText(kStart.addSecs(k * 600)), k % 2});
-        qint64 setting = head(14, kStart);
+        qint64 setting = head(LogType::SettingChanges, kStart);
         for (int k = 0; k < 500; ++k)
             detail("Setting_Event", {"ChangeDate", "Dates"}, setting, {dateText(kStart.addSecs(k * 900)), dateText(kStart)});
-        for (const auto &[types, table] : {std::pair{6, "Trouble_Event"}, {5, "Alarm_Event"}}) {
+        for (const auto &[types, table] :
+             {std::pair{LogType::TroubleEvents, "Trouble_Event"}, {LogType::AlarmEvents, "Alarm_Event"}}) {
             const qint64 seqNo = head(types, kStart);
             for (int k = 0; k < 1000; ++k)
                 detail(table, {"GasNo", "GasName", "Alarm_Type", "Dates"}, seqNo,
@@ -88,32 +89,33 @@ public:
         }
         for (int t = 0; t < kIntervalTrends; ++t) {
             const QDateTime start = kStart.addSecs(t * 3000);
-            const qint64 seqNo = head(1, start, start.addSecs(2400));
+            const qint64 seqNo = head(LogType::IntervalTrend, start, start.addSecs(2400));
             for (int e = 0; e < kEventsPerTrend; ++e)
                 detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
                        {dateText(start.addSecs(e * 90)), -104, e % 5 == 0 ? -170 : -103, -101});
         }
         for (int k = 0; k < 500; ++k) {
-            head(2, kStart.addSecs(k * 5000));
-            detail("cHistory", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(3, kStart),
-                   {dateText(kStart.addSecs(k * 4000)), "CH4", "%LEL", 0});
-            detail("Bump", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(10, kStart),
+            head(LogType::AlarmTrend, kStart.addSecs(k * 5000));
+            detail("cHistory", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"},
+                   head(LogType::CalibrationHistory, kStart), {dateText(kStart.addSecs(k * 4000)), "CH4", "%LEL", 0});
+            detail("Bump", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(LogType::BumpTest, kStart),
                    {dateText(kStart.addSecs(k * 4100)), "CH4", "%LEL", 50});
-            detail("SnapShot", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Enable", "Gas1val"}, head(11, kStart),
-                   {dateText(kStart.addSecs(k * 4200)), "CH4", "%LEL", 1, 12.5});
+            detail("SnapShot", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Enable", "Gas1val"},
+                   head(LogType::SnapLog, kStart), {dateText(kStart.addSecs(k * 4200)), "CH4", "%LEL", 1, 12.5});
         }
         for (int k = 0; k < 200; ++k)
-            head(7, kStart, QDateTime(), QStringLiteral("OTHER%1").arg(k));
+            head(LogType::PowerEvents, kStart, QDateTime(), QStringLiteral("OTHER%1").arg(k));
     }
 
 private:
-    qint64 head(int types, const QDateTime &dates, const QDateTime &last = QDateTime(), const QString &serial = kSerial)
+    qint64 head(LogType types, const QDateTime &dates, const QDateTime &last = QDateTime(),
+                const QString &serial = kSerial)
     {
         m_db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"),
                                                {"SeqNo", "SerialNo", "Types", "Dates", "Last", "Gas1Name", "Gas1Unit",
                                                 "Gas2Name", "Gas2Unit", "Gas3Name", "Gas3Unit", "Model"}),
-                     {++m_head, serial, types, dateText(dates), last.isValid() ? dateText(last) : QVariant(), "CH4",
-                      "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
+                     {++m_head, serial, logtype::Code(types), dateText(dates),
+                      last.isValid() ? dateText(last) : QVariant(), "CH4", "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
         return m_head;
     }
 

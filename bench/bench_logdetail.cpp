@@ -31,17 +31,25 @@ constexpr int kFillsPerKind = 40;
 struct Kind
 {
     const char *letter;
-    int types;
+    LogType types;
     const char *detailTable; // nullptr: none
     int detailRows;
 };
 
 const Kind kKinds[] = {
-    {"G", 1, nullptr, 0},          {"a", 9, nullptr, 0},          {"c", 11, "SnapShot", 1},
-    {"e", 16, "SnapShot", 1},      {"d", 13, "Leak", 1},          {"K", 2, nullptr, 0},
-    {"H", 3, "cHistory", 3},       {"b", 10, "Bump", 3},          {"V", 5, "Alarm_Event", 0},
-    {"W", 6, "Trouble_Event", 12}, {"P", 7, "Power_Event", 12},   {"z", 14, "Setting_Event", 12},
-    {"Q", 8, nullptr, 0},
+    {"G", LogType::IntervalTrend, nullptr, 0},
+    {"a", LogType::BarHole, nullptr, 0},
+    {"c", LogType::SnapLog, "SnapShot", 1},
+    {"e", LogType::BenzeneSelect, "SnapShot", 1},
+    {"d", LogType::LeakCheck, "Leak", 1},
+    {"K", LogType::AlarmTrend, nullptr, 0},
+    {"H", LogType::CalibrationHistory, "cHistory", 3},
+    {"b", LogType::BumpTest, "Bump", 3},
+    {"V", LogType::AlarmEvents, "Alarm_Event", 0},
+    {"W", LogType::TroubleEvents, "Trouble_Event", 12},
+    {"P", LogType::PowerEvents, "Power_Event", 12},
+    {"z", LogType::SettingChanges, "Setting_Event", 12},
+    {"Q", LogType::SensorChangeHistory, nullptr, 0},
 };
 constexpr int kKindCount = int(std::size(kKinds));
 
@@ -109,14 +117,14 @@ void storeDatabase()
     QList<qint32> eventLogs;
     for (qint32 seqNo = 1; seqNo <= kLogs; ++seqNo) {
         const Kind &kind = kindOf(seqNo);
-        QVariantList values{seqNo, LogDetailFixture::kModel, kind.types};
+        QVariantList values{seqNo, LogDetailFixture::kModel, logtype::Code(kind.types)};
         for (auto it = sample.cbegin(); it != sample.cend(); ++it)
             if (it.key() != QLatin1String("Types"))
                 values << it.value();
         head.run(values);
         for (int k = 0; k < kind.detailRows; ++k)
             insertDetail(QLatin1String(kind.detailTable), seqNo, k);
-        if (kind.types == 5)
+        if (kind.types == LogType::AlarmEvents)
             eventLogs << seqNo;
     }
     const qint32 longLog = longEventLog();
@@ -135,7 +143,7 @@ void writeAlarmTrendFile()
     for (int record = 1; record <= 720; ++record)
         writer.WriteTrendValue(record, 1, float(record % 100), QDateTime(QDate(2024, 3, 14), QTime(10, 0), Qt::UTC));
     const QString path = trendlog::TrendDatFilePath(sample.value("FolderID").toString(),
-                                                    sample.value("Names").toString(), trendlog::kAlarmType,
+                                                    sample.value("Names").toString(), logtype::Code(LogType::AlarmTrend),
                                                     sample.value("LogNo").toInt());
     QDir().mkpath(QFileInfo(path).path());
     writer.commit(path);

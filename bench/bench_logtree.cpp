@@ -89,7 +89,7 @@ double treeFigure(LogPage &page, int count)
         StoredLog stored;
         stored.seqNo = i;
         stored.model = i % 2 ? kModel : QStringLiteral("KV-Other");
-        stored.types = kinds[std::size_t(i % int(kinds.size()))].code;
+        stored.types = kinds[std::size_t(i % int(kinds.size()))].type;
         stored.serialNo = QStringLiteral("SN%1").arg(spread.next(50), 4, 10, QLatin1Char('0'));
         stored.stationID = QStringLiteral("STATION %1").arg(spread.next(5));
         stored.userID = QStringLiteral("USER %1").arg(spread.next(5));
@@ -121,13 +121,13 @@ double listFigure(LogPage &page, const QList<StoredLog> &logs, const QList<std::
     loghead::Filter folder;
     folder.month = QStringLiteral("01/24");
     folder.serialNo = QStringLiteral("SN1");
-    folder.types = {logkinds::ByFolderLetter(folderLetter)->code};
+    folder.types = {logkinds::ByFolderLetter(folderLetter)->type};
     const QString databasePath = Globals::DatabasePath;
     return bestOf([] {},
                   [&] { loglist::ListLogs(page, *logkinds::ByFolderLetter(folderLetter), kModel, folder, databasePath); });
 }
 
-QList<StoredLog> sameFolder(int count, qint32 types, int secondsApart)
+QList<StoredLog> sameFolder(int count, LogType types, int secondsApart)
 {
     QList<StoredLog> logs;
     for (int i = 1; i <= count; ++i) {
@@ -144,11 +144,11 @@ QList<StoredLog> sameFolder(int count, qint32 types, int secondsApart)
 double spanListFigure(LogPage &page)
 {
     // Ten snap logs a minute apart in each hour; the instrument is on for the first half of each hour.
-    QList<StoredLog> logs = sameFolder(10000, 11, 0);
+    QList<StoredLog> logs = sameFolder(10000, LogType::SnapLog, 0);
     for (int i = 0; i < logs.size(); ++i)
         logs[i].dates = kStart.addSecs(qint64(i / 10) * 3600 + 60 + (i % 10) * 60);
     StoredLog power;
-    power.types = 7;
+    power.types = LogType::PowerEvents;
     logs << power;
     QList<std::pair<QDateTime, bool>> events;
     for (int span = 0; span < 1000; ++span) {
@@ -171,7 +171,7 @@ double deleteFigure()
                 StoredLog stored;
                 stored.seqNo = i;
                 stored.model = i % 2 ? kModel : QStringLiteral("KV-Other");
-                stored.types = kinds[std::size_t(i % int(kinds.size()))].code;
+                stored.types = kinds[std::size_t(i % int(kinds.size()))].type;
                 stored.folderID = month(i % 24);
                 logs << stored;
             }
@@ -198,7 +198,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     Globals::MakerMode = false;
-    print("list", listFigure(page, sameFolder(10000, 1, 60), {}, QLatin1Char('I')));
+    print("list", listFigure(page, sameFolder(10000, LogType::IntervalTrend, 60), {}, QLatin1Char('I')));
     print("span list", spanListFigure(page));
     print("delete", deleteFigure());
     return 0;

@@ -54,7 +54,7 @@ void fillLatestList(FlexGrid &list)
 
 void storeAlarmEvents()
 {
-    insertRow(QStringLiteral("Log_Head"), logHead(kEventSeqNo, 5));
+    insertRow(QStringLiteral("Log_Head"), logHead(kEventSeqNo, LogType::AlarmEvents));
     dao::Database db(Globals::DatabasePath);
     dao::Transaction transaction(db);
     dao::Statement insert = db.prepare(QStringLiteral(
@@ -111,25 +111,22 @@ int main(int argc, char *argv[])
 
     Globals::CondensedView = true;
     const clsInterval &record = fixture.loadInterval(kTrendSeqNo);
-    fixture.show(1, kTrendSeqNo);
-    PrintJob trend;
-    trend.DataType = 1;
+    fixture.show(LogType::IntervalTrend, kTrendSeqNo);
+    PrintJob trend(LogType::IntervalTrend);
     trend.SeqNo = kTrendSeqNo;
     trend.ModelName = kModel;
     trend.IntervalData = &record;
     trend.frmObj.vfgBrowse = &fixture.table();
     const Figures table = timeReport(fixture, trend, folder.path());
 
-    PrintJob events;
-    events.DataType = 5;
+    PrintJob events(LogType::AlarmEvents);
     events.SeqNo = kEventSeqNo;
     events.ModelName = kModel;
     const Figures report = timeReport(fixture, events, folder.path());
 
     FlexGrid list;
     fillLatestList(list);
-    PrintJob latest;
-    latest.DataType = 4;
+    PrintJob latest(LogType::LastCalibration);
     latest.frmObj.latestList = &list;
     const Figures listFigures = timeReport(fixture, latest, folder.path());
 

@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     LogImport import(link, fixture.imagePath(), instrument, {});
     import.ImportIntervalTrends();
     import.ImportAlarmTrends();
-    const qint32 imported = qint32(RecordsFixture::count(QStringLiteral("SELECT MAX(SeqNo) FROM Log_Head WHERE Types = 2")));
+    const qint32 imported = qint32(RecordsFixture::count(
+        QStringLiteral("SELECT MAX(SeqNo) FROM Log_Head WHERE Types = ?"), {logtype::Code(LogType::AlarmTrend)}));
 
     AlarmTrend longFile;
     longFile.samples = QList<QList<float>>(fulltrendimage::kLongLogSamples, QList<float>(5, 3.0f));

@@ -13,12 +13,8 @@
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
 #include "platform/dao.h"
-#include "records/SnapshotRecordBase.h"
+#include "records/LogType.h"
 #include "records/TrendLog.h"
-#include "records/clsAlarmEvent.h"
-#include "records/clsPowerEvent.h"
-#include "records/clsSettingEvent.h"
-#include "records/clsTroubleEvent.h"
 #include "shell/DatabaseStartup.h"
 
 #include <QDir>
@@ -101,16 +97,19 @@ void checkHeaders(dao::Database &db)
             names.trimmed().isEmpty() ? QString()
                             : trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")), names, types,
                                                          qint32(head.integer(QStringLiteral("LogNo"))));
-        switch (types) {
-        case trendlog::kAlarmType: {
+        const std::optional<LogType> kind = logtype::FromCode(types);
+        if (!kind)
+            continue;
+        switch (*kind) {
+        case LogType::AlarmTrend: {
             const qint64 records = trendRecords(trendFile);
             if (details("Alarm_Data") != 0 || records != dcount)
                 Fail(QStringLiteral("%1: %2 Alarm_Data rows, trend file of %3 records for Dcount %4")
                          .arg(log).arg(details("Alarm_Data")).arg(records).arg(dcount));
             break;
         }
-        case trendlog::kIntervalType:
-        case trendlog::kBarHoleType: {
+        case LogType::IntervalTrend:
+        case LogType::BarHole: {
             const qint64 records = trendRecords(trendFile);
             const qint64 events = details("Interval_Event");
             if (details("Interval_Data") != 0 || records < 0 || records + events != dcount)
@@ -118,22 +117,22 @@ void checkHeaders(dao::Database &db)
                          .arg(log).arg(details("Interval_Data")).arg(events).arg(records).arg(dcount));
             break;
         }
-        case clsAlarmEvent::kTypes:
-        case clsTroubleEvent::kTypes:
-        case clsPowerEvent::kTypes:
-        case clsSettingEvent::kTypes: {
-            static const QHash<qint32, const char *> tables{{clsAlarmEvent::kTypes, "Alarm_Event"},
-                                                            {clsTroubleEvent::kTypes, "Trouble_Event"},
-                                                            {clsPowerEvent::kTypes, "Power_Event"},
-                                                            {clsSettingEvent::kTypes, "Setting_Event"}};
-            if (details(tables.value(types)) == 0)
+        case LogType::AlarmEvents:
+        case LogType::TroubleEvents:
+        case LogType::PowerEvents:
+        case LogType::SettingChanges: {
+            const char *table = *kind == LogType::AlarmEvents     ? "Alarm_Event"
+                                : *kind == LogType::TroubleEvents ? "Trouble_Event"
+                                : *kind == LogType::PowerEvents   ? "Power_Event"
+                                                                  : "Setting_Event";
+            if (details(table) == 0)
                 Fail(QStringLiteral("%1 without events").arg(log));
             break;
         }
-        case snapshotlog::kSnapType:
-        case snapshotlog::kBenzeneType:
-        case snapshotlog::kLeakType:
-            if (details(types == snapshotlog::kLeakType ? "Leak" : "SnapShot") != 1)
+        case LogType::SnapLog:
+        case LogType::BenzeneSelect:
+        case LogType::LeakCheck:
+            if (details(*kind == LogType::LeakCheck ? "Leak" : "SnapShot") != 1)
                 Fail(QStringLiteral("%1 without exactly one reading").arg(log));
             break;
         default:

@@ -24,14 +24,14 @@ const QString kFolderId = QStringLiteral("06/26");
 struct StoredTrend
 {
     qint32 seqNo;
-    qint32 types;
+    LogType types;
 };
-constexpr StoredTrend kAlarm{1, trendlog::kAlarmType};
-constexpr StoredTrend kInterval{2, trendlog::kIntervalType};
+constexpr StoredTrend kAlarm{1, LogType::AlarmTrend};
+constexpr StoredTrend kInterval{2, LogType::IntervalTrend};
 
 QString trendFile(const StoredTrend &trend)
 {
-    return trendlog::TrendDatFilePath(kFolderId, kNames, trend.types, trend.seqNo);
+    return trendlog::TrendDatFilePath(kFolderId, kNames, logtype::Code(trend.types), trend.seqNo);
 }
 
 // The database with the two Log_Head rows, made once.
@@ -47,7 +47,7 @@ void prepareDatabase()
     for (const StoredTrend &trend : {kAlarm, kInterval})
         db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Names, FolderID, LogNo, Model, Dcount) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {trend.seqNo, trend.types, kNames, kFolderId, trend.seqNo, kModel, 1});
+                   {trend.seqNo, logtype::Code(trend.types), kNames, kFolderId, trend.seqNo, kModel, 1});
 }
 
 template <typename Record> void reload(const StoredTrend &trend)

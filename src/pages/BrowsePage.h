@@ -1,10 +1,12 @@
 #pragma once
 
 #include "pages/MenuPage.h"
+#include "records/LogType.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class FlexGrid;
 class GridMouse;
@@ -59,7 +61,7 @@ public:
     struct ShownLog
     {
         QString model;
-        qint32 types = 0;
+        std::optional<LogType> type;
         qint32 seqNo = 0;
     };
     ShownLog shownLog;

@@ -60,9 +60,9 @@ void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page
 
 // A file of a kind whose export is not written line by line has always ended with one more line
 // end after its text.
-bool endsWithExtraLine(qint32 types)
+bool endsWithExtraLine(std::optional<LogType> type)
 {
-    return !dataview::RowOf(types).exportStreamed;
+    return !dataview::RowOf(type).exportStreamed;
 }
 
 QString reasonOf(const std::exception &failure)

@@ -36,12 +36,12 @@ bool UnitColumns(int fileType);
 // The format of a file of type `fileType`.
 ExportFormat FileTypeFormat(int fileType);
 
-// The text of the browsed log, by its LogType: trend logs (1, 9, 2) and calibration histories and
-// bump tests (3, 10) from their records as the data view loaded them, alarm, trouble and power
-// events (5, 6, 7) and the sensor change history (8) from the database, setting changes (14) from
-// the data view's grids as ShowBrowseTable filled them, snapshot logs (11, 16, 13) from their
-// records. Any other kind gives "" and no message. While the export runs, OperationState is 8
-// (when nothing else ran), so that no other operation starts and the window does not close.
+// The text of the browsed log, by its kind's writer (pages/DataViewKinds.cpp): trend logs and
+// calibration histories and bump tests from their records as the data view loaded them, alarm,
+// trouble and power events and the sensor change history from the database, setting changes from
+// the data view's grids as ShowBrowseTable filled them, snapshot logs from their records. Any
+// other kind gives "" and no message. While the export runs, OperationState is 8 (when nothing
+// else ran), so that no other operation starts and the window does not close.
 //
 // Nothing after a failure (a record that cannot be read, a database that cannot be read, a log
 // whose Log_Head row is gone), which has been shown: text 5337 "Export Failed." and the reason.

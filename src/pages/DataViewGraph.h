@@ -5,7 +5,7 @@
 class BrowsePage;
 class BrowseDatasType;
 
-// The data view's graph of the browsed trend (an interval trend, LogType 1, or an alarm trend, 2)
+// The data view's graph of the browsed trend (an interval trend or an alarm trend)
 // through the one trend filling (graph/TrendGraphFill.h), with the page's controls around it: the
 // gas boxes (caption, colour, tick and visibility), the Event and Cursor boxes, the zoom list by
 // the points filled, the IR range options. Dual-unit channels are drawn in the range `unitIR`

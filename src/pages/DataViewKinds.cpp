@@ -80,7 +80,7 @@ bool loadNothing(BrowseDatasType &) { return true; }
 
 // ---------------------------------------------------------------- summary and table
 
-template <qint32 types>
+template <LogType types>
 void intervalSummary(const Grids &grids, BrowseDatasType &browse)
 {
     FillIntervalSummary(grids.summary, browse.Interval(), types);
@@ -157,7 +157,7 @@ void alarmGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::F
 
 // ---------------------------------------------------------------- export
 
-template <qint32 types>
+template <LogType types>
 void intervalExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool unitColumns)
 {
     WriteIntervalExport(out, browse.Interval(), types, unitColumns);
@@ -212,26 +212,26 @@ void printSettings(PrintJob &job, BrowseDatasType &browse) { job.SettingData = &
 // ---------------------------------------------------------------- the kinds
 
 const LogKindView kKinds[] = {
-    {.types = trendlog::kIntervalType,
+    {.type = LogType::IntervalTrend,
      .view = View::GraphByValidSamples,
      .load = loadInterval,
-     .fillSummary = intervalSummary<trendlog::kIntervalType>,
+     .fillSummary = intervalSummary<LogType::IntervalTrend>,
      .fillTable = intervalTable,
      .trend = intervalTrend,
      .fillGraph = intervalGraph,
-     .writeExport = intervalExport<trendlog::kIntervalType>,
+     .writeExport = intervalExport<LogType::IntervalTrend>,
      .handToPrint = printInterval,
      .exportStreamed = true,
      .trendFileTypes = true,
      .searchesLinkedTrend = true},
-    {.types = trendlog::kBarHoleType,
+    {.type = LogType::BarHole,
      .view = View::SummaryOnly,
      .load = loadInterval,
-     .fillSummary = intervalSummary<trendlog::kBarHoleType>,
-     .writeExport = intervalExport<trendlog::kBarHoleType>,
+     .fillSummary = intervalSummary<LogType::BarHole>,
+     .writeExport = intervalExport<LogType::BarHole>,
      .handToPrint = printInterval,
      .exportStreamed = true},
-    {.types = trendlog::kAlarmType,
+    {.type = LogType::AlarmTrend,
      .view = View::GraphBySamples,
      .load = loadAlarm,
      .fillSummary = alarmSummary,
@@ -243,59 +243,59 @@ const LogKindView kKinds[] = {
      .trendFileTypes = true,
      .captionBySampling = true,
      .opensAtAlarmMoment = true},
-    {.types = clsHistory::kCalibrationType,
+    {.type = LogType::CalibrationHistory,
      .load = loadCleared<clsHistory, &BrowseDatasType::History>,
      .fillSummary = headSummary<clsHistory, &BrowseDatasType::History>,
      .fillTable = historyTable<false>,
      .writeExport = historyExport<false>,
      .handToPrint = printHistory,
      .offersCalibrationReport = true},
-    {.types = clsHistory::kBumpTestType,
+    {.type = LogType::BumpTest,
      .load = loadCleared<clsHistory, &BrowseDatasType::History>,
      .fillSummary = headSummary<clsHistory, &BrowseDatasType::History>,
      .fillTable = historyTable<true>,
      .writeExport = historyExport<true>,
      .handToPrint = printHistory},
-    {.types = clsAlarmEvent::kTypes,
+    {.type = LogType::AlarmEvents,
      .load = loadEvents<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
      .fillSummary = headSummary<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
      .fillTable = eventTable<EventLog::Alarm>,
      .writeExport = eventExport<EventLog::Alarm>},
-    {.types = clsTroubleEvent::kTypes,
+    {.type = LogType::TroubleEvents,
      .load = loadEvents<clsTroubleEvent, &BrowseDatasType::Trouble>,
      .fillSummary = headSummary<clsTroubleEvent, &BrowseDatasType::Trouble>,
      .fillTable = eventTable<EventLog::Trouble>,
      .writeExport = eventExport<EventLog::Trouble>},
-    {.types = clsPowerEvent::kTypes,
+    {.type = LogType::PowerEvents,
      .load = loadEvents<clsPowerEvent, &BrowseDatasType::Power>,
      .fillSummary = headSummary<clsPowerEvent, &BrowseDatasType::Power>,
      .fillTable = eventTable<EventLog::Power>,
      .writeExport = eventExport<EventLog::Power>},
-    {.types = clsSettingEvent::kTypes,
+    {.type = LogType::SettingChanges,
      .load = loadEvents<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillSummary = headSummary<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillTable = eventTable<EventLog::SettingChanges>,
      .writeExport = settingChangeExport,
      .handToPrint = printSettings},
-    {.types = snapshotlog::kSnapType,
+    {.type = LogType::SnapLog,
      .load = loadCleared<clsSnapShot, &BrowseDatasType::Snap>,
      .fillSummary = snapshotSummary<clsSnapShot, &BrowseDatasType::Snap>,
      .fillTable = snapTable,
      .writeExport = snapExport,
      .handToPrint = printSnap},
-    {.types = snapshotlog::kBenzeneType,
+    {.type = LogType::BenzeneSelect,
      .load = loadCleared<clsSnapShot, &BrowseDatasType::Benzene>,
      .fillSummary = snapshotSummary<clsSnapShot, &BrowseDatasType::Benzene>,
      .fillTable = benzeneTable,
      .writeExport = benzeneExport,
      .handToPrint = printBenzene},
-    {.types = snapshotlog::kLeakType,
+    {.type = LogType::LeakCheck,
      .load = loadCleared<clsLeak, &BrowseDatasType::Leak>,
      .fillSummary = leakSummary,
      .fillTable = leakTable,
      .writeExport = leakExport,
      .handToPrint = printLeak},
-    {.types = kSensorHistoryType,
+    {.type = LogType::SensorChangeHistory,
      .load = loadNothing,
      .fillTable = sensorHistoryTable,
      .writeExport = sensorHistoryExport},
@@ -308,25 +308,25 @@ Grids GridsOf(const BrowsePage &page)
     return {*page.vfgSummary, *page.vfgBrowse};
 }
 
-const LogKindView *KindOf(qint32 types)
+const LogKindView *KindOf(std::optional<LogType> type)
 {
     for (const LogKindView &kind : kKinds) {
-        if (kind.types == types)
+        if (kind.type == type)
             return &kind;
     }
     return nullptr;
 }
 
-const LogKindView &RowOf(qint32 types)
+const LogKindView &RowOf(std::optional<LogType> type)
 {
-    static const LogKindView nothing;
-    const LogKindView *kind = KindOf(types);
+    static const LogKindView nothing{};
+    const LogKindView *kind = KindOf(type);
     return kind ? *kind : nothing;
 }
 
-bool ShownAsText(const BrowsePage &page, qint32 types)
+bool ShownAsText(const BrowsePage &page, std::optional<LogType> type)
 {
-    return page.optBrowse[0]->isChecked() || RowOf(types).view == View::SummaryOnly;
+    return page.optBrowse[0]->isChecked() || RowOf(type).view == View::SummaryOnly;
 }
 
 } // namespace dataview

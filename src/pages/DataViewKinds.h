@@ -1,6 +1,10 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QtGlobal>
+
+#include <optional>
 
 class BrowseDatasType;
 class BrowsePage;
@@ -11,9 +15,10 @@ struct PrintJob;
 namespace dataexport { class ExportLines; }
 namespace trendgraph { struct FillOptions; }
 
-// What the data view does with each kind of stored log (Log_Head Types): how it opens, what fills
-// its summary and table grids, what draws its graph, which writer exports it and what its print
-// job reads. One row per kind; a kind without a row is not shown on the data view.
+// What the data view does with each kind of stored log: how it opens, what fills its summary and
+// table grids, what draws its graph, which writer exports it and what its print job reads (the
+// print job itself prints by the kind's row of print/PrintKinds.cpp). One row per kind; a kind
+// without a row is not shown on the data view.
 namespace dataview {
 
 // How a kind of log is shown.
@@ -35,7 +40,7 @@ Grids GridsOf(const BrowsePage &page);
 
 struct LogKindView
 {
-    qint32 types = 0;
+    LogType type;
     View view = View::Table;
     // Loads the browsed log's record; false when the log is no longer stored. Throws the Failure of
     // what it reads.
@@ -70,14 +75,14 @@ struct LogKindView
     bool searchesLinkedTrend = false;
 };
 
-// The row of a kind; none for a kind the data view does not show (and for 0, no log).
-const LogKindView *KindOf(qint32 types);
+// The row of a kind; none for a kind the data view does not show (and for none, no log).
+const LogKindView *KindOf(std::optional<LogType> type);
 // The row of a kind, or for a kind the data view does not show an empty row: nothing to fill,
 // draw, export or print.
-const LogKindView &RowOf(qint32 types);
+const LogKindView &RowOf(std::optional<LogType> type);
 
 // Whether the browsed log is saved and printed as text: the Table view is chosen, or its kind
 // shows only its summary.
-bool ShownAsText(const BrowsePage &page, qint32 types);
+bool ShownAsText(const BrowsePage &page, std::optional<LogType> type);
 
 } // namespace dataview

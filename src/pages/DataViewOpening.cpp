@@ -41,7 +41,7 @@ QString kindText(BrowseDatasType &browse, const LogKindView &shown)
         && browse.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == kSampledAsInterval)
         return modMain::LoadText(textid::IntervalTrend);
     for (const logkinds::LogKind &kind : logkinds::All()) {
-        if (kind.code == browse.Types)
+        if (kind.type == browse.Types)
             return modMain::LoadText(kind.captionText);
     }
     return QString();
@@ -165,7 +165,7 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
     }
     page.setTitle(modMain::LoadText(textid::DataView) + QLatin1Char('(') + kindText(browse, *kind) + QLatin1Char(')'));
     showView(page, browse, kind->view, unitIR);
-    page.shownLog = {browse.ModelName(), browse.Types, browse.SeqNo};
+    page.shownLog = {browse.ModelName(), kind->type, browse.SeqNo};
     return Opening::Opened;
 }
 
@@ -200,7 +200,7 @@ Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array
     for (std::size_t g = 0; g < gasEnabled.size(); ++g)
         page.chkBrowse[g]->setChecked(gasEnabled[g]);
     page.optBrowse[0]->setEnabled(true);
-    if (browse.Types == 0) {
+    if (!browse.Types) {
         ShowNothingSelected(page);
         dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
                             modMain::LoadText(textid::NoViewData), dialogParent);

@@ -35,11 +35,11 @@ QString ProposedPath(const QString &lastSavePath, const QString &startFolder, Ki
     return folder + QStringLiteral("Sample.") + suffixOf(kind);
 }
 
-QString FileTypes(qint32 types, Kind kind)
+QString FileTypes(std::optional<LogType> type, Kind kind)
 {
     if (kind == Kind::Picture)
         return modMain::LoadText(textid::PictureFileTypes);
-    return modMain::LoadText(dataview::RowOf(types).trendFileTypes ? textid::TrendTextFileTypes
+    return modMain::LoadText(dataview::RowOf(type).trendFileTypes ? textid::TrendTextFileTypes
                                                                    : textid::TextFileTypes);
 }
 

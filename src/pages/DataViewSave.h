@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -20,9 +22,9 @@ enum class Kind {
 // when its name has none; without one, "Sample.csv" or "Sample.bmp" in the start folder.
 QString ProposedPath(const QString &lastSavePath, const QString &startFolder, Kind kind);
 
-// The file types offered: the four text types of a trend (LogType 1 or 2), the three of every
+// The file types offered: the four text types of an interval or alarm trend, the three of every
 // other log, the bitmap of a picture.
-QString FileTypes(qint32 types, Kind kind);
+QString FileTypes(std::optional<LogType> type, Kind kind);
 
 // Writes the image as a bitmap file in place of `path`, whole or not at all; the reason when it
 // was not written.

@@ -13,7 +13,7 @@ class ExportLines;
 
 // The exports of the logs that the data view reads from the database and of the setting changes.
 //
-// Alarm, trouble and power events (LogType 5, 6, 7) and the sensor change history (8) are read
+// Alarm, trouble and power events and the sensor change history are read
 // afresh through the browsed log's model and SeqNo: the title, the serial number, station, user
 // and last download of its Log_Head row as stored, an empty line, the heading and a line per row,
 // newest first, numbered from 1. A log whose Log_Head row is gone throws Failure NotFound with
@@ -22,7 +22,7 @@ class ExportLines;
 void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, EventLog log);
 void WriteSensorHistoryExport(ExportLines &out, const BrowseDatasType &browse);
 
-// Setting changes (LogType 14): copied from the data view's grids as ShowBrowseTable filled them:
+// Setting changes: copied from the data view's grids as ShowBrowseTable filled them:
 // rows 1 to 4 of the summary grid (label and value), an empty line, then every row of the table
 // grid, its heading row first.
 void WriteSettingChangeExport(ExportLines &out, const FlexGrid &summary, const FlexGrid &table);

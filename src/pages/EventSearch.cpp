@@ -52,7 +52,7 @@ std::optional<QDateTime> PickedTableEvent(const FlexGrid &grid, int row, int col
 qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model)
 {
     loghead::Filter filter;
-    filter.types = {trendlog::kAlarmType};
+    filter.types = {LogType::AlarmTrend};
     filter.serialNo = serialNo;
     filter.seqNoOtherThan = seqNo;
     filter.datesFrom = eventDate.addSecs(Globals::TrendSearchBefore);

@@ -8,10 +8,10 @@ namespace dao { class Recordset; }
 
 // The event logs that the data view reads from the database.
 enum class EventLog {
-    Alarm,          // alarm events, LogType 5
-    Trouble,        // trouble events, 6
-    Power,          // power events, 7
-    SettingChanges, // setting changes, 14
+    Alarm,          // alarm events
+    Trouble,        // trouble events
+    Power,          // power events
+    SettingChanges, // setting changes
 };
 
 // The table of an event log on the data view's table grid, read from the database: alarm events,

@@ -6,7 +6,7 @@ namespace dataexport {
 
 class ExportLines;
 
-// The export of a calibration history (LogType 3) or bump test (LogType 10, `bumpTest`) as the data
+// The export of a calibration history or bump test (`bumpTest`) as the data
 // view loaded it: the title, serial number, station, user and last download, an empty line, the
 // heading "No", "Date/Time", an empty cell, "Ch1" to "Ch4", and a block per entry in the record's
 // order (newest first): the gas names with the entry's number and date, then the results of gas

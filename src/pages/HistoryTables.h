@@ -3,7 +3,7 @@
 class FlexGrid;
 class clsHistory;
 
-// The table of a calibration history (LogType 3) or bump test (10) on the data view: one block of
+// The table of a calibration history or bump test on the data view: one block of
 // rows per entry, newest first, gas channels 0 to 3 side by side; every row of a block keeps the
 // entry's date-time as row data and the block's first row (the gas names) is shaded.
 //

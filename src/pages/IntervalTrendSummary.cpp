@@ -78,10 +78,10 @@ void WriteDataCount(FlexGrid &grid, qint64 count)
     writeProperty(grid, kDataCountRow, modMain::LoadText(textid::DataCount), count);
 }
 
-void FillIntervalSummary(FlexGrid &grid, const clsInterval &record, qint32 types)
+void FillIntervalSummary(FlexGrid &grid, const clsInterval &record, LogType types)
 {
     prepare(grid, kRows);
-    if (types == trendlog::kBarHoleType) {
+    if (types == LogType::BarHole) {
         for (const int row : kBarHoleHiddenRows)
             grid.setRowHidden(row, true);
     }
@@ -95,7 +95,7 @@ void FillIntervalSummary(FlexGrid &grid, const clsInterval &record, qint32 types
     writeProperty(grid, 3, modMain::LoadText(textid::SerialNo), header(LogBaseInfo::SerialNo));
     writeProperty(grid, 4, modMain::LoadText(textid::StationId), header(LogBaseInfo::StationID));
     writeProperty(grid, 5, modMain::LoadText(textid::UserId), header(LogBaseInfo::UserID));
-    if (types == trendlog::kIntervalType)
+    if (types == LogType::IntervalTrend)
         WriteDataCount(grid, qint64(record.DataCount()) + record.EventCount());
     else
         writeProperty(grid, kDataCountRow, QStringLiteral("-----"), QStringLiteral("-----"));

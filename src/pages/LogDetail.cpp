@@ -134,7 +134,7 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     } catch (const Failure &failure) {
         return failed(grid, failure.message());
     }
-    return {true, logkinds::ByItemLetter(kind->letter)->code, *id, fill.notice};
+    return {true, logkinds::ByItemLetter(kind->letter)->type, *id, fill.notice};
 }
 
 } // namespace logdetail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/DetailFill.h"
+#include "records/LogType.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,9 +17,9 @@ namespace logdetail {
 struct FillOutcome
 {
     // A stored log was shown: the Detail and Instrument buttons are usable and the log is the
-    // browsed one, of LogType `types` and Log_Head SeqNo `seqNo` (both 0 otherwise).
+    // browsed one, of kind `types` and Log_Head SeqNo `seqNo` (none and 0 otherwise).
     bool logShown = false;
-    qint32 types = 0;
+    std::optional<LogType> types;
     qint32 seqNo = 0;
     std::optional<Notice> notice;
 };

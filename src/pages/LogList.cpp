@@ -155,12 +155,12 @@ QString logImage(const logkinds::LogKind &kind, const QVariant &sampling)
 {
     bool isNumber = false;
     const qint64 value = sampling.toLongLong(&isNumber);
-    if (kind.code == trendlog::kIntervalType) {
+    if (kind.type == LogType::IntervalTrend) {
         if (!isNumber || value < 0 || value > 2)
             return {};
         return QStringLiteral("Interval%1").arg(value);
     }
-    if (kind.code == trendlog::kAlarmType) {
+    if (kind.type == LogType::AlarmTrend) {
         const bool sampled = isNumber && value == 2;
         if ((sampling.isNull() || sampled) && !Globals::DebugMode)
             return {};

@@ -125,7 +125,7 @@ void addKindFolders(QTreeWidgetItem *month, const QSet<qint32> &stored, const QS
 {
     const auto &kinds = logkinds::All();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (stored.contains(kinds[k].code) && (!kinds[k].makerModeOnly || makerMode))
+        if (stored.contains(logtype::Code(kinds[k].type)) && (!kinds[k].makerModeOnly || makerMode))
             addNode(month, kinds[k].folderLetter, captions.at(qsizetype(k)), folder);
     }
 }
@@ -210,7 +210,7 @@ loghead::Filter NodeFilter(const QTreeWidgetItem &node)
         if (const std::optional<Identity> level = levelOf(letter))
             filter = loghead::Narrowed(filter, *level, up->text(0));
         else if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
-            filter.types = {kind->code};
+            filter.types = {kind->type};
     }
     return filter;
 }

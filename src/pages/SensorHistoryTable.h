@@ -9,10 +9,7 @@
 class BrowseDatasType;
 class FlexGrid;
 
-// The LogType of a sensor change history.
-inline constexpr qint32 kSensorHistoryType = 8;
-
-// The sensor change history (LogType 8) on the data view's grids, read from the database: the
+// The sensor change history on the data view's grids, read from the database: the
 // summary grid with the log's serial number, user and download time ("-----" when the log is not stored),
 // and the table of its sensor changes, newest first, each row keeping its date-time as row data.
 // A database without a SensorHistory table shows the header row alone. Throws the Failure of a

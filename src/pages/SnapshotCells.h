@@ -9,7 +9,7 @@
 
 class clsSnapShot;
 
-// The cells of a snap log (LogType 11) that the data view's table and the export share.
+// The cells of a snap log that the data view's table and the export share.
 namespace snapshotcells {
 
 constexpr qint16 kChannels = 5; // gas channels 0 to 3 and the temperature channel 4

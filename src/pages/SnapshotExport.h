@@ -11,9 +11,9 @@ class ExportLines;
 // span around the log in date order: the title, "Property"/"Value", the span, the serial number,
 // an empty line, the heading and the readings, numbered from 1.
 //
-// Snap log (LogType 11): per row a line of readings (channels 0 to 4) and a line of their status
-// texts below four empty cells. Benzene select (16): the first enabled of channels 0 to 3 (else
-// channel 4) with "Concentration" or "STEL" by the row's mode. Leak-check snap log (13): the mode
+// Snap log: per row a line of readings (channels 0 to 4) and a line of their status
+// texts below four empty cells. Benzene select: the first enabled of channels 0 to 3 (else
+// channel 4) with "Concentration" or "STEL" by the row's mode. Leak-check snap log: the mode
 // of each reading and the columns of LeakColumns. Throws the Failure of a record that cannot be
 // read.
 void WriteSnapExport(ExportLines &out, const clsSnapShot &record);

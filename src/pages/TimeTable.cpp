@@ -108,8 +108,8 @@ public:
         readIntervalTrends();
         readAlarmEvents();
         readAlarmTrends();
-        readTests(clsHistory::kCalibrationType, QStringLiteral("cHistory"), CalibrationColumn);
-        readTests(clsHistory::kBumpTestType, QStringLiteral("Bump"), BumpTestColumn);
+        readTests(LogType::CalibrationHistory, QStringLiteral("cHistory"), CalibrationColumn);
+        readTests(LogType::BumpTest, QStringLiteral("Bump"), BumpTestColumn);
         readSnapshots();
         return std::move(m_rows);
     }
@@ -127,16 +127,16 @@ private:
     }
 
     // The Log_Head rows of the serial number and `types`, by SeqNo; only the first with `firstOnly`.
-    dao::Recordset headers(qint32 types, const QString &columns, bool firstOnly)
+    dao::Recordset headers(LogType types, const QString &columns, bool firstOnly)
     {
         return m_db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE SerialNo = ? AND Types = ? "
                                                  "ORDER BY SeqNo%2")
                                       .arg(columns, firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-                                  {m_serialNo, types});
+                                  {m_serialNo, logtype::Code(types)});
     }
 
     // The SeqNo of the first header of `types`; none when the serial number has none.
-    std::optional<qint64> firstHeader(qint32 types)
+    std::optional<qint64> firstHeader(LogType types)
     {
         const dao::Recordset head = headers(types, QStringLiteral("SeqNo"), true);
         if (head.atEnd())
@@ -155,7 +155,7 @@ private:
 
     void readPowerEvents()
     {
-        const std::optional<qint64> head = firstHeader(clsPowerEvent::kTypes);
+        const std::optional<qint64> head = firstHeader(LogType::PowerEvents);
         if (!head)
             return;
         for (dao::Recordset rows = details(QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), *head);
@@ -169,7 +169,7 @@ private:
 
     void readSettingEvents()
     {
-        const std::optional<qint64> head = firstHeader(clsSettingEvent::kTypes);
+        const std::optional<qint64> head = firstHeader(LogType::SettingChanges);
         if (!head)
             return;
         for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
@@ -178,7 +178,7 @@ private:
                 QStringLiteral("Change"));
     }
 
-    void readGasEvents(qint32 types, const QString &table, Column column, bool bodyForGas15)
+    void readGasEvents(LogType types, const QString &table, Column column, bool bodyForGas15)
     {
         const std::optional<qint64> head = firstHeader(types);
         if (!head)
@@ -195,14 +195,20 @@ private:
         }
     }
 
-    void readTroubleEvents() { readGasEvents(clsTroubleEvent::kTypes, QStringLiteral("Trouble_Event"), TroubleColumn, true); }
-    void readAlarmEvents() { readGasEvents(clsAlarmEvent::kTypes, QStringLiteral("Alarm_Event"), AlarmEventColumn, false); }
+    void readTroubleEvents()
+    {
+        readGasEvents(LogType::TroubleEvents, QStringLiteral("Trouble_Event"), TroubleColumn, true);
+    }
+    void readAlarmEvents()
+    {
+        readGasEvents(LogType::AlarmEvents, QStringLiteral("Alarm_Event"), AlarmEventColumn, false);
+    }
 
     void readIntervalTrends()
     {
         const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
                                            kIntervalEventGases, {"Name", "Unit"});
-        for (dao::Recordset heads = headers(trendlog::kIntervalType, columns, false); !heads.atEnd(); heads.moveNext()) {
+        for (dao::Recordset heads = headers(LogType::IntervalTrend, columns, false); !heads.atEnd(); heads.moveNext()) {
             const logstore::HeadRow head(heads);
             add(head.date(QStringLiteral("Dates"), {}), IntervalColumn, QStringLiteral("Start"));
             const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
@@ -247,13 +253,13 @@ private:
 
     void readAlarmTrends()
     {
-        for (dao::Recordset heads = headers(trendlog::kAlarmType, QStringLiteral("Dates"), false); !heads.atEnd();
+        for (dao::Recordset heads = headers(LogType::AlarmTrend, QStringLiteral("Dates"), false); !heads.atEnd();
              heads.moveNext())
             add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), AlarmTrendColumn, QStringLiteral("Trend"));
     }
 
     // Calibrations and bump tests: the gases with a first result, as "name(unit)".
-    void readTests(qint32 types, const QString &table, Column column)
+    void readTests(LogType types, const QString &table, Column column)
     {
         const std::optional<qint64> head = firstHeader(types);
         if (!head)
@@ -276,7 +282,7 @@ private:
     void readSnapshots()
     {
         const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-        for (dao::Recordset heads = headers(snapshotlog::kSnapType, QStringLiteral("SeqNo"), false); !heads.atEnd();
+        for (dao::Recordset heads = headers(LogType::SnapLog, QStringLiteral("SeqNo"), false); !heads.atEnd();
              heads.moveNext()) {
             const dao::Recordset rows = m_db.openRecordset(
                 QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),

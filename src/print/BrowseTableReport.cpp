@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -25,24 +24,6 @@ namespace {
 constexpr int kLastColumn = ReportPage::kColumns - 1;
 constexpr int kAlarmMomentLine = 360; // data line 360 (from 0) is the row of the alarm moment
 const QString kNoCaption = QStringLiteral("----(---)");
-
-// How one kind's table is laid out.
-struct TableLayout
-{
-    QVariantList heading;
-    std::function<void(ReportPage &)> dataAlignment;
-    // The cells printed of each data row.
-    std::function<int()> cells;
-    // The columns widened to their widest text when needed (a long row number, date or name), in
-    // this order, with the edge the room comes from.
-    QList<int> fitted;
-    int lastEdge;
-    bool alignByColour = false;       // interval trend
-    bool ruleUnderAlarmMoment = false; // alarm trend
-    // Trend tables: the value columns' texts are held to their columns, and an event that the
-    // row shows in several neighbouring channels prints once across them.
-    bool spanEvents = false;
-};
 
 [[noreturn]] void missing(const QString &what)
 {
@@ -98,48 +79,20 @@ qint16 benzeneChannel(const clsSnapShot &record)
     return channel;
 }
 
-TableLayout layoutOf(ReportPage &page, const FlexGrid &grid)
+QVariantList numberAndDate()
 {
-    const PrintJob &job = page.job();
-    const QVariantList numberAndDate{text(textid::NumberHeading), text(textid::DateTimeHeading)};
-    switch (job.DataType) {
-    case 1:
-        return {gasCaptions(loaded(job.IntervalData), numberAndDate),
-                [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false, true};
-    case 3:
-    case 10: {
-        page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
-                            std::nearbyint(page.surface().ScaleWidth()));
-        const QVariantList heading{text(textid::NumberHeading), text(textid::DateTimeHeading), QString(),
-                                   QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
-                                   QStringLiteral("Ch4")};
-        return {heading, leftAligned({1, 2}), fixedCells(job.DataType == 3 ? 8 : 7), {0, 1}, 9};
-    }
-    case 11:
-        page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
-        return {gasCaptions(loaded(job.SnapData), {text(textid::NumberHeading), text(textid::UserId),
-                                                   text(textid::StationId), text(textid::DateTimeHeading)}),
-                leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
-    case 16: {
-        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
-        const clsSnapShot &record = loaded(job.SnapData);
-        const QVariantList heading{text(textid::NumberHeading), text(textid::UserId),
-                                   text(textid::StationId), text(textid::DateTimeHeading),
-                                   text(textid::DataHeading),
-                                   modGasCommon::GasCaption(&record, benzeneChannel(record))};
-        return {heading, leftAligned({3}), fixedCells(6), {0, 1, 2, 3}, 7};
-    }
-    case 13: {
-        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.35, 0.45, 0.58, 0.71, 0.84, 1.0});
-        const auto width = [&grid] { return grid.Cols() == 8 || grid.Cols() == 7 ? grid.Cols() : 6; };
-        return {GridRowTexts(grid, 0, width()), leftAligned({1, 2, 4}), width, {0, 1, 2, 4}, 8};
-    }
-    case 14:
-        page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
-        return {GridRowTexts(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
-    default:
-        return {gasCaptions(loaded(job.AlarmData), numberAndDate), leftAligned({1}), fixedCells(7), {0, 1}, 8, false, true, true};
-    }
+    return {text(textid::NumberHeading), text(textid::DateTimeHeading)};
+}
+
+// Calibration history and bump test: `cells` cells of each line.
+TableLayout historyTable(ReportPage &page, int cells)
+{
+    page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
+                        std::nearbyint(page.surface().ScaleWidth()));
+    const QVariantList heading{text(textid::NumberHeading), text(textid::DateTimeHeading), QString(),
+                               QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
+                               QStringLiteral("Ch4")};
+    return {heading, leftAligned({1, 2}), fixedCells(cells), {0, 1}, 9};
 }
 
 // Before each line of an interval trend: the cells the window has coloured left-aligned, the
@@ -189,7 +142,61 @@ void alarmMomentRule(TwipsSurface &surface)
 
 } // namespace
 
-void PrintBrowseTable(ReportPage &page)
+TableLayout IntervalTrendTable(ReportPage &page, const FlexGrid &)
+{
+    return {gasCaptions(loaded(page.job().IntervalData), numberAndDate()),
+            [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false, true};
+}
+
+TableLayout AlarmTrendTable(ReportPage &page, const FlexGrid &)
+{
+    return {gasCaptions(loaded(page.job().AlarmData), numberAndDate()), leftAligned({1}), fixedCells(7), {0, 1}, 8,
+            false, true, true};
+}
+
+TableLayout CalibrationHistoryTable(ReportPage &page, const FlexGrid &)
+{
+    return historyTable(page, 8);
+}
+
+TableLayout BumpTestTable(ReportPage &page, const FlexGrid &)
+{
+    return historyTable(page, 7);
+}
+
+TableLayout SnapLogTable(ReportPage &page, const FlexGrid &)
+{
+    page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
+    return {gasCaptions(loaded(page.job().SnapData), {text(textid::NumberHeading), text(textid::UserId),
+                                                      text(textid::StationId), text(textid::DateTimeHeading)}),
+            leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
+}
+
+TableLayout BenzeneSelectTable(ReportPage &page, const FlexGrid &)
+{
+    page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
+    const clsSnapShot &record = loaded(page.job().SnapData);
+    const QVariantList heading{text(textid::NumberHeading), text(textid::UserId),
+                               text(textid::StationId), text(textid::DateTimeHeading),
+                               text(textid::DataHeading),
+                               modGasCommon::GasCaption(&record, benzeneChannel(record))};
+    return {heading, leftAligned({3}), fixedCells(6), {0, 1, 2, 3}, 7};
+}
+
+TableLayout LeakCheckTable(ReportPage &page, const FlexGrid &grid)
+{
+    page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.35, 0.45, 0.58, 0.71, 0.84, 1.0});
+    const auto width = [&grid] { return grid.Cols() == 8 || grid.Cols() == 7 ? grid.Cols() : 6; };
+    return {GridRowTexts(grid, 0, width()), leftAligned({1, 2, 4}), width, {0, 1, 2, 4}, 8};
+}
+
+TableLayout SettingChangesTable(ReportPage &page, const FlexGrid &grid)
+{
+    page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.42});
+    return {GridRowTexts(grid, 0, 4), leftAligned({1, 2, 3}), fixedCells(4), {0, 1, 2}, 8};
+}
+
+void PrintBrowseTable(ReportPage &page, TableLayoutOf layoutOf)
 {
     const PrintJob &job = page.job();
     if (!job.frmObj.vfgBrowse)

@@ -21,8 +21,6 @@ namespace certificate {
 
 namespace {
 
-constexpr qint32 kCertificateType = 15;
-
 void tellDatabaseError(const Failure &failure, QWidget *parent)
 {
     dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
@@ -57,9 +55,8 @@ qint16 showModal(frmCertificate &window)
 
 PrintResult print(const Sheet &sheet, QWidget *parent)
 {
-    PrintJob job;
+    PrintJob job(LogType::CalibrationReport);
     job.PrintType = 0;
-    job.DataType = kCertificateType;
     job.frmObj.certificate = &sheet;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PrintResult result = GoPrinter(job, parent);

@@ -21,8 +21,6 @@ namespace {
 constexpr int kLastColumn = ReportPage::kColumns - 1;
 constexpr int kLastEdge = 6; // the edge the widened columns take their room from
 
-enum class EventKind { Alarm = 5, Trouble = 6, Power = 7, Sensor = 8 };
-
 // How one kind's table is read and laid out.
 struct EventTable
 {
@@ -53,10 +51,11 @@ QString powerText(const dao::Recordset &rows)
     return !on.isNull() && on.toLongLong() != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
-EventTable gasEvents(EventKind kind)
+// Alarm events, or with `trouble` trouble events.
+EventTable gasEvents(bool trouble)
 {
-    const QString gasHeading = kind == EventKind::Alarm ? QStringLiteral("Gas") : QStringLiteral("Gas/Body");
-    return {kind == EventKind::Alarm ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event"),
+    const QString gasHeading = trouble ? QStringLiteral("Gas/Body") : QStringLiteral("Gas");
+    return {trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"),
             {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), gasHeading,
              QStringLiteral("Event")},
             {0, 1, 2},
@@ -102,17 +101,6 @@ EventTable sensorHistory()
                 return QVariantList{number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")),
                                     rows.field(QStringLiteral("gasName")), rows.field(QStringLiteral("FullScale"))};
             }};
-}
-
-EventTable tableOf(EventKind kind)
-{
-    switch (kind) {
-    case EventKind::Alarm:
-    case EventKind::Trouble: return gasEvents(kind);
-    case EventKind::Power: return powerEvents();
-    case EventKind::Sensor: return sensorHistory();
-    }
-    return powerEvents();
 }
 
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
@@ -175,9 +163,7 @@ void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, q
     }
 }
 
-} // namespace
-
-void PrintEventTable(ReportPage &page)
+void printEventTable(ReportPage &page, const EventTable &table)
 {
     const PrintJob &job = page.job();
     page.setColumnEdges(0, {0.02, 0.1, 0.25, 0.45, 0.65, 0.9, 1.0});
@@ -185,8 +171,6 @@ void PrintEventTable(ReportPage &page)
     page.surface().setForeColor(0);
     page.BlankRow();
     page.BlankRow();
-    if (job.DataType < qint32(EventKind::Alarm) || job.DataType > qint32(EventKind::Sensor))
-        return;
 
     dao::Database db(Globals::DatabasePath);
     const dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
@@ -194,5 +178,27 @@ void PrintEventTable(ReportPage &page)
     if (head.atEnd())
         throw Failure(Failure::Kind::NotFound, modMain::LoadText(textid::LogNotFound));
     printHeaderBlock(page, head);
-    printEvents(page, db, tableOf(EventKind(job.DataType)), head.integer(QStringLiteral("SeqNo")));
+    printEvents(page, db, table, head.integer(QStringLiteral("SeqNo")));
+}
+
+} // namespace
+
+void PrintAlarmEventTable(ReportPage &page)
+{
+    printEventTable(page, gasEvents(false));
+}
+
+void PrintTroubleEventTable(ReportPage &page)
+{
+    printEventTable(page, gasEvents(true));
+}
+
+void PrintPowerEventTable(ReportPage &page)
+{
+    printEventTable(page, powerEvents());
+}
+
+void PrintSensorHistoryTable(ReportPage &page)
+{
+    printEventTable(page, sensorHistory());
 }

@@ -11,9 +11,8 @@ namespace {
 
 void printReport(const Job &job)
 {
-    PrintJob report;
+    PrintJob report(job.DataType);
     report.PrintType = job.PrintType;
-    report.DataType = job.DataType;
     report.frmObj.latestList = job.grid;
     GoPrinter(report, job.parent);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -7,20 +9,17 @@
 class FlexGrid;
 class QWidget;
 
-// The print of a list of the Calibration History page: the latest calibrations (DataType 4) or
-// the latest bump tests (DataType 12), printed from the list's grid as it stands when the print
+// The print of a list of the Calibration History page: the latest calibrations (LastCalibration)
+// or the latest bump tests (LastBumpTest), printed from the list's grid as it stands when the print
 // button is pressed. The page hands the job to Print(), which passes it to the installed printer:
 // the report printing (GoPrinter, print/frmPrint.h) unless setPrinter() installed another. Tests
 // install a printer of their own to see the jobs, and put the previous one back afterwards.
 namespace listprint {
 
-inline constexpr qint32 kLastCalibrationType = 4;
-inline constexpr qint32 kLastBumpTestType = 12;
-
 struct Job
 {
     qint16 PrintType = 0; // 0: a table
-    qint32 DataType = 0;  // kLastCalibrationType or kLastBumpTestType
+    LogType DataType = LogType::LastCalibration; // or LogType::LastBumpTest
     const FlexGrid *grid = nullptr;
     QWidget *parent = nullptr; // the window the printer choice belongs to
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -17,20 +19,22 @@ struct Sheet;
 
 // One printed report, as its caller describes it to GoPrinter (print/frmPrint.h). A caller fills
 // a fresh PrintJob for every report, so nothing of an earlier job reaches a later one: the kind
-// (DataType, a LogType code, with the report-only kinds 4, 12 and 15), the table or the graph
-// (PrintType), the stored log (SeqNo, ModelName and the loaded record of its kind) and what the
-// report reads of the calling window (frmObj).
+// (DataType, with the kinds that only print: the latest lists and the calibration report), the
+// table or the graph (PrintType), the stored log (SeqNo, ModelName and the loaded record of its
+// kind) and what the report reads of the calling window (frmObj).
 //
-// What each kind reads:
-//   1 interval trend, 9 bar-hole log   IntervalData; 1 also frmObj.vfgBrowse (table) or the graph
-//   2 alarm trend                      AlarmData and frmObj.vfgBrowse (table) or the graph
-//   3 calibration history, 10 bump     HistData and frmObj.vfgBrowse
-//   11 snap log, 16 benzene select     SnapData and frmObj.vfgBrowse
-//   13 leak-check snap log             LeakData and frmObj.vfgBrowse
-//   14 setting changes                 SettingData and frmObj.vfgBrowse
-//   5, 6, 7, 8 event logs              SeqNo and ModelName: the rows are read from the database
-//   4 latest calibrations, 12 latest bump tests   frmObj.latestList
-//   15 calibration report              frmObj.certificate
+// What each kind reads (print/PrintKinds.cpp prints it):
+//   interval trend, bar-hole log       IntervalData; an interval trend also frmObj.vfgBrowse
+//                                      (table) or the graph
+//   alarm trend                        AlarmData and frmObj.vfgBrowse (table) or the graph
+//   calibration history, bump test     HistData and frmObj.vfgBrowse
+//   snap log, benzene select           SnapData and frmObj.vfgBrowse
+//   leak-check snap log                LeakData and frmObj.vfgBrowse
+//   setting changes                    SettingData and frmObj.vfgBrowse
+//   alarm, trouble and power events,   SeqNo and ModelName: the rows are read from the database
+//   sensor change history
+//   latest calibrations, bump tests    frmObj.latestList
+//   calibration report                 frmObj.certificate
 // The records and the grid belong to the caller and must live until GoPrinter returns; the print
 // job only reads them.
 
@@ -40,15 +44,18 @@ struct PrintSource
     // The window's table grid (the data view's or the linked-trend viewer's vfgBrowse): row 0 its
     // headings, rows 1 and on its data rows, as the window shows them.
     const FlexGrid *vfgBrowse = nullptr;
-    // The Calibration History page's list: vfgHistory (kind 4) or vfgBumpHistory (kind 12).
+    // The Calibration History page's list: vfgHistory (LastCalibration) or vfgBumpHistory
+    // (LastBumpTest).
     const FlexGrid *latestList = nullptr;
-    // What the calibration report window shows, number included (kind 15).
+    // What the calibration report window shows, number included (CalibrationReport).
     const certificate::Sheet *certificate = nullptr;
 };
 
 struct PrintJob
 {
-    qint32 DataType = 0;
+    explicit PrintJob(LogType kind) : DataType(kind) {}
+
+    LogType DataType;
     // 0 prints the table (or summary); any other value prints the graph of a trend.
     qint16 PrintType = 0;
     // The Log_Head key of the printed log.

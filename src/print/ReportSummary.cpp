@@ -262,20 +262,39 @@ void printLog(ReportPage &page, const Record *record, Body printBody)
 
 } // namespace
 
-void PrintSummary(ReportPage &page)
+void PrintIntervalTrendSummary(ReportPage &page)
 {
-    const PrintJob &job = page.job();
-    switch (job.DataType) {
-    case 1:
-    case 9: return printLog(page, job.IntervalData, [barHole = job.DataType == 9](ReportPage &p, const clsInterval &r) {
-            printIntervalTrend(p, r, barHole);
-        });
-    case 3:
-    case 10: return printLog(page, job.HistData, printStoredLog);
-    case 14: return printLog(page, job.SettingData, printStoredLog);
-    case 11:
-    case 16: return printLog(page, job.SnapData, printSnapshotLog);
-    case 13: return printLog(page, job.LeakData, printSnapshotLog);
-    default: return printLog(page, job.AlarmData, printAlarmTrend);
-    }
+    printLog(page, page.job().IntervalData,
+             [](ReportPage &p, const clsInterval &r) { printIntervalTrend(p, r, false); });
+}
+
+void PrintBarHoleSummary(ReportPage &page)
+{
+    printLog(page, page.job().IntervalData,
+             [](ReportPage &p, const clsInterval &r) { printIntervalTrend(p, r, true); });
+}
+
+void PrintAlarmTrendSummary(ReportPage &page)
+{
+    printLog(page, page.job().AlarmData, printAlarmTrend);
+}
+
+void PrintHistorySummary(ReportPage &page)
+{
+    printLog(page, page.job().HistData, printStoredLog);
+}
+
+void PrintSettingChangesSummary(ReportPage &page)
+{
+    printLog(page, page.job().SettingData, printStoredLog);
+}
+
+void PrintSnapshotSummary(ReportPage &page)
+{
+    printLog(page, page.job().SnapData, printSnapshotLog);
+}
+
+void PrintLeakCheckSummary(ReportPage &page)
+{
+    printLog(page, page.job().LeakData, printSnapshotLog);
 }

@@ -3,13 +3,11 @@
 #include "core/Globals.h"
 #include "graph/TrendGraphFill.h"
 #include "platform/Failure.h"
+#include "print/PrintKinds.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 
 namespace {
-
-constexpr qint32 kIntervalType = 1;
-constexpr qint32 kBarHoleType = 9;
 
 [[noreturn]] void missingRecord()
 {
@@ -40,7 +38,7 @@ void SetGraphData(uclTzkGraph &tzkPrint, GraphPrintData &job, bool keep)
     options.alarmFlagVisible = true;
     options.cursorVisible = false;
     options.lineWidths = Globals::PrtWidth;
-    if (job.DataType == kIntervalType || job.DataType == kBarHoleType) {
+    if (printkinds::Of(job.DataType).graph == printkinds::Graph::IntervalTrend) {
         if (!job.IntervalData)
             missingRecord();
         showRecordedChannels(options, *job.IntervalData);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QtGlobal>
 
 class clsAlarm;
@@ -10,7 +12,7 @@ class uclTzkGraph;
 // that prints it (-173 %LEL, -175 vol%) and the trend records.
 struct GraphPrintData
 {
-    qint32 DataType = 0;  // 1 and 9 interval trends (IntervalData), any other an alarm trend (AlarmData)
+    LogType DataType; // an interval trend's graph (print/PrintKinds.h) draws IntervalData, any other AlarmData
     qint16 UnitIR = -173;
     const clsInterval *IntervalData = nullptr;
     const clsAlarm *AlarmData = nullptr;

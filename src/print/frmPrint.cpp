@@ -9,15 +9,12 @@
 #include "platform/Printers.h"
 #include "platform/dialogs.h"
 #include "print/BrowseTableReport.h"
-#include "print/CertificatePage.h"
 #include "print/CertificateSheet.h"
-#include "print/EventTableReport.h"
 #include "print/GraphBand.h"
-#include "print/LastListReport.h"
 #include "print/PageTitle.h"
+#include "print/PrintKinds.h"
 #include "print/PrintMessages.h"
 #include "print/ReportPage.h"
-#include "print/ReportSummary.h"
 #include "print/frmSetPrinter.h"
 
 #include <QDir>
@@ -27,55 +24,18 @@
 
 namespace {
 
-using Orientation = PrintDocument::Orientation;
-
-Orientation orientationOf(qint32 dataType)
-{
-    return dataType == 4 || dataType == 11 || dataType == 12 ? Orientation::Landscape : Orientation::Portrait;
-}
-
-bool hasGraph(const PrintJob &job)
-{
-    return job.isGraphJob() && (job.DataType == 1 || job.DataType == 2 || job.DataType == 9);
-}
-
-template <typename Source>
-const Source &required(const Source *source, const char *what)
-{
-    if (!source)
-        throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(QLatin1String(what)));
-    return *source;
-}
+using printkinds::PrintKind;
 
 // The body of a table job.
-void printTableBody(ReportPage &page)
+void printTableBody(ReportPage &page, const PrintKind &kind)
 {
-    switch (page.job().DataType) {
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-    case 11:
-    case 13:
-    case 14:
-    case 16:
-        PrintSummary(page);
-        PrintBrowseTable(page);
-        return;
-    case 9:
-        PrintSummary(page);
-        return;
-    case 4:
-    case 12:
-        PrintLastListTable(page, required(page.job().frmObj.latestList, "list"));
-        return;
-    case 15:
-        PrintCertificate(page.surface(), required(page.job().frmObj.certificate, "calibration report"));
-        return;
-    default:
-        PrintEventTable(page);
+    if (kind.body) {
+        kind.body(page);
         return;
     }
+    kind.summary(page);
+    if (kind.table)
+        PrintBrowseTable(page, kind.table);
 }
 
 // One print job from the printer choice to the end of the document. The printer that is current
@@ -84,7 +44,7 @@ class frmPrint
 {
 public:
     frmPrint(const PrintJob &job, QWidget *parent)
-        : m_job(job), m_parent(parent),
+        : m_job(job), m_kind(printkinds::Of(job.DataType)), m_parent(parent),
           OriginalPrinterIndex(printers::LastIndexOf(printers::Installed(), printers::CurrentName()))
     {
     }
@@ -95,7 +55,7 @@ public:
     PrintResult GoPrinter()
     {
         try {
-            if (hasGraph(m_job))
+            if (m_job.isGraphJob() && m_kind.graph != printkinds::Graph::None)
                 m_graph = std::make_unique<GraphBand>(m_job);
             return cmdPrint_Click();
         } catch (const Failure &failure) {
@@ -118,15 +78,15 @@ private:
         if (m_job.isGraphJob())
             printGraphBody(page);
         else
-            printTableBody(page);
+            printTableBody(page, m_kind);
         document->EndDoc();
         return PrintResult::Printed;
     }
 
     void printGraphBody(ReportPage &page)
     {
-        if (m_job.DataType == 1 || m_job.DataType == 2)
-            PrintSummary(page);
+        if (m_kind.summaryOverGraph)
+            m_kind.summary(page);
         if (m_graph)
             m_graph->Draw(page.surface());
     }
@@ -145,7 +105,7 @@ private:
         if (SelNo < 0)
             return nullptr;
         printers::setCurrentName(names.at(SelNo));
-        return std::make_unique<PrintDocument>(installed.at(SelNo), orientationOf(m_job.DataType));
+        return std::make_unique<PrintDocument>(installed.at(SelNo), m_kind.orientation);
     }
 
     std::unique_ptr<PrintDocument> openPdfFile()
@@ -163,13 +123,13 @@ private:
                                    dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), m_parent)
                 != dialogs::Yes)
             return nullptr;
-        return std::make_unique<PrintDocument>(path, exists, orientationOf(m_job.DataType));
+        return std::make_unique<PrintDocument>(path, exists, m_kind.orientation);
     }
 
     PrintResult failed(const QString &reason)
     {
         QString message = printmessages::Failed(ReportTitle(m_job), reason);
-        if (m_job.DataType == 15 && m_job.frmObj.certificate)
+        if (m_job.frmObj.certificate)
             message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);
         dialogs::messageBox(message, dialogs::Buttons::Ok,
                             dialogs::Icon::Critical, modMain::LoadText(textid::ProgramTitle), m_parent);
@@ -184,6 +144,7 @@ private:
     }
 
     const PrintJob &m_job;
+    const PrintKind &m_kind;
     QWidget *m_parent;
     const int OriginalPrinterIndex;
     std::unique_ptr<GraphBand> m_graph;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LogHeadQuery.h"
+#include "records/LogType.h"
 #include "records/clsAlarm.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsHistory.h"
@@ -15,6 +16,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 // A record object that is created, empty, the first time it is read; every later read gives the
 // same object.
@@ -48,16 +50,16 @@ public:
     // not exist yet); the other records keep theirs.
     void setModelName(const QString &modelName);
 
-    // The LogType of the selected log (Log_Head Types); 0 when no viewable log is selected.
-    qint32 Types = 0;
+    // The kind of the selected log; none when no viewable log is selected.
+    std::optional<LogType> Types;
     // The list-item key of a selected leak-check item.
     QString Keys;
     // The filter of the folder listed when a leak-check item was selected. Kept, never run.
     loghead::Filter Sql;
 
-    // The record of each kind of log: interval trend or bar-hole log (LogType 1, 9), alarm trend (2),
-    // calibration history or bump test (3, 10), alarm events (5), trouble events (6), power events
-    // (7), snap log (11), leak-check snap log (13), setting changes (14), benzene select (16).
+    // The record of each kind of log: interval trend or bar-hole log, alarm trend, calibration
+    // history or bump test, alarm events, trouble events, power events, snap log, leak-check snap
+    // log, setting changes, benzene select.
     clsInterval &Interval() { return m_interval.get(); }
     clsAlarm &Alarm() { return m_alarm.get(); }
     clsHistory &History() { return m_history.get(); }

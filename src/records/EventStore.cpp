@@ -52,10 +52,10 @@ QString matchStatement(const EventRows &events)
 } // namespace
 
 LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
-             qint32 types)
+             LogType types)
 {
     return {modMain::EmptyFieldText(userID, 0), modMain::EmptyFieldText(stationID, 1),
-            modMain::EmptyFieldText(serialNo, 2), model, types};
+            modMain::EmptyFieldText(serialNo, 2), model, logtype::Code(types)};
 }
 
 logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, const QDateTime &now)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LogStore.h"
+#include "records/LogType.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,12 +22,12 @@ struct LogKey
     QString StationID; // kind 1
     QString SerialNo;  // kind 2
     QString Model;
-    qint32 Types = 0;
+    qint32 Types = 0; // the code of its kind (logtype::Code)
 };
 
 // The identity texts in their stored form (modMain::EmptyFieldText kinds 0, 1 and 2).
 LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
-             qint32 types);
+             LogType types);
 
 // The event rows of one log. Every row holds a value for each of `columns` (SeqNo and RelNo are
 // set by StoreEventLog); a row counts as stored when the log has a row with the same values in the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/EventRecordBase.h"
+#include "records/LogType.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,7 +27,7 @@ public:
     // What tells the two kinds apart.
     struct Kind
     {
-        qint32 types;          // Log_Head Types
+        LogType types;
         const char *logName;   // Log_Head Names
         const char *table;     // the event table
         bool logNoStored;      // the header's LogNo goes into Log_Head

@@ -26,7 +26,7 @@ constexpr qint32 kLoadedChannelFields[] = {
 
 InstrumentEventRecord::InstrumentEventRecord() : EventRecordBase(kHeaderRules, kChannelRules) {}
 
-void InstrumentEventRecord::storeEvents(qint32 types, const QString &logName, const QDateTime &now,
+void InstrumentEventRecord::storeEvents(LogType types, const QString &logName, const QDateTime &now,
                                         const eventstore::EventRows &events)
 {
     const clsInstrument &instrument = requireInstrument();

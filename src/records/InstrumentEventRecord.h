@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/EventRecordBase.h"
+#include "records/LogType.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -18,7 +19,7 @@ protected:
     // Stores `events` at `now` under the log of kind `types`, named `logName`, of the Instrument's
     // identity and the record's ModelName. Sets Error and throws Failure when the record has no
     // Instrument or the store fails; nothing is stored then.
-    void storeEvents(qint32 types, const QString &logName, const QDateTime &now, const eventstore::EventRows &events);
+    void storeEvents(LogType types, const QString &logName, const QDateTime &now, const eventstore::EventRows &events);
     // EventRecordBase::reloadLog with the columns of these logs.
     bool reloadInstrumentLog(const std::function<void(dao::Database &)> &loadRest = {});
 };

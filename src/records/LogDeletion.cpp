@@ -94,7 +94,7 @@ Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filte
     return deleteSelected(db, loghead::Where(model, filter));
 }
 
-Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, const QList<qint32> &seqNos)
+Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos)
 {
     if (seqNos.isEmpty())
         return {};

@@ -24,7 +24,7 @@ Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filte
 
 // The logs of one listed power-on span (logspans::ListSpans): exactly the logs of `model` and kind
 // `types` among `seqNos`, the SeqNo values the span lists.
-Outcome DeleteSpan(dao::Database &db, const QString &model, qint32 types, const QList<qint32> &seqNos);
+Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos);
 
 // The deletion of a model's root. With one stored model (or none) every log of the database goes
 // and the data folder is emptied and kept; with more, the logs of `model` and their trend files.

@@ -179,9 +179,9 @@ storedidentity::SqlPiece Where(const QString &model, const Filter &filter)
     if (!filter.types.isEmpty()) {
         QStringList marks;
         QVariantList codes;
-        for (const qint32 code : filter.types) {
+        for (const LogType type : filter.types) {
             marks << QStringLiteral("?");
-            codes << code;
+            codes << logtype::Code(type);
         }
         where.add(QStringLiteral(" AND Types IN (%1)").arg(marks.join(QLatin1Char(','))), codes);
     }
@@ -211,10 +211,11 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
     return db.openRecordset(statement.sql, statement.values);
 }
 
-bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqNo)
+bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seqNo)
 {
-    return logstore::HeadRowExists(
-        db, {{QStringLiteral("Model"), model}, {QStringLiteral("Types"), types}, {QStringLiteral("SeqNo"), seqNo}});
+    return logstore::HeadRowExists(db, {{QStringLiteral("Model"), model},
+                                        {QStringLiteral("Types"), logtype::Code(types)},
+                                        {QStringLiteral("SeqNo"), seqNo}});
 }
 
 QStringList StoredModels(dao::Database &db)

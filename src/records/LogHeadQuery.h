@@ -2,6 +2,7 @@
 
 #include "core/StoredIdentity.h"
 #include "platform/dao.h"
+#include "records/LogType.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,7 +23,7 @@
 // selects the logs whose serial number is Null, empty, blanks or dashes.
 //
 //     loghead::Filter filter;
-//     filter.types = {2};
+//     filter.types = {LogType::AlarmTrend};
 //     filter.serialNo = serial;
 //     filter.seqNoOtherThan = ownSeqNo;
 //     filter.datesFrom = eventTime.addSecs(-30);
@@ -36,7 +37,7 @@ namespace loghead {
 // every log of the model.
 struct Filter
 {
-    QList<qint32> types;                  // logs of any of these LogTypes; empty: of every kind
+    QList<LogType> types;                 // logs of any of these kinds; empty: of every kind
     std::optional<qint32> seqNo;          // the log with this SeqNo
     std::optional<qint32> seqNoOtherThan; // every log but the one with this SeqNo
     std::optional<QString> serialNo;      // identities, compared as described above
@@ -71,7 +72,7 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
 storedidentity::SqlPiece Where(const QString &model, const Filter &filter);
 
 // Whether the log of `model` with that kind and SeqNo is stored. Throws the Failure of the query.
-bool IsStored(dao::Database &db, const QString &model, qint32 types, qint32 seqNo);
+bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seqNo);
 
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
@@ -81,7 +82,7 @@ struct StoredGroup
 {
     QStringList captions; // one per level asked for, each as the tree shows it
     QStringList sortKeys; // each caption's CaptionSortKey, made once for sorting and telling apart
-    qint32 types = 0;     // Log_Head Types; 0 for a Null
+    qint32 types = 0;     // Log_Head Types as stored; 0 for a Null
 };
 
 // The distinct combinations of the `levels` identities and Types among the logs of each model, read

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QChar>
 #include <QtGlobal>
 
 #include <array>
 
-// The kinds of stored log (Log_Head Types) as the log tree and its list show them: each kind's
-// folder letter (its folder in the tree), item letter (its logs in the list), list image and
-// folder caption. A tree or list key is an identifier, a blank and one of these letters.
+// The kinds of stored log as the log tree and its list show them: each kind's folder letter (its
+// folder in the tree), item letter (its logs in the list), list image and folder caption. A tree or
+// list key is an identifier, a blank and one of these letters.
 namespace logkinds {
 
 struct LogKind
 {
-    qint32 code;          // Log_Head Types
+    LogType type;
     QChar folderLetter;   // key letter of the kind's folder
     QChar itemLetter;     // key letter of a listed log
     const char *image;    // list image of its logs (trends choose theirs by Sampling)

@@ -1,8 +1,8 @@
 #include "records/LogSpans.h"
 
-#include "core/PowerPeriod.h"
 #include "core/StoredIdentity.h"
 #include "platform/dao.h"
+#include "records/PowerPeriod.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "records/SnapshotRecordBase.h"
 
-#include "core/PowerPeriod.h"
 #include "platform/dao.h"
+#include "records/PowerPeriod.h"
 
 #include <QFileInfo>
 

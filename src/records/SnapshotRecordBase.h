@@ -13,11 +13,6 @@ namespace dao { class Database; }
 
 namespace snapshotlog {
 
-// Log_Head Types of the three kinds of snapshot log.
-constexpr qint32 kSnapType = 11;
-constexpr qint32 kLeakType = 13;
-constexpr qint32 kBenzeneType = 16;
-
 // The readings tables hold this many rows before a reload grows them.
 constexpr qint32 kReadingRows = 273;
 

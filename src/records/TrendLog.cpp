@@ -315,7 +315,8 @@ QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
     QStringList files;
     dao::Recordset rows = db.openRecordset(
         QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_Head WHERE Types IN (?, ?, ?)") + andCondition,
-        {kIntervalType, kAlarmType, kBarHoleType}, dao::Scroll::ForwardOnly);
+        {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)},
+        dao::Scroll::ForwardOnly);
     for (; !rows.atEnd(); rows.moveNext()) {
         const QString path = TrendDatFilePath(rows.text(QStringLiteral("FolderID")), rows.text(QStringLiteral("Names")),
                                               rows.int32(QStringLiteral("Types")), rows.int32(QStringLiteral("LogNo")));
@@ -396,7 +397,7 @@ void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int c
     }
 }
 
-logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &channels, qint32 types, qint32 romNumber,
+logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &channels, LogType types, qint32 romNumber,
                                   const QString &model, bool withLast)
 {
     logstore::RowValues row;
@@ -408,7 +409,7 @@ logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &chann
     row.add(QStringLiteral("UserID"), StoredUserID(header.UserID));
     row.add(QStringLiteral("StationID"), StoredStationID(header.StationID));
     row.add(QStringLiteral("SerialNo"), StoredSerialNo(header.SerialNo));
-    row.add(QStringLiteral("Types"), types);
+    row.add(QStringLiteral("Types"), logtype::Code(types));
     row.add(QStringLiteral("RomNum"), romNumber);
     row.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(header.FolderID));
     AddHeaderNumbers(row, header);
@@ -417,13 +418,13 @@ logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &chann
     return row;
 }
 
-bool LogIsStored(dao::Database &db, const LogHeader &header, qint32 types, const QString &model)
+bool LogIsStored(dao::Database &db, const LogHeader &header, LogType types, const QString &model)
 {
     QList<std::pair<QString, QVariant>> conditions{{QStringLiteral("Dates"), header.Dates},
                                                    {QStringLiteral("UserID"), StoredUserID(header.UserID)},
                                                    {QStringLiteral("SerialNo"), StoredSerialNo(header.SerialNo)},
                                                    {QStringLiteral("StationID"), StoredStationID(header.StationID)},
-                                                   {QStringLiteral("Types"), types}};
+                                                   {QStringLiteral("Types"), logtype::Code(types)}};
     if (!model.isEmpty())
         conditions.append({QStringLiteral("Model"), model});
     return logstore::HeadRowExists(db, conditions);

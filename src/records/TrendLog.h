@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LogFields.h"
+#include "records/LogType.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,11 +22,6 @@ namespace logstore { class HeadRow; class RowValues; }
 // the trend data files, the Log_Head columns and the loading of those columns with their defaults,
 // and the raw-data export of a reload.
 namespace trendlog {
-
-// Log_Head Types of the trend logs.
-constexpr qint32 kIntervalType = 1;
-constexpr qint32 kAlarmType = 2;
-constexpr qint32 kBarHoleType = 9;
 
 // Channel slots of a trend record: gases 0 to 3, the temperature channel 4, and a slot 5 that the
 // image may address but nothing stores.
@@ -119,10 +115,11 @@ QString FolderIdOf(const QDateTime &date);
 // prefix + "ddhhnnss" + "_" + serial number.
 QString LogNameOf(const char *prefix, const QDateTime &date, const QString &serialNo);
 
-// The trend data file of a log: <DataFolder>/yy/mm/<Names>_T<types>_L<logNo>.Dat, the name cleaned
-// by modTrendFile::SafeFileName. The Types and LogNo keep the files of logs that share a name apart
-// (an interval and a bar-hole log, or two alarm trends, of the same second). Empty when the
-// FolderID is refused (see modTrendFile::TrendFolderPath).
+// The trend data file of a log: <DataFolder>/yy/mm/<Names>_T<types>_L<logNo>.Dat, `types` the stored
+// code of its kind (Log_Head Types), the name cleaned by modTrendFile::SafeFileName. The Types and
+// LogNo keep the files of logs that share a name apart (an interval and a bar-hole log, or two
+// alarm trends, of the same second). Empty when the FolderID is refused (see
+// modTrendFile::TrendFolderPath).
 QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 types, qint32 logNo);
 // The trend data files (not empty) of the trend logs whose Log_Head rows also meet `andCondition`
 // (" AND ...", the program's own SQL; empty for every trend log). Throws the Failure of the query.
@@ -143,10 +140,10 @@ void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int c
 // The Log_Head row of a trend log: the header fields (Last only `withLast`), Types, RomNum, the 25
 // fields of each channel 0 to 4 and Model; blank texts are stored as one blank, identities in their
 // stored form.
-logstore::RowValues LogHeadValues(const logfields::LogHeader &header, const Channels &channels, qint32 types,
+logstore::RowValues LogHeadValues(const logfields::LogHeader &header, const Channels &channels, LogType types,
                                   qint32 romNumber, const QString &model, bool withLast);
 // Whether a trend log of this start date, identity, Types and (when not empty) model is stored.
-bool LogIsStored(dao::Database &db, const logfields::LogHeader &header, qint32 types, const QString &model);
+bool LogIsStored(dao::Database &db, const logfields::LogHeader &header, LogType types, const QString &model);
 // The stored form of the identities: UserID blank -> "", StationID blank -> " ", SerialNo through
 // modMain::EmptyFieldText kind 2.
 QString StoredUserID(const QString &userID);

@@ -16,7 +16,7 @@ TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
 
 QString TrendRecordBase::TrendFilePath() const
 {
-    return trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), m_header.LogNo);
+    return trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logtype::Code(logTypes()), m_header.LogNo);
 }
 
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
@@ -107,7 +107,8 @@ std::optional<qint32> TrendRecordBase::reloadHead(dao::Database &db, std::span<c
 
 modTrendFile::TrendFileReader TrendRecordBase::openTrendFile(qint32 logNo) const
 {
-    const QString path = trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logTypes(), logNo);
+    const QString path =
+        trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logtype::Code(logTypes()), logNo);
     if (path.isEmpty())
         throw Failure(Failure::Kind::File, QStringLiteral("The trend file of %1 has no valid folder (%2)")
                                                .arg(m_header.Names, m_header.FolderID));

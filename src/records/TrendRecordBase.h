@@ -36,8 +36,8 @@ protected:
     TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules);
     ~TrendRecordBase() override = default;
 
-    // The Log_Head Types of the log.
-    virtual qint32 logTypes() const = 0;
+    // The kind of the log.
+    virtual LogType logTypes() const = 0;
     // Writes the log into the database, all or nothing.
     virtual void storeRecord(dao::Database &db) = 0;
 

@@ -244,7 +244,7 @@ void clsAlarm::storeRecord(dao::Database &db)
         m_header.Dcount = qint32(trendFileRecords());
     const qint32 romNumber = Instrument() ? Instrument()->RomNumber() : 0;
     const logstore::RowValues head =
-        trendlog::LogHeadValues(m_header, m_channels, trendlog::kAlarmType, romNumber, ModelName(), false);
+        trendlog::LogHeadValues(m_header, m_channels, LogType::AlarmTrend, romNumber, ModelName(), false);
     const float temperatureFull = m_channels[trendlog::kTemperatureChannel].Full;
     const logstore::DetailRows samples{
         QStringLiteral("Alarm_Data"),

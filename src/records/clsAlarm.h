@@ -48,7 +48,7 @@ public:
     bool SetDataBB(const QString &line, bool testFlag);
     bool SetDataXX(const QString &line, bool testFlag);
 
-    // Stores the log once as a Log_Head row of Types 2 with its Alarm_Data rows, in one
+    // Stores the log once as a Log_Head row of an alarm trend with its Alarm_Data rows, in one
     // transaction. The check's failure (query, trend file) sets Error and stores nothing; a failure
     // of the writer sets Error, leaves nothing stored and is thrown to the caller.
     void Update();
@@ -59,7 +59,7 @@ public:
     bool ReLoad();
 
 protected:
-    qint32 logTypes() const override { return trendlog::kAlarmType; }
+    LogType logTypes() const override { return LogType::AlarmTrend; }
     void storeRecord(dao::Database &db) override;
 
 private:

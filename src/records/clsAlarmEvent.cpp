@@ -4,7 +4,7 @@ using namespace logfields;
 
 namespace {
 
-const GasEventRecord::Kind kAlarmKind{clsAlarmEvent::kTypes, "Alarm Events", "Alarm_Event", true, false, true, false};
+const GasEventRecord::Kind kAlarmKind{LogType::AlarmEvents, "Alarm Events", "Alarm_Event", true, false, true, false};
 
 // Ratio by the user's locale; the low-range fields can be set.
 constexpr ChannelRules kChannelRules = gasChannelRules(Let::LocaleSingle, LowRange::Settable);

@@ -4,12 +4,10 @@
 
 // One block of the alarm-event region of the dump image: the instrument's identity, gas channels
 // and log date, and the gas alarms recorded at that moment. Stored as the alarm-event log
-// (Log_Head Types 5, "Alarm Events") of its identity and the rows of Alarm_Event.
+// ("Alarm Events", LogType::AlarmEvents) of its identity and the rows of Alarm_Event.
 class clsAlarmEvent final : public GasEventRecord
 {
 public:
-    static constexpr qint32 kTypes = 5;
-
     clsAlarmEvent();
 
     // The line form: the gas line, the serial line, an event line and the date line.

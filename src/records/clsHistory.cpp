@@ -246,9 +246,9 @@ void clsHistory::AddHistory(qint16 gasNo, const QDateTime &date, float before, f
 
 // ---------------------------------------------------------------- storing
 
-qint32 clsHistory::Types() const
+LogType clsHistory::Types() const
 {
-    return m_header.Sampling == 0 ? kCalibrationType : kBumpTestType;
+    return m_header.Sampling == 0 ? LogType::CalibrationHistory : LogType::BumpTest;
 }
 
 void clsHistory::HistoryUpdate()
@@ -289,14 +289,14 @@ qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const
     const QVariant seqNo = db.scalar(
         QStringLiteral("SELECT SeqNo FROM Log_Head WHERE Types = ? AND SerialNo = ? AND UserID = ? AND StationID = ?"
                        " AND Model = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"),
-        {Types(), storedIdentity(m_header.SerialNo, 2), storedIdentity(m_header.UserID, 0),
+        {logtype::Code(Types()), storedIdentity(m_header.SerialNo, 2), storedIdentity(m_header.UserID, 0),
          storedIdentity(m_header.StationID, 1), ModelName()});
     return seqNo.isNull() ? -1 : qint32(seqNo.toLongLong());
 }
 
 void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &now) const
 {
-    const bool calibration = Types() == kCalibrationType;
+    const bool calibration = Types() == LogType::CalibrationHistory;
     logstore::RowValues row;
     row.add(QStringLiteral("SeqNo"), seqNo)
         .add(QStringLiteral("Names"), calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
@@ -305,7 +305,7 @@ void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &no
         .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
         .add(QStringLiteral("StationID"), storedIdentity(m_header.StationID, 1))
         .add(QStringLiteral("SerialNo"), storedIdentity(m_header.SerialNo, 2))
-        .add(QStringLiteral("Types"), Types())
+        .add(QStringLiteral("Types"), logtype::Code(Types()))
         .add(QStringLiteral("RomNum"), Instrument() ? Instrument()->RomNumber() : 0)
         .add(QStringLiteral("FolderID"), QStringLiteral("-----"));
     trendlog::AddHeaderNumbers(row, m_header);
@@ -318,7 +318,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
 {
     if (m_dcount <= 0)
         return;
-    const bool bumpTest = Types() == kBumpTestType;
+    const bool bumpTest = Types() == LogType::BumpTest;
     const QString table = bumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
     const QString storedEntry = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
     qint64 seqNo = db.nextSeqNo(table);
@@ -364,25 +364,25 @@ void clsHistory::ReLoad()
     if (!QFileInfo(databasePath()).isFile())
         return;
     dao::Database db(databasePath());
-    qint32 types = 0;
+    std::optional<LogType> types;
     loadHead(db, types);
     loadEntries(db, types);
 }
 
-void clsHistory::loadHead(dao::Database &db, qint32 &types)
+void clsHistory::loadHead(dao::Database &db, std::optional<LogType> &types)
 {
     const dao::Recordset head = logstore::OpenHeadRow(db, SeqNo(), ModelName());
     if (head.atEnd())
         return;
     const logstore::HeadRow row(head);
-    types = row.int16(QStringLiteral("Types"), 0);
+    types = logtype::FromCode(row.int16(QStringLiteral("Types"), 0));
     trendlog::LoadHeaderFields(row, kLoadedHeader, m_header);
     m_header.Dates = row.date(QStringLiteral("Dates"), m_header.Dates);
 }
 
-void clsHistory::loadEntries(dao::Database &db, qint32 types)
+void clsHistory::loadEntries(dao::Database &db, std::optional<LogType> types)
 {
-    const bool calibration = types == kCalibrationType;
+    const bool calibration = types == LogType::CalibrationHistory;
     const QString table = calibration ? QStringLiteral("cHistory") : QStringLiteral("Bump");
     dao::Recordset rows =
         db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table),

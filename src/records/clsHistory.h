@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/GasChannelRecord.h"
+#include "records/LogType.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,11 +9,12 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace dao { class Database; }
 
-// One calibration history (Sampling 0, Log_Head Types 3) or bump-test log (Sampling 1, Types 10)
+// One calibration history (Sampling 0) or bump-test log (Sampling 1)
 // of one instrument: its header with the serial number of the station that calibrated or tested,
 // five gas channels, and dated entries, each holding one result per gas (readings before and
 // after, judgement, low-range flag and the gas settings of that result).
@@ -26,8 +28,6 @@ public:
     static constexpr qint16 kGasCount = 5;       // result cells per entry, gases 0 to 4
     static constexpr qint32 kDateEntries = 301;  // Dates(0) to Dates(300) before a reload grows them
     static constexpr qint32 kResultEntries = 513; // result cells of entries 0 to 512 likewise
-    static constexpr qint32 kCalibrationType = 3;
-    static constexpr qint32 kBumpTestType = 10;
 
     // One gas result of one entry. RealSeqNo is the SeqNo of the detail row behind the entry.
     struct Result
@@ -129,8 +129,8 @@ public:
     static qint16 itemKind(quint8 code) { return code >= 0x70 ? 1 : 0; }
 
     // ---------------------------------------------------------------- database
-    // Log_Head Types of the record's kind: 3 for a calibration history, 10 for a bump test.
-    qint32 Types() const;
+    // The record's kind: a calibration history or a bump test.
+    LogType Types() const;
     // Replaces the one Log_Head row of the record's identity, model and kind (under the SeqNo it
     // has, or a new one) and adds a cHistory or Bump row for every entry not stored under it yet,
     // all in one transaction. When the stored row cannot be looked up, Error is set and nothing is
@@ -159,8 +159,8 @@ private:
     // time of storing.
     void insertHead(dao::Database &db, qint32 seqNo, const QDateTime &now) const;
     void insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDateTime &now) const;
-    void loadHead(dao::Database &db, qint32 &types);
-    void loadEntries(dao::Database &db, qint32 types);
+    void loadHead(dao::Database &db, std::optional<LogType> &types);
+    void loadEntries(dao::Database &db, std::optional<LogType> types);
 
     // Channels: gases 0 to 4; slot 5 is never used.
     std::vector<QDateTime> m_dates;

@@ -129,9 +129,9 @@ void clsInterval::ClearDatas()
 
 // ---------------------------------------------------------------- kind
 
-qint32 clsInterval::Types() const
+LogType clsInterval::Types() const
 {
-    return m_header.Sampling != 0 ? trendlog::kBarHoleType : trendlog::kIntervalType;
+    return m_header.Sampling != 0 ? LogType::BarHole : LogType::IntervalTrend;
 }
 
 // ---------------------------------------------------------------- samples

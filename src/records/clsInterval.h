@@ -85,8 +85,8 @@ public:
     bool SetData(const QByteArray &buffer, qint32 &position, modTrendFile::TrendFileWriter &file);
     bool SetTrailer(const QByteArray &buffer, qint32 &position);
 
-    // Log_Head Types: 9 for a bar-hole log, else 1.
-    qint32 Types() const;
+    // The kind of the log: a bar-hole log, or an interval trend.
+    LogType Types() const;
 
     // Stores the log once: its Log_Head row with its Interval_Data and Interval_Event rows, in one
     // transaction. A log already stored is skipped; a bar-hole log whose trailer held no reading
@@ -100,7 +100,7 @@ public:
     bool ReLoad();
 
 protected:
-    qint32 logTypes() const override { return Types(); }
+    LogType logTypes() const override { return Types(); }
     void storeRecord(dao::Database &db) override;
 
 private:

@@ -11,9 +11,9 @@
 
 namespace dao { class Database; }
 
-// One stored leak-check snap log (Log_Head Types 13) for viewing: its header, gas channels 0 to 3
-// and every leak check (a BASE or PEAK reading) of its power-on span. The records are written by
-// clsSnapShot::Update; this class only loads them back (ReLoad).
+// One stored leak-check snap log for viewing: its header, gas channels 0 to 3 and every leak check
+// (a BASE or PEAK reading) of its power-on span. The records are written by clsSnapShot::Update;
+// this class only loads them back (ReLoad).
 class clsLeak : public SnapshotRecordBase
 {
 public:

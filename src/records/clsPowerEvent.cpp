@@ -101,7 +101,7 @@ void clsPowerEvent::Update()
         events.rows.append({event.Dates, event.LogCnt, event.Flags});
     }
     if (!events.rows.isEmpty())
-        storeEvents(kTypes, QStringLiteral("Power Events"), logstore::WallClockNow(), events);
+        storeEvents(LogType::PowerEvents, QStringLiteral("Power Events"), logstore::WallClockNow(), events);
 }
 
 bool clsPowerEvent::ReLoad()

@@ -16,12 +16,11 @@ struct PowerEventEntry
 };
 
 // The power events of one block of the power-event region of the dump image (or of the line
-// form). Stored under the identity of the connected instrument as its power-event log (Log_Head
-// Types 7, "Power Events") and the rows of Power_Event.
+// form). Stored under the identity of the connected instrument as its power-event log ("Power
+// Events", LogType::PowerEvents) and the rows of Power_Event.
 class clsPowerEvent final : public InstrumentEventRecord
 {
 public:
-    static constexpr qint32 kTypes = 7;
     // Entries 0 to 1,024; the accessors reach 0 to 1,023.
     static constexpr qint32 kEventCapacity = 1025;
     static constexpr qint32 kIndexedEvents = 1024;

@@ -61,7 +61,7 @@ void clsSettingEvent::Update()
         changes.rows.append({change.ChangeDate, now, change.Pno, change.SettingData});
     }
     if (!changes.rows.isEmpty())
-        storeEvents(kTypes, QStringLiteral("Setting Events"), now, changes);
+        storeEvents(LogType::SettingChanges, QStringLiteral("Setting Events"), now, changes);
 }
 
 bool clsSettingEvent::ReLoad()

@@ -20,11 +20,10 @@ struct SettingChangeEntry
 
 // The setting changes of one block of the setting-change region of the dump image, or of a stored
 // setting-change log. Stored under the identity of the connected instrument as its setting-change
-// log (Log_Head Types 14, "Setting Events") and the rows of Setting_Event.
+// log ("Setting Events", LogType::SettingChanges) and the rows of Setting_Event.
 class clsSettingEvent final : public InstrumentEventRecord
 {
 public:
-    static constexpr qint32 kTypes = 14;
     // The changes a record read from the dump image holds at most.
     static constexpr qint32 kChangeCapacity = 513;
 

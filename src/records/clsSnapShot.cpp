@@ -186,18 +186,18 @@ void clsSnapShot::Update()
         return;
     switch (m_header.LunchBreak) {
     case 0:
-    case 1: write(kSnapType); return;
+    case 1: write(LogType::SnapLog); return;
     case 2:
-    case 3: write(kLeakType); return;
+    case 3: write(LogType::LeakCheck); return;
     case 4:
-    case 5: write(kBenzeneType); return;
+    case 5: write(LogType::BenzeneSelect); return;
     default:
         setDroppedText(modMain::LoadText(textid::SnapshotUnknownMode, {m_header.Names, m_header.LunchBreak}));
         return;
     }
 }
 
-void clsSnapShot::write(qint32 types)
+void clsSnapShot::write(LogType types)
 {
     try {
         withStoreDatabase([&](dao::Database &db) { writeOnce(db, types); });
@@ -207,7 +207,7 @@ void clsSnapShot::write(qint32 types)
     }
 }
 
-void clsSnapShot::writeOnce(dao::Database &db, qint32 types)
+void clsSnapShot::writeOnce(dao::Database &db, LogType types)
 {
     bool stored = false;
     try {
@@ -219,7 +219,7 @@ void clsSnapShot::writeOnce(dao::Database &db, qint32 types)
     if (stored || Error())
         return;
 
-    const bool leak = types == kLeakType;
+    const bool leak = types == LogType::LeakCheck;
     logfields::LogHeader header = m_header;
     header.Dcount = 1;
     const logstore::RowValues all = trendlog::LogHeadValues(

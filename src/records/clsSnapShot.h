@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/LogType.h"
 #include "records/SnapshotRecordBase.h"
 
 #include <QByteArray>
@@ -11,8 +12,8 @@
 #include <vector>
 
 // One snapshot: the readings the instrument stored when the user took a snapshot in one of its
-// modes (LogBaseInfo 14, stored as Log_Head.LunchBreak): 0 and 1 snap logs (Types 11), 2 and 3
-// leak checks, PEAK and BASE (Types 13), 4 and 5 benzene select (Types 16).
+// modes (LogBaseInfo 14, stored as Log_Head.LunchBreak): 0 and 1 snap logs, 2 and 3 leak checks,
+// PEAK and BASE, 4 and 5 benzene select.
 //
 // Read from a snapshot block of the dump image into reading row 0 by clsSnapShots::ReadBinaryLog
 // (ReadBlock: SetHeader and SetData), stored once by its mode by Update, and loaded back with
@@ -95,8 +96,8 @@ private:
     Reading &reading(qint32 row);
     static std::size_t slot(qint16 gasNo);
     // Stores the log as `types` on the store database unless it is stored already.
-    void write(qint32 types);
-    void writeOnce(dao::Database &db, qint32 types);
+    void write(LogType types);
+    void writeOnce(dao::Database &db, LogType types);
 
     std::vector<Reading> m_readings;
     qint32 m_snapCount = 0;

@@ -6,7 +6,7 @@ using namespace logfields;
 
 namespace {
 
-const GasEventRecord::Kind kTroubleKind{clsTroubleEvent::kTypes, "Trouble Events", "Trouble_Event", false, true, false,
+const GasEventRecord::Kind kTroubleKind{LogType::TroubleEvents, "Trouble Events", "Trouble_Event", false, true, false,
                                         true};
 
 // Ratio with a point in any locale; the low-range fields are read-only.

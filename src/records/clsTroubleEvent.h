@@ -4,12 +4,10 @@
 
 // One block of the trouble-event region of the dump image: the instrument's identity, gas channels
 // and log date, and the one trouble event of that moment. Stored as the trouble-event log
-// (Log_Head Types 6, "Trouble Events") of its identity and the rows of Trouble_Event.
+// ("Trouble Events", LogType::TroubleEvents) of its identity and the rows of Trouble_Event.
 class clsTroubleEvent final : public GasEventRecord
 {
 public:
-    static constexpr qint32 kTypes = 6;
-
     clsTroubleEvent();
 
     // The date of event entry `index`, as Dates; outside 0 to 1,023 the get answers date value 0

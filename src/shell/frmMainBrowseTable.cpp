@@ -11,7 +11,7 @@ bool frmMain::ShowBrowseTable()
 
 void frmMain::FillIntervalSummary(const clsInterval &record)
 {
-    ::FillIntervalSummary(*pages.browse->vfgSummary, record, BrowseDatas.Types);
+    ::FillIntervalSummary(*pages.browse->vfgSummary, record, BrowseDatas.Types.value_or(record.Types()));
 }
 
 void frmMain::FillAlarmSummary(const clsAlarm &record)

@@ -75,7 +75,7 @@ void frmMain::connectDataView()
 void frmMain::cmdDetail_Click()
 {
     BrowsePage &page = *pages.browse;
-    if (BrowseDatas.Types == 0) {
+    if (!BrowseDatas.Types) {
         dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
                             modMain::LoadText(textid::NoViewData), this);
         return;

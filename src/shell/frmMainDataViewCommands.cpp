@@ -91,10 +91,11 @@ void frmMain::saveBrowsed()
 
 void frmMain::printBrowsed()
 {
+    if (!BrowseDatas.Types)
+        return;
     const WaitCursor wait;
     BrowsePage &page = *pages.browse;
-    PrintJob job;
-    job.DataType = BrowseDatas.Types;
+    PrintJob job(*BrowseDatas.Types);
     job.PrintType = dataview::ShownAsText(page, BrowseDatas.Types) ? 0 : -1;
     job.UnitIR = UnitIR;
     job.SeqNo = BrowseDatas.SeqNo;

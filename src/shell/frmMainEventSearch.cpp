@@ -137,7 +137,7 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
         return;
     }
     Globals::LinkedSeqNo = found;
-    Globals::LinkedTypes = trendlog::kAlarmType;
+    Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
     Globals::LinkedBaseDate = eventDate;
     BrowsePage &page = *pages.browse;
     LinkedTrendPageState state;

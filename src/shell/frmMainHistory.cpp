@@ -20,7 +20,7 @@ struct frmMain::LatestListControls
     QPushButton &print;
     QMenu &menu;
     const latestlist::ListKind &kind;
-    qint32 printType;  // the list's DataType of the print
+    LogType printType; // the list's kind of print
     int deleteText;    // the delete question, with the serial number, and its title
     int deleteTitle;
     bool bumpTests;
@@ -43,7 +43,7 @@ frmMain::LatestListControls frmMain::calibrationList()
 {
     HistoryPage &page = *pages.history;
     return {*page.vfgHistory, page.optHistory, *page.cmdLastCal, *page.mnuHistDels, latestlist::Calibrations(),
-            listprint::kLastCalibrationType, textid::DeleteCalibrationHistory,
+            LogType::LastCalibration, textid::DeleteCalibrationHistory,
             textid::DeleteCalibrationHistoryTitle, false};
 }
 
@@ -51,7 +51,7 @@ frmMain::LatestListControls frmMain::bumpTestList()
 {
     HistoryPage &page = *pages.history;
     return {*page.vfgBumpHistory, page.optBumpHistory, *page.cmdLastBump, *page.mnuBumpHistDels,
-            latestlist::BumpTests(), listprint::kLastBumpTestType, textid::DeleteBumpHistory,
+            latestlist::BumpTests(), LogType::LastBumpTest, textid::DeleteBumpHistory,
             textid::DeleteBumpHistoryTitle, true};
 }
 

@@ -65,7 +65,7 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
 }
 
 // Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on view.
-bool logStored(const QString &model, qint32 types, qint32 seqNo)
+bool logStored(const QString &model, LogType types, qint32 seqNo)
 {
     try {
         dao::Database db(Globals::DatabasePath);
@@ -154,9 +154,9 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
     const bool deleted = runDeletion(
         [&](dao::Database &db) {
             if (kind.listedBySpan)
-                return logdeletion::DeleteSpan(db, model, kind.code, logs);
+                return logdeletion::DeleteSpan(db, model, kind.type, logs);
             loghead::Filter thisLog;
-            thisLog.types = {kind.code};
+            thisLog.types = {kind.type};
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
             return logdeletion::DeleteLogs(db, model, thisLog);
         },
@@ -192,20 +192,22 @@ void frmMain::forgetDeletedLogs()
 {
     LogPage &page = *pages.log;
     if (!browsedLogStored()) {
-        BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+        BrowseDatas.Types.reset();
+        BrowseDatas.SeqNo = 0;
         logdetail::ResetGrid(*page.vfgLog);
         page.cmdDetail->setEnabled(false);
         page.cmdLogInst->setEnabled(false);
         frmMainLayout::LayoutLogPage(page);
     }
     BrowsePage &view = *pages.browse;
-    if (view.shownLog.seqNo != 0 && !logStored(view.shownLog.model, view.shownLog.types, view.shownLog.seqNo))
+    if (view.shownLog.type && view.shownLog.seqNo != 0
+        && !logStored(view.shownLog.model, *view.shownLog.type, view.shownLog.seqNo))
         dataview::ShowNothingSelected(view);
 }
 
 bool frmMain::browsedLogStored()
 {
-    return BrowseDatas.Types != 0 && logStored(BrowseDatas.ModelName(), BrowseDatas.Types, BrowseDatas.SeqNo);
+    return BrowseDatas.Types && logStored(BrowseDatas.ModelName(), *BrowseDatas.Types, BrowseDatas.SeqNo);
 }
 
 void frmMain::listFirstRoot()

@@ -76,7 +76,8 @@ void frmMain::unselectLog()
     page.lvwLog->clearSelection();
     loglist::ShowEmptyFolder(page);
     page.cmdLogInst->setEnabled(false);
-    BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+    BrowseDatas.Types.reset();
+    BrowseDatas.SeqNo = 0;
 }
 
 // ---------------------------------------------------------------- the tree
@@ -186,15 +187,19 @@ void frmMain::FillLogList(const QString &key, const QString &model)
     if (isGroupLetter(letter) || kindOfFolder(letter))
         page.ListedKey = key;
     if (isGroupLetter(letter)) {
-        if (loglist::ListFolders(page, logtree::FindNode(*page.tvwLog, key)))
-            BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+        if (loglist::ListFolders(page, logtree::FindNode(*page.tvwLog, key))) {
+            BrowseDatas.Types.reset();
+            BrowseDatas.SeqNo = 0;
+        }
     } else if (const logkinds::LogKind *kind = kindOfFolder(letter)) {
         const loglist::LogListing listing =
             loglist::ListLogs(page, *kind, model, NodeWhereClause(key), Globals::DatabasePath);
         if (!listing.failure.isEmpty())
             showLogFailure(listing.failure, textid::DataTab);
-        if (listing.rowsRead)
-            BrowseDatas.Types = BrowseDatas.SeqNo = 0;
+        if (listing.rowsRead) {
+            BrowseDatas.Types.reset();
+            BrowseDatas.SeqNo = 0;
+        }
         if (listing.emptyFolderShown)
             frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
     }
@@ -209,7 +214,7 @@ void frmMain::browseListItem(const QString &key, const QString &model)
     const logkinds::LogKind *kind = kindOfItem(letter);
     if (!kind)
         return;
-    BrowseDatas.Types = kind->code;
+    BrowseDatas.Types = kind->type;
     BrowseDatas.SeqNo = modMain::NumberBeforeBlank(key);
     if (letter == QLatin1String("d")) {
         BrowseDatas.Keys = key;
@@ -269,7 +274,7 @@ void frmMain::lvwLog_DblClick()
         return;
     const QString letter = modMain::LastWord(MouseDownKey);
     if (letter.size() != 1 || !logkinds::IsFolderLetter(letter.at(0))) {
-        if (BrowseDatas.Types != 0 && BrowseDatas.SeqNo != 0)
+        if (BrowseDatas.Types && BrowseDatas.SeqNo != 0)
             cmdDetail_Click();
         return;
     }

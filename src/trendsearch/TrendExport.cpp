@@ -244,9 +244,9 @@ void writeIntervalTable(ExportLines &out, clsInterval &record, bool unitColumns)
 
 } // namespace
 
-void WriteIntervalExport(ExportLines &out, clsInterval &record, int types, bool unitColumns)
+void WriteIntervalExport(ExportLines &out, clsInterval &record, LogType types, bool unitColumns)
 {
-    const bool barHole = types == trendlog::kBarHoleType;
+    const bool barHole = types == LogType::BarHole;
     const userlocale::SeparatedDateFormat dates;
     out.title(barHole ? QStringLiteral("Bar Hole") : QStringLiteral("Interval Trend"));
     out.property(modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));

@@ -204,7 +204,7 @@ void frmIntermittence::selectView(bool table, bool graph)
 bool frmIntermittence::LoadLinkedTrend()
 {
     fraMenu->hide();
-    m_browse.Types = Globals::LinkedTypes;
+    m_browse.Types = logtype::FromCode(Globals::LinkedTypes);
     clsAlarm &trend = m_browse.Alarm();
     trend.ClearDatas();
     for (int k : {0, 2, 3})

@@ -132,10 +132,11 @@ void frmIntermittence::writeExport(const QString &path, const QByteArray &bytes)
 // The print run shows its own failures.
 void frmIntermittence::printTrend()
 {
-    PrintJob job;
+    if (!m_browse.Types)
+        return;
+    PrintJob job(*m_browse.Types);
     job.PrintType = optBrowse[0]->isChecked() ? 0 : -1;
     job.UnitIR = m_unitIR;
-    job.DataType = m_browse.Types;
     job.SeqNo = m_browse.SeqNo;
     job.ModelName = m_browse.ModelName();
     job.AlarmData = &m_browse.Alarm();

@@ -17,6 +17,7 @@
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogFields.h"
+#include "records/LogType.h"
 #include "records/TrendLog.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -55,12 +57,12 @@ inline void insertRow(const QString &table, const QVariantMap &columns)
                columns.values());
 }
 
-// A Log_Head row of `types` under the test model: named "LOG01" in folder "03/24", dated kStart,
+// A Log_Head row of kind `types` under the test model: named "LOG01" in folder "03/24", dated kStart,
 // serial number "A1234", station "ST01", user "USER01", 10 s interval, no channel set.
-inline QVariantMap logHead(qint32 seqNo, qint32 types)
+inline QVariantMap logHead(qint32 seqNo, LogType types)
 {
     return {{QStringLiteral("SeqNo"), seqNo},
-            {QStringLiteral("Types"), types},
+            {QStringLiteral("Types"), logtype::Code(types)},
             {QStringLiteral("Model"), kModel},
             {QStringLiteral("Names"), QStringLiteral("LOG%1").arg(seqNo, 2, 10, QLatin1Char('0'))},
             {QStringLiteral("FolderID"), QStringLiteral("03/24")},
@@ -77,7 +79,7 @@ inline QVariantMap logHead(qint32 seqNo, qint32 types)
 inline void storePowerSpan()
 {
     insertRow(QStringLiteral("Log_Head"), {{QStringLiteral("SeqNo"), 900},
-                                           {QStringLiteral("Types"), 7},
+                                           {QStringLiteral("Types"), logtype::Code(LogType::PowerEvents)},
                                            {QStringLiteral("Model"), kModel},
                                            {QStringLiteral("SerialNo"), kSerial}});
     for (const auto &[seqNo, seconds, on] : {std::tuple{1, 0, true}, std::tuple{2, 3600, false}})
@@ -156,7 +158,7 @@ inline void setDualUnitMethane(QVariantMap &head)
 
 // A trend log of `types`: CH4 0-100 %LEL with an upper limit of 50, O2 0-25.0 vol%, CO 0-500 ppm,
 // H2S 0-100.0 ppm and the temperature channel 0-60 C.
-inline QVariantMap fiveGasHead(qint32 seqNo, qint32 types)
+inline QVariantMap fiveGasHead(qint32 seqNo, LogType types)
 {
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Last"), at(3600));
@@ -201,7 +203,7 @@ inline constexpr int kLongestTrendSamples = 54001;
 inline constexpr int kLongestTrendEvents = 2049;
 inline void storeLongestIntervalTrend(qint32 seqNo, int events = kLongestTrendEvents)
 {
-    QVariantMap head = logHead(seqNo, 1);
+    QVariantMap head = logHead(seqNo, LogType::IntervalTrend);
     head.insert(QStringLiteral("Last"), at(10LL * kLongestTrendSamples));
     head.insert(QStringLiteral("Dcount"), kLongestTrendSamples + events);
     const char *names[] = {"CH4", "O2", "CO", "H2S"};
@@ -271,7 +273,7 @@ inline quint32 backColor(const FlexGrid &grid, int row, int col)
 
 // A snapshot log dated 10 minutes into a power-on span of an hour: the four gases and the
 // temperature 0-10 C.
-inline QVariantMap snapHead(qint32 seqNo, qint32 types, int mode = 0)
+inline QVariantMap snapHead(qint32 seqNo, LogType types, int mode = 0)
 {
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Dates"), at(600));
@@ -330,7 +332,7 @@ inline void insertSensorChange(qint32 seqNo, qint32 relNo, const QDateTime &date
 // vol% and H2S 0-100.0 ppm on channels 0, 1 and 3.
 inline QVariantMap leakHead()
 {
-    QVariantMap head = logHead(1, snapshotlog::kLeakType);
+    QVariantMap head = logHead(1, LogType::LeakCheck);
     head.insert(QStringLiteral("Dates"), at(600));
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
@@ -452,11 +454,11 @@ inline QString settingBlock(std::initializer_list<int> changed = {})
 // A trend log of `types` with four gas channels: CH4 0-100 %LEL with statistics, levels and an
 // upper limit of 50; O2 0-25.0 vol%; an unnamed channel 2; H2S 0-100.0 ppm with data but disabled;
 // and a temperature channel.
-inline QVariantMap statisticsTrendHead(qint32 seqNo, qint32 types)
+inline QVariantMap statisticsTrendHead(qint32 seqNo, LogType types)
 {
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Last"), at(3600));
-    head.insert(QStringLiteral("Sampling"), types == trendlog::kBarHoleType ? 1 : 0);
+    head.insert(QStringLiteral("Sampling"), types == LogType::BarHole ? 1 : 0);
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     setChannel(head, 0,
                {{GasChannelInfo::Avr, 12}, {GasChannelInfo::Max, 50}, {GasChannelInfo::Min, 0},
@@ -495,8 +497,9 @@ public:
     FlexGrid &table() { return *page.vfgBrowse; }
     FlexGrid &summary() { return *page.vfgSummary; }
 
-    // Fills the page with the browsed log of `types` and `seqNo`, as the page does after opening it.
-    bool show(qint32 types, qint32 seqNo = 1)
+    // Fills the page with the browsed log of `types` (none: nothing browsed) and `seqNo`, as the page
+    // does after opening it.
+    bool show(std::optional<LogType> types, qint32 seqNo = 1)
     {
         browse.Types = types;
         browse.SeqNo = seqNo;
@@ -534,10 +537,10 @@ public:
 
     // Stores history log 1 of `types` (calibration history or bump test) with its entries, loads it
     // and fills the page.
-    bool showHistory(qint32 types, const QList<QVariantMap> &entries)
+    bool showHistory(LogType types, const QList<QVariantMap> &entries)
     {
         browsetest::insertRow(QStringLiteral("Log_Head"), browsetest::logHead(1, types));
-        const QString table = types == clsHistory::kBumpTestType ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+        const QString table = types == LogType::BumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
         for (const QVariantMap &row : entries)
             browsetest::insertRow(table, row);
         load(browse.History(), 1);
@@ -552,8 +555,8 @@ public:
         const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
         for (qsizetype k = 0; k < readings.size(); ++k)
             browsetest::insertSnapReading(qint32(k + 1), seqNo, readings[k]);
-        const qint32 types = head.value(QStringLiteral("Types")).toInt();
-        load(types == snapshotlog::kBenzeneType ? browse.Benzene() : browse.Snap(), seqNo);
+        const LogType types = logtype::FromCode(head.value(QStringLiteral("Types")).toInt()).value();
+        load(types == LogType::BenzeneSelect ? browse.Benzene() : browse.Snap(), seqNo);
         return show(types, seqNo);
     }
     // Stores the leak-check log `head` (SeqNo 1) with its readings, and the power-on span around
@@ -565,7 +568,7 @@ public:
         for (qsizetype k = 0; k < readings.size(); ++k)
             browsetest::insertLeakReading(qint32(k + 1), readings[k]);
         load(browse.Leak(), 1);
-        return show(snapshotlog::kLeakType);
+        return show(LogType::LeakCheck);
     }
 
     // The messages shown, as "title: text".

@@ -13,6 +13,7 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/LogStore.h"
+#include "records/LogType.h"
 #include "shell/frmMain.h"
 
 #include <QColor>
@@ -67,7 +68,7 @@ public:
     {
         QVariantMap head{
             {"Names", "iv14090000_A1234"}, {"SerialNo", "A1234"}, {"StationID", "ST-01"}, {"UserID", "USER1"},
-            {"Types", 1}, {"LogNo", 3}, {"Dcount", 360}, {"FolderID", "03/24"},
+            {"Types", logtype::Code(LogType::IntervalTrend)}, {"LogNo", 3}, {"Dcount", 360}, {"FolderID", "03/24"},
             {"Dates", "2024-03-14 09:00:00"}, {"Last", "2024-03-14 10:00:00"}, {"Interval", 10},
             {"LunchBreak", 0}, {"AH1", 0},
         };

@@ -11,22 +11,11 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
-constexpr qint32 kCalibration = 3;
-constexpr qint32 kAlarmEvents = 5;
-constexpr qint32 kPowerEvents = 7;
-constexpr qint32 kSensorHistory = 8;
-constexpr qint32 kBarHole = 9;
-constexpr qint32 kSnap = 11;
-constexpr qint32 kLeakCheck = 13;
-constexpr qint32 kBenzene = 16;
-
 // A trend log of `types` with CH4 0-100 %LEL on channel 0 and `samples` samples 10 s apart.
-void storeTrend(qint32 seqNo, qint32 types, int samples)
+void storeTrend(qint32 seqNo, LogType types, int samples)
 {
     QVariantMap head = logHead(seqNo, types);
-    head.insert(QStringLiteral("Sampling"), types == kBarHole ? 1 : 0);
+    head.insert(QStringLiteral("Sampling"), types == LogType::BarHole ? 1 : 0);
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     insertRow(QStringLiteral("Log_Head"), head);
     QList<TrendSample> trend;
@@ -37,14 +26,14 @@ void storeTrend(qint32 seqNo, qint32 types, int samples)
 
 void storeCalibration(qint32 seqNo)
 {
-    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, kCalibration));
+    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, LogType::CalibrationHistory));
     insertRow(QStringLiteral("cHistory"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
                                            {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Gas1Name"), "CH4"}});
 }
 
 void storeAlarmEvents(qint32 seqNo)
 {
-    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, kAlarmEvents));
+    insertRow(QStringLiteral("Log_Head"), logHead(seqNo, LogType::AlarmEvents));
     insertRow(QStringLiteral("Alarm_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
                                               {QStringLiteral("Dates"), at(0)}, {QStringLiteral("GasNo"), 0},
                                               {QStringLiteral("Alarm_Type"), -103}});
@@ -52,7 +41,7 @@ void storeAlarmEvents(qint32 seqNo)
 
 // The instrument's power-on span, an hour from kStart, and a snapshot log of `types` within it with
 // one reading (leak checks: two, so that channels 1 and 3 get their columns).
-void storeSnapshot(qint32 seqNo, qint32 types)
+void storeSnapshot(qint32 seqNo, LogType types)
 {
     storePowerSpan();
     QVariantMap head = logHead(seqNo, types);
@@ -60,7 +49,7 @@ void storeSnapshot(qint32 seqNo, qint32 types)
     for (int channel = 0; channel < 5; ++channel)
         setGas(head, channel, QStringLiteral("G%1").arg(channel), 100, 0, QStringLiteral("ppm"));
     insertRow(QStringLiteral("Log_Head"), head);
-    const bool leakCheck = types == kLeakCheck;
+    const bool leakCheck = types == LogType::LeakCheck;
     for (int k = 1; k <= (leakCheck ? 2 : 1); ++k) {
         QVariantMap reading{{QStringLiteral("SeqNo"), k},          {QStringLiteral("RelNo"), seqNo},
                             {QStringLiteral("SerialNo"), kSerial},
@@ -102,16 +91,16 @@ private:
     FlexGrid &summary() { return m_fixture->summary(); }
     BrowseDatasType &browse() { return m_fixture->browse; }
     // Loads log `seqNo` of `types` into its record as the data view's opening does.
-    void load(qint32 types, qint32 seqNo)
+    void load(LogType types, qint32 seqNo)
     {
         switch (types) {
-        case kInterval:
-        case kBarHole: m_fixture->loadInterval(seqNo); break;
-        case kAlarm: m_fixture->loadAlarm(seqNo); break;
-        case kCalibration: m_fixture->load(browse().History(), seqNo); break;
-        case kSnap: m_fixture->load(browse().Snap(), seqNo); break;
-        case kLeakCheck: m_fixture->load(browse().Leak(), seqNo); break;
-        case kBenzene: m_fixture->load(browse().Benzene(), seqNo); break;
+        case LogType::IntervalTrend:
+        case LogType::BarHole: m_fixture->loadInterval(seqNo); break;
+        case LogType::AlarmTrend: m_fixture->loadAlarm(seqNo); break;
+        case LogType::CalibrationHistory: m_fixture->load(browse().History(), seqNo); break;
+        case LogType::SnapLog: m_fixture->load(browse().Snap(), seqNo); break;
+        case LogType::LeakCheck: m_fixture->load(browse().Leak(), seqNo); break;
+        case LogType::BenzeneSelect: m_fixture->load(browse().Benzene(), seqNo); break;
         default: break;
         }
     }
@@ -121,23 +110,23 @@ private:
 
 void tst_BrowseTable::commonSummary_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("power events") << kPowerEvents;
-    QTest::newRow("alarm events") << kAlarmEvents;
-    QTest::newRow("calibration history") << kCalibration;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("power events") << LogType::PowerEvents;
+    QTest::newRow("alarm events") << LogType::AlarmEvents;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory;
 }
 
 // The identity of an event or history log; an empty station shows as dashes.
 void tst_BrowseTable::commonSummary()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QVariantMap head = logHead(1, types);
     head.insert(QStringLiteral("StationID"), QString());
     head.insert(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC));
     insertRow(QStringLiteral("Log_Head"), head);
     switch (types) {
-    case kPowerEvents: m_fixture->load(browse().Power(), 1); break;
-    case kAlarmEvents: m_fixture->load(browse().AlarmEvent(), 1); break;
+    case LogType::PowerEvents: m_fixture->load(browse().Power(), 1); break;
+    case LogType::AlarmEvents: m_fixture->load(browse().AlarmEvent(), 1); break;
     default: m_fixture->load(browse().History(), 1); break;
     }
     summary().hide();
@@ -158,15 +147,15 @@ void tst_BrowseTable::commonSummary()
 
 void tst_BrowseTable::snapshotSummary_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("snap log") << kSnap;
-    QTest::newRow("benzene select") << kBenzene;
-    QTest::newRow("leak check") << kLeakCheck;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("snap log") << LogType::SnapLog;
+    QTest::newRow("benzene select") << LogType::BenzeneSelect;
+    QTest::newRow("leak check") << LogType::LeakCheck;
 }
 
 void tst_BrowseTable::snapshotSummary()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     storeSnapshot(1, types);
     load(types, 1);
     QVERIFY(m_fixture->show(types));
@@ -175,17 +164,18 @@ void tst_BrowseTable::snapshotSummary()
              (QStringList{"Sampling Date/Time", "3/14/2024 9:05:07 AM - 3/14/2024 10:05:07 AM"}));
     QCOMPARE(rowTexts(summary(), 2), (QStringList{"Serial No.", "A1234"}));
     QCOMPARE(summary().CellAlignment(2, 0), FlexGrid::flexAlignLeftCenter);
-    QCOMPARE(table().MergeCells(), types == kLeakCheck ? FlexGrid::flexMergeRestrictRows : FlexGrid::flexMergeNever);
+    QCOMPARE(table().MergeCells(),
+             types == LogType::LeakCheck ? FlexGrid::flexMergeRestrictRows : FlexGrid::flexMergeNever);
 }
 
 void tst_BrowseTable::noViewableLog()
 {
     storeCalibration(1);
-    load(kCalibration, 1);
-    QVERIFY(m_fixture->show(kCalibration));
+    load(LogType::CalibrationHistory, 1);
+    QVERIFY(m_fixture->show(LogType::CalibrationHistory));
     summary().show();
     const QStringList tableRow = rowTexts(table(), 1);
-    QVERIFY(m_fixture->show(0));
+    QVERIFY(m_fixture->show(std::nullopt));
     QCOMPARE(summary().Rows(), 1);
     QCOMPARE(summary().Cols(), 1);
     QCOMPARE(summary().TextMatrix(0, 0), QString());
@@ -196,12 +186,12 @@ void tst_BrowseTable::noViewableLog()
 void tst_BrowseTable::graphViewKeepsTheTable()
 {
     storeAlarmEvents(1);
-    QVERIFY(m_fixture->show(kAlarmEvents));
+    QVERIFY(m_fixture->show(LogType::AlarmEvents));
     QVERIFY(table().ColHidden(2));
-    storeTrend(2, kInterval, 3);
-    load(kInterval, 2);
+    storeTrend(2, LogType::IntervalTrend, 3);
+    load(LogType::IntervalTrend, 2);
     m_fixture->page.optBrowse[1]->setChecked(true);
-    QVERIFY(m_fixture->show(kInterval, 2));
+    QVERIFY(m_fixture->show(LogType::IntervalTrend, 2));
     QCOMPARE(table().Rows(), 2);
     QCOMPARE(table().TextMatrix(1, 4), QStringLiteral("WARNING"));
     QVERIFY(!table().ColHidden(2));
@@ -220,13 +210,13 @@ void tst_BrowseTable::barHoleLogEmptiesTheTable_data()
 void tst_BrowseTable::barHoleLogEmptiesTheTable()
 {
     QFETCH(bool, tableView);
-    storeTrend(1, kInterval, 3);
-    load(kInterval, 1);
-    QVERIFY(m_fixture->show(kInterval));
-    storeTrend(2, kBarHole, 3);
-    load(kBarHole, 2);
+    storeTrend(1, LogType::IntervalTrend, 3);
+    load(LogType::IntervalTrend, 1);
+    QVERIFY(m_fixture->show(LogType::IntervalTrend));
+    storeTrend(2, LogType::BarHole, 3);
+    load(LogType::BarHole, 2);
     m_fixture->page.optBrowse[tableView ? 0 : 1]->setChecked(true);
-    QVERIFY(m_fixture->show(kBarHole, 2));
+    QVERIFY(m_fixture->show(LogType::BarHole, 2));
     QVERIFY(table().Rows() <= 1);
     for (int col = 0; col < table().Cols(); ++col)
         QCOMPARE(table().TextMatrix(0, col), QString());
@@ -237,14 +227,14 @@ void tst_BrowseTable::barHoleLogEmptiesTheTable()
 void tst_BrowseTable::sensorHistorySummaryInTableViewOnly()
 {
     storeCalibration(1);
-    load(kCalibration, 1);
-    insertRow(QStringLiteral("Log_Head"), logHead(2, kSensorHistory));
+    load(LogType::CalibrationHistory, 1);
+    insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::SensorChangeHistory));
     m_fixture->page.optBrowse[1]->setChecked(true);
-    QVERIFY(m_fixture->show(kCalibration));
-    QVERIFY(m_fixture->show(kSensorHistory, 2));
+    QVERIFY(m_fixture->show(LogType::CalibrationHistory));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 2));
     QCOMPARE(summary().Rows(), 5); // left as the calibration history's
     m_fixture->page.optBrowse[0]->setChecked(true);
-    QVERIFY(m_fixture->show(kSensorHistory, 2));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 2));
     QCOMPARE(summary().Rows(), 4);
     QCOMPARE(summary().TextMatrix(3, 0), QStringLiteral("Last Download"));
 }
@@ -252,23 +242,23 @@ void tst_BrowseTable::sensorHistorySummaryInTableViewOnly()
 // A table after one that hid some of its columns or rows shows all of its own.
 void tst_BrowseTable::everyFillShowsItsWholeGrid_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<int>("columns");
-    QTest::newRow("leak check of eight columns") << kLeakCheck << 8;
-    QTest::newRow("snap log") << kSnap << 9;
-    QTest::newRow("alarm trend") << kAlarm << 7;
+    QTest::newRow("leak check of eight columns") << LogType::LeakCheck << 8;
+    QTest::newRow("snap log") << LogType::SnapLog << 9;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << 7;
 }
 
 void tst_BrowseTable::everyFillShowsItsWholeGrid()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(int, columns);
     storeCalibration(1);
-    load(kCalibration, 1);
-    QVERIFY(m_fixture->show(kCalibration));
+    load(LogType::CalibrationHistory, 1);
+    QVERIFY(m_fixture->show(LogType::CalibrationHistory));
     QVERIFY(table().ColHidden(7) && table().ColHidden(8));
-    if (types == kAlarm)
-        storeTrend(2, kAlarm, 3);
+    if (types == LogType::AlarmTrend)
+        storeTrend(2, LogType::AlarmTrend, 3);
     else
         storeSnapshot(2, types);
     load(types, 2);
@@ -284,33 +274,33 @@ void tst_BrowseTable::everyFillShowsItsWholeGrid()
 // message, and gives the cursor and the grid's drawing back.
 void tst_BrowseTable::failures_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message"); // a part of the engine's message
-    QTest::newRow("database missing") << kAlarmEvents << "missing" << "KVDorin.mdb";
-    QTest::newRow("failed statement") << kAlarmEvents << "no table" << "Alarm_Event";
-    QTest::newRow("record that cannot be read") << kBenzene << "mode" << "Overflow";
+    QTest::newRow("database missing") << LogType::AlarmEvents << "missing" << "KVDorin.mdb";
+    QTest::newRow("failed statement") << LogType::AlarmEvents << "no table" << "Alarm_Event";
+    QTest::newRow("record that cannot be read") << LogType::BenzeneSelect << "mode" << "Overflow";
 }
 
 void tst_BrowseTable::failures()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QString, failure);
     storeAlarmEvents(1);
-    QVERIFY(m_fixture->show(kAlarmEvents));
+    QVERIFY(m_fixture->show(LogType::AlarmEvents));
     QCOMPARE(table().Rows(), 2);
     if (failure == QStringLiteral("missing")) {
         Globals::DatabasePath = m_fixture->path(QStringLiteral("gone/KVDorin.mdb"));
     } else if (failure == QStringLiteral("no table")) {
         dao::Database(Globals::DatabasePath).execute(QStringLiteral("DROP TABLE Alarm_Event"));
     } else {
-        storeSnapshot(2, kBenzene);
-        load(kBenzene, 2);
+        storeSnapshot(2, LogType::BenzeneSelect);
+        load(LogType::BenzeneSelect, 2);
         dao::Database(Globals::DatabasePath).execute(QStringLiteral("UPDATE Log_Head SET LunchBreak = 70000"));
-        load(kBenzene, 2);
+        load(LogType::BenzeneSelect, 2);
     }
 
-    QVERIFY(!m_fixture->show(types, types == kBenzene ? 2 : 1));
+    QVERIFY(!m_fixture->show(types, types == LogType::BenzeneSelect ? 2 : 1));
     const QStringList messages = m_fixture->messages();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().startsWith(QStringLiteral("Data Base Error: ")));
@@ -324,19 +314,19 @@ void tst_BrowseTable::failures()
 // The main window's entries fill its own data view page.
 void tst_BrowseTable::mainWindowEntries()
 {
-    storeTrend(1, kAlarm, 3);
+    storeTrend(1, LogType::AlarmTrend, 3);
     frmMain window;
     BrowsePage &page = *window.pages.browse;
     page.optBrowse[0]->setChecked(true);
     window.BrowseDatas.setModelName(kModel);
-    window.BrowseDatas.Types = kAlarm;
+    window.BrowseDatas.Types = LogType::AlarmTrend;
     window.BrowseDatas.SeqNo = 1;
     m_fixture->load(window.BrowseDatas.Alarm(), 1);
     QVERIFY(window.ShowBrowseTable());
     QCOMPARE(page.vfgBrowse->Rows(), 4);
     QCOMPARE(page.vfgSummary->Rows(), 14);
 
-    window.BrowseDatas.Types = kBarHole;
+    window.BrowseDatas.Types = LogType::BarHole;
     window.FillIntervalSummary(window.BrowseDatas.Interval());
     QCOMPARE(page.vfgSummary->Rows(), 19);
     QVERIFY(page.vfgSummary->RowHidden(9));

@@ -15,8 +15,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
 constexpr float kNone = -101;
 constexpr float kGap = -0.01f;
 constexpr int kEventBox = 6;
@@ -63,7 +61,7 @@ private slots:
 private:
     BrowsePage &page() { return m_fixture->page; }
     uclTzkGraph &graph() { return *page().tzkGraph; }
-    void draw(qint32 types, bool keepChoices = false)
+    void draw(LogType types, bool keepChoices = false)
     {
         m_fixture->browse.Types = types;
         DrawTrendGraph(page(), m_fixture->browse, m_unitIR, keepChoices);
@@ -72,12 +70,12 @@ private:
                       const QList<std::pair<qint64, std::array<float, 5>>> &events = {})
     {
         m_fixture->loadInterval(storeTrend(head, samples, events));
-        draw(kInterval);
+        draw(LogType::IntervalTrend);
     }
     void showAlarm(const QVariantMap &head, const QList<TrendSample> &samples)
     {
         m_fixture->loadAlarm(storeTrend(head, samples));
-        draw(kAlarm);
+        draw(LogType::AlarmTrend);
     }
 
     std::optional<BrowseFixture> m_fixture;
@@ -87,7 +85,7 @@ private:
 // Series c is channel c, also when channel 0 has no name; the boxes carry the channels' captions.
 void tst_DataViewGraph::seriesAreTheChannels()
 {
-    QVariantMap head = fiveGasHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setChannel(head, 0, {{GasChannelInfo::Name, QString()}});
     QList<TrendSample> samples = trendSamples(6);
     samples[3].values = {1, 2, 3, 4, 5};
@@ -110,17 +108,18 @@ void tst_DataViewGraph::seriesAreTheChannels()
 
 void tst_DataViewGraph::gasBoxesFollowTheRecord_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QList<bool>>("shown"); // ticked and visible, channel by channel
     QTest::addColumn<float>("disabledValue"); // channel 2's drawn value
     QTest::newRow("interval trend: a channel not recorded holds gaps")
-        << kInterval << QList<bool>{true, true, false, true, true} << kGap;
-    QTest::newRow("alarm trend: its values are drawn") << kAlarm << QList<bool>{true, true, false, true, true} << 5.0f;
+        << LogType::IntervalTrend << QList<bool>{true, true, false, true, true} << kGap;
+    QTest::newRow("alarm trend: its values are drawn")
+        << LogType::AlarmTrend << QList<bool>{true, true, false, true, true} << 5.0f;
 }
 
 void tst_DataViewGraph::gasBoxesFollowTheRecord()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QList<bool>, shown);
     QFETCH(float, disabledValue);
     page().show();
@@ -128,7 +127,7 @@ void tst_DataViewGraph::gasBoxesFollowTheRecord()
         box->setChecked(false);
     QVariantMap head = fiveGasHead(1, types);
     setChannel(head, 2, {{GasChannelInfo::Enable, false}});
-    if (types == kInterval)
+    if (types == LogType::IntervalTrend)
         showInterval(head, trendSamples(8));
     else
         showAlarm(head, trendSamples(8));
@@ -145,15 +144,15 @@ void tst_DataViewGraph::gasBoxesFollowTheRecord()
 // A refill for another IR range keeps the gases the user cleared.
 void tst_DataViewGraph::keptChoices()
 {
-    showAlarm(fiveGasHead(1, kAlarm), trendSamples(8));
+    showAlarm(fiveGasHead(1, LogType::AlarmTrend), trendSamples(8));
     page().chkBrowse[1]->setChecked(false);
     m_unitIR = -175;
-    draw(kAlarm, true);
+    draw(LogType::AlarmTrend, true);
     QVERIFY(!page().chkBrowse[1]->isChecked());
     QVERIFY(!graph().SampleVisible(1));
     QCOMPARE(m_unitIR, qint16(-175));
     QVERIFY(page().optIr[1]->isChecked());
-    draw(kAlarm, false);
+    draw(LogType::AlarmTrend, false);
     QVERIFY(page().chkBrowse[1]->isChecked());
     QCOMPARE(m_unitIR, qint16(-173));
 }
@@ -174,7 +173,7 @@ void tst_DataViewGraph::eventAndCursorBoxes()
     QFETCH(bool, cursor);
     page().chkBrowse[kEventBox]->setChecked(event);
     page().chkBrowse[kCursorBox]->setChecked(cursor);
-    showInterval(fiveGasHead(1, kInterval), trendSamples(8),
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), trendSamples(8),
                  {{10, {-103, -174, kNone, kNone, -104}}, {20, {-173, -175, kNone, -104, kNone}}});
     QCOMPARE(graph().EventCount(0), 1);
     QCOMPARE(graph().EventFlag(0, 0), QStringLiteral("WARNING"));
@@ -185,7 +184,7 @@ void tst_DataViewGraph::eventAndCursorBoxes()
     QCOMPARE(graph().EventVisible(0), event);
     QCOMPARE(graph().CursorVisible(), cursor);
 
-    showAlarm(fiveGasHead(2, kAlarm), trendSamples(362));
+    showAlarm(fiveGasHead(2, LogType::AlarmTrend), trendSamples(362));
     QCOMPARE(graph().EventFlag(1000, 360), QStringLiteral("Alarm"));
     QCOMPARE(graph().EventVisible(1000), event);
 }
@@ -204,7 +203,7 @@ void tst_DataViewGraph::zoomList()
 {
     QFETCH(int, samples);
     QFETCH(QStringList, entries);
-    showAlarm(fiveGasHead(1, kAlarm), trendSamples(samples));
+    showAlarm(fiveGasHead(1, LogType::AlarmTrend), trendSamples(samples));
     QCOMPARE(comboItems(*page().cmbBrowse), entries);
     QCOMPARE(page().cmbBrowse->currentIndex(), 0);
     QCOMPARE(graph().Zoom(), qint16(1));
@@ -226,14 +225,14 @@ void tst_DataViewGraph::dualUnitChannelInTheIrRange()
     QFETCH(QString, format);
     QFETCH(float, value);
     QFETCH(float, full);
-    QVariantMap head = fiveGasHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setDualUnitMethane(head);
     QList<TrendSample> samples = trendSamples(6);
     samples[1].values[0] = 50;
     samples[2].values[0] = 120;
     m_fixture->loadAlarm(storeTrend(head, samples));
     m_unitIR = qint16(unitIR);
-    draw(kAlarm, true);
+    draw(LogType::AlarmTrend, true);
     QCOMPARE(graph().FormatY(0), format);
     QCOMPARE(graph().valueY(0, 1), value);
     QCOMPARE(graph().valueY(0, 2), full);
@@ -242,7 +241,7 @@ void tst_DataViewGraph::dualUnitChannelInTheIrRange()
 // The data view draws a low-range channel with its own decimals throughout.
 void tst_DataViewGraph::lowRangeChannelKeepsItsDecimals()
 {
-    QVariantMap head = fiveGasHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setChannel(head, 3,
                {{GasChannelInfo::Factor, 10},
                 {GasChannelInfo::Full_l, 10},
@@ -257,8 +256,8 @@ void tst_DataViewGraph::lowRangeChannelKeepsItsDecimals()
 
 void tst_DataViewGraph::notATrend()
 {
-    showAlarm(fiveGasHead(1, kAlarm), trendSamples(100));
-    draw(3);
+    showAlarm(fiveGasHead(1, LogType::AlarmTrend), trendSamples(100));
+    draw(LogType::CalibrationHistory);
     QCOMPARE(graph().SampleCount(), 0);
     QCOMPARE(comboItems(*page().cmbBrowse), QStringList{"1"});
     QCOMPARE(graph().Zoom(), qint16(1));
@@ -266,23 +265,23 @@ void tst_DataViewGraph::notATrend()
 
 void tst_DataViewGraph::levelLineAcrossTheGraph_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("interval trend") << kInterval;
-    QTest::newRow("alarm trend") << kAlarm;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("interval trend") << LogType::IntervalTrend;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend;
 }
 
 // A steady gas of a long trend is drawn as a level line across the graph, at zoom 1 too, where
 // several samples share a pixel column.
 void tst_DataViewGraph::levelLineAcrossTheGraph()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     const quint32 methane = wincolor::rgb(0, 200, 0);
     Globals::GraphColor[0] = methane;
     QList<TrendSample> samples;
     for (int k = 0; k < 720; ++k)
         samples << sample(10 * k, 12);
     graph().resize(600, 300);
-    if (types == kAlarm)
+    if (types == LogType::AlarmTrend)
         showAlarm(fiveGasHead(1, types), samples);
     else
         showInterval(fiveGasHead(1, types), samples);

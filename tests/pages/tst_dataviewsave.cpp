@@ -47,19 +47,19 @@ void tst_DataViewSave::proposedPath()
 
 void tst_DataViewSave::fileTypes_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<int>("entries");
-    QTest::newRow("interval trend") << 1 << false << 4;
-    QTest::newRow("alarm trend") << 2 << false << 4;
-    QTest::newRow("bar-hole log") << 9 << false << 3;
-    QTest::newRow("calibration history") << 3 << false << 3;
-    QTest::newRow("picture") << 1 << true << 1;
+    QTest::newRow("interval trend") << LogType::IntervalTrend << false << 4;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << false << 4;
+    QTest::newRow("bar-hole log") << LogType::BarHole << false << 3;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << false << 3;
+    QTest::newRow("picture") << LogType::IntervalTrend << true << 1;
 }
 
 void tst_DataViewSave::fileTypes()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(bool, picture);
     QFETCH(int, entries);
     const QStringList parts = dataviewsave::FileTypes(types, picture ? Kind::Picture : Kind::Text).split(QLatin1Char('|'));

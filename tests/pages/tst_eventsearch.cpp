@@ -13,11 +13,10 @@ using namespace browsetest;
 namespace {
 
 constexpr qint32 kOwnSeqNo = 1;
-constexpr qint32 kAlarmType = 2;
 
 // An alarm trend stored `seconds` after kStart, the moment of the events searched from.
 void storeAlarmTrend(qint32 seqNo, qint64 seconds, const QVariant &serial = kSerial, const QString &model = kModel,
-                     qint32 types = kAlarmType)
+                     LogType types = LogType::AlarmTrend)
 {
     QVariantMap head = logHead(seqNo, types);
     head.insert(QStringLiteral("Dates"), at(seconds));
@@ -32,7 +31,7 @@ struct StoredTrend
     qint64 seconds;
     QString serial = kSerial;
     QString model = kModel;
-    qint32 types = kAlarmType;
+    LogType types = LogType::AlarmTrend;
 };
 
 } // namespace
@@ -83,7 +82,8 @@ void tst_EventSearch::findLinkedTrend_data()
     QTest::newRow("never the log itself") << QList<StoredTrend>{{kOwnSeqNo, 0}} << -1;
     QTest::newRow("another serial number") << QList<StoredTrend>{{2, 0, QStringLiteral("B9")}} << -1;
     QTest::newRow("another model") << QList<StoredTrend>{{2, 0, kSerial, QStringLiteral("KV-Other")}} << -1;
-    QTest::newRow("another kind of log") << QList<StoredTrend>{{2, 0, kSerial, kModel, 1}} << -1;
+    QTest::newRow("another kind of log")
+        << QList<StoredTrend>{{2, 0, kSerial, kModel, LogType::IntervalTrend}} << -1;
 }
 
 void tst_EventSearch::findLinkedTrend()

@@ -10,11 +10,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kAlarmEvents = 5;
-constexpr qint32 kTroubleEvents = 6;
-constexpr qint32 kPowerEvents = 7;
-constexpr qint32 kSettingChanges = 14;
-
 const QString kBlankBlock(496, QLatin1Char('F'));
 
 // The lines the table shows for a change: the setting and its value, split at the first tab.
@@ -48,7 +43,7 @@ private slots:
     void logNotStored();
 
 private:
-    void storeHead(qint32 types, qint32 seqNo = 1, const QString &model = kModel)
+    void storeHead(LogType types, qint32 seqNo = 1, const QString &model = kModel)
     {
         QVariantMap head = logHead(seqNo, types);
         head.insert(QStringLiteral("Model"), model);
@@ -69,16 +64,16 @@ private:
 
 void tst_EventTables::gasEventTables_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("gasCaption");
-    QTest::newRow("alarm events") << kAlarmEvents << "Alarm_Event" << "Gas";
-    QTest::newRow("trouble events") << kTroubleEvents << "Trouble_Event" << "Gas/Body";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event" << "Gas";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event" << "Gas/Body";
 }
 
 void tst_EventTables::gasEventTables()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QString, table);
     storeHead(types);
     storeGasEvents(table);
@@ -109,20 +104,20 @@ void tst_EventTables::gasEventTables()
 
 void tst_EventTables::nullFieldsGiveEmptyCells()
 {
-    storeHead(kAlarmEvents);
+    storeHead(LogType::AlarmEvents);
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, 1, QVariant(), QVariant(), QVariant(), QVariant());
-    QVERIFY(m_fixture->show(kAlarmEvents));
+    QVERIFY(m_fixture->show(LogType::AlarmEvents));
     QCOMPARE(rowTexts(table(), 1), (QStringList{"1", "", "", "", ""}));
 }
 
 void tst_EventTables::powerEvents()
 {
-    storeHead(kPowerEvents);
+    storeHead(LogType::PowerEvents);
     insertPowerEvent(1, at(0), true);
     insertPowerEvent(2, at(600), false);
     insertPowerEvent(3, at(1200), true);
     insertPowerEvent(4, at(60), QVariant());
-    QVERIFY(m_fixture->show(kPowerEvents));
+    QVERIFY(m_fixture->show(LogType::PowerEvents));
     QCOMPARE(table().Cols(), 3);
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "Date/Time", "Power"}));
     QCOMPARE(columnTexts(table(), 2), (QStringList{"ON", "OFF", "OFF", "ON"}));
@@ -141,13 +136,13 @@ void tst_EventTables::powerEvents()
 // and no line is shaded (only the lines of B, the second change, would be).
 void tst_EventTables::settingChangesNewestFirst()
 {
-    storeHead(kSettingChanges);
+    storeHead(LogType::SettingChanges);
     const QString a = settingBlock();
     const QString c = settingBlock({199, 200});
     insertSettingChange(1, at(0), a);
     insertSettingChange(2, at(60), a);
     insertSettingChange(3, at(120), c);
-    QVERIFY(m_fixture->show(kSettingChanges));
+    QVERIFY(m_fixture->show(LogType::SettingChanges));
 
     const QList<QStringList> linesOfA = expectedLines(settingchange::ChangeLines(kBlankBlock, a));
     const QList<QStringList> linesOfC = expectedLines(settingchange::ChangeLines(a, c));
@@ -170,12 +165,12 @@ void tst_EventTables::settingChangesNewestFirst()
 
 void tst_EventTables::settingChangesShadeEverySecondChange()
 {
-    storeHead(kSettingChanges);
+    storeHead(LogType::SettingChanges);
     const QString a = settingBlock();
     const QString b = settingBlock({199});
     insertSettingChange(1, at(0), a);
     insertSettingChange(2, at(60), b);
-    QVERIFY(m_fixture->show(kSettingChanges));
+    QVERIFY(m_fixture->show(LogType::SettingChanges));
     QCOMPARE(table().TextMatrix(1, 1), QStringLiteral("3/14/2024 9:06:07 AM"));
     QCOMPARE(backColor(table(), 1, 0), 0u);
     for (int col = 1; col < 4; ++col)
@@ -186,13 +181,13 @@ void tst_EventTables::settingChangesShadeEverySecondChange()
 // A block that cannot be read whole still gives the lines of what it spells out; no failure.
 void tst_EventTables::damagedSettingBlocks()
 {
-    storeHead(kSettingChanges);
+    storeHead(LogType::SettingChanges);
     QString damaged = settingBlock();
     damaged.replace(40, 2, QStringLiteral("ZZ"));
     insertSettingChange(1, at(0), damaged);
     insertSettingChange(2, at(60), QVariant());
     insertSettingChange(3, at(120), QStringLiteral("01"));
-    QVERIFY(m_fixture->show(kSettingChanges));
+    QVERIFY(m_fixture->show(LogType::SettingChanges));
     QVERIFY(m_fixture->messages().isEmpty());
     const QList<QStringList> lines = expectedLines(settingchange::ReadableChangeLines(kBlankBlock, damaged));
     QVERIFY(!lines.isEmpty());
@@ -213,20 +208,20 @@ void tst_EventTables::logIsFoundByBoundValues()
 {
     QFETCH(QString, model);
     QFETCH(qint32, seqNo);
-    storeHead(kPowerEvents, seqNo, model);
+    storeHead(LogType::PowerEvents, seqNo, model);
     insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
                                               {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Power_Type"), 1}});
     m_fixture->browse.setModelName(model);
-    QVERIFY(m_fixture->show(kPowerEvents, seqNo));
+    QVERIFY(m_fixture->show(LogType::PowerEvents, seqNo));
     QCOMPARE(table().Rows(), 2);
     QCOMPARE(table().TextMatrix(1, 2), QStringLiteral("ON"));
 }
 
 void tst_EventTables::logNotStored()
 {
-    storeHead(kAlarmEvents, 1, QStringLiteral("OTHER"));
+    storeHead(LogType::AlarmEvents, 1, QStringLiteral("OTHER"));
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, 1, at(0), 0, QStringLiteral("CH4"), -103);
-    QVERIFY(m_fixture->show(kAlarmEvents));
+    QVERIFY(m_fixture->show(LogType::AlarmEvents));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 4), QStringLiteral("Event"));
 }

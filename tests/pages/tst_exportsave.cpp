@@ -15,9 +15,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kPowerEvents = 7;
-
 const QByteArray kOldContents("an earlier export\r\n");
 
 enum class Fault { ReadOnlyFolder, DiskFull, LogRemoved };
@@ -40,10 +37,10 @@ private slots:
 
 private:
     // Fills the page with the log of `types`: the interval trend or the power-event log of init().
-    void show(qint32 types)
+    void show(LogType types)
     {
         browse().Types = types;
-        browse().SeqNo = types == kPowerEvents ? 2 : 1;
+        browse().SeqNo = types == LogType::PowerEvents ? 2 : 1;
         QVERIFY(ShowBrowseTable(m_fixture->page, browse()));
     }
     BrowseDatasType &browse() { return m_fixture->browse; }
@@ -79,7 +76,7 @@ void tst_ExportSave::init()
     QVERIFY(QDir().mkpath(m_folder));
     m_path = QDir(m_folder).filePath(QStringLiteral("Sample.csv"));
 
-    QVariantMap trend = logHead(1, kInterval);
+    QVariantMap trend = logHead(1, LogType::IntervalTrend);
     setGas(trend, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     setGas(trend, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
     insertRow(QStringLiteral("Log_Head"), trend);
@@ -89,7 +86,7 @@ void tst_ExportSave::init()
     writeTrendFile(trend, samples);
     m_fixture->loadInterval(1);
 
-    insertRow(QStringLiteral("Log_Head"), logHead(2, kPowerEvents));
+    insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::PowerEvents));
     insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1},
                                               {QStringLiteral("RelNo"), 2},
                                               {QStringLiteral("Dates"), at(0)},
@@ -106,24 +103,24 @@ void tst_ExportSave::cleanup()
 // one more line end.
 void tst_ExportSave::newFile_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<int>("fileType");
     QTest::addColumn<QByteArray>("firstLines");
     QTest::addColumn<QByteArray>("lastBytes");
-    QTest::newRow("interval trend, comma") << kInterval << 1
+    QTest::newRow("interval trend, comma") << LogType::IntervalTrend << 1
                                            << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty,Value\r\n")
                                            << QByteArray("25 C\r\n");
-    QTest::newRow("interval trend, tab") << kInterval << 2
+    QTest::newRow("interval trend, tab") << LogType::IntervalTrend << 2
                                          << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty\tValue\r\n")
                                          << QByteArray("25 C\r\n");
-    QTest::newRow("power events, text") << kPowerEvents << 3
+    QTest::newRow("power events, text") << LogType::PowerEvents << 3
                                         << QByteArray("KV-Dorin Data Sample (Power Events)\r\nSerial No.,A1234\r\n")
                                         << QByteArray(",ON\r\n\r\n");
 }
 
 void tst_ExportSave::newFile()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(int, fileType);
     QFETCH(QByteArray, firstLines);
     QFETCH(QByteArray, lastBytes);
@@ -140,7 +137,7 @@ void tst_ExportSave::newFile()
 
 void tst_ExportSave::replacesTheFile()
 {
-    show(kInterval);
+    show(LogType::IntervalTrend);
     writeOldFile();
     QVERIFY(save());
     QCOMPARE(RecordsFixture::readFile(m_path), exportText().toUtf8());
@@ -154,17 +151,17 @@ void tst_ExportSave::replacesTheFile()
 void tst_ExportSave::failureLeavesTheFile_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << kInterval << "Permission denied";
-    QTest::newRow("disk full") << Fault::DiskFull << kInterval << "File too large";
-    QTest::newRow("log removed") << Fault::LogRemoved << kPowerEvents << "Data not found";
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << LogType::IntervalTrend << "Permission denied";
+    QTest::newRow("disk full") << Fault::DiskFull << LogType::IntervalTrend << "File too large";
+    QTest::newRow("log removed") << Fault::LogRemoved << LogType::PowerEvents << "Data not found";
 }
 
 void tst_ExportSave::failureLeavesTheFile()
 {
     QFETCH(Fault, fault);
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     show(types);
     writeOldFile();
     if (fault == Fault::LogRemoved) {

@@ -6,13 +6,6 @@
 
 using namespace browsetest;
 
-namespace {
-
-constexpr qint32 kCalibration = 3;
-constexpr qint32 kBumpTest = 10;
-
-} // namespace
-
 class tst_HistoryTables : public QObject
 {
     Q_OBJECT
@@ -40,7 +33,7 @@ void tst_HistoryTables::calibrationTable()
 {
     const QDateTime older = at(0);
     const QDateTime newer = QDateTime(QDate(2024, 4, 2), QTime(0, 0), Qt::UTC);
-    QVERIFY(m_fixture->showHistory(kCalibration, {historyEntry(7, older), historyEntry(9, newer)}));
+    QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {historyEntry(7, older), historyEntry(9, newer)}));
     QCOMPARE(table().Cols(), 10);
     QCOMPARE(table().Rows(), 7);
     QCOMPARE(rowTexts(table(), 0).mid(0, 7), (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"}));
@@ -73,7 +66,7 @@ void tst_HistoryTables::bumpTestTable()
 {
     QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1Judge"), 2);
-    QVERIFY(m_fixture->showHistory(kBumpTest, {row}));
+    QVERIFY(m_fixture->showHistory(LogType::BumpTest, {row}));
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().Rows(), 5);
     for (int col = 0; col < 7; ++col)
@@ -93,7 +86,7 @@ void tst_HistoryTables::judgements()
     row.insert(QStringLiteral("Gas1Judge"), 2);
     row.insert(QStringLiteral("Gas2Judge"), 1);
     row.insert(QStringLiteral("Gas3Judge"), 0);
-    QVERIFY(m_fixture->showHistory(kBumpTest, {row}));
+    QVERIFY(m_fixture->showHistory(LogType::BumpTest, {row}));
     QCOMPARE(rowTexts(table(), 4).mid(2), (QStringList{"Judge", "PASS", "FAIL", "-----", "-----"}));
     QVERIFY(table().CellFontBold(4, 3));
     QVERIFY(table().CellFontBold(4, 4));
@@ -136,21 +129,21 @@ void tst_HistoryTables::readingCells()
     row.insert(QStringLiteral("Gas1Before"), before);
     row.insert(QStringLiteral("Gas1After"), after);
     row.insert(QStringLiteral("Gas1Full"), full);
-    QVERIFY(m_fixture->showHistory(kCalibration, {row}));
+    QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {row}));
     QTEST(table().TextMatrix(2, 3), "beforeText");
     QTEST(table().TextMatrix(3, 3), "afterText");
 }
 
 void tst_HistoryTables::emptyLog_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("calibration") << kCalibration;
-    QTest::newRow("bump test") << kBumpTest;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("calibration") << LogType::CalibrationHistory;
+    QTest::newRow("bump test") << LogType::BumpTest;
 }
 
 void tst_HistoryTables::emptyLog()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QVERIFY(m_fixture->showHistory(types, {}));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("Ch4"));
@@ -162,7 +155,7 @@ void tst_HistoryTables::commaDecimal()
     QVariantMap row = historyEntry(4, at(0));
     row.insert(QStringLiteral("Gas1Point"), 1);
     row.insert(QStringLiteral("Gas1After"), 25);
-    QVERIFY(m_fixture->showHistory(kCalibration, {row}));
+    QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {row}));
     QCOMPARE(table().TextMatrix(3, 3), QStringLiteral("25,0 %LEL"));
     QCOMPARE(table().TextMatrix(1, 1), QStringLiteral("14.03.2024 09:05:07"));
 }

@@ -88,7 +88,14 @@ bool importImage(const QString &imagePath)
 }
 
 // The Log_Head kinds stored once per instrument, whose Dates is the time of storing.
-const QList<qint64> kDatedAtStoring{3, 5, 6, 7, 10, 14};
+const QList<LogType> kDatedAtStoring{LogType::CalibrationHistory, LogType::AlarmEvents, LogType::TroubleEvents,
+                                     LogType::PowerEvents,        LogType::BumpTest,    LogType::SettingChanges};
+
+// The kind of a Log_Head row; every row the import stores has one.
+LogType kindOf(const dao::Recordset &head)
+{
+    return logtype::FromCode(qint32(head.integer(QStringLiteral("Types")))).value();
+}
 
 // The detail tables, each with the columns that hold the time of storing.
 const QList<std::pair<QString, QStringList>> kDetailTables{
@@ -129,7 +136,7 @@ QStringList content()
     QHash<qint64, QString> logOf;
     for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
          head.moveNext()) {
-        const bool datedAtStoring = kDatedAtStoring.contains(head.integer(QStringLiteral("Types")));
+        const bool datedAtStoring = kDatedAtStoring.contains(kindOf(head));
         QStringList identity;
         for (const char *column : {"Types", "UserID", "StationID", "SerialNo", "Model"})
             identity << head.text(QLatin1String(column));
@@ -159,24 +166,29 @@ QStringList content()
 // their Log_Head row.
 QStringList halfLogs()
 {
-    const QList<std::pair<qint64, QString>> detailOfKind{
-        {3, QStringLiteral("cHistory")},      {5, QStringLiteral("Alarm_Event")}, {6, QStringLiteral("Trouble_Event")},
-        {7, QStringLiteral("Power_Event")},   {10, QStringLiteral("Bump")},       {11, QStringLiteral("SnapShot")},
-        {13, QStringLiteral("Leak")},         {14, QStringLiteral("Setting_Event")}, {16, QStringLiteral("SnapShot")}};
+    const QList<std::pair<LogType, QString>> detailOfKind{{LogType::CalibrationHistory, QStringLiteral("cHistory")},
+                                                          {LogType::AlarmEvents, QStringLiteral("Alarm_Event")},
+                                                          {LogType::TroubleEvents, QStringLiteral("Trouble_Event")},
+                                                          {LogType::PowerEvents, QStringLiteral("Power_Event")},
+                                                          {LogType::BumpTest, QStringLiteral("Bump")},
+                                                          {LogType::SnapLog, QStringLiteral("SnapShot")},
+                                                          {LogType::LeakCheck, QStringLiteral("Leak")},
+                                                          {LogType::SettingChanges, QStringLiteral("Setting_Event")},
+                                                          {LogType::BenzeneSelect, QStringLiteral("SnapShot")}};
     QStringList found;
     dao::Database db(Globals::DatabasePath);
     for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
          head.moveNext()) {
         const qint64 seqNo = head.integer(QStringLiteral("SeqNo"));
-        const qint64 types = head.integer(QStringLiteral("Types"));
+        const LogType types = kindOf(head);
         for (const auto &[kind, table] : detailOfKind) {
             if (kind == types
                 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {seqNo}).toInt() == 0)
                 found << QStringLiteral("log %1 without its %2 rows").arg(seqNo).arg(table);
         }
-        if (types == 1 || types == 2 || types == 9) {
+        if (types == LogType::IntervalTrend || types == LogType::AlarmTrend || types == LogType::BarHole) {
             const QString file = trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
-                                                            head.text(QStringLiteral("Names")), qint32(types),
+                                                            head.text(QStringLiteral("Names")), logtype::Code(types),
                                                             qint32(head.integer(QStringLiteral("LogNo"))));
             if (!QFileInfo(file).isFile())
                 found << QStringLiteral("log %1 without its trend file").arg(seqNo);
@@ -197,7 +209,9 @@ QStringList filesWithoutLog()
 {
     QSet<QString> named;
     dao::Database db(Globals::DatabasePath);
-    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE Types IN (1, 2, 9)"));
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE Types IN (?, ?, ?)"),
+                                                {logtype::Code(LogType::IntervalTrend),
+                                                 logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)});
          !head.atEnd(); head.moveNext())
         named << QDir::cleanPath(trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
                                                             head.text(QStringLiteral("Names")),

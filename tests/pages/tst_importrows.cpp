@@ -137,52 +137,53 @@ void tst_ImportRows::cleanupTestCase()
 void tst_ImportRows::unwrittenColumnsAreNull_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("types"); // Log_Head Types of the rows, or of their log for a detail table
+    QTest::addColumn<LogType>("types"); // the kind of the rows, or of their log for a detail table
     QTest::addColumn<QStringList>("notWritten");
 
     const QString head = QStringLiteral("Log_Head");
     const QStringList gas6 = gases({6}, kHeadChannel);
     const QStringList gases5And6 = gases(kGases5And6, kHeadChannel);
-    QTest::newRow("interval trend") << head << 1 << gas6;
-    QTest::newRow("bar-hole log") << head << 9 << gas6;
-    QTest::newRow("alarm trend") << head << 2 << QStringList{"Last"} + gas6;
+    QTest::newRow("interval trend") << head << LogType::IntervalTrend << gas6;
+    QTest::newRow("bar-hole log") << head << LogType::BarHole << gas6;
+    QTest::newRow("alarm trend") << head << LogType::AlarmTrend << QStringList{"Last"} + gas6;
     const QStringList history =
         QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6;
-    QTest::newRow("calibration history") << head << 3 << history;
-    QTest::newRow("bump test") << head << 10 << history;
-    QTest::newRow("alarm events") << head << 5
+    QTest::newRow("calibration history") << head << LogType::CalibrationHistory << history;
+    QTest::newRow("bump test") << head << LogType::BumpTest << history;
+    QTest::newRow("alarm events") << head << LogType::AlarmEvents
                                   << QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"})
                                          + gases5And6;
-    QTest::newRow("trouble events") << head << 6
+    QTest::newRow("trouble events") << head << LogType::TroubleEvents
                                     << QStringList{"LogNo", "Last"}
                                            + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6;
     const QStringList instrumentEvents = QStringList{"LogNo", "Last", "AH1"}
                                          + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"})
                                          + gases5And6;
-    QTest::newRow("power events") << head << 7 << instrumentEvents;
-    QTest::newRow("setting events") << head << 14 << instrumentEvents;
-    QTest::newRow("snapshot") << head << 11 << gas6;
-    QTest::newRow("benzene select") << head << 16 << gas6;
-    QTest::newRow("leak check") << head << 13 << gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"});
+    QTest::newRow("power events") << head << LogType::PowerEvents << instrumentEvents;
+    QTest::newRow("setting events") << head << LogType::SettingChanges << instrumentEvents;
+    QTest::newRow("snapshot") << head << LogType::SnapLog << gas6;
+    QTest::newRow("benzene select") << head << LogType::BenzeneSelect << gas6;
+    QTest::newRow("leak check") << head << LogType::LeakCheck << gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"});
 
-    QTest::newRow("interval trend events") << "Interval_Event" << 1 << QStringList{"Gas6Event"};
-    QTest::newRow("alarm event rows") << "Alarm_Event" << 5 << QStringList();
-    QTest::newRow("trouble event rows") << "Trouble_Event" << 6 << QStringList();
-    QTest::newRow("power event rows") << "Power_Event" << 7 << QStringList();
-    QTest::newRow("setting change rows") << "Setting_Event" << 14 << QStringList();
+    QTest::newRow("interval trend events") << "Interval_Event" << LogType::IntervalTrend << QStringList{"Gas6Event"};
+    QTest::newRow("alarm event rows") << "Alarm_Event" << LogType::AlarmEvents << QStringList();
+    QTest::newRow("trouble event rows") << "Trouble_Event" << LogType::TroubleEvents << QStringList();
+    QTest::newRow("power event rows") << "Power_Event" << LogType::PowerEvents << QStringList();
+    QTest::newRow("setting change rows") << "Setting_Event" << LogType::SettingChanges << QStringList();
     QStringList calibration = gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
     calibration.removeIf([](const QString &column) { return column.endsWith(QLatin1String("Judge")); });
-    QTest::newRow("calibration rows") << "cHistory" << 3 << calibration;
-    QTest::newRow("bump test rows") << "Bump" << 10 << gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
-    QTest::newRow("snapshot reading") << "SnapShot" << 11 << gases({6}, kReadingChannel);
-    QTest::newRow("benzene select reading") << "SnapShot" << 16 << gases({6}, kReadingChannel);
-    QTest::newRow("leak check reading") << "Leak" << 13 << gases({6}, kReadingChannel);
+    QTest::newRow("calibration rows") << "cHistory" << LogType::CalibrationHistory << calibration;
+    QTest::newRow("bump test rows") << "Bump" << LogType::BumpTest
+                                    << gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
+    QTest::newRow("snapshot reading") << "SnapShot" << LogType::SnapLog << gases({6}, kReadingChannel);
+    QTest::newRow("benzene select reading") << "SnapShot" << LogType::BenzeneSelect << gases({6}, kReadingChannel);
+    QTest::newRow("leak check reading") << "Leak" << LogType::LeakCheck << gases({6}, kReadingChannel);
 }
 
 void tst_ImportRows::unwrittenColumnsAreNull()
 {
     QFETCH(QString, table);
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QStringList, notWritten);
     const bool head = table == QLatin1String("Log_Head");
     const QString sql = head ? QStringLiteral("SELECT * FROM Log_Head WHERE Types = ?")
@@ -190,7 +191,7 @@ void tst_ImportRows::unwrittenColumnsAreNull()
                                    .arg(table);
     const QStringList expected = expectedNull(table, notWritten);
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows = db.openRecordset(sql, {types});
+    dao::Recordset rows = db.openRecordset(sql, {logtype::Code(types)});
     QVERIFY2(!rows.atEnd(), "no row stored");
     for (; !rows.atEnd(); rows.moveNext()) {
         QStringList nulls;
@@ -208,8 +209,9 @@ void tst_ImportRows::unwrittenColumnsAreNull()
 void tst_ImportRows::dayZeroIsStoredAsADate()
 {
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows =
-        db.openRecordset(QStringLiteral("SELECT Types, Gas5MaxDate, Gas5MinDate FROM Log_Head WHERE Types IN (11, 13, 16)"));
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT Types, Gas5MaxDate, Gas5MinDate FROM Log_Head WHERE Types IN (?, ?, ?)"),
+        {logtype::Code(LogType::SnapLog), logtype::Code(LogType::LeakCheck), logtype::Code(LogType::BenzeneSelect)});
     int logs = 0;
     for (; !rows.atEnd(); rows.moveNext(), ++logs) {
         QCOMPARE(rows.text(QStringLiteral("Gas5MaxDate")), QStringLiteral("1899-12-30 00:00:00"));
@@ -221,7 +223,7 @@ void tst_ImportRows::dayZeroIsStoredAsADate()
 void tst_ImportRows::everyLogReloads_data()
 {
     using Reload = std::function<Reloaded(qint32)>;
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<Reload>("reloadLog");
     QTest::addColumn<QString>("itemsSql"); // the items the log holds, its SeqNo bound; none: 0
 
@@ -230,20 +232,21 @@ void tst_ImportRows::everyLogReloads_data()
         return reload<clsInterval>(seqNo, [](const clsInterval &r) { return r.DataCount() + r.EventCount(); });
     };
     const QString headerCount = QStringLiteral("SELECT Dcount FROM Log_Head WHERE SeqNo = ?");
-    QTest::newRow("interval trend") << 1 << interval << headerCount;
-    QTest::newRow("bar-hole log") << 9 << interval << headerCount;
-    QTest::newRow("alarm trend") << 2 << Reload([](qint32 seqNo) {
+    QTest::newRow("interval trend") << LogType::IntervalTrend << interval << headerCount;
+    QTest::newRow("bar-hole log") << LogType::BarHole << interval << headerCount;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << Reload([](qint32 seqNo) {
         return reload<clsAlarm>(seqNo, [](const clsAlarm &r) { return r.DataCount(); });
     }) << headerCount;
     const Reload history = [](qint32 seqNo) {
         return reload<clsHistory>(seqNo, [](const clsHistory &r) { return r.DataCount(); });
     };
-    QTest::newRow("calibration history") << 3 << history << "SELECT COUNT(*) FROM cHistory WHERE RelNo = ?";
-    QTest::newRow("bump test") << 10 << history << "SELECT COUNT(*) FROM Bump WHERE RelNo = ?";
-    QTest::newRow("alarm events") << 5 << Reload(reloadHeader<clsAlarmEvent>) << QString();
-    QTest::newRow("trouble events") << 6 << Reload(reloadHeader<clsTroubleEvent>) << QString();
-    QTest::newRow("power events") << 7 << Reload(reloadHeader<clsPowerEvent>) << QString();
-    QTest::newRow("setting events") << 14 << Reload([](qint32 seqNo) {
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << history
+                                         << "SELECT COUNT(*) FROM cHistory WHERE RelNo = ?";
+    QTest::newRow("bump test") << LogType::BumpTest << history << "SELECT COUNT(*) FROM Bump WHERE RelNo = ?";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << Reload(reloadHeader<clsAlarmEvent>) << QString();
+    QTest::newRow("trouble events") << LogType::TroubleEvents << Reload(reloadHeader<clsTroubleEvent>) << QString();
+    QTest::newRow("power events") << LogType::PowerEvents << Reload(reloadHeader<clsPowerEvent>) << QString();
+    QTest::newRow("setting events") << LogType::SettingChanges << Reload([](qint32 seqNo) {
         return reload<clsSettingEvent>(seqNo, [](const clsSettingEvent &r) { return r.DataCount(); });
     }) << "SELECT COUNT(*) FROM Setting_Event WHERE RelNo = ?";
     // A snapshot log loads the readings of its instrument's power-on span; the instrument has no
@@ -251,16 +254,17 @@ void tst_ImportRows::everyLogReloads_data()
     const Reload snapshot = [](qint32 seqNo) {
         return reload<clsSnapShot>(seqNo, [](const clsSnapShot &r) { return r.SnapCount(); });
     };
-    QTest::newRow("snapshot") << 11 << snapshot << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
-    QTest::newRow("benzene select") << 16 << snapshot << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
-    QTest::newRow("leak check") << 13 << Reload([](qint32 seqNo) {
+    QTest::newRow("snapshot") << LogType::SnapLog << snapshot << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
+    QTest::newRow("benzene select") << LogType::BenzeneSelect << snapshot
+                                    << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
+    QTest::newRow("leak check") << LogType::LeakCheck << Reload([](qint32 seqNo) {
         return reload<clsLeak>(seqNo, [](const clsLeak &r) { return r.LeakCount(); });
     }) << "SELECT COUNT(*) FROM Leak WHERE RelNo = ?";
 }
 
 void tst_ImportRows::everyLogReloads()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(std::function<Reloaded(qint32)>, reloadLog);
     QFETCH(QString, itemsSql);
     qint32 seqNo = 0;
@@ -268,7 +272,8 @@ void tst_ImportRows::everyLogReloads()
     {
         dao::Database db(Globals::DatabasePath);
         dao::Recordset head =
-            db.openRecordset(QStringLiteral("SELECT SeqNo, Dates, SerialNo FROM Log_Head WHERE Types = ?"), {types});
+            db.openRecordset(QStringLiteral("SELECT SeqNo, Dates, SerialNo FROM Log_Head WHERE Types = ?"),
+                             {logtype::Code(types)});
         QVERIFY(!head.atEnd());
         seqNo = qint32(head.integer(QStringLiteral("SeqNo")));
         stored.dates = head.date(QStringLiteral("Dates"));

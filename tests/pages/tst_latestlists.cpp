@@ -322,10 +322,10 @@ void tst_LatestLists::printHandsTheListOver()
     QTest::mouseClick(f.history().cmdLastBump, Qt::LeftButton);
     QCOMPARE(f.printed.size(), 2);
     QCOMPARE(f.printed[0].PrintType, qint16(0));
-    QCOMPARE(f.printed[0].DataType, 4);
+    QCOMPARE(f.printed[0].DataType, LogType::LastCalibration);
     QCOMPARE(f.printed[0].grid, f.history().vfgHistory);
     QCOMPARE(f.printed[1].PrintType, qint16(0));
-    QCOMPARE(f.printed[1].DataType, 12);
+    QCOMPARE(f.printed[1].DataType, LogType::LastBumpTest);
     QCOMPARE(f.printed[1].grid, f.history().vfgBumpHistory);
 
     f.history().optHistory[2]->setChecked(true);

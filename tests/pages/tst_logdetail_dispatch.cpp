@@ -23,10 +23,10 @@ const QString kFolderRows = QStringLiteral(R"(
  1 -- Type | Folder
 )");
 
-void storeLog(qint32 types, const QString &model = LogDetailFixture::kModel)
+void storeLog(LogType types, const QString &model = LogDetailFixture::kModel)
 {
     QVariantMap head = LogDetailFixture::sampleTrendHead();
-    head.insert("Types", types);
+    head.insert("Types", logtype::Code(types));
     head.insert("Model", model);
     LogDetailFixture::insertHead(head);
 }
@@ -90,7 +90,7 @@ void tst_LogDetailDispatch::cleanup()
 // What an earlier selection left: a fill must set all of it.
 void tst_LogDetailDispatch::selectSomethingElse()
 {
-    m_fixture->window.BrowseDatas.Types = 99;
+    m_fixture->window.BrowseDatas.Types = LogType::PowerEvents;
     m_fixture->window.BrowseDatas.SeqNo = 99;
     m_fixture->window.BrowseDatas.setModelName(QStringLiteral("before"));
     m_fixture->detailButton().setEnabled(true);
@@ -99,7 +99,7 @@ void tst_LogDetailDispatch::selectSomethingElse()
 
 void tst_LogDetailDispatch::checkNothingBrowsed()
 {
-    QCOMPARE(m_fixture->window.BrowseDatas.Types, 0);
+    QVERIFY(!m_fixture->window.BrowseDatas.Types);
     QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 0);
     QVERIFY(!m_fixture->detailButton().isEnabled());
     QVERIFY(!m_fixture->instrumentButton().isEnabled());
@@ -108,38 +108,39 @@ void tst_LogDetailDispatch::checkNothingBrowsed()
 void tst_LogDetailDispatch::storedLogs_data()
 {
     QTest::addColumn<QString>("letter");
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("shape");
-    QTest::newRow("interval trend") << "G" << 1 << "19x6";
-    QTest::newRow("bar-hole log") << "a" << 9 << "19x6";
-    QTest::newRow("snap log") << "c" << 11 << "10x6";
-    QTest::newRow("benzene select") << "e" << 16 << "10x2";
-    QTest::newRow("leak check") << "d" << 13 << "10x2";
-    QTest::newRow("alarm trend") << "K" << 2 << "15x6";
-    QTest::newRow("calibration history") << "H" << 3 << "2x4";
-    QTest::newRow("bump test") << "b" << 10 << "2x5";
-    QTest::newRow("alarm events") << "V" << 5 << "2x4 hidden 1";
-    QTest::newRow("trouble events") << "W" << 6 << "2x4 hidden 1";
-    QTest::newRow("power events") << "P" << 7 << "2x2";
-    QTest::newRow("setting changes") << "z" << 14 << "2x2";
-    QTest::newRow("sensor changes") << "Q" << 8 << "2x4";
+    QTest::newRow("interval trend") << "G" << LogType::IntervalTrend << "19x6";
+    QTest::newRow("bar-hole log") << "a" << LogType::BarHole << "19x6";
+    QTest::newRow("snap log") << "c" << LogType::SnapLog << "10x6";
+    QTest::newRow("benzene select") << "e" << LogType::BenzeneSelect << "10x2";
+    QTest::newRow("leak check") << "d" << LogType::LeakCheck << "10x2";
+    QTest::newRow("alarm trend") << "K" << LogType::AlarmTrend << "15x6";
+    QTest::newRow("calibration history") << "H" << LogType::CalibrationHistory << "2x4";
+    QTest::newRow("bump test") << "b" << LogType::BumpTest << "2x5";
+    QTest::newRow("alarm events") << "V" << LogType::AlarmEvents << "2x4 hidden 1";
+    QTest::newRow("trouble events") << "W" << LogType::TroubleEvents << "2x4 hidden 1";
+    QTest::newRow("power events") << "P" << LogType::PowerEvents << "2x2";
+    QTest::newRow("setting changes") << "z" << LogType::SettingChanges << "2x2";
+    QTest::newRow("sensor changes") << "Q" << LogType::SensorChangeHistory << "2x4";
 }
 
 void tst_LogDetailDispatch::storedLogs()
 {
     QFETCH(QString, letter);
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QString, shape);
     storeLog(types);
     modTrendFile::TrendFileWriter trend;
     trend.WriteTrendValue(720, 1, 1, QDateTime(QDate(2024, 3, 14), QTime(10, 12), Qt::UTC));
-    const QString trendPath = trendlog::TrendDatFilePath("03/24", "iv14090000_A1234", 2, 3);
+    const QString trendPath =
+        trendlog::TrendDatFilePath("03/24", "iv14090000_A1234", logtype::Code(LogType::AlarmTrend), 3);
     QVERIFY(QDir().mkpath(QFileInfo(trendPath).path()));
     QVERIFY(trend.commit(trendPath));
 
     QVERIFY(m_fixture->fill(QStringLiteral("12 ") + letter).isEmpty());
     QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), shape);
-    QCOMPARE(m_fixture->window.BrowseDatas.Types, types);
+    QCOMPARE(m_fixture->window.BrowseDatas.Types, std::optional(types));
     QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 12);
     QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("M1"));
     QCOMPARE(m_fixture->window.BrowseDatas.Alarm().ModelName(), QStringLiteral("M1"));
@@ -178,7 +179,7 @@ void tst_LogDetailDispatch::otherEntries()
 {
     QFETCH(QString, key);
     QFETCH(QString, table);
-    storeLog(1);
+    storeLog(LogType::IntervalTrend);
     QVERIFY(m_fixture->fill(key).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), table);
     checkNothingBrowsed();
@@ -187,7 +188,7 @@ void tst_LogDetailDispatch::otherEntries()
 
 void tst_LogDetailDispatch::modelWithQuote()
 {
-    storeLog(1, QStringLiteral("M'1"));
+    storeLog(LogType::IntervalTrend, QStringLiteral("M'1"));
     QVERIFY(m_fixture->fill(QStringLiteral("12 G"), QStringLiteral("M'1")).isEmpty());
     QCOMPARE(m_fixture->grid().TextMatrix(1, 1), QStringLiteral("iv14090000_A1234"));
     QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("M'1"));
@@ -198,9 +199,9 @@ void tst_LogDetailDispatch::modelWithQuote()
 
 void tst_LogDetailDispatch::channelColumnShownAgain()
 {
-    storeLog(5);
+    storeLog(LogType::AlarmEvents);
     storeEvents(QStringLiteral("Alarm_Event"), 3);
-    LogDetailFixture::insertHead({{"SeqNo", 13}, {"Types", 7}});
+    LogDetailFixture::insertHead({{"SeqNo", 13}, {"Types", logtype::Code(LogType::PowerEvents)}});
     QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
     QVERIFY(m_fixture->grid().ColHidden(1));
     QVERIFY(m_fixture->fill(QStringLiteral("13 P")).isEmpty());
@@ -215,7 +216,7 @@ void tst_LogDetailDispatch::channelColumnShownAgain()
 
 void tst_LogDetailDispatch::columnsFitTheTable()
 {
-    storeLog(1);
+    storeLog(LogType::IntervalTrend);
     m_fixture->window.resize(1200, 900);
     FlexGrid &grid = m_fixture->grid();
     QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
@@ -265,18 +266,18 @@ void tst_LogDetailDispatch::failedQuery_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("types");
-    QTest::newRow("header table") << "Log_Head" << "12 G" << 1;
-    QTest::newRow("bump tests") << "Bump" << "12 b" << 10;
-    QTest::newRow("alarm events") << "Alarm_Event" << "12 V" << 5;
-    QTest::newRow("leak checks") << "Leak" << "12 d" << 13;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("header table") << "Log_Head" << "12 G" << LogType::IntervalTrend;
+    QTest::newRow("bump tests") << "Bump" << "12 b" << LogType::BumpTest;
+    QTest::newRow("alarm events") << "Alarm_Event" << "12 V" << LogType::AlarmEvents;
+    QTest::newRow("leak checks") << "Leak" << "12 d" << LogType::LeakCheck;
 }
 
 void tst_LogDetailDispatch::failedQuery()
 {
     QFETCH(QString, table);
     QFETCH(QString, key);
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     storeLog(types);
     storeEvents(QStringLiteral("Alarm_Event"), 1);
     LogDetailFixture::execute(QStringLiteral("DROP TABLE ") + table);
@@ -294,7 +295,7 @@ void tst_LogDetailDispatch::failedQuery()
 void tst_LogDetailDispatch::sensorChanges()
 {
     // This program never makes the table: the log shows its headings and one empty row.
-    LogDetailFixture::insertHead({{"Types", 8}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::SensorChangeHistory)}});
     QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
 2x4
@@ -351,7 +352,7 @@ void tst_LogDetailDispatch::sensorChangesWithoutOrderColumns()
 {
     QFETCH(QString, columns);
     QFETCH(QString, expected);
-    LogDetailFixture::insertHead({{"Types", 8}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::SensorChangeHistory)}});
     LogDetailFixture::execute(QStringLiteral("CREATE TABLE SensorHistory (%1)").arg(columns));
     const bool hasDates = columns.contains(QStringLiteral("Dates"));
     const bool hasSeqNo = columns.contains(QStringLiteral("SeqNo"));

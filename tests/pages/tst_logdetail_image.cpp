@@ -41,15 +41,24 @@ void tst_LogDetailImage::everyLogOfTheImage()
     QLocale::setDefault(locale);
 
     // The list letter and the table of each kind the image holds.
-    const QMap<int, std::pair<QString, QString>> kinds{
-        {1, {"G", "19x6"}},  {2, {"K", "15x6"}},           {3, {"H", "6x4"}}, {5, {"V", "3x4 hidden 1"}},
-        {6, {"W", "2x4 hidden 1"}}, {7, {"P", "3x2"}}, {9, {"a", "19x6"}}, {10, {"b", "6x5"}},
-        {11, {"c", "10x6"}}, {13, {"d", "10x3"}}, {14, {"z", "3x2"}}, {16, {"e", "10x2"}},
+    const QMap<LogType, std::pair<QString, QString>> kinds{
+        {LogType::IntervalTrend, {"G", "19x6"}},
+        {LogType::AlarmTrend, {"K", "15x6"}},
+        {LogType::CalibrationHistory, {"H", "6x4"}},
+        {LogType::AlarmEvents, {"V", "3x4 hidden 1"}},
+        {LogType::TroubleEvents, {"W", "2x4 hidden 1"}},
+        {LogType::PowerEvents, {"P", "3x2"}},
+        {LogType::BarHole, {"a", "19x6"}},
+        {LogType::BumpTest, {"b", "6x5"}},
+        {LogType::SnapLog, {"c", "10x6"}},
+        {LogType::LeakCheck, {"d", "10x3"}},
+        {LogType::SettingChanges, {"z", "3x2"}},
+        {LogType::BenzeneSelect, {"e", "10x2"}},
     };
     struct Log
     {
         qint32 seqNo;
-        qint32 types;
+        std::optional<LogType> types;
         QString model;
     };
     QList<Log> logs;
@@ -57,14 +66,16 @@ void tst_LogDetailImage::everyLogOfTheImage()
         dao::Database db(Globals::DatabasePath);
         for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT SeqNo, Types, Model FROM Log_Head"));
              !head.atEnd(); head.moveNext())
-            logs << Log{qint32(head.integer("SeqNo")), qint32(head.integer("Types")), head.text("Model")};
+            logs << Log{qint32(head.integer("SeqNo")), logtype::FromCode(qint32(head.integer("Types"))),
+                        head.text("Model")};
     }
     QCOMPARE(logs.size(), kinds.size());
     const QByteArray database = RecordsFixture::readFile(Globals::DatabasePath);
     const QStringList entries = LogDetailFixture::dataFolderEntries();
 
     for (const Log &log : logs) {
-        const auto &[letter, shape] = kinds.value(log.types);
+        QVERIFY(log.types);
+        const auto &[letter, shape] = kinds.value(*log.types);
         const QString key = QStringLiteral("%1 %2").arg(log.seqNo).arg(letter);
         const QList<dialogs::Request> messages = fixture.fill(key, log.model);
         QVERIFY2(messages.isEmpty(), qPrintable(key + QLatin1Char(' ') + messages.value(0).text));
@@ -72,7 +83,7 @@ void tst_LogDetailImage::everyLogOfTheImage()
         QVERIFY2(!fixture.grid().TextMatrix(1, 0).isEmpty(), qPrintable(key));
         QCOMPARE(fixture.window.BrowseDatas.Types, log.types);
         QVERIFY(fixture.detailButton().isEnabled());
-        if (log.types == 1)
+        if (log.types == LogType::IntervalTrend)
             QCOMPARE(fixture.grid().TextMatrix(8, 2), intervalO2Caption);
     }
     QCOMPARE(RecordsFixture::readFile(Globals::DatabasePath), database);

@@ -62,7 +62,7 @@ private:
 
 void tst_LogDetailLists::alarmEvents()
 {
-    LogDetailFixture::insertHead({{"Types", 5}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::AlarmEvents)}});
     const qint32 codes[] = {-103, -104, -105, -106, -107, -110, -112, -121, -118, 0, -193};
     storeRows("Alarm_Event", 11, [&codes](int k) {
         return QVariantMap{{"GasNo", k % 2 == 0 ? k / 2 : 15}, {"GasName", k % 2 == 0 ? "CO" : "Body"},
@@ -130,7 +130,7 @@ void tst_LogDetailLists::eventLists()
     QFETCH(QVariantMap, lastRow);
     QFETCH(int, rows);
     QFETCH(Cells, cells);
-    LogDetailFixture::insertHead({{"Types", 5}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::AlarmEvents)}});
     storeRows(table, count, [&](int k) { return k == count - 1 ? lastRow : row; });
     QVERIFY(m_fixture->fill(key).isEmpty());
     QCOMPARE(m_fixture->grid().Rows(), rows);
@@ -141,7 +141,7 @@ void tst_LogDetailLists::eventLists()
 
 void tst_LogDetailLists::bumpTests()
 {
-    LogDetailFixture::insertHead({{"Types", 10}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::BumpTest)}});
     storeRows("Bump", 3, gasTest);
     QVERIFY(m_fixture->fill(QStringLiteral("12 b")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
@@ -162,7 +162,7 @@ void tst_LogDetailLists::bumpTests()
 
 void tst_LogDetailLists::calibrationHistory()
 {
-    LogDetailFixture::insertHead({{"Types", 3}});
+    LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::CalibrationHistory)}});
     storeRows("cHistory", 1, [](int k) {
         QVariantMap test = gasTest(k);
         test.remove("Gas1Judge");
@@ -228,7 +228,8 @@ void tst_LogDetailLists::gasTestVariants()
     QFETCH(int, tests);
     QFETCH(QVariantMap, changes);
     QFETCH(Cells, cells);
-    LogDetailFixture::insertHead({{"Types", key.endsWith('b') ? 10 : 3}});
+    LogDetailFixture::insertHead(
+        {{"Types", logtype::Code(key.endsWith('b') ? LogType::BumpTest : LogType::CalibrationHistory)}});
     const bool bump = key.endsWith('b');
     storeRows(bump ? "Bump" : "cHistory", tests, [&](int k) {
         QVariantMap test = gasTest(k);

@@ -6,10 +6,10 @@
 
 namespace {
 
-QVariantMap snapHead(int types, const QVariantMap &changes)
+QVariantMap snapHead(LogType types, const QVariantMap &changes)
 {
     QVariantMap head = LogDetailFixture::sampleTrendHead();
-    head.insert("Types", types);
+    head.insert("Types", logtype::Code(types));
     head.insert("Names", "sn14110000_A1234");
     head.insert("Gas6Enable", 1);
     head.insert(changes);
@@ -69,7 +69,7 @@ private:
 
 void tst_LogDetailSnaps::snapLog()
 {
-    LogDetailFixture::insertHead(snapHead(11, {}));
+    LogDetailFixture::insertHead(snapHead(LogType::SnapLog, {}));
     LogDetailFixture::insert("SnapShot", readingsRow(1, {}));
     QVERIFY(m_fixture->fill(QStringLiteral("12 c")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
@@ -89,7 +89,7 @@ void tst_LogDetailSnaps::snapLog()
 
 void tst_LogDetailSnaps::leakCheck()
 {
-    LogDetailFixture::insertHead(snapHead(13, {}));
+    LogDetailFixture::insertHead(snapHead(LogType::LeakCheck, {}));
     LogDetailFixture::insert("Leak", readingsRow(1, {{"Mode", "BASE"}}));
     QVERIFY(m_fixture->fill(QStringLiteral("12 d")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
@@ -109,7 +109,7 @@ void tst_LogDetailSnaps::leakCheck()
 
 void tst_LogDetailSnaps::benzeneSelect()
 {
-    LogDetailFixture::insertHead(snapHead(16, {{"LunchBreak", 4}}));
+    LogDetailFixture::insertHead(snapHead(LogType::BenzeneSelect, {{"LunchBreak", 4}}));
     LogDetailFixture::insert("SnapShot", readingsRow(1, {{"Gas1Name", ""},
                                                          {"Gas2Name", "  "},
                                                          {"Gas3Name", "C6H6"},
@@ -225,7 +225,9 @@ void tst_LogDetailSnaps::variants()
     QFETCH(bool, makerMode);
     QFETCH(int, cols);
     QFETCH(Cells, cells);
-    const int types = key.endsWith('c') ? 11 : key.endsWith('d') ? 13 : 16;
+    const LogType types = key.endsWith('c')   ? LogType::SnapLog
+                          : key.endsWith('d') ? LogType::LeakCheck
+                                              : LogType::BenzeneSelect;
     const QString table = key.endsWith('d') ? QStringLiteral("Leak") : QStringLiteral("SnapShot");
     Globals::MakerMode = makerMode;
     LogDetailFixture::insertHead(snapHead(types, head));
@@ -268,7 +270,7 @@ void tst_LogDetailSnaps::withoutReadings()
     QFETCH(int, cols);
     QFETCH(bool, headStored);
     if (headStored)
-        LogDetailFixture::insertHead(snapHead(11, {}));
+        LogDetailFixture::insertHead(snapHead(LogType::SnapLog, {}));
     // A reading row of log 12 under another model is no reading of this log.
     LogDetailFixture::insertHead({{"SeqNo", 13}, {"Model", "M2"}});
     LogDetailFixture::insert("SnapShot", readingsRow(1, {{"RelNo", 13}}));

@@ -26,7 +26,7 @@ QVariantMap alarmTrendHead()
 {
     QVariantMap head = LogDetailFixture::sampleTrendHead();
     head.insert("Names", "al14100000_A1234");
-    head.insert("Types", 2);
+    head.insert("Types", logtype::Code(LogType::AlarmTrend));
     head.insert("Dcount", 720);
     head.insert("Interval", 1);
     head.insert("Dates", "2024-03-14 10:06:00");
@@ -35,7 +35,8 @@ QVariantMap alarmTrendHead()
 
 QString alarmTrendPath(qint32 logNo = 3)
 {
-    return trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("al14100000_A1234"), 2, logNo);
+    return trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("al14100000_A1234"),
+                                      logtype::Code(LogType::AlarmTrend), logNo);
 }
 
 } // namespace
@@ -191,7 +192,7 @@ void tst_LogDetailTrends::intervalTrendVariants()
 void tst_LogDetailTrends::barHoleLog()
 {
     QVariantMap head = LogDetailFixture::sampleTrendHead();
-    head.insert("Types", 9);
+    head.insert("Types", logtype::Code(LogType::BarHole));
     LogDetailFixture::insertHead(head);
     QVERIFY(m_fixture->fill(QStringLiteral("12 a")).isEmpty());
     FlexGrid &grid = m_fixture->grid();
@@ -209,7 +210,7 @@ void tst_LogDetailTrends::barHoleLog()
 
     // The next log shows all its rows.
     head.insert("SeqNo", 13);
-    head.insert("Types", 1);
+    head.insert("Types", logtype::Code(LogType::IntervalTrend));
     LogDetailFixture::insertHead(head);
     QVERIFY(m_fixture->fill(QStringLiteral("13 G")).isEmpty());
     for (int row = 0; row < grid.Rows(); ++row)

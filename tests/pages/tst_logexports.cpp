@@ -16,15 +16,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kCalibration = clsHistory::kCalibrationType;
-constexpr qint32 kBumpTest = clsHistory::kBumpTestType;
-constexpr qint32 kAlarmEvents = clsAlarmEvent::kTypes;
-constexpr qint32 kTroubleEvents = clsTroubleEvent::kTypes;
-constexpr qint32 kPowerEvents = clsPowerEvent::kTypes;
-constexpr qint32 kSettingChanges = clsSettingEvent::kTypes;
-constexpr qint32 kSnap = snapshotlog::kSnapType;
-constexpr qint32 kLeakCheck = snapshotlog::kLeakType;
-constexpr qint32 kBenzene = snapshotlog::kBenzeneType;
 constexpr float kNoReading = -118;
 using Lines = QList<QStringList>;
 
@@ -97,8 +88,8 @@ private slots:
     void noExportForOtherKinds();
 
 private:
-    void show(qint32 types, qint32 seqNo = 1) { QVERIFY(m_fixture->show(types, seqNo)); }
-    void storeHead(qint32 types, qint32 seqNo = 1) { insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types)); }
+    void show(LogType types, qint32 seqNo = 1) { QVERIFY(m_fixture->show(types, seqNo)); }
+    void storeHead(LogType types, qint32 seqNo = 1) { insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types)); }
     // The export of the browsed log; "<failed>" after a failure.
     QString exportText(const dataexport::ExportFormat &format = kComma)
     {
@@ -131,7 +122,7 @@ void tst_LogExports::calibrationHistory()
     QVariantMap newer = historyEntry(9, QDateTime(QDate(2024, 4, 2), QTime(0, 0), Qt::UTC));
     newer.insert(QStringLiteral("Gas1LoFlag"), 1);
     newer.insert(QStringLiteral("Gas2After"), 26);
-    QVERIFY(m_fixture->showHistory(kCalibration, {historyEntry(7, at(0)), newer}));
+    QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {historyEntry(7, at(0)), newer}));
     const QStringList gases{"CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)"};
     compareExport(textOf(storedHead("Cal. History") + Lines{
         {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
@@ -157,7 +148,7 @@ void tst_LogExports::bumpTest()
     row.insert(QStringLiteral("Gas3Unit"), QStringLiteral(""));
     row.insert(QStringLiteral("Gas3Ratio"), 0);
     row.insert(QStringLiteral("Gas4Before"), -121);
-    QVERIFY(m_fixture->showHistory(kBumpTest, {row}));
+    QVERIFY(m_fixture->showHistory(LogType::BumpTest, {row}));
     compareExport(textOf(storedHead("Bump Test") + Lines{
         {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
         {"1", "2024/03/14 09:05:07", "Gas", "CH4(100%LEL)", "O2(25.0)", "CO(500)", "H2S(100.0ppm)"},
@@ -169,15 +160,15 @@ void tst_LogExports::bumpTest()
 
 void tst_LogExports::emptyHistories_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("title");
-    QTest::newRow("calibration history") << kCalibration << "Cal. History";
-    QTest::newRow("bump test") << kBumpTest << "Bump Test";
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << "Cal. History";
+    QTest::newRow("bump test") << LogType::BumpTest << "Bump Test";
 }
 
 void tst_LogExports::emptyHistories()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QString, title);
     QVERIFY(m_fixture->showHistory(types, {}));
     compareExport(textOf(storedHead(title) + Lines{{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"}}));
@@ -187,19 +178,19 @@ void tst_LogExports::emptyHistories()
 
 void tst_LogExports::gasEvents_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("gasHeading");
-    QTest::newRow("alarm events") << kAlarmEvents << "Alarm_Event" << "Alarm Events" << "Gas";
-    QTest::newRow("trouble events") << kTroubleEvents << "Trouble_Event" << "Trouble Events" << "Gas/Body";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event" << "Alarm Events" << "Gas";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event" << "Trouble Events" << "Gas/Body";
 }
 
 // Newest first, of equal dates the row stored last first; events by their short names ("CALON"); a
 // code without a short name leaves the last cell empty; null fields give empty cells.
 void tst_LogExports::gasEvents()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QString, table);
     QFETCH(QString, title);
     QFETCH(QString, gasHeading);
@@ -221,11 +212,11 @@ void tst_LogExports::gasEvents()
 
 void tst_LogExports::powerEvents()
 {
-    storeHead(kPowerEvents);
+    storeHead(LogType::PowerEvents);
     insertPowerEvent(1, at(0), true);
     insertPowerEvent(2, at(600), false);
     insertPowerEvent(3, at(60), QVariant());
-    show(kPowerEvents);
+    show(LogType::PowerEvents);
     compareExport(textOf(storedHead("Power Events") + Lines{
         {"No", "Date/Time", "Power"},
         {"1", "2024/03/14 09:15:07", "OFF"},
@@ -236,24 +227,24 @@ void tst_LogExports::powerEvents()
 
 void tst_LogExports::eventLogWithoutRows()
 {
-    storeHead(kAlarmEvents);
-    show(kAlarmEvents);
+    storeHead(LogType::AlarmEvents);
+    show(LogType::AlarmEvents);
     compareExport(textOf(storedHead("Alarm Events") + Lines{{"No", "Date/Time", "Gas", "Event"}}));
 }
 
 // A log whose Log_Head row was removed since it was opened: "Data not found", nothing exported.
 void tst_LogExports::headRowGone_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("alarm events") << kAlarmEvents;
-    QTest::newRow("trouble events") << kTroubleEvents;
-    QTest::newRow("power events") << kPowerEvents;
-    QTest::newRow("sensor history") << kSensorHistoryType;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("alarm events") << LogType::AlarmEvents;
+    QTest::newRow("trouble events") << LogType::TroubleEvents;
+    QTest::newRow("power events") << LogType::PowerEvents;
+    QTest::newRow("sensor history") << LogType::SensorChangeHistory;
 }
 
 void tst_LogExports::headRowGone()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     createSensorHistoryTable();
     storeHead(types);
     insertPowerEvent(1, at(0), true);
@@ -274,16 +265,16 @@ void tst_LogExports::headRowGone()
 // Logs whose SeqNo needs more than 16 bits export as any other.
 void tst_LogExports::beyond16Bits()
 {
-    storeHead(kAlarmEvents, 40000);
+    storeHead(LogType::AlarmEvents, 40000);
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, 40000, at(0), 0, QStringLiteral("CH4"), -103);
-    show(kAlarmEvents, 40000);
+    show(LogType::AlarmEvents, 40000);
     QCOMPARE(tableLines().at(1), QStringLiteral("1,2024/03/14 09:05:07,CH4,WARNING"));
 
     m_fixture.emplace();
     createSensorHistoryTable();
-    storeHead(kSensorHistoryType, 40000);
+    storeHead(LogType::SensorChangeHistory, 40000);
     insertSensorChange(1, 40000, at(0), 1, QStringLiteral("CH4"), 100);
-    show(kSensorHistoryType, 40000);
+    show(LogType::SensorChangeHistory, 40000);
     QCOMPARE(tableLines().at(1), QStringLiteral("1,2024/03/14 09:05:07,1,CH4,100"));
 }
 
@@ -291,13 +282,13 @@ void tst_LogExports::beyond16Bits()
 // with its heading, newest change first, dates as the page shows them.
 void tst_LogExports::settingChanges()
 {
-    storeHead(kSettingChanges);
+    storeHead(LogType::SettingChanges);
     const QString a = settingBlock();
     const QString c = settingBlock({199, 200});
     insertSettingChange(1, at(0), a);
     insertSettingChange(2, at(120), c);
     m_fixture->load(m_fixture->browse.Setting(), 1);
-    show(kSettingChanges);
+    show(LogType::SettingChanges);
 
     Lines table{{"No", "Date/Time", "Setting", "Value"}};
     const auto addChanges = [&table](const QString &date, const QStringList &changeLines) {
@@ -328,7 +319,7 @@ void tst_LogExports::settingChanges()
 void tst_LogExports::sensorHistory()
 {
     createSensorHistoryTable();
-    storeHead(kSensorHistoryType);
+    storeHead(LogType::SensorChangeHistory);
     insertSensorChange(1, 1, QDateTime(QDate(2005, 6, 1), QTime(8, 0), Qt::UTC), 1, QStringLiteral("CH4"), 100);
     insertSensorChange(2, 1, QDateTime(QDate(2007, 6, 1), QTime(8, 0), Qt::UTC), 2, QStringLiteral("O2"), 25);
     insertSensorChange(3, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
@@ -338,7 +329,7 @@ void tst_LogExports::sensorHistory()
                                                 {QStringLiteral("RelNo"), 1},
                                                 {QStringLiteral("Dates"), early},
                                                 {QStringLiteral("SensorNo"), 5}});
-    show(kSensorHistoryType);
+    show(LogType::SensorChangeHistory);
     compareExport(textOf(storedHead("Sensor History") + Lines{
         {"No", "Date/Time", "SensorNO", "Gas", "FullScale"},
         {"1", "2007/06/01 08:00:00", "2", "O2", "25"},
@@ -351,8 +342,8 @@ void tst_LogExports::sensorHistory()
 // The program never creates the SensorHistory table: without it the export ends at its heading.
 void tst_LogExports::sensorHistoryWithoutItsTable()
 {
-    storeHead(kSensorHistoryType);
-    show(kSensorHistoryType);
+    storeHead(LogType::SensorChangeHistory);
+    show(LogType::SensorChangeHistory);
     compareExport(textOf(storedHead("Sensor History") + Lines{{"No", "Date/Time", "SensorNO", "Gas", "FullScale"}}));
 }
 
@@ -362,7 +353,7 @@ void tst_LogExports::snapLog()
 {
     SnapReading second{.seconds = 1200, .statuses = {2, 0, 8 | 1, 0, 2}, .name = QStringLiteral("C3H8")};
     second.values = {-6, 20.9f, 501, kNoReading, -6};
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {SnapReading{}, second}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {SnapReading{}, second}));
     compareExport(textOf(snapshotHead("Snap Log") + Lines{
         {"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)",
          "Temperature"},
@@ -375,22 +366,22 @@ void tst_LogExports::snapLog()
 
 void tst_LogExports::emptySnapshotLogs_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("snap log") << kSnap << textOf(snapshotHead("Snap Log") + Lines{
+    QTest::newRow("snap log") << LogType::SnapLog << textOf(snapshotHead("Snap Log") + Lines{
         {"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)",
          "Temperature"}});
-    QTest::newRow("benzene select") << kBenzene << textOf(snapshotHead("Benzene Select") + Lines{
+    QTest::newRow("benzene select") << LogType::BenzeneSelect << textOf(snapshotHead("Benzene Select") + Lines{
         {"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(100%LEL)"}});
-    QTest::newRow("leak check") << kLeakCheck << textOf(snapshotHead("Leak Check Snap Log") + Lines{
+    QTest::newRow("leak check") << LogType::LeakCheck << textOf(snapshotHead("Leak Check Snap Log") + Lines{
         {"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)"}});
 }
 
 void tst_LogExports::emptySnapshotLogs()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(QString, expected);
-    if (types == kLeakCheck)
+    if (types == LogType::LeakCheck)
         QVERIFY(m_fixture->showLeak({}));
     else
         QVERIFY(m_fixture->showSnapshot(snapHead(1, types), {}));
@@ -400,9 +391,9 @@ void tst_LogExports::emptySnapshotLogs()
 // A benzene-select row reads "Concentration" in mode 4, "STEL" in any other.
 void tst_LogExports::benzeneSelect()
 {
-    insertRow(QStringLiteral("Log_Head"), snapHead(2, kBenzene, 5));
+    insertRow(QStringLiteral("Log_Head"), snapHead(2, LogType::BenzeneSelect, 5));
     insertSnapReading(11, 2, SnapReading{.seconds = 1200, .values = {120, 0, 0, 0, 0}});
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kBenzene, 4), {SnapReading{}}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::BenzeneSelect, 4), {SnapReading{}}));
     compareExport(textOf(snapshotHead("Benzene Select") + Lines{
         {"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(100%LEL)"},
         {"1", "U1", "S1", "2024/03/14 09:05:07", "Concentration", "12 %LEL"},
@@ -424,7 +415,7 @@ void tst_LogExports::benzeneChannel_data()
 void tst_LogExports::benzeneChannel()
 {
     QFETCH(QList<bool>, enabled);
-    QVariantMap head = snapHead(1, kBenzene, 4);
+    QVariantMap head = snapHead(1, LogType::BenzeneSelect, 4);
     for (int channel = 0; channel < 4; ++channel)
         setChannel(head, channel, {{GasChannelInfo::Enable, enabled[channel]}});
     QVERIFY(m_fixture->showSnapshot(head, {SnapReading{}}));
@@ -487,16 +478,16 @@ void tst_LogExports::leakColumns()
 
 void tst_LogExports::noExportForOtherKinds_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("nothing selected") << 0;
-    QTest::newRow("latest calibrations") << 4;
-    QTest::newRow("latest bump tests") << 12;
-    QTest::newRow("calibration report") << 15;
+    QTest::addColumn<std::optional<LogType>>("types");
+    QTest::newRow("nothing selected") << std::optional<LogType>();
+    QTest::newRow("latest calibrations") << std::optional(LogType::LastCalibration);
+    QTest::newRow("latest bump tests") << std::optional(LogType::LastBumpTest);
+    QTest::newRow("calibration report") << std::optional(LogType::CalibrationReport);
 }
 
 void tst_LogExports::noExportForOtherKinds()
 {
-    QFETCH(qint32, types);
+    QFETCH(std::optional<LogType>, types);
     m_fixture->browse.Types = types;
     QCOMPARE(dataexport::ExportText(m_fixture->browse, m_fixture->page, kComma), std::optional<QString>(QString()));
     QVERIFY(m_fixture->messages().isEmpty());

@@ -5,6 +5,7 @@
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
 #include "pages/StatusColours.h"
+#include "records/LogType.h"
 #include "support/EventImageBuilder.h"
 #include "support/EveryLogImage.h"
 #include "support/FileSizeLimit.h"
@@ -80,12 +81,12 @@ qint64 rows(const QString &table)
     return RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM ") + table);
 }
 
-void refuseLogsOfType(int types)
+void refuseLogsOfType(LogType types)
 {
     dao::Database db(Globals::DatabasePath);
     db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log_Head WHEN NEW.Types = %1 "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                   .arg(types));
+                   .arg(logtype::Code(types)));
 }
 
 } // namespace
@@ -251,25 +252,26 @@ void tst_LogImport::historyWithoutEntriesIsNotStored()
 
 void tst_LogImport::refusedKind_data()
 {
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<int>("failureId");
     QTest::addColumn<int>("completionId");
     QTest::addColumn<bool>("archived");
     QTest::addColumn<QString>("countLine");
-    QTest::newRow("interval trend") << 1 << 5421 << 5420 << true << "Interval Trend: 1 of 2";
-    QTest::newRow("snapshot") << 11 << 5470 << 5469 << false << "Snap Shot: 1 of 3";
-    QTest::newRow("alarm trend") << 2 << 5426 << 5425 << true << "Alarm Trend: 1 of 1";
-    QTest::newRow("alarm events") << 5 << 5450 << 5449 << false << "Alarm Events: 1 of 1";
-    QTest::newRow("trouble events") << 6 << 5455 << 5454 << false << "Trouble Events: 1 of 1";
-    QTest::newRow("calibration history") << 3 << 5478 << 0 << true << "Calibration History: 1 of 2";
+    QTest::newRow("interval trend") << LogType::IntervalTrend << 5421 << 5420 << true << "Interval Trend: 1 of 2";
+    QTest::newRow("snapshot") << LogType::SnapLog << 5470 << 5469 << false << "Snap Shot: 1 of 3";
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << 5426 << 5425 << true << "Alarm Trend: 1 of 1";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << 5450 << 5449 << false << "Alarm Events: 1 of 1";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << 5455 << 5454 << false << "Trouble Events: 1 of 1";
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << 5478 << 0 << true
+                                         << "Calibration History: 1 of 2";
     // Shown although their progress lines need maker mode. Each of their blocks is a record.
-    QTest::newRow("power events") << 7 << 5460 << 0 << false << "Power Events: 2 of 2";
-    QTest::newRow("setting events") << 14 << 5490 << 0 << false << "Setting Events: 2 of 2";
+    QTest::newRow("power events") << LogType::PowerEvents << 5460 << 0 << false << "Power Events: 2 of 2";
+    QTest::newRow("setting events") << LogType::SettingChanges << 5490 << 0 << false << "Setting Events: 2 of 2";
 }
 
 void tst_LogImport::refusedKind()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(int, failureId);
     QFETCH(int, completionId);
     QFETCH(bool, archived);
@@ -285,7 +287,9 @@ void tst_LogImport::refusedKind()
         QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
     // Only the refused log is missing: the other kinds went on.
     QCOMPARE(rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size() - 1);
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"), {types}), 0);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
+                                   {logtype::Code(types)}),
+             0);
 
     QCOMPARE(archives().size(), archived ? 1 : 0);
     QStringList log = commLog();
@@ -320,7 +324,9 @@ void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
     QVERIFY(import.ImportIntervalTrends());
     QCOMPARE(import.LastOutcome().records, 3);
     QCOMPARE(import.LastOutcome().failed, 1);
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 1")), 2);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
+                                   {logtype::Code(LogType::IntervalTrend)}),
+             2);
     // The failure line, then the refused log and why.
     QCOMPARE(m_lines.at(m_lines.size() - 2), line(5421, statuscolour::Red));
     QVERIFY2(m_lines.constLast().text.startsWith(QStringLiteral("iv15090507_B777 was not stored: refused")),
@@ -523,7 +529,9 @@ void tst_LogImport::dataFolderThatTakesNoFolder()
          !head.atEnd(); head.moveNext())
         stored << int(head.integer("Types"));
     QList<int> withoutTrendFile = everylogimage::expectedLogTypes();
-    withoutTrendFile.removeIf([](int types) { return types == 1 || types == 2 || types == 9; });
+    const QList<int> trends{logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend),
+                            logtype::Code(LogType::BarHole)};
+    withoutTrendFile.removeIf([&trends](int code) { return trends.contains(code); });
     QCOMPARE(stored, withoutTrendFile);
 
     const QString reason = QStringLiteral("Cannot create the trend folder %1: ")

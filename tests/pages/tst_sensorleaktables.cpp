@@ -8,7 +8,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kSensorHistory = 8;
 constexpr float kNoReading = -118;
 
 } // namespace
@@ -43,12 +42,12 @@ private:
 void tst_SensorLeakTables::sensorHistory()
 {
     createSensorHistoryTable();
-    insertRow(QStringLiteral("Log_Head"), logHead(1, kSensorHistory));
+    insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::SensorChangeHistory));
     insertSensorChange(1, 1, QDateTime(QDate(2005, 6, 1), QTime(8, 0), Qt::UTC), 1, QStringLiteral("CH4"), 100);
     insertSensorChange(2, 1, QDateTime(QDate(2007, 6, 1), QTime(8, 0), Qt::UTC), 2, QStringLiteral("O2"), 25);
     insertSensorChange(3, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
     insertSensorChange(4, 2, QDateTime(QDate(2008, 6, 1), QTime(0, 0), Qt::UTC), 4, QStringLiteral("CO"), 500);
-    QVERIFY(m_fixture->show(kSensorHistory));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory));
 
     QCOMPARE(table().Cols(), 5);
     QCOMPARE(table().Rows(), 4);
@@ -75,16 +74,16 @@ void tst_SensorLeakTables::sensorHistoryCommaDecimal()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     createSensorHistoryTable();
-    insertRow(QStringLiteral("Log_Head"), logHead(1, kSensorHistory));
+    insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::SensorChangeHistory));
     insertSensorChange(1, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
-    QVERIFY(m_fixture->show(kSensorHistory));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory));
     QCOMPARE(table().TextMatrix(1, 4), QStringLiteral("0,5"));
 }
 
 void tst_SensorLeakTables::sensorHistoryWithoutItsTable()
 {
-    insertRow(QStringLiteral("Log_Head"), logHead(1, kSensorHistory));
-    QVERIFY(m_fixture->show(kSensorHistory));
+    insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::SensorChangeHistory));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory));
     QVERIFY(m_fixture->messages().isEmpty());
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 2), QStringLiteral("SensorNO"));
@@ -95,7 +94,7 @@ void tst_SensorLeakTables::sensorHistoryNotStored()
 {
     createSensorHistoryTable();
     insertSensorChange(1, 0, at(0), 1, QStringLiteral("CH4"), 100);
-    QVERIFY(m_fixture->show(kSensorHistory, 5));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 5));
     QVERIFY(m_fixture->messages().isEmpty());
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(columnTexts(summary(), 1), (QStringList{"-----", "-----", "-----"}));
@@ -105,9 +104,9 @@ void tst_SensorLeakTables::sensorHistoryNotStored()
 void tst_SensorLeakTables::sensorHistoryBeyond16Bits()
 {
     createSensorHistoryTable();
-    insertRow(QStringLiteral("Log_Head"), logHead(40000, kSensorHistory));
+    insertRow(QStringLiteral("Log_Head"), logHead(40000, LogType::SensorChangeHistory));
     insertSensorChange(1, 40000, at(0), 1, QStringLiteral("CH4"), 100);
-    QVERIFY(m_fixture->show(kSensorHistory, 40000));
+    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 40000));
     QCOMPARE(table().Rows(), 2);
     QCOMPARE(table().TextMatrix(1, 3), QStringLiteral("CH4"));
 }

@@ -6,13 +6,6 @@
 
 using namespace browsetest;
 
-namespace {
-
-constexpr qint32 kSnap = 11;
-constexpr qint32 kBenzene = 16;
-
-} // namespace
-
 class tst_SnapshotTables : public QObject
 {
     Q_OBJECT
@@ -44,7 +37,8 @@ void tst_SnapshotTables::snapTable()
     SnapReading second;
     second.seconds = 1200;
     second.statuses = {2, 0, 0, 0, 2};
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {SnapReading{}, second, SnapReading{.seconds = 1800}}));
+    QVERIFY(
+        m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {SnapReading{}, second, SnapReading{.seconds = 1800}}));
     QCOMPARE(table().Cols(), 9);
     QCOMPARE(table().Rows(), 7);
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)",
@@ -78,7 +72,7 @@ void tst_SnapshotTables::nameNote()
     QFETCH(QString, name);
     SnapReading reading;
     reading.name = name;
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {reading}));
     QTEST(table().TextMatrix(1, 4), "cell");
 }
 
@@ -103,7 +97,7 @@ void tst_SnapshotTables::valueCells()
     QFETCH(float, value);
     SnapReading reading;
     reading.values[std::size_t(channel)] = value;
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {reading}));
     QTEST(table().TextMatrix(1, 4 + channel), "cell");
 }
 
@@ -124,14 +118,14 @@ void tst_SnapshotTables::statusCells()
     QFETCH(int, flags);
     SnapReading reading;
     reading.statuses[3] = flags;
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {reading}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {reading}));
     QTEST(table().TextMatrix(2, 7), "cell");
     QTEST(backColor(table(), 2, 7), "colour");
 }
 
 void tst_SnapshotTables::emptySnapTable()
 {
-    QVERIFY(m_fixture->showSnapshot(snapHead(1, kSnap), {}));
+    QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {}));
     QCOMPARE(table().Rows(), 1);
     QCOMPARE(table().TextMatrix(0, 8), QStringLiteral("Temparatue"));
     QCOMPARE(table().CellAlignment(0, 1), FlexGrid::flexAlignCenterCenter);
@@ -140,11 +134,11 @@ void tst_SnapshotTables::emptySnapTable()
 // Readings of a concentration log (mode 4), of a STEL log (5) and of a snap log (0) in one span.
 void tst_SnapshotTables::benzeneTable()
 {
-    insertRow(QStringLiteral("Log_Head"), snapHead(2, kBenzene, 5));
-    insertRow(QStringLiteral("Log_Head"), snapHead(3, kSnap, 0));
+    insertRow(QStringLiteral("Log_Head"), snapHead(2, LogType::BenzeneSelect, 5));
+    insertRow(QStringLiteral("Log_Head"), snapHead(3, LogType::SnapLog, 0));
     insertSnapReading(11, 2, SnapReading{.seconds = 300});
     insertSnapReading(12, 3, SnapReading{.seconds = 900});
-    QVariantMap head = snapHead(1, kBenzene, 4);
+    QVariantMap head = snapHead(1, LogType::BenzeneSelect, 4);
     setChannel(head, 0, {{GasChannelInfo::Full, 10}, {GasChannelInfo::Point, 1}});
     SnapReading over;
     over.seconds = 1200;
@@ -172,7 +166,7 @@ void tst_SnapshotTables::benzeneChannel_data()
 void tst_SnapshotTables::benzeneChannel()
 {
     QFETCH(QStringList, names);
-    QVariantMap head = snapHead(1, kBenzene, 4);
+    QVariantMap head = snapHead(1, LogType::BenzeneSelect, 4);
     for (int channel = 0; channel < 5; ++channel)
         setChannel(head, channel, {{GasChannelInfo::Name, names[channel]}});
     QVERIFY(m_fixture->showSnapshot(head, {SnapReading{}}));

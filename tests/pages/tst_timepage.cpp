@@ -16,12 +16,12 @@ namespace {
 
 const QString kSerial = QStringLiteral("SN'01");
 
-void head(qint32 seqNo, qint32 types, const QVariantMap &more = {}, const QString &serial = kSerial)
+void head(qint32 seqNo, LogType types, const QVariantMap &more = {}, const QString &serial = kSerial)
 {
     QVariantMap columns = more;
     columns.insert(QStringLiteral("SeqNo"), seqNo);
     columns.insert(QStringLiteral("SerialNo"), serial);
-    columns.insert(QStringLiteral("Types"), types);
+    columns.insert(QStringLiteral("Types"), logtype::Code(types));
     LogDetailFixture::insertHead(columns);
 }
 
@@ -43,17 +43,17 @@ QString at(const char *time, const char *day = "2024-03-14")
 void storeEvents()
 {
     // Power events: only the first header's; ON and OFF at one second stored ON first.
-    head(10, 7);
-    head(11, 7);
+    head(10, LogType::PowerEvents);
+    head(11, LogType::PowerEvents);
     for (const auto &[time, on] : {std::pair{"08:59:59", 1}, {"09:00:00", 1}, {"10:05:00", 1}, {"10:05:00", 0}})
         detail(QStringLiteral("Power_Event"), 10, {{"Dates", at(time)}, {"Power_Type", on}, {"LogCnt", 1}});
     detail(QStringLiteral("Power_Event"), 11, {{"Dates", at("09:10:00")}, {"Power_Type", 1}});
     // Setting changes, dated by their change; one without a readable date.
-    head(20, 14);
+    head(20, LogType::SettingChanges);
     detail(QStringLiteral("Setting_Event"), 20, {{"ChangeDate", at("09:05:00")}, {"Dates", at("12:00:00", "2024-03-20")}});
     detail(QStringLiteral("Setting_Event"), 20, {{"ChangeDate", QVariant()}, {"Dates", at("12:00:00", "2024-03-20")}});
     // Trouble events: gas 15 is the instrument's body.
-    head(30, 6);
+    head(30, LogType::TroubleEvents);
     detail(QStringLiteral("Trouble_Event"), 30, {{"GasNo", 15}, {"GasName", "X"}, {"Alarm_Type", -166}, {"Dates", at("09:15:00")}});
     detail(QStringLiteral("Trouble_Event"), 30, {{"GasNo", 2}, {"GasName", "Ö2"}, {"Alarm_Type", -131}, {"Dates", at("09:16:00")}});
     // Interval trends: every header, with its start, its end and its events.
@@ -64,8 +64,8 @@ void storeEvents()
         gases.insert(QStringLiteral("Gas%1Name").arg(n), names[n - 1]);
         gases.insert(QStringLiteral("Gas%1Unit").arg(n), units[n - 1]);
     }
-    head(40, 1, gases);
-    head(41, 1, {{"Dates", at("08:00:00", "2024-03-15")}, {"Last", "1900-01-01 00:00:00"}});
+    head(40, LogType::IntervalTrend, gases);
+    head(41, LogType::IntervalTrend, {{"Dates", at("08:00:00", "2024-03-15")}, {"Last", "1900-01-01 00:00:00"}});
     const auto intervalEvent = [](const char *time, const QVariantMap &events) {
         QVariantMap columns = events;
         columns.insert(QStringLiteral("Datetimes"), at(time));
@@ -77,22 +77,22 @@ void storeEvents()
     intervalEvent("09:23:00", {{"Gas5Event", -104}, {"Gas6Event", -104}}); // gas 5 has no name, 6 never looked at
     intervalEvent("09:24:00", {{"Gas1Event", -101}});
     // Alarm events: gas 15 shows its stored name.
-    head(50, 5);
+    head(50, LogType::AlarmEvents);
     detail(QStringLiteral("Alarm_Event"), 50, {{"GasNo", 15}, {"GasName", "CO"}, {"Alarm_Type", -104}, {"Dates", at("09:25:00")}});
     // Alarm trends: every header; one at midnight.
-    head(60, 2, {{"Dates", at("09:30:00")}});
-    head(61, 2, {{"Dates", at("00:00:00", "2024-03-15")}});
+    head(60, LogType::AlarmTrend, {{"Dates", at("09:30:00")}});
+    head(61, LogType::AlarmTrend, {{"Dates", at("00:00:00", "2024-03-15")}});
     // Calibration and bump test: the gases with a first result.
-    head(70, 3);
+    head(70, LogType::CalibrationHistory);
     detail(QStringLiteral("cHistory"), 70,
            {{"Dates", at("09:50:00")}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Before", 0},
             {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Before", -101}, {"Gas3Name", "CO"}, {"Gas3Unit", "ppm"},
             {"Gas3Before", 5}});
-    head(80, 10);
+    head(80, LogType::BumpTest);
     detail(QStringLiteral("Bump"), 80, {{"Dates", at("09:55:00")}, {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Before", 20.9}});
     // Snapshots: the first row of every snap log that has one.
     for (const qint32 seqNo : {90, 91, 92})
-        head(seqNo, 11);
+        head(seqNo, LogType::SnapLog);
     detail(QStringLiteral("SnapShot"), 90,
            {{"Dates", at("11:30:00")}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Enable", 1}, {"Gas1val", 99}});
     detail(QStringLiteral("SnapShot"), 90,
@@ -102,9 +102,9 @@ void storeEvents()
     detail(QStringLiteral("SnapShot"), 92,
            {{"Dates", at("12:00:00")}, {"Gas1Name", "H2,S"}, {"Gas1Unit", "ppm"}, {"Gas1Enable", 1}, {"Gas1val", 0.25}});
     // Kinds the page does not show, and another instrument.
-    head(95, 9);
-    head(96, 8);
-    head(99, 7, {}, QStringLiteral("SN02"));
+    head(95, LogType::BarHole);
+    head(96, LogType::SensorChangeHistory);
+    head(99, LogType::PowerEvents, {}, QStringLiteral("SN02"));
     detail(QStringLiteral("Power_Event"), 99, {{"Dates", at("09:00:00")}, {"Power_Type", 1}});
 }
 
@@ -257,7 +257,7 @@ void tst_TimePage::serialListOnEveryOpening()
 {
     HistoryFixture f;
     storeEvents();
-    head(100, 7, {}, QStringLiteral("AB9"));
+    head(100, LogType::PowerEvents, {}, QStringLiteral("AB9"));
     f.window.cmdInst_Click(6);
     QComboBox &serials = *f.time().cmbSerial;
     QCOMPARE(serials.count(), 3);

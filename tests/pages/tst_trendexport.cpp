@@ -12,9 +12,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
-constexpr qint32 kBarHole = 9;
 constexpr float kNone = -101;
 using Codes = std::array<float, 5>;
 using Lines = QList<QStringList>;
@@ -25,7 +22,7 @@ const dataexport::ExportFormat kComma{QStringLiteral(","), false};
 // A trend log of `types` (statisticsTrendHead) whose channel 3 is H2 0-100.0 %LEL measured in ppm
 // below 5000 ppm (its samples stored in ppm: 200 ppm to 1 %LEL once the factor 20 meets the
 // decimals), its average and warning held in that low range.
-QVariantMap trendHead(qint32 types)
+QVariantMap trendHead(LogType types)
 {
     QVariantMap head = statisticsTrendHead(1, types);
     setGas(head, 3, QStringLiteral("H2"), 100, 1, QStringLiteral("%LEL"));
@@ -157,8 +154,8 @@ private:
         const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
         for (qsizetype k = 0; k < events.size(); ++k)
             insertIntervalEvent(qint32(k + 1), seqNo, at(events[k].first), events[k].second);
-        const qint32 types = head.value(QStringLiteral("Types")).toInt();
-        if (types == kAlarm)
+        const std::optional<LogType> types = logtype::FromCode(head.value(QStringLiteral("Types")).toInt());
+        if (types == LogType::AlarmTrend)
             m_fixture->loadAlarm(seqNo);
         else
             m_fixture->loadInterval(seqNo);
@@ -193,7 +190,7 @@ void tst_TrendExport::intervalTrend_data()
 void tst_TrendExport::intervalTrend()
 {
     QFETCH(dataexport::ExportFormat, format);
-    showTrend(trendHead(kInterval), kSamples, kEvents);
+    showTrend(trendHead(LogType::IntervalTrend), kSamples, kEvents);
     QFETCH(QString, expected);
     const QString text = exportText(format);
     QCOMPARE(text.split("\r\n"), expected.split("\r\n"));
@@ -205,22 +202,24 @@ void tst_TrendExport::intervalTrend()
 // every other kind has always had one more line end in its file.
 void tst_TrendExport::fileEqualsText_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<int>("fileType");
     QTest::addColumn<QByteArray>("extra");
-    QTest::newRow("interval trend") << kInterval << 1 << QByteArray();
-    QTest::newRow("interval trend, tab") << kInterval << dataexport::kTabFileType << QByteArray();
-    QTest::newRow("interval trend, units apart") << kInterval << dataexport::kUnitColumnsFileType << QByteArray();
-    QTest::newRow("bar-hole log") << kBarHole << 1 << QByteArray();
-    QTest::newRow("alarm trend") << kAlarm << 1 << QByteArray("\r\n");
+    QTest::newRow("interval trend") << LogType::IntervalTrend << 1 << QByteArray();
+    QTest::newRow("interval trend, tab") << LogType::IntervalTrend << dataexport::kTabFileType << QByteArray();
+    QTest::newRow("interval trend, units apart")
+        << LogType::IntervalTrend << dataexport::kUnitColumnsFileType << QByteArray();
+    QTest::newRow("bar-hole log") << LogType::BarHole << 1 << QByteArray();
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << 1 << QByteArray("\r\n");
 }
 
 void tst_TrendExport::fileEqualsText()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(int, fileType);
     QFETCH(QByteArray, extra);
-    showTrend(trendHead(types), kSamples, types == kInterval ? kEvents : QList<std::pair<qint64, Codes>>{});
+    showTrend(trendHead(types), kSamples,
+              types == LogType::IntervalTrend ? kEvents : QList<std::pair<qint64, Codes>>{});
     const QString path = m_fixture->path(QStringLiteral("export.csv"));
     QVERIFY(dataexport::SaveExport(path, fileType, m_fixture->browse, m_fixture->page));
     const QByteArray text = exportText(dataexport::FileTypeFormat(fileType)).toUtf8();
@@ -231,7 +230,7 @@ void tst_TrendExport::fileEqualsText()
 
 void tst_TrendExport::barHole()
 {
-    showTrend(trendHead(kBarHole), kSamples);
+    showTrend(trendHead(LogType::BarHole), kSamples);
     const Lines expected = propertyRows("Bar Hole", kPeriodRow, {"-----", "-----"}) + Lines{
         {"Gas(FullScale)", "Max", "Max Date/Time", "Min", "Min Date/Time"},
         {"CH4(100%LEL)", "50 %LEL", "03/14 09:06:07", "0 %LEL", "03/14 09:07:07"},
@@ -247,7 +246,7 @@ void tst_TrendExport::barHole()
 
 void tst_TrendExport::alarmTrend()
 {
-    QVariantMap head = trendHead(kAlarm);
+    QVariantMap head = trendHead(LogType::AlarmTrend);
     head.insert(QStringLiteral("AH1"), 1);
     showTrend(head, kSamples);
     const Lines expected = propertyRows("Alarm Trend", {"Alarm Date/Time", "2024/03/14 09:05:07"}, {"Data Count", "3"})
@@ -289,7 +288,7 @@ void tst_TrendExport::samplingPeriod()
 {
     QFETCH(QVariant, last);
     QFETCH(int, lunchBreak);
-    QVariantMap head = trendHead(kInterval);
+    QVariantMap head = trendHead(LogType::IntervalTrend);
     head.insert(QStringLiteral("Last"), last);
     head.insert(QStringLiteral("LunchBreak"), lunchBreak);
     showTrend(head, kSamples);
@@ -339,7 +338,7 @@ void tst_TrendExport::sampleCells()
     QFETCH(Fields, fields);
     QFETCH(float, value);
     QFETCH(QString, cell);
-    QVariantMap head = trendHead(kInterval);
+    QVariantMap head = trendHead(LogType::IntervalTrend);
     setChannel(head, 0, {{GasChannelInfo::UpperLimit, 50}});
     for (const auto &[field, fieldValue] : fields)
         setChannel(head, 0, {{field, fieldValue}});
@@ -380,7 +379,7 @@ void tst_TrendExport::eventRows()
     QFETCH(bool, debugView);
     QFETCH(QString, row);
     Globals::DebugView = debugView;
-    showTrend(trendHead(kInterval), {kSamples[0], kSamples[1]}, {{5, codes}});
+    showTrend(trendHead(LogType::IntervalTrend), {kSamples[0], kSamples[1]}, {{5, codes}});
     const QStringList lines = tableLines();
     const QString sampleRow = QStringLiteral("2024/03/14 09:05:17,OVER %LEL");
     if (row.isEmpty()) {
@@ -396,14 +395,14 @@ void tst_TrendExport::eventRows()
 
 void tst_TrendExport::emptyTables_data()
 {
-    QTest::addColumn<qint32>("types");
-    QTest::newRow("interval trend") << kInterval;
-    QTest::newRow("alarm trend") << kAlarm;
+    QTest::addColumn<LogType>("types");
+    QTest::newRow("interval trend") << LogType::IntervalTrend;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend;
 }
 
 void tst_TrendExport::emptyTables()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     showTrend(trendHead(types), {});
     const QStringList lines = tableLines();
     QCOMPARE(lines, (QStringList{(QStringList{"No", "Date/Time"} + kCaptions).join(","), QString()}));
@@ -413,7 +412,7 @@ void tst_TrendExport::emptyTables()
 void tst_TrendExport::commaDecimalLocale()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    showTrend(trendHead(kInterval), kSamples, kEvents);
+    showTrend(trendHead(LogType::IntervalTrend), kSamples, kEvents);
     const dataexport::ExportFormat format = dataexport::FileTypeFormat(1);
     QCOMPARE(format.separator, QStringLiteral(";"));
     const QString text = exportText(format);
@@ -428,7 +427,7 @@ void tst_TrendExport::commaDecimalLocale()
 // A cell holding the separator or a quote is quoted; the others keep their bytes.
 void tst_TrendExport::quotedCells()
 {
-    QVariantMap head = trendHead(kInterval);
+    QVariantMap head = trendHead(LogType::IntervalTrend);
     head.insert(QStringLiteral("StationID"), QStringLiteral("ST,A"));
     setChannel(head, 1, {{GasChannelInfo::Name, QStringLiteral("O\"2")}});
     showTrend(head, kSamples);
@@ -446,7 +445,7 @@ void tst_TrendExport::quotedCells()
 // other operation starts and the window does not close; it is idle again afterwards.
 void tst_TrendExport::operationStateDuringTheWalk()
 {
-    showTrend(trendHead(kInterval), kSamples, kEvents);
+    showTrend(trendHead(LogType::IntervalTrend), kSamples, kEvents);
     QList<qint16> seen;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&seen] { seen << Globals::OperationState; });

@@ -8,10 +8,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
-constexpr qint32 kBarHole = 9;
-
 const QString kStartText = QStringLiteral("3/14/2024 9:05:07 AM");
 
 // The property rows 0 to 7 of a trend summary of the log statisticsTrendHead stores, the value of each row
@@ -78,8 +74,8 @@ private:
     {
         storeTrend(head);
         const qint32 seqNo = head.value(QStringLiteral("SeqNo")).toInt();
-        const qint32 types = head.value(QStringLiteral("Types")).toInt();
-        if (types == kAlarm)
+        const std::optional<LogType> types = logtype::FromCode(head.value(QStringLiteral("Types")).toInt());
+        if (types == LogType::AlarmTrend)
             m_fixture->loadAlarm(seqNo);
         else
             m_fixture->loadInterval(seqNo);
@@ -93,7 +89,7 @@ private:
 
 void tst_TrendSummaries::intervalSummary()
 {
-    showSummary(statisticsTrendHead(1, kInterval));
+    showSummary(statisticsTrendHead(1, LogType::IntervalTrend));
     QCOMPARE(summary().Rows(), 19);
     QCOMPARE(summary().Cols(), 6);
     for (int row = 0; row < 19; ++row)
@@ -111,7 +107,7 @@ void tst_TrendSummaries::intervalSummary()
 
 void tst_TrendSummaries::barHoleSummary()
 {
-    showSummary(statisticsTrendHead(1, kBarHole));
+    showSummary(statisticsTrendHead(1, LogType::BarHole));
     QCOMPARE(summary().Rows(), 19);
     for (int row = 0; row < 19; ++row) {
         const bool hidden = row == 9 || (row >= 14 && row <= 17);
@@ -124,8 +120,8 @@ void tst_TrendSummaries::barHoleSummary()
 
 void tst_TrendSummaries::intervalAfterBarHoleShowsEveryRow()
 {
-    showSummary(statisticsTrendHead(1, kBarHole));
-    showSummary(statisticsTrendHead(2, kInterval));
+    showSummary(statisticsTrendHead(1, LogType::BarHole));
+    showSummary(statisticsTrendHead(2, LogType::IntervalTrend));
     for (int row = 0; row < summary().Rows(); ++row)
         QVERIFY(!summary().RowHidden(row));
     QCOMPARE(summary().TextMatrix(9, 1), QStringLiteral("12 %LEL"));
@@ -150,7 +146,7 @@ void tst_TrendSummaries::samplingPeriod()
 {
     QFETCH(int, lunchBreak);
     QFETCH(QVariant, last);
-    QVariantMap head = statisticsTrendHead(1, kInterval);
+    QVariantMap head = statisticsTrendHead(1, LogType::IntervalTrend);
     head.insert(QStringLiteral("LunchBreak"), lunchBreak);
     head.insert(QStringLiteral("Last"), last);
     showSummary(head);
@@ -160,7 +156,7 @@ void tst_TrendSummaries::samplingPeriod()
 
 void tst_TrendSummaries::alarmSummary()
 {
-    QVariantMap head = statisticsTrendHead(1, kAlarm);
+    QVariantMap head = statisticsTrendHead(1, LogType::AlarmTrend);
     head.insert(QStringLiteral("Dates"), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
     showSummary(head);
     QCOMPARE(summary().Rows(), 14);
@@ -177,7 +173,7 @@ void tst_TrendSummaries::alarmSummary()
 void tst_TrendSummaries::gasCells_data()
 {
     using Fields = QList<std::pair<qint32, QVariant>>;
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("expected");
@@ -186,65 +182,76 @@ void tst_TrendSummaries::gasCells_data()
                           {GasChannelInfo::Unit_l, QStringLiteral("ppm")}};
     const auto with = [&lowRange](Fields fields) { return lowRange + fields; };
 
-    QTest::newRow("avg in the low range") << kInterval << with({{GasChannelInfo::Avr, 2.5}, {GasChannelInfo::LoFlag, 16}})
-                                          << 9 << "2.50 ppm";
-    QTest::newRow("avg over the low range") << kInterval
+    QTest::newRow("avg in the low range")
+        << LogType::IntervalTrend << with({{GasChannelInfo::Avr, 2.5}, {GasChannelInfo::LoFlag, 16}}) << 9
+        << "2.50 ppm";
+    QTest::newRow("avg over the low range") << LogType::IntervalTrend
                                             << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, 16}}) << 9
                                             << "over";
-    QTest::newRow("low-range bits not stored") << kInterval
+    QTest::newRow("low-range bits not stored") << LogType::IntervalTrend
                                                << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, QVariant()}})
                                                << 9 << "12 %LEL";
-    QTest::newRow("max stays in the normal range") << kInterval
+    QTest::newRow("max stays in the normal range") << LogType::IntervalTrend
                                                    << with({{GasChannelInfo::Max, 12}, {GasChannelInfo::LoFlag, 16}})
                                                    << 10 << "12 %LEL";
-    QTest::newRow("max over the full scale") << kInterval << Fields{{GasChannelInfo::Max, 101}} << 10 << "OVER";
-    QTest::newRow("max without data") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 10 << "-----";
-    QTest::newRow("no data hides avg") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 9 << "-----";
-    QTest::newRow("no data hides the max time") << kInterval << Fields{{GasChannelInfo::Max, -101}} << 11 << "-----";
-    QTest::newRow("max blank mark") << kInterval << Fields{{GasChannelInfo::Max, -118}} << 11 << "-----";
+    QTest::newRow("max over the full scale")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, 101}} << 10 << "OVER";
+    QTest::newRow("max without data") << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -101}} << 10 << "-----";
+    QTest::newRow("no data hides avg") << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -101}} << 9 << "-----";
+    QTest::newRow("no data hides the max time")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -101}} << 11 << "-----";
+    QTest::newRow("max blank mark") << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -118}} << 11 << "-----";
     QTest::newRow("max time not recorded")
-        << kInterval << Fields{{GasChannelInfo::MaxDate, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)}} << 11
-        << "*****";
-    QTest::newRow("min below the upper limit") << kInterval << Fields{{GasChannelInfo::Min, -6}} << 12 << "-OVER";
-    QTest::newRow("min within the upper limit") << kInterval << Fields{{GasChannelInfo::Min, -4}} << 12 << "-4 %LEL";
-    QTest::newRow("no upper limit") << kInterval
+        << LogType::IntervalTrend
+        << Fields{{GasChannelInfo::MaxDate, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)}} << 11 << "*****";
+    QTest::newRow("min below the upper limit")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Min, -6}} << 12 << "-OVER";
+    QTest::newRow("min within the upper limit")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Min, -4}} << 12 << "-4 %LEL";
+    QTest::newRow("no upper limit") << LogType::IntervalTrend
                                     << Fields{{GasChannelInfo::Min, -60}, {GasChannelInfo::UpperLimit, 0}} << 12
                                     << "-60 %LEL";
-    QTest::newRow("upper limit no data")
-        << kInterval << Fields{{GasChannelInfo::Min, -60}, {GasChannelInfo::UpperLimit, -101}} << 12 << "-60 %LEL";
+    QTest::newRow("upper limit no data") << LogType::IntervalTrend
+                                         << Fields{{GasChannelInfo::Min, -60}, {GasChannelInfo::UpperLimit, -101}} << 12
+                                         << "-60 %LEL";
     QTest::newRow("disabled channel keeps its statistics")
-        << kInterval << Fields{{GasChannelInfo::Enable, false}} << 10 << "50 %LEL";
-    QTest::newRow("disabled channel hides its levels") << kInterval << Fields{{GasChannelInfo::Enable, false}} << 14
-                                                       << "-----";
-    QTest::newRow("warning in the low range") << kInterval
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Enable, false}} << 10 << "50 %LEL";
+    QTest::newRow("disabled channel hides its levels")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Enable, false}} << 14 << "-----";
+    QTest::newRow("warning in the low range") << LogType::IntervalTrend
                                               << with({{GasChannelInfo::Warning, 5}, {GasChannelInfo::LoFlag, 1}})
                                               << 14 << "5.00 ppm";
     QTest::newRow("alarm H follows the alarm bit")
-        << kInterval << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 16 << "7.50 ppm";
+        << LogType::IntervalTrend << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 16
+        << "7.50 ppm";
     QTest::newRow("alarm H ignores the warning bit")
-        << kInterval << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 1}}) << 16 << "8 %LEL";
-    QTest::newRow("level not set") << kInterval << Fields{{GasChannelInfo::Stel, -101}} << 17 << "-----";
-    QTest::newRow("level as a status code") << kInterval << Fields{{GasChannelInfo::Twa, -107}} << 18 << "OVER";
-    QTest::newRow("level as a minus alarm code") << kInterval << Fields{{GasChannelInfo::Stel, -195}} << 17
+        << LogType::IntervalTrend << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 1}}) << 16
+        << "8 %LEL";
+    QTest::newRow("level not set") << LogType::IntervalTrend << Fields{{GasChannelInfo::Stel, -101}} << 17 << "-----";
+    QTest::newRow("level as a status code")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Twa, -107}} << 18 << "OVER";
+    QTest::newRow("level as a minus alarm code") << LogType::IntervalTrend << Fields{{GasChannelInfo::Stel, -195}} << 17
                                                  << "-STEL";
-    QTest::newRow("no full scale") << kInterval << Fields{{GasChannelInfo::Full, -101}} << 10 << "-----";
-    QTest::newRow("bar-hole max") << kBarHole << Fields{{GasChannelInfo::Max, 42}} << 10 << "42 %LEL";
+    QTest::newRow("no full scale") << LogType::IntervalTrend << Fields{{GasChannelInfo::Full, -101}} << 10 << "-----";
+    QTest::newRow("bar-hole max") << LogType::BarHole << Fields{{GasChannelInfo::Max, 42}} << 10 << "42 %LEL";
 
-    QTest::newRow("alarm trend warning") << kAlarm << Fields{} << 9 << "10 %LEL";
+    QTest::newRow("alarm trend warning") << LogType::AlarmTrend << Fields{} << 9 << "10 %LEL";
     QTest::newRow("alarm trend alarm H follows the alarm bit")
-        << kAlarm << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 11 << "7.50 ppm";
-    QTest::newRow("alarm trend disabled channel") << kAlarm << Fields{{GasChannelInfo::Enable, false}} << 9
+        << LogType::AlarmTrend << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 11 << "7.50 ppm";
+    QTest::newRow("alarm trend disabled channel") << LogType::AlarmTrend << Fields{{GasChannelInfo::Enable, false}} << 9
                                                   << "-----";
-    QTest::newRow("alarm trend level without data") << kAlarm << Fields{{GasChannelInfo::Warning, -101}} << 9
-                                                    << "-----";
-    QTest::newRow("alarm trend STEL over") << kAlarm << Fields{{GasChannelInfo::Stel, 100.4}} << 12 << "100 %LEL";
-    QTest::newRow("alarm trend STEL rounds over") << kAlarm << Fields{{GasChannelInfo::Stel, 100.6}} << 12 << "OVER";
+    QTest::newRow("alarm trend level without data")
+        << LogType::AlarmTrend << Fields{{GasChannelInfo::Warning, -101}} << 9 << "-----";
+    QTest::newRow("alarm trend STEL over")
+        << LogType::AlarmTrend << Fields{{GasChannelInfo::Stel, 100.4}} << 12 << "100 %LEL";
+    QTest::newRow("alarm trend STEL rounds over")
+        << LogType::AlarmTrend << Fields{{GasChannelInfo::Stel, 100.6}} << 12 << "OVER";
 }
 
 void tst_TrendSummaries::gasCells()
 {
     using Fields = QList<std::pair<qint32, QVariant>>;
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(Fields, fields);
     QFETCH(int, row);
     QVariantMap head = statisticsTrendHead(1, types);
@@ -257,20 +264,20 @@ void tst_TrendSummaries::gasCells()
 
 void tst_TrendSummaries::twaLabel_data()
 {
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QVariant>("ah1");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("label");
-    QTest::newRow("interval, A-1H") << kInterval << QVariant(1) << 18 << "TWA (A-1H)";
-    QTest::newRow("interval, none") << kInterval << QVariant(0) << 18 << "TWA ";
-    QTest::newRow("interval, missing") << kInterval << QVariant() << 18 << "TWA ";
-    QTest::newRow("alarm trend, A-1H") << kAlarm << QVariant(1) << 13 << "TWA (A-1H)";
-    QTest::newRow("alarm trend, none") << kAlarm << QVariant(0) << 13 << "TWA ";
+    QTest::newRow("interval, A-1H") << LogType::IntervalTrend << QVariant(1) << 18 << "TWA (A-1H)";
+    QTest::newRow("interval, none") << LogType::IntervalTrend << QVariant(0) << 18 << "TWA ";
+    QTest::newRow("interval, missing") << LogType::IntervalTrend << QVariant() << 18 << "TWA ";
+    QTest::newRow("alarm trend, A-1H") << LogType::AlarmTrend << QVariant(1) << 13 << "TWA (A-1H)";
+    QTest::newRow("alarm trend, none") << LogType::AlarmTrend << QVariant(0) << 13 << "TWA ";
 }
 
 void tst_TrendSummaries::twaLabel()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QVariant, ah1);
     QFETCH(int, row);
     QVariantMap head = statisticsTrendHead(1, types);
@@ -281,7 +288,7 @@ void tst_TrendSummaries::twaLabel()
 
 void tst_TrendSummaries::blankedThirdChannel()
 {
-    QVariantMap head = statisticsTrendHead(1, kInterval);
+    QVariantMap head = statisticsTrendHead(1, LogType::IntervalTrend);
     setGas(head, 2, QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm"));
     setChannel(head, 2, {{GasChannelInfo::Max, 50}, {GasChannelInfo::Warning, 10}});
     showSummary(head);
@@ -291,15 +298,15 @@ void tst_TrendSummaries::blankedThirdChannel()
 
 void tst_TrendSummaries::formatting_data()
 {
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QList<int>>("leftRows"); // gas rows left-aligned in every column
-    QTest::newRow("interval trend") << kInterval << QList<int>{11, 13};
-    QTest::newRow("alarm trend") << kAlarm << QList<int>{};
+    QTest::newRow("interval trend") << LogType::IntervalTrend << QList<int>{11, 13};
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << QList<int>{};
 }
 
 void tst_TrendSummaries::formatting()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QList<int>, leftRows);
     showSummary(statisticsTrendHead(1, types));
     const FlexGrid &grid = summary();

@@ -8,8 +8,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
 constexpr float kNone = -101;
 using Codes = std::array<float, 5>;
 
@@ -48,13 +46,13 @@ private:
     {
         const qint32 seqNo = storeTrend(head, trend, events, common);
         m_fixture->loadInterval(seqNo);
-        QVERIFY(m_fixture->show(kInterval, seqNo));
+        QVERIFY(m_fixture->show(LogType::IntervalTrend, seqNo));
     }
     void showAlarm(const QVariantMap &head, const QList<TrendSample> &trend)
     {
         const qint32 seqNo = storeTrend(head, trend);
         m_fixture->loadAlarm(seqNo);
-        QVERIFY(m_fixture->show(kAlarm, seqNo));
+        QVERIFY(m_fixture->show(LogType::AlarmTrend, seqNo));
     }
     FlexGrid &table() { return m_fixture->table(); }
     QString dataCount() { return m_fixture->summary().TextMatrix(6, 1); }
@@ -64,7 +62,7 @@ private:
 
 void tst_TrendTables::intervalTable()
 {
-    showInterval(fiveGasHead(1, kInterval), {sample(0), sample(10), sample(20)},
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), {sample(0), sample(10), sample(20)},
                  {{10, {kNone, -103, kNone, kNone, kNone}}, {15, {-104, kNone, kNone, kNone, kNone}}});
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().Rows(), 6);
@@ -97,7 +95,7 @@ void tst_TrendTables::intervalTable()
 void tst_TrendTables::eventOnly()
 {
     m_fixture->page.chkEvent->setChecked(true);
-    showInterval(fiveGasHead(1, kInterval), trendSamples(4),
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), trendSamples(4),
                  {{5, {-103, kNone, kNone, kNone, kNone}}, {25, {kNone, -104, kNone, kNone, kNone}}});
     QCOMPARE(table().Rows(), 3);
     QCOMPARE(columnTexts(table(), 0), (QStringList{"1", "2"}));
@@ -149,7 +147,7 @@ void tst_TrendTables::eventCells()
     QFETCH(QStringList, texts);
     QFETCH(Colours, colours);
     Globals::DebugView = debugView;
-    showInterval(fiveGasHead(1, kInterval), {sample(0), sample(20)}, {{10, codes}});
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), {sample(0), sample(20)}, {{10, codes}});
     QTEST(dataCount(), "dataCount");
     if (texts.isEmpty()) {
         QCOMPARE(table().Rows(), 3);
@@ -167,7 +165,7 @@ void tst_TrendTables::eventCells()
 
 void tst_TrendTables::stationChange()
 {
-    showInterval(fiveGasHead(1, kInterval), {sample(0)}, {{10, {kNone, kNone, -182, kNone, kNone}}},
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), {sample(0)}, {{10, {kNone, kNone, -182, kNone, kNone}}},
                  QStringLiteral("  ST02  "));
     QCOMPARE(rowTexts(table(), 2).mid(2), (QStringList{"-----", "-----", "S ID Change:ST02", "-----", "-----"}));
 }
@@ -216,7 +214,7 @@ void tst_TrendTables::sampleCells()
     QFETCH(int, channel);
     QFETCH(Fields, fields);
     QFETCH(float, value);
-    QVariantMap head = fiveGasHead(1, kInterval);
+    QVariantMap head = fiveGasHead(1, LogType::IntervalTrend);
     for (const auto &[field, fieldValue] : fields)
         setChannel(head, channel, {{field, fieldValue}});
     TrendSample stored = sample(0);
@@ -226,7 +224,7 @@ void tst_TrendTables::sampleCells()
 
     // The alarm table writes its samples by the same rule.
     m_fixture.emplace();
-    head.insert(QStringLiteral("Types"), kAlarm);
+    head.insert(QStringLiteral("Types"), logtype::Code(LogType::AlarmTrend));
     showAlarm(head, {stored});
     QTEST(table().TextMatrix(1, channel + 2), "expected");
 }
@@ -247,7 +245,8 @@ void tst_TrendTables::boldPass()
     QFETCH(int, sampleCount);
     QFETCH(bool, condensed);
     Globals::CondensedView = condensed;
-    showInterval(fiveGasHead(1, kInterval), trendSamples(sampleCount), {{5, {-103, kNone, kNone, kNone, kNone}}});
+    showInterval(fiveGasHead(1, LogType::IntervalTrend), trendSamples(sampleCount),
+                 {{5, {-103, kNone, kNone, kNone, kNone}}});
     QCOMPARE(table().Rows(), sampleCount + 2);
     QCOMPARE(table().TextMatrix(2, 2), QStringLiteral("WARNING"));
     QCOMPARE(backColor(table(), 2, 2), wincolor::rgb(255, 128, 0));
@@ -268,7 +267,7 @@ void tst_TrendTables::endsAfter2099_data()
 void tst_TrendTables::endsAfter2099()
 {
     QFETCH(QVariant, last);
-    QVariantMap head = fiveGasHead(1, kInterval);
+    QVariantMap head = fiveGasHead(1, LogType::IntervalTrend);
     head.insert(QStringLiteral("Last"), last);
     QList<TrendSample> trend{sample(0), sample(20)};
     trend << TrendSample{QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), {1, 2, 3, 4, 5}} << sample(30);
@@ -284,7 +283,7 @@ void tst_TrendTables::alarmTable()
     m_fixture->page.show();
     QList<TrendSample> trend = trendSamples(720);
     trend[360].values[0] = 55;
-    showAlarm(fiveGasHead(1, kAlarm), trend);
+    showAlarm(fiveGasHead(1, LogType::AlarmTrend), trend);
     QCOMPARE(table().Rows(), 721);
     QCOMPARE(table().Cols(), 7);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("Temperature"));
@@ -305,7 +304,7 @@ void tst_TrendTables::alarmTableEndsAfter2099()
 {
     QList<TrendSample> trend = trendSamples(720);
     trend[500].date = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
-    QVariantMap head = fiveGasHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setChannel(head, 4, {{GasChannelInfo::Name, QString()}});
     showAlarm(head, trend);
     QCOMPARE(table().TextMatrix(0, 6), QStringLiteral("----(---)"));
@@ -319,7 +318,7 @@ void tst_TrendTables::alarmTableEndsAfter2099()
 void tst_TrendTables::shortAlarmTableStaysInView()
 {
     m_fixture->page.show();
-    showAlarm(fiveGasHead(1, kAlarm), trendSamples(10));
+    showAlarm(fiveGasHead(1, LogType::AlarmTrend), trendSamples(10));
     QCOMPARE(table().Rows(), 11);
     QVERIFY(table().TopRow() >= 1 && table().TopRow() <= 10);
     QCOMPARE(backColor(table(), 10, 1), 0u);

@@ -5,6 +5,7 @@
 #include "platform/wincolor.h"
 #include "print/BrowseTableReport.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -25,6 +26,12 @@ QStringList bodyLines(const RecordingSurface &surface)
     QStringList lines = surface.lines();
     lines.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("KV-Dorin Data Logger")); });
     return lines;
+}
+
+// The table of the job's kind, as a table job prints it below the summary.
+void printTable(ReportPage &page)
+{
+    PrintBrowseTable(page, printkinds::Of(page.job().DataType).table);
 }
 
 } // namespace
@@ -54,12 +61,12 @@ private slots:
     void missingInputsFail();
 
 private:
-    ReportPage &pageFor(qint32 dataType, const FlexGrid &grid,
+    ReportPage &pageFor(LogType dataType, const FlexGrid &grid,
                         QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     std::unique_ptr<RecordingSurface> m_surface;
     std::unique_ptr<ReportPage> m_page;
-    PrintJob m_job;
+    PrintJob m_job{LogType::IntervalTrend};
     clsInterval m_interval;
     clsAlarm m_alarm;
     clsSnapShot m_snap;
@@ -74,10 +81,9 @@ void TestBrowseReport::init()
         trendrecords::setChannels(*record, fiveChannels());
 }
 
-ReportPage &TestBrowseReport::pageFor(qint32 dataType, const FlexGrid &grid, QPageLayout::Orientation orientation)
+ReportPage &TestBrowseReport::pageFor(LogType dataType, const FlexGrid &grid, QPageLayout::Orientation orientation)
 {
-    m_job = PrintJob();
-    m_job.DataType = dataType;
+    m_job = PrintJob(dataType);
     m_job.IntervalData = &m_interval;
     m_job.AlarmData = &m_alarm;
     m_job.SnapData = &m_snap;
@@ -93,8 +99,8 @@ void TestBrowseReport::intervalTrendKeepsColourMarks()
     const std::unique_ptr<FlexGrid> grid = gridOf(4, 7);
     grid->setCellBackColor(2, 3, wincolor::toQColor(wincolor::rgb(255, 0, 0)));
     grid->setCellBackColor(2, 4, wincolor::toQColor(0)); // black counts as no colour of its own
-    ReportPage &page = pageFor(1, *grid);
-    PrintBrowseTable(page);
+    ReportPage &page = pageFor(LogType::IntervalTrend, *grid);
+    printTable(page);
     QCOMPARE(m_surface->lines(),
              QStringList{QStringLiteral("No|Date/Time|") + kFiveCaptions} + dataLines(1, 3, 7));
     // Two blank lines, then the heading.
@@ -128,8 +134,8 @@ void TestBrowseReport::alarmTrendRuleUnderTheAlarmMoment()
     QFETCH(int, lines);
     QFETCH(bool, momentRule);
     const std::unique_ptr<FlexGrid> grid = gridOf(lines + 1, 7);
-    ReportPage &page = pageFor(2, *grid);
-    PrintBrowseTable(page);
+    ReportPage &page = pageFor(LogType::AlarmTrend, *grid);
+    printTable(page);
     // The line of the alarm moment is grid row 361; its rule lies right where the line ends.
     const RecordingSurface::Text moment = m_surface->find(QStringLiteral("361.1"));
     const double lineEnd = moment.y + page.RowStep();
@@ -148,7 +154,7 @@ void TestBrowseReport::alarmTrendRuleUnderTheAlarmMoment()
 void TestBrowseReport::alarmTrendGoesOnOverPages()
 {
     const std::unique_ptr<FlexGrid> grid = gridOf(721, 7);
-    PrintBrowseTable(pageFor(2, *grid));
+    printTable(pageFor(LogType::AlarmTrend, *grid));
     QVERIFY(m_surface->pages >= 3);
     const QString heading = QStringLiteral("No|Date/Time|") + kFiveCaptions;
     // Every line once and in order, the heading at the top of every page.
@@ -178,22 +184,22 @@ void TestBrowseReport::alarmTrendGoesOnOverPages()
 
 void TestBrowseReport::historyTables_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<int>("cells");
-    QTest::newRow("calibration history") << 3 << 8;
-    QTest::newRow("bump test") << 10 << 7;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << 8;
+    QTest::newRow("bump test") << LogType::BumpTest << 7;
 }
 
 void TestBrowseReport::historyTables()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(int, cells);
     const std::unique_ptr<FlexGrid> grid = gridOf(7, 10);
-    PrintBrowseTable(pageFor(dataType, *grid));
+    printTable(pageFor(dataType, *grid));
     QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("No|Date/Time|Ch1|Ch2|Ch3|Ch4")} + dataLines(1, 6, cells));
     const double width = std::nearbyint(m_surface->ScaleWidth());
     QCOMPARE(m_surface->find(QStringLiteral("1.2")).x, double(float(0.19 * width))); // left-aligned
-    if (dataType == 3) {
+    if (dataType == LogType::CalibrationHistory) {
         // The eighth cell has no width: it is centred on 0.90 of the width.
         const RecordingSurface::Text eighth = m_surface->find(QStringLiteral("1.7"));
         QVERIFY(qAbs(eighth.x + m_surface->TextWidth(eighth.text) / 2 - float(0.90 * width)) < 0.01);
@@ -202,26 +208,27 @@ void TestBrowseReport::historyTables()
 
 void TestBrowseReport::longTablesGoOnOverPages_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("cells");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<bool>("landscape");
-    QTest::newRow("calibration history") << 3 << 10 << 8 << "No|Date/Time|Ch1|Ch2|Ch3|Ch4" << false;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << 10 << 8 << "No|Date/Time|Ch1|Ch2|Ch3|Ch4"
+                                         << false;
     QTest::newRow("snap log, landscape")
-        << 11 << 9 << 9 << QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions << true;
+        << LogType::SnapLog << 9 << 9 << QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions << true;
 }
 
 // Every data row once and in order, the heading on every page, no line below the page.
 void TestBrowseReport::longTablesGoOnOverPages()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(int, cols);
     QFETCH(int, cells);
     QFETCH(QString, heading);
     QFETCH(bool, landscape);
     const std::unique_ptr<FlexGrid> grid = gridOf(301, cols);
-    PrintBrowseTable(pageFor(dataType, *grid, landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    printTable(pageFor(dataType, *grid, landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
     QVERIFY(m_surface->pages >= 3);
     const QStringList lines = bodyLines(*m_surface);
     QCOMPARE(lines.count(heading), m_surface->pages);
@@ -236,7 +243,7 @@ void TestBrowseReport::longTablesGoOnOverPages()
 void TestBrowseReport::snapLog()
 {
     const std::unique_ptr<FlexGrid> grid = gridOf(3, 9);
-    PrintBrowseTable(pageFor(11, *grid));
+    printTable(pageFor(LogType::SnapLog, *grid));
     QCOMPARE(m_surface->lines(),
              QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions} + dataLines(1, 2, 9));
     QCOMPARE(m_surface->find(QStringLiteral("1.3")).x, double(float(0.29 * m_surface->ScaleWidth())));
@@ -246,12 +253,12 @@ void TestBrowseReport::benzeneHeadingTakesTheFirstNamedGas()
 {
     m_snap.setGasListInfo(0, GasChannelInfo::Name, QString());
     const std::unique_ptr<FlexGrid> grid = gridOf(3, 6);
-    PrintBrowseTable(pageFor(16, *grid));
+    printTable(pageFor(LogType::BenzeneSelect, *grid));
     QCOMPARE(m_surface->lines(),
              QStringList{QStringLiteral("No|User ID|Station ID|Date/Time|Data|H2S(30.0ppm)")} + dataLines(1, 2, 6));
     for (qint16 channel = 1; channel < 5; ++channel)
         m_snap.setGasListInfo(channel, GasChannelInfo::Name, QString());
-    PrintBrowseTable(pageFor(16, *grid));
+    printTable(pageFor(LogType::BenzeneSelect, *grid));
     QCOMPARE(m_surface->lines().at(0), QStringLiteral("No|User ID|Station ID|Date/Time|Data|----(---)"));
 }
 
@@ -270,7 +277,7 @@ void TestBrowseReport::leakCheckWidth()
     QFETCH(int, cols);
     QFETCH(int, cells);
     const std::unique_ptr<FlexGrid> grid = gridOf(3, cols);
-    PrintBrowseTable(pageFor(13, *grid));
+    printTable(pageFor(LogType::LeakCheck, *grid));
     QStringList heading;
     for (int c = 0; c < cells; ++c)
         heading << QStringLiteral("H%1").arg(c);
@@ -280,7 +287,7 @@ void TestBrowseReport::leakCheckWidth()
 void TestBrowseReport::settingChangesHeadingFromTheGrid()
 {
     const std::unique_ptr<FlexGrid> grid = gridOf(3, 4);
-    PrintBrowseTable(pageFor(14, *grid));
+    printTable(pageFor(LogType::SettingChanges, *grid));
     QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("H0|H1|H2|H3")} + dataLines(1, 2, 4));
     const double width = m_surface->ScaleWidth();
     const RecordingSurface::Text heading = m_surface->find(QStringLiteral("H3"));
@@ -294,31 +301,31 @@ void TestBrowseReport::settingChangesHeadingFromTheGrid()
 void TestBrowseReport::headingOnlyGrid()
 {
     const std::unique_ptr<FlexGrid> grid = gridOf(1, 4);
-    PrintBrowseTable(pageFor(14, *grid));
+    printTable(pageFor(LogType::SettingChanges, *grid));
     QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("H0|H1|H2|H3")});
     QCOMPARE(m_surface->rules.size(), 1);
 }
 
 void TestBrowseReport::longDatesWidenTheirColumn_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<int>("dateColumn");
     QTest::addColumn<int>("cols");
-    QTest::newRow("calibration history") << 3 << 1 << 10;
-    QTest::newRow("setting changes") << 14 << 1 << 4;
-    QTest::newRow("leak check") << 13 << 4 << 8;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << 1 << 10;
+    QTest::newRow("setting changes") << LogType::SettingChanges << 1 << 4;
+    QTest::newRow("leak check") << LogType::LeakCheck << 4 << 8;
 }
 
 // A date as long as the locale writes it ends before the next column's text.
 void TestBrowseReport::longDatesWidenTheirColumn()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(int, dateColumn);
     QFETCH(int, cols);
     const std::unique_ptr<FlexGrid> grid = gridOf(3, cols);
     const QString date = QStringLiteral("12/28/2024 10:58:58 PM");
     grid->setTextMatrix(2, dateColumn, date);
-    PrintBrowseTable(pageFor(dataType, *grid));
+    printTable(pageFor(dataType, *grid));
     const RecordingSurface::Text printed = m_surface->find(date);
     const RecordingSurface::Text next = m_surface->find(QStringLiteral("2.%1").arg(dateColumn + 1));
     QVERIFY(printed.x + m_surface->TextWidth(date) < next.x);
@@ -328,19 +335,20 @@ void TestBrowseReport::longDatesWidenTheirColumn()
 void TestBrowseReport::missingInputsFail()
 {
     const std::unique_ptr<FlexGrid> grid = gridOf(3, 7);
-    ReportPage &noGrid = pageFor(14, *grid);
+    ReportPage &noGrid = pageFor(LogType::SettingChanges, *grid);
     m_job.frmObj.vfgBrowse = nullptr;
-    QCOMPARE(failureOf([&] { PrintBrowseTable(noGrid); }), Failure::Kind::Invalid);
-    for (const int dataType : {1, 2, 11, 16}) {
+    QCOMPARE(failureOf([&] { printTable(noGrid); }), Failure::Kind::Invalid);
+    for (const LogType dataType :
+         {LogType::IntervalTrend, LogType::AlarmTrend, LogType::SnapLog, LogType::BenzeneSelect}) {
         ReportPage &page = pageFor(dataType, *grid);
         m_job.IntervalData = nullptr;
         m_job.AlarmData = nullptr;
         m_job.SnapData = nullptr;
-        QCOMPARE(failureOf([&] { PrintBrowseTable(page); }), Failure::Kind::Invalid);
+        QCOMPARE(failureOf([&] { printTable(page); }), Failure::Kind::Invalid);
     }
     const std::unique_ptr<FlexGrid> wide = gridOf(3, 12);
-    ReportPage &page = pageFor(1, *wide);
-    QCOMPARE(failureOf([&] { PrintBrowseTable(page); }), Failure::Kind::OutOfRange);
+    ReportPage &page = pageFor(LogType::IntervalTrend, *wide);
+    QCOMPARE(failureOf([&] { printTable(page); }), Failure::Kind::OutOfRange);
 }
 
 QTEST_MAIN(TestBrowseReport)

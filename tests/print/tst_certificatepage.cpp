@@ -30,8 +30,7 @@ constexpr double kMargin = 1200;
 
 PrintJob certificateJob(const certificate::Sheet &sheet)
 {
-    PrintJob job;
-    job.DataType = 15;
+    PrintJob job(LogType::CalibrationReport);
     job.frmObj.certificate = &sheet;
     return job;
 }
@@ -52,10 +51,9 @@ QString chars(int count)
 
 // The list printed as the print run does: the title, then the table. Answers the column edges
 // the table was laid out by.
-std::array<float, ReportPage::kColumns + 1> printList(RecordingSurface &page, const FlexGrid &list, qint32 dataType)
+std::array<float, ReportPage::kColumns + 1> printList(RecordingSurface &page, const FlexGrid &list, LogType dataType)
 {
-    PrintJob job;
-    job.DataType = dataType;
+    PrintJob job(dataType);
     ReportPage report(page, job);
     PrintTitle(page, job);
     PrintLastListTable(report, list);
@@ -266,15 +264,15 @@ void TestCertificatePage::printedCertificateReads()
 
 void TestCertificatePage::latestListOverPages_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("latest calibrations") << 4 << "(Last Calibration)";
-    QTest::newRow("latest bump tests") << 12 << "(Last Bump Test)";
+    QTest::newRow("latest calibrations") << LogType::LastCalibration << "(Last Calibration)";
+    QTest::newRow("latest bump tests") << LogType::LastBumpTest << "(Last Bump Test)";
 }
 
 void TestCertificatePage::latestListOverPages()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(QString, kind);
     const int rows = 99;
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(rows + 1, 9);
@@ -283,7 +281,8 @@ void TestCertificatePage::latestListOverPages()
     QVERIFY(m_script->messages().isEmpty());
     const QString file = onlyFile();
     if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
-        QFile::copy(file, qEnvironmentVariable("KVDORIN_KEEP_PDF") + QStringLiteral("/list%1.pdf").arg(dataType));
+        QFile::copy(file, qEnvironmentVariable("KVDORIN_KEEP_PDF")
+                              + QStringLiteral("/list%1.pdf").arg(logtype::Code(dataType)));
     const QSizeF size = pdffile::pageSize(file);
     QVERIFY(size.width() > size.height());
     const int pages = pdffile::pages(file);
@@ -306,7 +305,7 @@ void TestCertificatePage::headerOnlyListPrintsOnePage()
 {
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(1, 9);
     RecordingSurface page(QPageLayout::Landscape);
-    printList(page, *list, 4);
+    printList(page, *list, LogType::LastCalibration);
     QCOMPARE(page.pages, 1);
     QCOMPARE(page.lines().mid(1), QStringList{QStringLiteral("H0|H1|H2|H3|H4|H5|H6|H7|H8")});
     QCOMPARE(page.rules.size(), 2);
@@ -321,8 +320,7 @@ void TestCertificatePage::headerOnlyListPrintsOnePage()
     const QString path = m_folder->filePath(QStringLiteral("list.pdf"));
     m_script->answer(dialogs::Ok);
     m_script->answer(path);
-    PrintJob job;
-    job.DataType = 4;
+    PrintJob job(LogType::LastCalibration);
     job.frmObj.latestList = list.get();
     QCOMPARE(GoPrinter(job), PrintResult::Printed);
     QCOMPARE(pdffile::pages(path), 1);
@@ -332,7 +330,7 @@ void TestCertificatePage::portraitListPrintsSmaller()
 {
     const std::unique_ptr<FlexGrid> list = printrecords::gridOf(120, 9);
     RecordingSurface page(QPageLayout::Portrait);
-    const auto edges = printList(page, *list, 12);
+    const auto edges = printList(page, *list, LogType::LastBumpTest);
     QVERIFY(page.pages >= 2);
     QCOMPARE(page.find(QStringLiteral("H0")).points, 0.65 * QGuiApplication::font().pointSizeF());
     QCOMPARE(page.find(QStringLiteral("H0"), 1).points, 9.0);
@@ -359,7 +357,7 @@ void TestCertificatePage::listColumnsHoldTheirTexts()
     list->setTextMatrix(row, 2, QStringLiteral("MMMMMMMMMMMMMMMM"));
     list->setTextMatrix(row, 3, QStringLiteral("STATION-0123456W"));
     RecordingSurface page(orientation);
-    const auto edges = printList(page, *list, 4);
+    const auto edges = printList(page, *list, LogType::LastCalibration);
     QVERIFY(edges[9] <= page.ScaleWidth());
     QList<RecordingSurface::Text> line;
     for (int col = 0; col < 9; ++col)

@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "print/EventTableReport.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
@@ -26,11 +27,17 @@ void insert(const QString &table, const QVariantMap &columns)
     db.execute(logstore::InsertStatement(table, columns.keys()), columns.values());
 }
 
-void insertHead(qint32 seqNo, const QString &model, qint32 types)
+void insertHead(qint32 seqNo, const QString &model, LogType types)
 {
-    insert(QStringLiteral("Log_Head"), {{"SeqNo", seqNo}, {"Model", model}, {"Types", types},
+    insert(QStringLiteral("Log_Head"), {{"SeqNo", seqNo}, {"Model", model}, {"Types", logtype::Code(types)},
                                         {"SerialNo", "A1234"}, {"StationID", "ST-01"}, {"UserID", "USER1"},
                                         {"Dates", "2024-03-20 17:30:00"}});
+}
+
+// The report of the job's kind, as a table job prints it below the title.
+void printReport(ReportPage &page)
+{
+    printkinds::Of(page.job().DataType).body(page);
 }
 
 // A gas event of the log `relNo`, `minutes` after kFirst.
@@ -74,19 +81,18 @@ private slots:
     void logWithoutEvents_data();
     void logWithoutEvents();
     void logNotStoredFails();
-    void otherKindPrintsTwoBlankLines();
     void eventsGoOnOverPages();
     void headerBlockPlacesLabelsAndValues();
     void longDatesWidenTheirColumn_data();
     void longDatesWidenTheirColumn();
 
 private:
-    ReportPage &pageFor(qint32 dataType, qint32 seqNo = kSeqNo, const QString &model = kModel);
+    ReportPage &pageFor(LogType dataType, qint32 seqNo = kSeqNo, const QString &model = kModel);
 
     std::unique_ptr<RecordsFixture> m_data;
     std::unique_ptr<RecordingSurface> m_surface;
     std::unique_ptr<ReportPage> m_page;
-    PrintJob m_job;
+    PrintJob m_job{LogType::AlarmEvents};
 };
 
 void TestEventReport::init()
@@ -102,10 +108,9 @@ void TestEventReport::cleanup()
     m_data.reset();
 }
 
-ReportPage &TestEventReport::pageFor(qint32 dataType, qint32 seqNo, const QString &model)
+ReportPage &TestEventReport::pageFor(LogType dataType, qint32 seqNo, const QString &model)
 {
-    m_job = PrintJob();
-    m_job.DataType = dataType;
+    m_job = PrintJob(dataType);
     m_job.SeqNo = seqNo;
     m_job.ModelName = model;
     m_page.reset();
@@ -116,14 +121,14 @@ ReportPage &TestEventReport::pageFor(qint32 dataType, qint32 seqNo, const QStrin
 
 void TestEventReport::alarmEventsNewestFirst()
 {
-    insertHead(kSeqNo, kModel, 5);
-    insertHead(kSeqNo + 1, QStringLiteral("KV-5"), 5);
+    insertHead(kSeqNo, kModel, LogType::AlarmEvents);
+    insertHead(kSeqNo + 1, QStringLiteral("KV-5"), LogType::AlarmEvents);
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, kSeqNo, 0, "CO", -104);
     insertGasEvent(QStringLiteral("Alarm_Event"), 2, kSeqNo, 5, "H2S", -103);
     insertGasEvent(QStringLiteral("Alarm_Event"), 3, kSeqNo, 5, "O2", -999);        // no name
     insertGasEvent(QStringLiteral("Alarm_Event"), 4, kSeqNo, 2, QVariant(QMetaType(QMetaType::QString)), QVariant());
     insertGasEvent(QStringLiteral("Alarm_Event"), 5, kSeqNo + 1, 9, "CO", -104); // another log
-    PrintEventTable(pageFor(5));
+    printReport(pageFor(LogType::AlarmEvents));
     // Rows of one moment come in the reverse of their stored order; a code without a name and
     // Null fields print empty cells.
     const QStringList table{
@@ -139,21 +144,21 @@ void TestEventReport::alarmEventsNewestFirst()
 
 void TestEventReport::troubleEventsHeadTheirGasColumn()
 {
-    insertHead(kSeqNo, kModel, 6);
+    insertHead(kSeqNo, kModel, LogType::TroubleEvents);
     insertGasEvent(QStringLiteral("Trouble_Event"), 1, kSeqNo, 1, "Pump", -166);
-    PrintEventTable(pageFor(6));
+    printReport(pageFor(LogType::TroubleEvents));
     QCOMPARE(m_surface->lines().mid(5),
              (QStringList{QStringLiteral("No|Date/Time|Gas/Body|Event"), QStringLiteral("1|%1|Pump|Fail(PUMP)").arg(at(1))}));
 }
 
 void TestEventReport::powerEvents()
 {
-    insertHead(kSeqNo, kModel, 7);
+    insertHead(kSeqNo, kModel, LogType::PowerEvents);
     insert(QStringLiteral("Power_Event"), {{"SeqNo", 1}, {"RelNo", kSeqNo}, {"Dates", kFirst}, {"Power_Type", 1}});
     insert(QStringLiteral("Power_Event"), {{"SeqNo", 2}, {"RelNo", kSeqNo}, {"Dates", kFirst.addSecs(60)}, {"Power_Type", 0}});
     insert(QStringLiteral("Power_Event"),
            {{"SeqNo", 3}, {"RelNo", kSeqNo}, {"Dates", kFirst.addSecs(120)}, {"Power_Type", QVariant()}});
-    PrintEventTable(pageFor(7));
+    printReport(pageFor(LogType::PowerEvents));
     QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|Power"),
                                                       QStringLiteral("1|%1|OFF").arg(at(2)),
                                                       QStringLiteral("2|%1|OFF").arg(at(1)),
@@ -162,7 +167,7 @@ void TestEventReport::powerEvents()
 
 void TestEventReport::sensorHistory()
 {
-    insertHead(kSeqNo, kModel, 8);
+    insertHead(kSeqNo, kModel, LogType::SensorChangeHistory);
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("CREATE TABLE SensorHistory (RelNo INTEGER, Dates TEXT, SensorNo TEXT, "
@@ -170,7 +175,7 @@ void TestEventReport::sensorHistory()
     }
     insert(QStringLiteral("SensorHistory"),
            {{"RelNo", kSeqNo}, {"Dates", kFirst}, {"SensorNo", "S-17"}, {"gasName", "CO"}, {"FullScale", 500.5}});
-    PrintEventTable(pageFor(8));
+    printReport(pageFor(LogType::SensorChangeHistory));
     QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|SensorNO|Gas|FullScale"),
                                                       QStringLiteral("1|%1|S-17|CO|500.5").arg(at(0))}));
     // The full scale is centred in its column, the gas at its left edge.
@@ -183,19 +188,19 @@ void TestEventReport::sensorHistory()
 
 void TestEventReport::logWithoutEvents_data()
 {
-    QTest::addColumn<int>("dataType");
-    QTest::newRow("alarm events") << 5;
-    QTest::newRow("power events") << 7;
-    QTest::newRow("sensor history without its table") << 8;
+    QTest::addColumn<LogType>("dataType");
+    QTest::newRow("alarm events") << LogType::AlarmEvents;
+    QTest::newRow("power events") << LogType::PowerEvents;
+    QTest::newRow("sensor history without its table") << LogType::SensorChangeHistory;
 }
 
 // The title's block and its two blank lines, and no table heading or rule after them.
 void TestEventReport::logWithoutEvents()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     insertHead(kSeqNo, kModel, dataType);
     ReportPage &page = pageFor(dataType);
-    PrintEventTable(page);
+    printReport(page);
     QCOMPARE(m_surface->lines(), headerBlock());
     QCOMPARE(m_surface->rules.size(), 1);
     const double lastDownload = m_surface->find(QStringLiteral("Last Download")).y;
@@ -204,10 +209,10 @@ void TestEventReport::logWithoutEvents()
 
 void TestEventReport::logNotStoredFails()
 {
-    insertHead(kSeqNo, QStringLiteral("KV-5"), 5);
-    ReportPage &page = pageFor(5);
+    insertHead(kSeqNo, QStringLiteral("KV-5"), LogType::AlarmEvents);
+    ReportPage &page = pageFor(LogType::AlarmEvents);
     try {
-        PrintEventTable(page);
+        printReport(page);
         QFAIL("a log that is not stored cannot be printed");
     } catch (const Failure &failure) {
         QCOMPARE(failure.kind(), Failure::Kind::NotFound);
@@ -215,22 +220,13 @@ void TestEventReport::logNotStoredFails()
     }
 }
 
-void TestEventReport::otherKindPrintsTwoBlankLines()
-{
-    Globals::DatabasePath = m_data->path(QStringLiteral("missing.mdb")); // never opened
-    ReportPage &page = pageFor(99);
-    PrintEventTable(page);
-    QCOMPARE(m_surface->lines(), QStringList());
-    QVERIFY(qAbs(m_surface->CurrentY() - 2 * page.RowStep()) < 0.01);
-}
-
 void TestEventReport::eventsGoOnOverPages()
 {
-    insertHead(kSeqNo, kModel, 5);
+    insertHead(kSeqNo, kModel, LogType::AlarmEvents);
     constexpr int kEvents = 150;
     for (int k = 0; k < kEvents; ++k)
         insertGasEvent(QStringLiteral("Alarm_Event"), k + 1, kSeqNo, k, "CO", -104);
-    PrintEventTable(pageFor(5));
+    printReport(pageFor(LogType::AlarmEvents));
     QVERIFY(m_surface->pages >= 3);
     QCOMPARE(m_surface->count(QStringLiteral("Serial No.")), 1);
     QCOMPARE(m_surface->count(QStringLiteral("Gas")), m_surface->pages);
@@ -256,8 +252,8 @@ void TestEventReport::eventsGoOnOverPages()
 
 void TestEventReport::headerBlockPlacesLabelsAndValues()
 {
-    insertHead(kSeqNo, kModel, 7);
-    PrintEventTable(pageFor(7));
+    insertHead(kSeqNo, kModel, LogType::PowerEvents);
+    printReport(pageFor(LogType::PowerEvents));
     const double width = m_surface->ScaleWidth();
     QCOMPARE(m_surface->find(QStringLiteral("Serial No.")).x, double(float(0.02 * width)));
     QCOMPARE(m_surface->find(QStringLiteral("A1234")).x, double(float(0.25 * width)));
@@ -280,10 +276,10 @@ void TestEventReport::longDatesWidenTheirColumn()
 {
     QFETCH(QLocale, locale);
     QLocale::setDefault(locale);
-    insertHead(kSeqNo, kModel, 5);
+    insertHead(kSeqNo, kModel, LogType::AlarmEvents);
     insert(QStringLiteral("Alarm_Event"), {{"SeqNo", 1}, {"RelNo", kSeqNo}, {"GasName", "CO"}, {"Alarm_Type", -104},
                                            {"Dates", QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)}});
-    PrintEventTable(pageFor(5));
+    printReport(pageFor(LogType::AlarmEvents));
     const RecordingSurface::Text date = m_surface->find(userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
     const RecordingSurface::Text gas = m_surface->find(QStringLiteral("CO"));
     QVERIFY(date.x + m_surface->TextWidth(date.text) < gas.x);

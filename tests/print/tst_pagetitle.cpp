@@ -35,44 +35,42 @@ void TestPageTitle::cleanupTestCase()
 
 void TestPageTitle::kindFollowsTheTitle_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<int>("sampling"); // of the alarm record; -1 none
     QTest::addColumn<bool>("japanese");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("interval trend") << 1 << -1 << false << "  (Interval Trend)";
-    QTest::newRow("alarm trend") << 2 << 0 << false << "  (Alarm Trend)";
-    QTest::newRow("alarm trend sampled as an interval") << 2 << 2 << false << "  (Interval Trend)";
-    QTest::newRow("alarm trend without record") << 2 << -1 << false << "  (Alarm Trend)";
-    QTest::newRow("calibration history") << 3 << -1 << false << "  (Calibration History)";
-    QTest::newRow("last calibration") << 4 << -1 << false << "  (Last Calibration)";
-    QTest::newRow("alarm events") << 5 << -1 << false << "  (Alarm Event)";
-    QTest::newRow("trouble events") << 6 << -1 << false << "  (Trouble Event)";
-    QTest::newRow("power events") << 7 << -1 << false << "  (Power Event)";
-    QTest::newRow("sensor history") << 8 << -1 << false << "  (Sensor History)";
-    QTest::newRow("bar hole") << 9 << -1 << false << "  (Bar Hole)";
-    QTest::newRow("bump test") << 10 << -1 << false << "  (Bump Test)";
-    QTest::newRow("snap log") << 11 << -1 << false << "  (Snap Log)";
-    QTest::newRow("last bump test") << 12 << -1 << false << "  (Last Bump Test)";
-    QTest::newRow("leak check") << 13 << -1 << false << "  (Leak Check Snap Log)";
-    QTest::newRow("setting events") << 14 << -1 << false << "  (Setting Event)";
-    QTest::newRow("benzene select") << 16 << -1 << false << "  (Benzene Select)";
-    QTest::newRow("unknown kind") << 99 << -1 << false << "";
-    QTest::newRow("snap log, Japanese") << 11 << -1 << true << QStringLiteral("  (スナップログ)");
-    QTest::newRow("leak check, Japanese") << 13 << -1 << true << QStringLiteral("  (リークチェック スナップログ)");
-    QTest::newRow("benzene select, Japanese") << 16 << -1 << true << QStringLiteral("  (ベンゼン選択)");
-    QTest::newRow("fixed kinds stay English") << 5 << -1 << true << "  (Alarm Event)";
+    QTest::newRow("interval trend") << LogType::IntervalTrend << -1 << false << "  (Interval Trend)";
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << 0 << false << "  (Alarm Trend)";
+    QTest::newRow("alarm trend sampled as an interval") << LogType::AlarmTrend << 2 << false << "  (Interval Trend)";
+    QTest::newRow("alarm trend without record") << LogType::AlarmTrend << -1 << false << "  (Alarm Trend)";
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << -1 << false << "  (Calibration History)";
+    QTest::newRow("last calibration") << LogType::LastCalibration << -1 << false << "  (Last Calibration)";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << -1 << false << "  (Alarm Event)";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << -1 << false << "  (Trouble Event)";
+    QTest::newRow("power events") << LogType::PowerEvents << -1 << false << "  (Power Event)";
+    QTest::newRow("sensor history") << LogType::SensorChangeHistory << -1 << false << "  (Sensor History)";
+    QTest::newRow("bar hole") << LogType::BarHole << -1 << false << "  (Bar Hole)";
+    QTest::newRow("bump test") << LogType::BumpTest << -1 << false << "  (Bump Test)";
+    QTest::newRow("snap log") << LogType::SnapLog << -1 << false << "  (Snap Log)";
+    QTest::newRow("last bump test") << LogType::LastBumpTest << -1 << false << "  (Last Bump Test)";
+    QTest::newRow("leak check") << LogType::LeakCheck << -1 << false << "  (Leak Check Snap Log)";
+    QTest::newRow("setting events") << LogType::SettingChanges << -1 << false << "  (Setting Event)";
+    QTest::newRow("benzene select") << LogType::BenzeneSelect << -1 << false << "  (Benzene Select)";
+    QTest::newRow("snap log, Japanese") << LogType::SnapLog << -1 << true << QStringLiteral("  (スナップログ)");
+    QTest::newRow("leak check, Japanese") << LogType::LeakCheck << -1 << true << QStringLiteral("  (リークチェック スナップログ)");
+    QTest::newRow("benzene select, Japanese") << LogType::BenzeneSelect << -1 << true << QStringLiteral("  (ベンゼン選択)");
+    QTest::newRow("fixed kinds stay English") << LogType::AlarmEvents << -1 << true << "  (Alarm Event)";
 }
 
 void TestPageTitle::kindFollowsTheTitle()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(int, sampling);
     QFETCH(bool, japanese);
     QFETCH(QString, suffix);
     modMain::setTextLanguage(japanese ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English);
     clsAlarm alarm;
-    PrintJob job;
-    job.DataType = dataType;
+    PrintJob job(dataType);
     if (sampling >= 0) {
         alarm.setGasBaseInfo(LogBaseInfo::Sampling, sampling);
         job.AlarmData = &alarm;
@@ -88,8 +86,7 @@ void TestPageTitle::kindFollowsTheTitle()
 void TestPageTitle::titleLineAndDateStandAtTheirPlaces()
 {
     RecordingSurface surface;
-    PrintJob job;
-    job.DataType = 5;
+    PrintJob job(LogType::AlarmEvents);
     surface.setFontBold(false);
     surface.setForeColor(0xFF);
     PrintTitle(surface, job);
@@ -124,8 +121,7 @@ void TestPageTitle::titleLineAndDateStandAtTheirPlaces()
 void TestPageTitle::calibrationReportIsACentredHeading()
 {
     RecordingSurface surface;
-    PrintJob job;
-    job.DataType = 15;
+    PrintJob job(LogType::CalibrationReport);
     PrintTitle(surface, job);
     QCOMPARE(surface.texts.size(), 1);
     const RecordingSurface::Text heading = surface.texts.at(0);

@@ -108,8 +108,13 @@ std::unique_ptr<FlexGrid> snapTable()
 
 void storeAlarmEvents()
 {
-    insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo}, {"Model", kModel}, {"Types", 5}, {"SerialNo", kSerial},
-                                        {"StationID", kStation}, {"UserID", kUser}, {"Dates", "2024-12-28 22:58:58"}});
+    insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo},
+                                        {"Model", kModel},
+                                        {"Types", logtype::Code(LogType::AlarmEvents)},
+                                        {"SerialNo", kSerial},
+                                        {"StationID", kStation},
+                                        {"UserID", kUser},
+                                        {"Dates", "2024-12-28 22:58:58"}});
     for (int k = 0; k < kRows; ++k)
         insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"GasName", "H2_CO-H2"},
                                                {"Alarm_Type", -110}, {"Dates", kStart.addSecs(3600 * k)}});
@@ -205,7 +210,7 @@ void TestPrintedPages::cleanup()
 // Prints the report to the stand-in printer; the PDF file written.
 QString TestPrintedPages::print(Report report)
 {
-    PrintJob job;
+    PrintJob job(LogType::IntervalTrend);
     job.SeqNo = kSeqNo;
     job.ModelName = kModel;
     job.IntervalData = &m_interval;
@@ -214,30 +219,30 @@ QString TestPrintedPages::print(Report report)
     case Report::LatestCalibrations:
     case Report::LatestBumpTests:
         m_grid = latestList();
-        job.DataType = report == Report::LatestCalibrations ? 4 : 12;
+        job.DataType = report == Report::LatestCalibrations ? LogType::LastCalibration : LogType::LastBumpTest;
         job.frmObj.latestList = m_grid.get();
         break;
     case Report::IntervalTable:
         m_grid = intervalTable();
-        job.DataType = 1;
+        job.DataType = LogType::IntervalTrend;
         job.frmObj.vfgBrowse = m_grid.get();
         break;
     case Report::SnapTable:
         m_grid = snapTable();
-        job.DataType = 11;
+        job.DataType = LogType::SnapLog;
         job.frmObj.vfgBrowse = m_grid.get();
         break;
     case Report::AlarmEvents:
         storeAlarmEvents();
-        job.DataType = 5;
+        job.DataType = LogType::AlarmEvents;
         break;
     case Report::Certificate:
         m_sheet = longCertificate();
-        job.DataType = 15;
+        job.DataType = LogType::CalibrationReport;
         job.frmObj.certificate = &m_sheet;
         break;
     case Report::Graph:
-        job.DataType = 1;
+        job.DataType = LogType::IntervalTrend;
         job.PrintType = -1;
         break;
     }

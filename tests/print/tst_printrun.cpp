@@ -54,7 +54,10 @@ void insert(const QString &table, const QVariantMap &columns)
 // An alarm-event log of SeqNo kSeqNo and model kModel with `events` alarms, a minute apart.
 void storeAlarmEvents(int events)
 {
-    insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo}, {"Model", kModel}, {"Types", 5}, {"SerialNo", "A1234"},
+    insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo},
+                                        {"Model", kModel},
+                                        {"Types", logtype::Code(LogType::AlarmEvents)},
+                                        {"SerialNo", "A1234"},
                                         {"Dates", "2024-03-20 17:30:00"}});
     for (int k = 0; k < events; ++k)
         insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"GasName", "CO"},
@@ -102,7 +105,7 @@ private slots:
     void windowRepaintsUnderTheWaitPointer();
 
 private:
-    PrintJob tableJob(qint32 dataType);
+    PrintJob tableJob(LogType dataType);
     QString onlyFile(const QString &folder);
 
     std::unique_ptr<RecordsFixture> m_data;
@@ -155,10 +158,9 @@ void TestPrintRun::cleanup()
     m_data.reset();
 }
 
-PrintJob TestPrintRun::tableJob(qint32 dataType)
+PrintJob TestPrintRun::tableJob(LogType dataType)
 {
-    PrintJob job;
-    job.DataType = dataType;
+    PrintJob job(dataType);
     job.SeqNo = kSeqNo;
     job.ModelName = kModel;
     job.IntervalData = &m_interval;
@@ -179,27 +181,35 @@ QString TestPrintRun::onlyFile(const QString &folder)
 
 void TestPrintRun::tableJobPrintsItsKind_data()
 {
-    QTest::addColumn<int>("dataType");
+    QTest::addColumn<LogType>("dataType");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QString>("summary"); // words the summary prints
     QTest::addColumn<QString>("heading"); // words of the table heading; empty: no table
     const QString identity = QStringLiteral("Serial No. A1234 Station ID ST-01 User ID USER1");
-    QTest::newRow("interval trend") << 1 << "(Interval Trend)" << false << identity << "No Date/Time CO(500ppm)";
-    QTest::newRow("alarm trend") << 2 << "(Alarm Trend)" << false << identity << "No Date/Time CO(500ppm)";
-    QTest::newRow("calibration history") << 3 << "(Calibration History)" << false << identity << "No Date/Time Ch1";
-    QTest::newRow("bar hole") << 9 << "(Bar Hole)" << false << "----- -----" << "";
-    QTest::newRow("bump test") << 10 << "(Bump Test)" << false << identity << "No Date/Time Ch1";
-    QTest::newRow("snap log") << 11 << "(Snap Log)" << true << "Serial No. A1234" << "No User ID Station ID";
-    QTest::newRow("leak check") << 13 << "(Leak Check Snap Log)" << false << "Serial No. A1234" << "H0 H1 H2";
-    QTest::newRow("setting changes") << 14 << "(Setting Event)" << false << identity << "H0 H1 H2 H3";
-    QTest::newRow("benzene select") << 16 << "(Benzene Select)" << false << "Serial No. A1234" << "Data CO(500ppm)";
-    QTest::newRow("alarm events") << 5 << "(Alarm Event)" << false << "Serial No. A1234" << "No Date/Time Gas Event";
+    QTest::newRow("interval trend") << LogType::IntervalTrend << "(Interval Trend)" << false << identity
+                                    << "No Date/Time CO(500ppm)";
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << "(Alarm Trend)" << false << identity
+                                 << "No Date/Time CO(500ppm)";
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << "(Calibration History)" << false << identity
+                                         << "No Date/Time Ch1";
+    QTest::newRow("bar hole") << LogType::BarHole << "(Bar Hole)" << false << "----- -----" << "";
+    QTest::newRow("bump test") << LogType::BumpTest << "(Bump Test)" << false << identity << "No Date/Time Ch1";
+    QTest::newRow("snap log") << LogType::SnapLog << "(Snap Log)" << true << "Serial No. A1234"
+                              << "No User ID Station ID";
+    QTest::newRow("leak check") << LogType::LeakCheck << "(Leak Check Snap Log)" << false << "Serial No. A1234"
+                                << "H0 H1 H2";
+    QTest::newRow("setting changes") << LogType::SettingChanges << "(Setting Event)" << false << identity
+                                     << "H0 H1 H2 H3";
+    QTest::newRow("benzene select") << LogType::BenzeneSelect << "(Benzene Select)" << false << "Serial No. A1234"
+                                    << "Data CO(500ppm)";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << "(Alarm Event)" << false << "Serial No. A1234"
+                                  << "No Date/Time Gas Event";
 }
 
 void TestPrintRun::tableJobPrintsItsKind()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     QFETCH(QString, kind);
     QFETCH(bool, landscape);
     QFETCH(QString, summary);
@@ -230,7 +240,7 @@ void TestPrintRun::longTableEveryRowOnceUnderTitleAndHeading()
 {
     m_grid = gridOf(201, 7);
     m_script->answer(0);
-    QCOMPARE(GoPrinter(tableJob(1)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::IntervalTrend)), PrintResult::Printed);
     const QString file = onlyFile(m_folderA);
     const int pages = pdffile::pages(file);
     QVERIFY(pages >= 3);
@@ -253,7 +263,7 @@ void TestPrintRun::japaneseKindName()
 {
     modMain::setTextLanguage(modMain::TextLanguage::Japanese);
     m_script->answer(1);
-    const PrintResult result = GoPrinter(tableJob(11));
+    const PrintResult result = GoPrinter(tableJob(LogType::SnapLog));
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QCOMPARE(result, PrintResult::Printed);
     const QString text = pdffile::words(pdffile::text(onlyFile(m_folderB)));
@@ -265,7 +275,7 @@ void TestPrintRun::japaneseKindName()
 void TestPrintRun::currentPrinterIsOfferedAndComesBack()
 {
     m_script->answer(0);
-    QCOMPARE(GoPrinter(tableJob(14)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::SettingChanges)), PrintResult::Printed);
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.at(0).kind, Request::Kind::Printer);
@@ -282,7 +292,7 @@ void TestPrintRun::laterOfTwoEqualNamesIsOffered()
     printers::StandIns twins({{QStringLiteral("Lab"), m_folderA}, {QStringLiteral("Lab"), m_folderB}},
                              QStringLiteral("Lab"));
     m_script->answer(0);
-    QCOMPARE(GoPrinter(tableJob(14)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::SettingChanges)), PrintResult::Printed);
     QCOMPARE(m_script->requests().at(0).selected, 1);
     QVERIFY(!onlyFile(m_folderA).isEmpty());
 }
@@ -300,7 +310,7 @@ void TestPrintRun::cancelPrintsNothing()
     QFETCH(QVariant, answer);
     if (answer.isValid())
         m_script->answer(answer);
-    QCOMPARE(GoPrinter(tableJob(14)), PrintResult::Cancelled);
+    QCOMPARE(GoPrinter(tableJob(LogType::SettingChanges)), PrintResult::Cancelled);
     QCOMPARE(m_script->requests().size(), 1); // the printer list, no message
     QCOMPARE(pdfFiles(m_folderA) + pdfFiles(m_folderB), QStringList());
     QCOMPARE(printers::CurrentName(), QStringLiteral("Lab"));
@@ -312,7 +322,7 @@ void TestPrintRun::withoutPrinterSavesAPdfFile()
     const QString path = m_folders->filePath(QStringLiteral("Saved report.pdf"));
     m_script->answer(dialogs::Ok);
     m_script->answer(path);
-    QCOMPARE(GoPrinter(tableJob(14)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::SettingChanges)), PrintResult::Printed);
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 2);
     QCOMPARE(requests.at(0).kind, Request::Kind::Message);
@@ -327,7 +337,7 @@ void TestPrintRun::withoutPrinterSavesAPdfFile()
 
     m_script->clear();
     m_script->answer(dialogs::Ok); // the save dialog is cancelled
-    QCOMPARE(GoPrinter(tableJob(14)), PrintResult::Cancelled);
+    QCOMPARE(GoPrinter(tableJob(LogType::SettingChanges)), PrintResult::Cancelled);
     QCOMPARE(m_script->requests().size(), 2);
 }
 
@@ -351,7 +361,7 @@ void TestPrintRun::withoutPrinterExistingFileIsAskedFor()
     m_script->answer(dialogs::Ok);
     m_script->answer(path);
     m_script->answer(answer);
-    const PrintResult result = GoPrinter(tableJob(14));
+    const PrintResult result = GoPrinter(tableJob(LogType::SettingChanges));
     const Request question = m_script->requests().at(2);
     QCOMPARE(question.text, QStringLiteral("File Found. Over Write OK?"));
     QCOMPARE(question.title, modMain::LoadText(5308));
@@ -381,7 +391,9 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile()
     QFile(notAFolder).open(QIODevice::WriteOnly);
     printers::StandIns broken({{QStringLiteral("Office"), m_folderA}, {QStringLiteral("Broken"), notAFolder}},
                               QStringLiteral("Office"));
-    PrintJob job = tableJob(failure == 1 ? 5 : failure == 3 ? 4 : 14);
+    PrintJob job = tableJob(failure == 1   ? LogType::AlarmEvents
+                            : failure == 3 ? LogType::LastCalibration
+                                           : LogType::SettingChanges);
     if (failure == 2)
         job.frmObj.vfgBrowse = nullptr;
     m_script->answer(failure == 0 ? 1 : 0);
@@ -404,7 +416,7 @@ void TestPrintRun::graphJobThenTableJob()
 {
     trendrecords::setIntervalSamples(m_interval, trendrecords::levels({10, 20, 30, 40, 50, 40, 30}));
     m_interval.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("iv14090005_A1234"));
-    PrintJob graphJob = tableJob(1);
+    PrintJob graphJob = tableJob(LogType::IntervalTrend);
     graphJob.PrintType = -1;
     graphJob.frmObj.vfgBrowse = nullptr; // a graph job reads no grid
     m_script->answer(0);
@@ -415,7 +427,7 @@ void TestPrintRun::graphJobThenTableJob()
     QCOMPARE(pdffile::pages(onlyFile(m_folderA)), 1);
 
     m_script->answer(1);
-    QCOMPARE(GoPrinter(tableJob(1)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::IntervalTrend)), PrintResult::Printed);
     QVERIFY(pdffile::words(pdffile::text(onlyFile(m_folderB))).contains(QStringLiteral("No Date/Time CO(500ppm)")));
     QVERIFY(m_script->messages().isEmpty());
 }
@@ -424,7 +436,7 @@ void TestPrintRun::eventLogOfALargeKeyAndAnApostrophe()
 {
     storeAlarmEvents(3);
     m_script->answer(1);
-    QCOMPARE(GoPrinter(tableJob(5)), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::AlarmEvents)), PrintResult::Printed);
     if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
         QFile::copy(onlyFile(m_folderB), qEnvironmentVariable("KVDORIN_KEEP_PDF") + QStringLiteral("/events.pdf"));
     const QString text = pdffile::words(pdffile::text(onlyFile(m_folderB)));
@@ -445,7 +457,7 @@ void TestPrintRun::windowRepaintsUnderTheWaitPointer()
     window.pointers.clear();
     window.update();
     m_script->answer(0);
-    QCOMPARE(GoPrinter(tableJob(1), &window), PrintResult::Printed);
+    QCOMPARE(GoPrinter(tableJob(LogType::IntervalTrend), &window), PrintResult::Printed);
     QCOMPARE(window.pointers, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -50,15 +50,14 @@ private slots:
     void lineThatWouldNotFitGoesOnANewPage();
 
 private:
-    PrintJob m_job;
+    PrintJob m_job{LogType::AlarmEvents};
 };
 
 void TestReportPage::init()
 {
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_job = PrintJob();
-    m_job.DataType = 5;
+    m_job = PrintJob(LogType::AlarmEvents);
 }
 
 void TestReportPage::cleanup()

@@ -7,6 +7,7 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "print/ReportSummary.h"
 #include "records/LogStore.h"
@@ -67,11 +68,17 @@ struct Printed
     QList<RecordingSurface::Rule> rules;
 };
 
+// The summary of the job's kind, as a table job prints it below the title.
+void printSummary(ReportPage &page)
+{
+    printkinds::Of(page.job().DataType).summary(page);
+}
+
 Printed summaryOf(const PrintJob &job)
 {
     RecordingSurface surface;
     ReportPage page(surface, job);
-    PrintSummary(page);
+    printSummary(page);
     return {surface.lines(), surface.rules};
 }
 
@@ -146,8 +153,7 @@ void TestReportSummary::cleanup()
 void TestReportSummary::intervalTrend()
 {
     Globals::MakerMode = true;
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     const Printed printed = summaryOf(job);
     const QStringList expected{
@@ -178,14 +184,16 @@ void TestReportSummary::intervalTrend()
 void TestReportSummary::intervalTrendUntilItsEnd()
 {
     RecordsFixture data;
-    const QVariantMap head{{"SeqNo", 40001}, {"Model", "KV-5"}, {"Types", 1}, {"LogNo", 3}, {"FolderID", "03/24"},
-                           {"Names", "iv14090005_A1234"}, {"SerialNo", "A1234"}, {"Interval", 10},
+    const QVariantMap head{{"SeqNo", 40001}, {"Model", "KV-5"}, {"Types", logtype::Code(LogType::IntervalTrend)},
+                           {"LogNo", 3}, {"FolderID", "03/24"}, {"Names", "iv14090005_A1234"},
+                           {"SerialNo", "A1234"}, {"Interval", 10},
                            {"Dates", "2024-03-14 09:00:05"}, {"Last", "2024-03-15 00:00:00"}};
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"), head.keys()), head.values());
     }
-    const QString path = trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("iv14090005_A1234"), 1, 3);
+    const QString path = trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("iv14090005_A1234"),
+                                                    logtype::Code(LogType::IntervalTrend), 3);
     QDir().mkpath(QFileInfo(path).absolutePath());
     modTrendFile::TrendFileWriter file;
     file.WriteTrendValue(1, 1, 5, kStart);
@@ -195,8 +203,7 @@ void TestReportSummary::intervalTrendUntilItsEnd()
     stored.setModelName(QStringLiteral("KV-5"));
     stored.ReLoad();
 
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = &stored;
     // The end at midnight prints as the date alone.
     QCOMPARE(summaryOf(job).lines.at(2), QStringLiteral("Sampling Date/Time|") + userlocale::generalDateText(kStart)
@@ -205,8 +212,7 @@ void TestReportSummary::intervalTrendUntilItsEnd()
 
 void TestReportSummary::barHoleLog()
 {
-    PrintJob job;
-    job.DataType = 9;
+    PrintJob job(LogType::BarHole);
     job.IntervalData = m_interval.get();
     const QStringList lines = summaryOf(job).lines;
     QCOMPARE(lines.at(6), QStringLiteral("-----|-----"));
@@ -239,8 +245,7 @@ void TestReportSummary::alarmTrend()
     QFETCH(QString, twaLabel);
     m_alarm->setGasBaseInfo(LogBaseInfo::Sampling, sampling);
     m_alarm->setGasBaseInfo(LogBaseInfo::AH1, ah1);
-    PrintJob job;
-    job.DataType = 2;
+    PrintJob job(LogType::AlarmTrend);
     job.AlarmData = m_alarm.get();
     const Printed printed = summaryOf(job);
     QCOMPARE(printed.lines.mid(1), (QStringList{
@@ -279,8 +284,7 @@ void TestReportSummary::makerOnlyGasIsMasked()
     QFETCH(bool, masked);
     Globals::MakerMode = makerMode;
     m_interval->setGasListInfo(2, GasChannelInfo::Name, gas2);
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     const QStringList lines = summaryOf(job).lines;
     const auto channel2 = [&](const QString &label) {
@@ -302,8 +306,7 @@ void TestReportSummary::disabledChannelHidesItsTimesOnly()
     Globals::MakerMode = true;
     m_interval->setGasListInfo(1, GasChannelInfo::Enable, false);
     m_interval->setGasListInfo(4, GasChannelInfo::Enable, false);
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     const QStringList lines = summaryOf(job).lines;
     QCOMPARE(lines.at(11), QStringLiteral("Max Date/Time|%1|-----|%1|%1|-----").arg(time(kMaxAt)));
@@ -314,8 +317,7 @@ void TestReportSummary::disabledChannelHidesItsTimesOnly()
 void TestReportSummary::lowRangeAlarmBitCoversTheHighAlarm()
 {
     m_alarm->setGasListInfo(1, GasChannelInfo::LoFlag, 2);
-    PrintJob job;
-    job.DataType = 2;
+    PrintJob job(LogType::AlarmTrend);
     job.AlarmData = m_alarm.get();
     const QStringList lines = summaryOf(job).lines;
     const auto h2s = [&](int line) { return lines.at(line).split(QLatin1Char('|')).at(2); };
@@ -330,8 +332,7 @@ void TestReportSummary::extremesWithoutATime()
     m_interval->setGasListInfo(0, GasChannelInfo::Max, -118);
     m_interval->setGasListInfo(1, GasChannelInfo::MaxDate, logfields::EmptyDate());
     m_interval->setGasListInfo(3, GasChannelInfo::MinDate, logfields::EmptyDate());
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     const QStringList lines = summaryOf(job).lines;
     QCOMPARE(lines.at(11), QStringLiteral("Max Date/Time|-----|*****|%1|%1|%1").arg(time(kMaxAt)));
@@ -340,21 +341,20 @@ void TestReportSummary::extremesWithoutATime()
 
 void TestReportSummary::storedLogs_data()
 {
-    QTest::addColumn<int>("dataType");
-    QTest::newRow("calibration history") << 3;
-    QTest::newRow("bump test") << 10;
-    QTest::newRow("setting changes") << 14;
+    QTest::addColumn<LogType>("dataType");
+    QTest::newRow("calibration history") << LogType::CalibrationHistory;
+    QTest::newRow("bump test") << LogType::BumpTest;
+    QTest::newRow("setting changes") << LogType::SettingChanges;
 }
 
 void TestReportSummary::storedLogs()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     clsHistory history;
     clsSettingEvent settings;
-    LogRecordBase &record = dataType == 14 ? static_cast<LogRecordBase &>(settings) : history;
+    LogRecordBase &record = dataType == LogType::SettingChanges ? static_cast<LogRecordBase &>(settings) : history;
     setIdentity(record);
-    PrintJob job;
-    job.DataType = dataType;
+    PrintJob job(dataType);
     job.HistData = &history;
     job.SettingData = &settings;
     const Printed printed = summaryOf(job);
@@ -366,24 +366,23 @@ void TestReportSummary::storedLogs()
 
 void TestReportSummary::snapshotLogs_data()
 {
-    QTest::addColumn<int>("dataType");
-    QTest::newRow("snap log") << 11;
-    QTest::newRow("benzene select") << 16;
-    QTest::newRow("leak check") << 13;
+    QTest::addColumn<LogType>("dataType");
+    QTest::newRow("snap log") << LogType::SnapLog;
+    QTest::newRow("benzene select") << LogType::BenzeneSelect;
+    QTest::newRow("leak check") << LogType::LeakCheck;
 }
 
 void TestReportSummary::snapshotLogs()
 {
-    QFETCH(int, dataType);
+    QFETCH(LogType, dataType);
     clsSnapShot snap;
     clsLeak leak;
-    LogRecordBase &record = dataType == 13 ? static_cast<LogRecordBase &>(leak) : snap;
+    LogRecordBase &record = dataType == LogType::LeakCheck ? static_cast<LogRecordBase &>(leak) : snap;
     setIdentity(record);
     const QDateTime end = kStart.addSecs(3600);
     record.setGasBaseInfo(LogBaseInfo::PowerOnStart, kStart);
     record.setGasBaseInfo(LogBaseInfo::PowerOnEnd, end);
-    PrintJob job;
-    job.DataType = dataType;
+    PrintJob job(dataType);
     job.SnapData = &snap;
     job.LeakData = &leak;
     const Printed printed = summaryOf(job);
@@ -397,12 +396,11 @@ void TestReportSummary::snapshotLogs()
 
 void TestReportSummary::blockStartsAndPlacesItsCells()
 {
-    PrintJob job;
-    job.DataType = 1;
+    PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     RecordingSurface surface;
     ReportPage page(surface, job);
-    PrintSummary(page);
+    printSummary(page);
     const double width = surface.ScaleWidth();
     const RecordingSurface::Text heading = surface.find(QStringLiteral("Property"));
     QCOMPARE(heading.y, surface.ScaleHeight() / 20);
@@ -420,12 +418,13 @@ void TestReportSummary::blockStartsAndPlacesItsCells()
 
 void TestReportSummary::missingRecordFails()
 {
-    for (const int dataType : {1, 2, 3, 9, 10, 11, 13, 14, 16}) {
-        PrintJob job;
-        job.DataType = dataType;
+    for (const LogType dataType :
+         {LogType::IntervalTrend, LogType::AlarmTrend, LogType::CalibrationHistory, LogType::BarHole, LogType::BumpTest,
+          LogType::SnapLog, LogType::LeakCheck, LogType::SettingChanges, LogType::BenzeneSelect}) {
+        PrintJob job(dataType);
         RecordingSurface surface;
         ReportPage page(surface, job);
-        QCOMPARE(failureOf([&] { PrintSummary(page); }), Failure::Kind::Invalid);
+        QCOMPARE(failureOf([&] { printSummary(page); }), Failure::Kind::Invalid);
     }
 }
 

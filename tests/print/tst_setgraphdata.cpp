@@ -40,10 +40,10 @@ QList<StoredSample> samplesOf(const QList<QList<float>> &values)
 
 // Stores a trend log as the download leaves it: its Log_Head row with the channels, and its
 // trend file.
-void storeTrend(qint32 seqNo, qint32 types, const QList<Channel> &channels, const QList<StoredSample> &samples)
+void storeTrend(qint32 seqNo, LogType types, const QList<Channel> &channels, const QList<StoredSample> &samples)
 {
     QStringList columns{"SeqNo", "Types", "Names", "FolderID", "Model", "Dcount", "LogNo"};
-    QVariantList values{seqNo, types, QStringLiteral("log%1").arg(seqNo), kFolder, QStringLiteral("KV"),
+    QVariantList values{seqNo, logtype::Code(types), QStringLiteral("log%1").arg(seqNo), kFolder, QStringLiteral("KV"),
                         qint32(samples.size()), 0};
     for (int c = 0; c < channels.size(); ++c) {
         const Channel &channel = channels[c];
@@ -64,7 +64,8 @@ void storeTrend(qint32 seqNo, qint32 types, const QList<Channel> &channels, cons
     for (qint32 r = 0; r < qint32(samples.size()); ++r)
         for (qint16 c = 0; c < 5; ++c)
             file.WriteTrendValue(r + 1, qint16(c + 1), samples[r].values.value(c, kNoData), samples[r].date);
-    const QString path = trendlog::TrendDatFilePath(kFolder, QStringLiteral("log%1").arg(seqNo), types, 0);
+    const QString path =
+        trendlog::TrendDatFilePath(kFolder, QStringLiteral("log%1").arg(seqNo), logtype::Code(types), 0);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!file.commit(path))
         qFatal("cannot write the trend file");
@@ -148,10 +149,10 @@ void TestSetGraphData::dualUnitChannelInItsRange()
     QFETCH(QString, format);
     QFETCH(float, first);
     QFETCH(float, second);
-    storeTrend(1, 1, printedChannels(), samplesOf({{50, 5, 1, 1, 1}, {120, 5, 2, 2, 2}}));
+    storeTrend(1, LogType::IntervalTrend, printedChannels(), samplesOf({{50, 5, 1, 1, 1}, {120, 5, 2, 2, 2}}));
     const clsInterval trend = reloaded<clsInterval>(1);
     QCOMPARE(trend.GasListInfo(0, GasChannelInfo::Factor).toFloat(), 20.0f);
-    GraphPrintData job{1, qint16(unitIR), &trend, nullptr};
+    GraphPrintData job{LogType::IntervalTrend, qint16(unitIR), &trend, nullptr};
     uclTzkGraph graph;
     graph.resize(800, 400);
     SetGraphData(graph, job, true);
@@ -170,9 +171,9 @@ void TestSetGraphData::dualUnitChannelInItsRange()
 
 void TestSetGraphData::lowRangeChannelKeepsItsDecimals()
 {
-    storeTrend(1, 2, printedChannels(), samplesOf({{1, 9.876f, 1, 1, 1}, {1, 12.345f, 1, 1, 1}}));
+    storeTrend(1, LogType::AlarmTrend, printedChannels(), samplesOf({{1, 9.876f, 1, 1, 1}, {1, 12.345f, 1, 1, 1}}));
     const clsAlarm trend = reloaded<clsAlarm>(1);
-    GraphPrintData job{2, -173, nullptr, &trend};
+    GraphPrintData job{LogType::AlarmTrend, -173, nullptr, &trend};
     uclTzkGraph graph;
     graph.resize(800, 400);
     SetGraphData(graph, job, true);
@@ -186,9 +187,9 @@ void TestSetGraphData::lowRangeChannelKeepsItsDecimals()
 
 void TestSetGraphData::keepFlagDecidesTheRange()
 {
-    storeTrend(1, 1, printedChannels(), samplesOf({{50, 5, 1, 1, 1}, {60, 5, 2, 2, 2}}));
+    storeTrend(1, LogType::IntervalTrend, printedChannels(), samplesOf({{50, 5, 1, 1, 1}, {60, 5, 2, 2, 2}}));
     const clsInterval trend = reloaded<clsInterval>(1);
-    GraphPrintData job{1, -175, &trend, nullptr};
+    GraphPrintData job{LogType::IntervalTrend, -175, &trend, nullptr};
     uclTzkGraph graph;
     SetGraphData(graph, job, false);
     QCOMPARE(job.UnitIR, qint16(-173));
@@ -211,9 +212,9 @@ void TestSetGraphData::alarmFlagAfter361Samples()
 {
     QFETCH(int, samples);
     QFETCH(QString, flag);
-    storeTrend(1, 2, plainChannels(), samplesOf(QList<QList<float>>(samples, QList<float>(5, 4.0f))));
+    storeTrend(1, LogType::AlarmTrend, plainChannels(), samplesOf(QList<QList<float>>(samples, QList<float>(5, 4.0f))));
     const clsAlarm trend = reloaded<clsAlarm>(1);
-    GraphPrintData job{2, -173, nullptr, &trend};
+    GraphPrintData job{LogType::AlarmTrend, -173, nullptr, &trend};
     uclTzkGraph graph;
     SetGraphData(graph, job, true);
     QCOMPARE(graph.SampleCount(), samples);
@@ -227,10 +228,10 @@ void TestSetGraphData::alarmTrendEndsAfter2099()
     QList<StoredSample> samples;
     for (int i = 0; i < 720; ++i)
         samples << StoredSample{lastUsable.addSecs(i - 499), QList<float>(5, float(i % 9 + 1))};
-    storeTrend(1, 2, plainChannels(), samples);
+    storeTrend(1, LogType::AlarmTrend, plainChannels(), samples);
     const clsAlarm trend = reloaded<clsAlarm>(1);
     QCOMPARE(trend.DataCount(), qint16(720));
-    GraphPrintData job{2, -173, nullptr, &trend};
+    GraphPrintData job{LogType::AlarmTrend, -173, nullptr, &trend};
     uclTzkGraph graph;
     SetGraphData(graph, job, true);
     QCOMPARE(graph.SampleCount(), 500);
@@ -246,7 +247,7 @@ void TestSetGraphData::sixStoredValuesDecideTheThinning()
     setChannels(trend, plainChannels());
     setIntervalSamples(trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2},
                                {5, 5, 5, 5, 5, 2}});
-    GraphPrintData job{1, -173, &trend, nullptr};
+    GraphPrintData job{LogType::IntervalTrend, -173, &trend, nullptr};
     uclTzkGraph graph;
     SetGraphData(graph, job, true);
     QCOMPARE(graph.SampleCount(), 4);
@@ -265,10 +266,10 @@ void TestSetGraphData::longTrendKeepsEveryChannelsMaximum()
         samples << StoredSample{kStart.addSecs(10 * qint64(i)), values};
     }
     samples[47000].values[1] = 450; // a single peak far past the 16,361st sample
-    storeTrend(1, 1, plainChannels(), samples);
+    storeTrend(1, LogType::IntervalTrend, plainChannels(), samples);
     const clsInterval trend = reloaded<clsInterval>(1);
     QCOMPARE(trend.DataCount(), kSamples);
-    GraphPrintData job{1, -173, &trend, nullptr};
+    GraphPrintData job{LogType::IntervalTrend, -173, &trend, nullptr};
     uclTzkGraph graph;
     SetGraphData(graph, job, true);
     const qint32 points = graph.SampleCount();
@@ -289,18 +290,19 @@ void TestSetGraphData::longTrendKeepsEveryChannelsMaximum()
 void TestSetGraphData::missingRecordFails()
 {
     uclTzkGraph graph;
-    GraphPrintData interval{9, -173, nullptr, nullptr};
+    GraphPrintData interval{LogType::BarHole, -173, nullptr, nullptr};
     QCOMPARE(failureOf([&] { SetGraphData(graph, interval, true); }), Failure::Kind::Invalid);
-    GraphPrintData alarm{2, -173, nullptr, nullptr};
+    GraphPrintData alarm{LogType::AlarmTrend, -173, nullptr, nullptr};
     QCOMPARE(failureOf([&] { SetGraphData(graph, alarm, true); }), Failure::Kind::Invalid);
 }
 
 // The print run places the filled graph on a page and draws it there.
 void TestSetGraphData::graphPagePrintsToPdf()
 {
-    storeTrend(1, 2, printedChannels(), samplesOf(QList<QList<float>>(400, QList<float>{40, 3, 5, 7, 25})));
+    storeTrend(1, LogType::AlarmTrend, printedChannels(),
+               samplesOf(QList<QList<float>>(400, QList<float>{40, 3, 5, 7, 25})));
     const clsAlarm trend = reloaded<clsAlarm>(1);
-    GraphPrintData job{2, -175, nullptr, &trend};
+    GraphPrintData job{LogType::AlarmTrend, -175, nullptr, &trend};
     uclTzkGraph graph;
     graph.resize(600, 300);
     SetGraphData(graph, job, true);

@@ -461,7 +461,7 @@ void tst_Alarm::storesTheHeaderRow()
     builder.alarmTrend(segment(0), alarmHeader(), plainSample());
     importAndStore(builder);
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 1);
-    QCOMPARE(headValue("Types").toInt(), 2);
+    QCOMPARE(headValue("Types").toInt(), logtype::Code(LogType::AlarmTrend));
     QVERIFY(headValue("Last").isNull());
     QCOMPARE(headValue("Dates").toString(), QStringLiteral("2024-03-14 09:05:07"));
     QCOMPARE(headValue("Dcount").toInt(), 720);

@@ -621,7 +621,9 @@ void TestAlarmEvents::otherModelOrStationGetsOwnLog()
     readBlock(otherStation, otherStationHeader, {{0x70, 2}});
     otherStation.Update();
 
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 5")), 3);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
+                                   {logtype::Code(LogType::AlarmEvents)}),
+             3);
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(DISTINCT RelNo) FROM Alarm_Event")), 3);
 }
 
@@ -742,7 +744,8 @@ void TestAlarmEvents::reloadWithoutDatabaseOrRow()
     record.setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("earlier log"));
     record.setSeqNo(1);
     record.setModelName(QStringLiteral("KV-Dorin"));
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (1, 'KV-Other', 5)"));
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (1, 'KV-Other', ?)"),
+            {logtype::Code(LogType::AlarmEvents)});
     QVERIFY(!record.ReLoad());
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::Names).toString(), QString());
     QCOMPARE(record.SeqNo(), 1);
@@ -755,7 +758,8 @@ void TestAlarmEvents::reloadWithoutDatabaseOrRow()
 void TestAlarmEvents::reloadOfNullColumns()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, UserID, Gas2Name, Gas4Enable, Gas1Third) "
-                           "VALUES (3, 'KV-Dorin', 7, '   ', 'NO2', NULL, 16)"));
+                           "VALUES (3, 'KV-Dorin', ?, '   ', 'NO2', NULL, 16)"),
+            {logtype::Code(LogType::PowerEvents)});
     clsAlarmEvent record;
     record.setGasBaseInfo(LogBaseInfo::LEL_hi, 50);
     record.setSeqNo(3);

@@ -33,7 +33,7 @@ void tst_BrowseDatas::freshSelectionIsEmpty()
 {
     const BrowseDatasType browse;
     QCOMPARE(browse.SeqNo, 0);
-    QCOMPARE(browse.Types, 0);
+    QVERIFY(!browse.Types);
     QCOMPARE(browse.ModelName(), QString());
     QCOMPARE(browse.Keys, QString());
 }

@@ -257,7 +257,8 @@ void tst_History::tableBounds()
 
 void tst_History::clearKeepsWhatItDoesNotReset()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (5, 3, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (5, ?, ?)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates) VALUES (1, 5, '2024-01-01 00:00:00')"));
     clsHistory record;
     record.setKey(QStringLiteral("458752 L"));
@@ -312,7 +313,7 @@ void tst_History::headerBlockGivesOneRecord()
     QVERIFY(record);
     QCOMPARE(record->ModelName(), kModel);
     QCOMPARE(record->GasBaseInfo(LogBaseInfo::Sampling).toInt(), 0);
-    QCOMPARE(record->Types(), clsHistory::kCalibrationType);
+    QCOMPARE(record->Types(), LogType::CalibrationHistory);
     QCOMPARE(record->Dcount(), qint16(1));
     QCOMPARE(record->Dates(0), kTestDate);
 
@@ -773,7 +774,7 @@ void tst_History::firstStoreRows()
     QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Log_Head")), 1);
     QCOMPARE(head["SeqNo"].toInt(), 1);
     QCOMPARE(head["Names"].toString(), QStringLiteral("Calibration Histories"));
-    QCOMPARE(head["Types"].toInt(), 3);
+    QCOMPARE(head["Types"].toInt(), logtype::Code(LogType::CalibrationHistory));
     QCOMPARE(head["FolderID"].toString(), QStringLiteral("-----"));
     QCOMPARE(head["Dcount"].toInt(), 0);
     QCOMPARE(head["RomNum"].toInt(), 4321);
@@ -843,7 +844,7 @@ void tst_History::bumpTestRows()
     record.HistoryUpdate();
     const QVariantMap head = firstRow(QStringLiteral("SELECT * FROM Log_Head"));
     QCOMPARE(head["Names"].toString(), QStringLiteral("Bump Test"));
-    QCOMPARE(head["Types"].toInt(), 10);
+    QCOMPARE(head["Types"].toInt(), logtype::Code(LogType::BumpTest));
     QCOMPARE(head["Sampling"].toInt(), 1);
     QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM cHistory")), 0);
     const QVariantMap detail = firstRow(QStringLiteral("SELECT * FROM Bump"));
@@ -868,7 +869,8 @@ void tst_History::storedTwiceAddsNothing()
 
 void tst_History::laterDownloadAddsNewDatesOnly()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 1, 'other')"));
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, 'other')"),
+            {logtype::Code(LogType::IntervalTrend)});
     clsHistorys first;
     clsHistory &earlier = storedRecord(kTestDate, 0x60, first);
     earlier.AddHistory(0, day(1), 1, 2, QStringLiteral("CO"), 0);
@@ -882,7 +884,9 @@ void tst_History::laterDownloadAddsNewDatesOnly()
         later.AddHistory(0, day(offset), 7, 8, QStringLiteral("CO"), 0);
     later.HistoryUpdate();
 
-    QCOMPARE(column(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE Types = 3")), QList<qint64>{2});
+    QCOMPARE(column(QStringLiteral("SELECT SeqNo FROM Log_Head WHERE Types = ?"),
+                    {logtype::Code(LogType::CalibrationHistory)}),
+             QList<qint64>{2});
     QCOMPARE(column(QStringLiteral("SELECT SeqNo FROM cHistory WHERE RelNo = 2 ORDER BY Dates")),
              (QList<qint64>{1, 2, 3, 11, 12}));
     QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE Gas1Before = 7")), 1);
@@ -1006,8 +1010,8 @@ void tst_History::failedWriteLeavesTheDatabaseAsItWas()
 void tst_History::headerOfSeqNoZeroIsNeverTouched()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, UserID, StationID, SerialNo, Types, Model, Names)"
-                           " VALUES (0, 'USER01', 'STATION01', 'A1234', 3, ?, 'old')"),
-            {kModel});
+                           " VALUES (0, 'USER01', 'STATION01', 'A1234', ?, ?, 'old')"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     clsHistorys logs;
     storedRecord(kTestDate, 0x60, logs).HistoryUpdate();
     QCOMPARE(column(QStringLiteral("SELECT SeqNo FROM Log_Head ORDER BY SeqNo")), (QList<qint64>{0, 1}));
@@ -1021,8 +1025,8 @@ void tst_History::headerOfSeqNoZeroIsNeverTouched()
 void tst_History::reloadNewestFirst()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, UserID, StationID, SerialNo, Dates, FolderID,"
-                           " AH1) VALUES (4, 3, ?, ' JOHN ', 'ST1', '', '2024-09-20 08:00:00', '-----', 1)"),
-            {kModel});
+                           " AH1) VALUES (4, ?, ?, ' JOHN ', 'ST1', '', '2024-09-20 08:00:00', '-----', 1)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     const char *dates[] = {"2024-09-02 10:00:00", "2024-09-03 10:00:00", "2024-09-01 10:00:00"};
     for (int i = 0; i < 3; ++i)
         execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, 4, ?, ?)"),
@@ -1051,8 +1055,9 @@ void tst_History::reloadNewestFirst()
 
 void tst_History::reloadJudgeOnlyForBumpTests()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 3, ?), (2, 10, ?), (3, 7, ?)"),
-            {kModel, kModel, kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?), (2, ?, ?), (3, ?, ?)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel, logtype::Code(LogType::BumpTest), kModel,
+             logtype::Code(LogType::PowerEvents), kModel});
     for (const char *table : {"cHistory", "Bump"})
         for (const int relNo : {1, 2, 3})
             execute(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, ?, '2024-01-01 00:00:00', ?)")
@@ -1061,7 +1066,7 @@ void tst_History::reloadJudgeOnlyForBumpTests()
     execute(QStringLiteral("UPDATE Bump SET Gas1Judge = 2"));
 
     const float expectedJudge[] = {0, 2, 2};
-    const float expectedBefore[] = {1, 2, 2}; // Types 7 reads Bump
+    const float expectedBefore[] = {1, 2, 2}; // a power-event log reads Bump
     for (const int seqNo : {1, 2, 3}) {
         clsHistory record;
         record.setSeqNo(seqNo);
@@ -1075,7 +1080,8 @@ void tst_History::reloadJudgeOnlyForBumpTests()
 
 void tst_History::reloadDefaultsOfNullColumns()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 10, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
+            {logtype::Code(LogType::BumpTest), kModel});
     execute(QStringLiteral("INSERT INTO Bump (SeqNo, RelNo, Dates, LunchBreak, Gas1Name, Gas1Full, Gas1Point, Gas1Unit)"
                            " VALUES (8, 1, '2024-01-01 00:00:00', 3, 'CO', 500, 0, 'ppm')"));
     clsHistory record;
@@ -1123,7 +1129,8 @@ void tst_History::reloadTitles()
     QFETCH(QVariant, point);
     QFETCH(QVariant, unit);
     QFETCH(QString, title);
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 3, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas2Name, Gas2Full, Gas2Point, Gas2Unit)"
                            " VALUES (1, 1, '2024-01-01 00:00:00', 'CO', ?, ?, ?, ?)"),
             {name, full, point, unit});
@@ -1137,7 +1144,8 @@ void tst_History::reloadTitles()
 void tst_History::reloadTitleInACommaLocale()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 3, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas1Full, Gas1Point, Gas1Unit)"
                            " VALUES (1, 1, '2024-01-01 00:00:00', 'O2', 25, 1, 'vol%')"));
     clsHistory record;
@@ -1156,7 +1164,8 @@ void tst_History::reloadFactor()
 {
     QFETCH(QVariant, factor);
     QFETCH(float, expected);
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 3, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
+            {logtype::Code(LogType::CalibrationHistory), kModel});
     execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Factor, Gas1Point, Gas1Point_l)"
                            " VALUES (1, 1, '2024-01-01 00:00:00', ?, 1, 2)"),
             {factor});
@@ -1169,8 +1178,8 @@ void tst_History::reloadFactor()
 
 void tst_History::reloadHeaderDefaults()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, Dates, SerialNo) VALUES (1, 3, ?, ?, '  ')"),
-            {kModel, QStringLiteral("2024-01-01 00:00:00")});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, Dates, SerialNo) VALUES (1, ?, ?, ?, '  ')"),
+            {logtype::Code(LogType::CalibrationHistory), kModel, QStringLiteral("2024-01-01 00:00:00")});
     clsHistory record;
     record.setGasBaseInfo(LogBaseInfo::AH1, 1);
     record.setSeqNo(1);
@@ -1205,7 +1214,8 @@ void tst_History::reloadWithoutDatabaseChangesNothing()
 void tst_History::reloadGrowsPastTheTable()
 {
     constexpr int kRows = 600;
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, 10, ?)"), {kModel});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
+            {logtype::Code(LogType::BumpTest), kModel});
     {
         dao::Database db(Globals::DatabasePath);
         dao::Transaction transaction(db);

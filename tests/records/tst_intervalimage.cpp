@@ -173,7 +173,7 @@ void tst_IntervalImage::headerFields()
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Sampling).toInt(), 0);
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::LunchBreak).toInt(), 3);
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::AH1).toInt(), 1);
-    QCOMPARE(log->Types(), 1);
+    QCOMPARE(log->Types(), LogType::IntervalTrend);
 
     QCOMPARE(log->GasListInfo(0, GasChannelInfo::Name).toString(), QStringLiteral("CH4"));
     QCOMPARE(log->GasListInfo(0, GasChannelInfo::Unit).toString(), QStringLiteral("%LEL"));
@@ -437,7 +437,7 @@ void tst_IntervalImage::barHoleLogIsReDatedByItsTrailer()
     QVERIFY(read(builder, logs));
     const clsInterval *log = logs.Item(1);
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Sampling).toInt(), 1);
-    QCOMPARE(log->Types(), 9);
+    QCOMPARE(log->Types(), LogType::BarHole);
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), later(3600 - 30));
     // The name and the sample dates come from the header's date.
     QCOMPARE(log->GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("iv14090507_A1234"));

@@ -168,7 +168,7 @@ void tst_IntervalStore::storesTheHeaderRowAndItsEvents()
     QCOMPARE(headValue("UserID").toString(), QStringLiteral("O'NEIL")); // the real text
     QCOMPARE(headValue("StationID").toString(), QStringLiteral("STATION01"));
     QCOMPARE(headValue("SerialNo").toString(), QStringLiteral("A1234"));
-    QCOMPARE(headValue("Types").toInt(), 1);
+    QCOMPARE(headValue("Types").toInt(), logtype::Code(LogType::IntervalTrend));
     QCOMPARE(headValue("RomNum").toInt(), 0x1234567);
     QCOMPARE(headValue("Interval").toInt(), 10);
     QCOMPARE(headValue("Sampling").toInt(), 0);
@@ -275,7 +275,7 @@ void tst_IntervalStore::intervalAndBarHoleOfTheSameSecondAreBothStored()
     clsIntervals logs;
     QVERIFY(import(builder, logs));
     QCOMPARE(RecordsFixture::count("SELECT COUNT(*) FROM Log_Head"), 2);
-    QCOMPARE(headValue("Types", 2).toInt(), 9);
+    QCOMPARE(headValue("Types", 2).toInt(), logtype::Code(LogType::BarHole));
     QCOMPARE(headValue("Sampling", 2).toInt(), 1);
     QCOMPARE(headValue("Dates", 2).toString(), headValue("Dates", 1).toString());
     QCOMPARE(headValue("Dcount", 2).toInt(), 1);

@@ -313,8 +313,8 @@ void tst_Leak::reloadHeaderAndChannels()
 void tst_Leak::reloadNullColumns()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates, Gas1Name)"
-                           " VALUES (1, 13, ?, ?, '2023-05-07 14:03:09', 'CH4')"),
-            {kModel, kSerial});
+                           " VALUES (1, ?, ?, ?, '2023-05-07 14:03:09', 'CH4')"),
+            {logtype::Code(LogType::LeakCheck), kModel, kSerial});
     execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode)"
                            " VALUES (1, 1, ?, '2023-05-07 14:03:09', 'U', 'S', 'BASE')"),
             {kSerial});
@@ -343,8 +343,8 @@ void tst_Leak::reloadFactor()
     QFETCH(QVariant, factor);
     QFETCH(float, expected);
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, Dates, Gas1Factor, Gas1Point, Gas1Point_l,"
-                           " Gas4Factor, Gas4Point, Gas4Point_l) VALUES (1, 13, ?, '2023-05-07 14:03:09', ?, 1, 2, ?, 1, 2)"),
-            {kModel, factor, factor});
+                           " Gas4Factor, Gas4Point, Gas4Point_l) VALUES (1, ?, ?, '2023-05-07 14:03:09', ?, 1, 2, ?, 1, 2)"),
+            {logtype::Code(LogType::LeakCheck), kModel, factor, factor});
     const clsLeak record = reloaded(1);
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Factor).toFloat(), expected);
     QCOMPARE(record.GasListInfo(3, GasChannelInfo::Factor).toFloat(), expected);
@@ -352,8 +352,8 @@ void tst_Leak::reloadFactor()
 
 void tst_Leak::reloadDesitRoundsHalfToEven()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, 13, ?, ?, ?)"),
-            {kModel, kSerial, at(0)});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, ?, ?, ?, ?)"),
+            {logtype::Code(LogType::LeakCheck), kModel, kSerial, at(0)});
     execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1Desit,"
                            " Gas2Desit) VALUES (1, 1, ?, ?, 'U', 'S', 'PEAK', 2.5, 3.5)"),
             {kSerial, at(0)});
@@ -364,8 +364,8 @@ void tst_Leak::reloadDesitRoundsHalfToEven()
 
 void tst_Leak::reloadNanReadsAsNoData()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, 13, ?, ?, ?)"),
-            {kModel, kSerial, at(0)});
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, ?, ?, ?, ?)"),
+            {logtype::Code(LogType::LeakCheck), kModel, kSerial, at(0)});
     execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1Desit,"
                            " Gas1val, Gas1sts, Gas1Point) VALUES (1, 1, ?, ?, 'U', 'S', 'PEAK', 'nan', 'NaN', 'nan', 'nan')"),
             {kSerial, at(0)});

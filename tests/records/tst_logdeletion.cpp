@@ -33,19 +33,22 @@ QDateTime at(int hour, int minute = 0)
 QList<StoredLog> folderLogs()
 {
     return {
-        StoredLog(1, 1).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
-        StoredLog(2, 2).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
-        StoredLog(3, 1)
+        StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
+        StoredLog(2, LogType::AlarmTrend).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")),
+        StoredLog(3, LogType::IntervalTrend)
             .withSerial(QStringLiteral("SN1"))
             .withMonth(QStringLiteral("02/24"))
             .withNames(QStringLiteral("INT1X")),
-        StoredLog(4, 9).withSerial(QStringLiteral("SN2")).withNames(QStringLiteral("..")),
-        StoredLog(5, 3).withSerial(QStringLiteral("SN2")),
-        StoredLog(6, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(7, 8).withSerial(QStringLiteral("SN1")),
-        StoredLog(8, 1).withSerial(QStringLiteral("SN1")).withNames(QStringLiteral("INT1")).withModel(kOther),
-        StoredLog(9, 1).withSerial(QVariant()).withNames(QStringLiteral("/*")),
-        StoredLog(10, 1).withSerial(QStringLiteral("   ")).withNames(QStringLiteral("INT*")),
+        StoredLog(4, LogType::BarHole).withSerial(QStringLiteral("SN2")).withNames(QStringLiteral("..")),
+        StoredLog(5, LogType::CalibrationHistory).withSerial(QStringLiteral("SN2")),
+        StoredLog(6, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(7, LogType::SensorChangeHistory).withSerial(QStringLiteral("SN1")),
+        StoredLog(8, LogType::IntervalTrend)
+            .withSerial(QStringLiteral("SN1"))
+            .withNames(QStringLiteral("INT1"))
+            .withModel(kOther),
+        StoredLog(9, LogType::IntervalTrend).withSerial(QVariant()).withNames(QStringLiteral("/*")),
+        StoredLog(10, LogType::IntervalTrend).withSerial(QStringLiteral("   ")).withNames(QStringLiteral("INT*")),
     };
 }
 
@@ -54,18 +57,18 @@ QList<StoredLog> folderLogs()
 QList<StoredLog> spanLogs()
 {
     QList<StoredLog> logs{
-        StoredLog(20, 7).withSerial(QStringLiteral("SN1")), // the power events
-        StoredLog(21, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(22, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(23, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(24, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(25, 11).withSerial(QStringLiteral("SN1")),
-        StoredLog(26, 16).withSerial(QStringLiteral("SN1")),
-        StoredLog(27, 11).withSerial(QStringLiteral("SN2")),
-        StoredLog(28, 11).withSerial(QStringLiteral(" sn1 ")),
-        StoredLog(29, 11).withSerial(QStringLiteral("SN1")).withModel(kOther),
-        StoredLog(30, 13).withSerial(QStringLiteral("SN1")),
-        StoredLog(31, 13).withSerial(QStringLiteral("SN1")),
+        StoredLog(20, LogType::PowerEvents).withSerial(QStringLiteral("SN1")), // the power events
+        StoredLog(21, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(22, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(23, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(24, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(25, LogType::SnapLog).withSerial(QStringLiteral("SN1")),
+        StoredLog(26, LogType::BenzeneSelect).withSerial(QStringLiteral("SN1")),
+        StoredLog(27, LogType::SnapLog).withSerial(QStringLiteral("SN2")),
+        StoredLog(28, LogType::SnapLog).withSerial(QStringLiteral(" sn1 ")),
+        StoredLog(29, LogType::SnapLog).withSerial(QStringLiteral("SN1")).withModel(kOther),
+        StoredLog(30, LogType::LeakCheck).withSerial(QStringLiteral("SN1")),
+        StoredLog(31, LogType::LeakCheck).withSerial(QStringLiteral("SN1")),
     };
     const QList<QDateTime> times{at(8),      at(9),  at(10),     at(11),     at(14),    at(7),
                                  at(10, 30), at(10), at(10, 15), at(10, 20), at(9, 30), at(14, 30)};
@@ -138,7 +141,7 @@ void tst_LogDeletion::store(const QList<StoredLog> &logs)
     m_logs += logs;
     // The power events of the span logs' instrument: two spans.
     for (const StoredLog &each : logs) {
-        if (each.types != 7)
+        if (each.types != LogType::PowerEvents)
             continue;
         for (const auto &[time, on] : {std::pair{at(8), true}, {at(12), false}, {at(13), true}, {at(17), false}})
             stored.addPowerEvent(each.seqNo, time, on);
@@ -161,20 +164,21 @@ void tst_LogDeletion::verifyStored(const QList<qint32> &expected) const
         QCOMPARE(orphans.toInt(), 0);
         qint64 wanted = 0;
         for (const StoredLog &stored : kept) {
+            const LogType type = stored.types;
             const bool own = (table == QLatin1String("Interval_Data") || table == QLatin1String("Interval_Event"))
-                ? (stored.types == 1 || stored.types == 9)
-                : table == QLatin1String("Alarm_Data")    ? stored.types == 2
-                : table == QLatin1String("cHistory")      ? stored.types == 3
-                : table == QLatin1String("Alarm_Event")   ? stored.types == 5
-                : table == QLatin1String("Trouble_Event") ? stored.types == 6
-                : table == QLatin1String("Power_Event")   ? stored.types == 7
-                : table == QLatin1String("SensorHistory") ? stored.types == 8
-                : table == QLatin1String("Bump")          ? stored.types == 10
-                : table == QLatin1String("SnapShot")      ? (stored.types == 11 || stored.types == 16)
-                : table == QLatin1String("Leak")          ? stored.types == 13
-                                                          : stored.types == 14;
+                ? (type == LogType::IntervalTrend || type == LogType::BarHole)
+                : table == QLatin1String("Alarm_Data")    ? type == LogType::AlarmTrend
+                : table == QLatin1String("cHistory")      ? type == LogType::CalibrationHistory
+                : table == QLatin1String("Alarm_Event")   ? type == LogType::AlarmEvents
+                : table == QLatin1String("Trouble_Event") ? type == LogType::TroubleEvents
+                : table == QLatin1String("Power_Event")   ? type == LogType::PowerEvents
+                : table == QLatin1String("SensorHistory") ? type == LogType::SensorChangeHistory
+                : table == QLatin1String("Bump")          ? type == LogType::BumpTest
+                : table == QLatin1String("SnapShot")      ? (type == LogType::SnapLog || type == LogType::BenzeneSelect)
+                : table == QLatin1String("Leak")          ? type == LogType::LeakCheck
+                                                          : type == LogType::SettingChanges;
             if (own)
-                wanted += stored.types == 7 ? 6 : 2; // a power-event log holds its four power events too
+                wanted += type == LogType::PowerEvents ? 6 : 2; // a power-event log holds its four power events too
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(), wanted);
     }
@@ -207,18 +211,18 @@ void tst_LogDeletion::scopes_data()
     QTest::newRow("kind folder: a file whose name begins alike stays") << logs(kModel, [](Filter &f) {
         f.serialNo = QStringLiteral("SN1");
         f.month = QStringLiteral("01/24");
-        f.types = {1};
+        f.types = {LogType::IntervalTrend};
     }) << QList<qint32>{2, 3, 4, 5, 6, 7, 8, 9, 10};
     QTest::newRow("one alarm trend, the interval trend of its name stays") << logs(kModel, [](Filter &f) {
-        f.types = {2};
+        f.types = {LogType::AlarmTrend};
         f.seqNo = 2;
     }) << QList<qint32>{1, 3, 4, 5, 6, 7, 8, 9, 10};
     QTest::newRow("one bar-hole log named ..") << logs(kModel, [](Filter &f) {
-        f.types = {9};
+        f.types = {LogType::BarHole};
         f.seqNo = 4;
     }) << QList<qint32>{1, 2, 3, 5, 6, 7, 8, 9, 10};
     QTest::newRow("one sensor change with its history") << logs(kModel, [](Filter &f) {
-        f.types = {8};
+        f.types = {LogType::SensorChangeHistory};
         f.seqNo = 7;
     }) << QList<qint32>{1, 2, 3, 4, 5, 6, 8, 9, 10};
     QTest::newRow("one log of another model is not this model's")
@@ -251,7 +255,7 @@ void tst_LogDeletion::listedSpans()
     store(spanLogs());
     dao::Database db(Globals::DatabasePath);
     Filter snapLogs;
-    snapLogs.types = {11};
+    snapLogs.types = {LogType::SnapLog};
     const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, kModel, snapLogs);
     QStringList listed;
     for (const logspans::ListedSpan &span : spans) {
@@ -269,26 +273,28 @@ void tst_LogDeletion::listedSpans()
 
 void tst_LogDeletion::spans_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<qint32>("seqNo");
     QTest::addColumn<QList<qint32>>("deleted");
 
-    QTest::newRow("snap logs of one span up to another instrument's log") << 11 << 22 << QList<qint32>{21, 22};
+    QTest::newRow("snap logs of one span up to another instrument's log")
+        << LogType::SnapLog << 22 << QList<qint32>{21, 22};
     QTest::newRow("the rest of that span, any spelling of the serial number")
-        << 11 << 23 << QList<qint32>{28, 23};
-    QTest::newRow("the next span") << 11 << 24 << QList<qint32>{24};
-    QTest::newRow("before any power-on: its own time alone") << 11 << 25 << QList<qint32>{25};
-    QTest::newRow("benzene select of the span, the snap logs stay") << 16 << 26 << QList<qint32>{26};
-    QTest::newRow("leak check of the span") << 13 << 30 << QList<qint32>{30};
-    QTest::newRow("a log that is not stored") << 11 << 99 << QList<qint32>{};
-    QTest::newRow("a log of another kind") << 16 << 22 << QList<qint32>{};
+        << LogType::SnapLog << 23 << QList<qint32>{28, 23};
+    QTest::newRow("the next span") << LogType::SnapLog << 24 << QList<qint32>{24};
+    QTest::newRow("before any power-on: its own time alone") << LogType::SnapLog << 25 << QList<qint32>{25};
+    QTest::newRow("benzene select of the span, the snap logs stay")
+        << LogType::BenzeneSelect << 26 << QList<qint32>{26};
+    QTest::newRow("leak check of the span") << LogType::LeakCheck << 30 << QList<qint32>{30};
+    QTest::newRow("a log that is not stored") << LogType::SnapLog << 99 << QList<qint32>{};
+    QTest::newRow("a log of another kind") << LogType::BenzeneSelect << 22 << QList<qint32>{};
 }
 
 // The span listed with the log goes, exactly the logs it lists; a log no span lists is asked for
 // alone.
 void tst_LogDeletion::spans()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(qint32, seqNo);
     QFETCH(QList<qint32>, deleted);
     store(spanLogs());
@@ -313,20 +319,20 @@ void tst_LogDeletion::spans()
 void tst_LogDeletion::spanWithoutStoredPowerOff()
 {
     StoredLogs stored(Globals::DatabasePath);
-    QList<StoredLog> logs{StoredLog(40, 7).withSerial(QStringLiteral("SN1"))};
+    QList<StoredLog> logs{StoredLog(40, LogType::PowerEvents).withSerial(QStringLiteral("SN1"))};
     for (const int hour : {14, 15, 16})
-        logs << StoredLog(40 + hour - 13, 11).withSerial(QStringLiteral("SN1")).withDates(at(hour));
+        logs << StoredLog(40 + hour - 13, LogType::SnapLog).withSerial(QStringLiteral("SN1")).withDates(at(hour));
     stored.add(logs);
     stored.addPowerEvent(40, at(13), true);
     dao::Database db(Globals::DatabasePath);
     Filter snapLogs;
-    snapLogs.types = {11};
+    snapLogs.types = {LogType::SnapLog};
     const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, kModel, snapLogs);
     QCOMPARE(spans.size(), 1);
     QCOMPARE(spans.first().seqNos, (QList<qint32>{41, 42, 43}));
     QCOMPARE(spans.first().start, at(13));
     QCOMPARE(spans.first().end, at(16));
-    logdeletion::DeleteSpan(db, kModel, 11, spans.first().seqNos);
+    logdeletion::DeleteSpan(db, kModel, LogType::SnapLog, spans.first().seqNos);
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), QList<qint32>{40});
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SnapShot")).toInt(), 0);
 }
@@ -339,7 +345,8 @@ void tst_LogDeletion::onlyModelDeletesEverything()
     dao::Database db(Globals::DatabasePath);
     // Rows of no model, detail rows of no log and a file of no log go as well; the latest results,
     // certificates and sensor history of no log stay.
-    db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Types) VALUES (50, 1)"));
+    db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Types) VALUES (50, ?)"),
+               {logtype::Code(LogType::IntervalTrend)});
     db.execute(QStringLiteral("INSERT INTO Alarm_Data (SeqNo, RelNo) VALUES (90, 77)"));
     db.execute(QStringLiteral("INSERT INTO SensorHistory (SeqNo, RelNo) VALUES (90, 77)"));
     db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
@@ -359,10 +366,11 @@ void tst_LogDeletion::sensorChangeLogWithoutItsTable()
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("DROP TABLE SensorHistory"));
     }
-    store({StoredLog(1, 8).withSerial(QStringLiteral("SN1")), StoredLog(2, 8).withSerial(QStringLiteral("SN1"))});
+    store({StoredLog(1, LogType::SensorChangeHistory).withSerial(QStringLiteral("SN1")),
+           StoredLog(2, LogType::SensorChangeHistory).withSerial(QStringLiteral("SN1"))});
     dao::Database db(Globals::DatabasePath);
     Filter one;
-    one.types = {8};
+    one.types = {LogType::SensorChangeHistory};
     one.seqNo = 1;
     logdeletion::DeleteLogs(db, kModel, one);
     QCOMPARE(db.scalar(QStringLiteral("SELECT SeqNo FROM Log_head")).toInt(), 2);
@@ -380,7 +388,7 @@ void tst_LogDeletion::failureLeavesEverything_data()
     QTest::newRow("model beside another")
         << Deletion([](dao::Database &db) { return logdeletion::DeleteModel(db, kModel); });
     QTest::newRow("span") << Deletion([](dao::Database &db) {
-        return logdeletion::DeleteSpan(db, kModel, 11, {21, 22});
+        return logdeletion::DeleteSpan(db, kModel, LogType::SnapLog, {21, 22});
     });
 }
 
@@ -425,7 +433,8 @@ void tst_LogDeletion::badDataFolderRefusesTheModel()
 // deletion back; it is named.
 void tst_LogDeletion::undeletableFileIsNamed()
 {
-    store({StoredLog(1, 1).withSerial(QStringLiteral("SN1")), StoredLog(2, 1).withSerial(QStringLiteral("SN1"))});
+    store({StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")),
+           StoredLog(2, LogType::IntervalTrend).withSerial(QStringLiteral("SN1"))});
     const QString file = StoredLogs::trendFile(m_logs.first());
     QVERIFY(QFile::remove(file));
     QVERIFY(QDir().mkpath(file));

@@ -22,18 +22,24 @@ QDateTime minute(int m)
 QList<StoredLog> storedLogs()
 {
     QList<StoredLog> logs{
-        StoredLog(1, 1).withSerial(QStringLiteral("SN1")).withDates(minute(1)),
-        StoredLog(2, 2).withSerial(QStringLiteral(" sn1 ")).withDates(minute(2)),
-        StoredLog(3, 1).withSerial(QVariant()).withDates(minute(3)),
-        StoredLog(4, 1).withSerial(QStringLiteral("")).withDates(minute(4)),
-        StoredLog(5, 1).withSerial(QStringLiteral("   ")).withDates(minute(5)),
-        StoredLog(6, 1).withSerial(kDashes20).withDates(minute(6)),
-        StoredLog(7, 1).withSerial(QStringLiteral("'")).withDates(minute(7)),
-        StoredLog(8, 1).withSerial(QStringLiteral("x' OR SerialNo<>'")).withDates(minute(8)),
-        StoredLog(9, 1).withSerial(QStringLiteral("SN1")).withDates(minute(9)).withModel(QStringLiteral("OTHER")),
-        StoredLog(10, 1).withSerial(QStringLiteral("SN1")).withDates(minute(10)).withModel(QStringLiteral("It's")),
-        StoredLog(11, 3).withSerial(QStringLiteral("SN2")).withDates(minute(11)),
-        StoredLog(12, 5).withSerial(QStringLiteral("SN2")).withDates(minute(12)),
+        StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")).withDates(minute(1)),
+        StoredLog(2, LogType::AlarmTrend).withSerial(QStringLiteral(" sn1 ")).withDates(minute(2)),
+        StoredLog(3, LogType::IntervalTrend).withSerial(QVariant()).withDates(minute(3)),
+        StoredLog(4, LogType::IntervalTrend).withSerial(QStringLiteral("")).withDates(minute(4)),
+        StoredLog(5, LogType::IntervalTrend).withSerial(QStringLiteral("   ")).withDates(minute(5)),
+        StoredLog(6, LogType::IntervalTrend).withSerial(kDashes20).withDates(minute(6)),
+        StoredLog(7, LogType::IntervalTrend).withSerial(QStringLiteral("'")).withDates(minute(7)),
+        StoredLog(8, LogType::IntervalTrend).withSerial(QStringLiteral("x' OR SerialNo<>'")).withDates(minute(8)),
+        StoredLog(9, LogType::IntervalTrend)
+            .withSerial(QStringLiteral("SN1"))
+            .withDates(minute(9))
+            .withModel(QStringLiteral("OTHER")),
+        StoredLog(10, LogType::IntervalTrend)
+            .withSerial(QStringLiteral("SN1"))
+            .withDates(minute(10))
+            .withModel(QStringLiteral("It's")),
+        StoredLog(11, LogType::CalibrationHistory).withSerial(QStringLiteral("SN2")).withDates(minute(11)),
+        StoredLog(12, LogType::AlarmEvents).withSerial(QStringLiteral("SN2")).withDates(minute(12)),
     };
     logs[6].stationID = QStringLiteral("x' OR StationID<>'");
     logs[10].folderID = QVariant();
@@ -99,12 +105,14 @@ void tst_LogHeadQuery::filterSelects_data()
     };
     QTest::newRow("every log of the model") << model << Filter() << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
     QTest::newRow("model in another case")
-        << QStringLiteral("kv-dorin") << with([](Filter &f) { f.types = {2}; }) << QList<qint32>{2};
-    QTest::newRow("kinds") << model << with([](Filter &f) { f.types = {3, 5}; }) << QList<qint32>{11, 12};
+        << QStringLiteral("kv-dorin") << with([](Filter &f) { f.types = {LogType::AlarmTrend}; }) << QList<qint32>{2};
+    QTest::newRow("kinds") << model << with([](Filter &f) {
+        f.types = {LogType::CalibrationHistory, LogType::AlarmEvents};
+    }) << QList<qint32>{11, 12};
     QTest::newRow("one log") << model << with([](Filter &f) { f.seqNo = 4; }) << QList<qint32>{4};
     QTest::newRow("one log of another model") << model << with([](Filter &f) { f.seqNo = 9; }) << QList<qint32>{};
     QTest::newRow("every log but one") << model << with([](Filter &f) {
-        f.types = {3, 5};
+        f.types = {LogType::CalibrationHistory, LogType::AlarmEvents};
         f.seqNoOtherThan = 11;
     }) << QList<qint32>{12};
     QTest::newRow("serial number in any case and blanks")
@@ -124,7 +132,7 @@ void tst_LogHeadQuery::filterSelects_data()
                                  << QList<qint32>{11};
     QTest::newRow("month") << model << with([](Filter &f) {
         f.month = QStringLiteral("01/24");
-        f.types = {3, 5};
+        f.types = {LogType::CalibrationHistory, LogType::AlarmEvents};
     }) << QList<qint32>{12};
     QTest::newRow("blank station and user") << model << with([](Filter &f) {
         f.stationID = QString();
@@ -137,14 +145,14 @@ void tst_LogHeadQuery::filterSelects_data()
     QTest::newRow("station and user") << model << with([](Filter &f) {
         f.stationID = QStringLiteral("st1");
         f.userID = QStringLiteral("US1");
-        f.types = {2};
+        f.types = {LogType::AlarmTrend};
     }) << QList<qint32>{2};
     QTest::newRow("dates, both ends taken") << model << with([](Filter &f) {
         f.datesFrom = minute(2);
         f.datesTo = minute(4);
     }) << QList<qint32>{2, 3, 4};
     QTest::newRow("the alarm trend search") << model << with([](Filter &f) {
-        f.types = {2};
+        f.types = {LogType::AlarmTrend};
         f.serialNo = QStringLiteral("SN1");
         f.seqNoOtherThan = 1;
         f.datesFrom = minute(0);
@@ -166,13 +174,13 @@ void tst_LogHeadQuery::filterSelects()
 void tst_LogHeadQuery::ordersByDates()
 {
     StoredLogs logs(Globals::DatabasePath);
-    StoredLog early = StoredLog(20, 2).withSerial(QStringLiteral("SN1")).withDates(minute(20));
+    StoredLog early = StoredLog(20, LogType::AlarmTrend).withSerial(QStringLiteral("SN1")).withDates(minute(20));
     early.dates = minute(0);
-    StoredLog sameTime = StoredLog(13, 2).withSerial(QStringLiteral("SN1")).withDates(minute(13));
+    StoredLog sameTime = StoredLog(13, LogType::AlarmTrend).withSerial(QStringLiteral("SN1")).withDates(minute(13));
     sameTime.dates = minute(2);
     logs.add({early, sameTime});
     Filter alarms;
-    alarms.types = {2};
+    alarms.types = {LogType::AlarmTrend};
     dao::Database db(Globals::DatabasePath);
     QCOMPARE(seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), alarms, loghead::Order::Dates)),
              (QList<qint32>{20, 2, 13}));
@@ -194,9 +202,14 @@ void tst_LogHeadQuery::onlyLogHeadColumnsAreNamed()
 void tst_LogHeadQuery::storedModels()
 {
     StoredLogs logs(Globals::DatabasePath);
-    logs.add(
-        {StoredLog(30, 1).withSerial(QStringLiteral("SN1")).withDates(minute(30)).withModel(QStringLiteral("kv-dorin")),
-         StoredLog(31, 1).withSerial(QStringLiteral("SN1")).withDates(minute(31)).withModel("A-Model")});
+    logs.add({StoredLog(30, LogType::IntervalTrend)
+                  .withSerial(QStringLiteral("SN1"))
+                  .withDates(minute(30))
+                  .withModel(QStringLiteral("kv-dorin")),
+              StoredLog(31, LogType::IntervalTrend)
+                  .withSerial(QStringLiteral("SN1"))
+                  .withDates(minute(31))
+                  .withModel("A-Model")});
     logs.db().execute(QStringLiteral("UPDATE Log_head SET Model = NULL WHERE SeqNo = 31"));
     QCOMPARE(loghead::StoredModels(logs.db()).size(), 3);
     QCOMPARE(loghead::StoredModels(logs.db()).first(), QStringLiteral("It's"));
@@ -210,7 +223,8 @@ void tst_LogHeadQuery::storedGroupsMeetAsTheTreeShowsThem()
         = loghead::StoredGroupsByModel(db, {Identity::SerialNo, Identity::Month}).of(QStringLiteral("KV-Dorin"));
     QStringList shown;
     for (const loghead::StoredGroup &group : groups)
-        shown << group.captions.join(QLatin1Char('|')).toUpper() + QLatin1Char('|') + QString::number(group.types);
+        shown << group.captions.join(QLatin1Char('|')).toUpper() + QLatin1Char('|')
+                     + QString::number(group.types); // the stored code
     shown.sort();
     QCOMPARE(shown,
              (QStringList{QStringLiteral("'|01/24|1"), kDashes20 + QStringLiteral("|01/24|1"),

@@ -1,12 +1,18 @@
 #include "RecordsFixture.h"
 #include "platform/Failure.h"
 #include "records/LogStore.h"
+#include "records/LogType.h"
 
 #include <QTest>
 
 using namespace logstore;
 
 namespace {
+
+// The stored codes of three kinds.
+constexpr qint32 kIntervalTrend = logtype::Code(LogType::IntervalTrend);
+constexpr qint32 kAlarmTrend = logtype::Code(LogType::AlarmTrend);
+constexpr qint32 kCalibration = logtype::Code(LogType::CalibrationHistory);
 
 DetailRows eventRows(qint64 count, const QString &table = QStringLiteral("Alarm_Event"))
 {
@@ -61,7 +67,7 @@ void tst_LogStore::storeLogNumbersTheRows()
 {
     dao::Database db(Globals::DatabasePath);
     RowValues head;
-    head.add(QStringLiteral("Names"), QStringLiteral("it's")).add(QStringLiteral("Types"), 5);
+    head.add(QStringLiteral("Names"), QStringLiteral("it's")).add(QStringLiteral("Types"), kCalibration);
     QCOMPARE(StoreLog(db, head, {eventRows(3), eventRows(0, QStringLiteral("Trouble_Event"))}), 1);
     QCOMPARE(db.scalar("SELECT Names FROM Log_Head WHERE SeqNo = 1").toString(), QStringLiteral("it's"));
     dao::Recordset rows = db.openRecordset("SELECT * FROM Alarm_Event ORDER BY SeqNo");
@@ -80,7 +86,7 @@ void tst_LogStore::storeLogRunsOnFromTheTables()
     dao::Database db(Globals::DatabasePath);
     db.execute("INSERT INTO Log_Head (SeqNo) VALUES (100)");
     db.execute("INSERT INTO Alarm_Event (SeqNo, RelNo) VALUES (250, 100)");
-    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), 3), {eventRows(2)}), 101);
+    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration), {eventRows(2)}), 101);
     QCOMPARE(db.scalar("SELECT MAX(SeqNo) FROM Alarm_Event WHERE RelNo = 101").toInt(), 252);
 }
 
@@ -90,11 +96,12 @@ void tst_LogStore::failedDetailLeavesNothing()
     DetailRows bad = eventRows(2);
     bad.columns << QStringLiteral("NoSuchColumn");
     bad.row = [](qint64) { return QVariantList{1, QStringLiteral("x"), 2}; };
-    QVERIFY_THROWS_EXCEPTION(Failure, StoreLog(db, RowValues().add(QStringLiteral("Types"), 3), {eventRows(1), bad}));
+    QVERIFY_THROWS_EXCEPTION(Failure,
+                             StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration), {eventRows(1), bad}));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM Log_Head").toInt(), 0);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM Alarm_Event").toInt(), 0);
     // The connection is usable afterwards.
-    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), 3)), 1);
+    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration)), 1);
 }
 
 void tst_LogStore::headRowExists()
@@ -103,10 +110,10 @@ void tst_LogStore::headRowExists()
     StoreLog(db, RowValues()
                      .add(QStringLiteral("UserID"), QStringLiteral("O'Neil"))
                      .add(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC))
-                     .add(QStringLiteral("Types"), 2));
+                     .add(QStringLiteral("Types"), kAlarmTrend));
     const QDateTime dates(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC);
-    QVERIFY(HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", 2}}));
-    QVERIFY(!HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", 1}}));
+    QVERIFY(HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kAlarmTrend}}));
+    QVERIFY(!HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kIntervalTrend}}));
     QVERIFY(!HeadRowExists(db, {{"UserID", "O'Neil"}, {"Dates", dates.addSecs(1)}}));
     QVERIFY_THROWS_EXCEPTION(Failure, HeadRowExists(db, {{"NoSuchColumn", 1}}));
 }

@@ -276,7 +276,9 @@ void TestPowerEvents::otherUserGetsOwnLog()
     import(path);
     fillInstrument(m_instrument, QStringLiteral("U2"));
     import(path);
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 7")), 2);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
+                                   {logtype::Code(LogType::PowerEvents)}),
+             2);
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Power_Event")), 2);
 }
 
@@ -310,7 +312,8 @@ void TestPowerEvents::failedStoreLeavesNothing()
 void TestPowerEvents::storedLogWithoutUsableNumber()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, UserID, StationID, SerialNo, Model, Types, Dates) "
-                           "VALUES (0, 'U1', 'ST1', 'P-100', 'KV-Dorin', 7, '2001-01-01 00:00:00')"));
+                           "VALUES (0, 'U1', 'ST1', 'P-100', 'KV-Dorin', ?, '2001-01-01 00:00:00')"),
+            {logtype::Code(LogType::PowerEvents)});
     clsPowerEvent record;
     QVERIFY(record.SetData(powerBlock(0x0001, dateBytes(kOn), 0x01)));
     record.setInstrument(&m_instrument);
@@ -323,8 +326,9 @@ void TestPowerEvents::storedLogWithoutUsableNumber()
 void TestPowerEvents::reloadLoadsHeaderOnly()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, Names, UserID, Sampling, Gas1Stel, Gas2Unit, "
-                           "Gas3Ratio, Gas4Enable) VALUES (2, 'KV-Dorin', 7, 'Power Events', ' U9 ', 1, 12.5, 'ppm', "
-                           "0.5, NULL)"));
+                           "Gas3Ratio, Gas4Enable) VALUES (2, 'KV-Dorin', ?, 'Power Events', ' U9 ', 1, 12.5, 'ppm', "
+                           "0.5, NULL)"),
+            {logtype::Code(LogType::PowerEvents)});
     clsPowerEvent record;
     QVERIFY(record.SetData(powerBlock(0x0001, dateBytes(kOn), 0x01)));
     record.setSeqNo(2);

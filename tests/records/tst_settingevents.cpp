@@ -229,13 +229,16 @@ void TestSettingEvents::reimportAddsNothing()
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Dates > '2001-01-01'")), 1);
     m_instrument.setStationID(QStringLiteral("ST2"));
     import(path);
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = 14")), 2);
+    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
+                                   {logtype::Code(LogType::SettingChanges)}),
+             2);
 }
 
 void TestSettingEvents::reloadWithChanges()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, Names, UserID) VALUES (4, 'KV-Dorin', 14, "
-                           "'Setting Events', 'U1')"));
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, Names, UserID) VALUES (4, 'KV-Dorin', ?, "
+                           "'Setting Events', 'U1')"),
+            {logtype::Code(LogType::SettingChanges)});
     for (const int seqNo : {7, 3, 5})
         execute(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, ChangeDate, Pno, SettingData) "
                                "VALUES (?, 4, ?, ?, 'AB')"),
@@ -258,7 +261,8 @@ void TestSettingEvents::reloadWithChanges()
 
 void TestSettingEvents::reloadOfManyChanges()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (1, 'KV-Dorin', 14)"));
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (1, 'KV-Dorin', ?)"),
+            {logtype::Code(LogType::SettingChanges)});
     {
         dao::Database db(Globals::DatabasePath);
         dao::Transaction transaction(db);
@@ -279,7 +283,8 @@ void TestSettingEvents::reloadOfManyChanges()
 
 void TestSettingEvents::reloadOfUnknownLog()
 {
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (2, 'KV-Other', 14)"));
+    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types) VALUES (2, 'KV-Other', ?)"),
+            {logtype::Code(LogType::SettingChanges)});
     execute(QStringLiteral("INSERT INTO Setting_Event (SeqNo, RelNo, Pno) VALUES (1, 2, '1')"));
     clsSettingEvent record;
     QVERIFY(record.SetData(settingBlock(dateBytes(kChange), 1, {})));

@@ -634,15 +634,18 @@ void tst_SnapShots::identityList()
 void tst_SnapShots::storedByMode_data()
 {
     QTest::addColumn<quint8>("mode");
-    QTest::addColumn<int>("types");
+    QTest::addColumn<int>("types"); // the stored code; 0 nothing stored
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("leakMode");
-    QTest::newRow("snap 0") << quint8(0) << 11 << "SnapShot" << QString();
-    QTest::newRow("snap 1") << quint8(1) << 11 << "SnapShot" << QString();
-    QTest::newRow("peak") << quint8(2) << 13 << "Leak" << "PEAK";
-    QTest::newRow("base") << quint8(3) << 13 << "Leak" << "BASE";
-    QTest::newRow("benzene 4") << quint8(4) << 16 << "SnapShot" << QString();
-    QTest::newRow("benzene 5") << quint8(5) << 16 << "SnapShot" << QString();
+    const int snap = logtype::Code(LogType::SnapLog);
+    const int leak = logtype::Code(LogType::LeakCheck);
+    const int benzene = logtype::Code(LogType::BenzeneSelect);
+    QTest::newRow("snap 0") << quint8(0) << snap << "SnapShot" << QString();
+    QTest::newRow("snap 1") << quint8(1) << snap << "SnapShot" << QString();
+    QTest::newRow("peak") << quint8(2) << leak << "Leak" << "PEAK";
+    QTest::newRow("base") << quint8(3) << leak << "Leak" << "BASE";
+    QTest::newRow("benzene 4") << quint8(4) << benzene << "SnapShot" << QString();
+    QTest::newRow("benzene 5") << quint8(5) << benzene << "SnapShot" << QString();
     QTest::newRow("6") << quint8(6) << 0 << QString() << QString();
     QTest::newRow("255") << quint8(255) << 0 << QString() << QString();
 }
@@ -738,7 +741,7 @@ void tst_SnapShots::leakRows()
 {
     store(snapHeader(2), readings(50, 0x0123, 0, 12));
     const QVariantMap head = firstRow(QStringLiteral("SELECT * FROM Log_Head"));
-    QCOMPARE(head["Types"].toInt(), 13);
+    QCOMPARE(head["Types"].toInt(), logtype::Code(LogType::LeakCheck));
     QCOMPARE(head["LunchBreak"].toInt(), 2);
     for (const char *unwritten : {"Gas1UpperLimit", "Gas5UpperLimit", "Gas6Name"})
         QVERIFY2(head[unwritten].isNull(), unwritten);
@@ -975,8 +978,8 @@ void tst_SnapShots::reloadH2Channel()
 void tst_SnapShots::reloadNullColumns()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates, Gas1Name, Gas1Point, Gas1Full)"
-                           " VALUES (1, 11, ?, ?, '2023-05-07 14:03:09', 'CH4', 0, 100)"),
-            {kModel, kSerial});
+                           " VALUES (1, ?, ?, ?, '2023-05-07 14:03:09', 'CH4', 0, 100)"),
+            {logtype::Code(LogType::SnapLog), kModel, kSerial});
     execute(QStringLiteral("INSERT INTO SnapShot (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Gas1Name, Gas1val)"
                            " VALUES (1, 1, ?, '2023-05-07 14:03:09', 'U', 'S', 'CH4', 5)"),
             {kSerial});
@@ -1008,8 +1011,8 @@ void tst_SnapShots::reloadFactor()
     QFETCH(QVariant, factor);
     QFETCH(float, expected);
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, Dates, Gas1Factor, Gas1Point, Gas1Point_l)"
-                           " VALUES (1, 11, ?, '2023-05-07 14:03:09', ?, 1, 2)"),
-            {kModel, factor});
+                           " VALUES (1, ?, ?, '2023-05-07 14:03:09', ?, 1, 2)"),
+            {logtype::Code(LogType::SnapLog), kModel, factor});
     QCOMPARE(reloaded(1).GasListInfo(0, GasChannelInfo::Factor).toFloat(), expected);
 }
 
@@ -1045,8 +1048,8 @@ void tst_SnapShots::reloadGrowsPastTheTable()
         dao::Transaction transaction(db);
         for (int i = 0; i < kRows; ++i) {
             db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates, LunchBreak)"
-                                      " VALUES (?, 11, ?, ?, ?, 1)"),
-                       {i + 1, kModel, kSerial, at(i)});
+                                      " VALUES (?, ?, ?, ?, ?, 1)"),
+                       {i + 1, logtype::Code(LogType::SnapLog), kModel, kSerial, at(i)});
             db.execute(QStringLiteral("INSERT INTO SnapShot (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Gas1Name,"
                                       " Gas1val) VALUES (?, ?, ?, ?, 'U', 'S', 'CH4', ?)"),
                        {i + 1, i + 1, kSerial, at(i), i});

@@ -211,7 +211,8 @@ void TestTroubleEvents::channelLets()
 void TestTroubleEvents::reloadLeavesThird()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, Names, Gas1Third, Gas1Name) "
-                           "VALUES (4, 'KV-Dorin', 6, 'Trouble Events', 16, 'CO')"));
+                           "VALUES (4, 'KV-Dorin', ?, 'Trouble Events', 16, 'CO')"),
+            {logtype::Code(LogType::TroubleEvents)});
     clsTroubleEvent record;
     record.setSeqNo(4);
     record.setModelName(QStringLiteral("KV-Dorin"));

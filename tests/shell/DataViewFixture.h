@@ -35,19 +35,19 @@ public:
     FlexGrid &summary() { return *browse().vfgSummary; }
 
     // Selects the stored log on the Log In/Out page, as a click on its list item does.
-    void select(qint32 seqNo, qint32 types)
+    void select(qint32 seqNo, LogType types, const QString &model = browsetest::kModel)
     {
         const logkinds::LogKind *kind = nullptr;
         for (const logkinds::LogKind &candidate : logkinds::All())
-            if (candidate.code == types)
+            if (candidate.type == types)
                 kind = &candidate;
         if (!kind)
-            qFatal("DataViewFixture: no kind %d", int(types));
+            qFatal("DataViewFixture: no kind %d", int(logtype::Code(types)));
         openPage();
-        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), browsetest::kModel);
+        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), model);
     }
     // Selects the log and clicks View Data.
-    void open(qint32 seqNo, qint32 types)
+    void open(qint32 seqNo, LogType types)
     {
         select(seqNo, types);
         QTest::mouseClick(page().cmdDetail, Qt::LeftButton);

@@ -14,8 +14,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarmEvents = 5;
 constexpr int kPrint = 0;
 constexpr int kSave = 2;
 
@@ -87,7 +85,7 @@ private:
 void tst_DataViewCommands::init()
 {
     m_fixture = std::make_unique<DataViewFixture>();
-    storeTrend(fiveGasHead(1, kInterval), trendSamples(20));
+    storeTrend(fiveGasHead(1, LogType::IntervalTrend), trendSamples(20));
     m_printers = std::make_unique<printers::StandIns>(
         QList<printers::Printer>{{QStringLiteral("Office"), m_printerFolder.path()}}, QStringLiteral("Office"));
 }
@@ -121,7 +119,7 @@ void tst_DataViewCommands::textSave()
     QFETCH(QString, separator);
     if (commaDecimal)
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     const QString path = fixture().path(QStringLiteral("out.csv"));
     save(path, fileType);
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -135,22 +133,22 @@ void tst_DataViewCommands::textSave()
 
 void tst_DataViewCommands::fileTypesOfTheKind_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<bool>("graph");
     QTest::addColumn<QString>("fileTypes");
-    QTest::newRow("interval trend") << kInterval << false << modMain::LoadText(5704);
-    QTest::newRow("alarm events") << kAlarmEvents << false << modMain::LoadText(5701);
-    QTest::newRow("graph") << kInterval << true << modMain::LoadText(5712);
+    QTest::newRow("interval trend") << LogType::IntervalTrend << false << modMain::LoadText(5704);
+    QTest::newRow("alarm events") << LogType::AlarmEvents << false << modMain::LoadText(5701);
+    QTest::newRow("graph") << LogType::IntervalTrend << true << modMain::LoadText(5712);
 }
 
 void tst_DataViewCommands::fileTypesOfTheKind()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(bool, graph);
     QFETCH(QString, fileTypes);
-    insertRow(QStringLiteral("Log_Head"), logHead(2, 5));
+    insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::AlarmEvents));
     browse().optBrowse[graph ? 1 : 0]->setChecked(true);
-    fixture().open(types == kInterval ? 1 : 2, types);
+    fixture().open(types == LogType::IntervalTrend ? 1 : 2, types);
     save(QString());
     const dialogs::Request dialog = saveDialog();
     QCOMPARE(dialog.filter, fileTypes);
@@ -161,7 +159,7 @@ void tst_DataViewCommands::fileTypesOfTheKind()
 // suffix of what is saved.
 void tst_DataViewCommands::proposedNames()
 {
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     save(QString());
     QCOMPARE(saveDialog().text, Globals::StartFolder + QStringLiteral("/Sample.csv"));
     fixture().script().clear();
@@ -180,7 +178,7 @@ void tst_DataViewCommands::proposedNames()
 
 void tst_DataViewCommands::cancelledDialog()
 {
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     save(QString());
     QCOMPARE(QDir(Globals::StartFolder).entryList({QStringLiteral("*.csv")}), QStringList());
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -205,7 +203,7 @@ void tst_DataViewCommands::overwriteQuestion()
     QFETCH(qint64, sizeLimit);
     QFETCH(bool, replaced);
     QFETCH(bool, failureShown);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     const QString path = fixture().path(QStringLiteral("old.csv"));
     writeFile(path, "old");
     fixture().script().answer(QVariantList{path, 1});
@@ -230,7 +228,7 @@ void tst_DataViewCommands::overwriteQuestion()
 void tst_DataViewCommands::pictureSave()
 {
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     const QString path = fixture().path(QStringLiteral("graph.bmp"));
     save(path);
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -243,7 +241,7 @@ void tst_DataViewCommands::pictureSave()
 void tst_DataViewCommands::pictureCutShort()
 {
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     const QString path = fixture().path(QStringLiteral("graph.bmp"));
     writeFile(path, "old picture");
     fixture().script().answer(QVariantList{path, 1});
@@ -264,7 +262,7 @@ void tst_DataViewCommands::pictureCutShort()
 // The copy button never shows; its command puts the tab-separated export on the clipboard.
 void tst_DataViewCommands::hiddenCopyCommand()
 {
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     QVERIFY(browse().cmdBrowse[1]->isHidden());
     QGuiApplication::clipboard()->clear();
     fixture().window().cmdBrowse_Click(1);
@@ -275,15 +273,15 @@ void tst_DataViewCommands::hiddenCopyCommand()
 void tst_DataViewCommands::printsTheShownView_data()
 {
     QTest::addColumn<qint32>("seqNo");
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<bool>("graph");
     QTest::addColumn<QString>("printed"); // words of the report
     QTest::addColumn<QString>("notPrinted");
-    QTest::newRow("interval table") << 1 << kInterval << false << "No Date/Time CH4(100%LEL)" << "";
-    QTest::newRow("interval graph") << 1 << kInterval << true << "(Interval Trend)" << "No Date/Time";
-    QTest::newRow("key above 16 bits") << 70000 << kInterval << false << "No Date/Time CH4(100%LEL)" << "";
-    QTest::newRow("bar hole, summary only") << 3 << trendlog::kBarHoleType << false << "(Bar Hole)" << "No Date/Time";
-    QTest::newRow("alarm events read from the database") << 4 << kAlarmEvents << false << "(Alarm Event)" << "";
+    QTest::newRow("interval table") << 1 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)" << "";
+    QTest::newRow("interval graph") << 1 << LogType::IntervalTrend << true << "(Interval Trend)" << "No Date/Time";
+    QTest::newRow("key above 16 bits") << 70000 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)" << "";
+    QTest::newRow("bar hole, summary only") << 3 << LogType::BarHole << false << "(Bar Hole)" << "No Date/Time";
+    QTest::newRow("alarm events read from the database") << 4 << LogType::AlarmEvents << false << "(Alarm Event)" << "";
 }
 
 // Print reports the view on show: the table, or the graph while it is on view; a bar-hole log its
@@ -291,15 +289,15 @@ void tst_DataViewCommands::printsTheShownView_data()
 void tst_DataViewCommands::printsTheShownView()
 {
     QFETCH(qint32, seqNo);
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(bool, graph);
     QFETCH(QString, printed);
     QFETCH(QString, notPrinted);
-    if (types == kAlarmEvents)
+    if (types == LogType::AlarmEvents)
         insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types));
     else if (seqNo != 1) {
         QVariantMap head = fiveGasHead(seqNo, types);
-        if (types == trendlog::kBarHoleType)
+        if (types == LogType::BarHole)
             head.insert(QStringLiteral("Sampling"), 1); // a bar-hole log is sampled once
         storeTrend(head, trendSamples(20));
     }
@@ -318,7 +316,7 @@ void tst_DataViewCommands::printsTheShownView()
 
 void tst_DataViewCommands::cancelledPrintIsSilent()
 {
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     QCOMPARE(print(-1), QStringList());
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -346,7 +344,7 @@ void tst_DataViewCommands::chosenViewStaysChosen()
     QFETCH(QList<int>, clicks);
     QFETCH(int, chosen);
     browse().optBrowse[std::size_t(atOpening)]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     for (int view : clicks)
         fixture().click(browse().optBrowse[std::size_t(view)]);
 

@@ -10,15 +10,12 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
-constexpr qint32 kBarHole = 9;
 constexpr float kNone = -101;
 
 // Stores log `seqNo` of a kind with what its opening loads.
 using Store = std::function<void(qint32 seqNo)>;
 
-Store trend(qint32 types, int samples, const QVariant &sampling = 0)
+Store trend(LogType types, int samples, const QVariant &sampling = 0)
 {
     return [=](qint32 seqNo) {
         QVariantMap head = fiveGasHead(seqNo, types);
@@ -27,12 +24,12 @@ Store trend(qint32 types, int samples, const QVariant &sampling = 0)
     };
 }
 
-Store headOnly(qint32 types)
+Store headOnly(LogType types)
 {
     return [=](qint32 seqNo) { insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types)); };
 }
 
-Store snapshots(qint32 types)
+Store snapshots(LogType types)
 {
     return [=](qint32 seqNo) {
         storePowerSpan();
@@ -47,7 +44,7 @@ Store validReadings(int valid)
         QList<TrendSample> samples;
         for (int k = 0; k < 10; ++k)
             samples << TrendSample{at(10 * k), {k < valid ? 1.0f : kNone, kNone, kNone, kNone, 25}};
-        storeTrend(fiveGasHead(seqNo, kInterval), samples);
+        storeTrend(fiveGasHead(seqNo, LogType::IntervalTrend), samples);
     };
 }
 
@@ -90,32 +87,43 @@ private:
 
 void tst_DataViewOpen::everyKind_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<Store>("store");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("graphOffered");
     QTest::addColumn<bool>("filters");
 
-    QTest::newRow("interval trend") << kInterval << trend(kInterval, 8) << "Data View(Interval Trend)" << true << true;
-    QTest::newRow("alarm trend") << kAlarm << trend(kAlarm, 8) << "Data View(Alarm Trend)" << true << false;
+    QTest::newRow("interval trend") << LogType::IntervalTrend << trend(LogType::IntervalTrend, 8)
+                                    << "Data View(Interval Trend)" << true << true;
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << trend(LogType::AlarmTrend, 8) << "Data View(Alarm Trend)"
+                                 << true << false;
     QTest::newRow("alarm trend sampled as an interval trend")
-        << kAlarm << trend(kAlarm, 8, 2) << "Data View(Interval Trend)" << true << false;
-    QTest::newRow("calibration history") << 3 << headOnly(3) << "Data View(Calibration History)" << false << false;
-    QTest::newRow("bump test") << 10 << headOnly(10) << "Data View(BumpTest)" << false << false;
-    QTest::newRow("alarm events") << 5 << headOnly(5) << "Data View(Alarm Events)" << false << false;
-    QTest::newRow("trouble events") << 6 << headOnly(6) << "Data View(Trouble Events)" << false << false;
-    QTest::newRow("power events") << 7 << headOnly(7) << "Data View(Power Events)" << false << false;
-    QTest::newRow("setting changes") << 14 << headOnly(14) << "Data View(Change Settings)" << false << false;
-    QTest::newRow("snap log") << 11 << snapshots(11) << "Data View(Snap Log)" << false << false;
-    QTest::newRow("benzene select") << 16 << snapshots(16) << "Data View(Benzene Select)" << false << false;
-    QTest::newRow("leak check") << 13 << snapshots(13) << "Data View(Leak Check Snap Log)" << false << false;
-    QTest::newRow("sensor change history")
-        << 8 << headOnly(8) << "Data View(Sensor Change History)" << false << false;
+        << LogType::AlarmTrend << trend(LogType::AlarmTrend, 8, 2) << "Data View(Interval Trend)" << true << false;
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << headOnly(LogType::CalibrationHistory)
+                                         << "Data View(Calibration History)" << false << false;
+    QTest::newRow("bump test") << LogType::BumpTest << headOnly(LogType::BumpTest) << "Data View(BumpTest)" << false
+                               << false;
+    QTest::newRow("alarm events") << LogType::AlarmEvents << headOnly(LogType::AlarmEvents) << "Data View(Alarm Events)"
+                                  << false << false;
+    QTest::newRow("trouble events") << LogType::TroubleEvents << headOnly(LogType::TroubleEvents)
+                                    << "Data View(Trouble Events)" << false << false;
+    QTest::newRow("power events") << LogType::PowerEvents << headOnly(LogType::PowerEvents) << "Data View(Power Events)"
+                                  << false << false;
+    QTest::newRow("setting changes") << LogType::SettingChanges << headOnly(LogType::SettingChanges)
+                                     << "Data View(Change Settings)" << false << false;
+    QTest::newRow("snap log") << LogType::SnapLog << snapshots(LogType::SnapLog) << "Data View(Snap Log)" << false
+                              << false;
+    QTest::newRow("benzene select") << LogType::BenzeneSelect << snapshots(LogType::BenzeneSelect)
+                                    << "Data View(Benzene Select)" << false << false;
+    QTest::newRow("leak check") << LogType::LeakCheck << snapshots(LogType::LeakCheck)
+                                << "Data View(Leak Check Snap Log)" << false << false;
+    QTest::newRow("sensor change history") << LogType::SensorChangeHistory << headOnly(LogType::SensorChangeHistory)
+                                           << "Data View(Sensor Change History)" << false << false;
 }
 
 void tst_DataViewOpen::everyKind()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(Store, store);
     QFETCH(QString, caption);
     QFETCH(bool, graphOffered);
@@ -140,7 +148,7 @@ void tst_DataViewOpen::everyKind()
 
 void tst_DataViewOpen::nothingSelected()
 {
-    fixture().window().BrowseDatas.Types = 0;
+    fixture().window().BrowseDatas.Types.reset();
     fixture().window().cmdDetail_Click();
     QCOMPARE(fixture().takeMessages(), QStringList{"No view Data: No data selected. Select data to view."});
     QVERIFY(fixture().page().isVisible());
@@ -149,19 +157,19 @@ void tst_DataViewOpen::nothingSelected()
 
 void tst_DataViewOpen::graphRules_data()
 {
-    QTest::addColumn<qint32>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<Store>("store");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("interval trend, 4 valid readings") << kInterval << validReadings(4) << false;
-    QTest::newRow("interval trend, 5 valid readings") << kInterval << validReadings(5) << true;
-    QTest::newRow("alarm trend of 4 samples") << kAlarm << trend(kAlarm, 4) << false;
-    QTest::newRow("alarm trend of 5 samples") << kAlarm << trend(kAlarm, 5) << true;
+    QTest::newRow("interval trend, 4 valid readings") << LogType::IntervalTrend << validReadings(4) << false;
+    QTest::newRow("interval trend, 5 valid readings") << LogType::IntervalTrend << validReadings(5) << true;
+    QTest::newRow("alarm trend of 4 samples") << LogType::AlarmTrend << trend(LogType::AlarmTrend, 4) << false;
+    QTest::newRow("alarm trend of 5 samples") << LogType::AlarmTrend << trend(LogType::AlarmTrend, 5) << true;
 }
 
 // Offered or not, with Graph chosen before: the graph stays on view only when it is offered.
 void tst_DataViewOpen::graphRules()
 {
-    QFETCH(qint32, types);
+    QFETCH(LogType, types);
     QFETCH(Store, store);
     QFETCH(bool, offered);
     store(1);
@@ -177,9 +185,9 @@ void tst_DataViewOpen::graphRules()
 // Cursor boxes and the zoom list.
 void tst_DataViewOpen::graphChosenStaysOnView()
 {
-    trend(kInterval, 40)(1);
+    trend(LogType::IntervalTrend, 40)(1);
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     QVERIFY(fixture().graph().isVisible());
     QCOMPARE(fixture().graph().SampleCount(), 40);
     QVERIFY(fixture().graph().TitleTop().contains(QStringLiteral("LOG01")));
@@ -196,9 +204,9 @@ void tst_DataViewOpen::graphChosenStaysOnView()
 // a later one.
 void tst_DataViewOpen::refillRule()
 {
-    trend(kInterval, 8)(1);
-    trend(kInterval, 12)(2);
-    fixture().open(1, kInterval);
+    trend(LogType::IntervalTrend, 8)(1);
+    trend(LogType::IntervalTrend, 12)(2);
+    fixture().open(1, LogType::IntervalTrend);
     QCOMPARE(fixture().table().Rows(), 9);
     fixture().chooseGraph();
     QCOMPARE(fixture().graph().SampleCount(), 8);
@@ -209,7 +217,7 @@ void tst_DataViewOpen::refillRule()
     QVERIFY(browse().chkBrowse[1]->isChecked());
     QVERIFY(fixture().graph().SampleVisible(1));
 
-    fixture().open(2, kInterval);
+    fixture().open(2, LogType::IntervalTrend);
     QVERIFY(fixture().graph().isVisible());
     QCOMPARE(fixture().graph().SampleCount(), 12);
     fixture().chooseTable();
@@ -218,10 +226,10 @@ void tst_DataViewOpen::refillRule()
 
 void tst_DataViewOpen::gasEventAndCursorBoxes()
 {
-    QVariantMap head = fiveGasHead(1, kInterval);
+    QVariantMap head = fiveGasHead(1, LogType::IntervalTrend);
     storeTrend(head, trendSamples(8), {{20, {-103, -104, kNone, kNone, kNone}}});
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     uclTzkGraph &graph = fixture().graph();
     QCheckBox *event = browse().chkBrowse[6];
     QVERIFY(!event->isChecked());
@@ -248,9 +256,9 @@ void tst_DataViewOpen::gasEventAndCursorBoxes()
 
 void tst_DataViewOpen::zoomChoice()
 {
-    trend(kAlarm, 720)(1);
+    trend(LogType::AlarmTrend, 720)(1);
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kAlarm);
+    fixture().open(1, LogType::AlarmTrend);
     QComboBox &zoom = *browse().cmbBrowse;
     QCOMPARE(zoom.count(), 7);
     zoom.setCurrentIndex(3);
@@ -261,13 +269,13 @@ void tst_DataViewOpen::zoomChoice()
 // Another IR range refills the graph with the gas choices kept; the next log starts at %LEL.
 void tst_DataViewOpen::irRange()
 {
-    QVariantMap head = fiveGasHead(1, kAlarm);
+    QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setDualUnitMethane(head);
     QList<TrendSample> samples = trendSamples(8);
     samples[1].values[0] = 50;
     storeTrend(head, samples);
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kAlarm);
+    fixture().open(1, LogType::AlarmTrend);
     QCOMPARE(fixture().window().UnitIR, qint16(-173));
     QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
     QVERIFY(browse().fraIr->isHidden());
@@ -284,7 +292,7 @@ void tst_DataViewOpen::irRange()
     QVERIFY(browse().optIr[1]->isChecked() && !browse().optIr[0]->isChecked());
     QCOMPARE(fixture().window().UnitIR, qint16(-175));
 
-    fixture().open(1, kAlarm);
+    fixture().open(1, LogType::AlarmTrend);
     QCOMPARE(fixture().window().UnitIR, qint16(-173));
     QVERIFY(browse().optIr[0]->isChecked());
     QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
@@ -302,8 +310,8 @@ void tst_DataViewOpen::alarmTableCentred()
 {
     QFETCH(QVariant, sampling);
     QFETCH(bool, centred);
-    trend(kAlarm, 720, sampling)(1);
-    fixture().open(1, kAlarm);
+    trend(LogType::AlarmTrend, 720, sampling)(1);
+    fixture().open(1, LogType::AlarmTrend);
     FlexGrid &table = fixture().table();
     if (!centred) {
         QCOMPARE(table.TopRow(), 1);
@@ -318,11 +326,13 @@ void tst_DataViewOpen::alarmTableCentred()
 // A trend whose trend file is gone: its reason is shown and the page has no log.
 void tst_DataViewOpen::trendFileGone()
 {
-    trend(kInterval, 8)(1);
-    trend(kInterval, 8)(2);
-    fixture().open(1, kInterval);
-    QVERIFY(QFile::remove(trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("LOG02"), kInterval, 2)));
-    fixture().open(2, kInterval);
+    trend(LogType::IntervalTrend, 8)(1);
+    trend(LogType::IntervalTrend, 8)(2);
+    fixture().open(1, LogType::IntervalTrend);
+    QVERIFY(QFile::remove(
+        trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("LOG02"),
+                                   logtype::Code(LogType::IntervalTrend), 2)));
+    fixture().open(2, LogType::IntervalTrend);
     const QStringList messages = fixture().takeMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].startsWith(QStringLiteral("Data Base Error: ")) && messages[0].contains(QStringLiteral("LOG02")),
@@ -340,9 +350,9 @@ void tst_DataViewOpen::trendFileGone()
 
 void tst_DataViewOpen::eventOnlyAndCondensed()
 {
-    trend(kInterval, 8)(1);
+    trend(LogType::IntervalTrend, 8)(1);
     Globals::CompletelyView = true;
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     QVERIFY(!Globals::CondensedView);
     QVERIFY(!browse().chkOutline->isChecked());
 
@@ -359,8 +369,8 @@ void tst_DataViewOpen::eventOnlyAndCondensed()
 
 void tst_DataViewOpen::summaryAndReturn()
 {
-    headOnly(5)(1);
-    fixture().open(1, 5);
+    headOnly(LogType::AlarmEvents)(1);
+    fixture().open(1, LogType::AlarmEvents);
     const bool shown = fixture().summary().isVisible();
     fixture().click(browse().cmdBrowse[3]);
     QCOMPARE(fixture().summary().isVisible(), !shown);
@@ -373,8 +383,8 @@ void tst_DataViewOpen::summaryAndReturn()
 // was.
 void tst_DataViewOpen::reportOnlyKindsChangeNothing()
 {
-    trend(kBarHole, 8, 1)(1); // a bar-hole log is sampled once
-    fixture().open(1, kBarHole);
+    trend(LogType::BarHole, 8, 1)(1); // a bar-hole log is sampled once
+    fixture().open(1, LogType::BarHole);
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
     QVERIFY(!browse().optBrowse[0]->isChecked() && !browse().optBrowse[1]->isChecked());
@@ -383,7 +393,7 @@ void tst_DataViewOpen::reportOnlyKindsChangeNothing()
     QVERIFY(fixture().summary().isVisible());
     QVERIFY(!fixture().table().isVisible() && !fixture().graph().isVisible());
 
-    for (const qint32 types : {4, 12, 15}) {
+    for (const LogType types : {LogType::LastCalibration, LogType::LastBumpTest, LogType::CalibrationReport}) {
         fixture().window().BrowseDatas.Types = types;
         fixture().window().OpenDataView();
         QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
@@ -402,9 +412,9 @@ void tst_DataViewOpen::rawDataBox()
 // A graph colour chosen on the Option page reaches the graph on view.
 void tst_DataViewOpen::graphColours()
 {
-    trend(kAlarm, 8)(1);
+    trend(LogType::AlarmTrend, 8)(1);
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kAlarm);
+    fixture().open(1, LogType::AlarmTrend);
     fixture().script().answer(QColor(10, 20, 30));
     fixture().window().cmdOptionDisp_Click(3);
     QCOMPARE(fixture().graph().ValueColor(2), wincolor::rgb(10, 20, 30));

@@ -15,9 +15,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kInterval = 1;
-constexpr qint32 kAlarm = 2;
-constexpr qint32 kCalibration = 3;
 constexpr float kNone = -101;
 constexpr qint64 kEventSecond = 40; // the WARNING of channel 0
 
@@ -82,9 +79,10 @@ void tst_DataViewSearch::cleanup()
 
 void tst_DataViewSearch::storeTrends(const QList<qint64> &alarmSeconds)
 {
-    storeTrend(fiveGasHead(1, kInterval), trendSamples(12), {{kEventSecond, {-103, -104, kNone, kNone, kNone}}});
+    storeTrend(fiveGasHead(1, LogType::IntervalTrend), trendSamples(12),
+               {{kEventSecond, {-103, -104, kNone, kNone, kNone}}});
     for (qsizetype k = 0; k < alarmSeconds.size(); ++k) {
-        QVariantMap head = logHead(qint32(10 + k), kAlarm);
+        QVariantMap head = logHead(qint32(10 + k), LogType::AlarmTrend);
         head.insert(QStringLiteral("Dates"), at(kEventSecond + alarmSeconds[k]));
         insertRow(QStringLiteral("Log_Head"), head);
     }
@@ -109,14 +107,14 @@ void tst_DataViewSearch::graphEvent()
 {
     storeTrends({-20, 5, 60});
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     fixture().click(browse().chkBrowse[6]);
     QTest::mouseClick(&picture(), Qt::LeftButton, {}, eventMark(kEventSecond));
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(m_handOvers.size(), 1);
     const HandOver &handOver = m_handOvers[0];
     QCOMPARE(Globals::LinkedSeqNo, 11);
-    QCOMPARE(Globals::LinkedTypes, kAlarm);
+    QCOMPARE(Globals::LinkedTypes, logtype::Code(LogType::AlarmTrend));
     QCOMPARE(Globals::LinkedBaseDate, at(kEventSecond));
     QCOMPARE(handOver.model, kModel);
     QCOMPARE(handOver.unitIR, qint16(-173));
@@ -132,7 +130,7 @@ void tst_DataViewSearch::graphEventWithoutTheEventBox()
 {
     storeTrends({5});
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     fixture().click(browse().chkBrowse[6]);
     const QPoint mark = eventMark(kEventSecond);
     fixture().click(browse().chkBrowse[6]);
@@ -147,7 +145,7 @@ void tst_DataViewSearch::graphPointer()
 {
     storeTrends({});
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     fixture().click(browse().chkBrowse[6]);
     DataViewFixture::moveMouse(&picture(), eventMark(kEventSecond));
     QCOMPARE(fixture().graph().MousePointer(), qint16(99));
@@ -160,7 +158,7 @@ void tst_DataViewSearch::graphPointer()
 void tst_DataViewSearch::tableEvent()
 {
     storeTrends({-30, 46});
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     FlexGrid &table = fixture().table();
     int eventRow = -1;
     for (int row = 1; row < table.Rows(); ++row)
@@ -183,7 +181,7 @@ void tst_DataViewSearch::tableEvent()
 void tst_DataViewSearch::tablePointer()
 {
     storeTrends({});
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     FlexGrid &table = fixture().table();
     int eventRow = 1;
     while (table.TextMatrix(eventRow, 2) != QLatin1String("WARNING"))
@@ -198,11 +196,11 @@ void tst_DataViewSearch::tablePointer()
 void tst_DataViewSearch::nothingFound()
 {
     storeTrends({-31});
-    QVariantMap other = logHead(20, kAlarm);
+    QVariantMap other = logHead(20, LogType::AlarmTrend);
     other.insert(QStringLiteral("SerialNo"), QStringLiteral("B9"));
     insertRow(QStringLiteral("Log_Head"), other);
     browse().optBrowse[1]->setChecked(true);
-    fixture().open(1, kInterval);
+    fixture().open(1, LogType::IntervalTrend);
     fixture().click(browse().chkBrowse[6]);
     QTest::mouseClick(&picture(), Qt::LeftButton, {}, eventMark(kEventSecond));
     QVERIFY(m_handOvers.isEmpty());
@@ -233,10 +231,10 @@ void tst_DataViewSearch::calibrationReportMenu()
     QFETCH(bool, debugMode);
     QFETCH(bool, afterMissing);
     QFETCH(int, certificateRow);
-    insertRow(QStringLiteral("Log_Head"), logHead(1, kCalibration));
+    insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::CalibrationHistory));
     insertRow(QStringLiteral("cHistory"), historyEntry(1, at(0)));
     insertRow(QStringLiteral("cHistory"), historyEntry(2, at(100)));
-    fixture().open(1, kCalibration);
+    fixture().open(1, LogType::CalibrationHistory);
     FlexGrid &table = fixture().table();
     QCOMPARE(table.Rows(), 7);
     if (afterMissing)
@@ -261,10 +259,10 @@ void tst_DataViewSearch::calibrationReportMenu()
 
 void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
 {
-    insertRow(QStringLiteral("Log_Head"), logHead(1, kCalibration));
+    insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::CalibrationHistory));
     insertRow(QStringLiteral("cHistory"), historyEntry(11, at(0)));
     insertRow(QStringLiteral("cHistory"), historyEntry(12, at(100)));
-    fixture().open(1, kCalibration);
+    fixture().open(1, LogType::CalibrationHistory);
     FlexGrid &table = fixture().table();
     QTemporaryDir folder;
     printers::StandIns printer({{QStringLiteral("PDF"), folder.path()}}, QStringLiteral("PDF"));

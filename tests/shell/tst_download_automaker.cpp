@@ -26,8 +26,9 @@ void tst_DownloadAutoMaker::refusedLogKeepsTheInstrumentsData()
     // Before the first connection, which the supervision timer asks for a second after the start.
     {
         dao::Database db(Globals::DatabasePath);
-        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log_Head WHEN NEW.Types = 5 "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Log_Head WHEN NEW.Types = %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(logtype::Code(LogType::AlarmEvents)));
     }
     frmMain &window = *fixture.window;
     const QDateTime started = QDateTime::currentDateTime();

@@ -21,8 +21,6 @@ using namespace browsetest;
 
 namespace {
 
-constexpr qint32 kAlarm = 2;
-
 // The first line of the data table of an export: the line after the first empty one.
 QString tableHeading(const QString &text)
 {
@@ -74,7 +72,7 @@ void tst_ExportCommands::init()
     m_window = std::make_unique<frmMain>();
     QVERIFY(m_window->Load());
 
-    QVariantMap head = logHead(1, kAlarm);
+    QVariantMap head = logHead(1, LogType::AlarmTrend);
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     insertRow(QStringLiteral("Log_Head"), head);
     writeTrendFile(head, {{at(0), {12, 0, 0, 0, 0}}});
@@ -83,7 +81,7 @@ void tst_ExportCommands::init()
     browse.Alarm().ClearDatas();
     browse.Alarm().setSeqNo(1);
     browse.Alarm().ReLoad();
-    browse.Types = kAlarm;
+    browse.Types = LogType::AlarmTrend;
     browse.SeqNo = 1;
     QVERIFY(m_window->ShowBrowseTable());
 }
@@ -133,7 +131,7 @@ void tst_ExportCommands::failedCopyAndSave()
     QCOMPARE(Globals::OperationState, qint16(0));
     QCOMPARE(m_script->messages().size(), 1);
 
-    m_window->BrowseDatas.Types = 5; // an alarm-event log that is not stored
+    m_window->BrowseDatas.Types = LogType::AlarmEvents; // a log that is not stored
     m_window->BrowseDatas.SeqNo = 7;
     QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
     QVERIFY(!m_window->CopyExportText());

@@ -20,13 +20,13 @@ QDateTime at(int hour)
 QList<StoredLog> storedLogs()
 {
     return {
-        StoredLog(1, 1).withSerial("SN1"),
-        StoredLog(2, 2).withSerial("SN1"),
-        StoredLog(3, 3).withSerial("SN1").withMonth("02/24"),
-        StoredLog(4, 1).withSerial("'"),
-        StoredLog(5, 1).withSerial("x' OR SerialNo<>'"),
-        StoredLog(6, 11).withSerial("SN1"),
-        StoredLog(7, 1).withSerial("SN1").withModel(QStringLiteral("OTHER")),
+        StoredLog(1, LogType::IntervalTrend).withSerial("SN1"),
+        StoredLog(2, LogType::AlarmTrend).withSerial("SN1"),
+        StoredLog(3, LogType::CalibrationHistory).withSerial("SN1").withMonth("02/24"),
+        StoredLog(4, LogType::IntervalTrend).withSerial("'"),
+        StoredLog(5, LogType::IntervalTrend).withSerial("x' OR SerialNo<>'"),
+        StoredLog(6, LogType::SnapLog).withSerial("SN1"),
+        StoredLog(7, LogType::IntervalTrend).withSerial("SN1").withModel(QStringLiteral("OTHER")),
     };
 }
 
@@ -105,7 +105,7 @@ void tst_LogDelete::view(const QString &key)
 
 void tst_LogDelete::verifyNothingBrowsed()
 {
-    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+    QVERIFY(!fixture().window().BrowseDatas.Types);
     QCOMPARE(fixture().window().BrowseDatas.SeqNo, 0);
     QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "|"}));
     QVERIFY(!fixture().page().cmdDetail->isEnabled());
@@ -360,8 +360,8 @@ void tst_LogDelete::exportAndPrintOfADeletedLog()
 void tst_LogDelete::spanWithoutStoredPowerOff()
 {
     StoredLogs stored(Globals::DatabasePath);
-    stored.add({StoredLog(20, 7), StoredLog(21, 11).withDates(at(14)), StoredLog(22, 11).withDates(at(15)),
-                StoredLog(23, 11).withDates(at(16))});
+    stored.add({StoredLog(20, LogType::PowerEvents), StoredLog(21, LogType::SnapLog).withDates(at(14)),
+                StoredLog(22, LogType::SnapLog).withDates(at(15)), StoredLog(23, LogType::SnapLog).withDates(at(16))});
     stored.addPowerEvent(20, at(13), true);
     listSnapLogs();
     QCOMPARE(fixture().listKeys(), (QStringList{"21 c", "6 c"}));
@@ -379,8 +379,10 @@ void tst_LogDelete::spanWithoutStoredPowerOff()
 void tst_LogDelete::spanPartedByAnotherInstrument()
 {
     StoredLogs stored(Globals::DatabasePath);
-    stored.add({StoredLog(20, 7), StoredLog(21, 11).withDates(at(9)), StoredLog(22, 11).withDates(at(9).addSecs(600)),
-                StoredLog(23, 11).withDates(at(9).addSecs(1800)).withSerial("SN2"), StoredLog(24, 11).withDates(at(11))});
+    stored.add({StoredLog(20, LogType::PowerEvents), StoredLog(21, LogType::SnapLog).withDates(at(9)),
+                StoredLog(22, LogType::SnapLog).withDates(at(9).addSecs(600)),
+                StoredLog(23, LogType::SnapLog).withDates(at(9).addSecs(1800)).withSerial("SN2"),
+                StoredLog(24, LogType::SnapLog).withDates(at(11))});
     stored.addPowerEvent(20, at(8), true);
     stored.addPowerEvent(20, at(12), false);
     listSnapLogs();

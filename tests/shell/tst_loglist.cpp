@@ -95,14 +95,15 @@ void tst_LogList::folderListings()
     QFETCH(QString, path);
     QFETCH(QString, caption);
     QFETCH(QStringList, texts);
-    StoredLog other = StoredLog(3, 3).withNames("C");
+    StoredLog other = StoredLog(3, LogType::CalibrationHistory).withNames("C");
     other.serialNo = QStringLiteral("SN2");
-    StoredLog later = StoredLog(4, 1).withNames("D");
+    StoredLog later = StoredLog(4, LogType::IntervalTrend).withNames("D");
     later.folderID = QStringLiteral("02/24");
-    fixture().store({StoredLog(1, 1).withNames("A"), StoredLog(2, 3).withNames("B"), other, later});
+    fixture().store({StoredLog(1, LogType::IntervalTrend).withNames("A"),
+                     StoredLog(2, LogType::CalibrationHistory).withNames("B"), other, later});
     fixture().group(boxes[0], boxes[1], boxes[2]);
     fixture().openPage();
-    fixture().window().BrowseDatas.Types = 1;
+    fixture().window().BrowseDatas.Types = LogType::IntervalTrend;
     fixture().window().BrowseDatas.SeqNo = 1;
     fixture().window().FillLogList(fixture().key(path), QString());
     QCOMPARE(fixture().listHeader(), (QStringList{caption, "Type", "Date/Time"}));
@@ -114,16 +115,16 @@ void tst_LogList::folderListings()
     QCOMPARE(loglist::ItemImage(*first), QStringLiteral("OpenFolder"));
     QCOMPARE(fixture().list().currentItem(), first);
     QVERIFY(!fixture().list().header()->isSortIndicatorShown());
-    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+    QVERIFY(!fixture().window().BrowseDatas.Types);
     QCOMPARE(fixture().window().BrowseDatas.SeqNo, 0);
 }
 
 void tst_LogList::logListing()
 {
-    StoredLog stored = StoredLog(57, 1).withNames("  INT  1 ").withDates(at(15, 10, 30));
+    StoredLog stored = StoredLog(57, LogType::IntervalTrend).withNames("  INT  1 ").withDates(at(15, 10, 30));
     stored.stationID = QStringLiteral("ST9");
     stored.userID = QVariant();
-    StoredLog midnight = StoredLog(58, 1).withNames("INT2").withDates(at(16, 0));
+    StoredLog midnight = StoredLog(58, LogType::IntervalTrend).withNames("INT2").withDates(at(16, 0));
     fixture().store({stored, midnight});
     fixture().openPage();
     list("KV-Dorin|01/24|Interval Trend");
@@ -140,32 +141,32 @@ void tst_LogList::logListing()
 
 void tst_LogList::imagesAndSampling_data()
 {
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QVariant>("sampling");
     QTest::addColumn<bool>("debugMode");
     QTest::addColumn<QString>("image"); // empty: not listed
 
-    QTest::newRow("interval 0") << 1 << QVariant(0) << false << "Interval0";
-    QTest::newRow("interval 1") << 1 << QVariant(1) << false << "Interval1";
-    QTest::newRow("interval 2") << 1 << QVariant(2) << false << "Interval2";
-    QTest::newRow("interval 5 not listed") << 1 << QVariant(5) << true << "";
-    QTest::newRow("interval without sampling") << 1 << QVariant() << false << "";
-    QTest::newRow("interval with a text for sampling") << 1 << QVariant("x") << false << "";
-    QTest::newRow("alarm trend") << 2 << QVariant(1) << false << "Alarm0";
-    QTest::newRow("alarm trend sampled, outside debug mode") << 2 << QVariant(2) << false << "";
-    QTest::newRow("alarm trend sampled, debug mode") << 2 << QVariant(2) << true << "Interval0";
-    QTest::newRow("alarm trend without sampling, debug mode") << 2 << QVariant() << true << "Alarm0";
-    QTest::newRow("bar-hole") << 9 << QVariant(7) << false << "Barhole";
-    QTest::newRow("bump test") << 10 << QVariant() << false << "BumpTest";
-    QTest::newRow("calibration history") << 3 << QVariant(0) << false << "History";
-    QTest::newRow("alarm events") << 5 << QVariant(0) << false << "AEvent";
-    QTest::newRow("trouble events") << 6 << QVariant(0) << false << "TEvent";
-    QTest::newRow("sensor change") << 8 << QVariant(0) << false << "Change";
+    QTest::newRow("interval 0") << LogType::IntervalTrend << QVariant(0) << false << "Interval0";
+    QTest::newRow("interval 1") << LogType::IntervalTrend << QVariant(1) << false << "Interval1";
+    QTest::newRow("interval 2") << LogType::IntervalTrend << QVariant(2) << false << "Interval2";
+    QTest::newRow("interval 5 not listed") << LogType::IntervalTrend << QVariant(5) << true << "";
+    QTest::newRow("interval without sampling") << LogType::IntervalTrend << QVariant() << false << "";
+    QTest::newRow("interval with a text for sampling") << LogType::IntervalTrend << QVariant("x") << false << "";
+    QTest::newRow("alarm trend") << LogType::AlarmTrend << QVariant(1) << false << "Alarm0";
+    QTest::newRow("alarm trend sampled, outside debug mode") << LogType::AlarmTrend << QVariant(2) << false << "";
+    QTest::newRow("alarm trend sampled, debug mode") << LogType::AlarmTrend << QVariant(2) << true << "Interval0";
+    QTest::newRow("alarm trend without sampling, debug mode") << LogType::AlarmTrend << QVariant() << true << "Alarm0";
+    QTest::newRow("bar-hole") << LogType::BarHole << QVariant(7) << false << "Barhole";
+    QTest::newRow("bump test") << LogType::BumpTest << QVariant() << false << "BumpTest";
+    QTest::newRow("calibration history") << LogType::CalibrationHistory << QVariant(0) << false << "History";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << QVariant(0) << false << "AEvent";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << QVariant(0) << false << "TEvent";
+    QTest::newRow("sensor change") << LogType::SensorChangeHistory << QVariant(0) << false << "Change";
 }
 
 void tst_LogList::imagesAndSampling()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QVariant, sampling);
     QFETCH(bool, debugMode);
     QFETCH(QString, image);
@@ -184,12 +185,13 @@ void tst_LogList::imagesAndSampling()
 // log before any power-on is a line of its own time.
 void tst_LogList::spans()
 {
-    StoredLog power = StoredLog(1, 7).withNames("POWER").withDates(at(15, 7));
-    fixture().store({power, StoredLog(10, 11).withNames("SNAP A").withDates(at(15, 9)),
-                     StoredLog(11, 11).withNames("SNAP B"), StoredLog(12, 11).withNames("SNAP C").withDates(at(15, 11)),
-                     StoredLog(13, 11).withNames("SNAP D").withDates(at(15, 14)),
-                     StoredLog(14, 11).withNames("SNAP E").withDates(at(15, 7, 30)),
-                     StoredLog(15, 11).withNames("SNAP F").withDates(at(15, 12, 30)).withSerial("SN2")});
+    StoredLog power = StoredLog(1, LogType::PowerEvents).withNames("POWER").withDates(at(15, 7));
+    fixture().store({power, StoredLog(10, LogType::SnapLog).withNames("SNAP A").withDates(at(15, 9)),
+                     StoredLog(11, LogType::SnapLog).withNames("SNAP B"),
+                     StoredLog(12, LogType::SnapLog).withNames("SNAP C").withDates(at(15, 11)),
+                     StoredLog(13, LogType::SnapLog).withNames("SNAP D").withDates(at(15, 14)),
+                     StoredLog(14, LogType::SnapLog).withNames("SNAP E").withDates(at(15, 7, 30)),
+                     StoredLog(15, LogType::SnapLog).withNames("SNAP F").withDates(at(15, 12, 30)).withSerial("SN2")});
     StoredLogs stored(Globals::DatabasePath);
     for (const auto &[time, on] :
          {std::pair{at(15, 8), true}, {at(15, 12), false}, {at(15, 13), true}, {at(15, 17), false}})
@@ -215,7 +217,7 @@ void tst_LogList::sorting()
     const QStringList names{"b", "C", "a", "f", "\u00C9mile", "_x", "10"};
     QList<StoredLog> logs;
     for (qsizetype i = 0; i < names.size(); ++i)
-        logs << StoredLog(qint32(i + 1), 1).withNames(names[i]);
+        logs << StoredLog(qint32(i + 1), LogType::IntervalTrend).withNames(names[i]);
     fixture().store(logs);
     fixture().openPage();
     list("KV-Dorin|01/24|Interval Trend");
@@ -242,39 +244,40 @@ void tst_LogList::sorting()
 // keeps the browsed log.
 void tst_LogList::emptyFolder()
 {
-    fixture().store({StoredLog(1, 1).withNames("A")});
+    fixture().store({StoredLog(1, LogType::IntervalTrend).withNames("A")});
     fixture().openPage();
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("DELETE FROM Log_head"));
     }
     fixture().page().cmdDetail->setEnabled(true);
-    fixture().window().BrowseDatas.Types = 1;
+    fixture().window().BrowseDatas.Types = LogType::IntervalTrend;
     fixture().window().BrowseDatas.SeqNo = 1;
     list("KV-Dorin|01/24|Interval Trend");
     QCOMPARE(fixture().list().topLevelItemCount(), 0);
     QCOMPARE(fixture().listHeader().size(), 5);
     QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "Type|Folder"}));
     QVERIFY(!fixture().page().cmdDetail->isEnabled());
-    QCOMPARE(fixture().window().BrowseDatas.Types, 1);
+    QCOMPARE(fixture().window().BrowseDatas.Types, std::optional(LogType::IntervalTrend));
     QCOMPARE(fixture().window().BrowseDatas.SeqNo, 1);
 }
 
 void tst_LogList::everyRowLeftOut()
 {
-    fixture().store({StoredLog(1, 2).withNames("A").withSampling(2)});
+    fixture().store({StoredLog(1, LogType::AlarmTrend).withNames("A").withSampling(2)});
     fixture().openPage();
-    fixture().window().BrowseDatas.Types = 2;
+    fixture().window().BrowseDatas.Types = LogType::AlarmTrend;
     list("KV-Dorin|01/24|Alarm Trend");
     QCOMPARE(fixture().list().topLevelItemCount(), 0);
     QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "Type|Folder"}));
-    QCOMPARE(fixture().window().BrowseDatas.Types, 0);
+    QVERIFY(!fixture().window().BrowseDatas.Types);
 }
 
 // A listing the database refuses is shown once; the list keeps its columns.
 void tst_LogList::databaseFailureIsShownOnce()
 {
-    fixture().store({StoredLog(1, 1).withNames("A"), StoredLog(2, 1).withNames("B").withDates(at(15, 11))});
+    fixture().store({StoredLog(1, LogType::IntervalTrend).withNames("A"),
+                     StoredLog(2, LogType::IntervalTrend).withNames("B").withDates(at(15, 11))});
     fixture().openPage();
     {
         dao::Database db(Globals::DatabasePath);
@@ -309,7 +312,7 @@ void tst_LogList::columnsFitTheirTexts()
     QFETCH(QString, folder);
     QFETCH(int, logs);
     QFETCH(bool, scrolls);
-    const qint32 types = folder == QLatin1String("Snap Log") ? 11 : 1;
+    const LogType types = folder == QLatin1String("Snap Log") ? LogType::SnapLog : LogType::IntervalTrend;
     QList<StoredLog> stored;
     for (int i = 1; i <= logs; ++i)
         stored << StoredLog(i, types).withIdentity("SN1", "ST1", "US1");
@@ -322,7 +325,7 @@ void tst_LogList::columnsFitTheirTexts()
     fixture().openPage();
     list("KV-Dorin|01/24|" + folder);
     QTreeWidget &list = fixture().list();
-    list.scrollToItem(loglist::FindItem(list, QString::number(logs) + QLatin1String(types == 11 ? " c" : " G")));
+    list.scrollToItem(loglist::FindItem(list, QString::number(logs) + QLatin1String(types == LogType::SnapLog ? " c" : " G")));
     QCoreApplication::processEvents();
 
     const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));
@@ -337,28 +340,34 @@ void tst_LogList::columnsFitTheirTexts()
 void tst_LogList::nodeClickSelectsTheFirstEntry_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("types");
+    QTest::addColumn<std::optional<LogType>>("types");
     QTest::addColumn<int>("seqNo");
     QTest::addColumn<bool>("leakCheck");
 
-    QTest::newRow("model root") << "KV-Dorin" << 0 << 0 << false;
-    QTest::newRow("month") << "KV-Dorin|01/24" << 0 << 0 << false;
-    QTest::newRow("calibration history") << "KV-Dorin|01/24|Calibration History" << 3 << 21 << false;
-    QTest::newRow("leak check") << "KV-Dorin|01/24|Leak Check Snap Log" << 13 << 31 << true;
-    QTest::newRow("bump test") << "KV-Dorin|01/24|BumpTest" << 10 << 41 << false;
+    const std::optional<LogType> none;
+    QTest::newRow("model root") << "KV-Dorin" << none << 0 << false;
+    QTest::newRow("month") << "KV-Dorin|01/24" << none << 0 << false;
+    QTest::newRow("calibration history") << "KV-Dorin|01/24|Calibration History"
+                                         << std::optional(LogType::CalibrationHistory) << 21 << false;
+    QTest::newRow("leak check") << "KV-Dorin|01/24|Leak Check Snap Log" << std::optional(LogType::LeakCheck) << 31
+                                << true;
+    QTest::newRow("bump test") << "KV-Dorin|01/24|BumpTest" << std::optional(LogType::BumpTest) << 41 << false;
 }
 
 void tst_LogList::nodeClickSelectsTheFirstEntry()
 {
     QFETCH(QString, path);
-    QFETCH(int, types);
+    QFETCH(std::optional<LogType>, types);
     QFETCH(int, seqNo);
     QFETCH(bool, leakCheck);
-    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2"),
-                     StoredLog(31, 13).withNames("L1"), StoredLog(41, 10).withNames("B1")});
+    fixture().store({StoredLog(21, LogType::CalibrationHistory).withNames("H1"),
+                     StoredLog(22, LogType::CalibrationHistory).withNames("H2"),
+                     StoredLog(31, LogType::LeakCheck).withNames("L1"),
+                     StoredLog(41, LogType::BumpTest).withNames("B1")});
     fixture().openPage();
     BrowseDatasType &browse = fixture().window().BrowseDatas;
-    browse.Types = browse.SeqNo = 99;
+    browse.Types = LogType::PowerEvents;
+    browse.SeqNo = 99;
     QTreeWidgetItem *node = fixture().node(path);
     fixture().tree().scrollToItem(node);
     fixture().window().show();
@@ -374,11 +383,11 @@ void tst_LogList::nodeClickSelectsTheFirstEntry()
 // A right press selects and lists the node and offers Delete for it; the browsed log stays.
 void tst_LogList::rightClickOnANode()
 {
-    fixture().store({StoredLog(21, 3).withNames("H1")});
+    fixture().store({StoredLog(21, LogType::CalibrationHistory).withNames("H1")});
     fixture().openPage();
     fixture().window().show();
     BrowseDatasType &browse = fixture().window().BrowseDatas;
-    browse.Types = 1;
+    browse.Types = LogType::IntervalTrend;
     browse.SeqNo = 7;
     QTreeWidgetItem *node = fixture().node("KV-Dorin|01/24|Calibration History");
     fixture().tree().scrollToItem(node);
@@ -388,21 +397,21 @@ void tst_LogList::rightClickOnANode()
     QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), logtree::NodeKey(*node));
     QVERIFY(fixture().page().mnuDeletes->isVisible());
     fixture().page().mnuDeletes->hide();
-    QCOMPARE(browse.Types, 0); // reset by the listing
+    QVERIFY(!browse.Types); // reset by the listing
     QVERIFY(fixture().window().MouseDownKey.isEmpty());
 }
 
 void tst_LogList::itemClickSelectsTheLog_data()
 {
-    QTest::addColumn<int>("types");
+    QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("letter");
     for (const logkinds::LogKind &kind : logkinds::All())
-        QTest::addRow("%s", qPrintable(QString(kind.itemLetter))) << int(kind.code) << QString(kind.itemLetter);
+        QTest::addRow("%s", qPrintable(QString(kind.itemLetter))) << kind.type << QString(kind.itemLetter);
 }
 
 void tst_LogList::itemClickSelectsTheLog()
 {
-    QFETCH(int, types);
+    QFETCH(LogType, types);
     QFETCH(QString, letter);
     Globals::MakerMode = true;
     fixture().store({StoredLog(5, types).withNames("FIRST").withSampling(1),
@@ -416,7 +425,7 @@ void tst_LogList::itemClickSelectsTheLog()
     QTest::mouseClick(fixture().list().viewport(), Qt::LeftButton, {},
                       fixture().list().visualItemRect(second).center());
     const BrowseDatasType &browse = fixture().window().BrowseDatas;
-    QCOMPARE(browse.Types, types);
+    QCOMPARE(browse.Types, std::optional(types));
     QCOMPARE(browse.SeqNo, modMain::NumberBeforeBlank(loglist::ItemKey(*second)));
     QCOMPARE(browse.ModelName(), kModel);
     QCOMPARE(browse.Keys, letter == "d" ? loglist::ItemKey(*second) : QString());
@@ -424,7 +433,8 @@ void tst_LogList::itemClickSelectsTheLog()
 
 void tst_LogList::doubleClicks()
 {
-    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2")});
+    fixture().store({StoredLog(21, LogType::CalibrationHistory).withNames("H1"),
+                     StoredLog(22, LogType::CalibrationHistory).withNames("H2")});
     fixture().group(true, false, false);
     fixture().openPage();
     fixture().window().show();
@@ -456,7 +466,8 @@ void tst_LogList::doubleClicks()
 
 void tst_LogList::rightClickOnAnItem()
 {
-    fixture().store({StoredLog(21, 3).withNames("H1"), StoredLog(22, 3).withNames("H2")});
+    fixture().store({StoredLog(21, LogType::CalibrationHistory).withNames("H1"),
+                     StoredLog(22, LogType::CalibrationHistory).withNames("H2")});
     fixture().openPage();
     fixture().window().show();
     list("KV-Dorin|01/24|Calibration History");

@@ -10,10 +10,13 @@ namespace {
 QList<StoredLog> twoModels()
 {
     return {
-        StoredLog(1, 1).withIdentity("SN1", "ST1", "US1").withMonth("01/24"),
-        StoredLog(2, 7).withIdentity("SN1", "ST2", "US1").withMonth("02/24"),
-        StoredLog(3, 3).withIdentity("SN2", "ST1", "US2").withMonth("01/24"),
-        StoredLog(4, 2).withIdentity("SN1", "ST1", "US1").withMonth("12/23").withModel(QStringLiteral("OTHER")),
+        StoredLog(1, LogType::IntervalTrend).withIdentity("SN1", "ST1", "US1").withMonth("01/24"),
+        StoredLog(2, LogType::PowerEvents).withIdentity("SN1", "ST2", "US1").withMonth("02/24"),
+        StoredLog(3, LogType::CalibrationHistory).withIdentity("SN2", "ST1", "US2").withMonth("01/24"),
+        StoredLog(4, LogType::AlarmTrend)
+            .withIdentity("SN1", "ST1", "US1")
+            .withMonth("12/23")
+            .withModel(QStringLiteral("OTHER")),
     };
 }
 
@@ -119,10 +122,10 @@ void tst_LogTree::blankIdentitiesFormOneFolder()
     LogWindowFixture fixture;
     const QString dashes20(20, QLatin1Char('-'));
     const QString dashes16(16, QLatin1Char('-'));
-    fixture.store({StoredLog(1, 1).withIdentity(QVariant(), QVariant(), "").withMonth(QVariant()),
-                   StoredLog(2, 1).withIdentity("", "  ", QVariant()).withMonth(QVariant()),
-                   StoredLog(3, 1).withIdentity("   ", dashes16, dashes16).withMonth(QVariant()),
-                   StoredLog(4, 1).withIdentity(dashes20, "", "  ").withMonth("  ")});
+    fixture.store({StoredLog(1, LogType::IntervalTrend).withIdentity(QVariant(), QVariant(), "").withMonth(QVariant()),
+                   StoredLog(2, LogType::IntervalTrend).withIdentity("", "  ", QVariant()).withMonth(QVariant()),
+                   StoredLog(3, LogType::IntervalTrend).withIdentity("   ", dashes16, dashes16).withMonth(QVariant()),
+                   StoredLog(4, LogType::IntervalTrend).withIdentity(dashes20, "", "  ").withMonth("  ")});
     fixture.group(true, true, true);
     fixture.openPage();
     QCOMPARE(fixture.treeLines(),
@@ -137,8 +140,8 @@ void tst_LogTree::blankIdentitiesFormOneFolder()
 void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 1).withIdentity("12", "34", "U").withMonth("01/24"),
-                   StoredLog(2, 1).withIdentity("123", "4", "U").withMonth("01/24")});
+    fixture.store({StoredLog(1, LogType::IntervalTrend).withIdentity("12", "34", "U").withMonth("01/24"),
+                   StoredLog(2, LogType::IntervalTrend).withIdentity("123", "4", "U").withMonth("01/24")});
     fixture.group(true, true, false);
     fixture.openPage();
     QCOMPARE(fixture.treeLines(),
@@ -161,10 +164,13 @@ void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
 void tst_LogTree::everyNodeIsFoundByItsKey()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 1).withIdentity("a/b", "1.5", "%20").withMonth("01/24"),
-                   StoredLog(2, 2).withIdentity("a", "b/1.5", "x y").withMonth("01/24"),
-                   StoredLog(3, 3).withIdentity(QString::fromUtf8("\u00dcn\u00ef"), ".", "..").withMonth(QVariant()),
-                   StoredLog(4, 1).withIdentity("a/b", "1.5", "%20").withMonth("01/24").withModel("OTHER")});
+    fixture.store(
+        {StoredLog(1, LogType::IntervalTrend).withIdentity("a/b", "1.5", "%20").withMonth("01/24"),
+         StoredLog(2, LogType::AlarmTrend).withIdentity("a", "b/1.5", "x y").withMonth("01/24"),
+         StoredLog(3, LogType::CalibrationHistory)
+             .withIdentity(QString::fromUtf8("\u00dcn\u00ef"), ".", "..")
+             .withMonth(QVariant()),
+         StoredLog(4, LogType::IntervalTrend).withIdentity("a/b", "1.5", "%20").withMonth("01/24").withModel("OTHER")});
     fixture.group(true, true, true);
     fixture.openPage();
     QSet<QString> keys;
@@ -188,11 +194,12 @@ void tst_LogTree::everyNodeIsFoundByItsKey()
 void tst_LogTree::siblingsInCaptionOrder()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 1).withIdentity("b", "S", "U").withMonth("01/24"),
-                   StoredLog(2, 1).withIdentity("A", "S", "U").withMonth("12/23"),
-                   StoredLog(3, 1).withIdentity("c", "S", "U").withMonth("02/23"),
-                   StoredLog(4, 1).withIdentity("B", "S", "U").withMonth("01/24").withModel("kv-dorin"),
-                   StoredLog(5, 1).withIdentity("a", "S", "U").withMonth("01/24").withModel("Alpha")});
+    fixture.store(
+        {StoredLog(1, LogType::IntervalTrend).withIdentity("b", "S", "U").withMonth("01/24"),
+         StoredLog(2, LogType::IntervalTrend).withIdentity("A", "S", "U").withMonth("12/23"),
+         StoredLog(3, LogType::IntervalTrend).withIdentity("c", "S", "U").withMonth("02/23"),
+         StoredLog(4, LogType::IntervalTrend).withIdentity("B", "S", "U").withMonth("01/24").withModel("kv-dorin"),
+         StoredLog(5, LogType::IntervalTrend).withIdentity("a", "S", "U").withMonth("01/24").withModel("Alpha")});
     fixture.group(true, false, false);
     fixture.openPage();
     QCOMPARE(fixture.treeLines(),
@@ -204,10 +211,11 @@ void tst_LogTree::siblingsInCaptionOrder()
 void tst_LogTree::treeIsRebuiltOnlyWhenDirty()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 1).withIdentity("SN1", "S", "U").withMonth("01/24")});
+    fixture.store({StoredLog(1, LogType::IntervalTrend).withIdentity("SN1", "S", "U").withMonth("01/24")});
     fixture.openPage();
     fixture.tree().setCurrentItem(fixture.node("KV-Dorin|01/24"));
-    fixture.store({StoredLog(2, 1).withIdentity("SN1", "S", "U").withMonth("02/24").withModel("OTHER")});
+    fixture.store(
+        {StoredLog(2, LogType::IntervalTrend).withIdentity("SN1", "S", "U").withMonth("02/24").withModel("OTHER")});
     fixture.window().LogTreeDirty = false;
     fixture.openPage();
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend"}));
@@ -220,14 +228,14 @@ void tst_LogTree::groupingBoxRebuildsAndListsTheFirstNode()
     LogWindowFixture fixture;
     fixture.store(twoModels());
     fixture.openPage();
-    fixture.window().BrowseDatas.Types = 3;
+    fixture.window().BrowseDatas.Types = LogType::CalibrationHistory;
     fixture.window().cmdInst[4]->setEnabled(false);
     fixture.page().chkLog[1]->setChecked(true);
     QCOMPARE(fixture.treeLines().mid(0, 3), (QStringList{"KV-Dorin", "  ST1", "    01/24"}));
     QCOMPARE(fixture.tree().currentItem(), fixture.tree().topLevelItem(0));
     QCOMPARE(fixture.listColumn(0), (QStringList{"ST1", "ST2"}));
     QCOMPARE(fixture.listHeader().first(), QStringLiteral("Station ID"));
-    QCOMPARE(fixture.window().BrowseDatas.Types, 0);
+    QVERIFY(!fixture.window().BrowseDatas.Types);
     for (QCheckBox *box : fixture.page().chkLog)
         QVERIFY(box->isEnabled());
     QVERIFY(fixture.window().cmdInst[2]->isEnabled());

@@ -62,7 +62,7 @@ private slots:
 void tst_PasswordSave::changedPasswordIsWrittenAtOnce()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 3)});
+    fixture.store({StoredLog(1, LogType::CalibrationHistory)});
     fixture.openPage();
     const QString before = Globals::ProgramPassword;
     pressAfterTyping({{QString(), 1},
@@ -80,7 +80,7 @@ void tst_PasswordSave::changedPasswordIsWrittenAtOnce()
 void tst_PasswordSave::olderFormIsRewrittenAtOnce()
 {
     LogWindowFixture fixture;
-    fixture.store({StoredLog(1, 3)});
+    fixture.store({StoredLog(1, LogType::CalibrationHistory)});
     fixture.openPage();
     Globals::ProgramPassword = olderForm("Secret");
     fixture.deleteKey(fixture.key(QStringLiteral("KV-Dorin")), QStringLiteral("secret"));

@@ -182,11 +182,12 @@ private:
     {
         dao::Database db(Globals::DatabasePath);
         dao::Recordset trend = db.openRecordset(
-            QStringLiteral("SELECT SeqNo, Dates FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {trendlog::kAlarmType});
+            QStringLiteral("SELECT SeqNo, Dates FROM Log_Head WHERE Types = ? ORDER BY SeqNo"),
+            {logtype::Code(LogType::AlarmTrend)});
         if (trend.atEnd())
             return {QStringLiteral("viewer: no alarm trend stored")};
         Globals::LinkedSeqNo = trend.integer("SeqNo");
-        Globals::LinkedTypes = trendlog::kAlarmType;
+        Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
         Globals::LinkedBaseDate = trend.field("Dates").toDateTime();
         LinkedTrendPageState state;
         state.outerSize = window().frameGeometry().size();

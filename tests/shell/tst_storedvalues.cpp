@@ -57,7 +57,8 @@ private:
 void tst_StoredValues::init()
 {
     m_fixture = std::make_unique<LogWindowFixture>();
-    fixture().store({StoredLog(1, 3).withNames("H1"), StoredLog(2, 3).withNames("H2")});
+    fixture().store({StoredLog(1, LogType::CalibrationHistory).withNames("H1"),
+                     StoredLog(2, LogType::CalibrationHistory).withNames("H2")});
 }
 
 void tst_StoredValues::cleanup()
@@ -73,7 +74,8 @@ void tst_StoredValues::clickOnTheFolderShowsTheValue()
     fixture().openPage();
     fixture().window().show();
     BrowseDatasType &browse = fixture().window().BrowseDatas;
-    browse.Types = browse.SeqNo = 7;
+    browse.Types = LogType::PowerEvents;
+    browse.SeqNo = 7;
     QTreeWidget &tree = fixture().tree();
     QTreeWidgetItem *node = fixture().node(kFolder);
     tree.scrollToItem(node);
@@ -84,7 +86,7 @@ void tst_StoredValues::clickOnTheFolderShowsTheValue()
     QCOMPARE(message.title, QStringLiteral("Data"));
     QVERIFY2(message.text.contains(shown) && message.text.contains(QStringLiteral("SeqNo")), qPrintable(message.text));
     QCOMPARE(fixture().list().topLevelItemCount(), 0);
-    QCOMPARE(browse.Types, 0);
+    QVERIFY(!browse.Types);
     QCOMPARE(browse.SeqNo, 0);
     QVERIFY(!fixture().page().cmdDetail->isEnabled());
 

@@ -4,6 +4,8 @@
 #include "support/HistoryImageBuilder.h"
 #include "support/SnapshotImageBuilder.h"
 
+#include "records/LogType.h"
+
 namespace everylogimage {
 
 namespace {
@@ -85,7 +87,13 @@ QList<std::pair<QString, int>> expectedRows()
 
 QList<int> expectedLogTypes()
 {
-    return {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 16};
+    QList<int> codes;
+    for (const LogType type : {LogType::IntervalTrend, LogType::AlarmTrend, LogType::CalibrationHistory,
+                               LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents, LogType::BarHole,
+                               LogType::BumpTest, LogType::SnapLog, LogType::LeakCheck, LogType::SettingChanges,
+                               LogType::BenzeneSelect})
+        codes << logtype::Code(type);
+    return codes;
 }
 
 QStringList expectedTrendFiles()

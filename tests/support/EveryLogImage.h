@@ -19,7 +19,7 @@ DumpImageBuilder build();
 // The rows one import of the image stores, by table, and the trend data files it writes (paths
 // under the data folder).
 QList<std::pair<QString, int>> expectedRows();
-// The Log_Head Types of the stored logs, in ascending order.
+// The Log_Head Types codes of the stored logs, in ascending order.
 QList<int> expectedLogTypes();
 QStringList expectedTrendFiles();
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "platform/dao.h"
+#include "records/LogType.h"
 #include "records/TrendLog.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@
 struct StoredLog
 {
     StoredLog() = default;
-    StoredLog(qint32 seqNo, qint32 types) : seqNo(seqNo), types(types) {}
+    StoredLog(qint32 seqNo, LogType types) : seqNo(seqNo), types(types) {}
 
     StoredLog &withSerial(const QVariant &value) { serialNo = value; return *this; }
     StoredLog &withIdentity(const QVariant &serial, const QVariant &station, const QVariant &user)
@@ -42,7 +43,7 @@ struct StoredLog
     StoredLog &withModel(const QString &value) { model = value; return *this; }
 
     qint32 seqNo = 0;
-    qint32 types = 1;
+    LogType types = LogType::IntervalTrend;
     QVariant serialNo = QStringLiteral("SN1"); // a Null QVariant stores Null
     QVariant stationID = QStringLiteral("ST1");
     QVariant userID = QStringLiteral("US1");
@@ -111,9 +112,12 @@ public:
     }
     static QString trendFile(const StoredLog &log)
     {
-        return trendlog::TrendDatFilePath(log.folderID.toString(), logName(log), log.types, log.seqNo);
+        return trendlog::TrendDatFilePath(log.folderID.toString(), logName(log), logtype::Code(log.types), log.seqNo);
     }
-    static bool isTrend(qint32 types) { return types == 1 || types == 2 || types == 9; }
+    static bool isTrend(LogType types)
+    {
+        return types == LogType::IntervalTrend || types == LogType::AlarmTrend || types == LogType::BarHole;
+    }
 
 private:
     struct Detail
@@ -122,22 +126,25 @@ private:
         bool reading; // carries SerialNo and Dates of its own
     };
 
-    static QList<Detail> detailsOf(qint32 types)
+    static QList<Detail> detailsOf(LogType types)
     {
         switch (types) {
-        case 1:
-        case 9: return {{"Interval_Data", false}, {"Interval_Event", false}};
-        case 2: return {{"Alarm_Data", false}};
-        case 3: return {{"cHistory", false}};
-        case 5: return {{"Alarm_Event", false}};
-        case 6: return {{"Trouble_Event", false}};
-        case 7: return {{"Power_Event", false}};
-        case 8: return {{"SensorHistory", false}};
-        case 10: return {{"Bump", false}};
-        case 11:
-        case 16: return {{"SnapShot", true}};
-        case 13: return {{"Leak", true}};
-        case 14: return {{"Setting_Event", false}};
+        case LogType::IntervalTrend:
+        case LogType::BarHole: return {{"Interval_Data", false}, {"Interval_Event", false}};
+        case LogType::AlarmTrend: return {{"Alarm_Data", false}};
+        case LogType::CalibrationHistory: return {{"cHistory", false}};
+        case LogType::AlarmEvents: return {{"Alarm_Event", false}};
+        case LogType::TroubleEvents: return {{"Trouble_Event", false}};
+        case LogType::PowerEvents: return {{"Power_Event", false}};
+        case LogType::SensorChangeHistory: return {{"SensorHistory", false}};
+        case LogType::BumpTest: return {{"Bump", false}};
+        case LogType::SnapLog:
+        case LogType::BenzeneSelect: return {{"SnapShot", true}};
+        case LogType::LeakCheck: return {{"Leak", true}};
+        case LogType::SettingChanges: return {{"Setting_Event", false}};
+        case LogType::LastCalibration:
+        case LogType::LastBumpTest:
+        case LogType::CalibrationReport: break;
         }
         return {};
     }
@@ -163,8 +170,8 @@ private:
         statement(QStringLiteral("Log_head"),
                   QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, SerialNo, StationID, UserID, FolderID,"
                                  " Dates, Names, Sampling, LogNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-            .run({log.seqNo, log.model, log.types, log.serialNo, log.stationID, log.userID, log.folderID, log.dates,
-                  logName(log), log.sampling, log.seqNo});
+            .run({log.seqNo, log.model, logtype::Code(log.types), log.serialNo, log.stationID, log.userID, log.folderID,
+                  log.dates, logName(log), log.sampling, log.seqNo});
         for (const Detail &detail : detailsOf(log.types)) {
             const QString table = QLatin1String(detail.table);
             if (table == QLatin1String("SensorHistory") && !m_db.tableExists(table))

@@ -132,7 +132,7 @@ public:
         });
         m_openTimer.start();
         Globals::LinkedSeqNo = seqNo;
-        Globals::LinkedTypes = 2;
+        Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
         ShowLinkedTrend(model, unitIR, page, &window);
         m_openTimer.stop();
         QObject::disconnect(connection);

@@ -93,7 +93,7 @@ void TestLinkedTrend::opens()
             QVERIFY(viewer.cmdBrowse[k]->isVisible() && viewer.cmdBrowse[k]->isEnabled());
         QVERIFY(viewer.cmdBrowse[1]->isHidden());
         QVERIFY(viewer.chkEvent->isHidden());
-        QCOMPARE(viewer.BrowseDatas().Types, 2);
+        QCOMPARE(viewer.BrowseDatas().Types, std::optional(LogType::AlarmTrend));
         QCOMPARE(viewer.BrowseDatas().Alarm().ModelName(), kModel);
     });
     QVERIFY(opened);

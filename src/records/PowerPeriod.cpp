@@ -1,8 +1,9 @@
-#include "core/PowerPeriod.h"
+#include "records/PowerPeriod.h"
 
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
 #include "platform/dao.h"
+#include "records/LogType.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace modMain {
 
 namespace {
 
-constexpr int kPowerEventLogType = 7;
 constexpr qint16 kSerialKind = 2;
 
 } // namespace
@@ -19,7 +19,7 @@ PowerSpans::PowerSpans(dao::Database &db, const QString &model, const QString &s
 {
     const storedidentity::SqlPiece serial = storedidentity::Equals(QStringLiteral("h.SerialNo"), kSerialKind, serialNo);
     QVariantList values = serial.values;
-    values << kPowerEventLogType << model;
+    values << logtype::Code(LogType::PowerEvents) << model;
     dao::Recordset events = db.openRecordset(
         QStringLiteral("SELECT p.Dates, p.Power_Type FROM Log_Head h, Power_Event p WHERE h.SeqNo = p.RelNo AND ")
             + serial.sql + QStringLiteral(" AND h.Types = ? AND h.Model = ? AND p.Power_Type IS NOT NULL"),

@@ -1,8 +1,9 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
-#include "core/PowerPeriod.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "records/LogType.h"
+#include "records/PowerPeriod.h"
 #include "support/SavedProgramState.h"
 
 #include <QTemporaryDir>
@@ -22,22 +23,33 @@ struct StoredLog
     int seqNo;
     const char *model;
     const char *serialNo;
-    int types;
+    LogType types;
     QList<QPair<const char *, bool>> events; // time, power-on
 };
 
-// Power-event logs (kind 7) of two instruments and two models, and one log of another kind
+// Power-event logs of two instruments and two models, and one log of another kind
 // that holds power-event rows all the same.
 const QList<StoredLog> kLogs{
-    {1, "KV-Dorin", "SN1", 7,
-     {{"2024-01-01 08:00", true}, {"2024-01-01 17:00", false}, {"2024-01-02 08:00", true},
-      {"2024-01-02 09:00", true}, {"2024-01-02 18:00", false}, {"2024-01-02 19:00", false}}},
-    {2, "OTHER", "SN1", 7, {{"2024-01-03 08:00", true}, {"2024-01-03 18:00", false}}},
-    {3, "KV-Dorin", "SN1", 1, {{"2024-01-04 08:00", true}, {"2024-01-04 18:00", false}}},
-    {4, "KV-Dorin", "--------------------", 7, {{"2024-01-05 08:00", true}, {"2024-01-05 18:00", false}}},
-    {5, "KV-Dorin", "SN2", 7, {{"2024-01-06 12:00", false}}},
-    {6, "KV-Dorin", nullptr, 7, {{"2024-01-07 08:00", true}, {"2024-01-07 18:00", false}}},
-    {7, "KV-Dorin", " sn3 ", 7, {{"2024-01-08 08:00", true}, {"2024-01-08 18:00", false}}},
+    {1,
+     "KV-Dorin",
+     "SN1",
+     LogType::PowerEvents,
+     {{"2024-01-01 08:00", true},
+      {"2024-01-01 17:00", false},
+      {"2024-01-02 08:00", true},
+      {"2024-01-02 09:00", true},
+      {"2024-01-02 18:00", false},
+      {"2024-01-02 19:00", false}}},
+    {2, "OTHER", "SN1", LogType::PowerEvents, {{"2024-01-03 08:00", true}, {"2024-01-03 18:00", false}}},
+    {3, "KV-Dorin", "SN1", LogType::IntervalTrend, {{"2024-01-04 08:00", true}, {"2024-01-04 18:00", false}}},
+    {4,
+     "KV-Dorin",
+     "--------------------",
+     LogType::PowerEvents,
+     {{"2024-01-05 08:00", true}, {"2024-01-05 18:00", false}}},
+    {5, "KV-Dorin", "SN2", LogType::PowerEvents, {{"2024-01-06 12:00", false}}},
+    {6, "KV-Dorin", nullptr, LogType::PowerEvents, {{"2024-01-07 08:00", true}, {"2024-01-07 18:00", false}}},
+    {7, "KV-Dorin", " sn3 ", LogType::PowerEvents, {{"2024-01-08 08:00", true}, {"2024-01-08 18:00", false}}},
 };
 
 } // namespace
@@ -66,7 +78,7 @@ void tst_PowerPeriod::initTestCase()
     for (const StoredLog &log : kLogs) {
         db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, SerialNo, Types) VALUES (?, ?, ?, ?)"),
                    {log.seqNo, QLatin1String(log.model),
-                    log.serialNo ? QVariant(QLatin1String(log.serialNo)) : QVariant(), log.types});
+                    log.serialNo ? QVariant(QLatin1String(log.serialNo)) : QVariant(), logtype::Code(log.types)});
         for (const auto &[time, powerOn] : log.events)
             db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type)"
                                       " VALUES (?, ?, ?, ?)"),
