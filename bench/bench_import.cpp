@@ -18,6 +18,7 @@
 //     bench_import          the figures
 //     bench_import empty    one import into an empty data folder and nothing else (for a profiler)
 //     bench_import stored   one import into the data folder of 40,000 stored trend logs
+//     bench_import replay   one import recorded and replayed once
 
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
@@ -335,6 +336,15 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    QTemporaryDir scratch;
+    const QString startingDatabase = scratch.filePath(QStringLiteral("start.mdb"));
+    if (arguments.contains(QStringLiteral("replay"))) {
+        const std::vector<Statement> statements = recordImport(image, startingDatabase);
+        int refused = 0;
+        std::printf("replay of the imports' SQL: %.3f s\n", replayIntoCopy(statements, startingDatabase, refused));
+        return 0;
+    }
+
     QElapsedTimer building;
     building.start();
     const auto stored = freshFolder();
@@ -348,8 +358,6 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QTemporaryDir scratch;
-    const QString startingDatabase = scratch.filePath(QStringLiteral("start.mdb"));
     const std::vector<Statement> statements = recordImport(image, startingDatabase);
 
     double empty = 1e9;
