@@ -52,16 +52,34 @@ qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows
     return headSeqNo;
 }
 
-bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
+namespace {
+
+// "column = ? AND ..." of the conditions; their values go to `values`.
+QString allEqual(const QList<std::pair<QString, QVariant>> &conditions, QVariantList &values)
 {
     QStringList terms;
-    QVariantList values;
     for (const auto &[column, value] : conditions) {
         terms << column + QStringLiteral(" = ?");
         values << value;
     }
-    const QString sql = QStringLiteral("SELECT 1 FROM Log_Head WHERE %1 LIMIT 1").arg(terms.join(QStringLiteral(" AND ")));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT 1 FROM Log_Head WHERE %1 LIMIT 1").arg(allEqual(conditions, values));
     return !db.scalar(sql, values).isNull();
+}
+
+dao::Recordset HeadRowsWhere(dao::Database &db, const QString &columns,
+                             const QList<std::pair<QString, QVariant>> &conditions)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT %1 FROM Log_Head WHERE %2").arg(columns, allEqual(conditions, values));
+    return db.openRecordset(sql, values, dao::Scroll::ForwardOnly);
 }
 
 dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty)
