@@ -22,6 +22,9 @@ QString TrendRecordBase::TrendFilePath() const
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 {
     try {
+        // A data folder that cannot hold the month folder fails the log with that reason, before
+        // anything is noted.
+        trendlog::MakeMonthFolder(m_header.FolderID);
         trendfiles::Note(TrendFilePath());
         trendlog::WriteTrendFile(file, m_header.FolderID, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
