@@ -9,6 +9,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -319,7 +320,21 @@ QString gasColumn(int channel, const char *field)
 
 QString channelColumn(int channel, qint32 index)
 {
-    return gasColumn(channel, index >= 0 && index < GasChannelInfo::Count ? kChannelFieldNames[index] : "");
+    if (index < 0 || index >= GasChannelInfo::Count)
+        return gasColumn(channel, "");
+    // Every stored log row names these columns: each name is made once.
+    constexpr int kNamedChannels = 6;
+    static const auto names = [] {
+        std::array<std::array<QString, GasChannelInfo::Count>, kNamedChannels> made;
+        for (int n = 0; n < kNamedChannels; ++n) {
+            for (int field = 0; field < GasChannelInfo::Count; ++field)
+                made[std::size_t(n)][std::size_t(field)] = gasColumn(n, kChannelFieldNames[field]);
+        }
+        return made;
+    }();
+    if (channel < 0 || channel >= kNamedChannels)
+        return gasColumn(channel, kChannelFieldNames[index]);
+    return names[std::size_t(channel)][std::size_t(index)];
 }
 
 bool isNumeric(const QVariant &value)

@@ -24,12 +24,13 @@ RowValues &RowValues::add(const QString &column, const QVariant &value)
 
 QString InsertStatement(const QString &table, const QStringList &columns)
 {
-    QStringList marks;
-    marks.reserve(columns.size());
+    // Written once per stored row: built in place rather than from lists of parts.
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                  + QStringLiteral(") VALUES (");
+    sql.reserve(sql.size() + 2 * columns.size() + 1);
     for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        sql += i == 0 ? QLatin1String("?") : QLatin1String(",?");
+    return sql + QLatin1Char(')');
 }
 
 qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details)
