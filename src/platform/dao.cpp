@@ -55,6 +55,10 @@ void bindValues(QSqlQuery &query, const QVariantList &values)
 
 double shortestDouble(float value)
 {
+    // A whole number within the float's exact range is its own shortest text.
+    constexpr float kExactWhole = 16777216.0f;
+    if (value >= -kExactWhole && value <= kExactWhole && value == float(qint32(value)))
+        return double(value);
     char buffer[32];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     double shortest = 0;
@@ -293,10 +297,13 @@ public:
 private:
     [[noreturn]] void fail(const char *what) const;
     int bind(int index, const QVariant &value);
+    int bindText(int index, const QString &text);
 
     sqlite3 *m_connection;
     sqlite3_stmt *m_statement = nullptr;
-    std::vector<QVariant> m_bound; // the values of the run, which the engine reads in place
+    // The values of the run and the texts made of them, which the engine reads in place.
+    std::vector<QVariant> m_bound;
+    std::vector<QByteArray> m_texts;
 };
 
 CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql) : m_connection(connection)
@@ -319,6 +326,21 @@ void CachedStatement::fail(const char *what) const
 
 int CachedStatement::bind(int index, const QVariant &value)
 {
+    // The kinds toSqlValue gives for nearly every value first, read in place.
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return sqlite3_bind_double(m_statement, index, *static_cast<const double *>(value.constData()));
+    case QMetaType::Int:
+        return sqlite3_bind_int(m_statement, index, *static_cast<const int *>(value.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(m_statement, index, *static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::QString:
+        if (!static_cast<const QString *>(value.constData())->isNull())
+            return bindText(index, *static_cast<const QString *>(value.constData()));
+        break;
+    default:
+        break;
+    }
     bool null = value.isNull();
     switch (value.typeId()) {
     case QMetaType::QString: null = null || static_cast<const QString *>(value.constData())->isNull(); break;
@@ -344,11 +366,6 @@ int CachedStatement::bind(int index, const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return sqlite3_bind_int64(m_statement, index, value.toLongLong());
-    case QMetaType::QString: {
-        const auto *text = static_cast<const QString *>(value.constData());
-        return sqlite3_bind_text16(m_statement, index, text->constData(), int(text->size() * qsizetype(sizeof(QChar))),
-                                   SQLITE_STATIC);
-    }
     case QMetaType::QDateTime: {
         const QString text = value.toDateTime().toString(Qt::ISODateWithMs);
         return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
@@ -362,6 +379,23 @@ int CachedStatement::bind(int index, const QVariant &value)
     }
 }
 
+int CachedStatement::bindText(int index, const QString &text)
+{
+    // Most texts are plain ASCII, which is its own UTF-8: the engine takes it as it stores it.
+    // Any other text goes as UTF-16, which the engine converts as the driver's binding has it do.
+    const auto *characters = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (characters[i] >= 0x80)
+            return sqlite3_bind_text16(m_statement, index, characters, int(size * qsizetype(sizeof(QChar))),
+                                       SQLITE_STATIC);
+    }
+    QByteArray &ascii = m_texts.emplace_back(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        ascii[i] = char(characters[i]);
+    return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
+}
+
 bool CachedStatement::run(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
@@ -369,6 +403,7 @@ bool CachedStatement::run(const QVariantList &values)
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
     m_bound.clear();
     m_bound.reserve(std::size_t(values.size()));
+    m_texts.clear();
     for (const QVariant &value : values) {
         m_bound.push_back(toSqlValue(value));
         if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
