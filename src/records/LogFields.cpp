@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/oledate.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <array>
@@ -315,7 +316,18 @@ QString channelFieldName(qint32 index)
 
 QString gasColumn(int channel, const char *field)
 {
-    return schema::gasColumn(channel + 1, QLatin1String(field));
+    // The stores name the same few columns for every row: each name is made once, found by the
+    // place of its field text (nearly always a literal) and checked against the text itself.
+    struct Made
+    {
+        QByteArray field;
+        QString column;
+    };
+    thread_local QHash<std::pair<int, const char *>, Made> made;
+    Made &entry = made[{channel, field}];
+    if (entry.column.isEmpty() || entry.field != field)
+        entry = {field, schema::gasColumn(channel + 1, QLatin1String(field))};
+    return entry.column;
 }
 
 QString channelColumn(int channel, qint32 index)

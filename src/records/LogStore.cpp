@@ -3,6 +3,7 @@
 #include "platform/oledate.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -24,13 +25,25 @@ RowValues &RowValues::add(const QString &column, const QVariant &value)
 
 QString InsertStatement(const QString &table, const QStringList &columns)
 {
-    // Written once per stored row: built in place rather than from lists of parts.
+    // A store asks for the same few statements for every row, each over a hundred columns long:
+    // the texts made are kept, a few per table.
+    constexpr qsizetype kKeptPerTable = 4;
+    thread_local QHash<QString, QList<std::pair<QStringList, QString>>> made;
+    QList<std::pair<QStringList, QString>> &ofTable = made[table];
+    for (const auto &[madeColumns, sql] : std::as_const(ofTable)) {
+        if (madeColumns == columns)
+            return sql;
+    }
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
                   + QStringLiteral(") VALUES (");
     sql.reserve(sql.size() + 2 * columns.size() + 1);
     for (qsizetype i = 0; i < columns.size(); ++i)
         sql += i == 0 ? QLatin1String("?") : QLatin1String(",?");
-    return sql + QLatin1Char(')');
+    sql += QLatin1Char(')');
+    if (ofTable.size() >= kKeptPerTable)
+        ofTable.removeFirst();
+    ofTable.append({columns, sql});
+    return sql;
 }
 
 qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details)
