@@ -98,7 +98,7 @@ private:
     void write(qint32 types);
     void writeOnce(dao::Database &db, qint32 types);
 
-    std::vector<Reading> m_readings;
+    snapshotlog::ReadingRows<Reading> m_readings;
     qint32 m_snapCount = 0;
     bool m_storable = true;
 };
