@@ -1,5 +1,6 @@
 #include "pages/LogImport.h"
 
+#include "core/DumpImage.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -176,6 +177,8 @@ bool LogImport::ImportSettingEvents() { return import<clsSettingEvents>(SettingE
 
 bool LogImport::ImportAll()
 {
+    // Every kind reads the same image: it is read from the file once.
+    const DumpImage::Held image(m_dumpPath);
     ImportIntervalTrends();
     ImportSnapShots();
     ImportAlarmTrends();
