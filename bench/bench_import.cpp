@@ -16,7 +16,8 @@
 // Each figure is the best of three runs; the runs of the three kinds alternate.
 //
 //     bench_import          the figures
-//     bench_import empty    one import into an empty data folder and nothing else (for a profiler)
+//     bench_import empty [N]  N imports (1 unless given) into empty data folders and nothing else
+//                             (for a profiler)
 //     bench_import stored   one import into the data folder of 40,000 stored trend logs
 //     bench_import replay   one import recorded and replayed once
 
@@ -330,9 +331,14 @@ int main(int argc, char **argv)
     const QByteArray image = fulldownloadimage::build();
     const QStringList arguments = application.arguments();
 
-    if (arguments.contains(QStringLiteral("empty"))) {
-        auto folder = freshFolder();
-        std::printf("imports, empty data folder: %.3f s\n", importSeconds(image));
+    if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("empty")) {
+        const int count = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 1;
+        double best = 1e9;
+        for (int run = 0; run < count; ++run) {
+            auto folder = freshFolder();
+            best = std::min(best, importSeconds(image));
+        }
+        std::printf("imports, empty data folder: %.3f s (best of %d)\n", best, count);
         return 0;
     }
 
