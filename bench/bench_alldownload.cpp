@@ -16,11 +16,9 @@
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
 #include "support/EmulatedInstrument.h"
-#include "support/EventImageBuilder.h"
-#include "support/HistoryImageBuilder.h"
+#include "support/FullDownloadImage.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentIdentity.h"
-#include "support/SnapshotImageBuilder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,57 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
-
-// Every region the transfer reads, filled with records: power events, ten alarm trends, every
-// snapshot block, an interval ring used to its last block but one, and the first halves of the
-// event, history and setting regions.
-QByteArray fullImage()
-{
-    DumpImageBuilder builder;
-    for (int k = 0; k < 128; ++k)
-        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * eventimage::kBlockSize,
-                                  quint16(k + 1), eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
-    for (int k = 0; k < 10; ++k)
-        builder.alarmTrend(DumpImageBuilder::alarmSegment(k), twoGasHeader(kStart.addDays(k)), [](int i) {
-            AlarmTrendSample sample;
-            sample.presence = 0x03;
-            sample.values = {quint16(i % 100), quint16(209 - i % 10), 0xFFFF, 0xFFFF, 250};
-            return sample;
-        });
-    for (int k = 0; k < 256; ++k)
-        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * snapshotimage::kBlockSize,
-                                        twoGasHeader(kStart.addSecs(60 * k), quint8(k % 4 == 3 ? 2 : 0)));
-    for (int k = 0; k < 16; ++k)
-        snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + k * snapshotimage::kBlockSize,
-                                        twoGasHeader(kStart.addDays(20).addSecs(60 * k)));
-
-    // Eight interval trends of about 36 blocks each; a sample record is four bytes.
-    DumpImageBuilder::IntervalRingWriter ring = builder.intervalRing(DumpImageBuilder::intervalBlock(0));
-    for (int log = 0; log < 8; ++log) {
-        ring.header(twoGasHeader(kStart.addDays(30 + log))).segment();
-        for (int sample = 0; sample < 2200; ++sample)
-            ring.samples(quint8(sample % 2), quint16(sample % 90 + 5), 1);
-        TrendStatistics statistics;
-        ring.trailer({statistics}, kStart.addDays(30 + log).addSecs(22000)).nextBlock();
-    }
-
-    for (int k = 0; k < 128; ++k) {
-        eventimage::layGasEventBlock(builder, eventimage::kAlarmRegion + k * eventimage::kBlockSize,
-                                     twoGasHeader(kStart.addSecs(3600 * k)), {{0x70, 1}, {0x71, 2}, {0x70, 3}});
-        eventimage::layGasEventBlock(builder, eventimage::kTroubleRegion + k * eventimage::kBlockSize,
-                                     twoGasHeader(kStart.addSecs(3600 * k + 60)), {{0x70, 40}});
-        eventimage::laySettingBlock(builder, eventimage::kSettingRegion + k * eventimage::kBlockSize,
-                                    eventimage::dateBytes(kStart.addSecs(7200 * k)), quint16(k + 1),
-                                    QByteArray(248, char(k)));
-    }
-    for (int k = 0; k < 256; ++k)
-        historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + k * historyimage::kBlockSize,
-                                     twoGasHeader(kStart.addDays(k)), "ST0001",
-                                     {{quint8(k % 2 ? 0x70 : 0x60), 0, 50, 0, 0}});
-    return builder.bytes();
-}
 
 // The bytes of the frames received and of the instrument's answers to them.
 qint64 bytesExchanged(const QList<instrumentframes::Frame> &frames, const InstrumentIdentity &identity,
@@ -114,7 +61,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(emulator.errorString()));
         return 1;
     }
-    const QByteArray image = fullImage();
+    const QByteArray image = fulldownloadimage::build();
     emulator.setImage(image);
     const InstrumentIdentity identity = InstrumentIdentity::sampleRunningNow();
     emulator.setIdentity(identity);

@@ -6,8 +6,32 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The innermost image held (DumpImage::Held); none outside an import.
+const DumpImage::Held *s_held = nullptr;
+
+} // namespace
+
+DumpImage::Held::Held(const QString &path) : m_outer(s_held), m_path(path)
+{
+    const DumpImage image = fromFile(path);
+    if (image.isLoaded())
+        m_bytes = image.m_bytes;
+    s_held = this;
+}
+
+DumpImage::Held::~Held()
+{
+    s_held = m_outer;
+}
+
 DumpImage DumpImage::fromFile(const QString &path)
 {
+    for (const Held *held = s_held; held; held = held->m_outer) {
+        if (held->m_path == path && !held->m_bytes.isEmpty())
+            return fromBytes(held->m_bytes);
+    }
     DumpImage image;
     const QFileInfo info(path);
     if (!info.exists()) {

@@ -20,7 +20,26 @@ public:
     DumpImage() = default;
 
     // Reads the first kSize bytes of the file; bytes beyond the flash size are not part of the image.
+    // While a Held of the same path lives, answers the image it read instead.
     static DumpImage fromFile(const QString &path);
+
+    // Holds the image of a file while it lives, so that the readers of one import, which read the
+    // same unchanging file kind after kind, read it from disk once. Holds nothing for a file that
+    // is no image.
+    class Held
+    {
+    public:
+        explicit Held(const QString &path);
+        ~Held();
+        Held(const Held &) = delete;
+        Held &operator=(const Held &) = delete;
+
+    private:
+        const Held *m_outer;
+        QString m_path;
+        QByteArray m_bytes;
+        friend class DumpImage;
+    };
     // The same rules applied to bytes already in memory.
     static DumpImage fromBytes(const QByteArray &bytes);
 

@@ -1,5 +1,6 @@
 #include "pages/LogImport.h"
 
+#include "core/DumpImage.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -13,6 +14,7 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/TrendFilePlacement.h"
+#include "records/TrendRecordBase.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
 #include "records/clsHistorys.h"
@@ -26,7 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <optional>
+#include <type_traits>
 
 // How the import of one log kind reports itself.
 struct LogImport::KindRules
@@ -136,6 +138,20 @@ void store(clsHistory &record)
         record.HistoryUpdate();
 }
 
+// The trend files the collection's logs moved into place as they were stored.
+template <typename Collection> QList<trendfiles::Placement> placedTrendFiles(const Collection &collection)
+{
+    using Record = std::remove_reference_t<decltype(*collection.begin())>;
+    QList<trendfiles::Placement> placed;
+    if constexpr (std::is_base_of_v<TrendRecordBase, Record>) {
+        for (const Record &record : collection) {
+            if (record.TrendFilePlacement())
+                placed << *record.TrendFilePlacement();
+        }
+    }
+    return placed;
+}
+
 // The record as the lines name it: its log name, else its place in the image.
 QString recordName(const LogRecordBase &record)
 {
@@ -161,6 +177,8 @@ bool LogImport::ImportSettingEvents() { return import<clsSettingEvents>(SettingE
 
 bool LogImport::ImportAll()
 {
+    // Every kind reads the same image: it is read from the file once.
+    const DumpImage::Held image(m_dumpPath);
     ImportIntervalTrends();
     ImportSnapShots();
     ImportAlarmTrends();
@@ -216,11 +234,14 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     if (!outcome.imageRead)
         outcome.reason = modMain::LoadText(textid::DumpImagePartUnread).trimmed();
     outcome.records = collection.Count();
+    bool committed = false;
     if (outcome.records > 0) {
         if (progress)
             statusLine(kind.updateText, statuscolour::Green);
-        storeRecords(collection, kind, outcome);
+        committed = storeRecords(collection, kind, outcome);
     }
+    // The trend files of logs that were not committed, or not stored at all, go.
+    trendfiles::EndStore(placedTrendFiles(collection), committed);
 
     if (!outcome.complete()) {
         statusLine(kind.failedText, statuscolour::Red);
@@ -237,29 +258,22 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 }
 
 template <typename Collection>
-void LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
+bool LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
     try {
         dao::Database db(Globals::DatabasePath);
-        std::optional<QString> failed;
-        try {
-            dao::Transaction transaction(db);
-            for (auto &record : collection) {
-                // After the engine rolled the kind back nothing more is stored; the commit reports it.
-                if (db.transactionLost())
-                    break;
-                storeRecord(record, db, kind, outcome);
-            }
-            transaction.commit();
-        } catch (const Failure &failure) {
-            failed = failure.message();
+        dao::Transaction transaction(db);
+        for (auto &record : collection) {
+            // After the engine rolled the kind back nothing more is stored; the commit reports it.
+            if (db.transactionLost())
+                break;
+            storeRecord(record, db, kind, outcome);
         }
-        // The trend files of logs that were not committed, or not stored at all, go.
-        trendfiles::Tidy(db);
-        if (failed)
-            kindFailed(*failed, kind, outcome);
+        transaction.commit();
+        return true;
     } catch (const Failure &failure) {
         kindFailed(failure.message(), kind, outcome);
+        return false;
     }
 }
 

@@ -82,7 +82,8 @@ public:
 
 private:
     template <typename Collection> bool import(const KindRules &kind);
-    template <typename Collection> void storeRecords(const Collection &collection, const KindRules &kind,
+    // Stores the records in one transaction; true when it committed.
+    template <typename Collection> bool storeRecords(const Collection &collection, const KindRules &kind,
                                                      Outcome &outcome);
     // Stores one record on the kind's database; counts and reports a failure or a record left out.
     template <typename Record> void storeRecord(Record &record, dao::Database &db, const KindRules &kind,

@@ -2,10 +2,16 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
 #include <charconv>
 #include <limits>
+#include <vector>
 
 namespace dao {
 
@@ -49,9 +55,37 @@ void bindValues(QSqlQuery &query, const QVariantList &values)
 
 double shortestDouble(float value)
 {
+    // A whole number within the float's exact range is its own shortest text.
+    constexpr float kExactWhole = 16777216.0f;
+    if (value >= -kExactWhole && value <= kExactWhole && value == float(qint32(value)))
+        return double(value);
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, int(result.ptr - buffer)).toDouble();
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shortest = 0;
+    std::from_chars(buffer, written.ptr, shortest);
+    return shortest;
+}
+
+// The stored text of a date (kDateFormat). Every stored row holds dates, so those of years 1 to
+// 9999 are written digit by digit; others as QDateTime writes them.
+QString dateText(const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    if (date.year() < 1 || date.year() > 9999)
+        return dateTime.toString(QLatin1String(kDateFormat));
+    const QTime time = dateTime.time();
+    char text[] = "0000-00-00 00:00:00";
+    const auto put = [&text](int at, int number, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char('0' + number % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    put(17, time.second(), 2);
+    return QString::fromLatin1(text, qsizetype(sizeof text - 1));
 }
 
 } // namespace
@@ -71,12 +105,11 @@ QVariant toSqlValue(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? QVariant(dt.toString(QLatin1String(kDateFormat))) : QVariant();
+        return dt.isValid() ? QVariant(dateText(dt)) : QVariant();
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0), Qt::UTC).toString(QLatin1String(kDateFormat)))
-                           : QVariant();
+        return d.isValid() ? QVariant(dateText(QDateTime(d, QTime(0, 0), Qt::UTC))) : QVariant();
     }
     case QMetaType::QString:
         // A null QString would reach the engine as Null; a text is written even when empty.
@@ -239,6 +272,170 @@ QStringList Recordset::fieldNames() const
     return m_columns;
 }
 
+// ---------------------------------------------------------------- CachedStatement
+
+// A statement prepared once on the engine's connection and run many times. It binds each value by
+// the rules of the database driver (the one the record sets read through) and reads values back as
+// the driver does, but straight on the engine: a store runs thousands of statements, and the
+// driver's bookkeeping of every bound value costs more than the engine's own work for a row.
+class CachedStatement
+{
+public:
+    CachedStatement(sqlite3 *connection, const QString &sql);
+    ~CachedStatement() { sqlite3_finalize(m_statement); }
+    CachedStatement(const CachedStatement &) = delete;
+    CachedStatement &operator=(const CachedStatement &) = delete;
+
+    // Binds the values, each converted by toSqlValue, and runs the statement to its first row; true
+    // when it has one (then read it and finish). Throws Failure Database with the engine's message.
+    bool run(const QVariantList &values);
+    // Column `column` of the row run reached.
+    QVariant value(int column) const;
+    // Ends the run, so that nothing of it stays open in the connection.
+    void finish() { sqlite3_reset(m_statement); }
+
+private:
+    [[noreturn]] void fail(const char *what) const;
+    int bind(int index, const QVariant &value);
+    int bindText(int index, const QString &text);
+
+    sqlite3 *m_connection;
+    sqlite3_stmt *m_statement = nullptr;
+    // The values of the run and the texts made of them, which the engine reads in place.
+    std::vector<QVariant> m_bound;
+    std::vector<QByteArray> m_texts;
+};
+
+CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql) : m_connection(connection)
+{
+    const void *tail = nullptr;
+    const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
+    if (sqlite3_prepare16_v2(m_connection, sql.constData(), size, &m_statement, &tail) != SQLITE_OK)
+        fail("Unable to execute statement");
+    if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
+        sqlite3_finalize(m_statement);
+        throw Failure(Failure::Kind::Database, QStringLiteral("Unable to execute multiple statements at a time"));
+    }
+}
+
+void CachedStatement::fail(const char *what) const
+{
+    const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
+    throw Failure(Failure::Kind::Database, QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
+}
+
+int CachedStatement::bind(int index, const QVariant &value)
+{
+    // The kinds toSqlValue gives for nearly every value first, read in place.
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return sqlite3_bind_double(m_statement, index, *static_cast<const double *>(value.constData()));
+    case QMetaType::Int:
+        return sqlite3_bind_int(m_statement, index, *static_cast<const int *>(value.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(m_statement, index, *static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::QString:
+        if (!static_cast<const QString *>(value.constData())->isNull())
+            return bindText(index, *static_cast<const QString *>(value.constData()));
+        break;
+    default:
+        break;
+    }
+    bool null = value.isNull();
+    switch (value.typeId()) {
+    case QMetaType::QString: null = null || static_cast<const QString *>(value.constData())->isNull(); break;
+    case QMetaType::QByteArray: null = null || static_cast<const QByteArray *>(value.constData())->isNull(); break;
+    case QMetaType::QDateTime: null = null || !static_cast<const QDateTime *>(value.constData())->isValid(); break;
+    case QMetaType::QDate: null = null || !static_cast<const QDate *>(value.constData())->isValid(); break;
+    case QMetaType::QTime: null = null || !static_cast<const QTime *>(value.constData())->isValid(); break;
+    case QMetaType::QUuid: null = null || static_cast<const QUuid *>(value.constData())->isNull(); break;
+    default: break;
+    }
+    if (null)
+        return sqlite3_bind_null(m_statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto *bytes = static_cast<const QByteArray *>(value.constData());
+        return sqlite3_bind_blob(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(m_statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(m_statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(m_statement, index, value.toLongLong());
+    case QMetaType::QDateTime: {
+        const QString text = value.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int CachedStatement::bindText(int index, const QString &text)
+{
+    // Most texts are plain ASCII, which is its own UTF-8: the engine takes it as it stores it.
+    // Any other text goes as UTF-16, which the engine converts as the driver's binding has it do.
+    const auto *characters = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (characters[i] >= 0x80)
+            return sqlite3_bind_text16(m_statement, index, characters, int(size * qsizetype(sizeof(QChar))),
+                                       SQLITE_STATIC);
+    }
+    QByteArray &ascii = m_texts.emplace_back(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        ascii[i] = char(characters[i]);
+    return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
+}
+
+bool CachedStatement::run(const QVariantList &values)
+{
+    sqlite3_reset(m_statement);
+    if (sqlite3_bind_parameter_count(m_statement) != values.size())
+        throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
+    m_bound.clear();
+    m_bound.reserve(std::size_t(values.size()));
+    m_texts.clear();
+    for (const QVariant &value : values) {
+        m_bound.push_back(toSqlValue(value));
+        if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
+            fail("Unable to bind parameters");
+    }
+    const int step = sqlite3_step(m_statement);
+    if (step == SQLITE_ROW)
+        return true;
+    // A failed step leaves its error to the reset, which also ends the run.
+    if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
+        fail("Unable to fetch row");
+    return false;
+}
+
+QVariant CachedStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
+                       sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+    }
+}
+
 // ---------------------------------------------------------------- Statement
 
 void Statement::run(const QVariantList &values)
@@ -247,9 +444,8 @@ void Statement::run(const QVariantList &values)
     if (values.size() != m_placeholders)
         throw Failure(Failure::Kind::Invalid,
                       QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(m_placeholders));
-    bindValues(m_query, values);
-    if (!m_query.exec())
-        fail(QString(), m_query.lastError());
+    m_statement->run(values);
+    m_statement->finish();
 }
 
 // ---------------------------------------------------------------- Database
@@ -269,6 +465,15 @@ Database::Database(const QString &path, Open mode)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
         fail(path, error);
+    }
+    const QVariant handle = m_db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_connectionHandle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!m_connectionHandle) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw Failure(Failure::Kind::Database, QStringLiteral("%1: the database driver gives no engine connection").arg(path));
     }
 }
 
@@ -293,31 +498,22 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll s
     return query;
 }
 
-QSqlQuery &Database::runCached(const QString &sql, const QVariantList &values)
+const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString &sql)
 {
     auto statement = m_statements.find(sql);
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
             m_statements.clear();
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            fail(QString(), query.lastError());
-        statement = m_statements.insert(sql, query);
+        statement = m_statements.insert(sql, std::make_shared<CachedStatement>(m_connectionHandle, sql));
     }
-    QSqlQuery &query = *statement;
-    bindValues(query, values);
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        query.finish();
-        fail(QString(), error);
-    }
-    return query;
+    return *statement;
 }
 
 void Database::execute(const QString &sql, const QVariantList &values)
 {
-    runCached(sql, values).finish();
+    CachedStatement &statement = *cachedStatement(sql);
+    statement.run(values);
+    statement.finish();
 }
 
 Recordset Database::openRecordset(const QString &sql, const QVariantList &values, Scroll scroll)
@@ -327,17 +523,14 @@ Recordset Database::openRecordset(const QString &sql, const QVariantList &values
 
 Statement Database::prepare(const QString &sql)
 {
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql))
-        fail(QString(), query.lastError());
-    return Statement(std::move(query), placeholderCount(sql));
+    return Statement(cachedStatement(sql), placeholderCount(sql));
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery &query = runCached(sql, values);
-    const QVariant value = query.next() ? query.value(0) : QVariant();
-    query.finish();
+    CachedStatement &statement = *cachedStatement(sql);
+    const QVariant value = statement.run(values) ? statement.value(0) : QVariant();
+    statement.finish();
     return value;
 }
 

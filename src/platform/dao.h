@@ -11,6 +11,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
+struct sqlite3;
+
 // The database engine of the program: one SQLite file, opened for a batch of statements and
 // closed after it. Every value reaches the engine as a bound parameter, converted by one rule:
 // dates become "yyyy-MM-dd HH:mm:ss" text (an invalid date Null), truth values 1 or 0,
@@ -82,7 +86,10 @@ private:
     bool m_eof = true;
 };
 
-// A statement prepared once and run many times with different values.
+class CachedStatement;
+
+// A statement prepared once and run many times with different values. It must not outlive its
+// Database.
 class Statement
 {
 public:
@@ -90,8 +97,11 @@ public:
 
 private:
     friend class Database;
-    Statement(QSqlQuery &&query, int placeholders) : m_query(std::move(query)), m_placeholders(placeholders) {}
-    QSqlQuery m_query;
+    Statement(std::shared_ptr<CachedStatement> statement, int placeholders)
+        : m_statement(std::move(statement)), m_placeholders(placeholders)
+    {
+    }
+    std::shared_ptr<CachedStatement> m_statement;
     int m_placeholders;
 };
 
@@ -133,19 +143,20 @@ public:
     bool transactionLost() const { return m_transactionLost; }
 
 private:
-    // Statements run through execute and scalar are prepared once per connection and kept, up to
-    // this many: a store repeats the same few statements for every record.
+    // Statements run through execute, scalar and prepare are prepared once per connection and kept,
+    // up to this many: a store repeats the same few statements for every record.
     static constexpr qsizetype kCachedStatements = 64;
 
     QSqlQuery run(const QString &sql, const QVariantList &values, Scroll scroll = Scroll::Any);
-    // Runs the statement prepared once for `sql`; the caller reads it and finishes it.
-    QSqlQuery &runCached(const QString &sql, const QVariantList &values);
+    // The statement prepared once for `sql` on this connection.
+    const std::shared_ptr<CachedStatement> &cachedStatement(const QString &sql);
     static QString savepointName(int level);
     [[noreturn]] void failLostTransaction() const;
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
-    QHash<QString, QSqlQuery> m_statements;
+    sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db
+    QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     int m_depth = 0;
     bool m_transactionLost = false;
 };

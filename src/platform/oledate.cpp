@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace oledate {
 
@@ -45,8 +46,17 @@ QDateTime fromSerial(int serial)
 
 QDateTime wallClockNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
+    // The C library's local time, which looks the time zone up once rather than for every call as
+    // QDateTime::currentDateTime does: a store asks for the time for every row it writes.
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const std::time_t seconds = std::time_t(msecs / 1000);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QDateTime(now.date(), now.time(), Qt::UTC);
+    }
+    return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                     QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs % 1000)), Qt::UTC);
 }
 
 } // namespace oledate

@@ -19,7 +19,8 @@ class clsInstrument;
 // begins, a blank and "L" ("65536 L").
 QString DumpRecordKey(qint64 address);
 
-// Lets the user interface handle its events between the records of a long walk of the image.
+// Lets the user interface handle its events between the records of a long walk of the image, at
+// most once a frame (16 ms).
 void LetInterfaceBreathe();
 
 // The keyed, ordered list of the records of one log kind read from one dump image, with the

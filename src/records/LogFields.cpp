@@ -7,8 +7,10 @@
 #include "platform/Failure.h"
 #include "platform/oledate.h"
 
+#include <QHash>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -314,12 +316,37 @@ QString channelFieldName(qint32 index)
 
 QString gasColumn(int channel, const char *field)
 {
-    return schema::gasColumn(channel + 1, QLatin1String(field));
+    // The stores name the same few columns for every row: each name is made once, found by the
+    // place of its field text (nearly always a literal) and checked against the text itself.
+    struct Made
+    {
+        QByteArray field;
+        QString column;
+    };
+    thread_local QHash<std::pair<int, const char *>, Made> made;
+    Made &entry = made[{channel, field}];
+    if (entry.column.isEmpty() || entry.field != field)
+        entry = {field, schema::gasColumn(channel + 1, QLatin1String(field))};
+    return entry.column;
 }
 
 QString channelColumn(int channel, qint32 index)
 {
-    return gasColumn(channel, index >= 0 && index < GasChannelInfo::Count ? kChannelFieldNames[index] : "");
+    if (index < 0 || index >= GasChannelInfo::Count)
+        return gasColumn(channel, "");
+    // Every stored log row names these columns: each name is made once.
+    constexpr int kNamedChannels = 6;
+    static const auto names = [] {
+        std::array<std::array<QString, GasChannelInfo::Count>, kNamedChannels> made;
+        for (int n = 0; n < kNamedChannels; ++n) {
+            for (int field = 0; field < GasChannelInfo::Count; ++field)
+                made[std::size_t(n)][std::size_t(field)] = gasColumn(n, kChannelFieldNames[field]);
+        }
+        return made;
+    }();
+    if (channel < 0 || channel >= kNamedChannels)
+        return gasColumn(channel, kChannelFieldNames[index]);
+    return names[std::size_t(channel)][std::size_t(index)];
 }
 
 bool isNumeric(const QVariant &value)

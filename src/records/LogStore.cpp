@@ -3,6 +3,7 @@
 #include "platform/oledate.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -24,12 +25,25 @@ RowValues &RowValues::add(const QString &column, const QVariant &value)
 
 QString InsertStatement(const QString &table, const QStringList &columns)
 {
-    QStringList marks;
-    marks.reserve(columns.size());
+    // A store asks for the same few statements for every row, each over a hundred columns long:
+    // the texts made are kept, a few per table.
+    constexpr qsizetype kKeptPerTable = 4;
+    thread_local QHash<QString, QList<std::pair<QStringList, QString>>> made;
+    QList<std::pair<QStringList, QString>> &ofTable = made[table];
+    for (const auto &[madeColumns, sql] : std::as_const(ofTable)) {
+        if (madeColumns == columns)
+            return sql;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                  + QStringLiteral(") VALUES (");
+    sql.reserve(sql.size() + 2 * columns.size() + 1);
     for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        sql += i == 0 ? QLatin1String("?") : QLatin1String(",?");
+    sql += QLatin1Char(')');
+    if (ofTable.size() >= kKeptPerTable)
+        ofTable.removeFirst();
+    ofTable.append({columns, sql});
+    return sql;
 }
 
 qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details)
@@ -52,16 +66,34 @@ qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows
     return headSeqNo;
 }
 
-bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
+namespace {
+
+// "column = ? AND ..." of the conditions; their values go to `values`.
+QString allEqual(const QList<std::pair<QString, QVariant>> &conditions, QVariantList &values)
 {
     QStringList terms;
-    QVariantList values;
     for (const auto &[column, value] : conditions) {
         terms << column + QStringLiteral(" = ?");
         values << value;
     }
-    const QString sql = QStringLiteral("SELECT 1 FROM Log_Head WHERE %1 LIMIT 1").arg(terms.join(QStringLiteral(" AND ")));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT 1 FROM Log_Head WHERE %1 LIMIT 1").arg(allEqual(conditions, values));
     return !db.scalar(sql, values).isNull();
+}
+
+dao::Recordset HeadRowsWhere(dao::Database &db, const QString &columns,
+                             const QList<std::pair<QString, QVariant>> &conditions)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT %1 FROM Log_Head WHERE %2").arg(columns, allEqual(conditions, values));
+    return db.openRecordset(sql, values, dao::Scroll::ForwardOnly);
 }
 
 dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty)

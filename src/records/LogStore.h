@@ -66,6 +66,10 @@ qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows
 // Whether a Log_Head row matches every column = value condition (texts compare without regard to
 // case). Throws the Failure of the query.
 bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions);
+// The `columns` (the program's own list) of the Log_Head rows that match every condition, as
+// HeadRowExists matches them, forward only. Throws the Failure of the query.
+dao::Recordset HeadRowsWhere(dao::Database &db, const QString &columns,
+                             const QList<std::pair<QString, QVariant>> &conditions);
 
 // The Log_Head row of `seqNo`: of `model` too, or, with `anyModelWhenEmpty`, of any model when
 // `model` is empty. Throws the Failure of the query.

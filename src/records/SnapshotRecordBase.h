@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -34,15 +35,51 @@ extern const std::array<qint32, 17> kLoadedHeader;
 constexpr std::initializer_list<qint32> kKeptHeader = {LogBaseInfo::AH1, LogBaseInfo::PowerOnStart,
                                                        LogBaseInfo::PowerOnEnd};
 
-// kReadingRows rows, each dated at date value 0.
+// The reading rows of a record: kReadingRows rows until a reload grows them. Only the rows from
+// the first to the last one written are held, so that a record read from the image, which fills
+// one row, costs one row; the others read as a new row, dated at date value 0.
 template <typename Row>
-std::vector<Row> NewRows()
+class ReadingRows
 {
-    std::vector<Row> rows(static_cast<std::size_t>(kReadingRows));
-    for (Row &row : rows)
-        row.date = logfields::ZeroDate();
-    return rows;
-}
+public:
+    qint32 size() const { return m_size; }
+    // The row at `index`; Failure OutOfRange outside the table.
+    const Row &at(qint32 index) const
+    {
+        check(index);
+        return std::size_t(index) < m_held.size() ? m_held[std::size_t(index)] : unwritten();
+    }
+    // The row at `index` to write, made as it reads when it is written first; Failure OutOfRange
+    // outside the table.
+    Row &held(qint32 index)
+    {
+        check(index);
+        while (m_held.size() <= std::size_t(index))
+            m_held.push_back(unwritten());
+        return m_held[std::size_t(index)];
+    }
+    // Makes the table at least `count` rows long.
+    void grow(qint32 count) { m_size = std::max(m_size, count); }
+
+private:
+    void check(qint32 index) const
+    {
+        if (index < 0 || index >= m_size)
+            logfields::SubscriptOutOfRange();
+    }
+    static const Row &unwritten()
+    {
+        static const Row row = [] {
+            Row made;
+            made.date = logfields::ZeroDate();
+            return made;
+        }();
+        return row;
+    }
+
+    std::vector<Row> m_held;
+    qint32 m_size = kReadingRows;
+};
 
 } // namespace snapshotlog
 

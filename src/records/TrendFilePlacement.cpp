@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 namespace trendfiles {
 
@@ -29,6 +31,28 @@ QString listPath()
 [[noreturn]] void fileFailure(const QString &what, const QString &path, const QString &reason)
 {
     throw Failure(Failure::Kind::File, QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason));
+}
+
+// The trend files the list names; nothing when there is no list (or no data folder). The list is
+// outside input: only trend files inside the data folder are taken. Throws Failure File when the
+// list cannot be read.
+std::optional<QStringList> listedFiles()
+{
+    const QString dataFolder = modTrendFile::DataFolder();
+    if (dataFolder.isEmpty())
+        return std::nullopt;
+    QFile list(listPath());
+    if (!list.exists())
+        return std::nullopt;
+    if (!list.open(QIODevice::ReadOnly))
+        fileFailure(QStringLiteral("Cannot read"), listPath(), list.errorString());
+    QStringList files;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString path = QDir::cleanPath(QFile::decodeName(line));
+        if (modTrendFile::IsStrictlyInside(path, dataFolder) && path.endsWith(QLatin1String(".Dat")))
+            files << path;
+    }
+    return files;
 }
 
 // The trend files the Log_Head rows name.
@@ -47,49 +71,68 @@ QString PendingPath(const QString &storedPath)
     return storedPath.isEmpty() ? QString() : storedPath + kPendingSuffix;
 }
 
-void Place(const QString &storedPath)
+void Note(const QString &storedPath)
 {
+    // Without a data folder there is no list of ours to write (never in the working folder).
+    if (storedPath.isEmpty() || modTrendFile::DataFolder().isEmpty())
+        return;
     QString error;
     if (!wholefile::append(listPath(), QFile::encodeName(storedPath) + '\n', &error))
         fileFailure(QStringLiteral("Cannot note the trend file in"), listPath(), error);
+}
+
+Placement Place(const QString &storedPath, bool named)
+{
+    Placement placement{storedPath, named || QFileInfo::exists(storedPath)};
     const QString pending = PendingPath(storedPath);
     if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(storedPath).constData()) != 0)
         fileFailure(QStringLiteral("Cannot move the trend file into place at"), storedPath, qt_error_string(errno));
+    return placement;
 }
 
-void Settle(dao::Database &db)
+void Settle(const QList<Placement> &placed, bool committed)
 {
-    const QString dataFolder = modTrendFile::DataFolder();
-    if (dataFolder.isEmpty())
-        return;
-    QFile list(listPath());
-    if (!list.exists())
-        return;
-    if (!list.open(QIODevice::ReadOnly))
-        fileFailure(QStringLiteral("Cannot read"), listPath(), list.errorString());
-    const QList<QByteArray> placed = list.readAll().split('\n');
-    list.close();
-    const QSet<QString> named = namedFiles(db);
-    for (const QByteArray &line : placed) {
-        // The list is outside input: only trend files inside the data folder are removed.
-        const QString path = QDir::cleanPath(QFile::decodeName(line));
-        if (modTrendFile::IsStrictlyInside(path, dataFolder) && path.endsWith(QLatin1String(".Dat")) && !named.contains(path))
-            QFile::remove(path);
+    QSet<QString> kept;
+    for (const Placement &placement : placed) {
+        if (placement.keptAnyway || (committed && placement.rowWritten))
+            kept.insert(placement.path);
     }
-    list.remove();
+    for (const Placement &placement : placed) {
+        if (!kept.contains(placement.path))
+            QFile::remove(placement.path);
+    }
+}
+
+void EndStore(const QList<Placement> &placed, bool committed)
+{
+    Settle(placed, committed);
+    try {
+        const std::optional<QStringList> listed = listedFiles();
+        if (!listed)
+            return;
+        for (const QString &path : *listed)
+            QFile::remove(PendingPath(path));
+        QFile::remove(listPath());
+    } catch (const Failure &) {
+        // An unreadable list stays: the next start finishes the store.
+    }
 }
 
 void Tidy(dao::Database &db)
 {
-    Settle(db);
-    // Without a data folder there is nothing of ours to look through (never the working folder).
-    const QString dataFolder = modTrendFile::DataFolder();
-    if (dataFolder.isEmpty())
+    const std::optional<QStringList> listed = listedFiles();
+    if (!listed)
         return;
-    for (QDirIterator files(dataFolder, {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
+    const QSet<QString> named = namedFiles(db);
+    for (const QString &path : *listed) {
+        if (!named.contains(path))
+            QFile::remove(path);
+    }
+    for (QDirIterator files(modTrendFile::DataFolder(), {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
                             QDirIterator::Subdirectories);
          files.hasNext();)
         QFile::remove(files.next());
+    QFile::remove(listPath());
 }
 
 } // namespace trendfiles

@@ -1,31 +1,54 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace dao { class Database; }
 
 // Keeps the trend files under Data/ in step with the Log_Head rows that name them, however a store
-// ends. A log's trend file is written under a temporary name first; just before its rows are
-// written it moves to its own name, noted beforehand in a list of placed files in Data/. Once the
-// transaction has ended, committed or not, Settle removes the listed files that no row names, and
-// the list. At start the same Settle finishes a store that was cut short, and files still under
-// their temporary names are removed (Tidy).
+// ends. A log's trend file is noted in a list in Data/ and then written under a temporary name;
+// just before its rows are written it moves to its own name. Once the transaction has ended,
+// committed or not, the store removes the files it placed that no row names, the temporary files
+// the list names, and the list (EndStore): from what it did, without looking through Data/ or the
+// stored logs. A list found at start is a store that was cut short: Tidy finishes it there.
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path
 // (a log whose folder is refused has no file).
 QString PendingPath(const QString &storedPath);
 
-// Moves the pending file to its stored name, after noting that name in the list. Throws Failure
-// File, with the path and the system's reason, when either cannot be done.
-void Place(const QString &storedPath);
+// Notes the trend file in the list before it is written under its temporary name; nothing without
+// a path or a data folder. Throws Failure File, with the path and the system's reason, when the
+// list cannot be written.
+void Note(const QString &storedPath);
 
-// Removes the placed files that no Log_Head row names, then the list. Throws the Failure of a
-// database query; the list then stays for the next time.
-void Settle(dao::Database &db);
+// A trend file moved to its stored name, and what keeps it there once the store has ended.
+struct Placement
+{
+    QString path;
+    // A file was there already, or a stored row names it: it stays however the store ends.
+    bool keptAnyway = false;
+    // The row of its log was written in the store's transaction: it stays when that commits.
+    bool rowWritten = false;
+};
 
-// Settles, and removes every file under Data/ left under a temporary name: at start, and when an
-// import's kind has ended (the files of its records that were not stored).
+// Moves the pending file (noted before it was written) to its stored name. `named`: a stored
+// Log_Head row names the file. Throws Failure File, with the path and the system's reason, when it
+// cannot be moved.
+Placement Place(const QString &storedPath, bool named);
+
+// Removes the placed files that no row names once the transaction has ended (`committed` or not);
+// a file placed twice stays when either placement keeps it.
+void Settle(const QList<Placement> &placed, bool committed);
+
+// Ends an import's store: settles its placements, then removes the temporary files the list names,
+// then the list.
+void EndStore(const QList<Placement> &placed, bool committed);
+
+// At start, when the list shows a store that was cut short: removes the listed files that no
+// Log_Head row names and every file under Data/ left under a temporary name, then the list. Throws
+// the Failure of a database query or of a list that cannot be read; the list then stays for the
+// next time.
 void Tidy(dao::Database &db);
 
 } // namespace trendfiles

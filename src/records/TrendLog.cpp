@@ -310,20 +310,31 @@ QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 t
     return modTrendFile::TrendFilePath(folderID, names + QStringLiteral("_T%1_L%2").arg(types).arg(logNo));
 }
 
-QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
+namespace {
+
+const QString kTrendFileColumns = QStringLiteral("FolderID, Names, Types, LogNo");
+
+// The trend files (not empty) of the rows of a set of kTrendFileColumns.
+QStringList trendFilesOfRows(dao::Recordset &rows)
 {
     QStringList files;
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT FolderID, Names, Types, LogNo FROM Log_Head WHERE Types IN (?, ?, ?)") + andCondition,
-        {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)},
-        dao::Scroll::ForwardOnly);
     for (; !rows.atEnd(); rows.moveNext()) {
-        const QString path = TrendDatFilePath(rows.text(QStringLiteral("FolderID")), rows.text(QStringLiteral("Names")),
-                                              rows.int32(QStringLiteral("Types")), rows.int32(QStringLiteral("LogNo")));
+        const QString path = TrendDatFilePath(rows.text(0), rows.text(1), rows.int32(2), rows.int32(3));
         if (!path.isEmpty())
             files << path;
     }
     return files;
+}
+
+} // namespace
+
+QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
+{
+    dao::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE Types IN (?, ?, ?)").arg(kTrendFileColumns)
+                             + andCondition,
+                         {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)}, dao::Scroll::ForwardOnly);
+    return trendFilesOfRows(rows);
 }
 
 void ClearHeader(LogHeader &header, std::initializer_list<qint32> kept)
@@ -418,7 +429,11 @@ logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &chann
     return row;
 }
 
-bool LogIsStored(dao::Database &db, const LogHeader &header, LogType types, const QString &model)
+namespace {
+
+// The Log_Head conditions of a stored log of this start date, identity, Types and (when not empty)
+// model.
+QList<std::pair<QString, QVariant>> storedLogConditions(const LogHeader &header, LogType types, const QString &model)
 {
     QList<std::pair<QString, QVariant>> conditions{{QStringLiteral("Dates"), header.Dates},
                                                    {QStringLiteral("UserID"), StoredUserID(header.UserID)},
@@ -427,7 +442,23 @@ bool LogIsStored(dao::Database &db, const LogHeader &header, LogType types, cons
                                                    {QStringLiteral("Types"), logtype::Code(types)}};
     if (!model.isEmpty())
         conditions.append({QStringLiteral("Model"), model});
-    return logstore::HeadRowExists(db, conditions);
+    return conditions;
+}
+
+} // namespace
+
+bool LogIsStored(dao::Database &db, const LogHeader &header, LogType types, const QString &model)
+{
+    return logstore::HeadRowExists(db, storedLogConditions(header, types, model));
+}
+
+std::optional<QStringList> StoredLogTrendFiles(dao::Database &db, const LogHeader &header, LogType types,
+                                               const QString &model)
+{
+    dao::Recordset rows = logstore::HeadRowsWhere(db, kTrendFileColumns, storedLogConditions(header, types, model));
+    if (rows.atEnd())
+        return std::nullopt;
+    return trendFilesOfRows(rows);
 }
 
 QString StoredUserID(const QString &userID)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 namespace dao { class Database; class Recordset; }
@@ -144,6 +145,10 @@ logstore::RowValues LogHeadValues(const logfields::LogHeader &header, const Chan
                                   qint32 romNumber, const QString &model, bool withLast);
 // Whether a trend log of this start date, identity, Types and (when not empty) model is stored.
 bool LogIsStored(dao::Database &db, const logfields::LogHeader &header, LogType types, const QString &model);
+// The trend files (not empty) that the stored rows of such a log name; nothing when it is not
+// stored. Throws the Failure of the query.
+std::optional<QStringList> StoredLogTrendFiles(dao::Database &db, const logfields::LogHeader &header, LogType types,
+                                               const QString &model);
 // The stored form of the identities: UserID blank -> "", StationID blank -> " ", SerialNo through
 // modMain::EmptyFieldText kind 2.
 QString StoredUserID(const QString &userID);

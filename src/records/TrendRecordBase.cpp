@@ -22,6 +22,10 @@ QString TrendRecordBase::TrendFilePath() const
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 {
     try {
+        // A data folder that cannot hold the month folder fails the log with that reason, before
+        // anything is noted.
+        trendlog::MakeMonthFolder(m_header.FolderID);
+        trendfiles::Note(TrendFilePath());
         trendlog::WriteTrendFile(file, m_header.FolderID, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
     } catch (const Failure &failure) {
@@ -31,39 +35,40 @@ void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 
 void TrendRecordBase::storeOnce()
 {
+    m_placement.reset();
     try {
         // A log whose samples did not reach its trend file would be stored without them.
         if (!m_trendFileFailure.isEmpty())
             throw Failure(Failure::Kind::File, m_trendFileFailure);
         withStoreDatabase([this](dao::Database &db) {
-            const bool stored = isStored(db);
+            const std::optional<QStringList> storedFiles = storedTrendFiles(db);
             if (Error()) {
                 discardPendingTrendFile();
                 return;
             }
             // The file read for the log takes its name, a stored log's too (it is written anew);
             // a log without a name brings none.
-            const bool bringsFile = QFileInfo::exists(trendfiles::PendingPath(TrendFilePath()));
-            if (bringsFile)
-                trendfiles::Place(TrendFilePath());
-            if (!stored) {
-                try {
-                    storeRecord(db);
-                } catch (const Failure &) {
-                    if (bringsFile)
-                        QFile::remove(TrendFilePath());
-                    throw;
-                }
+            if (QFileInfo::exists(trendfiles::PendingPath(TrendFilePath())))
+                m_placement = trendfiles::Place(TrendFilePath(), storedFiles && storedFiles->contains(TrendFilePath()));
+            if (!storedFiles) {
+                storeRecord(db);
+                if (m_placement)
+                    m_placement->rowWritten = true;
             }
-            // An import settles its files once its transaction has ended; a store of its own has
-            // committed here.
-            if (!storesIntoImport())
-                trendfiles::Settle(db);
         });
     } catch (const Failure &failure) {
         failWith(failure.message());
+        settleOwnStore(false);
         throw;
     }
+    settleOwnStore(true);
+}
+
+void TrendRecordBase::settleOwnStore(bool committed) const
+{
+    // An import settles the files of all its logs once its transaction has ended.
+    if (!storesIntoImport() && m_placement)
+        trendfiles::Settle({*m_placement}, committed);
 }
 
 void TrendRecordBase::discardPendingTrendFile() const
@@ -71,11 +76,11 @@ void TrendRecordBase::discardPendingTrendFile() const
     QFile::remove(trendfiles::PendingPath(TrendFilePath()));
 }
 
-bool TrendRecordBase::isStored(dao::Database &db)
+std::optional<QStringList> TrendRecordBase::storedTrendFiles(dao::Database &db)
 {
-    bool stored = false;
+    std::optional<QStringList> stored;
     try {
-        stored = trendlog::LogIsStored(db, m_header, logTypes(), ModelName());
+        stored = trendlog::StoredLogTrendFiles(db, m_header, logTypes(), ModelName());
     } catch (const Failure &failure) {
         failWith(failure.message());
         return stored;

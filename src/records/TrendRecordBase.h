@@ -2,9 +2,11 @@
 
 #include "core/modTrendFile.h"
 #include "records/GasChannelRecord.h"
+#include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -31,6 +33,9 @@ public:
     // samples.
     void SaveTrendFile(const modTrendFile::TrendFileWriter &file);
     const QString &TrendFileFailure() const { return m_trendFileFailure; }
+    // Where the last store moved the trend file, and what keeps it there; nothing when it moved
+    // none.
+    const std::optional<trendfiles::Placement> &TrendFilePlacement() const { return m_placement; }
 
 protected:
     TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules);
@@ -42,10 +47,11 @@ protected:
     virtual void storeRecord(dao::Database &db) = 0;
 
     // Stores the log once: nothing when it is stored already. The trend file moves to its name just
-    // before the rows are written (trendfiles::Place); an import settles it once its transaction has
-    // ended, a store of its own at once. The check's failure (query, trend file) sets Error and stores nothing; a trend file
-    // the reader could not write, and a failure of the writer, set Error, leave nothing stored and
-    // are thrown to the caller.
+    // before the rows are written (trendfiles::Place); an import settles it with its other logs'
+    // once its transaction has ended (TrendFilePlacement), a store of its own at once. The check's
+    // failure (query, trend file) sets Error and stores nothing; a trend file the reader could not
+    // write, and a failure of the writer, set Error, leave nothing stored and are thrown to the
+    // caller.
     void storeOnce();
     // The whole records of the trend file. Throws Failure File when it cannot be read.
     qint64 trendFileRecords() const;
@@ -56,19 +62,26 @@ protected:
     // file and the reason, when it cannot be read.
     modTrendFile::TrendFileReader openTrendFile(qint32 logNo) const;
 
-    // Resets the per-channel sample counters of the trend file and forgets its failure (ClearDatas).
+    // Resets the per-channel sample counters of the trend file and forgets its failure and placement
+    // (ClearDatas).
     void clearTrendFileState()
     {
         m_sampleCounter.fill(0);
         m_trendFileFailure.clear();
+        m_placement.reset();
     }
 
     std::array<qint32, trendlog::kChannelSlots> m_sampleCounter{};
 
 private:
-    bool isStored(dao::Database &db);
+    // The trend files the stored rows of the log name; nothing when it is not stored. The lookup's
+    // failure, and a trend file that cannot be read, set Error.
+    std::optional<QStringList> storedTrendFiles(dao::Database &db);
     // Removes the file SaveTrendFile wrote when no store takes it.
     void discardPendingTrendFile() const;
+    // Settles the placement of a store of its own once it has ended.
+    void settleOwnStore(bool committed) const;
 
     QString m_trendFileFailure;
+    std::optional<trendfiles::Placement> m_placement;
 };

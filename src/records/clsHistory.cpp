@@ -67,12 +67,37 @@ QString resultTitle(const logstore::HeadRow &row, int gas, qint16 points)
     return title + QLatin1Char(')');
 }
 
+// What ClearDatas resets in a result cell of gases 0 to 3; the gas settings stay.
+void clearResult(clsHistory::Result &cell)
+{
+    cell.RealSeqNo = -1;
+    cell.Before = cell.After = kNoData;
+    cell.Judge = cell.LoFlag = 0;
+    cell.gasName.clear();
+}
+
+// A result cell that was never written: cleared in gases 0 to 3 of entries 0 to 511, which
+// ClearDatas resets (and the constructor with it), all zero elsewhere.
+const clsHistory::Result &unwrittenResult(qint16 gasNo, qint32 index)
+{
+    static const clsHistory::Result zero;
+    static const clsHistory::Result cleared = [] {
+        clsHistory::Result cell;
+        clearResult(cell);
+        return cell;
+    }();
+    return (gasNo < kStoredGases && index < kClearedResultEntries) ? cleared : zero;
+}
+
+const QDateTime &unwrittenDate()
+{
+    static const QDateTime date = oledate::fromSerial(0);
+    return date;
+}
+
 } // namespace
 
-clsHistory::clsHistory()
-    : GasChannelRecord(kHeaderRules, kChannelRules, kStoredGases),
-      m_dates(kDateEntries, oledate::fromSerial(0)),
-      m_results(kResultEntries)
+clsHistory::clsHistory() : GasChannelRecord(kHeaderRules, kChannelRules, kStoredGases)
 {
     // Channel 4 is not reset by ClearDatas; it starts as undefined like the others.
     trendlog::ClearChannel(m_channels[kStoredGases]);
@@ -92,20 +117,17 @@ void clsHistory::ClearDatas()
                  LogBaseInfo::vol_lo, LogBaseInfo::vol_hi});
     clearChannels(kStoredGases, true);
     clearResults();
-    m_dates[0] = oledate::fromSerial(0);
+    if (!m_dates.empty())
+        m_dates.front() = unwrittenDate();
     m_dcount = 0;
 }
 
 void clsHistory::clearResults()
 {
-    for (qint32 index = 0; index < kClearedResultEntries; ++index) {
-        for (int gas = 0; gas < kStoredGases; ++gas) {
-            Result &cell = m_results[std::size_t(index)][std::size_t(gas)];
-            cell.RealSeqNo = -1;
-            cell.Before = cell.After = kNoData;
-            cell.Judge = cell.LoFlag = 0;
-            cell.gasName.clear();
-        }
+    const std::size_t entries = std::min(m_results.size(), std::size_t(kClearedResultEntries));
+    for (std::size_t index = 0; index < entries; ++index) {
+        for (int gas = 0; gas < kStoredGases; ++gas)
+            clearResult(m_results[index][std::size_t(gas)]);
     }
 }
 
@@ -113,35 +135,54 @@ void clsHistory::clearResults()
 
 QDateTime clsHistory::Dates(qint32 index) const
 {
-    if (index < 0 || index >= qint32(m_dates.size()))
+    if (index < 0 || index >= m_dateEntries)
         SubscriptOutOfRange();
-    return m_dates[std::size_t(index)];
+    return std::size_t(index) < m_dates.size() ? m_dates[std::size_t(index)] : unwrittenDate();
 }
 
 void clsHistory::setDates(qint32 index, const QDateTime &date)
 {
-    if (index < 0 || index >= qint32(m_dates.size()))
+    if (index < 0 || index >= m_dateEntries)
         SubscriptOutOfRange();
-    m_dates[std::size_t(index)] = date;
+    heldDate(index) = date;
+}
+
+QDateTime &clsHistory::heldDate(qint32 index)
+{
+    if (std::size_t(index) >= m_dates.size())
+        m_dates.resize(std::size_t(index) + 1, unwrittenDate());
+    return m_dates[std::size_t(index)];
 }
 
 const clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index) const
 {
-    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= qint32(m_results.size()))
+    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= m_resultEntries)
         SubscriptOutOfRange();
-    return m_results[std::size_t(index)][std::size_t(gasNo)];
+    return std::size_t(index) < m_results.size() ? m_results[std::size_t(index)][std::size_t(gasNo)]
+                                                 : unwrittenResult(gasNo, index);
 }
 
 clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index)
 {
-    return const_cast<Result &>(std::as_const(*this).result(gasNo, index));
+    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= m_resultEntries)
+        SubscriptOutOfRange();
+    return heldEntry(index)[std::size_t(gasNo)];
+}
+
+clsHistory::Entry &clsHistory::heldEntry(qint32 index)
+{
+    for (qint32 next = qint32(m_results.size()); next <= index; ++next) {
+        Entry &entry = m_results.emplace_back();
+        for (qint16 gas = 0; gas < kGasCount; ++gas)
+            entry[std::size_t(gas)] = unwrittenResult(gas, next);
+    }
+    return m_results[std::size_t(index)];
 }
 
 void clsHistory::setDcount(qint16 count)
 {
-    const std::size_t entries =
-        std::min({m_dates.size(), m_results.size(), std::size_t(std::numeric_limits<qint16>::max())});
-    m_dcount = qint16(qBound<qint32>(0, count, qint32(entries)));
+    const qint32 entries = std::min({m_dateEntries, m_resultEntries, qint32(std::numeric_limits<qint16>::max())});
+    m_dcount = qint16(qBound<qint32>(0, count, entries));
 }
 
 void clsHistory::setJudge(qint16 gasNo, qint32 index, float value)
@@ -158,10 +199,8 @@ void clsHistory::setLoFlag(qint16 gasNo, qint32 index, float value)
 
 void clsHistory::setEntryCapacity(qint32 entries)
 {
-    if (entries > qint32(m_dates.size()))
-        m_dates.resize(std::size_t(entries), oledate::fromSerial(0));
-    if (entries > qint32(m_results.size()))
-        m_results.resize(std::size_t(entries));
+    m_dateEntries = std::max(m_dateEntries, entries);
+    m_resultEntries = std::max(m_resultEntries, entries);
 }
 
 // ---------------------------------------------------------------- dump image
@@ -232,13 +271,13 @@ void clsHistory::AddHistory(qint16 gasNo, const QDateTime &date, float before, f
     if (gasNo < 0 || gasNo >= kGasCount)
         SubscriptOutOfRange();
     qint32 index = m_dcount - 1;
-    while (index >= 0 && m_dates[std::size_t(index)] != date)
+    while (index >= 0 && Dates(index) != date)
         --index;
     if (index < 0) {
         index = m_dcount++;
-        m_dates[std::size_t(index)] = date;
+        setDates(index, date);
     }
-    Result &cell = m_results[std::size_t(index)][std::size_t(gasNo)];
+    Result &cell = result(gasNo, index);
     cell.Before = before;
     cell.After = after;
     cell.gasName = name;
@@ -324,7 +363,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     qint64 seqNo = db.nextSeqNo(table);
 
     for (qint32 index = 0; index < m_dcount; ++index) {
-        const QDateTime &date = m_dates[std::size_t(index)];
+        const QDateTime date = Dates(index);
         if (db.scalar(storedEntry, {headSeqNo, date}).toLongLong() > 0)
             continue;
         logstore::RowValues row;
@@ -339,7 +378,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
             .add(QStringLiteral("JWBSerialNo"), m_header.StationSerialNo);
         for (int n = 0; n < kStoredGases; ++n) {
             const GasChannel &c = m_channels[std::size_t(n)];
-            const Result &cell = m_results[std::size_t(index)][std::size_t(n)];
+            const Result &cell = result(qint16(n), index);
             const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
                 for (const qint32 field : fields)
                     row.add(channelColumn(n, field), channelFieldValue(c, field));
@@ -391,13 +430,13 @@ void clsHistory::loadEntries(dao::Database &db, std::optional<LogType> types)
     setEntryCapacity(m_dataCount);
     const logstore::HeadRow row(rows);
     for (qint32 i = 0; i < m_dataCount && !rows.atEnd(); ++i, rows.moveNext()) {
-        m_dates[std::size_t(i)] = row.date(QStringLiteral("Dates"), logstore::WallClockNow());
+        heldDate(i) = row.date(QStringLiteral("Dates"), logstore::WallClockNow());
         const qint32 realSeqNo = row.int32(QStringLiteral("SeqNo"), 0);
         const qint16 lunchBreak = row.int16(QStringLiteral("LunchBreak"), 0);
         for (int n = 0; n < kGasCount; ++n) {
             const auto single = [&](const char *field) { return row.single(gasColumn(n, field), kNoData); };
             const auto whole = [&](const char *field) { return row.int16(gasColumn(n, field), qint16(kNoDataCode)); };
-            Result &cell = m_results[std::size_t(i)][std::size_t(n)];
+            Result &cell = result(qint16(n), i);
             if (n < kStoredGases)
                 cell.RealSeqNo = realSeqNo;
             cell.LunchBreak = lunchBreak;

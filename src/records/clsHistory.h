@@ -146,8 +146,16 @@ public:
     static void SetSerialLog(const QString &text);
 
 private:
+    using Entry = std::array<Result, kGasCount>;
+
+    // The cell of a gas and entry, as held or (not yet written) as it reads; each throws Failure
+    // OutOfRange outside the tables.
     const Result &result(qint16 gasNo, qint32 index) const;
+    // The cell to write: its entry is made, as it reads until then, when it is written first.
     Result &result(qint16 gasNo, qint32 index);
+    // The held date and entry at `index` (within the tables), made when missing.
+    QDateTime &heldDate(qint32 index);
+    Entry &heldEntry(qint32 index);
     void clearResults();
     void setEntryCapacity(qint32 entries);
     // The SeqNo of the stored Log_Head row of the record's identity, model and kind; -1 when there
@@ -163,8 +171,13 @@ private:
     void loadEntries(dao::Database &db, std::optional<LogType> types);
 
     // Channels: gases 0 to 4; slot 5 is never used.
+    // The tables of dates and results are m_dateEntries and m_resultEntries long. Only the entries
+    // from 0 to the last one written are held: a record of a few entries costs a few entries, and
+    // the entries after them read as the tables would hold them untouched.
     std::vector<QDateTime> m_dates;
-    std::vector<std::array<Result, kGasCount>> m_results; // by entry, then gas
+    std::vector<Entry> m_results; // by entry, then gas
+    qint32 m_dateEntries = kDateEntries;
+    qint32 m_resultEntries = kResultEntries;
     qint16 m_dcount = 0;
     qint32 m_dataCount = 0;
 };

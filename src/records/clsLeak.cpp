@@ -19,8 +19,7 @@ constexpr int kLoadedChannels[] = {0, 1, 3};
 } // namespace
 
 clsLeak::clsLeak()
-    : SnapshotRecordBase(snapshotlog::kLeakChannelRules, kGasChannels, snapshotlog::kLoadedHeader),
-      m_readings(snapshotlog::NewRows<Reading>())
+    : SnapshotRecordBase(snapshotlog::kLeakChannelRules, kGasChannels, snapshotlog::kLoadedHeader)
 {
     ClearDatas();
 }
@@ -30,9 +29,9 @@ void clsLeak::ClearDatas()
     clearPlace();
     clearHeader(snapshotlog::kKeptHeader);
     clearChannels(kGasChannels, false);
-    const qint32 lastRow = std::min(m_leakCount, qint32(m_readings.size()) - 1);
+    const qint32 lastRow = std::min(m_leakCount, m_readings.size() - 1);
     for (qint32 i = 0; i <= lastRow; ++i) {
-        Reading &row = m_readings[std::size_t(i)];
+        Reading &row = m_readings.held(i);
         row.date = EmptyDate();
         row.mode.clear();
         row.stationID.clear();
@@ -49,14 +48,12 @@ void clsLeak::ClearDatas()
 
 void clsLeak::setLeakCount(qint32 count)
 {
-    m_leakCount = qBound<qint32>(0, count, qint32(m_readings.size()));
+    m_leakCount = qBound<qint32>(0, count, m_readings.size());
 }
 
 const clsLeak::Reading &clsLeak::reading(qint32 row) const
 {
-    if (row < 0 || row >= qint32(m_readings.size()))
-        SubscriptOutOfRange();
-    return m_readings[std::size_t(row)];
+    return m_readings.at(row);
 }
 
 const clsLeak::Slot &clsLeak::slot(qint32 row, qint16 gasNo) const
@@ -82,10 +79,10 @@ void clsLeak::loadReadings(dao::Database &db)
     if (count == 0)
         return;
     m_leakCount = count;
-    GrowRows(m_readings, count);
+    m_readings.grow(count);
     const logstore::HeadRow row(rows);
     for (qint32 i = 0; i < count && !rows.atEnd(); ++i, rows.moveNext()) {
-        Reading &reading = m_readings[std::size_t(i)];
+        Reading &reading = m_readings.held(i);
         reading.date = row.date(QStringLiteral("Dates"), EmptyDate());
         reading.userID = row.text(QStringLiteral("UserID"), QString());
         reading.stationID = row.text(QStringLiteral("StationID"), QString());

@@ -75,7 +75,7 @@ private:
     const Slot &slot(qint32 row, qint16 gasNo) const;
 
     // Channels 0 to 3 are the record's.
-    std::vector<Reading> m_readings;
+    snapshotlog::ReadingRows<Reading> m_readings;
     qint32 m_leakCount = 0;
 };
 

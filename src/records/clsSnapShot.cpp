@@ -57,8 +57,7 @@ float readingValue(const BlockBytes &bytes, qint32 at, const GasChannel &channel
 } // namespace
 
 clsSnapShot::clsSnapShot()
-    : SnapshotRecordBase(kChannelRules, kGasChannels, std::span(kLoadedHeader).first(kLoadedHeader.size() - 1)),
-      m_readings(NewRows<Reading>())
+    : SnapshotRecordBase(kChannelRules, kGasChannels, std::span(kLoadedHeader).first(kLoadedHeader.size() - 1))
 {
     ClearDatas();
 }
@@ -68,9 +67,9 @@ void clsSnapShot::ClearDatas()
     clearPlace();
     clearHeader(kKeptHeader);
     clearChannels(kClearedGases, true);
-    const qint32 lastRow = std::min(m_snapCount, qint32(m_readings.size()) - 1);
+    const qint32 lastRow = std::min(m_snapCount, m_readings.size() - 1);
     for (qint32 i = 0; i <= lastRow; ++i) {
-        Reading &row = m_readings[std::size_t(i)];
+        Reading &row = m_readings.held(i);
         row.SeqNo = 0;
         row.date = EmptyDate();
         row.StationID.clear();
@@ -88,14 +87,12 @@ void clsSnapShot::ClearDatas()
 
 const clsSnapShot::Reading &clsSnapShot::reading(qint32 row) const
 {
-    if (row < 0 || row >= qint32(m_readings.size()))
-        SubscriptOutOfRange();
-    return m_readings[std::size_t(row)];
+    return m_readings.at(row);
 }
 
 clsSnapShot::Reading &clsSnapShot::reading(qint32 row)
 {
-    return const_cast<Reading &>(std::as_const(*this).reading(row));
+    return m_readings.held(row);
 }
 
 std::size_t clsSnapShot::slot(qint16 gasNo)
@@ -107,7 +104,7 @@ std::size_t clsSnapShot::slot(qint16 gasNo)
 
 void clsSnapShot::setSnapCount(qint16 count)
 {
-    m_snapCount = qBound<qint32>(0, count, qint32(m_readings.size()));
+    m_snapCount = qBound<qint32>(0, count, m_readings.size());
 }
 
 qint16 clsSnapShot::LunchBreak(qint32 row) const
@@ -163,7 +160,7 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &position)
     const qint16 mode = m_header.LunchBreak;
     if (mode < 0 || mode > 3)
         return true;
-    Reading &row = m_readings[0];
+    Reading &row = m_readings.held(0);
     std::array<float, kStoredGases> values{};
     std::array<float, kClearedGases> statuses{};
     for (int n = 0; n < kStoredGases; ++n) {
@@ -224,11 +221,15 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
     header.Dcount = 1;
     const logstore::RowValues all = trendlog::LogHeadValues(
         header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true);
-    logstore::RowValues head;
-    for (qsizetype i = 0; i < all.columns().size(); ++i) {
-        if (!leak || !all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
-            head.add(all.columns().at(i), all.values().at(i));
+    // A leak check's row has no upper limits.
+    logstore::RowValues withoutLimits;
+    if (leak) {
+        for (qsizetype i = 0; i < all.columns().size(); ++i) {
+            if (!all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
+                withoutLimits.add(all.columns().at(i), all.values().at(i));
+        }
     }
+    const logstore::RowValues &head = leak ? withoutLimits : all;
 
     logstore::RowValues reading;
     reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
@@ -240,7 +241,7 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
     if (leak)
         reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
     trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
-    const Reading &row = m_readings[0];
+    const Reading &row = m_readings.at(0);
     for (int n = 0; n < kStoredGases; ++n) {
         reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
             .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
@@ -271,10 +272,10 @@ void clsSnapShot::loadReadings(dao::Database &db)
                        " AND s.Dates >= ? AND s.Dates <= ? AND s.RelNo = h.SeqNo ORDER BY s.Dates, s.SeqNo"),
         {m_header.SerialNo, m_header.PowerOnStart, m_header.PowerOnEnd});
     m_snapCount = rows.recordCount();
-    GrowRows(m_readings, m_snapCount);
+    m_readings.grow(m_snapCount);
     const logstore::HeadRow row(rows);
     for (qint32 i = 0; i < m_snapCount && !rows.atEnd(); ++i, rows.moveNext()) {
-        Reading &reading = m_readings[std::size_t(i)];
+        Reading &reading = m_readings.held(i);
         reading.date = row.date(QStringLiteral("Dates"), EmptyDate());
         reading.UserID = row.text(QStringLiteral("UserID"), QString());
         reading.StationID = row.text(QStringLiteral("StationID"), QString());

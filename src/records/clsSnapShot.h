@@ -99,7 +99,7 @@ private:
     void write(LogType types);
     void writeOnce(dao::Database &db, LogType types);
 
-    std::vector<Reading> m_readings;
+    snapshotlog::ReadingRows<Reading> m_readings;
     qint32 m_snapCount = 0;
     bool m_storable = true;
 };

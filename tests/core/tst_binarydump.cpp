@@ -98,6 +98,7 @@ private slots:
     void imageFile_data();
     void imageFile();
     void longerFileIsCutToTheFlash();
+    void heldImageIsReadOnce();
     void noImageReadsErased();
     void bytesToDate_data();
     void bytesToDate();
@@ -386,6 +387,34 @@ void tst_BinaryDump::longerFileIsCutToTheFlash()
     QVERIFY(image.isLoaded());
     QCOMPARE(image.byteAt(DumpImage::kSize - 1), quint8(0));
     QCOMPARE(image.byteAt(DumpImage::kSize), quint8(0xFF));
+}
+
+// While an image is held, its file is read once: a change of the file is seen only once it is no
+// longer held. Other files, and a file that was no image when held, are read as usual.
+void tst_BinaryDump::heldImageIsReadOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KVDorin.DAT");
+    const QString other = dir.filePath("Other.DAT");
+    const QString cut = dir.filePath("Cut.DAT");
+    DumpImageBuilder first;
+    first.at(0x3E000).bytes(hex("EEEE0001"));
+    DumpImageBuilder second;
+    second.at(0x3E000).bytes(hex("EEEE0002"));
+    QVERIFY(first.save(path));
+    QVERIFY(first.save(other));
+    QVERIFY(first.save(cut, 16));
+    {
+        const DumpImage::Held held(path);
+        const DumpImage::Held heldCut(cut);
+        QVERIFY(second.save(path));
+        QVERIFY(second.save(other));
+        QVERIFY(second.save(cut));
+        QCOMPARE(DumpImage::fromFile(path).bytes(0x3E000, 4), hex("EEEE0001"));
+        QCOMPARE(DumpImage::fromFile(other).bytes(0x3E000, 4), hex("EEEE0002"));
+        QCOMPARE(DumpImage::fromFile(cut).bytes(0x3E000, 4), hex("EEEE0002"));
+    }
+    QCOMPARE(DumpImage::fromFile(path).bytes(0x3E000, 4), hex("EEEE0002"));
 }
 
 void tst_BinaryDump::noImageReadsErased()

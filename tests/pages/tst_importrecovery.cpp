@@ -27,12 +27,13 @@
 
 namespace {
 
-// Where a killed import stops: at the n-th time a trend file moves to its own name, or the n-th
-// time the list of placed files is removed (once the kind has committed). Only a forked child
-// sets it; the moment is reached, the child ends at once, as a killed process does.
+// Where a killed import stops: once the n-th trend file is written under its temporary name
+// ("write", while the image is read), as the n-th moves to its own name ("rename"), or as the list
+// of the store's trend files is removed for the n-th time ("unlink", once the kind has committed). Only a forked child sets it; the
+// moment is reached, the child ends at once, as a killed process does.
 struct KillPoint
 {
-    QByteArray call; // "rename" or "unlink"
+    QByteArray call; // "write", "rename" or "unlink"
     int count = 0;
 };
 KillPoint g_killAt;
@@ -42,20 +43,32 @@ void reached(const char *call, const char *path)
     if (g_killAt.call != call)
         return;
     const QByteArray name(path);
-    const bool counted =
-        g_killAt.call == "rename" ? name.endsWith(".pending") : name.endsWith("Placed trend files.txt");
+    const bool counted = g_killAt.call == "unlink" ? name.endsWith("Placed trend files.txt") : name.endsWith(".pending");
     if (counted && --g_killAt.count == 0)
         _exit(0);
 }
 
 } // namespace
 
-// The calls a killed import stops at, passed on to the C library's own.
+// The calls a killed import stops at, passed on to the C library's own: before a move or removal,
+// after a write. A file written whole takes its name by a link of the unnamed file written, or by a
+// rename over an older one.
 extern "C" int rename(const char *from, const char *to)
 {
     reached("rename", from);
     static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
-    return real(from, to);
+    const int result = real(from, to);
+    reached("write", to);
+    return result;
+}
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    reached("write", to);
+    return result;
 }
 
 extern "C" int unlink(const char *path)
@@ -252,6 +265,8 @@ private slots:
     void cutImportCompletedByTheNext();
     void killedImportLeavesEveryLogWithItsFile_data();
     void killedImportLeavesEveryLogWithItsFile();
+    void rolledBackKindKeepsTheFilesOfStoredLogs();
+    void lostTrendFileComesBackWithTheNextImport();
 
 private:
     QStringList m_uninterrupted;
@@ -284,6 +299,12 @@ void tst_ImportRecovery::cutImportCompletedByTheNext_data()
     QTest::newRow("a setting change") << refuse(QStringLiteral("BEFORE INSERT ON Setting_Event")) << QString();
     QTest::newRow("the engine rolls the snapshots back")
         << QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
+                          "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END")
+        << QString();
+    QTest::newRow("an alarm trend's header") << refuse(QStringLiteral("BEFORE INSERT ON Log_Head WHEN NEW.Types = 2"))
+                                              << QString();
+    QTest::newRow("the engine rolls the interval trends back at the bar-hole log")
+        << QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON Log_Head WHEN NEW.Types = 9 "
                           "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END")
         << QString();
     QTest::newRow("an alarm trend file") << QString() << everylogimage::expectedTrendFiles().constFirst();
@@ -322,6 +343,8 @@ void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<int>("count");
+    QTest::newRow("once the first trend file is written") << QByteArray("write") << 1;
+    QTest::newRow("once a later kind's trend file is written") << QByteArray("write") << 3;
     QTest::newRow("as the first trend file moves into place") << QByteArray("rename") << 1;
     QTest::newRow("between two moves") << QByteArray("rename") << 2;
     QTest::newRow("at a later kind's move") << QByteArray("rename") << 3;
@@ -344,6 +367,40 @@ void tst_ImportRecovery::killedImportLeavesEveryLogWithItsFile()
     }
     QCOMPARE(filesWithoutLog(), QStringList());
     QCOMPARE(halfLogs(), QStringList());
+    QVERIFY(importImage(imagePath));
+    QCOMPARE(content(), m_uninterrupted);
+}
+
+// A kind rolled back keeps the files of its logs stored before, which the import wrote anew under
+// their own names: the interval trend is stored, the bar-hole log after it is not, and its store
+// rolls the kind back.
+void tst_ImportRecovery::rolledBackKindKeepsTheFilesOfStoredLogs()
+{
+    RecordsFixture fixture;
+    const QString imagePath = fixture.saveImage(image());
+    QVERIFY(importImage(imagePath));
+    {
+        dao::Database db(Globals::DatabasePath);
+        for (const char *table : {"Interval_Data", "Interval_Event"})
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE RelNo IN (SELECT SeqNo FROM Log_Head WHERE Types = 9)")
+                           .arg(QLatin1String(table)));
+        db.execute(QStringLiteral("DELETE FROM Log_Head WHERE Types = 9"));
+        db.execute(QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON Log_Head WHEN NEW.Types = 9 "
+                                  "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END"));
+    }
+    QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(everylogimage::expectedTrendFiles().constLast())));
+    QVERIFY(!importImage(imagePath));
+    QCOMPARE(halfLogs(), QStringList());
+    QCOMPARE(filesWithoutLog(), QStringList());
+}
+
+// A stored log whose trend file was lost gets it back from the next import of its image.
+void tst_ImportRecovery::lostTrendFileComesBackWithTheNextImport()
+{
+    RecordsFixture fixture;
+    const QString imagePath = fixture.saveImage(image());
+    QVERIFY(importImage(imagePath));
+    QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(everylogimage::expectedTrendFiles().constLast())));
     QVERIFY(importImage(imagePath));
     QCOMPARE(content(), m_uninterrupted);
 }

@@ -95,6 +95,9 @@ void TestDao::boundValues_data()
     QTest::newRow("float 20.9") << QVariant(20.9f) << "real" << "20.9";
     QTest::newRow("float 0.1") << QVariant(0.1f) << "real" << "0.1";
     QTest::newRow("float -101") << QVariant(-101.0f) << "real" << "-101.0";
+    QTest::newRow("float of nine digits") << QVariant(16777217.0f) << "real" << "16777216.0";
+    QTest::newRow("float, tiny") << QVariant(1.0e-7f) << "real" << "1.0e-07";
+    QTest::newRow("float, largest") << QVariant(3.4028235e38f) << "real" << "3.4028235e+38";
     QTest::newRow("double") << QVariant(0.1) << "real" << "0.1";
     QTest::newRow("true") << QVariant(true) << "integer" << "1";
     QTest::newRow("false") << QVariant(false) << "integer" << "0";
@@ -103,8 +106,14 @@ void TestDao::boundValues_data()
     QTest::newRow("date and time") << QVariant(wallClock(2024, 3, 4, 5, 6, 7)) << "text" << "2024-03-04 05:06:07";
     QTest::newRow("date before 1900") << QVariant(wallClock(1899, 9, 20)) << "text" << "1899-09-20 00:00:00";
     QTest::newRow("day") << QVariant(QDate(2024, 12, 31)) << "text" << "2024-12-31 00:00:00";
+    QTest::newRow("year of three digits") << QVariant(wallClock(999, 1, 2, 3, 4, 5)) << "text" << "0999-01-02 03:04:05";
+    QTest::newRow("year of five digits") << QVariant(wallClock(10000, 1, 1)) << "text" << "10000-01-01 00:00:00";
+    QTest::newRow("year before the era") << QVariant(wallClock(-5, 1, 1)) << "text" << "-0005-01-01 00:00:00";
     QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null" << "";
     QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text" << "O'Neil";
+    QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600"))
+                                         << "text" << QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600");
+    QTest::newRow("bytes") << QVariant(QByteArray("abc")) << "blob" << "abc";
     QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
     QTest::newRow("null text is a text") << QVariant(QString()) << "text" << "";
     QTest::newRow("Null") << QVariant() << "null" << "";
@@ -116,9 +125,14 @@ void TestDao::boundValues()
     QFETCH(QString, storedType);
     QFETCH(QString, storedText);
     m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, V) VALUES (?, ?)"), {1, value});
-    auto rs = m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text FROM T"));
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text, V FROM T"));
     QCOMPARE(rs.text(QStringLiteral("Kind")), storedType);
     QCOMPARE(rs.text(QStringLiteral("Text")), storedText);
+    // A single value reads back as a record set reads it: the same type, the same value.
+    const QVariant single = m_db->scalar(QStringLiteral("SELECT V FROM T"));
+    QCOMPARE(single.typeId(), rs.field(QStringLiteral("V")).typeId());
+    QCOMPARE(single.isNull(), rs.field(QStringLiteral("V")).isNull());
+    QCOMPARE(single, rs.field(QStringLiteral("V")));
 }
 
 void TestDao::datesRoundTrip_data()

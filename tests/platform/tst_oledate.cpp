@@ -31,6 +31,8 @@ private slots:
     void damagedValuesAreNoDate_data();
     void damagedValuesAreNoDate();
     void fromSerial();
+    void wallClockIsTheLocalTime_data();
+    void wallClockIsTheLocalTime();
 };
 
 void TestOleDate::fromDays_data()
@@ -120,6 +122,31 @@ void TestOleDate::fromSerial()
     QCOMPARE(oledate::fromSerial(-101), wallClock(1899, 9, 20));
     QCOMPARE(oledate::fromSerial(2), wallClock(1900, 1, 1));
     QCOMPARE(oledate::fromSerial(0).timeSpec(), Qt::UTC);
+}
+
+void TestOleDate::wallClockIsTheLocalTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC");
+    QTest::newRow("ahead of UTC") << QByteArray("Asia/Tokyo");
+    QTest::newRow("behind UTC, with summer time") << QByteArray("America/New_York");
+}
+
+// The wall clock is the local time of the zone set, labelled UTC, whatever that zone is.
+void TestOleDate::wallClockIsTheLocalTime()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime wallClock = oledate::wallClockNow();
+    const QDateTime after = QDateTime::currentDateTime();
+    qputenv("TZ", saved);
+    tzset();
+    QCOMPARE(wallClock.timeSpec(), Qt::UTC);
+    const auto asWallClock = [](const QDateTime &local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
+    QVERIFY2(asWallClock(before) <= wallClock && wallClock <= asWallClock(after), qPrintable(wallClock.toString()));
 }
 
 QTEST_APPLESS_MAIN(TestOleDate)

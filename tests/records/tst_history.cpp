@@ -63,6 +63,8 @@ private slots:
     void guardedLets();
     void judgeRoundsHalfToEven();
     void tableBounds();
+    void cellsReadAsTheTablesHoldThem_data();
+    void cellsReadAsTheTablesHoldThem();
     void clearKeepsWhatItDoesNotReset();
     void serialLogLines();
 
@@ -253,6 +255,50 @@ void tst_History::tableBounds()
     QVERIFY_THROWS_EXCEPTION(Failure, record.Before(5, 0));
     QVERIFY_THROWS_EXCEPTION(Failure, record.Before(0, 513));
     QVERIFY_THROWS_EXCEPTION(Failure, record.setgasName(-1, 0, QStringLiteral("CO")));
+}
+
+// A record holds only the entries up to the last one written; every other cell reads as the whole
+// tables would hold it: gases 0 to 3 of entries 0 to 511 as cleared, gas 4 and entry 512 as zero,
+// whether written or cleared before or not.
+void tst_History::cellsReadAsTheTablesHoldThem_data()
+{
+    QTest::addColumn<bool>("cleared"); // ClearDatas after the writes
+    QTest::addColumn<qint16>("gas");
+    QTest::addColumn<qint32>("index");
+    QTest::addColumn<float>("before");
+    QTest::addColumn<QDateTime>("date");
+
+    const QDateTime none = oledate::fromSerial(0);
+    QTest::newRow("an entry before the written one") << false << qint16(0) << 5 << -101.0f << none;
+    QTest::newRow("the written cell") << false << qint16(1) << 10 << 5.0f << kTestDate;
+    QTest::newRow("another gas of the written entry") << false << qint16(2) << 10 << -101.0f << kTestDate;
+    QTest::newRow("after the last written entry") << false << qint16(3) << 11 << -101.0f << none;
+    QTest::newRow("gas 4 of an unwritten entry") << false << qint16(4) << 11 << 0.0f << none;
+    QTest::newRow("entry 511, the last one cleared") << false << qint16(3) << 511 << -101.0f << none;
+    QTest::newRow("entry 512, never cleared") << false << qint16(1) << 512 << 0.0f << none;
+    QTest::newRow("gas 4, written") << false << qint16(4) << 3 << 7.0f << none;
+    QTest::newRow("the written cell, cleared") << true << qint16(1) << 10 << -101.0f << kTestDate;
+    QTest::newRow("gas 4 keeps what was written") << true << qint16(4) << 3 << 7.0f << none;
+    QTest::newRow("entry 512 keeps what was written") << true << qint16(0) << 512 << 9.0f << none;
+}
+
+void tst_History::cellsReadAsTheTablesHoldThem()
+{
+    QFETCH(bool, cleared);
+    QFETCH(qint16, gas);
+    QFETCH(qint32, index);
+    QFETCH(float, before);
+    QFETCH(QDateTime, date);
+    clsHistory record;
+    record.setDates(10, kTestDate);
+    record.setBefore(1, 10, 5.0f);
+    record.setBefore(4, 3, 7.0f);
+    record.setBefore(0, 512, 9.0f);
+    if (cleared)
+        record.ClearDatas();
+    QCOMPARE(record.Before(gas, index), before);
+    if (index < clsHistory::kDateEntries)
+        QCOMPARE(record.Dates(index), date);
 }
 
 void tst_History::clearKeepsWhatItDoesNotReset()

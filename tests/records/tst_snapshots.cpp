@@ -63,6 +63,8 @@ private slots:
     void guardedLets();
     void channelBounds();
     void readingBounds();
+    void rowsReadAsTheTableHoldsThem_data();
+    void rowsReadAsTheTableHoldsThem();
     void clearAfterReload();
 
     // the walk
@@ -252,6 +254,43 @@ void tst_SnapShots::readingBounds()
     QCOMPARE(record.SnapCount(), 273);
     record.ClearDatas();
     QCOMPARE(record.SnapCount(), 0);
+}
+
+// A record holds only the rows up to the last one written; every other row reads as the whole
+// table would hold it: new rows dated at date value 0 with zero readings, the rows ClearDatas
+// reset (0 to SnapCount) at the empty date with no readings.
+void tst_SnapShots::rowsReadAsTheTableHoldsThem_data()
+{
+    QTest::addColumn<bool>("cleared"); // ClearDatas after the write, with SnapCount 12
+    QTest::addColumn<qint32>("row");
+    QTest::addColumn<float>("status");
+    QTest::addColumn<QDateTime>("date");
+
+    const QDateTime zero = oledate::fromSerial(0);
+    const QDateTime empty = logfields::EmptyDate();
+    QTest::newRow("row 0, reset when made") << false << 0 << -101.0f << empty;
+    QTest::newRow("a row before the written one") << false << 5 << 0.0f << zero;
+    QTest::newRow("the written row") << false << 10 << 7.0f << zero;
+    QTest::newRow("after the written row") << false << 11 << 0.0f << zero;
+    QTest::newRow("a row before the written one, reset") << true << 5 << -101.0f << empty;
+    QTest::newRow("the written row, reset") << true << 10 << -101.0f << empty;
+    QTest::newRow("the last row reset, never written") << true << 12 << -101.0f << empty;
+    QTest::newRow("after the rows reset") << true << 13 << 0.0f << zero;
+}
+
+void tst_SnapShots::rowsReadAsTheTableHoldsThem()
+{
+    QFETCH(bool, cleared);
+    QFETCH(qint32, row);
+    QFETCH(float, status);
+    QFETCH(QDateTime, date);
+    clsSnapShot record;
+    record.setGasEvent(1, 10, 7.0f);
+    record.setSnapCount(12);
+    if (cleared)
+        record.ClearDatas();
+    QCOMPARE(record.GasEvent(1, row), status);
+    QCOMPARE(record.GasDate(row), date);
 }
 
 void tst_SnapShots::clearAfterReload()

@@ -1,0 +1,178 @@
+// The trend files of a store kept in step with the Log_Head rows that name them: which files a store
+// keeps once its transaction has ended, what the end of an import's store removes (only what it
+// noted and placed), and what a start removes after a store that was cut short (only then).
+
+#include "RecordsFixture.h"
+#include "core/Globals.h"
+#include "platform/dao.h"
+#include "records/TrendFilePlacement.h"
+#include "records/TrendLog.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QString kListName = QStringLiteral("Placed trend files.txt");
+
+// The trend file of log `name` (Types 1, LogNo 1) of March 2024.
+QString trendFile(const QString &name)
+{
+    return trendlog::TrendDatFilePath(QStringLiteral("03/24"), name, 1, 1);
+}
+
+bool writeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("samples") == 7;
+}
+
+// The trend file of log `name` written under its temporary name, as a reader writes it.
+bool writePending(const QString &name)
+{
+    trendfiles::Note(trendFile(name));
+    return writeFile(trendfiles::PendingPath(trendFile(name)));
+}
+
+// A Log_Head row of log `name` that names its trend file.
+void storeRow(const QString &name)
+{
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, LogNo, FolderID, Names) VALUES (?, 1, 1, '03/24', ?)"),
+               {db.nextSeqNo(QStringLiteral("Log_Head")), name});
+}
+
+// Every file under the data folder, relative to it, sorted.
+QStringList dataFiles()
+{
+    QStringList files;
+    for (QDirIterator it(Globals::DataFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(Globals::DataFolder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class tst_TrendFilePlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.emplace(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void settleKeepsWhatARowNames_data();
+    void settleKeepsWhatARowNames();
+    void filePlacedTwiceStaysWhenEitherKeepsIt();
+    void endOfAStoreTouchesOnlyWhatItNoted();
+    void startTidiesOnlyAfterACutStore_data();
+    void startTidiesOnlyAfterACutStore();
+
+private:
+    std::optional<RecordsFixture> m_fixture;
+};
+
+void tst_TrendFilePlacement::settleKeepsWhatARowNames_data()
+{
+    QTest::addColumn<bool>("fileThere"); // a file under the stored name before the move
+    QTest::addColumn<bool>("named");     // a stored row names the file
+    QTest::addColumn<bool>("rowWritten");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a new log, committed") << false << false << true << true << true;
+    QTest::newRow("a new log, rolled back") << false << false << true << false << false;
+    QTest::newRow("a new log whose rows failed") << false << false << false << true << false;
+    QTest::newRow("a stored log's file written anew, rolled back") << true << true << false << false << true;
+    QTest::newRow("a stored log's lost file") << false << true << false << true << true;
+    QTest::newRow("another log's file in its place, rolled back") << true << false << true << false << true;
+}
+
+void tst_TrendFilePlacement::settleKeepsWhatARowNames()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(bool, named);
+    QFETCH(bool, rowWritten);
+    QFETCH(bool, committed);
+    QFETCH(bool, kept);
+    const QString path = trendFile(QStringLiteral("LOG1"));
+    QVERIFY(writePending(QStringLiteral("LOG1")));
+    if (fileThere)
+        QVERIFY(writeFile(path));
+
+    trendfiles::Placement placement = trendfiles::Place(path, named);
+    QVERIFY(!QFileInfo::exists(trendfiles::PendingPath(path)));
+    placement.rowWritten = rowWritten;
+    trendfiles::Settle({placement}, committed);
+    QCOMPARE(QFileInfo::exists(path), kept);
+}
+
+void tst_TrendFilePlacement::filePlacedTwiceStaysWhenEitherKeepsIt()
+{
+    const QString path = trendFile(QStringLiteral("LOG1"));
+    QVERIFY(writePending(QStringLiteral("LOG1")));
+    const trendfiles::Placement stored = trendfiles::Place(path, true);
+    QVERIFY(writePending(QStringLiteral("LOG1")));
+    trendfiles::Placement added = trendfiles::Place(path, false);
+    added.rowWritten = true;
+    trendfiles::Settle({added, stored}, false);
+    QVERIFY(QFileInfo::exists(path));
+}
+
+// The end of an import's store removes the temporary files it noted and its list; it does not look
+// through the data folder: a file it did not note stays for a start after a cut store.
+void tst_TrendFilePlacement::endOfAStoreTouchesOnlyWhatItNoted()
+{
+    QVERIFY(writePending(QStringLiteral("LOG1")));
+    QVERIFY(writePending(QStringLiteral("LOG2")));
+    trendfiles::Placement placed = trendfiles::Place(trendFile(QStringLiteral("LOG2")), false);
+    placed.rowWritten = true;
+    QVERIFY(writeFile(trendfiles::PendingPath(trendFile(QStringLiteral("OTHER")))));
+
+    trendfiles::EndStore({placed}, true);
+    QCOMPARE(dataFiles(), (QStringList{QStringLiteral("24/03/LOG2_T1_L1.Dat"),
+                                       QStringLiteral("24/03/OTHER_T1_L1.Dat.pending")}));
+}
+
+void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore_data()
+{
+    QTest::addColumn<bool>("cut"); // the store's list is still there
+    QTest::addColumn<QStringList>("left");
+
+    const QStringList untouched{QStringLiteral("24/03/NAMED_T1_L1.Dat"), QStringLiteral("24/03/PLACED_T1_L1.Dat"),
+                                QStringLiteral("24/03/STRAY_T1_L1.Dat"), QStringLiteral("24/03/WRITTEN_T1_L1.Dat.pending")};
+    QTest::newRow("after a cut store")
+        << true << QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat"), QStringLiteral("24/03/STRAY_T1_L1.Dat")};
+    QTest::newRow("after a store that ended") << false << untouched;
+}
+
+void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
+{
+    QFETCH(bool, cut);
+    QFETCH(QStringList, left);
+    // A stored log's file written anew, a file placed for a log whose row was not committed, a file
+    // still under its temporary name, and a file no store noted.
+    QVERIFY(writePending(QStringLiteral("NAMED")));
+    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
+    storeRow(QStringLiteral("NAMED"));
+    QVERIFY(writePending(QStringLiteral("PLACED")));
+    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
+    QVERIFY(writePending(QStringLiteral("WRITTEN")));
+    QVERIFY(writeFile(trendFile(QStringLiteral("STRAY"))));
+    if (!cut)
+        QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(kListName)));
+
+    dao::Database db(Globals::DatabasePath);
+    trendfiles::Tidy(db);
+    QCOMPARE(dataFiles(), left);
+}
+
+QTEST_GUILESS_MAIN(tst_TrendFilePlacement)
+#include "tst_trendfileplacement.moc"
