@@ -74,7 +74,7 @@ void storeTrendLogs(int count)
     const QString model = uclKvif().ModelName();
     const QDateTime first(QDate(2022, 1, 1), QTime(8, 0), Qt::UTC);
     for (int i = 1; i <= count; ++i) {
-        StoredLog log(i, i % 2 ? 1 : 2);
+        StoredLog log(i, i % 2 ? LogType::IntervalTrend : LogType::AlarmTrend);
         log.model = model;
         log.dates = first.addSecs(qint64(i) * 1571);
         log.folderID = log.dates.toString(QStringLiteral("MM/yy"));
