@@ -90,6 +90,24 @@ char32_t typedCharacter(const QKeyEvent &event)
     return characters.first();
 }
 
+// While it lives, the view does not scroll to its current cell when code moves it, directly or by
+// removing the rows or columns under it, nor when it is next shown. Keys and clicks scroll as usual.
+class NoScrollToCurrent
+{
+public:
+    explicit NoScrollToCurrent(QAbstractItemView &view) : m_view(view), m_autoScrolls(view.hasAutoScroll())
+    {
+        m_view.setAutoScroll(false);
+    }
+    ~NoScrollToCurrent() { m_view.setAutoScroll(m_autoScrolls); }
+    NoScrollToCurrent(const NoScrollToCurrent &) = delete;
+    NoScrollToCurrent &operator=(const NoScrollToCurrent &) = delete;
+
+private:
+    QAbstractItemView &m_view;
+    bool m_autoScrolls;
+};
+
 QString editorText(const QWidget *editor)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
@@ -356,13 +374,20 @@ FlexGrid::~FlexGrid()
 
 int FlexGrid::Rows() const { return m_model->rowCount(); }
 
-void FlexGrid::setRows(int rows) { m_model->resize(rows, Cols()); }
+void FlexGrid::setRows(int rows)
+{
+    const NoScrollToCurrent keepPlace(*this);
+    m_model->resize(rows, Cols());
+}
 
 int FlexGrid::Cols() const { return m_model->columnCount(); }
 
 void FlexGrid::setCols(int cols)
 {
-    m_model->resize(Rows(), cols);
+    {
+        const NoScrollToCurrent keepPlace(*this);
+        m_model->resize(Rows(), cols);
+    }
     m_colAlignment.resize(Cols(), flexAlignGeneral);
     updateAllMerges();
 }
@@ -461,8 +486,10 @@ void FlexGrid::setRedraw(bool redraw)
 
 void FlexGrid::setCurrentCell(int row, int col)
 {
-    if (contains(row, col))
-        setCurrentIndex(m_model->index(row, col));
+    if (!contains(row, col))
+        return;
+    const NoScrollToCurrent keepPlace(*this);
+    setCurrentIndex(m_model->index(row, col));
 }
 
 void FlexGrid::setRow(int row)

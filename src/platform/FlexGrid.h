@@ -111,7 +111,9 @@ public:
     void setRow(int row);
     int Col() const { return currentIndex().column(); }
     void setCol(int col);
-    // Makes (row, col) the current cell when it is in the grid.
+    // Makes (row, col) the current cell when it is in the grid. The grid does not scroll for it, now
+    // or when it is next shown: a fill that leaves its last cell current keeps the first columns and
+    // rows in view. Keys and clicks still bring the current cell into view.
     void setCurrentCell(int row, int col);
 
     // Column widths in twips; a negative width restores the default width. A width given is the

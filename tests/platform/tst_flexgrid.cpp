@@ -441,6 +441,48 @@ private slots:
         QVERIFY(!fixed->isVisible());
     }
 
+    // A current cell moved by code (a fill leaving its last cell current, rows removed under it) does
+    // not scroll the grid, now or when it is next shown: a history list once opened scrolled past
+    // its serial number column. A key still brings the current cell into view.
+    void codeMovingTheCurrentCellKeepsThePlace_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("current cell set while shown") << "set";
+        QTest::newRow("current cell set while hidden") << "set hidden";
+        QTest::newRow("rows removed under a far current cell") << "remove rows";
+        QTest::newRow("columns removed under a far current cell") << "remove columns";
+    }
+    void codeMovingTheCurrentCellKeepsThePlace()
+    {
+        QFETCH(QString, move);
+        QWidget window;
+        window.resize(400, 200);
+        FlexGrid grid(&window);
+        grid.setGeometry(0, 0, 400, 200);
+        grid.setCols(12);
+        grid.setRows(20);
+        for (int col = 0; col < grid.Cols(); ++col)
+            grid.setColWidth(col, 1500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (move == QLatin1String("set hidden"))
+            grid.hide();
+        grid.setCurrentCell(19, 11);
+        if (move == QLatin1String("remove rows"))
+            grid.setRows(10);
+        else if (move == QLatin1String("remove columns"))
+            grid.setCols(10);
+        grid.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.horizontalScrollBar()->value(), 0);
+        QCOMPARE(grid.TopRow(), 1);
+
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QCOMPARE(grid.Col(), move == QLatin1String("remove columns") ? 8 : 10);
+        QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    }
+
     // However the body came to be scrolled sideways (the current cell put in a far column by a fill,
     // columns widened or the grid resized after scrolling, the grid refilled), it shows the columns
     // its scroll bar stands at, and every heading starts where its column starts in the body. The

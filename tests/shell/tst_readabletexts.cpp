@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -284,8 +285,8 @@ private slots:
         QVERIFY(m_firstStart.height() <= area.height());
     }
 
-    // The headings of the latest calibration and bump-test lists start where their columns start in
-    // the rows below them, whichever way the lists were scrolled by their fill.
+    // The latest calibration and bump-test lists open at their first column, and their headings
+    // start where their columns start in the rows below them.
     void historyHeadingsStandOverTheirColumns_data()
     {
         QTest::addColumn<WindowSize>("size");
@@ -303,6 +304,7 @@ private slots:
             QVERIFY2(grid->isVisible() && grid->Rows() > grid->FixedRows(), qPrintable(grid->objectName()));
             const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
             QVERIFY(headings && headings->isVisible());
+            QCOMPARE(grid->horizontalScrollBar()->value(), 0);
             for (int col = 0; col < grid->Cols(); ++col) {
                 const QRect heading = headings->visualRect(headings->model()->index(0, col));
                 const QRect body = grid->visualRect(grid->model()->index(grid->FixedRows(), col));
