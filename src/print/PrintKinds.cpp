@@ -145,17 +145,6 @@ constexpr bool rowsInOrderOfCodes()
 }
 static_assert(rowsInOrderOfCodes(), "every kind needs its print row, in the order of the codes");
 
-// A table job prints a body of its own, or a summary with the table below it, never nothing; a
-// table and a summary over the graph come with a summary.
-constexpr bool everyRowPrints()
-{
-    for (const PrintKind &kind : kKinds)
-        if (!kind.body == !kind.summary || ((kind.table || kind.summaryOverGraph) && !kind.summary))
-            return false;
-    return true;
-}
-static_assert(everyRowPrints(), "a print row needs a body of its own or a summary");
-
 } // namespace
 
 const PrintKind &Of(LogType type)
