@@ -4,9 +4,9 @@
 // never for a line that went while no instrument had answered.
 
 #include "DownloadFixture.h"
+#include "LookOnlyData.h"
 
 #include "core/DataAccess.h"
-#include "core/DatabaseSchema.h"
 #include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
 #include "support/ReadOnlyFolder.h"
@@ -51,21 +51,10 @@ void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect()
 {
     QFETCH(bool, damaged);
     QTemporaryDir data;
-    const QString databasePath = QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb"));
-    if (damaged) {
-        QFile file(databasePath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a database at all, only text");
-    } else {
-        modMain::CreateEmptyDatabase(databasePath);
-    }
     DownloadFixture fixture({QStringLiteral("DataLocation\t") + data.path()});
     std::optional<ReadOnlyFolder> readOnly;
-    if (!damaged) {
-        readOnly.emplace(data.path());
-        if (QFile(QDir(data.path()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
-            QSKIP("This user may write in any folder.");
-    }
+    if (!makeLookOnlyData(data, damaged, readOnly))
+        QSKIP("This user may write in any folder.");
 
     // The user reads the notice for a while: the instrument connects meanwhile.
     bool windowShown = false;

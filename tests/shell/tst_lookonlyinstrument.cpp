@@ -5,9 +5,9 @@
 // stay at hand after a refusal.
 
 #include "DownloadFixture.h"
+#include "LookOnlyData.h"
 
 #include "core/DataAccess.h"
-#include "core/DatabaseSchema.h"
 #include "instrument/clsInstrument.h"
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
@@ -26,15 +26,6 @@ using namespace statuscolour;
 namespace {
 
 enum Refused { AutomaticSequence, CompleteDownload, LogDataAfterRead };
-
-// A data folder whose database is damaged: the data opens for looking only.
-QString damagedDatabaseIn(const QTemporaryDir &data)
-{
-    QFile file(QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("not a database at all, only text");
-    return data.path();
-}
 
 QList<int> enabledCommands(const DownloadFixture &fixture)
 {
@@ -69,21 +60,10 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 {
     QFETCH(bool, damaged);
     QTemporaryDir data;
-    const QString databasePath = QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb"));
-    if (damaged) {
-        QFile file(databasePath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a database at all, only text");
-    } else {
-        modMain::CreateEmptyDatabase(databasePath);
-    }
     DownloadFixture fixture({QStringLiteral("DataLocation\t") + data.path()});
     std::optional<ReadOnlyFolder> readOnly;
-    if (!damaged) {
-        readOnly.emplace(data.path());
-        if (QFile(QDir(data.path()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
-            QSKIP("This user may write in any folder.");
-    }
+    if (!makeLookOnlyData(data, damaged, readOnly))
+        QSKIP("This user may write in any folder.");
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
 
