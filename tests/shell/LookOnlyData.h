@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
@@ -30,4 +31,13 @@ inline bool makeLookOnlyData(const QTemporaryDir &data, bool damaged, std::optio
     modMain::CreateEmptyDatabase(QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb")));
     readOnly.emplace(data.path());
     return !QFile(QDir(data.path()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+}
+
+// The rows of a test run on each kind of look-only data folder: its column "damaged" is the
+// argument of makeLookOnlyData.
+inline void addLookOnlyDataRows()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("read-only data folder") << false;
+    QTest::newRow("damaged database") << true;
 }

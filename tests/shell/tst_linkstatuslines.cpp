@@ -42,9 +42,7 @@ private slots:
 
 void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("data folder open for looking only") << false;
-    QTest::newRow("damaged database") << true;
+    addLookOnlyDataRows();
 }
 
 void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect()

@@ -51,9 +51,7 @@ private slots:
 
 void tst_LookOnlyInstrument::instrumentWorksNothingIsStored_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("read-only data folder") << false;
-    QTest::newRow("damaged database") << true;
+    addLookOnlyDataRows();
 }
 
 void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
