@@ -475,7 +475,7 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses()
         QCoreApplication::processEvents();
         QVERIFY(window.frameGeometry().size() != window.size());
         shown << window.frameGeometry();
-        QVERIFY2(available.contains(shown.constLast()), QTest::toString(shown.constLast()));
+        QVERIFY2(available.contains(shown.constLast()), qPrintable(QDebug::toString(shown.constLast())));
         QVERIFY(window.close());
         StartFolderFixture::resetProgramSettings();
     }
