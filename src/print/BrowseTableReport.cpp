@@ -25,19 +25,6 @@ constexpr int kLastColumn = ReportPage::kColumns - 1;
 constexpr int kAlarmMomentLine = 360; // data line 360 (from 0) is the row of the alarm moment
 const QString kNoCaption = QStringLiteral("----(---)");
 
-[[noreturn]] void missing(const QString &what)
-{
-    throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(what));
-}
-
-template <typename Record>
-const Record &loaded(const Record *record)
-{
-    if (!record)
-        missing(QStringLiteral("log"));
-    return *record;
-}
-
 QVariantList gasCaptions(const GasChannelRecord &record, QVariantList heading)
 {
     for (qint16 channel = 0; channel < 5; ++channel)
@@ -144,13 +131,13 @@ void alarmMomentRule(TwipsSurface &surface)
 
 TableLayout IntervalTrendTable(ReportPage &page, const FlexGrid &)
 {
-    return {gasCaptions(loaded(page.job().IntervalData), numberAndDate()),
+    return {gasCaptions(Loaded(page.job().IntervalData, "log"), numberAndDate()),
             [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false, true};
 }
 
 TableLayout AlarmTrendTable(ReportPage &page, const FlexGrid &)
 {
-    return {gasCaptions(loaded(page.job().AlarmData), numberAndDate()), leftAligned({1}), fixedCells(7), {0, 1}, 8,
+    return {gasCaptions(Loaded(page.job().AlarmData, "log"), numberAndDate()), leftAligned({1}), fixedCells(7), {0, 1}, 8,
             false, true, true};
 }
 
@@ -167,7 +154,7 @@ TableLayout BumpTestTable(ReportPage &page, const FlexGrid &)
 TableLayout SnapLogTable(ReportPage &page, const FlexGrid &)
 {
     page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
-    return {gasCaptions(loaded(page.job().SnapData), {text(textid::NumberHeading), text(textid::UserId),
+    return {gasCaptions(Loaded(page.job().SnapData, "log"), {text(textid::NumberHeading), text(textid::UserId),
                                                       text(textid::StationId), text(textid::DateTimeHeading)}),
             leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
 }
@@ -175,7 +162,7 @@ TableLayout SnapLogTable(ReportPage &page, const FlexGrid &)
 TableLayout BenzeneSelectTable(ReportPage &page, const FlexGrid &)
 {
     page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
-    const clsSnapShot &record = loaded(page.job().SnapData);
+    const clsSnapShot &record = Loaded(page.job().SnapData, "log");
     const QVariantList heading{text(textid::NumberHeading), text(textid::UserId),
                                text(textid::StationId), text(textid::DateTimeHeading),
                                text(textid::DataHeading),
@@ -199,9 +186,7 @@ TableLayout SettingChangesTable(ReportPage &page, const FlexGrid &grid)
 void PrintBrowseTable(ReportPage &page, TableLayoutOf layoutOf)
 {
     const PrintJob &job = page.job();
-    if (!job.frmObj.vfgBrowse)
-        missing(QStringLiteral("table"));
-    const FlexGrid &grid = *job.frmObj.vfgBrowse;
+    const FlexGrid &grid = Loaded(job.frmObj.vfgBrowse, "table");
 
     page.setColumnEdges(0, {0.02, 0.05, 0.25, 0.37, 0.52, 0.67, 0.82, 0.97, 1.0});
     page.setAlignment(0, kLastColumn, 1);

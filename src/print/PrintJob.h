@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "records/LogType.h"
 
 #include <QString>
@@ -75,6 +76,15 @@ struct PrintJob
 
     bool isGraphJob() const { return PrintType != 0; }
 };
+
+// The record, grid or window a job prints from. Throws Failure Invalid, "The <what> to print is not
+// loaded", when the caller gave none.
+template <typename Source> const Source &Loaded(const Source *source, const char *what)
+{
+    if (!source)
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(QLatin1String(what)));
+    return *source;
+}
 
 // How a job ended. A failed job has shown its message; cancelling is silent.
 enum class PrintResult { Printed, Cancelled, Failed };

@@ -23,14 +23,6 @@ using Orientation = PrintDocument::Orientation;
 
 constexpr qint16 kIntervalSampling = 2; // an alarm trend that the program shows as an interval trend
 
-template <typename Source>
-const Source &required(const Source *source, const char *what)
-{
-    if (!source)
-        throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(QLatin1String(what)));
-    return *source;
-}
-
 QString alarmTrendTitle(const PrintJob &job)
 {
     const bool shownAsInterval =
@@ -61,12 +53,12 @@ QString namedByText(const PrintJob &)
 
 void latestList(ReportPage &page)
 {
-    PrintLastListTable(page, required(page.job().frmObj.latestList, "list"));
+    PrintLastListTable(page, Loaded(page.job().frmObj.latestList, "list"));
 }
 
 void calibrationReport(ReportPage &page)
 {
-    PrintCertificate(page.surface(), required(page.job().frmObj.certificate, "calibration report"));
+    PrintCertificate(page.surface(), Loaded(page.job().frmObj.certificate, "calibration report"));
 }
 
 // In the order of the codes.

@@ -53,19 +53,6 @@ struct GridRow
     Masking masking;
 };
 
-[[noreturn]] void missingRecord()
-{
-    throw Failure(Failure::Kind::Invalid, QStringLiteral("The log to print is not loaded"));
-}
-
-template <typename Record>
-const Record &loaded(const Record *record)
-{
-    if (!record)
-        missingRecord();
-    return *record;
-}
-
 QString generalDate(const QVariant &date)
 {
     return userlocale::generalDateText(date.toDateTime());
@@ -255,7 +242,7 @@ void printOpening(ReportPage &page)
 template <typename Record, typename Body>
 void printLog(ReportPage &page, const Record *record, Body printBody)
 {
-    const Record &log = loaded(record);
+    const Record &log = Loaded(record, "log");
     printOpening(page);
     printBody(page, log);
 }

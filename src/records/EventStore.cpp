@@ -17,7 +17,7 @@ const QString kHeadTable = QStringLiteral("Log_Head");
 std::pair<QString, QVariantList> keyCondition(const LogKey &key)
 {
     return {QStringLiteral(" WHERE Types = ? AND SerialNo = ? AND UserID = ? AND StationID = ? AND Model = ?"),
-            {key.Types, key.SerialNo, key.UserID, key.StationID, key.Model}};
+            {logtype::Code(key.Types), key.SerialNo, key.UserID, key.StationID, key.Model}};
 }
 
 // The SeqNo of the key's log, re-dated, or of the new row `head` makes.
@@ -55,7 +55,7 @@ LogKey KeyOf(const QString &userID, const QString &stationID, const QString &ser
              LogType types)
 {
     return {modMain::EmptyFieldText(userID, 0), modMain::EmptyFieldText(stationID, 1),
-            modMain::EmptyFieldText(serialNo, 2), model, logtype::Code(types)};
+            modMain::EmptyFieldText(serialNo, 2), model, types};
 }
 
 logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, const QDateTime &now)
@@ -66,7 +66,7 @@ logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, 
         .add(QStringLiteral("UserID"), key.UserID)
         .add(QStringLiteral("StationID"), key.StationID)
         .add(QStringLiteral("SerialNo"), key.SerialNo)
-        .add(QStringLiteral("Types"), key.Types)
+        .add(QStringLiteral("Types"), logtype::Code(key.Types))
         .add(QStringLiteral("Model"), key.Model);
     return head;
 }

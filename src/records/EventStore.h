@@ -22,7 +22,7 @@ struct LogKey
     QString StationID; // kind 1
     QString SerialNo;  // kind 2
     QString Model;
-    qint32 Types = 0; // the code of its kind (logtype::Code)
+    LogType Types;
 };
 
 // The identity texts in their stored form (modMain::EmptyFieldText kinds 0, 1 and 2).

@@ -8,9 +8,11 @@ namespace dao { class Database; }
 // Keeps the trend files under Data/ in step with the Log_Head rows that name them, however a store
 // ends. A log's trend file is noted in a list in Data/ and then written under a temporary name;
 // just before its rows are written it moves to its own name. Once the transaction has ended,
-// committed or not, the store removes the files it placed that no row names, the temporary files
+// committed or not, an import removes the files it placed that no row names, the temporary files
 // the list names, and the list (EndStore): from what it did, without looking through Data/ or the
-// stored logs. A list found at start is a store that was cut short: Tidy finishes it there.
+// stored logs. A record stored on its own, outside an import, settles only its own file (Settle)
+// and leaves its note in the list. A list found at start is a store that was cut short or such a
+// note: Tidy finishes it there.
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path

@@ -276,9 +276,8 @@ void MakeMonthFolder(const QString &folderID)
                                                .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
 }
 
-void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &folderID, const QString &path)
+void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &path)
 {
-    MakeMonthFolder(folderID);
     QString error;
     if (!file.commit(path, &error))
         throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the trend file %1: %2").arg(path, error));

@@ -101,9 +101,10 @@ void ParseChannelBlock(const BlockBytes &bytes, qint32 at, logfields::LogHeader 
 // Creates the trend folders DataFolder/yy/mm of a FolderID. Throws Failure File when the FolderID is
 // refused (modTrendFile::TrendFolderPath) or the folders cannot be made, with the system's reason.
 void MakeMonthFolder(const QString &folderID);
-// Writes a log's trend file at `path` (TrendDatFilePath of the log), its month folder made first.
-// Throws Failure File, naming the path and the system's reason, when it cannot be written.
-void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &folderID, const QString &path);
+// Writes a log's trend file at `path` (TrendDatFilePath of the log), in its month folder made
+// beforehand (MakeMonthFolder). Throws Failure File, naming the path and the system's reason, when
+// it cannot be written.
+void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &path);
 
 // The defaults ClearDatas gives: every header field but LogNo and the `kept` fields (the empty
 // date, dashed identities, 0), every channel field but UpperLimit (-101, empty texts, Unit_l

@@ -26,7 +26,7 @@ void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
         // anything is noted.
         trendlog::MakeMonthFolder(m_header.FolderID);
         trendfiles::Note(TrendFilePath());
-        trendlog::WriteTrendFile(file, m_header.FolderID, trendfiles::PendingPath(TrendFilePath()));
+        trendlog::WriteTrendFile(file, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
     } catch (const Failure &failure) {
         m_trendFileFailure = failure.message();

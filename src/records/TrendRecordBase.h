@@ -26,8 +26,8 @@ public:
     // The log's trend data file (trendlog::TrendDatFilePath); empty when its FolderID is refused.
     QString TrendFilePath() const;
 
-    // Writes the samples of `file` as the log's trend file, with its month folder
-    // (trendlog::WriteTrendFile), under its temporary name until the log is stored
+    // Writes the samples of `file` as the log's trend file, its month folder made first
+    // (trendlog::MakeMonthFolder, trendlog::WriteTrendFile), under its temporary name until the log is stored
     // (trendfiles). When it cannot be written, the reason (the path and the system's) becomes the
     // TrendFileFailure: the store then fails with it, so that the log is never stored without its
     // samples.
@@ -48,7 +48,8 @@ protected:
 
     // Stores the log once: nothing when it is stored already. The trend file moves to its name just
     // before the rows are written (trendfiles::Place); an import settles it with its other logs'
-    // once its transaction has ended (TrendFilePlacement), a store of its own at once. The check's
+    // once its transaction has ended (TrendFilePlacement), a store of its own at once (its note in
+    // the list of placed files stays until the next start's tidy). The check's
     // failure (query, trend file) sets Error and stores nothing; a trend file the reader could not
     // write, and a failure of the writer, set Error, leave nothing stored and are thrown to the
     // caller.

@@ -89,12 +89,6 @@ const clsHistory::Result &unwrittenResult(qint16 gasNo, qint32 index)
     return (gasNo < kStoredGases && index < kClearedResultEntries) ? cleared : zero;
 }
 
-const QDateTime &unwrittenDate()
-{
-    static const QDateTime date = oledate::fromSerial(0);
-    return date;
-}
-
 } // namespace
 
 clsHistory::clsHistory() : GasChannelRecord(kHeaderRules, kChannelRules, kStoredGases)
@@ -118,7 +112,7 @@ void clsHistory::ClearDatas()
     clearChannels(kStoredGases, true);
     clearResults();
     if (!m_dates.empty())
-        m_dates.front() = unwrittenDate();
+        m_dates.front() = ZeroDate();
     m_dcount = 0;
 }
 
@@ -137,7 +131,7 @@ QDateTime clsHistory::Dates(qint32 index) const
 {
     if (index < 0 || index >= m_dateEntries)
         SubscriptOutOfRange();
-    return std::size_t(index) < m_dates.size() ? m_dates[std::size_t(index)] : unwrittenDate();
+    return std::size_t(index) < m_dates.size() ? m_dates[std::size_t(index)] : ZeroDate();
 }
 
 void clsHistory::setDates(qint32 index, const QDateTime &date)
@@ -150,7 +144,7 @@ void clsHistory::setDates(qint32 index, const QDateTime &date)
 QDateTime &clsHistory::heldDate(qint32 index)
 {
     if (std::size_t(index) >= m_dates.size())
-        m_dates.resize(std::size_t(index) + 1, unwrittenDate());
+        m_dates.resize(std::size_t(index) + 1, ZeroDate());
     return m_dates[std::size_t(index)];
 }
 

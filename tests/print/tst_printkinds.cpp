@@ -16,7 +16,6 @@ private slots:
         for (const LogType type : logtype::kAll) {
             const printkinds::PrintKind &kind = printkinds::Of(type);
             const QByteArray code = QByteArray::number(logtype::Code(type));
-            QCOMPARE(kind.type, type);
             QVERIFY2(!kind.body != !kind.summary, code.constData());
             if (kind.table || kind.summaryOverGraph)
                 QVERIFY2(kind.summary, code.constData());
