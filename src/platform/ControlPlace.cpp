@@ -172,7 +172,7 @@ void CentreWithinScreen(QWidget *window, const QSize &outer)
 
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)
 {
-    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize frame = frameSize(window);
     if (twips::fromPixelsX(window->frameGeometry().width()) < minWidth)
         window->resize(twips::toPixelsX(minWidth) - frame.width(), window->height());
     if (twips::fromPixelsY(window->frameGeometry().height()) < minHeight)

@@ -513,16 +513,15 @@ void TwipsSurface::Box(double x1, double y1, double x2, double y2)
 void TwipsSurface::Polygon(std::span<const QPointF> points)
 {
     const DeviceGrid grid(*this);
-    const auto held = [&](const QPointF &point) { return grid.holds(grid.inPixels(point)); };
+    QList<QPointF> inDevice;
+    for (const QPointF &point : points)
+        inDevice << grid.inPixels(point);
     QPolygon polygon;
-    if (std::all_of(points.begin(), points.end(), held)) {
+    if (std::all_of(inDevice.begin(), inDevice.end(), [&grid](const QPointF &point) { return grid.holds(point); })) {
         // A polygon whose corners lie in the area lies in it whole: nothing to clip.
-        for (const QPointF &point : points)
-            polygon << DeviceGrid::heldPixel(grid.inPixels(point));
+        for (const QPointF &point : inDevice)
+            polygon << DeviceGrid::heldPixel(point);
     } else {
-        QList<QPointF> inDevice;
-        for (const QPointF &point : points)
-            inDevice << grid.inPixels(point);
         for (const QPointF &point : clipPolygon(inDevice, grid.area()))
             polygon << grid.nearestPixel(point);
     }

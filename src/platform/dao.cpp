@@ -28,24 +28,6 @@ bool s_readOnly = false;
     throw Failure(Failure::Kind::Database, what.isEmpty() ? text : what + QStringLiteral(": ") + text);
 }
 
-// The "?" placeholders of a statement, those inside quoted literals left out.
-int placeholderCount(const QString &sql)
-{
-    int count = 0;
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('?')) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 // Binds the values to the statement's placeholders in order, each converted by toSqlValue.
 void bindValues(QSqlQuery &query, const QVariantList &values)
 {
@@ -293,6 +275,8 @@ public:
     QVariant value(int column) const;
     // Ends the run, so that nothing of it stays open in the connection.
     void finish() { sqlite3_reset(m_statement); }
+    // The statement's "?" placeholders, as the engine counts them.
+    int placeholders() const { return sqlite3_bind_parameter_count(m_statement); }
 
 private:
     [[noreturn]] void fail(const char *what) const;
@@ -326,7 +310,8 @@ void CachedStatement::fail(const char *what) const
 
 int CachedStatement::bind(int index, const QVariant &value)
 {
-    // The kinds toSqlValue gives for nearly every value first, read in place.
+    // `value` is as toSqlValue gives it: dates are texts by then, texts are never null and truth
+    // values are numbers. The kinds nearly every value has are read in place.
     switch (value.typeId()) {
     case QMetaType::Double:
         return sqlite3_bind_double(m_statement, index, *static_cast<const double *>(value.constData()));
@@ -334,49 +319,22 @@ int CachedStatement::bind(int index, const QVariant &value)
         return sqlite3_bind_int(m_statement, index, *static_cast<const int *>(value.constData()));
     case QMetaType::LongLong:
         return sqlite3_bind_int64(m_statement, index, *static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::UInt:
+        return sqlite3_bind_int64(m_statement, index, value.toLongLong());
     case QMetaType::QString:
-        if (!static_cast<const QString *>(value.constData())->isNull())
-            return bindText(index, *static_cast<const QString *>(value.constData()));
-        break;
+        return bindText(index, *static_cast<const QString *>(value.constData()));
     default:
         break;
     }
-    bool null = value.isNull();
-    switch (value.typeId()) {
-    case QMetaType::QString: null = null || static_cast<const QString *>(value.constData())->isNull(); break;
-    case QMetaType::QByteArray: null = null || static_cast<const QByteArray *>(value.constData())->isNull(); break;
-    case QMetaType::QDateTime: null = null || !static_cast<const QDateTime *>(value.constData())->isValid(); break;
-    case QMetaType::QDate: null = null || !static_cast<const QDate *>(value.constData())->isValid(); break;
-    case QMetaType::QTime: null = null || !static_cast<const QTime *>(value.constData())->isValid(); break;
-    case QMetaType::QUuid: null = null || static_cast<const QUuid *>(value.constData())->isNull(); break;
-    default: break;
-    }
-    if (null)
+    if (value.isNull())
         return sqlite3_bind_null(m_statement, index);
-    switch (value.typeId()) {
-    case QMetaType::QByteArray: {
+    if (value.typeId() == QMetaType::QByteArray) {
         const auto *bytes = static_cast<const QByteArray *>(value.constData());
         return sqlite3_bind_blob(m_statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(m_statement, index, value.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(m_statement, index, value.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(m_statement, index, value.toLongLong());
-    case QMetaType::QDateTime: {
-        const QString text = value.toDateTime().toString(Qt::ISODateWithMs);
-        return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
-                                   SQLITE_TRANSIENT);
-    }
-    default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
-                                   SQLITE_TRANSIENT);
-    }
-    }
+    const QString text = value.toString();
+    return sqlite3_bind_text16(m_statement, index, text.constData(), int(text.size() * qsizetype(sizeof(QChar))),
+                               SQLITE_TRANSIENT);
 }
 
 int CachedStatement::bindText(int index, const QString &text)
@@ -440,10 +398,10 @@ QVariant CachedStatement::value(int column) const
 
 void Statement::run(const QVariantList &values)
 {
-    // A short list would silently reuse the previous run's values.
-    if (values.size() != m_placeholders)
+    const int placeholders = m_statement->placeholders();
+    if (values.size() != placeholders)
         throw Failure(Failure::Kind::Invalid,
-                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(m_placeholders));
+                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(placeholders));
     m_statement->run(values);
     m_statement->finish();
 }
@@ -462,17 +420,14 @@ Database::Database(const QString &path, Open mode)
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
+        closeConnection();
         fail(path, error);
     }
     const QVariant handle = m_db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_connectionHandle = *static_cast<sqlite3 *const *>(handle.constData());
     if (!m_connectionHandle) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
+        closeConnection();
         throw Failure(Failure::Kind::Database, QStringLiteral("%1: the database driver gives no engine connection").arg(path));
     }
 }
@@ -481,6 +436,11 @@ Database::~Database()
 {
     m_statements.clear();
     // SQLite rolls back a transaction still open when its connection closes.
+    closeConnection();
+}
+
+void Database::closeConnection()
+{
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -523,7 +483,7 @@ Recordset Database::openRecordset(const QString &sql, const QVariantList &values
 
 Statement Database::prepare(const QString &sql)
 {
-    return Statement(cachedStatement(sql), placeholderCount(sql));
+    return Statement(cachedStatement(sql));
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)

@@ -97,12 +97,8 @@ public:
 
 private:
     friend class Database;
-    Statement(std::shared_ptr<CachedStatement> statement, int placeholders)
-        : m_statement(std::move(statement)), m_placeholders(placeholders)
-    {
-    }
+    explicit Statement(std::shared_ptr<CachedStatement> statement) : m_statement(std::move(statement)) {}
     std::shared_ptr<CachedStatement> m_statement;
-    int m_placeholders;
 };
 
 class Database
@@ -150,6 +146,8 @@ private:
     QSqlQuery run(const QString &sql, const QVariantList &values, Scroll scroll = Scroll::Any);
     // The statement prepared once for `sql` on this connection.
     const std::shared_ptr<CachedStatement> &cachedStatement(const QString &sql);
+    // Closes the engine's connection and forgets it.
+    void closeConnection();
     static QString savepointName(int level);
     [[noreturn]] void failLostTransaction() const;
     QString m_path;
