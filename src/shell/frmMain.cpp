@@ -413,7 +413,7 @@ void frmMain::cmdInst_Click(int index)
         break;
     case 1:
         EnsureInstrument();
-        ShowInstrumentInfo(*HeldInstrument);
+        ShowInstrumentInfo();
         break;
     case DataButton:
         cmdInst[DataButton]->setEnabled(false);

@@ -94,6 +94,12 @@ public:
     LogDataResult DownloadLogData();
     // The identity boxes of the download page, from what the instrument holds.
     void ShowInstrumentIdentity();
+    // The identity boxes and the Instruments page, from what the instrument holds.
+    void showHeldInstrument()
+    {
+        ShowInstrumentIdentity();
+        ShowInstrumentInfo();
+    }
     void EnsureInstrument();
     // After a read of the connected instrument: its locked gases on again (edits for the next
     // Update), then the download, Instruments and Option pages filled.
@@ -125,9 +131,9 @@ public:
 
     // ---------------------------------------------------------------- Instruments and Option
     // pages (frmMainOption.cpp)
-    // The Instruments page for the instrument; the page of no connected instrument while the link
-    // is idle or the instrument's settings are not read.
-    void ShowInstrumentInfo(const clsInstrument &instrument);
+    // The Instruments page for what the instrument holds (HeldInstrument); the page of no connected
+    // instrument while the link is idle or the instrument's settings are not read.
+    void ShowInstrumentInfo();
     // The Option page from the connected instrument; showing it changes none of its settings.
     void FillOptionPage();
     // An Option page command: 0 writes the changed settings to the instrument, 1 sets its clock.

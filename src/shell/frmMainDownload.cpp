@@ -454,8 +454,7 @@ void frmMain::RefreshInstrumentPages()
     for (int channel = 0; channel < LockedGasChannels; ++channel)
         if (Globals::GasLocked[std::size_t(channel)] && instrument.GasEnabled(channel) == 0)
             instrument.setGasEnabled(channel, -1);
-    ShowInstrumentIdentity();
-    ShowInstrumentInfo(*HeldInstrument);
+    showHeldInstrument();
     FillOptionPage();
     pages.fraMenu(shownPage)->repaint();
 }

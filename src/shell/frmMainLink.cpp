@@ -215,8 +215,7 @@ void frmMain::showNoInstrument()
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
     HeldInstrument->setCommFlags(0);
-    ShowInstrumentIdentity();
-    ShowInstrumentInfo(*HeldInstrument);
+    showHeldInstrument();
     FillOptionPage();
     showClocks();
 }

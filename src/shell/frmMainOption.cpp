@@ -59,9 +59,10 @@ bool frmMain::settingsShown(const clsInstrument *instrument) const
 
 // ---------------------------------------------------------------- the pages
 
-void frmMain::ShowInstrumentInfo(const clsInstrument &instrument)
+void frmMain::ShowInstrumentInfo()
 {
-    instrumentreport::FillInstrumentsPage(*pages.instruments, settingsShown(&instrument) ? &instrument : nullptr);
+    const clsInstrument *held = HeldInstrument.get();
+    instrumentreport::FillInstrumentsPage(*pages.instruments, settingsShown(held) ? held : nullptr);
 }
 
 void frmMain::FillOptionPage()
@@ -134,8 +135,7 @@ void frmMain::uploadSettings()
         return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
     // The instrument took every change: it holds what the Option page shows.
     *HeldInstrument = instrument;
-    ShowInstrumentIdentity();
-    ShowInstrumentInfo(*HeldInstrument);
+    showHeldInstrument();
     writeDone();
 }
 

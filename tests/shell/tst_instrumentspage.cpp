@@ -113,7 +113,7 @@ void tst_InstrumentsPage::disabledGasShowsDashesButItsAlarmPoints()
     clsInstrument instrument = readInstrument();
     instrument.setGasEnabled(2, 0);
     fixture.hold(instrument);
-    fixture.window->ShowInstrumentInfo(*fixture.window->ConnectedInstrument);
+    fixture.window->ShowInstrumentInfo();
     const InstrumentsPage &page = *fixture.window->pages.instruments;
     QCOMPARE(rowTexts(*page.vfgInst, 4), dashesAfter(QStringLiteral("H2S(30.0ppm)"), 5));
     QCOMPARE(rowTexts(*page.vfgBump, 4), dashesAfter(QStringLiteral("H2S(30.0ppm)"), 4));
@@ -139,7 +139,7 @@ void tst_InstrumentsPage::twaHeading()
     clsInstrument instrument = readInstrument();
     instrument.setAM(qint16(am));
     fixture.hold(instrument, linkIdle);
-    fixture.window->ShowInstrumentInfo(*fixture.window->ConnectedInstrument);
+    fixture.window->ShowInstrumentInfo();
     QTEST(fixture.window->pages.instruments->vfgInstSensor->TextMatrix(1, 5), "heading");
 }
 
@@ -170,7 +170,7 @@ void tst_InstrumentsPage::dueCells()
     instrument.setCalibDate(1, last);
     instrument.setBumpDates(1, last);
     fixture.hold(instrument);
-    fixture.window->ShowInstrumentInfo(*fixture.window->ConnectedInstrument);
+    fixture.window->ShowInstrumentInfo();
     const InstrumentsPage &page = *fixture.window->pages.instruments;
     for (FlexGrid *grid : {page.vfgInst, page.vfgBump}) {
         const int dueCol = grid->Cols() - 1;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Finds the texts of a window that do not fit their place as a person sees it: labels, buttons,
-// check boxes, frame titles and the cells of grids whose text is wider (or, with several lines,
-// taller) than the room they are drawn in, controls cut by their container's edge, and labelled
-// controls that lie over each other, and labels that paint their text shortened. Each finding is
+// check boxes, frame titles, the cells of grids, lists and trees and the column headings of lists
+// whose text is wider (or, with several lines, taller) than the room they are drawn in, controls
+// cut by their container's edge, labelled controls that lie over each other, and labels that paint
+// their text shortened. Each finding is
 // one line: the control's name, the text and the room it needs against the room it has, in pixels.
 
 #include <QStringList>
