@@ -70,6 +70,13 @@ QString dateText(const QDateTime &dateTime)
     return QString::fromLatin1(text, qsizetype(sizeof text - 1));
 }
 
+// Whether the engine's result code says the database was held by another connection.
+bool isBusyCode(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 } // namespace
 
 void setReadOnly(bool readOnly)
@@ -80,12 +87,6 @@ void setReadOnly(bool readOnly)
 bool isReadOnly()
 {
     return s_readOnly;
-}
-
-bool isBusyCode(int resultCode)
-{
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 QVariant toSqlValue(const QVariant &value)

@@ -92,9 +92,6 @@ private:
 
 class CachedStatement;
 
-// Whether the engine's result code says the database was held by another connection.
-bool isBusyCode(int resultCode);
-
 // A statement prepared once and run many times with different values. It must not outlive its
 // Database.
 class Statement

@@ -548,9 +548,9 @@ void tst_LogImport::heldDatabase_data()
     QTest::addColumn<int>("causeId");        // why no snapshot was saved
     QTest::addColumn<int>("recordsTried");   // records that failed before the kind ended
     // A writer keeps the first record from reading; a reader lets the records in but not the commit.
-    QTest::newRow("held by a writer") << Holder::Writer << false << 5830 << 1;
-    QTest::newRow("held by a reader") << Holder::Reader << false << 5830 << 0;
-    QTest::newRow("cancelled while held") << Holder::Writer << true << 5831 << 1;
+    QTest::newRow("held by a writer") << Holder::Writer << false << 5807 << 1;
+    QTest::newRow("held by a reader") << Holder::Reader << false << 5807 << 0;
+    QTest::newRow("cancelled while held") << Holder::Writer << true << 5808 << 1;
 }
 
 // Another program holds the database: the kind ends at the first wait that runs out (or at the

@@ -130,7 +130,7 @@ void tst_DownloadAutoKeep::cancelWhileTheDatabaseIsHeldSkipsTheClear()
     QVERIFY(fixture.sent("RO,W,"));
     // What failed stays in view after the power-off reset: the kind that was cancelled, and why.
     const StatusLine reason = DownloadFixture::line(
-        5805, Red, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5831).trimmed()});
+        5805, Red, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5808).trimmed()});
     QCOMPARE(fixture.shownLines(),
              (QList<StatusLine>{DownloadFixture::line(5421, Red), reason, DownloadFixture::line(5411, Red)}));
     // No kind after the cancelled one was imported.
