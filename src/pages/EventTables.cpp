@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr qint64 kBodyChannel = 15; // GasNo of an event of the instrument itself
+constexpr qint32 kBodyChannel = 15; // GasNo of an event of the instrument itself
 constexpr int kChannelColumn = 2;
 
 struct EventTableKind
@@ -58,16 +58,16 @@ std::optional<qint64> browsedLogSeqNo(dao::Database &db, const BrowseDatasType &
     return head.integer(QStringLiteral("SeqNo"));
 }
 
-// The channel column: the channel from 1, "-" for the instrument itself.
+// The channel column: the channel from 1, "-" for the instrument itself. Null, and a stored value
+// that is no channel number (negative, beyond 32 bits, not a number), show an empty cell.
 QVariant channelCell(const dao::Recordset &rows)
 {
-    const QVariant gasNo = rows.field(QStringLiteral("GasNo"));
-    if (gasNo.isNull())
+    constexpr qint32 kNoChannel = -1;
+    const qint32 channel = logstore::HeadRow(rows).int32(QStringLiteral("GasNo"), kNoChannel);
+    if (channel < 0)
         return QString();
-    const qint64 channel = gasNo.toLongLong();
-    return channel == kBodyChannel ? QVariant(QStringLiteral("-")) : QVariant(channel + 1);
+    return channel == kBodyChannel ? QVariant(QStringLiteral("-")) : QVariant(qint64(channel) + 1);
 }
-
 
 void colourRow(FlexGrid &grid, int row, int firstCol, quint32 colour)
 {

@@ -9,10 +9,12 @@
 #include "link/uclKvif.h"
 #include "pages/SerialLogArchive.h"
 #include "pages/StatusColours.h"
+#include "pages/UploadWindow.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
+#include "records/LogCollection.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendRecordBase.h"
 #include "records/clsAlarmEvents.h"
@@ -24,10 +26,13 @@
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
+#include <optional>
 #include <type_traits>
 
 // How the import of one log kind reports itself.
@@ -161,8 +166,32 @@ QString recordName(const LogRecordBase &record)
 
 } // namespace
 
-LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine)
-    : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine))
+// Shows the progress window blocking while it lives (UploadWindow::ShowBlocking), and puts it away
+// again when it loaded it.
+class LogImport::ShownProgress
+{
+public:
+    explicit ShownProgress(UploadWindow *window) : m_loadedHere(window && !window->IsLoaded() ? window : nullptr)
+    {
+        if (window && !window->IsBlocking())
+            window->ShowBlocking(modMain::LoadText(textid::DownloadCaption));
+    }
+    ~ShownProgress()
+    {
+        if (m_loadedHere)
+            m_loadedHere->Unload();
+    }
+    ShownProgress(const ShownProgress &) = delete;
+    ShownProgress &operator=(const ShownProgress &) = delete;
+
+private:
+    UploadWindow *m_loadedHere;
+};
+
+LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
+                     UploadWindow *progress)
+    : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine)),
+      m_progress(progress)
 {
 }
 
@@ -179,17 +208,34 @@ bool LogImport::ImportAll()
 {
     // Every kind reads the same image: it is read from the file once.
     const DumpImage::Held image(m_dumpPath);
-    ImportIntervalTrends();
-    ImportSnapShots();
-    ImportAlarmTrends();
-    ImportAlarmEvents();
-    ImportTroubleEvents();
-    ImportHistories();
-    ImportPowerEvents();
-    ImportSettingEvents();
+    // One window for the whole import, rather than one flashing up for each kind.
+    const ShownProgress shown(m_progress);
+    for (const auto importKind : {&LogImport::ImportIntervalTrends, &LogImport::ImportSnapShots,
+                                  &LogImport::ImportAlarmTrends, &LogImport::ImportAlarmEvents,
+                                  &LogImport::ImportTroubleEvents, &LogImport::ImportHistories,
+                                  &LogImport::ImportPowerEvents, &LogImport::ImportSettingEvents}) {
+        if (cancelled()) {
+            // The kinds left are still on the instrument only.
+            m_everyRecordStored = false;
+            break;
+        }
+        (this->*importKind)();
+    }
     if (m_dropped > 0)
         keepImage();
     return m_everyRecordStored;
+}
+
+bool LogImport::mayLetEventsThrough() const
+{
+    return m_progress && m_progress->IsBlocking();
+}
+
+bool LogImport::cancelled()
+{
+    if (!m_cancelled && m_progress && m_progress->IsLoaded())
+        m_cancelled = m_progress->Canceled();
+    return m_cancelled;
 }
 
 void LogImport::statusLine(int textId, const QColor &colour, const QVariantList &args) const
@@ -260,25 +306,52 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 template <typename Collection>
 bool LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
+    const ShownProgress shown(m_progress);
+    if (m_progress && kind.updateText != 0)
+        m_progress->setLabel(modMain::LoadText(kind.updateText).trimmed());
+    const bool responsive = mayLetEventsThrough();
+    std::optional<dao::Database> db;
+    QString cause;
     try {
-        dao::Database db(Globals::DatabasePath);
-        dao::Transaction transaction(db);
-        for (auto &record : collection) {
-            // After the engine rolled the kind back nothing more is stored; the commit reports it.
-            if (db.transactionLost())
-                break;
-            storeRecord(record, db, kind, outcome);
+        db.emplace(Globals::DatabasePath);
+        if (responsive) {
+            db->setWhileBusy([this] {
+                QCoreApplication::processEvents();
+                QThread::msleep(1);
+                return !cancelled();
+            });
         }
-        transaction.commit();
-        return true;
+        dao::Transaction transaction(*db);
+        for (auto &record : collection) {
+            // Once the engine rolled the kind back, or the database was found held, nothing more
+            // is stored.
+            if (db->transactionLost() || db->foundBusy() || cancelled())
+                break;
+            const QString failure = storeRecord(record, *db, kind, outcome);
+            // The failure the engine rolled the whole kind back for is what the kind tells.
+            if (db->transactionLost() && cause.isEmpty())
+                cause = failure;
+            if (responsive)
+                LetInterfaceBreathe();
+        }
+        if (!db->foundBusy() && !cancelled()) {
+            transaction.commit();
+            return true;
+        }
     } catch (const Failure &failure) {
-        kindFailed(failure.message(), kind, outcome);
-        return false;
+        if (cause.isEmpty())
+            cause = failure.message();
     }
+    if (cancelled())
+        cause = modMain::LoadText(textid::ImportCancelled).trimmed();
+    else if (db && db->foundBusy())
+        cause = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
+    kindFailed(cause, kind, outcome);
+    return false;
 }
 
 template <typename Record>
-void LogImport::storeRecord(Record &record, dao::Database &db, const KindRules &kind, Outcome &outcome)
+QString LogImport::storeRecord(Record &record, dao::Database &db, const KindRules &kind, Outcome &outcome)
 {
     QString failure;
     try {
@@ -299,6 +372,7 @@ void LogImport::storeRecord(Record &record, dao::Database &db, const KindRules &
         ++outcome.dropped;
         reportOnBothLogs(record.DroppedText().trimmed(), statuscolour::Rose);
     }
+    return failure;
 }
 
 void LogImport::recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind,
@@ -310,11 +384,12 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
         outcome.reason = modMain::LoadText(textid::LogNotStored, {recordName(record), failure}).trimmed();
 }
 
-void LogImport::kindFailed(const QString &failure, const KindRules &kind, Outcome &outcome)
+void LogImport::kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome)
 {
     outcome.failed = outcome.records;
-    m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), failure));
-    outcome.reason = modMain::LoadText(textid::NoLogOfKindSaved, {failure}).trimmed();
+    m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), cause));
+    outcome.reason =
+        modMain::LoadText(textid::NoLogOfKindSaved, {QDir::toNativeSeparators(Globals::DatabasePath), cause}).trimmed();
 }
 
 void LogImport::keepImage()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class LogRecordBase;
+class UploadWindow;
 class clsInstrument;
 class uclKvif;
 namespace dao { class Database; }
@@ -25,7 +26,15 @@ namespace dao { class Database; }
 // every record of the kind. A failed kind shows its failure line in place of its completion line,
 // followed by the reason, and for the trend and history kinds the communication log is moved into
 // "ErrorLogs". A kind whose collection read its regions only in part fails too (its records are
-// still stored): some of its logs are missing.
+// still stored): some of its logs are missing. A kind that loses its transaction tells the
+// failure the engine rolled it back for, not the rollback.
+//
+// While records are stored, the progress window (when one is given) stands over every other
+// window with its cancel button, and the message loop runs between records and while the
+// database is held by another program, so that the window keeps painting and the user can
+// cancel. A database held by another program ends the kind at the first statement that waited
+// for it in vain (dao::kBusyTimeoutMs), nothing of the kind kept, and the import goes on with the
+// next kind. A cancel ends the kind the same way and imports no further kind.
 //
 // A record that holds data the database has no place for (a snapshot of an unknown mode, a
 // bar-hole log without a reading) is named on both logs; once every kind is imported, the dump
@@ -49,8 +58,10 @@ public:
     };
 
     // `instrument` is handed to every record before it is stored; `statusLine` writes one line
-    // of the on-screen log.
-    LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine);
+    // of the on-screen log; `progress`, when given, is shown while records are stored (without
+    // it the message loop does not run during a store and nothing can cancel it).
+    LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
+              UploadWindow *progress = nullptr);
 
     // The eight imports; each answers true once its reading step has run.
     bool ImportIntervalTrends();
@@ -62,8 +73,9 @@ public:
     bool ImportPowerEvents();
     bool ImportSettingEvents();
 
-    // Runs the eight in order, then keeps the image of records left out (keepImage). True when
-    // every import read the image and stored every record, and a copy needed was kept.
+    // Runs the eight in order, unless the user cancels, then keeps the image of records left out
+    // (keepImage). True when every import read the image and stored every record, and a copy
+    // needed was kept.
     bool ImportAll();
 
     // The path of the stamped copy of the dump image kept by ImportAll; empty when none was needed
@@ -81,15 +93,24 @@ public:
     struct KindRules;
 
 private:
+    class ShownProgress;
+
     template <typename Collection> bool import(const KindRules &kind);
     // Stores the records in one transaction; true when it committed.
     template <typename Collection> bool storeRecords(const Collection &collection, const KindRules &kind,
                                                      Outcome &outcome);
     // Stores one record on the kind's database; counts and reports a failure or a record left out.
-    template <typename Record> void storeRecord(Record &record, dao::Database &db, const KindRules &kind,
-                                                Outcome &outcome);
+    // Why it failed; empty when it was stored.
+    template <typename Record> QString storeRecord(Record &record, dao::Database &db, const KindRules &kind,
+                                                   Outcome &outcome);
     void recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind, Outcome &outcome);
-    void kindFailed(const QString &failure, const KindRules &kind, Outcome &outcome);
+    // No record of the kind was kept, for `cause`.
+    void kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome);
+    // Whether the message loop may run while records are stored: only while the progress window
+    // keeps the user's input from every other window.
+    bool mayLetEventsThrough() const;
+    // True once the user cancelled in the progress window.
+    bool cancelled();
     // Keeps a copy of the dump image beside it, named with the present time appended
     // ("KVDorin.DAT20240314090507"), and names it on both logs; a copy that cannot be written
     // counts as a record not stored.
@@ -105,6 +126,8 @@ private:
     QString m_dumpPath;
     clsInstrument &m_instrument;
     StatusLine m_statusLine;
+    UploadWindow *m_progress;
+    bool m_cancelled = false;
     bool m_treeDirty = false;
     bool m_everyRecordStored = true;
     qint32 m_dropped = 0;

@@ -7,9 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-}
-
 UploadWindow::UploadWindow(uclKvif &link, QWidget *owner) : m_link(link), m_owner(owner)
 {
     m_labelTimer.setSingleShot(true);
@@ -84,4 +81,17 @@ void UploadWindow::showCancelButton()
     // The window takes the size for the button when it is shown again.
     m_window->hide();
     m_window->show();
+}
+
+void UploadWindow::ShowBlocking(const QString &caption)
+{
+    Show(caption);
+    // Both take effect as the window is shown again.
+    m_window->setWindowModality(Qt::ApplicationModal);
+    showCancelButton();
+}
+
+bool UploadWindow::IsBlocking() const
+{
+    return m_window && m_window->isVisible() && m_window->windowModality() == Qt::ApplicationModal;
 }

@@ -39,6 +39,12 @@ public:
     void setProgressLabel(const QString &text);
     // Gives the loaded window its cancel button whatever the operation state.
     void showCancelButton();
+    // Loads the window unless it is loaded and shows it application-modal with its cancel button:
+    // until it is unloaded the user can only cancel, so that nothing started meanwhile reaches the
+    // database or the instrument while the operation lets the message loop run.
+    void ShowBlocking(const QString &caption);
+    // Whether the loaded window keeps the user's input from every other window (ShowBlocking).
+    bool IsBlocking() const;
 
 private:
     void drawLabel(const QString &text);

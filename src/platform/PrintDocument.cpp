@@ -10,7 +10,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -132,12 +132,20 @@ PrintDocument::~PrintDocument()
 
 void PrintDocument::startFile(const QString &folder)
 {
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".kvdorin-print-XXXXXX.part")));
-    file.setAutoRemove(false);
-    if (!file.open())
+    // Made as any new file is, so that the report that takes its place has the mode the user's
+    // umask gives every file (a temporary file would be readable by its owner alone).
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts && m_temporaryPath.isEmpty(); ++attempt) {
+        const QString name = QStringLiteral(".kvdorin-print-%1.part")
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            m_temporaryPath = file.fileName();
+        else if (!file.exists())
+            break;
+    }
+    if (m_temporaryPath.isEmpty())
         fileFailure(QStringLiteral("No file can be written in the folder %1").arg(QDir::toNativeSeparators(folder)));
-    m_temporaryPath = file.fileName();
-    file.close();
     m_printer.setOutputFormat(QPrinter::PdfFormat);
 }
 

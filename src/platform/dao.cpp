@@ -70,6 +70,13 @@ QString dateText(const QDateTime &dateTime)
     return QString::fromLatin1(text, qsizetype(sizeof text - 1));
 }
 
+// Whether the engine's result code says the database was held by another connection.
+bool isBusyCode(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 } // namespace
 
 void setReadOnly(bool readOnly)
@@ -263,7 +270,8 @@ QStringList Recordset::fieldNames() const
 class CachedStatement
 {
 public:
-    CachedStatement(sqlite3 *connection, const QString &sql);
+    // A failure of the engine for a held database raises *foundBusy.
+    CachedStatement(sqlite3 *connection, const QString &sql, bool *foundBusy);
     ~CachedStatement() { sqlite3_finalize(m_statement); }
     CachedStatement(const CachedStatement &) = delete;
     CachedStatement &operator=(const CachedStatement &) = delete;
@@ -284,13 +292,15 @@ private:
     int bindText(int index, const QString &text);
 
     sqlite3 *m_connection;
+    bool *m_foundBusy;
     sqlite3_stmt *m_statement = nullptr;
     // The values of the run and the texts made of them, which the engine reads in place.
     std::vector<QVariant> m_bound;
     std::vector<QByteArray> m_texts;
 };
 
-CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql) : m_connection(connection)
+CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql, bool *foundBusy)
+    : m_connection(connection), m_foundBusy(foundBusy)
 {
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
@@ -304,6 +314,8 @@ CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql) : m_co
 
 void CachedStatement::fail(const char *what) const
 {
+    if (isBusyCode(sqlite3_errcode(m_connection)))
+        *m_foundBusy = true;
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
     throw Failure(Failure::Kind::Database, QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
 }
@@ -416,8 +428,8 @@ Database::Database(const QString &path, Open mode)
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(s_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    m_db.setConnectOptions(s_readOnly ? busyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : busyTimeout);
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         closeConnection();
@@ -450,11 +462,15 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll s
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(scroll == Scroll::ForwardOnly);
-    if (!query.prepare(sql))
+    if (!query.prepare(sql)) {
+        noteIfBusy();
         fail(QString(), query.lastError());
+    }
     bindValues(query, values);
-    if (!query.exec())
+    if (!query.exec()) {
+        noteIfBusy();
         fail(QString(), query.lastError());
+    }
     return query;
 }
 
@@ -464,7 +480,7 @@ const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString 
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
             m_statements.clear();
-        statement = m_statements.insert(sql, std::make_shared<CachedStatement>(m_connectionHandle, sql));
+        statement = m_statements.insert(sql, std::make_shared<CachedStatement>(m_connectionHandle, sql, &m_foundBusy));
     }
     return *statement;
 }
@@ -527,11 +543,36 @@ void Database::failLostTransaction() const
                   QStringLiteral("The transaction was rolled back by the database engine after an earlier failure"));
 }
 
+void Database::noteIfBusy()
+{
+    if (isBusyCode(sqlite3_errcode(m_connectionHandle)))
+        m_foundBusy = true;
+}
+
+void Database::setWhileBusy(std::function<bool()> wait)
+{
+    m_whileBusy = std::move(wait);
+    if (m_whileBusy)
+        sqlite3_busy_handler(m_connectionHandle, &Database::whileBusy, this);
+    else
+        sqlite3_busy_timeout(m_connectionHandle, kBusyTimeoutMs);
+}
+
+int Database::whileBusy(void *database, int tries)
+{
+    Database &db = *static_cast<Database *>(database);
+    if (tries == 0)
+        db.m_busyClock.start();
+    return !db.m_foundBusy && db.m_busyClock.elapsed() < kBusyTimeoutMs && db.m_whileBusy() ? 1 : 0;
+}
+
 void Database::beginTrans()
 {
     if (m_depth == 0) {
-        if (!m_db.transaction())
+        if (!m_db.transaction()) {
+            noteIfBusy();
             fail(QString(), m_db.lastError());
+        }
     } else if (m_transactionLost) {
         failLostTransaction();
     } else {
@@ -548,8 +589,10 @@ void Database::commitTrans()
         failLostTransaction();
     if (m_depth > 1)
         execute(QStringLiteral("RELEASE ") + savepointName(m_depth - 1));
-    else if (!m_db.commit())
+    else if (!m_db.commit()) {
+        noteIfBusy();
         fail(QString(), m_db.lastError());
+    }
     --m_depth;
 }
 

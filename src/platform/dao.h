@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -24,6 +26,8 @@ struct sqlite3;
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
+// How long a statement waits for the database while another connection holds it.
+inline constexpr int kBusyTimeoutMs = 5000;
 
 // The value as it is bound to a statement.
 QVariant toSqlValue(const QVariant &value);
@@ -138,6 +142,16 @@ public:
     // Whether the engine rolled back the open transaction under a savepoint.
     bool transactionLost() const { return m_transactionLost; }
 
+    // While the engine waits for a lock another connection holds, `wait` runs between its tries
+    // (letting the message loop run, say) instead of the plain sleep; it answers false to stop
+    // waiting at once. The wait still ends after kBusyTimeoutMs, and once a statement has failed
+    // for a held database no statement of this connection waits again. An empty function
+    // restores the plain wait.
+    void setWhileBusy(std::function<bool()> wait);
+    // Whether a statement failed because another connection held the database (its wait ran out
+    // or was stopped).
+    bool foundBusy() const { return m_foundBusy; }
+
 private:
     // Statements run through execute, scalar and prepare are prepared once per connection and kept,
     // up to this many: a store repeats the same few statements for every record.
@@ -150,6 +164,10 @@ private:
     void closeConnection();
     static QString savepointName(int level);
     [[noreturn]] void failLostTransaction() const;
+    // Notes a failure of the engine's last call that came of a held database.
+    void noteIfBusy();
+    // The engine's busy handler while setWhileBusy holds a function: answers whether to try again.
+    static int whileBusy(void *database, int tries);
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
@@ -157,6 +175,9 @@ private:
     QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     int m_depth = 0;
     bool m_transactionLost = false;
+    std::function<bool()> m_whileBusy;
+    QElapsedTimer m_busyClock; // since the engine began to wait for the lock
+    bool m_foundBusy = false;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted (a failure was thrown).

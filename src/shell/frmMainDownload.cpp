@@ -245,7 +245,8 @@ void frmMain::cmdInportDat_Click()
     const WaitCursor busy;
     EnsureInstrument();
     LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
-                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); });
+                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
+                     Upload.get());
     import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;
@@ -506,7 +507,8 @@ frmMain::LogDataResult frmMain::DownloadLogData()
 
     if (result.transferred) {
         LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
-                         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); });
+                         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
+                         Upload.get());
         result.everyRecordStored = import.ImportAll();
         if (import.TreeDirty())
             LogTreeDirty = true;

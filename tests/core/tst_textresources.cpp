@@ -53,7 +53,7 @@ const QList<TextBlock> &textBlocks()
         {5600, "frmMain_Another(General)", {{5600, 5658}, {5661, 5692}}},
         {5700, "frmMain_Another(Control)", {{5700, 5704}, {5710, 5712}, {5720, 5723}, {5750, 5750}}},
         // The import's own lines: records it cannot store, the image kept for them, reasons.
-        {5800, "", {{5800, 5806}}},
+        {5800, "", {{5800, 5808}}},
         // The instrument side: a refused setting, the latest lists not stored.
         {5810, "", {{5810, 5812}}},
         // A write to the instrument refused before anything was sent, and why.
@@ -411,7 +411,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 630);
+    QCOMPARE(expected.size(), 632);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

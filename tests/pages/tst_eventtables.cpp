@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <optional>
 
 using namespace browsetest;
@@ -34,6 +35,8 @@ private slots:
     void gasEventTables_data();
     void gasEventTables();
     void nullFieldsGiveEmptyCells();
+    void storedChannels_data();
+    void storedChannels();
     void powerEvents();
     void settingChangesNewestFirst();
     void settingChangesShadeEverySecondChange();
@@ -108,6 +111,34 @@ void tst_EventTables::nullFieldsGiveEmptyCells()
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, 1, QVariant(), QVariant(), QVariant(), QVariant());
     QVERIFY(m_fixture->show(LogType::AlarmEvents));
     QCOMPARE(rowTexts(table(), 1), (QStringList{"1", "", "", "", ""}));
+}
+
+void tst_EventTables::storedChannels_data()
+{
+    QTest::addColumn<QVariant>("gasNo");
+    QTest::addColumn<QString>("cell");
+    constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+    constexpr qint64 int32Max = std::numeric_limits<qint32>::max();
+    QTest::newRow("first channel") << QVariant(0) << "1";
+    QTest::newRow("instrument itself") << QVariant(15) << "-";
+    QTest::newRow("largest 32-bit number") << QVariant(int32Max) << "2147483648";
+    QTest::newRow("past 32 bits") << QVariant(int32Max + 1) << "";
+    QTest::newRow("largest stored number") << QVariant(int64Max) << "";
+    QTest::newRow("smallest stored number") << QVariant(int64Min) << "";
+    QTest::newRow("negative") << QVariant(-1) << "";
+    QTest::newRow("text") << QVariant(QStringLiteral("two")) << "";
+}
+
+// A channel from a damaged database is read within its bounds before the column adds 1 to it.
+void tst_EventTables::storedChannels()
+{
+    QFETCH(QVariant, gasNo);
+    QFETCH(QString, cell);
+    storeHead(LogType::TroubleEvents);
+    insertGasEvent(QStringLiteral("Trouble_Event"), 1, 1, at(0), gasNo, QStringLiteral("CO"), -104);
+    QVERIFY(m_fixture->show(LogType::TroubleEvents));
+    QCOMPARE(rowTexts(table(), 1), (QStringList{"1", "3/14/2024 9:05:07 AM", cell, "CO", "ALARM"}));
 }
 
 void tst_EventTables::powerEvents()

@@ -2,17 +2,22 @@
 
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
+#include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "pages/LogImport.h"
 #include "pages/StatusColours.h"
+#include "pages/UploadWindow.h"
 #include "records/LogType.h"
 #include "support/EventImageBuilder.h"
 #include "support/EveryLogImage.h"
 #include "support/FileSizeLimit.h"
 #include "support/HistoryImageBuilder.h"
+#include "support/SmallDisk.h"
 #include "support/SnapshotImageBuilder.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -81,6 +86,29 @@ qint64 rows(const QString &table)
     return RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM ") + table);
 }
 
+// An image whose only logs are `count` snapshots, a minute apart.
+DumpImageBuilder snapshots(int count)
+{
+    DumpImageBuilder builder;
+    for (int k = 0; k < count; ++k)
+        snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + k * snapshotimage::kBlockSize,
+                                        twoGasHeader(TrendLogHeader().dates.addSecs(60 * k)));
+    return builder;
+}
+
+// The line that tells why no log of a kind was saved.
+QString noLogSaved(const QString &cause)
+{
+    return modMain::LoadText(5805, {QDir::toNativeSeparators(Globals::DatabasePath), cause}).trimmed();
+}
+
+// How another program holds the database.
+enum class Holder { Writer, Reader };
+
+// What makes the engine roll back a kind's transaction: the data folder's file system fills, no
+// file of the process may grow, a trigger asks for it.
+enum class Fault { FullDisk, FileSizeLimit, RollbackTrigger };
+
 void refuseLogsOfType(LogType types)
 {
     dao::Database db(Globals::DatabasePath);
@@ -115,10 +143,14 @@ private slots:
     void recordsLeftOutKeepTheirImage();
     void imageThatCannotBeKept();
     void failedCommitLosesTheKind();
+    void heldDatabase_data();
+    void heldDatabase();
+    void kindLostAtAFailure_data();
+    void kindLostAtAFailure();
     void dataFolderThatTakesNoFolder();
 
 private:
-    LogImport &importer();
+    LogImport &importer(UploadWindow *progress = nullptr);
     QStringList commLog() const { return fileLines(m_fixture->path(QStringLiteral("Start/SerialLog.log"))); }
     QStringList archives() const
     {
@@ -154,10 +186,11 @@ void tst_LogImport::cleanup()
     m_fixture.reset();
 }
 
-LogImport &tst_LogImport::importer()
+LogImport &tst_LogImport::importer(UploadWindow *progress)
 {
-    m_import.emplace(*m_link, m_fixture->imagePath(), *m_instrument,
-                     [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; });
+    m_import.emplace(
+        *m_link, m_fixture->imagePath(), *m_instrument,
+        [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; }, progress);
     return *m_import;
 }
 
@@ -504,9 +537,125 @@ void tst_LogImport::failedCommitLosesTheKind()
     QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
     QCOMPARE(rows(QStringLiteral("SnapShot")), 0);
     QCOMPARE(m_lines.at(m_lines.size() - 2), line(5470, statuscolour::Red));
-    QVERIFY2(m_lines.constLast().text.startsWith(QStringLiteral("No log of this kind was saved: ")),
-             qPrintable(m_lines.constLast().text));
+    QVERIFY2(m_lines.constLast().text.startsWith(noLogSaved(QString())), qPrintable(m_lines.constLast().text));
     QVERIFY(!commLog().filter(QRegularExpression(QStringLiteral("^<<< Snap Shot: no record saved: .+ >>>$"))).isEmpty());
+}
+
+void tst_LogImport::heldDatabase_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<bool>("cancel");        // the user cancels while the import waits
+    QTest::addColumn<int>("causeId");        // why no snapshot was saved
+    QTest::addColumn<int>("recordsTried");   // records that failed before the kind ended
+    // A writer keeps the first record from reading; a reader lets the records in but not the commit.
+    QTest::newRow("held by a writer") << Holder::Writer << false << 5807 << 1;
+    QTest::newRow("held by a reader") << Holder::Reader << false << 5807 << 0;
+    QTest::newRow("cancelled while held") << Holder::Writer << true << 5808 << 1;
+}
+
+// Another program holds the database: the kind ends at the first wait that runs out (or at the
+// cancel), not a wait for every record, and keeps nothing; the window goes on handling its events
+// meanwhile, the progress window keeping every other window from the user.
+void tst_LogImport::heldDatabase()
+{
+    QFETCH(Holder, holder);
+    QFETCH(bool, cancel);
+    QFETCH(int, causeId);
+    QFETCH(int, recordsTried);
+    m_fixture->saveImage(snapshots(40));
+    std::optional<dao::Database> other(std::in_place, Globals::DatabasePath);
+    if (holder == Holder::Writer) {
+        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    } else {
+        other->execute(QStringLiteral("BEGIN"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head")).toInt(), 0);
+    }
+
+    UploadWindow progress(*m_link, nullptr);
+    int ticks = 0;
+    int ticksWithoutBlockingWindow = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!progress.IsBlocking() || QApplication::activeModalWidget() != progress.window())
+            ++ticksWithoutBlockingWindow;
+        if (cancel && ticks == 10)
+            progress.window()->cmdUpload()->click();
+    });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    LogImport &import = importer(&progress);
+    QVERIFY(!import.ImportAll());
+    const qint64 elapsed = clock.elapsed();
+    timer.stop();
+    other.reset();
+
+    QVERIFY2(elapsed < (cancel ? 1 : 3) * dao::kBusyTimeoutMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(ticksWithoutBlockingWindow, 0);
+    QVERIFY(!progress.IsLoaded());
+    QVERIFY(!import.EveryRecordStored());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+
+    const qsizetype failed = m_lines.indexOf(line(5470, statuscolour::Red));
+    QVERIFY(failed >= 0);
+    QCOMPARE(m_lines.value(failed + 1),
+             (StatusLine{noLogSaved(modMain::LoadText(causeId).trimmed()), statuscolour::Red}));
+    const QStringList log = commLog();
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^<<< Snap Shot \\d+ L not stored: "))).size(),
+             recordsTried);
+    // A held database fails the kind alone; a cancel ends the import.
+    QCOMPARE(m_lines.contains(line(5444, statuscolour::Rose)), !cancel);
+    QCOMPARE(m_lines.contains(line(5423, statuscolour::Green)), !cancel);
+}
+
+void tst_LogImport::kindLostAtAFailure_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full data folder") << Fault::FullDisk << "database or disk is full";
+    QTest::newRow("files kept small") << Fault::FileSizeLimit << "disk I/O error";
+    QTest::newRow("engine rolls back") << Fault::RollbackTrigger << "lost";
+}
+
+// A failure on the way makes the engine roll the kind back: the kind tells the database and the
+// engine's reason for that failure, not the rollback that followed.
+void tst_LogImport::kindLostAtAFailure()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, cause);
+    m_fixture->saveImage(snapshots(40));
+    std::optional<SmallDisk> disk;
+    if (fault == Fault::RollbackTrigger) {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 2 "
+                                  "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
+    } else if (fault == Fault::FullDisk) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP("No file system can be mounted here");
+        const QString database = disk->dir().filePath(QStringLiteral("KVDorin.mdb"));
+        QVERIFY(QFile::copy(Globals::DatabasePath, database));
+        Globals::DatabasePath = database;
+        Globals::DataFolder = disk->dir().filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkpath(Globals::DataFolder));
+        disk->leaveFree(8 * 1024);
+    }
+    LogImport &import = importer();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault == Fault::FileSizeLimit)
+            limit.emplace(QFileInfo(Globals::DatabasePath).size() / 4);
+        QVERIFY(import.ImportSnapShots());
+    }
+    QCOMPARE(import.LastOutcome().failed, 40);
+    QVERIFY(!import.EveryRecordStored());
+    QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
+    QCOMPARE(m_lines.at(m_lines.size() - 2), line(5470, statuscolour::Red));
+    const QString told = m_lines.constLast().text;
+    QVERIFY2(told.startsWith(noLogSaved(cause)), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("rolled back")), qPrintable(told));
 }
 
 // A data folder in which no month folder can be made (here a file in its place; permissions do

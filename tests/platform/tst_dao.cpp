@@ -63,6 +63,8 @@ private slots:
     void scalarAndNextSeqNo();
     void tablesAndColumns();
     void failedStatementThrowsWithTheEngineMessage();
+    void heldDatabase_data();
+    void heldDatabase();
     void missingFileWithoutCreateThrowsAndCreatesNothing();
 
 private:
@@ -422,6 +424,44 @@ void TestDao::failedStatementThrowsWithTheEngineMessage()
     } catch (const Failure &failure) {
         QCOMPARE(failure.kind(), Failure::Kind::Database);
         QVERIFY2(failure.message().contains(QStringLiteral("Missing")), qPrintable(failure.message()));
+    }
+}
+
+void TestDao::heldDatabase_data()
+{
+    QTest::addColumn<QString>("holding"); // what another connection runs and keeps open; empty: nothing
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("busy");       // the statement fails for the held database
+    QTest::addColumn<bool>("fails");
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM T");
+    const QString write = QStringLiteral("INSERT INTO T (SeqNo) VALUES (1)");
+    QTest::newRow("read while written") << "BEGIN EXCLUSIVE" << read << true << true;
+    QTest::newRow("written while read") << "BEGIN; " + read << write << true << true;
+    QTest::newRow("written while written") << "BEGIN IMMEDIATE" << write << true << true;
+    QTest::newRow("read while read") << "BEGIN; " + read << read << false << false;
+    QTest::newRow("refused statement") << "" << "SELECT Missing FROM T" << false << true;
+}
+
+// While another connection holds the database, a statement runs the wait function between the
+// engine's tries, until it answers false; from then on no statement of the connection waits.
+void TestDao::heldDatabase()
+{
+    QFETCH(QString, holding);
+    QFETCH(QString, sql);
+    QFETCH(bool, busy);
+    QFETCH(bool, fails);
+    dao::Database other(m_path);
+    for (const QString &statement : holding.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        other.execute(statement);
+    constexpr int kWaits = 3;
+    int calls = 0;
+    m_db->setWhileBusy([&calls] { return ++calls < kWaits; });
+    QCOMPARE(failureOf([&] { m_db->execute(sql); }).has_value(), fails);
+    QCOMPARE(calls, busy ? kWaits : 0);
+    QCOMPARE(m_db->foundBusy(), busy);
+    if (busy) {
+        QCOMPARE(failureOf([&] { m_db->execute(sql); }), Failure::Kind::Database);
+        QCOMPARE(calls, kWaits);
     }
 }
 

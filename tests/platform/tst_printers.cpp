@@ -3,13 +3,14 @@
 #include "platform/WholeFile.h"
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/mount.h>
+#include <sys/stat.h>
 
 using printers::Printer;
 
@@ -48,6 +49,26 @@ std::unique_ptr<PrintDocument> openDocument(Target target, const QTemporaryDir &
                                            PrintDocument::Orientation::Portrait);
 }
 
+// The process's file mode mask while it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_saved(::umask(mask)) {}
+    ~Umask() { ::umask(m_saved); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+// The permission bits of the file; 0 when it cannot be read.
+int fileMode(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : 0;
+}
+
 // Pages enough for a document of some 40 KiB.
 void printPages(PrintDocument &document)
 {
@@ -81,6 +102,8 @@ private slots:
     void fullDiskLeavesTheOldFile_data();
     void fullDiskLeavesTheOldFile();
     void orientationReachesThePage();
+    void reportTakesTheUmaskMode_data();
+    void reportTakesTheUmaskMode();
 };
 
 void TestPrinters::standInsReplaceTheListAndComeBack()
@@ -264,41 +287,6 @@ void TestPrinters::documentCutShortLeavesTheOldFile()
     QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
 }
 
-// A small file system of its own, where the tests may mount one (as root): the disk fills as on
-// a user's machine, with the system's own reason.
-class SmallDisk
-{
-public:
-    SmallDisk()
-    {
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount(QFile::encodeName(m_dir.path()).constData());
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const QTemporaryDir &dir() const { return m_dir; }
-    // Fills the disk but for about `bytes`.
-    void leaveFree(qint64 bytes)
-    {
-        QFile filler(m_dir.filePath(QStringLiteral(".filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
-
 void TestPrinters::fullDiskLeavesTheOldFile_data()
 {
     QTest::addColumn<Target>("target");
@@ -345,6 +333,41 @@ void TestPrinters::orientationReachesThePage()
         QCOMPARE(surface.ScaleWidth() > surface.ScaleHeight(), orientation == PrintDocument::Orientation::Landscape);
         document.KillDoc();
     }
+}
+
+void TestPrinters::reportTakesTheUmaskMode_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("olderFile"); // a report of the name is there, readable by its owner alone
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    for (const auto &[mask, mode] : {std::pair{022, 0644}, {027, 0640}, {002, 0664}}) {
+        QTest::addRow("PDF printer, umask %03o", mask) << Target::StandIn << false << mask << mode;
+        QTest::addRow("new named file, umask %03o", mask) << Target::ReplacedFile << false << mask << mode;
+        QTest::addRow("replaced named file, umask %03o", mask) << Target::ReplacedFile << true << mask << mode;
+    }
+}
+
+// A report others may read in a shared folder: it gets the mode every new file of the user gets,
+// whatever mode a report it replaces had.
+void TestPrinters::reportTakesTheUmaskMode()
+{
+    QFETCH(Target, target);
+    QFETCH(bool, olderFile);
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString older = dir.filePath(QStringLiteral("Report.pdf"));
+    if (olderFile) {
+        write(older, "%PDF-1.4 the report printed before\n%%EOF\n");
+        QVERIFY(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileMode(older), 0600);
+    }
+    const Umask usersMask{mode_t(mask)};
+    std::unique_ptr<PrintDocument> document = openDocument(target, dir);
+    printOnePage(*document);
+    QCOMPARE(fileMode(document->filePath()), mode);
+    QVERIFY(contents(document->filePath()).startsWith("%PDF"));
 }
 
 QTEST_MAIN(TestPrinters)

@@ -1,13 +1,18 @@
 // The automatic download sequence on an image holding a snapshot the database has no place for:
 // the record is named, the image is kept under a stamped name before the instrument is cleared, and
-// the sequence completes. When the snapshots cannot be saved, the instrument is not cleared.
+// the sequence completes. When the snapshots cannot be saved, or the user cancels while another
+// program holds the database, the instrument is not cleared.
 
 #include "DownloadFixture.h"
 
 #include "pages/StatusColours.h"
 #include "support/SnapshotImageBuilder.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+
+#include <optional>
 
 using namespace statuscolour;
 
@@ -18,6 +23,7 @@ class tst_DownloadAutoKeep : public QObject
 private slots:
     void unknownSnapshotKeepsItsImageBeforeTheClear();
     void failedCommitSkipsTheClear();
+    void cancelWhileTheDatabaseIsHeldSkipsTheClear();
 
 private:
     static QByteArray imageWithUnknownSnapshot();
@@ -85,6 +91,50 @@ void tst_DownloadAutoKeep::failedCommitSkipsTheClear()
     QVERIFY(lines.contains(DownloadFixture::line(5470, Red)));
     QVERIFY(lines.contains(DownloadFixture::line(5435, Red)));
     QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Data removal skipped: not every log was stored >>>")));
+}
+
+// The window stays alive while the first kind waits for the database another program holds: the
+// progress window alone takes the user's input, and its cancel ends the import at once.
+void tst_DownloadAutoKeep::cancelWhileTheDatabaseIsHeldSkipsTheClear()
+{
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tFALSE")});
+    // Another program takes the database once the instrument's information is stored, as the
+    // image comes.
+    std::optional<dao::Database> other;
+    fixture.whenSent("EP,R,0000", [&other] {
+        if (other)
+            return;
+        other.emplace(Globals::DatabasePath);
+        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    });
+    QVERIFY(fixture.open());
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmUpload *progress = fixture.window->Upload->window();
+        if (cancelled || !progress || progress->lblUpload()->text() != modMain::LoadText(5419).trimmed())
+            return;
+        QCOMPARE(QApplication::activeModalWidget(), progress);
+        QVERIFY(fixture.window->OperationRunning());
+        progress->cmdUpload()->click();
+        cancelled = true;
+    });
+    watch.start(50);
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 25000));
+    QVERIFY(other);
+    other.reset();
+
+    QVERIFY(cancelled);
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
+    QVERIFY(!fixture.sent("XC,W,"));
+    QVERIFY(fixture.sent("RO,W,"));
+    // What failed stays in view after the power-off reset: the kind that was cancelled, and why.
+    const StatusLine reason = DownloadFixture::line(
+        5805, Red, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5808).trimmed()});
+    QCOMPARE(fixture.shownLines(),
+             (QList<StatusLine>{DownloadFixture::line(5421, Red), reason, DownloadFixture::line(5411, Red)}));
+    // No kind after the cancelled one was imported.
+    QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5467, Green)));
 }
 
 QTEST_MAIN(tst_DownloadAutoKeep)
