@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -33,6 +34,32 @@ void bindValues(QSqlQuery &query, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, toSqlValue(values.at(i)));
+}
+
+// Whether the driver runs on the engine library that the program links, so that the program may
+// work on the driver's connection with its own engine calls. Their source ids are compared once, on
+// the first connection that answers: neither changes while the program runs.
+bool driverRunsLinkedEngine(const QSqlDatabase &db)
+{
+    enum : int { Unknown, Same, Different };
+    static QAtomicInt s_engine(Unknown);
+    if (s_engine.loadRelaxed() == Unknown) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT sqlite_source_id()")) || !query.next())
+            return false;
+        const bool same = query.value(0).toString() == QLatin1String(sqlite3_sourceid());
+        s_engine.storeRelaxed(same ? Same : Different);
+    }
+    return s_engine.loadRelaxed() == Same;
+}
+
+// The engine's connection under the driver's; none when the driver does not give it.
+sqlite3 *engineConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 double shortestDouble(float value)
@@ -256,59 +283,94 @@ QStringList Recordset::fieldNames() const
 
 // ---------------------------------------------------------------- CachedStatement
 
-// A statement prepared once on the engine's connection and run many times. It binds each value by
-// the rules of the database driver (the one the record sets read through) and reads values back as
-// the driver does, but straight on the engine: a store runs thousands of statements, and the
-// driver's bookkeeping of every bound value costs more than the engine's own work for a row.
+// A statement prepared once on a connection and run many times.
 class CachedStatement
 {
 public:
-    CachedStatement(sqlite3 *connection, const QString &sql);
-    ~CachedStatement() { sqlite3_finalize(m_statement); }
-    CachedStatement(const CachedStatement &) = delete;
-    CachedStatement &operator=(const CachedStatement &) = delete;
-
+    virtual ~CachedStatement() = default;
     // Binds the values, each converted by toSqlValue, and runs the statement to its first row; true
-    // when it has one (then read it and finish). Throws Failure Database with the engine's message.
-    bool run(const QVariantList &values);
+    // when it has one (then read it and finish). Throws Failure Database with the engine's message;
+    // after a failure the run is over and nothing of it stays bound.
+    virtual bool run(const QVariantList &values) = 0;
     // Column `column` of the row run reached.
-    QVariant value(int column) const;
-    // Ends the run, so that nothing of it stays open in the connection.
-    void finish() { sqlite3_reset(m_statement); }
-    // The statement's "?" placeholders, as the engine counts them.
-    int placeholders() const { return sqlite3_bind_parameter_count(m_statement); }
+    virtual QVariant value(int column) const = 0;
+    // Ends the run, so that nothing of it stays open in the connection or bound to the statement.
+    virtual void finish() = 0;
+    // The statement's "?" placeholders as the engine counts them; none where only the driver knows
+    // them (it refuses another number of values itself).
+    virtual std::optional<int> placeholders() const = 0;
+};
+
+namespace {
+
+// A statement straight on the engine's connection under the driver. It binds each value by the
+// rules of the database driver (the one the record sets read through) and reads values back as
+// the driver does: a store runs thousands of statements, and the driver's bookkeeping of every
+// bound value costs more than the engine's own work for a row. Sound only while the program's
+// engine library is the driver's (Database checks it).
+class EngineStatement final : public CachedStatement
+{
+public:
+    EngineStatement(sqlite3 *connection, const QString &sql);
+    ~EngineStatement() override { sqlite3_finalize(m_statement); }
+    EngineStatement(const EngineStatement &) = delete;
+    EngineStatement &operator=(const EngineStatement &) = delete;
+
+    bool run(const QVariantList &values) override;
+    QVariant value(int column) const override;
+    void finish() override;
+    std::optional<int> placeholders() const override { return sqlite3_bind_parameter_count(m_statement); }
 
 private:
-    [[noreturn]] void fail(const char *what) const;
+    // The engine's last error, then `what`.
+    QString engineError(const char *what) const;
+    // Ends the run and throws the engine's last error.
+    [[noreturn]] void fail(const char *what);
     int bind(int index, const QVariant &value);
     int bindText(int index, const QString &text);
 
     sqlite3 *m_connection;
     sqlite3_stmt *m_statement = nullptr;
-    // The values of the run and the texts made of them, which the engine reads in place.
+    // The values of the run and the texts made of them, which the engine reads in place until the
+    // run is finished: both are reserved for the whole run, so that nothing bound ever moves.
     std::vector<QVariant> m_bound;
     std::vector<QByteArray> m_texts;
 };
 
-CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql) : m_connection(connection)
+EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql) : m_connection(connection)
 {
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
     if (sqlite3_prepare16_v2(m_connection, sql.constData(), size, &m_statement, &tail) != SQLITE_OK)
-        fail("Unable to execute statement");
+        throw Failure(Failure::Kind::Database, engineError("Unable to execute statement"));
     if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
         sqlite3_finalize(m_statement);
         throw Failure(Failure::Kind::Database, QStringLiteral("Unable to execute multiple statements at a time"));
     }
 }
 
-void CachedStatement::fail(const char *what) const
+QString EngineStatement::engineError(const char *what) const
 {
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
-    throw Failure(Failure::Kind::Database, QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
+    return QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what);
 }
 
-int CachedStatement::bind(int index, const QVariant &value)
+void EngineStatement::fail(const char *what)
+{
+    const QString error = engineError(what);
+    finish();
+    throw Failure(Failure::Kind::Database, error);
+}
+
+void EngineStatement::finish()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_bound.clear();
+    m_texts.clear();
+}
+
+int EngineStatement::bind(int index, const QVariant &value)
 {
     // `value` is as toSqlValue gives it: dates are texts by then, texts are never null and truth
     // values are numbers. The kinds nearly every value has are read in place.
@@ -337,7 +399,7 @@ int CachedStatement::bind(int index, const QVariant &value)
                                SQLITE_TRANSIENT);
 }
 
-int CachedStatement::bindText(int index, const QString &text)
+int EngineStatement::bindText(int index, const QString &text)
 {
     // Most texts are plain ASCII, which is its own UTF-8: the engine takes it as it stores it.
     // Any other text goes as UTF-16, which the engine converts as the driver's binding has it do.
@@ -354,14 +416,12 @@ int CachedStatement::bindText(int index, const QString &text)
     return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
 }
 
-bool CachedStatement::run(const QVariantList &values)
+bool EngineStatement::run(const QVariantList &values)
 {
-    sqlite3_reset(m_statement);
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
-    m_bound.clear();
     m_bound.reserve(std::size_t(values.size()));
-    m_texts.clear();
+    m_texts.reserve(std::size_t(values.size()));
     for (const QVariant &value : values) {
         m_bound.push_back(toSqlValue(value));
         if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
@@ -373,10 +433,11 @@ bool CachedStatement::run(const QVariantList &values)
     // A failed step leaves its error to the reset, which also ends the run.
     if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
         fail("Unable to fetch row");
+    finish();
     return false;
 }
 
-QVariant CachedStatement::value(int column) const
+QVariant EngineStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_BLOB:
@@ -394,21 +455,68 @@ QVariant CachedStatement::value(int column) const
     }
 }
 
+// A statement through the database driver, as the record sets run theirs.
+class DriverStatement final : public CachedStatement
+{
+public:
+    DriverStatement(const QSqlDatabase &db, const QString &sql);
+
+    bool run(const QVariantList &values) override;
+    QVariant value(int column) const override { return m_query.value(column); }
+    void finish() override { m_query.finish(); }
+    std::optional<int> placeholders() const override { return std::nullopt; }
+
+private:
+    void prepare();
+
+    QString m_sql;
+    QSqlQuery m_query;
+};
+
+DriverStatement::DriverStatement(const QSqlDatabase &db, const QString &sql) : m_sql(sql), m_query(db)
+{
+    m_query.setForwardOnly(true);
+    prepare();
+}
+
+void DriverStatement::prepare()
+{
+    if (!m_query.prepare(m_sql))
+        fail(QString(), m_query.lastError());
+}
+
+bool DriverStatement::run(const QVariantList &values)
+{
+    // The driver keeps the values of the last run for the placeholders that a shorter list leaves
+    // out; prepared anew, the statement holds none, and the driver refuses the short list.
+    if (values.size() < m_query.boundValues().size())
+        prepare();
+    bindValues(m_query, values);
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        finish();
+        fail(QString(), error);
+    }
+    return m_query.next();
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Statement
 
 void Statement::run(const QVariantList &values)
 {
-    const int placeholders = m_statement->placeholders();
-    if (values.size() != placeholders)
+    const std::optional<int> placeholders = m_statement->placeholders();
+    if (placeholders && values.size() != *placeholders)
         throw Failure(Failure::Kind::Invalid,
-                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(placeholders));
+                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(*placeholders));
     m_statement->run(values);
     m_statement->finish();
 }
 
 // ---------------------------------------------------------------- Database
 
-Database::Database(const QString &path, Open mode)
+Database::Database(const QString &path, Open mode, Statements statements)
     : m_path(path),
       m_connection(QStringLiteral("kvdorin-dao-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
 {
@@ -423,13 +531,8 @@ Database::Database(const QString &path, Open mode)
         closeConnection();
         fail(path, error);
     }
-    const QVariant handle = m_db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_connectionHandle = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!m_connectionHandle) {
-        closeConnection();
-        throw Failure(Failure::Kind::Database, QStringLiteral("%1: the database driver gives no engine connection").arg(path));
-    }
+    if (statements == Statements::DirectWhenSameEngine && driverRunsLinkedEngine(m_db))
+        m_connectionHandle = engineConnection(m_db);
 }
 
 Database::~Database()
@@ -464,7 +567,12 @@ const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString 
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
             m_statements.clear();
-        statement = m_statements.insert(sql, std::make_shared<CachedStatement>(m_connectionHandle, sql));
+        std::shared_ptr<CachedStatement> prepared;
+        if (m_connectionHandle)
+            prepared = std::make_shared<EngineStatement>(m_connectionHandle, sql);
+        else
+            prepared = std::make_shared<DriverStatement>(m_db, sql);
+        statement = m_statements.insert(sql, std::move(prepared));
     }
     return *statement;
 }

@@ -93,6 +93,9 @@ class CachedStatement;
 class Statement
 {
 public:
+    // Runs the statement with `values`, one for each placeholder; never with a value of an earlier
+    // run. Another number of values runs nothing and throws Failure: Invalid where the statement
+    // runs straight on the engine, the driver's Database failure where it goes through the driver.
     void run(const QVariantList &values);
 
 private:
@@ -105,14 +108,28 @@ class Database
 {
 public:
     enum class Open { Existing, CreateIfMissing };
+    // How execute, scalar and prepared statements reach the engine; record sets always go through
+    // the database driver.
+    enum class Statements {
+        // Straight on the engine's connection under the driver (much faster for the stores'
+        // thousands of rows) when the engine library the program links is the one the driver runs
+        // on: their source ids are the same and the driver gives its connection. Otherwise
+        // through the driver.
+        DirectWhenSameEngine,
+        // Through the driver always.
+        ThroughDriver,
+    };
     // Opens the SQLite file at path. Throws on failure, and for a missing file unless asked to
     // create it, so that a reader never leaves an empty database behind.
-    explicit Database(const QString &path, Open mode = Open::Existing);
+    explicit Database(const QString &path, Open mode = Open::Existing,
+                      Statements statements = Statements::DirectWhenSameEngine);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     const QString &path() const { return m_path; }
+    // Whether statements run straight on the engine's connection (Statements).
+    bool runsStatementsDirectly() const { return m_connectionHandle != nullptr; }
 
     void execute(const QString &sql, const QVariantList &values = {});
     Recordset openRecordset(const QString &sql, const QVariantList &values = {}, Scroll scroll = Scroll::Any);
@@ -153,7 +170,7 @@ private:
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
-    sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db
+    sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db, when statements run on it
     QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     int m_depth = 0;
     bool m_transactionLost = false;
