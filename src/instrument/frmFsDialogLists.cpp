@@ -192,7 +192,7 @@ void frmFsDialog::exportList(const NameList &list)
         ShowFileError(modMain::LoadText(textid::ExportFailed), path, failure.message(), this);
         return;
     }
-    dialogs::messageBox(QStringLiteral("Export Complete"), dialogs::Buttons::Ok, dialogs::Icon::None,
+    dialogs::messageBox(modMain::LoadText(textid::NameListExported), dialogs::Buttons::Ok, dialogs::Icon::None,
                         modMain::LoadText(textid::ProgramTitle), this);
 }
 

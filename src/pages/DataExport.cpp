@@ -12,9 +12,12 @@
 #include "platform/WaitCursor.h"
 #include "records/BrowseDatasType.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <exception>
+#include <optional>
 
 namespace dataexport {
 
@@ -107,16 +110,24 @@ ExportFormat FileTypeFormat(int fileType)
     return {fileType == kTabFileType ? QStringLiteral("\t") : modMain::ListSeparator(), UnitColumns(fileType)};
 }
 
-std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format)
+QString ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format)
 {
     TextSink sink;
+    writeExport(sink, browse, page, format);
+    return sink.text();
+}
+
+bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format)
+{
+    QString text;
     try {
-        writeExport(sink, browse, page, format);
+        text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
         ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), reasonOf(failure));
-        return std::nullopt;
+        return false;
     }
-    return sink.text();
+    QGuiApplication::clipboard()->setText(text);
+    return true;
 }
 
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,

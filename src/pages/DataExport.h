@@ -3,8 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <optional>
-
 class BrowseDatasType;
 class BrowsePage;
 class UploadWindow;
@@ -40,12 +38,17 @@ ExportFormat FileTypeFormat(int fileType);
 // calibration histories and bump tests from their records as the data view loaded them, alarm,
 // trouble and power events and the sensor change history from the database, setting changes from
 // the data view's grids as ShowBrowseTable filled them, snapshot logs from their records. Any
-// other kind gives "" and no message. While the export runs, OperationState is 8 (when nothing
-// else ran), so that no other operation starts and the window does not close.
+// other kind gives "". While the export runs, OperationState is 8 (when nothing else ran), so
+// that no other operation starts and the window does not close.
 //
-// Nothing after a failure (a record that cannot be read, a database that cannot be read, a log
-// whose Log_Head row is gone), which has been shown: text 5337 "Export Failed." and the reason.
-std::optional<QString> ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
+// Throws the Failure of what it cannot read (a record, the database, a log whose Log_Head row is
+// gone); it shows nothing.
+QString ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
+
+// The data view's Copy: the text of the browsed log (ExportText) in `format` on the clipboard.
+// After a failure, shows text 5337 "Export Failed." and the reason and leaves the clipboard as it
+// was. True when the text was copied.
+bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
 
 // Writes the export of the browsed log in a file of type `fileType` (the entry of the save
 // dialog's filter, from 1) at `path`, replacing a file there; asking before it replaces one is

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -33,6 +34,32 @@ void bindValues(QSqlQuery &query, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, toSqlValue(values.at(i)));
+}
+
+// Whether the driver runs on the engine library that the program links, so that the program may
+// work on the driver's connection with its own engine calls. Their source ids are compared once, on
+// the first connection that answers: neither changes while the program runs.
+bool driverRunsLinkedEngine(const QSqlDatabase &db)
+{
+    enum : int { Unknown, Same, Different };
+    static QAtomicInt s_engine(Unknown);
+    if (s_engine.loadRelaxed() == Unknown) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT sqlite_source_id()")) || !query.next())
+            return false;
+        const bool same = query.value(0).toString() == QLatin1String(sqlite3_sourceid());
+        s_engine.storeRelaxed(same ? Same : Different);
+    }
+    return s_engine.loadRelaxed() == Same;
+}
+
+// The engine's connection under the driver's; none when the driver does not give it.
+sqlite3 *engineConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 double shortestDouble(float value)
@@ -75,6 +102,14 @@ bool isBusyCode(int resultCode)
 {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The same for a failure the driver reports: its native code is the engine's result code.
+bool isBusyError(const QSqlError &error)
+{
+    bool isNumber = false;
+    const int resultCode = error.nativeErrorCode().toInt(&isNumber);
+    return isNumber && isBusyCode(resultCode);
 }
 
 } // namespace
@@ -263,64 +298,99 @@ QStringList Recordset::fieldNames() const
 
 // ---------------------------------------------------------------- CachedStatement
 
-// A statement prepared once on the engine's connection and run many times. It binds each value by
-// the rules of the database driver (the one the record sets read through) and reads values back as
-// the driver does, but straight on the engine: a store runs thousands of statements, and the
-// driver's bookkeeping of every bound value costs more than the engine's own work for a row.
+// A statement prepared once on a connection and run many times.
 class CachedStatement
 {
 public:
-    // A failure of the engine for a held database raises *foundBusy.
-    CachedStatement(sqlite3 *connection, const QString &sql, bool *foundBusy);
-    ~CachedStatement() { sqlite3_finalize(m_statement); }
-    CachedStatement(const CachedStatement &) = delete;
-    CachedStatement &operator=(const CachedStatement &) = delete;
-
+    virtual ~CachedStatement() = default;
     // Binds the values, each converted by toSqlValue, and runs the statement to its first row; true
-    // when it has one (then read it and finish). Throws Failure Database with the engine's message.
-    bool run(const QVariantList &values);
+    // when it has one (then read it and finish). Throws Failure Database with the engine's message;
+    // after a failure the run is over and nothing of it stays bound.
+    virtual bool run(const QVariantList &values) = 0;
     // Column `column` of the row run reached.
-    QVariant value(int column) const;
-    // Ends the run, so that nothing of it stays open in the connection.
-    void finish() { sqlite3_reset(m_statement); }
-    // The statement's "?" placeholders, as the engine counts them.
-    int placeholders() const { return sqlite3_bind_parameter_count(m_statement); }
+    virtual QVariant value(int column) const = 0;
+    // Ends the run, so that nothing of it stays open in the connection or bound to the statement.
+    virtual void finish() = 0;
+    // The statement's "?" placeholders as the engine counts them; none where only the driver knows
+    // them (it refuses another number of values itself).
+    virtual std::optional<int> placeholders() const = 0;
+};
+
+namespace {
+
+// A statement straight on the engine's connection under the driver. It binds each value by the
+// rules of the database driver (the one the record sets read through) and reads values back as
+// the driver does: a store runs thousands of statements, and the driver's bookkeeping of every
+// bound value costs more than the engine's own work for a row. Sound only while the program's
+// engine library is the driver's (Database checks it).
+class EngineStatement final : public CachedStatement
+{
+public:
+    // A failure of the engine for a held database raises *foundBusy.
+    EngineStatement(sqlite3 *connection, const QString &sql, bool *foundBusy);
+    ~EngineStatement() override { sqlite3_finalize(m_statement); }
+    EngineStatement(const EngineStatement &) = delete;
+    EngineStatement &operator=(const EngineStatement &) = delete;
+
+    bool run(const QVariantList &values) override;
+    QVariant value(int column) const override;
+    void finish() override;
+    std::optional<int> placeholders() const override { return sqlite3_bind_parameter_count(m_statement); }
 
 private:
-    [[noreturn]] void fail(const char *what) const;
+    // The engine's last error, then `what`.
+    QString engineError(const char *what) const;
+    // Ends the run and throws the engine's last error.
+    [[noreturn]] void fail(const char *what);
     int bind(int index, const QVariant &value);
     int bindText(int index, const QString &text);
 
     sqlite3 *m_connection;
     bool *m_foundBusy;
     sqlite3_stmt *m_statement = nullptr;
-    // The values of the run and the texts made of them, which the engine reads in place.
+    // The values of the run and the texts made of them, which the engine reads in place until the
+    // run is finished: both are reserved for the whole run, so that nothing bound ever moves.
     std::vector<QVariant> m_bound;
     std::vector<QByteArray> m_texts;
 };
 
-CachedStatement::CachedStatement(sqlite3 *connection, const QString &sql, bool *foundBusy)
+EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, bool *foundBusy)
     : m_connection(connection), m_foundBusy(foundBusy)
 {
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
     if (sqlite3_prepare16_v2(m_connection, sql.constData(), size, &m_statement, &tail) != SQLITE_OK)
-        fail("Unable to execute statement");
+        throw Failure(Failure::Kind::Database, engineError("Unable to execute statement"));
     if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
         sqlite3_finalize(m_statement);
         throw Failure(Failure::Kind::Database, QStringLiteral("Unable to execute multiple statements at a time"));
     }
 }
 
-void CachedStatement::fail(const char *what) const
+QString EngineStatement::engineError(const char *what) const
 {
     if (isBusyCode(sqlite3_errcode(m_connection)))
         *m_foundBusy = true;
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
-    throw Failure(Failure::Kind::Database, QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
+    return QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what);
 }
 
-int CachedStatement::bind(int index, const QVariant &value)
+void EngineStatement::fail(const char *what)
+{
+    const QString error = engineError(what);
+    finish();
+    throw Failure(Failure::Kind::Database, error);
+}
+
+void EngineStatement::finish()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_bound.clear();
+    m_texts.clear();
+}
+
+int EngineStatement::bind(int index, const QVariant &value)
 {
     // `value` is as toSqlValue gives it: dates are texts by then, texts are never null and truth
     // values are numbers. The kinds nearly every value has are read in place.
@@ -349,7 +419,7 @@ int CachedStatement::bind(int index, const QVariant &value)
                                SQLITE_TRANSIENT);
 }
 
-int CachedStatement::bindText(int index, const QString &text)
+int EngineStatement::bindText(int index, const QString &text)
 {
     // Most texts are plain ASCII, which is its own UTF-8: the engine takes it as it stores it.
     // Any other text goes as UTF-16, which the engine converts as the driver's binding has it do.
@@ -366,14 +436,12 @@ int CachedStatement::bindText(int index, const QString &text)
     return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
 }
 
-bool CachedStatement::run(const QVariantList &values)
+bool EngineStatement::run(const QVariantList &values)
 {
-    sqlite3_reset(m_statement);
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
-    m_bound.clear();
     m_bound.reserve(std::size_t(values.size()));
-    m_texts.clear();
+    m_texts.reserve(std::size_t(values.size()));
     for (const QVariant &value : values) {
         m_bound.push_back(toSqlValue(value));
         if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
@@ -385,10 +453,11 @@ bool CachedStatement::run(const QVariantList &values)
     // A failed step leaves its error to the reset, which also ends the run.
     if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
         fail("Unable to fetch row");
+    finish();
     return false;
 }
 
-QVariant CachedStatement::value(int column) const
+QVariant EngineStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_BLOB:
@@ -406,21 +475,79 @@ QVariant CachedStatement::value(int column) const
     }
 }
 
+// A statement through the database driver, as the record sets run theirs.
+class DriverStatement final : public CachedStatement
+{
+public:
+    // A failure of the driver for a held database raises *foundBusy.
+    DriverStatement(const QSqlDatabase &db, const QString &sql, bool *foundBusy);
+
+    bool run(const QVariantList &values) override;
+    QVariant value(int column) const override { return m_query.value(column); }
+    void finish() override { m_query.finish(); }
+    std::optional<int> placeholders() const override { return std::nullopt; }
+
+private:
+    void prepare();
+    [[noreturn]] void fail(const QSqlError &error) const;
+
+    QString m_sql;
+    QSqlQuery m_query;
+    bool *m_foundBusy;
+};
+
+DriverStatement::DriverStatement(const QSqlDatabase &db, const QString &sql, bool *foundBusy)
+    : m_sql(sql), m_query(db), m_foundBusy(foundBusy)
+{
+    m_query.setForwardOnly(true);
+    prepare();
+}
+
+void DriverStatement::prepare()
+{
+    if (!m_query.prepare(m_sql))
+        fail(m_query.lastError());
+}
+
+void DriverStatement::fail(const QSqlError &error) const
+{
+    if (isBusyError(error))
+        *m_foundBusy = true;
+    dao::fail(QString(), error);
+}
+
+bool DriverStatement::run(const QVariantList &values)
+{
+    // The driver keeps the values of the last run for the placeholders that a shorter list leaves
+    // out; prepared anew, the statement holds none, and the driver refuses the short list.
+    if (values.size() < m_query.boundValues().size())
+        prepare();
+    bindValues(m_query, values);
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        finish();
+        fail(error);
+    }
+    return m_query.next();
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Statement
 
 void Statement::run(const QVariantList &values)
 {
-    const int placeholders = m_statement->placeholders();
-    if (values.size() != placeholders)
+    const std::optional<int> placeholders = m_statement->placeholders();
+    if (placeholders && values.size() != *placeholders)
         throw Failure(Failure::Kind::Invalid,
-                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(placeholders));
+                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(*placeholders));
     m_statement->run(values);
     m_statement->finish();
 }
 
 // ---------------------------------------------------------------- Database
 
-Database::Database(const QString &path, Open mode)
+Database::Database(const QString &path, Open mode, Statements statements)
     : m_path(path),
       m_connection(QStringLiteral("kvdorin-dao-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
 {
@@ -435,13 +562,8 @@ Database::Database(const QString &path, Open mode)
         closeConnection();
         fail(path, error);
     }
-    const QVariant handle = m_db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_connectionHandle = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!m_connectionHandle) {
-        closeConnection();
-        throw Failure(Failure::Kind::Database, QStringLiteral("%1: the database driver gives no engine connection").arg(path));
-    }
+    if (statements == Statements::DirectWhenSameEngine && driverRunsLinkedEngine(m_db))
+        m_connectionHandle = engineConnection(m_db);
 }
 
 Database::~Database()
@@ -462,15 +584,11 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll s
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(scroll == Scroll::ForwardOnly);
-    if (!query.prepare(sql)) {
-        noteIfBusy();
-        fail(QString(), query.lastError());
-    }
+    if (!query.prepare(sql))
+        failDriverCall(query.lastError());
     bindValues(query, values);
-    if (!query.exec()) {
-        noteIfBusy();
-        fail(QString(), query.lastError());
-    }
+    if (!query.exec())
+        failDriverCall(query.lastError());
     return query;
 }
 
@@ -480,7 +598,12 @@ const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString 
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
             m_statements.clear();
-        statement = m_statements.insert(sql, std::make_shared<CachedStatement>(m_connectionHandle, sql, &m_foundBusy));
+        std::shared_ptr<CachedStatement> prepared;
+        if (m_connectionHandle)
+            prepared = std::make_shared<EngineStatement>(m_connectionHandle, sql, &m_foundBusy);
+        else
+            prepared = std::make_shared<DriverStatement>(m_db, sql, &m_foundBusy);
+        statement = m_statements.insert(sql, std::move(prepared));
     }
     return *statement;
 }
@@ -543,14 +666,19 @@ void Database::failLostTransaction() const
                   QStringLiteral("The transaction was rolled back by the database engine after an earlier failure"));
 }
 
-void Database::noteIfBusy()
+void Database::failDriverCall(const QSqlError &error)
 {
-    if (isBusyCode(sqlite3_errcode(m_connectionHandle)))
+    if (isBusyError(error))
         m_foundBusy = true;
+    fail(QString(), error);
 }
 
 void Database::setWhileBusy(std::function<bool()> wait)
 {
+    // The engine's own busy handler can be set only where statements run on its connection; through
+    // the driver a held database is waited for by its busy time-out alone.
+    if (!m_connectionHandle)
+        return;
     m_whileBusy = std::move(wait);
     if (m_whileBusy)
         sqlite3_busy_handler(m_connectionHandle, &Database::whileBusy, this);
@@ -569,10 +697,8 @@ int Database::whileBusy(void *database, int tries)
 void Database::beginTrans()
 {
     if (m_depth == 0) {
-        if (!m_db.transaction()) {
-            noteIfBusy();
-            fail(QString(), m_db.lastError());
-        }
+        if (!m_db.transaction())
+            failDriverCall(m_db.lastError());
     } else if (m_transactionLost) {
         failLostTransaction();
     } else {
@@ -589,10 +715,8 @@ void Database::commitTrans()
         failLostTransaction();
     if (m_depth > 1)
         execute(QStringLiteral("RELEASE ") + savepointName(m_depth - 1));
-    else if (!m_db.commit()) {
-        noteIfBusy();
-        fail(QString(), m_db.lastError());
-    }
+    else if (!m_db.commit())
+        failDriverCall(m_db.lastError());
     --m_depth;
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -97,6 +98,9 @@ class CachedStatement;
 class Statement
 {
 public:
+    // Runs the statement with `values`, one for each placeholder; never with a value of an earlier
+    // run. Another number of values runs nothing and throws Failure: Invalid where the statement
+    // runs straight on the engine, the driver's Database failure where it goes through the driver.
     void run(const QVariantList &values);
 
 private:
@@ -109,14 +113,28 @@ class Database
 {
 public:
     enum class Open { Existing, CreateIfMissing };
+    // How execute, scalar and prepared statements reach the engine; record sets always go through
+    // the database driver.
+    enum class Statements {
+        // Straight on the engine's connection under the driver (much faster for the stores'
+        // thousands of rows) when the engine library the program links is the one the driver runs
+        // on: their source ids are the same and the driver gives its connection. Otherwise
+        // through the driver.
+        DirectWhenSameEngine,
+        // Through the driver always.
+        ThroughDriver,
+    };
     // Opens the SQLite file at path. Throws on failure, and for a missing file unless asked to
     // create it, so that a reader never leaves an empty database behind.
-    explicit Database(const QString &path, Open mode = Open::Existing);
+    explicit Database(const QString &path, Open mode = Open::Existing,
+                      Statements statements = Statements::DirectWhenSameEngine);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     const QString &path() const { return m_path; }
+    // Whether statements run straight on the engine's connection (Statements).
+    bool runsStatementsDirectly() const { return m_connectionHandle != nullptr; }
 
     void execute(const QString &sql, const QVariantList &values = {});
     Recordset openRecordset(const QString &sql, const QVariantList &values = {}, Scroll scroll = Scroll::Any);
@@ -146,7 +164,8 @@ public:
     // (letting the message loop run, say) instead of the plain sleep; it answers false to stop
     // waiting at once. The wait still ends after kBusyTimeoutMs, and once a statement has failed
     // for a held database no statement of this connection waits again. An empty function
-    // restores the plain wait.
+    // restores the plain wait. Where statements go through the driver (Statements::ThroughDriver,
+    // or another engine under it), the driver's plain wait stands.
     void setWhileBusy(std::function<bool()> wait);
     // Whether a statement failed because another connection held the database (its wait ran out
     // or was stopped).
@@ -164,14 +183,14 @@ private:
     void closeConnection();
     static QString savepointName(int level);
     [[noreturn]] void failLostTransaction() const;
-    // Notes a failure of the engine's last call that came of a held database.
-    void noteIfBusy();
+    // Throws the failure of a call through the driver, noting first whether it came of a held database.
+    [[noreturn]] void failDriverCall(const QSqlError &error);
     // The engine's busy handler while setWhileBusy holds a function: answers whether to try again.
     static int whileBusy(void *database, int tries);
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;
-    sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db
+    sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db, when statements run on it
     QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     int m_depth = 0;
     bool m_transactionLost = false;

@@ -229,12 +229,8 @@ public:
 
     // ---------------------------------------------------------------- data export
     // (frmMainExport.cpp)
-    // The browsed log as text for the clipboard (Copy), its cells joined by `separator`, the
-    // units of trend samples in columns of their own after a save of type 4 (FilterIndex).
-    // Nothing after a failure, which has been shown (text 5337 and the reason): the clipboard is
-    // then left as it was.
-    std::optional<QString> BuildExportText(const QString &separator);
-    // The data view's Copy: the browsed log, tab-separated, on the clipboard. A failure has been
+    // The data view's Copy: the browsed log, tab-separated, on the clipboard, the units of trend
+    // samples in columns of their own after a save of type 4 (FilterIndex). A failure has been
     // shown and leaves the clipboard as it was. True when the text was copied.
     bool CopyExportText();
     // The data view's Save of the text once the user chose `path` and the file type `fileType`

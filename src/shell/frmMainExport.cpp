@@ -4,21 +4,10 @@
 
 #include "pages/DataExport.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
-std::optional<QString> frmMain::BuildExportText(const QString &separator)
-{
-    return dataexport::ExportText(BrowseDatas, *pages.browse, {separator, dataexport::UnitColumns(FilterIndex)});
-}
-
 bool frmMain::CopyExportText()
 {
-    const std::optional<QString> text = BuildExportText(QStringLiteral("\t"));
-    if (!text)
-        return false;
-    QGuiApplication::clipboard()->setText(*text);
-    return true;
+    return dataexport::CopyExport(BrowseDatas, *pages.browse,
+                                  {QStringLiteral("\t"), dataexport::UnitColumns(FilterIndex)});
 }
 
 bool frmMain::SaveExportFile(const QString &path, int fileType)

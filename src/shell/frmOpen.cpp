@@ -217,6 +217,6 @@ bool frmOpen::eventFilter(QObject *watched, QEvent *event)
 
 void frmOpen::fraOpen_DblClick()
 {
-    dialogs::messageBox(QStringLiteral("Pause!!"), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                        QStringLiteral("Pause"), this);
+    dialogs::messageBox(modMain::LoadText(textid::SplashPause), dialogs::Buttons::Ok, dialogs::Icon::Information,
+                        modMain::LoadText(textid::SplashPauseTitle), this);
 }

@@ -3,6 +3,7 @@
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "platform/dialogs.h"
+#include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
 
 #include <QLabel>
@@ -10,14 +11,15 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 class TestFrmPassword : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
+    void cleanup();
     void continueAcceptsThePasswordInAnyCase_data();
     void continueAcceptsThePasswordInAnyCase();
     void enterActsAsContinue();
@@ -53,17 +55,21 @@ private:
             click(1);
         }
     };
-};
 
-void TestFrmPassword::initTestCase()
-{
-    modMain::setTextLanguage(modMain::TextLanguage::English);
-}
+    std::optional<SavedProgramState> m_saved;
+};
 
 void TestFrmPassword::init()
 {
+    m_saved.emplace();
+    modMain::setTextLanguage(modMain::TextLanguage::English);
     Globals::ProgramPassword = storedPassword(QStringLiteral("Secret"));
     Globals::PasswordOk = false;
+}
+
+void TestFrmPassword::cleanup()
+{
+    m_saved.reset();
 }
 
 void TestFrmPassword::continueAcceptsThePasswordInAnyCase_data()

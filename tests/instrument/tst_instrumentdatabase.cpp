@@ -6,12 +6,14 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
+#include "support/SavedProgramState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
+#include <optional>
 
 using namespace samples;
 
@@ -192,11 +194,13 @@ private slots:
     void historyUpdateFailedListIsRolledBack();
 
 private:
+    std::optional<SavedProgramState> m_saved;
     QTemporaryDir *m_dir = nullptr;
 };
 
 void tst_InstrumentDatabase::init()
 {
+    m_saved.emplace();
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     Globals::DatabasePath = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
@@ -208,6 +212,7 @@ void tst_InstrumentDatabase::cleanup()
 {
     delete m_dir;
     m_dir = nullptr;
+    m_saved.reset();
 }
 
 void tst_InstrumentDatabase::loadDatabaseFillsTheLogsSettings()

@@ -4,11 +4,14 @@
 #include "link/ReplyParser.h"
 #include "link/uclKvif.h"
 #include "support/InstrumentFrames.h"
+#include "support/SavedProgramState.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using instrument::PropertyId;
 using namespace commandframe;
@@ -65,6 +68,7 @@ private:
     bool parse(const QByteArray &head, char result, const QByteArray &data = {});
     QStringList log() const;
 
+    std::optional<SavedProgramState> m_saved;
     QTemporaryDir m_folder;
     std::unique_ptr<uclKvif> m_link;
     clsInstrument m_instrument;
@@ -72,6 +76,7 @@ private:
 
 void tst_KvifParser::init()
 {
+    m_saved.emplace();
     Globals::StartFolder = m_folder.path();
     QFile::remove(m_folder.filePath(QStringLiteral("SerialLog.log")));
     m_instrument = clsInstrument();
@@ -83,6 +88,7 @@ void tst_KvifParser::init()
 void tst_KvifParser::cleanup()
 {
     m_link.reset();
+    m_saved.reset();
 }
 
 bool tst_KvifParser::parse(const QByteArray &head, char result, const QByteArray &data)

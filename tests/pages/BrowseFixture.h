@@ -11,6 +11,8 @@
 #include "core/modTrendFile.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
+#include "pages/DataExport.h"
+#include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
@@ -569,6 +571,16 @@ public:
             browsetest::insertLeakReading(qint32(k + 1), readings[k]);
         load(browse.Leak(), 1);
         return show(LogType::LeakCheck);
+    }
+
+    // The text export of the browsed log; "<failed>" and the reason after a failure.
+    QString exportText(const dataexport::ExportFormat &format)
+    {
+        try {
+            return dataexport::ExportText(browse, page, format);
+        } catch (const Failure &failure) {
+            return QStringLiteral("<failed> ") + failure.message();
+        }
     }
 
     // The messages shown, as "title: text".

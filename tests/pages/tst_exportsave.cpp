@@ -48,11 +48,7 @@ private:
     {
         return dataexport::SaveExport(m_path, fileType, browse(), m_fixture->page);
     }
-    QString exportText(int fileType = 1)
-    {
-        const dataexport::ExportFormat format = dataexport::FileTypeFormat(fileType);
-        return dataexport::ExportText(browse(), m_fixture->page, format).value_or(QStringLiteral("<failed>"));
-    }
+    QString exportText(int fileType = 1) { return m_fixture->exportText(dataexport::FileTypeFormat(fileType)); }
     // The names in the export folder.
     QStringList folderEntries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
     void writeOldFile() const

@@ -8,6 +8,8 @@
 #include "pages/SensorHistoryTable.h"
 #include "records/SettingChangeDecoder.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <optional>
@@ -90,12 +92,7 @@ private slots:
 private:
     void show(LogType types, qint32 seqNo = 1) { QVERIFY(m_fixture->show(types, seqNo)); }
     void storeHead(LogType types, qint32 seqNo = 1) { insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types)); }
-    // The export of the browsed log; "<failed>" after a failure.
-    QString exportText(const dataexport::ExportFormat &format = kComma)
-    {
-        const std::optional<QString> text = dataexport::ExportText(m_fixture->browse, m_fixture->page, format);
-        return text.value_or(QStringLiteral("<failed>"));
-    }
+    QString exportText(const dataexport::ExportFormat &format = kComma) { return m_fixture->exportText(format); }
     // The export compared line by line, then whole; the units apart change nothing of these kinds.
     void compareExport(const QString &expected)
     {
@@ -254,7 +251,12 @@ void tst_LogExports::headRowGone()
         db.execute(QStringLiteral("DELETE FROM Log_Head"));
     }
     m_fixture->script.clear();
-    QVERIFY(!dataexport::ExportText(m_fixture->browse, m_fixture->page, kComma).has_value());
+    // The export only reports; the Copy command shows it and leaves the clipboard as it was.
+    QCOMPARE(exportText(), QStringLiteral("<failed> Data not found"));
+    QVERIFY(m_fixture->script.messages().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    QVERIFY(!dataexport::CopyExport(m_fixture->browse, m_fixture->page, kComma));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     const QList<dialogs::Request> messages = m_fixture->script.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().text, QStringLiteral("Export Failed.\nData not found"));
@@ -489,7 +491,7 @@ void tst_LogExports::noExportForOtherKinds()
 {
     QFETCH(std::optional<LogType>, types);
     m_fixture->browse.Types = types;
-    QCOMPARE(dataexport::ExportText(m_fixture->browse, m_fixture->page, kComma), std::optional<QString>(QString()));
+    QCOMPARE(exportText(), QString());
     QVERIFY(m_fixture->messages().isEmpty());
 }
 

@@ -161,11 +161,7 @@ private:
             m_fixture->loadInterval(seqNo);
         QVERIFY(m_fixture->show(types, seqNo));
     }
-    QString exportText(const dataexport::ExportFormat &format = kComma)
-    {
-        const std::optional<QString> text = dataexport::ExportText(m_fixture->browse, m_fixture->page, format);
-        return text.value_or(QStringLiteral("<failed>"));
-    }
+    QString exportText(const dataexport::ExportFormat &format = kComma) { return m_fixture->exportText(format); }
     // The lines of the data table: those after the first empty line.
     QStringList tableLines(const dataexport::ExportFormat &format = kComma)
     {
@@ -450,7 +446,7 @@ void tst_TrendExport::operationStateDuringTheWalk()
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&seen] { seen << Globals::OperationState; });
     timer.start(0);
-    QVERIFY(dataexport::ExportText(m_fixture->browse, m_fixture->page, kComma).has_value());
+    QVERIFY(!exportText().startsWith(QStringLiteral("<failed>")));
     timer.stop();
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::all_of(seen.cbegin(), seen.cend(), [](qint16 state) { return state == 8; }));

@@ -6,6 +6,11 @@
 #include <QtTest>
 #include <ctime>
 
+#include <sqlite3.h>
+
+using Statements = dao::Database::Statements;
+Q_DECLARE_METATYPE(Statements)
+
 namespace {
 
 QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
@@ -39,9 +44,11 @@ class TestDao : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
+    void statementsRunOnTheLinkedEngineOnly();
     void boundValues_data();
     void boundValues();
     void datesRoundTrip_data();
@@ -60,6 +67,8 @@ private slots:
     void innerTransactionRollsBackAlone();
     void transactionLostUnderASavepoint();
     void preparedStatementRunsMany();
+    void textsOfOneStatement_data();
+    void textsOfOneStatement();
     void scalarAndNextSeqNo();
     void tablesAndColumns();
     void failedStatementThrowsWithTheEngineMessage();
@@ -73,12 +82,22 @@ private:
     std::unique_ptr<dao::Database> m_db;
 };
 
+// Every test runs its statements both ways: straight on the engine, as the program runs them when
+// it links the driver's engine, and through the driver, as it runs them otherwise.
+void TestDao::initTestCase_data()
+{
+    QTest::addColumn<Statements>("statements");
+    QTest::newRow("on the engine") << Statements::DirectWhenSameEngine;
+    QTest::newRow("through the driver") << Statements::ThroughDriver;
+}
+
 void TestDao::init()
 {
+    QFETCH_GLOBAL(Statements, statements);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_path = m_dir->filePath(QStringLiteral("test.mdb"));
-    m_db = std::make_unique<dao::Database>(m_path, dao::Database::Open::CreateIfMissing);
+    m_db = std::make_unique<dao::Database>(m_path, dao::Database::Open::CreateIfMissing, statements);
     // No declared type: the column keeps what was bound, so the test sees it.
     m_db->execute(QStringLiteral("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, V, Name TEXT, Amount REAL, Dates TEXT)"));
 }
@@ -87,6 +106,17 @@ void TestDao::cleanup()
 {
     m_db.reset();
     m_dir.reset();
+}
+
+// Statements run straight on the engine exactly when the driver's engine is the one the program
+// links: the same source id.
+void TestDao::statementsRunOnTheLinkedEngineOnly()
+{
+    QFETCH_GLOBAL(Statements, statements);
+    // A record set always asks the driver's engine.
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT sqlite_source_id() AS Engine"));
+    const bool sameEngine = rs.text(QStringLiteral("Engine")) == QLatin1String(sqlite3_sourceid());
+    QCOMPARE(m_db->runsStatementsDirectly(), statements == Statements::DirectWhenSameEngine && sameEngine);
 }
 
 void TestDao::boundValues_data()
@@ -391,9 +421,66 @@ void TestDao::preparedStatementRunsMany()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM T WHERE SeqNo = 3")).toString(),
              QStringLiteral("0.3"));
     QCOMPARE(failureOf([&] { insert.run({1, 0.0f, QDateTime()}); }), Failure::Kind::Database);
-    // A short list of values never reuses the previous run's values.
-    QCOMPARE(failureOf([&] { insert.run({101, 0.5f}); }), Failure::Kind::Invalid);
+    // A short list of values never reuses the previous run's values; the engine's count of the
+    // placeholders refuses it, or else the driver's.
+    const Failure::Kind shortList = m_db->runsStatementsDirectly() ? Failure::Kind::Invalid : Failure::Kind::Database;
+    QCOMPARE(failureOf([&] { insert.run({101, 0.5f}); }), shortList);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 100);
+    insert.run({101, 0.5f, QDateTime()});
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 101);
+}
+
+// One statement binds texts of both kinds, plain ASCII and beyond it, in any mix, each of them
+// where it belongs; the texts of one run never show in the next.
+void TestDao::textsOfOneStatement_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    const QString longAscii = QStringLiteral("CH4 ").repeated(300);
+    QTest::newRow("ASCII only") << QStringList{"CH4", "O2", "H2S", "CO", "ST-01"};
+    QTest::newRow("beyond ASCII only")
+        << QStringList{QStringLiteral("\u00B0C"), QStringLiteral("\u6FC3\u5EA6"), QStringLiteral("caf\u00E9"),
+                       QStringLiteral("\U0001F600"), QStringLiteral("\u30E6\u30FC\u30B6")};
+    QTest::newRow("mixed") << QStringList{"CH4", QStringLiteral("\u6FC3\u5EA6"), "O'Neil", QStringLiteral("%LEL \u00B0C"),
+                                          "vol%"};
+    QTest::newRow("empty texts between") << QStringList{"", QStringLiteral("\u00E9"), "", "A", ""};
+    QTest::newRow("long texts") << QStringList{longAscii, QStringLiteral("\u6FC3").repeated(500), longAscii + "x",
+                                               "B", QStringLiteral("\u00E9") + longAscii};
+}
+
+void TestDao::textsOfOneStatement()
+{
+    QFETCH(QStringList, texts);
+    m_db->execute(QStringLiteral("CREATE TABLE Texts (SeqNo INTEGER PRIMARY KEY, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT)"));
+    const QString insertSql = QStringLiteral("INSERT INTO Texts (SeqNo, A, B, C, D, E) VALUES (?, ?, ?, ?, ?, ?)");
+    const QStringList earlier{QStringLiteral("\u30A2").repeated(40), "earlier run", QStringLiteral("\u00FC"),
+                              QString(200, QLatin1Char('z')), "E"};
+    const auto values = [](int seqNo, const QStringList &columns) {
+        QVariantList list{seqNo};
+        for (const QString &text : columns)
+            list << text;
+        return list;
+    };
+    dao::Statement insert = m_db->prepare(insertSql);
+    insert.run(values(1, earlier));
+    insert.run(values(2, texts));
+    m_db->execute(insertSql, values(3, earlier));
+    m_db->execute(insertSql, values(4, texts));
+
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM Texts ORDER BY SeqNo"));
+    for (const QStringList &expected : {earlier, texts, earlier, texts}) {
+        QStringList read;
+        for (const char *column : {"A", "B", "C", "D", "E"})
+            read << rs.text(QLatin1String(column));
+        QCOMPARE(read, expected);
+        rs.moveNext();
+    }
+    QVERIFY(rs.atEnd());
+    // The texts bound to a query find their rows again.
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT GROUP_CONCAT(SeqNo) FROM Texts "
+                                         "WHERE A = ? AND B = ? AND C = ? AND D = ? AND E = ?"),
+                          QVariantList(texts.cbegin(), texts.cend()))
+                 .toString(),
+             QStringLiteral("2,4"));
 }
 
 void TestDao::scalarAndNextSeqNo()

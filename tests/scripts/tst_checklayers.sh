@@ -41,10 +41,30 @@ broken_tree() {
                    -e 's|^add_subdirectory(src/print)|add_subdirectory(src/graph)|' \
                    -e 's|src/PRINT|src/print|' CMakeLists.txt ;;
         "folder without a place") mkdir src/extras && source_with src/extras/Extra.cpp '"core/Globals.h"' ;;
+        "include of a macro") source_with src/records/Upward.cpp 'KV_PAGES_HEADER' ;;
+        "top-level link")
+            append_lines CMakeLists.txt 'target_link_libraries(kv_records' '    PRIVATE' '        kv_pages)' ;;
+        "top-level downward link") append_lines CMakeLists.txt 'target_link_libraries(kv_pages PRIVATE kv_records)' ;;
+        "lower library linked in a higher folder")
+            append_lines src/graph/CMakeLists.txt 'target_link_libraries(kv_platform PUBLIC kv_core)' ;;
+        "include folder of a higher folder")
+            append_lines src/records/CMakeLists.txt \
+                'target_include_directories(kv_records PRIVATE ${CMAKE_SOURCE_DIR}/src/pages)' ;;
+        "relative include folder of a higher folder")
+            append_lines CMakeLists.txt 'target_include_directories(kv_link PUBLIC "src/print/../trendsearch")' ;;
+        "include folder holding src")
+            append_lines CMakeLists.txt 'include_directories(BEFORE ${CMAKE_CURRENT_SOURCE_DIR})' ;;
+        "downward include folder")
+            append_lines src/pages/CMakeLists.txt \
+                'target_include_directories(kv_pages PRIVATE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/../core>)' ;;
+        "include folder of a variable")
+            append_lines src/records/CMakeLists.txt 'target_include_directories(kv_records PRIVATE ${EXTRA_HEADERS})' ;;
     esac
 }
 
 graph_lines="$(wc -l <"$TREE/src/graph/CMakeLists.txt")"
+records_lines="$(wc -l <"$TREE/src/records/CMakeLists.txt")"
+top_lines="$(wc -l <"$TREE/CMakeLists.txt")"
 CASES=(
     "unbroken|pass"
     "downward ../ include|pass"
@@ -57,6 +77,15 @@ CASES=(
     "DEPENDS|src/records/CMakeLists.txt:1: records depends on pages"
     "add_subdirectory order|not in the layer order"
     "folder without a place|src/extras: a folder that has no place in the layer order"
+    "include of a macro|src/records/Upward.cpp:1: records includes KV_PAGES_HEADER, a macro"
+    "top-level link|CMakeLists.txt:$((top_lines + 3)): records depends on pages"
+    "top-level downward link|pass"
+    "lower library linked in a higher folder|src/graph/CMakeLists.txt:$((graph_lines + 1)): platform depends on core"
+    "include folder of a higher folder|src/records/CMakeLists.txt:$((records_lines + 1)): records adds the include folder \${CMAKE_SOURCE_DIR}/src/pages, which reaches pages"
+    "relative include folder of a higher folder|CMakeLists.txt:$((top_lines + 1)): link adds the include folder \"src/print/../trendsearch\", which reaches trendsearch"
+    "include folder holding src|CMakeLists.txt:$((top_lines + 1)): platform adds the include folder \${CMAKE_CURRENT_SOURCE_DIR}, which holds src/"
+    "downward include folder|pass"
+    "include folder of a variable|src/records/CMakeLists.txt:$((records_lines + 1)): records adds the include folder \${EXTRA_HEADERS}, which the check cannot resolve"
 )
 
 failed=0
