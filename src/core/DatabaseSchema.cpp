@@ -2,7 +2,6 @@
 
 #include "platform/Failure.h"
 #include "platform/dao.h"
-#include "platform/dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -318,11 +317,11 @@ QString createTableStatement(const TableDefinition &table)
 
 namespace modMain {
 
-void CreateEmptyDatabase(const QString &path)
+std::optional<QString> CreateEmptyDatabase(const QString &path)
 {
     const QFileInfo target(path);
     if (target.isFile())
-        return;
+        return std::nullopt;
     // Something else by that name (a folder) is never removed; the engine refuses it below.
     const bool nameTaken = target.exists();
     try {
@@ -334,8 +333,9 @@ void CreateEmptyDatabase(const QString &path)
     } catch (const Failure &failure) {
         if (!nameTaken)
             QFile::remove(path);
-        dialogs::messageBox(failure.message(), dialogs::Buttons::Ok);
+        return failure.message();
     }
+    return std::nullopt;
 }
 
 } // namespace modMain

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The tables and columns of the database file, described once: the creation of an empty file
 // and the upgrade of older files both build their statements from this description.
@@ -69,8 +70,8 @@ QString createTableStatement(const TableDefinition &table);
 namespace modMain {
 
 // Creates the database file at path with every table of the schema, all in one transaction.
-// An existing file is left untouched. When the file cannot be created or a table fails, the
-// engine's error is shown in a message box (OK only, no title) and no file is left behind.
-void CreateEmptyDatabase(const QString &path);
+// An existing file is left untouched. When the file cannot be created or a table fails, no file
+// is left behind and the engine's reason is returned.
+std::optional<QString> CreateEmptyDatabase(const QString &path);
 
 } // namespace modMain

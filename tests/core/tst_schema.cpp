@@ -50,7 +50,7 @@ private slots:
     void tableLookup();
 
     void existingFileIsLeftUntouched();
-    void missingFolderFailsWithAMessageAndNoFile();
+    void missingFolderFailsWithItsReasonAndNoFile();
     void failingTableLeavesNoFile();
     void folderOfThatNameIsKept();
 
@@ -77,9 +77,8 @@ void TestSchema::cleanup()
 QString TestSchema::newDatabase()
 {
     const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
-    modMain::CreateEmptyDatabase(path);
-    if (!m_script->requests().isEmpty())
-        qWarning() << "creation failed:" << m_script->requests().first().text;
+    if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(path))
+        qWarning() << "creation failed:" << *failed;
     return path;
 }
 
@@ -321,23 +320,21 @@ void TestSchema::existingFileIsLeftUntouched()
     file.write("not a database");
     file.close();
 
-    modMain::CreateEmptyDatabase(path);
+    QCOMPARE(modMain::CreateEmptyDatabase(path), std::nullopt);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("not a database"));
-    QVERIFY(m_script->requests().isEmpty());
 }
 
-void TestSchema::missingFolderFailsWithAMessageAndNoFile()
+void TestSchema::missingFolderFailsWithItsReasonAndNoFile()
 {
     const QString path = m_dir->filePath(QStringLiteral("missing/KVDorin.mdb"));
-    modMain::CreateEmptyDatabase(path);
+    const std::optional<QString> failed = modMain::CreateEmptyDatabase(path);
+    QVERIFY(failed);
+    QVERIFY2(failed->contains(QStringLiteral("unable to open database file")), qPrintable(*failed));
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QDir(m_dir->filePath(QStringLiteral("missing"))).exists());
-    const QList<dialogs::Request> messages = m_script->messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().buttons, dialogs::Buttons::Ok);
-    QCOMPARE(messages.first().title, QString());
-    QVERIFY(!messages.first().text.isEmpty());
+    // The caller tells it.
+    QVERIFY(m_script->requests().isEmpty());
 }
 
 // SQLite cannot write its journal where a folder of that name stands, so the first table fails:
@@ -346,8 +343,7 @@ void TestSchema::failingTableLeavesNoFile()
 {
     const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("KVDorin.mdb-journal")));
-    modMain::CreateEmptyDatabase(path);
-    QCOMPARE(m_script->messages().size(), 1);
+    QVERIFY(modMain::CreateEmptyDatabase(path));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -355,8 +351,7 @@ void TestSchema::folderOfThatNameIsKept()
 {
     const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("KVDorin.mdb")));
-    modMain::CreateEmptyDatabase(path);
-    QCOMPARE(m_script->messages().size(), 1);
+    QVERIFY(modMain::CreateEmptyDatabase(path));
     QVERIFY(QFileInfo(path).isDir());
 }
 
