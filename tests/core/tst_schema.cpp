@@ -3,11 +3,17 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "support/FailureOf.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -51,7 +57,8 @@ private slots:
 
     void existingFileIsLeftUntouched();
     void missingFolderFailsWithItsReasonAndNoFile();
-    void failingTableLeavesNoFile();
+    void creationThatFailsLeavesNoFile_data();
+    void creationThatFailsLeavesNoFile();
     void folderOfThatNameIsKept();
 
 private:
@@ -330,21 +337,48 @@ void TestSchema::missingFolderFailsWithItsReasonAndNoFile()
     const QString path = m_dir->filePath(QStringLiteral("missing/KVDorin.mdb"));
     const std::optional<QString> failed = modMain::CreateEmptyDatabase(path);
     QVERIFY(failed);
-    QVERIFY2(failed->contains(QStringLiteral("unable to open database file")), qPrintable(*failed));
+    QVERIFY2(failed->contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(*failed));
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QDir(m_dir->filePath(QStringLiteral("missing"))).exists());
     // The caller tells it.
     QVERIFY(m_script->requests().isEmpty());
 }
 
-// SQLite cannot write its journal where a folder of that name stands, so the first table fails:
-// nothing of the half-built file may stay behind.
-void TestSchema::failingTableLeavesNoFile()
+enum class Fault { WritesCut, NothingFree };
+
+void TestSchema::creationThatFailsLeavesNoFile_data()
 {
-    const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("KVDorin.mdb-journal")));
-    QVERIFY(modMain::CreateEmptyDatabase(path));
-    QVERIFY(!QFile::exists(path));
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    // The engine cannot build it: its words.
+    QTest::newRow("writes cut") << Fault::WritesCut << QStringLiteral("disk I/O error");
+    // Built, but the folder has no room for it: the system's words.
+    QTest::newRow("small disk, nothing free") << Fault::NothingFree << QString::fromLocal8Bit(std::strerror(ENOSPC));
+}
+
+// Nothing of a half-built file may stay behind, and the reason is the first cause.
+void TestSchema::creationThatFailsLeavesNoFile()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+    std::optional<SmallDisk> disk;
+    std::optional<FileSizeLimit> cut;
+    QString folder = m_dir->path();
+    if (fault == Fault::NothingFree) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP("No file system can be mounted here");
+        disk->leaveFree(0);
+        folder = disk->dir().path();
+    } else {
+        cut.emplace(1024);
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("KVDorin.mdb"));
+    const std::optional<QString> failed = modMain::CreateEmptyDatabase(path);
+    cut.reset();
+    QVERIFY(failed);
+    QVERIFY2(failed->contains(reason), qPrintable(*failed));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestSchema::folderOfThatNameIsKept()

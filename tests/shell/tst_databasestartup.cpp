@@ -617,19 +617,18 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt_data()
 
     const QString lock = QStringLiteral("KVDorin.LCK");
     const QString database = QStringLiteral("KVDorin.mdb");
-    const QString engineFull = QStringLiteral("database or disk is full");
-    QTest::newRow("small disk, nothing free") << FullDisk::NothingFree << false << lock
-                                              << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("small disk, nothing free") << FullDisk::NothingFree << false << lock << noSpace;
     // Emptied, the old lock file gives back the room its new names take.
     QTest::newRow("small disk, nothing free, a lock file left behind")
-        << FullDisk::NothingFree << true << database << engineFull;
+        << FullDisk::NothingFree << true << database << noSpace;
     QTest::newRow("small disk, room for the lock file only")
-        << FullDisk::RoomForTheLockFile << false << database << engineFull;
+        << FullDisk::RoomForTheLockFile << false << database << noSpace;
     QTest::newRow("writes cut at once") << FullDisk::WritesCutAtOnce << false << lock
                                         << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("writes cut at once, a lock file left behind")
         << FullDisk::WritesCutAtOnce << true << lock << QString::fromLocal8Bit(std::strerror(EFBIG));
-    // The engine's words for a file it cannot make grow.
+    // The new database cannot be built either: the engine's words.
     QTest::newRow("writes cut after the lock file") << FullDisk::WritesCutAfterTheLockFile << false << database
                                                     << QStringLiteral("disk I/O error");
 }
