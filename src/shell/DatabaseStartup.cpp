@@ -298,7 +298,7 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
                                                                       : Globals::CommandLineFolder)
                                .absolutePath();
     const QDir dataDir(folder);
-    if (const std::optional<QString> failed = makeFolder(folder)) {
+    if (makeFolder(folder).has_value()) {
         tellFolderFailure(folder);
         return false;
     }
@@ -315,7 +315,8 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
         break;
     }
     if (const auto failed = makeWritableData()) {
-        // The folder takes nothing more (it is full): this copy only looks, and its lock file goes.
+        // What the lock is for cannot be written there (a full folder): this copy only looks, and its
+        // lock file goes.
         lock.removeAndUnlock();
         lookOnly(failed->first, failed->second);
         return true;

@@ -28,9 +28,9 @@ QString DatabaseIdentity(const QString &databasePath);
 // With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
 // trend files of an import that was cut short (trendfiles::Tidy) and reads its identity into
 // DatabaseId. Data that this copy cannot write leaves the data open for looking only (dataaccess),
-// with the path and the system's reason: a lock file that can be neither created nor written (a
-// read-only share, a full folder), and with the lock, a "Data" folder or a database that cannot
-// be made; the lock file then goes. A database that is not sound is left untouched. Neither is
+// with the path and the reason: a lock file that can be neither created nor written (a read-only
+// share, a full folder), and with the lock, a "Data" folder or a database that cannot be made;
+// the lock file then goes. A database that is not sound is left untouched. Neither is
 // told here: the window tells dataaccess::StoreRefusal once it is up, and `startNotice` (emptied
 // first): what the trend files' recovery could not read. False when the program must end: a
 // folder that cannot be made (text 301), or a lock file held by another copy or that cannot be

@@ -49,6 +49,21 @@ void storeRow(const QString &name, const QVariant &logNo = 1)
                {db.nextSeqNo(QStringLiteral("Log_Head")), logNo, name});
 }
 
+// What a store cut short leaves: a stored log's file written anew (NAMED), a file placed for a log
+// whose row was not committed (PLACED) and a file still under its temporary name (WRITTEN), all
+// in the store's list.
+bool leaveACutStore()
+{
+    if (!writePending(QStringLiteral("NAMED")))
+        return false;
+    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
+    storeRow(QStringLiteral("NAMED"));
+    if (!writePending(QStringLiteral("PLACED")))
+        return false;
+    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
+    return writePending(QStringLiteral("WRITTEN"));
+}
+
 QByteArray listContent()
 {
     QFile list(QDir(Globals::DataFolder).filePath(kListName));
@@ -166,14 +181,8 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
 {
     QFETCH(bool, cut);
     QFETCH(QStringList, left);
-    // A stored log's file written anew, a file placed for a log whose row was not committed, a file
-    // still under its temporary name, and a file no store noted.
-    QVERIFY(writePending(QStringLiteral("NAMED")));
-    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
-    storeRow(QStringLiteral("NAMED"));
-    QVERIFY(writePending(QStringLiteral("PLACED")));
-    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
-    QVERIFY(writePending(QStringLiteral("WRITTEN")));
+    QVERIFY(leaveACutStore());
+    // And a file no store noted.
     QVERIFY(writeFile(trendFile(QStringLiteral("STRAY"))));
     if (!cut)
         QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(kListName)));
@@ -217,14 +226,7 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
     QFETCH(QString, reason);
     QFETCH(QStringList, left);
     QFETCH(QStringList, listed);
-    // A stored log's file written anew, a file placed for a log whose row was not committed, and a
-    // file still under its temporary name.
-    QVERIFY(writePending(QStringLiteral("NAMED")));
-    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
-    storeRow(QStringLiteral("NAMED"));
-    QVERIFY(writePending(QStringLiteral("PLACED")));
-    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
-    QVERIFY(writePending(QStringLiteral("WRITTEN")));
+    QVERIFY(leaveACutStore());
     if (!badLog.isEmpty())
         storeRow(badLog, badLogNo);
 

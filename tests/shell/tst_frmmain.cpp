@@ -13,11 +13,11 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "support/FileSizeLimit.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainLayout.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
