@@ -1,12 +1,13 @@
 #include "core/DatabaseSchema.h"
 
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/dao.h"
-#include "platform/dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace schema {
 
@@ -318,24 +319,33 @@ QString createTableStatement(const TableDefinition &table)
 
 namespace modMain {
 
-void CreateEmptyDatabase(const QString &path)
+std::optional<QString> CreateEmptyDatabase(const QString &path)
 {
-    const QFileInfo target(path);
-    if (target.isFile())
-        return;
-    // Something else by that name (a folder) is never removed; the engine refuses it below.
-    const bool nameTaken = target.exists();
+    if (QFileInfo(path).isFile())
+        return std::nullopt;
+    // Built aside and put in place whole, so that the folder never holds a half-built file and a
+    // folder without room for it says so in the system's words, not the engine's.
+    const QTemporaryDir aside;
+    if (!aside.isValid())
+        return aside.errorString();
+    const QString built = aside.filePath(QStringLiteral("new.mdb"));
     try {
-        dao::Database db(path, dao::Database::Open::CreateIfMissing);
+        dao::Database db(built, dao::Database::Open::CreateIfMissing);
         dao::Transaction transaction(db);
         for (const schema::TableDefinition &table : schema::tables())
             db.execute(schema::createTableStatement(table));
         transaction.commit();
     } catch (const Failure &failure) {
-        if (!nameTaken)
-            QFile::remove(path);
-        dialogs::messageBox(failure.message(), dialogs::Buttons::Ok);
+        return failure.message();
     }
+    QFile file(built);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    QString error;
+    // Something else by that name (a folder) is never replaced.
+    if (!wholefile::replace(path, file.readAll(), &error))
+        return error;
+    return std::nullopt;
 }
 
 } // namespace modMain

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The tables and columns of the database file, described once: the creation of an empty file
 // and the upgrade of older files both build their statements from this description.
@@ -68,9 +69,10 @@ QString createTableStatement(const TableDefinition &table);
 
 namespace modMain {
 
-// Creates the database file at path with every table of the schema, all in one transaction.
-// An existing file is left untouched. When the file cannot be created or a table fails, the
-// engine's error is shown in a message box (OK only, no title) and no file is left behind.
-void CreateEmptyDatabase(const QString &path);
+// Creates the database file at path with every table of the schema: built aside in the temporary
+// folder and put in place whole. An existing file is left untouched. When it cannot be made, no
+// file is left at path and the reason is returned: the engine's when the schema cannot be built,
+// the system's when the file cannot be put in place (a full folder, a folder of that name).
+std::optional<QString> CreateEmptyDatabase(const QString &path);
 
 } // namespace modMain

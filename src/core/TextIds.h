@@ -5,12 +5,14 @@
 namespace textid {
 
 inline constexpr int AlreadyRunning = 99; // It has already started.
+inline constexpr int AlreadyRunningFor = 100; // It has already started in ~3 for ~2 on ~1.
 inline constexpr int LanguageCode = 101; // EN
 inline constexpr int DatabaseInUse = 300; // A data base is being used for ~2 on ~1.
 inline constexpr int ConfirmAccess = 301; // ~1 is to confirm that you can access it.
 inline constexpr int DamagedDatabase = 302; // The database ~1 cannot be used: ~2~cNothing is stored until a good...
 inline constexpr int LookOnlyData = 303; // The data in ~1 can only be looked at: ~2~cNothing is stored.
 inline constexpr int SettingsNotSaved = 304; // The settings could not be saved in ~1: ~2
+inline constexpr int TrendFilesNotSettled = 305; // Not everything could be read while the trend files of an...
 inline constexpr int NewDataAnnouncement = 2001; // New Data! Name - ~1
 inline constexpr int ProgramTitle = 5001; // KV-Dorin - Data Logger Management Program
 inline constexpr int DownloadTab = 5002; // Download

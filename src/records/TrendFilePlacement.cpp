@@ -11,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,15 +52,6 @@ std::optional<QStringList> listedFiles()
             files << path;
     }
     return files;
-}
-
-// The trend files the Log_Head rows name.
-QSet<QString> namedFiles(dao::Database &db)
-{
-    QSet<QString> named;
-    for (const QString &path : trendlog::TrendFilesOf(db))
-        named.insert(QDir::cleanPath(path));
-    return named;
 }
 
 } // namespace
@@ -118,21 +108,32 @@ void EndStore(const QList<Placement> &placed, bool committed)
     }
 }
 
-void Tidy(dao::Database &db)
+QString Tidy(dao::Database &db)
 {
     const std::optional<QStringList> listed = listedFiles();
     if (!listed)
-        return;
-    const QSet<QString> named = namedFiles(db);
-    for (const QString &path : *listed) {
-        if (!named.contains(path))
-            QFile::remove(path);
-    }
+        return {};
+    // No row names a file under its temporary name.
     for (QDirIterator files(modTrendFile::DataFolder(), {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
                             QDirIterator::Subdirectories);
          files.hasNext();)
         QFile::remove(files.next());
-    QFile::remove(listPath());
+    const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db);
+    QByteArray unsettled;
+    for (const QString &path : *listed) {
+        if (stored.files.contains(path))
+            continue;
+        if (stored.unreadableRowMayName(path))
+            unsettled += QFile::encodeName(path) + '\n';
+        else
+            QFile::remove(path);
+    }
+    // The list keeps what is still to be settled; should it not be written, the whole list stays.
+    if (unsettled.isEmpty())
+        QFile::remove(listPath());
+    else
+        wholefile::replace(listPath(), unsettled);
+    return stored.firstFailure;
 }
 
 } // namespace trendfiles

@@ -47,10 +47,12 @@ void Settle(const QList<Placement> &placed, bool committed);
 // then the list.
 void EndStore(const QList<Placement> &placed, bool committed);
 
-// At start, when the list shows a store that was cut short: removes the listed files that no
-// Log_Head row names and every file under Data/ left under a temporary name, then the list. Throws
-// the Failure of a database query or of a list that cannot be read; the list then stays for the
-// next time.
-void Tidy(dao::Database &db);
+// At start, when the list shows a store that was cut short: removes every file under Data/ left
+// under a temporary name and the listed files that no Log_Head row names, then the list. A row
+// with a value that cannot be read is passed over; the listed files it may name stay, and the
+// list keeps only them for the next time. Returns why such a row could not be read (empty when
+// every row was read). Throws the Failure of the query or of a list that cannot be read; the listed
+// files and the list then stay.
+QString Tidy(dao::Database &db);
 
 } // namespace trendfiles

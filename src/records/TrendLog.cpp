@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -313,27 +315,75 @@ namespace {
 
 const QString kTrendFileColumns = QStringLiteral("FolderID, Names, Types, LogNo");
 
+// The trend file (or none) of the current row of a set of kTrendFileColumns. Throws the Failure
+// of a value that cannot be read.
+QString trendFileOfRow(const dao::Recordset &row)
+{
+    return TrendDatFilePath(row.text(0), row.text(1), row.int32(2), row.int32(3));
+}
+
 // The trend files (not empty) of the rows of a set of kTrendFileColumns.
 QStringList trendFilesOfRows(dao::Recordset &rows)
 {
     QStringList files;
     for (; !rows.atEnd(); rows.moveNext()) {
-        const QString path = TrendDatFilePath(rows.text(0), rows.text(1), rows.int32(2), rows.int32(3));
+        const QString path = trendFileOfRow(rows);
         if (!path.isEmpty())
             files << path;
     }
     return files;
 }
 
+dao::Recordset trendLogRows(dao::Database &db, const QString &andCondition)
+{
+    return db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE Types IN (?, ?, ?)").arg(kTrendFileColumns)
+                                + andCondition,
+                            {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend),
+                             logtype::Code(LogType::BarHole)},
+                            dao::Scroll::ForwardOnly);
+}
+
+// The trend file's path without the Types and LogNo that end its name (as TrendDatFilePath writes
+// them): what every trend file of its log's FolderID and Names has. Empty for a path that is no
+// trend file's.
+QString withoutNumbers(const QString &trendFile)
+{
+    static const QRegularExpression kNumbers(QStringLiteral("_T-?\\d+_L-?\\d+\\.Dat$"));
+    const QRegularExpressionMatch numbers = kNumbers.match(trendFile);
+    return numbers.hasMatch() ? trendFile.left(numbers.capturedStart()) : QString();
+}
+
 } // namespace
 
 QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
 {
-    dao::Recordset rows =
-        db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE Types IN (?, ?, ?)").arg(kTrendFileColumns)
-                             + andCondition,
-                         {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)}, dao::Scroll::ForwardOnly);
+    dao::Recordset rows = trendLogRows(db, andCondition);
     return trendFilesOfRows(rows);
+}
+
+bool StoredTrendFiles::unreadableRowMayName(const QString &path) const
+{
+    const QString log = withoutNumbers(path);
+    return !log.isEmpty() && std::any_of(unreadable.cbegin(), unreadable.cend(), [&log](const UnreadableRow &row) {
+        return withoutNumbers(TrendDatFilePath(row.folderID, row.names, 0, 0)) == log;
+    });
+}
+
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db)
+{
+    StoredTrendFiles stored;
+    for (dao::Recordset rows = trendLogRows(db, {}); !rows.atEnd(); rows.moveNext()) {
+        try {
+            const QString path = trendFileOfRow(rows);
+            if (!path.isEmpty())
+                stored.files.insert(QDir::cleanPath(path));
+        } catch (const Failure &failure) {
+            stored.unreadable.append({rows.text(0), rows.text(1)});
+            if (stored.firstFailure.isEmpty())
+                stored.firstFailure = failure.message();
+        }
+    }
+    return stored;
 }
 
 void ClearHeader(LogHeader &header, std::initializer_list<qint32> kept)

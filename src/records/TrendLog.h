@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -126,6 +128,25 @@ QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 t
 // The trend data files (not empty) of the trend logs whose Log_Head rows also meet `andCondition`
 // (" AND ...", the program's own SQL; empty for every trend log). Throws the Failure of the query.
 QStringList TrendFilesOf(dao::Database &db, const QString &andCondition = {});
+
+// The trend data files the Log_Head rows of every trend log name, read row by row: a row with a
+// value that cannot be read (a LogNo past 32 bits) names no file of its own, but every file of
+// its FolderID and Names may be its file.
+struct StoredTrendFiles
+{
+    struct UnreadableRow
+    {
+        QString folderID;
+        QString names;
+    };
+    QSet<QString> files; // cleaned paths
+    QList<UnreadableRow> unreadable;
+    QString firstFailure; // why the first of them could not be read
+    // Whether a row that could not be read may name the trend file at `path`.
+    bool unreadableRowMayName(const QString &path) const;
+};
+// Throws the Failure of the query.
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db);
 
 // The channel fields of a trend log's Log_Head row, all 25.
 extern const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns;

@@ -9,17 +9,18 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/TrendFilePlacement.h"
+#include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
-#include <QTextStream>
 
-#include <pwd.h>
-#include <unistd.h>
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace databasestartup {
 
@@ -167,23 +168,32 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
-// Finishes a store of trend logs that was cut short: no trend file stays without its log.
-void recoverTrendFiles(const QString &databasePath)
+// Finishes a store of trend logs that was cut short: no trend file stays without its log. What it
+// could not read is the start's notice (text 305); empty when there is nothing to tell.
+QString recoverTrendFiles(const QString &databasePath)
 {
+    QString unread;
     try {
         dao::Database db(databasePath);
-        trendfiles::Tidy(db);
+        unread = trendfiles::Tidy(db);
     } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("the trend files of an interrupted import"), failure);
+        unread = failure.message();
     }
+    if (unread.isEmpty())
+        return unread;
+    return modMain::LoadText(textid::TrendFilesNotSettled, {QDir::toNativeSeparators(Globals::DataFolder), unread});
 }
 
-bool makeFolder(const QString &folder)
+// Makes the folder when nothing of that name exists. The system's reason when no folder of that
+// name is there afterwards.
+std::optional<QString> makeFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (info.exists() || info.isSymLink())
-        return info.isDir();
-    return QDir().mkdir(folder) && QFileInfo(folder).isDir();
+        return info.isDir() ? std::nullopt : std::optional(qt_error_string(ENOTDIR));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
+        return qt_error_string(errno);
+    return std::nullopt;
 }
 
 void tellFolderFailure(const QString &folder)
@@ -197,27 +207,38 @@ void tellLockHeld(const LockHolder &holder)
     dialogs::messageBox(modMain::LoadText(textid::DatabaseInUse, {holder.computer, holder.user}));
 }
 
+// Nothing is stored in this run: `path` could not be written, for `reason`. The identity of a
+// sound database is still read, for the reports.
+void lookOnly(const QString &path, const QString &reason)
+{
+    dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
+    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
+        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
+}
+
 enum class Access { Write, Look, Refused };
 
-// Takes the lock file. Held by another copy, or not lockable: text 300, refused. A lock file that
-// can be neither created nor written (a read-only folder or file) lets this copy look at the data.
+// Takes the lock file and writes this copy's names into it. Held by another copy, or not lockable:
+// text 300, refused. A lock file that can be neither created nor written (a read-only folder or
+// file, a full folder) lets this copy look at the data; one it made or emptied goes.
 Access takeLock(LockedFile &lock, const QString &lockPath)
 {
     const LockHolder unknown{QStringLiteral("?"), QStringLiteral("?")};
     switch (lock.lock(lockPath)) {
     case LockedFile::Outcome::Locked:
-        if (lock.replaceContent(LockContent(ThisCopy()))) {
+        if (lock.replaceContent(LockHolder::ThisCopy().content())) {
             dataaccess::SetWritable();
             return Access::Write;
         }
-        lock.unlock();
-        break;
+        lock.removeAndUnlock();
+        lookOnly(lockPath, lock.errorString());
+        return Access::Look;
     case LockedFile::Outcome::HeldElsewhere:
-        tellLockHeld(ReadLockHolder(lockPath).value_or(unknown));
+        tellLockHeld(LockHolder::Read(lockPath).value_or(unknown));
         return Access::Refused;
     case LockedFile::Outcome::ReadOnly:
     case LockedFile::Outcome::Unavailable:
-        dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(lockPath), lock.errorString()));
+        lookOnly(lockPath, lock.errorString());
         return Access::Look;
     case LockedFile::Outcome::Failed:
         break;
@@ -226,39 +247,22 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
     return Access::Refused;
 }
 
+// With the lock: the "Data" folder and a missing database. The path and the reason of the first
+// that cannot be made.
+std::optional<std::pair<QString, QString>> makeWritableData()
+{
+    if (const std::optional<QString> failed = makeFolder(Globals::DataFolder))
+        return std::pair{Globals::DataFolder, *failed};
+    if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(Globals::DatabasePath))
+        return std::pair{Globals::DatabasePath, *failed};
+    return std::nullopt;
+}
+
 } // namespace
 
 QString LockFilePath(const QString &databasePath)
 {
     return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
-}
-
-QByteArray LockContent(const LockHolder &holder)
-{
-    return (holder.computer + QStringLiteral("\r\n") + holder.user + QStringLiteral("\r\n")).toUtf8();
-}
-
-std::optional<LockHolder> ReadLockHolder(const QString &lockPath)
-{
-    QFile file(lockPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    LockHolder holder;
-    holder.computer = in.readLine().trimmed();
-    holder.user = in.readLine().trimmed();
-    return holder;
-}
-
-LockHolder ThisCopy()
-{
-    QString user;
-    if (const passwd *entry = ::getpwuid(::geteuid()))
-        user = QString::fromLocal8Bit(entry->pw_name);
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USER");
-    return {QSysInfo::machineHostName(), user};
 }
 
 void UpgradeDatabase(const QString &databasePath)
@@ -286,14 +290,15 @@ QString DatabaseIdentity(const QString &databasePath)
     return QString();
 }
 
-bool PrepareDatabase(LockedFile &lock)
+bool PrepareDatabase(LockedFile &lock, QString &startNotice)
 {
+    startNotice.clear();
     // A relative folder (or none) is taken from the start folder, the working directory.
     const QString folder = QDir(Globals::CommandLineFolder.isEmpty() ? Globals::DataLocation
                                                                       : Globals::CommandLineFolder)
                                .absolutePath();
     const QDir dataDir(folder);
-    if (!makeFolder(folder)) {
+    if (makeFolder(folder).has_value()) {
         tellFolderFailure(folder);
         return false;
     }
@@ -305,23 +310,21 @@ bool PrepareDatabase(LockedFile &lock)
     case Access::Refused:
         return false;
     case Access::Look:
-        // Nothing is stored in this run.
-        if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
-            Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
         return true;
     case Access::Write:
         break;
     }
-    if (!makeFolder(Globals::DataFolder)) {
-        tellFolderFailure(Globals::DataFolder);
+    if (const auto failed = makeWritableData()) {
+        // What the lock is for cannot be written there (a full folder): this copy only looks, and its
+        // lock file goes.
         lock.removeAndUnlock();
-        return false;
+        lookOnly(failed->first, failed->second);
+        return true;
     }
-    modMain::CreateEmptyDatabase(Globals::DatabasePath);
     // A database that is not sound is left as it is: nothing upgrades or repairs anything in it.
     if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty()) {
         UpgradeDatabase(Globals::DatabasePath);
-        recoverTrendFiles(Globals::DatabasePath);
+        startNotice = recoverTrendFiles(Globals::DatabasePath);
         Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
     }
     return true;

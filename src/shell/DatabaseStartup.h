@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <optional>
 
 class LockedFile;
 
@@ -11,21 +9,8 @@ class LockedFile;
 // database file, the upgrade of an older one and its identity.
 namespace databasestartup {
 
-// Who holds the lock file: its two lines.
-struct LockHolder
-{
-    QString computer;
-    QString user;
-};
-
 // The lock file beside the database: "KVDorin.mdb" becomes "KVDorin.LCK".
 QString LockFilePath(const QString &databasePath);
-// The two lines that the holding copy writes, each ended by CR LF.
-QByteArray LockContent(const LockHolder &holder);
-// The lines of a lock file; nothing when it cannot be read.
-std::optional<LockHolder> ReadLockHolder(const QString &lockPath);
-// This computer's name and the user's login name.
-LockHolder ThisCopy();
 
 // Adds what an older database lacks: the certificate tables, the low-range flags of Log_Head
 // (0 where a flag is Null), the channel 5 and 6 low-range columns of the latest-history tables
@@ -39,13 +24,17 @@ void UpgradeDatabase(const QString &databasePath);
 QString DatabaseIdentity(const QString &databasePath);
 
 // Chooses and makes the data folder (the "-D:" folder, else DataLocation), sets DataFolder and
-// DatabasePath and takes the lock file into `lock`. With the lock it makes the "Data" folder,
-// creates a missing database, upgrades it and reads its identity into DatabaseId. A lock file that
-// can be neither created nor written leaves the data open for looking only (dataaccess); a
-// database that is not sound is left untouched. Neither is told here: the window tells
-// dataaccess::StoreRefusal once it is up. False when the program must end: a folder that cannot
-// be made (text 301), or a lock file held by another copy or that cannot be locked (text 300),
-// each told to the user first.
-bool PrepareDatabase(LockedFile &lock);
+// DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder).
+// With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
+// trend files of an import that was cut short (trendfiles::Tidy) and reads its identity into
+// DatabaseId. Data that this copy cannot write leaves the data open for looking only (dataaccess),
+// with the path and the reason: a lock file that can be neither created nor written (a read-only
+// share, a full folder), and with the lock, a "Data" folder or a database that cannot be made;
+// the lock file then goes. A database that is not sound is left untouched. Neither is
+// told here: the window tells dataaccess::StoreRefusal once it is up, and `startNotice` (emptied
+// first): what the trend files' recovery could not read. False when the program must end: a
+// folder that cannot be made (text 301), or a lock file held by another copy or that cannot be
+// locked (text 300), each told to the user first.
+bool PrepareDatabase(LockedFile &lock, QString &startNotice);
 
 } // namespace databasestartup

@@ -68,6 +68,12 @@ LockedFile::Outcome LockedFile::failure(Outcome outcome, int error)
     return outcome;
 }
 
+bool LockedFile::writeFailure(int error)
+{
+    failure(Outcome::Failed, error);
+    return false;
+}
+
 LockedFile::Outcome LockedFile::lock(const QString &path)
 {
     unlock();
@@ -114,18 +120,22 @@ LockedFile::Outcome LockedFile::CheckForWriter(const QString &path)
 
 bool LockedFile::replaceContent(const QByteArray &content)
 {
-    if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-        return false;
+    m_error.clear();
+    if (m_fd < 0)
+        return writeFailure(EBADF);
+    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        return writeFailure(errno);
     qsizetype written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(m_fd, content.constData() + written, size_t(content.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
+        // A write that takes nothing without an error is a full disk too.
         if (n <= 0)
-            return false;
+            return writeFailure(n < 0 ? errno : ENOSPC);
         written += n;
     }
-    return ::fsync(m_fd) == 0;
+    return ::fsync(m_fd) == 0 || writeFailure(errno);
 }
 
 void LockedFile::removeAndUnlock()

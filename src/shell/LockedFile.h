@@ -35,10 +35,11 @@ public:
     Outcome CheckForWriter(const QString &path);
     bool isLocked() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
-    // Why the last lock or check did not end Locked, in the system's words.
+    // Why the last lock or check did not end Locked, or the last replaceContent failed, in the
+    // system's words.
     const QString &errorString() const { return m_error; }
 
-    // Replaces the file's whole content; false when it could not be written.
+    // Replaces the file's whole content; false when it could not be written (errorString says why).
     bool replaceContent(const QByteArray &content);
 
     // Deletes the file while it is still locked, then lets the lock go.
@@ -48,6 +49,7 @@ public:
 
 private:
     Outcome failure(Outcome outcome, int error);
+    bool writeFailure(int error);
 
     int m_fd = -1;
     QString m_path;

@@ -216,7 +216,7 @@ void frmMain::showDebugAndMakerControls()
 
 bool frmMain::PrepareDatabase()
 {
-    return databasestartup::PrepareDatabase(m_lock);
+    return databasestartup::PrepareDatabase(m_lock, m_trendFilesNotice);
 }
 
 void frmMain::applyAutoMode()
@@ -263,8 +263,12 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
-    if (std::exchange(m_startNoticeDue, false))
-        dataaccess::RefuseStore(this);
+    if (!std::exchange(m_startNoticeDue, false))
+        return;
+    dataaccess::RefuseStore(this);
+    if (!m_trendFilesNotice.isEmpty())
+        dialogs::messageBox(m_trendFilesNotice, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                            modMain::LoadText(textid::DatabaseError), this);
 }
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)

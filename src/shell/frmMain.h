@@ -354,9 +354,10 @@ private:
     void showDisplayOptions();
     void applyDisplayFont();
     void openLink();
-    // Data open for looking only, or a damaged database: told once at start, after the first
-    // activation (the window up, its download page shown, the link set up), so that the link
-    // goes on connecting while the message waits for the user.
+    // Data open for looking only, or a damaged database, and what the recovery of the trend files
+    // could not read: told once at start, after the first activation (the window up, its download
+    // page shown, the link set up), so that the link goes on connecting while the message waits
+    // for the user.
     void tellStartNotice();
     void sizeWindowForFirstRun();
     void prepareSerialLog();
@@ -510,6 +511,7 @@ private:
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_linkUp = false;               // connected since the last link loss
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
+    QString m_trendFilesNotice;          // what the recovery of the trend files could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 #include "shell/CommandLine.h"
+#include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 
@@ -17,6 +18,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QStandardPaths>
@@ -59,6 +61,32 @@ void setTextColour(QLabel *label, quint32 colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, wincolor::toQColor(colour));
     label->setPalette(palette);
+}
+
+// False when another copy holds the lock.
+bool takeRunningCopyLock(LockedFile &lock, const QString &path)
+{
+    switch (lock.lock(path)) {
+    case LockedFile::Outcome::Locked:
+        return true;
+    case LockedFile::Outcome::HeldElsewhere:
+        return false;
+    default:
+        // Without the lock a second copy cannot be recognised; this one still runs.
+        qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken: %2")
+                                    .arg(path, lock.errorString());
+        return true;
+    }
+}
+
+// The start folder's lock at `path` is held: the copy that holds it, by the names it wrote.
+QString startFolderHeld(const QString &path)
+{
+    const std::optional<LockHolder> holder = LockHolder::Read(path);
+    if (!holder || !holder->isNamed())
+        return modMain::LoadText(textid::AlreadyRunning);
+    return modMain::LoadText(textid::AlreadyRunningFor,
+                             {holder->computer, holder->user, QDir::toNativeSeparators(QFileInfo(path).absolutePath())});
 }
 
 } // namespace
@@ -122,33 +150,24 @@ void frmOpen::buildControls()
     imgProduct->setGeometry(twips::toPixels(480, 780, 1275, 2490));
 }
 
-bool frmOpen::takeRunningCopyLocks()
+std::optional<QString> frmOpen::takeRunningCopyLocks()
 {
-    const std::array<std::pair<LockedFile *, QString>, 2> locks{{
-        {&m_locks.user, m_options.instanceLockPath},
-        {&m_locks.startFolder, m_options.startFolderLockPath},
-    }};
-    for (const auto &[lock, path] : locks) {
-        switch (lock->lock(path)) {
-        case LockedFile::Outcome::Locked:
-            break;
-        case LockedFile::Outcome::HeldElsewhere:
-            return false;
-        default:
-            // Without the lock a second copy cannot be recognised; this one still runs.
-            qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken: %2")
-                                        .arg(path, lock->errorString());
-            break;
-        }
-    }
-    return true;
+    if (!takeRunningCopyLock(m_locks.user, m_options.instanceLockPath))
+        return modMain::LoadText(textid::AlreadyRunning);
+    if (!takeRunningCopyLock(m_locks.startFolder, m_options.startFolderLockPath))
+        return startFolderHeld(m_options.startFolderLockPath);
+    // Named, so that a copy of another user started here can be told who runs.
+    if (m_locks.startFolder.isLocked() && !m_locks.startFolder.replaceContent(LockHolder::ThisCopy().content()))
+        qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be written: %2")
+                                    .arg(m_options.startFolderLockPath, m_locks.startFolder.errorString());
+    return std::nullopt;
 }
 
 bool frmOpen::Load()
 {
-    if (!takeRunningCopyLocks()) {
+    if (const std::optional<QString> refusal = takeRunningCopyLocks()) {
         m_locks.user.unlock();
-        dialogs::messageBox(modMain::LoadText(textid::AlreadyRunning), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+        dialogs::messageBox(*refusal, dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             modMain::LoadText(textid::ProgramTitle));
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -24,7 +25,7 @@ public:
     // The locks that mark a running copy, held for the whole run: one of the user's, in the
     // user's runtime folder (which only the user can reach, so nobody else can hold it), and one
     // on the start folder, against a copy of another user that would share its settings file and
-    // communication log.
+    // communication log; that one holds the names of the copy that holds it (LockHolder).
     struct RunningCopyLocks
     {
         LockedFile user;
@@ -46,8 +47,9 @@ public:
     frmOpen(RunningCopyLocks &locks, Options options);
     ~frmOpen() override;
 
-    // False when another copy of this user runs, or a copy of any user in this start folder: the
-    // user has been told (text 99) and the program must end without touching its files.
+    // False when another copy of this user runs (text 99), or a copy of any user in this start
+    // folder (who runs it, text 100): the user has been told and the program must end without
+    // touching its files.
     // Otherwise shows the window and reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
@@ -60,8 +62,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // False when another copy holds either lock.
-    bool takeRunningCopyLocks();
+    // The message that refuses this copy when another holds either lock: text 99, or for the
+    // start folder's, who holds it (text 100) when its names can be read.
+    std::optional<QString> takeRunningCopyLocks();
     void buildControls();
     void ArrangeControls();
     void fraOpen_DblClick();

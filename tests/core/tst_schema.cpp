@@ -3,11 +3,17 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "support/FailureOf.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -50,8 +56,9 @@ private slots:
     void tableLookup();
 
     void existingFileIsLeftUntouched();
-    void missingFolderFailsWithAMessageAndNoFile();
-    void failingTableLeavesNoFile();
+    void missingFolderFailsWithItsReasonAndNoFile();
+    void creationThatFailsLeavesNoFile_data();
+    void creationThatFailsLeavesNoFile();
     void folderOfThatNameIsKept();
 
 private:
@@ -77,9 +84,8 @@ void TestSchema::cleanup()
 QString TestSchema::newDatabase()
 {
     const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
-    modMain::CreateEmptyDatabase(path);
-    if (!m_script->requests().isEmpty())
-        qWarning() << "creation failed:" << m_script->requests().first().text;
+    if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(path))
+        qWarning() << "creation failed:" << *failed;
     return path;
 }
 
@@ -321,42 +327,65 @@ void TestSchema::existingFileIsLeftUntouched()
     file.write("not a database");
     file.close();
 
-    modMain::CreateEmptyDatabase(path);
+    QCOMPARE(modMain::CreateEmptyDatabase(path), std::nullopt);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("not a database"));
+}
+
+void TestSchema::missingFolderFailsWithItsReasonAndNoFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing/KVDorin.mdb"));
+    const std::optional<QString> failed = modMain::CreateEmptyDatabase(path);
+    QVERIFY(failed);
+    QVERIFY2(failed->contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(*failed));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("missing"))).exists());
+    // The caller tells it.
     QVERIFY(m_script->requests().isEmpty());
 }
 
-void TestSchema::missingFolderFailsWithAMessageAndNoFile()
+enum class Fault { WritesCut, NothingFree };
+
+void TestSchema::creationThatFailsLeavesNoFile_data()
 {
-    const QString path = m_dir->filePath(QStringLiteral("missing/KVDorin.mdb"));
-    modMain::CreateEmptyDatabase(path);
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("missing"))).exists());
-    const QList<dialogs::Request> messages = m_script->messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().buttons, dialogs::Buttons::Ok);
-    QCOMPARE(messages.first().title, QString());
-    QVERIFY(!messages.first().text.isEmpty());
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    // The engine cannot build it: its words.
+    QTest::newRow("writes cut") << Fault::WritesCut << QStringLiteral("disk I/O error");
+    // Built, but the folder has no room for it: the system's words.
+    QTest::newRow("small disk, nothing free") << Fault::NothingFree << QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
-// SQLite cannot write its journal where a folder of that name stands, so the first table fails:
-// nothing of the half-built file may stay behind.
-void TestSchema::failingTableLeavesNoFile()
+// Nothing of a half-built file may stay behind, and the reason is the first cause.
+void TestSchema::creationThatFailsLeavesNoFile()
 {
-    const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("KVDorin.mdb-journal")));
-    modMain::CreateEmptyDatabase(path);
-    QCOMPARE(m_script->messages().size(), 1);
-    QVERIFY(!QFile::exists(path));
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+    std::optional<SmallDisk> disk;
+    std::optional<FileSizeLimit> cut;
+    QString folder = m_dir->path();
+    if (fault == Fault::NothingFree) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP("No file system can be mounted here");
+        disk->leaveFree(0);
+        folder = disk->dir().path();
+    } else {
+        cut.emplace(1024);
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("KVDorin.mdb"));
+    const std::optional<QString> failed = modMain::CreateEmptyDatabase(path);
+    cut.reset();
+    QVERIFY(failed);
+    QVERIFY2(failed->contains(reason), qPrintable(*failed));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestSchema::folderOfThatNameIsKept()
 {
     const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("KVDorin.mdb")));
-    modMain::CreateEmptyDatabase(path);
-    QCOMPARE(m_script->messages().size(), 1);
+    QVERIFY(modMain::CreateEmptyDatabase(path));
     QVERIFY(QFileInfo(path).isDir());
 }
 

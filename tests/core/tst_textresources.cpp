@@ -33,9 +33,9 @@ struct TextBlock
 const QList<TextBlock> &textBlocks()
 {
     static const QList<TextBlock> blocks = {
-        {99, "", {{99, 99}}},
+        {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 304}}},
+        {300, "", {{300, 305}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -413,7 +413,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 635);
+    QCOMPARE(expected.size(), 637);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

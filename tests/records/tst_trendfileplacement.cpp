@@ -40,12 +40,34 @@ bool writePending(const QString &name)
     return writeFile(trendfiles::PendingPath(trendFile(name)));
 }
 
-// A Log_Head row of log `name` that names its trend file.
-void storeRow(const QString &name)
+// A Log_Head row of log `name` that names its trend file; with another `logNo`, the row of a log of
+// that name whose file is another.
+void storeRow(const QString &name, const QVariant &logNo = 1)
 {
     dao::Database db(Globals::DatabasePath);
-    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, LogNo, FolderID, Names) VALUES (?, 1, 1, '03/24', ?)"),
-               {db.nextSeqNo(QStringLiteral("Log_Head")), name});
+    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, LogNo, FolderID, Names) VALUES (?, 1, ?, '03/24', ?)"),
+               {db.nextSeqNo(QStringLiteral("Log_Head")), logNo, name});
+}
+
+// What a store cut short leaves: a stored log's file written anew (NAMED), a file placed for a log
+// whose row was not committed (PLACED) and a file still under its temporary name (WRITTEN), all
+// in the store's list.
+bool leaveACutStore()
+{
+    if (!writePending(QStringLiteral("NAMED")))
+        return false;
+    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
+    storeRow(QStringLiteral("NAMED"));
+    if (!writePending(QStringLiteral("PLACED")))
+        return false;
+    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
+    return writePending(QStringLiteral("WRITTEN"));
+}
+
+QByteArray listContent()
+{
+    QFile list(QDir(Globals::DataFolder).filePath(kListName));
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
 }
 
 // Every file under the data folder, relative to it, sorted.
@@ -74,6 +96,8 @@ private slots:
     void endOfAStoreTouchesOnlyWhatItNoted();
     void startTidiesOnlyAfterACutStore_data();
     void startTidiesOnlyAfterACutStore();
+    void startGoesPastAStoredValueItCannotRead_data();
+    void startGoesPastAStoredValueItCannotRead();
 
 private:
     std::optional<RecordsFixture> m_fixture;
@@ -157,14 +181,8 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
 {
     QFETCH(bool, cut);
     QFETCH(QStringList, left);
-    // A stored log's file written anew, a file placed for a log whose row was not committed, a file
-    // still under its temporary name, and a file no store noted.
-    QVERIFY(writePending(QStringLiteral("NAMED")));
-    trendfiles::Place(trendFile(QStringLiteral("NAMED")), true);
-    storeRow(QStringLiteral("NAMED"));
-    QVERIFY(writePending(QStringLiteral("PLACED")));
-    trendfiles::Place(trendFile(QStringLiteral("PLACED")), false);
-    QVERIFY(writePending(QStringLiteral("WRITTEN")));
+    QVERIFY(leaveACutStore());
+    // And a file no store noted.
     QVERIFY(writeFile(trendFile(QStringLiteral("STRAY"))));
     if (!cut)
         QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(kListName)));
@@ -172,6 +190,64 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
     dao::Database db(Globals::DatabasePath);
     trendfiles::Tidy(db);
     QCOMPARE(dataFiles(), left);
+}
+
+void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
+{
+    QTest::addColumn<QString>("badLog");  // the log of the row that cannot be read; none when empty
+    QTest::addColumn<QVariant>("badLogNo");
+    QTest::addColumn<QString>("reason");  // why it could not be read
+    QTest::addColumn<QStringList>("left");   // under Data/, the list too when it stays
+    QTest::addColumn<QStringList>("listed"); // what the list keeps for the next start
+
+    const QString named = QStringLiteral("24/03/NAMED_T1_L1.Dat");
+    const QString placed = QStringLiteral("24/03/PLACED_T1_L1.Dat");
+    const QVariant past32Bits = QVariant(qint64(1) << 32);
+    QTest::newRow("every row read") << QString() << QVariant() << QString() << QStringList{named} << QStringList();
+    QTest::newRow("a LogNo past 32 bits of another log")
+        << QStringLiteral("OTHER") << past32Bits << QStringLiteral("The stored number 4294967296 of LogNo is out of range")
+        << QStringList{named} << QStringList();
+    QTest::newRow("a LogNo past 32 bits of the placed file's log")
+        << QStringLiteral("PLACED") << past32Bits
+        << QStringLiteral("The stored number 4294967296 of LogNo is out of range")
+        << QStringList{named, placed, kListName} << QStringList{placed};
+    QTest::newRow("a LogNo that is no number, of the placed file's log")
+        << QStringLiteral("PLACED") << QVariant(QStringLiteral("x"))
+        << QStringLiteral("The stored value \"x\" of LogNo is no whole number")
+        << QStringList{named, placed, kListName} << QStringList{placed};
+}
+
+// A start after a cut store removes what it can whatever a stored row holds; the list keeps only
+// the files a row it could not read may name, and the start after that row is mended settles them.
+void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
+{
+    QFETCH(QString, badLog);
+    QFETCH(QVariant, badLogNo);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, listed);
+    QVERIFY(leaveACutStore());
+    if (!badLog.isEmpty())
+        storeRow(badLog, badLogNo);
+
+    {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(trendfiles::Tidy(db), reason);
+    }
+    QCOMPARE(dataFiles(), left);
+    QByteArray expectedList;
+    for (const QString &file : listed)
+        expectedList += QFile::encodeName(QDir(Globals::DataFolder).filePath(file)) + '\n';
+    QCOMPARE(listContent(), expectedList);
+
+    // The row mended, the next start settles the rest.
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DELETE FROM Log_Head WHERE Names <> 'NAMED'"));
+        QCOMPARE(trendfiles::Tidy(db), QString());
+    }
+    QCOMPARE(dataFiles(), QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat")});
+    QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFilePlacement)

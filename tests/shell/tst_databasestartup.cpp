@@ -1,11 +1,16 @@
+#include "CutStoreData.h"
+
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "shell/DatabaseStartup.h"
+#include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/SavedProgramState.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -49,6 +54,9 @@ private slots:
     void lockFileThatCannotBeWrittenLeavesTheDataToLookAt();
     void damagedDatabaseIsToldAndLeftAlone_data();
     void damagedDatabaseIsToldAndLeftAlone();
+    void fullDataFolderLeavesTheDataToLookAt_data();
+    void fullDataFolderLeavesTheDataToLookAt();
+    void trendFilesItCouldNotSettleAreTheStartsNotice();
 
 private:
     QString newDatabase() const;
@@ -59,6 +67,7 @@ private:
 
     std::optional<SavedProgramState> m_saved;
     std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_notice; // the start's notice of the last PrepareDatabase
 };
 
 void TestDatabaseStartup::init()
@@ -226,7 +235,7 @@ void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
 {
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock, m_notice));
     QVERIFY(script.requests().isEmpty());
     const QDir folder(m_folder->path());
     QCOMPARE(Globals::DatabasePath, folder.filePath(QStringLiteral("KVDorin.mdb")));
@@ -250,10 +259,10 @@ void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
         QVERIFY2(head.contains(name), qPrintable(name));
 
     // The lock file holds this copy's names.
-    const std::optional<LockHolder> holder = ReadLockHolder(folder.filePath(QStringLiteral("KVDorin.LCK")));
+    const std::optional<LockHolder> holder = LockHolder::Read(folder.filePath(QStringLiteral("KVDorin.LCK")));
     QVERIFY(holder);
-    QCOMPARE(holder->computer, ThisCopy().computer);
-    QCOMPARE(holder->user, ThisCopy().user);
+    QCOMPARE(holder->computer, LockHolder::ThisCopy().computer);
+    QCOMPARE(holder->user, LockHolder::ThisCopy().user);
     QVERIFY(!holder->user.isEmpty());
 }
 
@@ -437,7 +446,7 @@ void TestDatabaseStartup::dataFolderChoice()
     Globals::DataLocation = inRoot(dataLocation);
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock, m_notice));
     const QDir folder(root.filePath(expected));
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Data"))).isDir());
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.mdb"))).isFile());
@@ -452,7 +461,7 @@ void TestDatabaseStartup::folderThatCannotBeMadeEndsTheProgram()
     Globals::CommandLineFolder = folder;
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(!PrepareDatabase(lock));
+    QVERIFY(!PrepareDatabase(lock, m_notice));
     QVERIFY(!lock.isLocked());
     QCOMPARE(script.messages().size(), 1);
     QCOMPARE(script.messages().first().text, QStringLiteral("%1 is to confirm that you can access it.").arg(folder));
@@ -464,11 +473,11 @@ void TestDatabaseStartup::lockHeldByAnotherCopyEndsTheProgram()
     const QString lockPath = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.LCK"));
     LockedFile other;
     QCOMPARE(other.lock(lockPath), LockedFile::Outcome::Locked);
-    QVERIFY(other.replaceContent(LockContent({QStringLiteral("PC01"), QStringLiteral("OPERATOR")})));
+    QVERIFY(other.replaceContent(LockHolder{QStringLiteral("PC01"), QStringLiteral("OPERATOR")}.content()));
 
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(!PrepareDatabase(lock));
+    QVERIFY(!PrepareDatabase(lock, m_notice));
     QCOMPARE(script.messages().size(), 1);
     const dialogs::Request message = script.messages().first();
     QCOMPARE(message.text, QStringLiteral("A data base is being used for OPERATOR on PC01."));
@@ -476,7 +485,7 @@ void TestDatabaseStartup::lockHeldByAnotherCopyEndsTheProgram()
     QCOMPARE(message.buttons, dialogs::Buttons::Ok);
     // The database is neither created nor touched, and the holder's file stays as it was.
     QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"))));
-    QCOMPARE(ReadLockHolder(lockPath)->user, QStringLiteral("OPERATOR"));
+    QCOMPARE(LockHolder::Read(lockPath)->user, QStringLiteral("OPERATOR"));
 }
 
 void TestDatabaseStartup::lockLeftBehindIsTakenOver()
@@ -488,11 +497,11 @@ void TestDatabaseStartup::lockLeftBehindIsTakenOver()
     left.close();
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock, m_notice));
     QVERIFY(script.requests().isEmpty());
     QFile taken(lockPath);
     QVERIFY(taken.open(QIODevice::ReadOnly));
-    QCOMPARE(taken.readAll(), LockContent(ThisCopy()));
+    QCOMPARE(taken.readAll(), LockHolder::ThisCopy().content());
 }
 
 void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt_data()
@@ -524,7 +533,7 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
 
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock, m_notice));
     QVERIFY(!lock.isLocked());
     QVERIFY(dataaccess::LookOnly());
     QCOMPARE(Globals::DatabaseId, identity);
@@ -574,7 +583,7 @@ void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone()
 
     dialogs::Script script;
     LockedFile lock;
-    QVERIFY(PrepareDatabase(lock));
+    QVERIFY(PrepareDatabase(lock, m_notice));
     // Told by the window once it is up, as every store is refused.
     QVERIFY(script.messages().isEmpty());
     QVERIFY(dataaccess::RefuseStore());
@@ -595,6 +604,122 @@ void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone()
     modMain::CreateEmptyDatabase(path);
     QVERIFY(dataaccess::StoreRefusal().isEmpty());
     QVERIFY(!dataaccess::RefuseStore());
+}
+
+enum class FullDisk { NothingFree, RoomForTheLockFile, WritesCutAtOnce, WritesCutAfterTheLockFile };
+
+void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt_data()
+{
+    QTest::addColumn<FullDisk>("disk");
+    QTest::addColumn<bool>("leftBehind"); // a lock file of a copy that ended is there
+    QTest::addColumn<QString>("told");    // the file that could not be written
+    QTest::addColumn<QString>("reason");
+
+    const QString lock = QStringLiteral("KVDorin.LCK");
+    const QString database = QStringLiteral("KVDorin.mdb");
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("small disk, nothing free") << FullDisk::NothingFree << false << lock << noSpace;
+    // Emptied, the old lock file gives back the room its new names take.
+    QTest::newRow("small disk, nothing free, a lock file left behind")
+        << FullDisk::NothingFree << true << database << noSpace;
+    QTest::newRow("small disk, room for the lock file only")
+        << FullDisk::RoomForTheLockFile << false << database << noSpace;
+    QTest::newRow("writes cut at once") << FullDisk::WritesCutAtOnce << false << lock
+                                        << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("writes cut at once, a lock file left behind")
+        << FullDisk::WritesCutAtOnce << true << lock << QString::fromLocal8Bit(std::strerror(EFBIG));
+    // The new database cannot be built either: the engine's words.
+    QTest::newRow("writes cut after the lock file") << FullDisk::WritesCutAfterTheLockFile << false << database
+                                                    << QStringLiteral("disk I/O error");
+}
+
+// A data folder that takes nothing more: the data opens for looking only, told once with the file
+// and the reason, and neither an empty lock file nor a database is left behind; with room again,
+// the next start takes the folder as usual.
+void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt()
+{
+    QFETCH(FullDisk, disk);
+    QFETCH(bool, leftBehind);
+    QFETCH(QString, told);
+    QFETCH(QString, reason);
+    std::optional<SmallDisk> smallDisk;
+    QString folder = m_folder->path();
+    if (disk == FullDisk::NothingFree || disk == FullDisk::RoomForTheLockFile) {
+        smallDisk.emplace();
+        if (!smallDisk->mounted())
+            QSKIP("No file system can be mounted here");
+        folder = smallDisk->dir().path();
+        Globals::DataLocation = folder;
+    }
+    const QDir dataDir(folder);
+    if (leftBehind) {
+        QFile left(dataDir.filePath(QStringLiteral("KVDorin.LCK")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        QVERIFY(left.write("PC01\r\nOPERATOR\r\n") > 0);
+    }
+    if (smallDisk)
+        smallDisk->leaveFree(disk == FullDisk::RoomForTheLockFile ? 8 * 1024 : 0);
+    std::optional<FileSizeLimit> cut;
+    if (disk == FullDisk::WritesCutAtOnce)
+        cut.emplace(0);
+    else if (disk == FullDisk::WritesCutAfterTheLockFile)
+        cut.emplace(1024);
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    cut.reset();
+    QVERIFY(script.messages().isEmpty());
+    QVERIFY(!lock.isLocked());
+    QVERIFY(dataaccess::LookOnly());
+    QVERIFY(!QFileInfo::exists(dataDir.filePath(QStringLiteral("KVDorin.LCK"))));
+    QVERIFY(!QFileInfo::exists(dataDir.filePath(QStringLiteral("KVDorin.mdb"))));
+
+    // Told once the window is up, as every store is refused: the folder, the file and the reason.
+    QVERIFY(dataaccess::RefuseStore());
+    QCOMPARE(script.messages().size(), 1);
+    const QString text = script.messages().constFirst().text;
+    const QString start = QStringLiteral("The data in %1 can only be looked at: %2: ").arg(folder, dataDir.filePath(told));
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\r\nNothing is stored.")), qPrintable(text));
+
+    // With room again, the next start writes.
+    if (smallDisk)
+        QVERIFY(QFile::remove(dataDir.filePath(QStringLiteral(".filler"))));
+    dataaccess::SetWritable();
+    LockedFile next;
+    QVERIFY(PrepareDatabase(next, m_notice));
+    QVERIFY(next.isLocked());
+    QVERIFY(!dataaccess::LookOnly());
+    QVERIFY(dataaccess::StoreRefusal().isEmpty());
+    QCOMPARE(LockHolder::Read(dataDir.filePath(QStringLiteral("KVDorin.LCK")))->content(),
+             LockHolder::ThisCopy().content());
+}
+
+// The trend files of an import cut short, with a stored trend log whose LogNo the start cannot
+// read: the rest is settled and what could not be read is the start's notice.
+void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
+{
+    const CutStoreData cut(m_folder->path());
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QVERIFY(script.messages().isEmpty());
+    QCOMPARE(m_notice, cut.notice());
+    QVERIFY(QFileInfo::exists(cut.kept));
+    QVERIFY(!QFileInfo::exists(cut.stray));
+    QFile list(cut.list);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QFile::encodeName(cut.kept) + '\n');
+    list.close();
+    lock.removeAndUnlock();
+
+    // A start without a cut store has nothing to tell.
+    QVERIFY(list.remove());
+    LockedFile next;
+    QVERIFY(PrepareDatabase(next, m_notice));
+    QCOMPARE(m_notice, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseStartup)

@@ -1,3 +1,4 @@
+#include "CutStoreData.h"
 #include "StartFolderFixture.h"
 
 #include "core/Globals.h"
@@ -12,10 +13,11 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "shell/DatabaseStartup.h"
+#include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainLayout.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <optional>
 
 class TestFrmMain : public QObject
 {
@@ -43,6 +47,8 @@ private slots:
     void closeRequest_data();
     void closeRequest();
     void lockHeldByAnotherCopyEndsTheStart();
+    void startNoticeIsToldOnce_data();
+    void startNoticeIsToldOnce();
     void settingsFileValuesReachTheWindow();
     void dataFolderChoice_data();
     void dataFolderChoice();
@@ -143,7 +149,7 @@ void TestFrmMain::firstStartAndCleanExit()
                  Globals::DatabaseId);
     }
     const QString lockPath = m_start->filePath(QStringLiteral("KVDorin.LCK"));
-    const databasestartup::LockHolder self = databasestartup::ThisCopy();
+    const LockHolder self = LockHolder::ThisCopy();
     QCOMPARE(lines(lockPath), (QStringList{self.computer, self.user}));
     QCOMPARE(window.DumpPath, m_start->filePath(QStringLiteral("KVDorin.DAT")));
 
@@ -305,7 +311,7 @@ void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()
     LockedFile other;
     const QString lockPath = m_start->filePath(QStringLiteral("KVDorin.LCK"));
     QCOMPARE(other.lock(lockPath), LockedFile::Outcome::Locked);
-    QVERIFY(other.replaceContent(databasestartup::LockContent({QStringLiteral("PC01"), QStringLiteral("OPERATOR")})));
+    QVERIFY(other.replaceContent(LockHolder{QStringLiteral("PC01"), QStringLiteral("OPERATOR")}.content()));
     {
         frmMain window;
         QVERIFY(!window.Load());
@@ -316,6 +322,49 @@ void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("SerialLog.log"))));
     QVERIFY(QFile::exists(lockPath));
+}
+
+enum class StartNotice { FullDataFolder, TrendFilesNotSettled };
+
+void TestFrmMain::startNoticeIsToldOnce_data()
+{
+    QTest::addColumn<StartNotice>("notice");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("a full data folder") << StartNotice::FullDataFolder << int(dialogs::Icon::Critical);
+    QTest::newRow("trend files of a cut store with a stored value it cannot read")
+        << StartNotice::TrendFilesNotSettled << int(dialogs::Icon::Exclamation);
+}
+
+// What the start found is told once, over the window once it is up, and not at a later activation.
+void TestFrmMain::startNoticeIsToldOnce()
+{
+    QFETCH(StartNotice, notice);
+    QFETCH(int, icon);
+    std::optional<CutStoreData> cutStore;
+    std::optional<FileSizeLimit> fullDisk;
+    QString expected;
+    if (notice == StartNotice::FullDataFolder) {
+        fullDisk.emplace(0);
+        expected = QStringLiteral("The data in %1 can only be looked at: %2: File too large\r\nNothing is stored.")
+                       .arg(m_start->path(), m_start->filePath(QStringLiteral("KVDorin.LCK")));
+    } else {
+        cutStore.emplace(m_start->path());
+        expected = cutStore->notice();
+    }
+    frmMain window;
+    QVERIFY(window.Load());
+    fullDisk.reset();
+    QVERIFY(m_script->requests().isEmpty());
+    activate(window);
+    QTRY_COMPARE(m_script->messages().size(), 1);
+    const dialogs::Request told = m_script->messages().constFirst();
+    QCOMPARE(told.text, expected);
+    QCOMPARE(int(told.icon), icon);
+    QCOMPARE(told.title, QStringLiteral("Data Base Error"));
+    QCOMPARE(told.parent.data(), static_cast<QWidget *>(&window));
+    window.Form_Activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_script->messages().size(), 1);
 }
 
 void TestFrmMain::settingsFileValuesReachTheWindow()

@@ -5,7 +5,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
-#include "shell/DatabaseStartup.h"
+#include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class TestFrmOpen : public QObject
 {
@@ -71,21 +73,41 @@ void TestFrmOpen::cleanup()
     m_runtime.reset();
 }
 
+enum class FirstCopy { SameUser, OtherUser, OtherUserNotNamedYet };
+
 void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse_data()
 {
-    QTest::addColumn<bool>("sameUser");
-    QTest::newRow("a copy of the same user") << true;
-    QTest::newRow("another user's copy in this start folder") << false;
+    QTest::addColumn<FirstCopy>("first");
+    QTest::addColumn<bool>("named"); // the message names who runs the first copy
+    QTest::newRow("a copy of the same user") << FirstCopy::SameUser << false;
+    QTest::newRow("another user's copy in this start folder") << FirstCopy::OtherUser << true;
+    QTest::newRow("another user's copy that has not written its names yet") << FirstCopy::OtherUserNotNamedYet
+                                                                          << false;
 }
 
 void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
 {
-    QFETCH(bool, sameUser);
-    LockedFile runningCopy;
-    const frmOpen::Options chosen = options();
-    QCOMPARE(runningCopy.lock(sameUser ? chosen.instanceLockPath : chosen.startFolderLockPath),
-             LockedFile::Outcome::Locked);
+    QFETCH(FirstCopy, first);
+    QFETCH(bool, named);
+    // The first copy runs in this start folder; another user's has a runtime folder of its own.
+    const QTemporaryDir otherRuntime;
+    frmOpen::Options firstOptions = options();
+    if (first != FirstCopy::SameUser)
+        firstOptions.instanceLockPath = QDir(otherRuntime.path()).filePath(QStringLiteral("KVDorin.instance"));
+    frmOpen::RunningCopyLocks firstCopy;
+    std::optional<frmOpen> firstSplash;
+    if (first == FirstCopy::OtherUserNotNamedYet) {
+        QCOMPARE(firstCopy.startFolder.lock(firstOptions.startFolderLockPath), LockedFile::Outcome::Locked);
+    } else {
+        firstSplash.emplace(firstCopy, firstOptions);
+        QVERIFY(firstSplash->Load());
+    }
     const QStringList startFolderBefore = QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QByteArray runBefore = [this] {
+        QFile file(m_start->filePath(QStringLiteral("KVDorin.RUN")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
     frmOpen::RunningCopyLocks secondCopy;
     frmOpen splash(secondCopy, options({QStringLiteral("-DEBUG")}));
     QVERIFY(!splash.Load());
@@ -93,10 +115,17 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     QVERIFY(!Globals::DebugMode);
     QCOMPARE(m_script->messages().size(), 1);
     const dialogs::Request message = m_script->messages().first();
-    QCOMPARE(message.text, QStringLiteral("It has already started."));
+    const LockHolder self = LockHolder::ThisCopy();
+    QCOMPARE(message.text, named ? QStringLiteral("It has already started in %1 for %2 on %3.")
+                                       .arg(m_start->path(), self.user, self.computer)
+                                 : QStringLiteral("It has already started."));
     QCOMPARE(message.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
     QCOMPARE(message.icon, dialogs::Icon::Critical);
+    // The running copy's files stay as they were, its names too.
     QCOMPARE(QDir(m_start->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), startFolderBefore);
+    QFile run(m_start->filePath(QStringLiteral("KVDorin.RUN")));
+    QVERIFY(run.open(QIODevice::ReadOnly));
+    QCOMPARE(run.readAll(), runBefore);
     QVERIFY(!secondCopy.user.isLocked());
     QVERIFY(!secondCopy.startFolder.isLocked());
 }
@@ -114,13 +143,16 @@ void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
              QFile::Permissions());
     QCOMPARE(frmOpen::defaultStartFolderLockPath(), m_start->filePath(QStringLiteral("KVDorin.RUN")));
 
-    // A copy that runs holds both.
+    // A copy that runs holds both, the start folder's with its names.
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
     LockedFile another;
     QCOMPARE(another.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
     QCOMPARE(another.lock(options().startFolderLockPath), LockedFile::Outcome::HeldElsewhere);
+    const std::optional<LockHolder> holder = LockHolder::Read(options().startFolderLockPath);
+    QVERIFY(holder);
+    QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
 }
 
 void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
