@@ -8,6 +8,8 @@
 #include "platform/wincolor.h"
 
 #include <QPointF>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,7 @@ constexpr double kGridShare = 0.8;      // the grid is 80 % background and 20 % 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kCommonMarkColor = 1; // red 1, green 0, blue 0: black to the eye
 constexpr int kValueSteps = 10;
+constexpr double kNoticeMargin = 240;   // between a notice's lines and the frame's sides
 
 constexpr double kThinnestPrintedLine = 10; // twips (half a point): a light colour stays visible on paper
 
@@ -169,18 +172,47 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
     }
 }
 
-void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
+// The frame in the scale colour and the titles; the fore colour stays the scale colour.
+void drawFrameAndTitles(const GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
-    const quint32 background = surface.kind() == TwipsSurface::Kind::Printer ? kWhite : plainColor(surface.BackColor());
     surface.setDrawWidth(pixelWidth(surface, graph.ScaleLineWidth));
     surface.setForeColor(graph.ScaleColor);
     surface.setFillStyle(TwipsSurface::FillTransparent);
     surface.Box(frame.left, frame.top, frame.right, frame.bottom);
     drawTitles(graph, surface, frame);
+}
+
+void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
+{
+    const quint32 background = surface.kind() == TwipsSurface::Kind::Printer ? kWhite : plainColor(surface.BackColor());
+    drawFrameAndTitles(graph, surface, frame);
     const quint32 gridColor = BlendColor(background, plainColor(surface.ForeColor()), kGridShare);
     drawTimeLabels(graph, surface, frame, gridColor);
     drawValueGrid(graph, surface, frame, gridColor);
     drawValueColumns(graph, surface, frame);
+}
+
+// Cuts a line to the part between the plot's left and right edges; false when none of it lies
+// there. Only a time point far outside the window (the dates of a damaged trend jump back or far
+// ahead) or a window that ends between time points gives such a line; left whole, it would run
+// across the value columns and off the plot.
+bool cutToPlotWidth(QPointF &from, QPointF &to, const Frame &frame)
+{
+    const auto within = [&](const QPointF &point) { return point.x() >= frame.left && point.x() <= frame.right; };
+    if (within(from) && within(to))
+        return true;
+    if (std::max(from.x(), to.x()) < frame.left || std::min(from.x(), to.x()) > frame.right)
+        return false;
+    const QPointF start = from;
+    const QPointF span = to - from;
+    const auto cut = [&](QPointF &end) {
+        const double edge = end.x() < frame.left ? frame.left : end.x() > frame.right ? frame.right : end.x();
+        if (edge != end.x())
+            end = QPointF(edge, start.y() + span.y() * ((edge - start.x()) / span.x()));
+    };
+    cut(from);
+    cut(to);
+    return true;
 }
 
 // Lines between neighbouring time points from the window's start up to the series' last value.
@@ -216,6 +248,8 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
                 from = QPointF(x, value == graphdata::kMissing ? nextY : yPos(graph, value, i));
                 to = QPointF(nextX, nextY);
             }
+            if (!cutToPlotWidth(from, to, frame))
+                continue;
             if (chain.empty() || chain.back() != from) {
                 if (!chain.empty())
                     flush();
@@ -300,6 +334,21 @@ void drawCommonEvents(GraphData &graph, TwipsSurface &surface, const Frame &fram
     }
 }
 
+// The text in lines no wider than `width` twips of the surface, broken where its language allows
+// (at blanks in English, between most characters in Japanese).
+QStringList linesWithin(const QString &text, const TwipsSurface &surface, double width)
+{
+    QTextLayout layout(text, surface.Font(), &surface.device());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width / surface.TwipsPerPixelX());
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void drawEvents(GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
     const QFont font = surface.Font();
@@ -318,6 +367,19 @@ void DrawGraph(GraphData &graph, TwipsSurface &surface)
     drawScale(graph, surface, frame);
     drawLines(graph, surface, frame);
     drawEvents(graph, surface, frame);
+}
+
+void DrawNotice(const GraphData &graph, TwipsSurface &surface)
+{
+    const Frame frame = frameOf(graph);
+    drawFrameAndTitles(graph, surface, frame);
+    const QStringList lines = linesWithin(graph.Notice, surface, frame.right - frame.left - 2 * kNoticeMargin);
+    const double lineHeight = surface.TextHeight(graph.Notice);
+    double top = (frame.top + frame.bottom - double(lines.size()) * lineHeight) / 2;
+    for (const QString &line : lines) {
+        printCentred(surface, (frame.left + frame.right) / 2, top, line);
+        top += lineHeight;
+    }
 }
 
 quint32 BlendColor(quint32 c1, quint32 c2, double t)

@@ -4,6 +4,8 @@
 #include "ViewerFixture.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
 #include "platform/FlexGrid.h"
@@ -53,6 +55,8 @@ private slots:
     void zoomList();
     void hiddenThirdSensor_data();
     void hiddenThirdSensor();
+    void undrawableDatesSaySo_data();
+    void undrawableDatesSaySo();
 
 private:
     std::optional<ViewerFixture> m_fixture;
@@ -222,6 +226,39 @@ void TestViewerGraph::hiddenThirdSensor()
         QCOMPARE(viewer.vfgBrowse->TextMatrix(1, 4), makerMode ? "3 ppm" : "-----");
         QCOMPARE(viewer.chkBrowse[2]->isVisible(), makerMode);
         QCOMPARE(viewer.tzkGraph->SampleVisible(2), makerMode);
+    }));
+}
+
+void TestViewerGraph::undrawableDatesSaySo_data()
+{
+    QTest::addColumn<QList<QDateTime>>("dates");
+    QTest::addColumn<int>("notice");
+    QList<QDateTime> backwards;
+    QList<QDateTime> scattered;
+    for (int i = 0; i < 720; ++i) {
+        backwards << trendrecords::kStart.addSecs(-10 * qint64(i));
+        scattered << QDateTime(QDate(100 + (1987 + 7919 * i) % 1990, 1 + i % 12, 1), QTime(12, 0), Qt::UTC);
+    }
+    QTest::newRow("backwards") << backwards << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered over millennia") << scattered << textid::TrendDatesOutOfOrder;
+}
+
+// A trend file whose dates go backwards or are scattered over millennia shows its notice in place
+// of the graph, with no cursor readout, and offers no zoom.
+void TestViewerGraph::undrawableDatesSaySo()
+{
+    QFETCH(QList<QDateTime>, dates);
+    QFETCH(int, notice);
+    AlarmTrend trend;
+    trend.sampleDates = dates;
+    const qint32 seqNo = storeAlarmTrend(trend);
+    QVERIFY(m_fixture->open(seqNo, graphPage(), [&](frmIntermittence &viewer) {
+        uclTzkGraph &graph = *viewer.tzkGraph;
+        QCOMPARE(graph.Notice(), modMain::LoadText(notice));
+        QCOMPARE(graph.SampleCount(), 0);
+        QCOMPARE(zoomEntries(*viewer.cmbBrowse), QStringList{"1"});
+        QVERIFY(graph.CursorVisible());
+        QVERIFY(!graph.findChild<QLabel *>(QStringLiteral("lblMsg"))->isVisible());
     }));
 }
 
