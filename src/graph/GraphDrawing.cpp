@@ -192,27 +192,29 @@ void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
     drawValueColumns(graph, surface, frame);
 }
 
-// Cuts a line to the part between the plot's left and right edges; false when none of it lies
-// there. Only a time point far outside the window (the dates of a damaged trend jump back or far
-// ahead) or a window that ends between time points gives such a line; left whole, it would run
-// across the value columns and off the plot.
-bool cutToPlotWidth(QPointF &from, QPointF &to, const Frame &frame)
+// Whether a line from a time point inside the window ends at one outside it, among the lines that
+// start at time points 0 to `last` - 1. Only a time axis whose dates jump back or far ahead (a
+// damaged trend) or a window that ends between time points has one; its end is cut back to the
+// plot's edge, or the line would run across the value columns and off the plot.
+bool linesLeaveTheWindow(const GraphData &graph, qint32 last)
 {
-    const auto within = [&](const QPointF &point) { return point.x() >= frame.left && point.x() <= frame.right; };
-    if (within(from) && within(to))
-        return true;
-    if (std::max(from.x(), to.x()) < frame.left || std::min(from.x(), to.x()) > frame.right)
-        return false;
-    const QPointF start = from;
-    const QPointF span = to - from;
-    const auto cut = [&](QPointF &end) {
-        const double edge = end.x() < frame.left ? frame.left : end.x() > frame.right ? frame.right : end.x();
-        if (edge != end.x())
-            end = QPointF(edge, start.y() + span.y() * ((edge - start.x()) / span.x()));
-    };
-    cut(from);
-    cut(to);
-    return true;
+    for (qint32 c = 0; c < last; ++c) {
+        const double from = double(graph.TimeAxis[std::size_t(c)].Seconds);
+        const double to = double(graph.TimeAxis[std::size_t(c) + 1].Seconds);
+        if (from >= graph.MinX && from < graph.MaxX && (to < graph.MinX || to > graph.MaxX))
+            return true;
+    }
+    return false;
+}
+
+// The end of a line from inside the plot, cut back to the plot's left or right edge when it lies
+// beyond.
+QPointF endWithinPlotWidth(const QPointF &from, const QPointF &to, const Frame &frame)
+{
+    if (to.x() >= frame.left && to.x() <= frame.right)
+        return to;
+    const double edge = to.x() < frame.left ? frame.left : frame.right;
+    return QPointF(edge, from.y() + (to.y() - from.y()) * ((edge - from.x()) / (to.x() - from.x())));
 }
 
 // Lines between neighbouring time points from the window's start up to the series' last value.
@@ -222,6 +224,10 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
 {
     surface.setDrawWidth(pixelWidth(surface, graph.DrawLineWidth));
     surface.setDrawStyle(TwipsSurface::DrawSolid);
+    qint32 lines = 0;
+    for (const GraphSeries &series : graph.Series)
+        lines = std::max(lines, series.LastIndex);
+    const bool cutEnds = linesLeaveTheWindow(graph, lines);
     std::vector<QPointF> chain;
     for (qint32 i = 0; i < frame.seriesCount; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
@@ -247,9 +253,9 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
                 const double nextY = yPos(graph, next, i);
                 from = QPointF(x, value == graphdata::kMissing ? nextY : yPos(graph, value, i));
                 to = QPointF(nextX, nextY);
+                if (cutEnds)
+                    to = endWithinPlotWidth(from, to, frame);
             }
-            if (!cutToPlotWidth(from, to, frame))
-                continue;
             if (chain.empty() || chain.back() != from) {
                 if (!chain.empty())
                     flush();

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace trendgraph {
@@ -84,14 +85,14 @@ UsableSamples usableSamples(qint32 count, DateOf dateOf)
     bool inOrder = true;
     QDateTime last;
     for (qint32 i = 0; i < count; ++i) {
-        const QDateTime date = dateOf(i);
+        QDateTime date = dateOf(i);
         if (date > kDataEnd) {
             usable.count = i;
             break;
         }
         if (i > 0 && date < last)
             inOrder = false;
-        last = date;
+        last = std::move(date);
     }
     if (count == 0)
         return usable;
