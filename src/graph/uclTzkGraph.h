@@ -111,9 +111,10 @@ public:
     void setTitleTop(const QString &NewValue) { m_data.TitleTop = NewValue; }
     const QString &TitleBottom() const { return m_data.TitleBottom; }
     void setTitleBottom(const QString &NewValue) { m_data.TitleBottom = NewValue; }
-    // A line said in the plot's place while it is not empty, between the frame and the titles,
-    // when the host has data it cannot give the graph (a trend whose dates go backwards); no
-    // scales, lines, marks or cursor are drawn then, whatever the time points.
+    // While it is not empty, a text said in the plot's place: centred in the frame, under the
+    // titles, broken into lines that fit. A host sets it for data it cannot give the graph (a trend
+    // whose dates go backwards); no scale, line, mark or cursor is drawn then, whatever the time
+    // points.
     const QString &Notice() const { return m_data.Notice; }
     void setNotice(const QString &NewValue) { m_data.Notice = NewValue; }
     quint32 ScaleColor() const { return m_data.ScaleColor; }

@@ -307,12 +307,10 @@ void tst_DataViewGraph::undrawableDatesSaySo_data()
     QTest::addColumn<QList<QDateTime>>("dates");
     QTest::addColumn<int>("notice");
     QTest::addColumn<bool>("japanese");
-    QList<QDateTime> backwards;
-    QList<QDateTime> scattered;
-    for (int k = 0; k < 60; ++k) {
-        backwards << at(-10 * k);
-        scattered << QDateTime(QDate(100 + (1987 + 7919 * k) % 9900, 1 + k % 12, 1), QTime(12, 0), Qt::UTC);
-    }
+    const QList<QDateTime> backwards = trendrecords::backwardDates(60);
+    const QList<QDateTime> scattered = trendrecords::scatteredDates(60);
+    QList<QDateTime> pastTheEnd = scattered;
+    pastTheEnd.first() = QDateTime(QDate(8830, 1, 1), QTime(12, 0), Qt::UTC);
     QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << backwards << textid::TrendDatesOutOfOrder
                                                     << false;
     QTest::newRow("alarm trend dated backwards, Japanese") << LogType::AlarmTrend << backwards
@@ -321,8 +319,7 @@ void tst_DataViewGraph::undrawableDatesSaySo_data()
         << LogType::IntervalTrend << scattered << textid::TrendDatesOutOfOrder << true;
     QTest::newRow("alarm trend scattered over millennia") << LogType::AlarmTrend << scattered
                                                           << textid::TrendDatesOutOfOrder << false;
-    scattered.move(3, 0); // the year 6044 first
-    QTest::newRow("scattered, the first after 2099") << LogType::IntervalTrend << scattered
+    QTest::newRow("scattered, the first after 2099") << LogType::IntervalTrend << pastTheEnd
                                                      << textid::TrendDatedPastDataEnd << false;
 }
 
@@ -336,14 +333,11 @@ void tst_DataViewGraph::undrawableDatesSaySo()
     QFETCH(bool, japanese);
     if (japanese)
         modMain::setTextLanguage(modMain::TextLanguage::Japanese);
-    QList<TrendSample> samples;
-    for (qsizetype k = 0; k < dates.size(); ++k)
-        samples << TrendSample{dates[k], {float(k % 50), 20.9f, 5, 0.5f, 25}};
     graph().resize(600, 300);
     if (types == LogType::AlarmTrend)
-        showAlarm(fiveGasHead(1, types), samples);
+        showAlarm(fiveGasHead(1, types), samplesAt(dates));
     else
-        showInterval(fiveGasHead(1, types), samples);
+        showInterval(fiveGasHead(1, types), samplesAt(dates));
     QCOMPARE(graph().Notice(), modMain::LoadText(notice));
     QCOMPARE(graph().SampleCount(), 0);
     QCOMPARE(comboItems(*page().cmbBrowse), QStringList{"1"});

@@ -377,14 +377,9 @@ void tst_DataViewCommands::undrawableTrendSaysSo_data()
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QList<QDateTime>>("dates");
     QTest::addColumn<bool>("japanese");
-    QList<QDateTime> backwards;
-    QList<QDateTime> scattered;
-    for (int k = 0; k < 20; ++k) {
-        backwards << at(-10 * k);
-        scattered << QDateTime(QDate(100 + (1987 + 7919 * k) % 1990, 1 + k % 12, 1), QTime(12, 0), Qt::UTC);
-    }
-    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << backwards << false;
-    QTest::newRow("alarm trend scattered over millennia, Japanese") << LogType::AlarmTrend << scattered << true;
+    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << trendrecords::backwardDates(20) << false;
+    QTest::newRow("alarm trend scattered over millennia, Japanese")
+        << LogType::AlarmTrend << trendrecords::scatteredDates(20) << true;
 }
 
 // A trend whose dates go backwards says so in the graph's place, on the screen and on paper, in
@@ -396,10 +391,7 @@ void tst_DataViewCommands::undrawableTrendSaysSo()
     QFETCH(bool, japanese);
     if (japanese)
         modMain::setTextLanguage(modMain::TextLanguage::Japanese);
-    QList<TrendSample> samples;
-    for (qsizetype k = 0; k < dates.size(); ++k)
-        samples << TrendSample{dates[k], {float(k % 50), 20.9f, 5, 0.5f, 25}};
-    storeTrend(fiveGasHead(2, types), samples);
+    storeTrend(fiveGasHead(2, types), samplesAt(dates));
     browse().optBrowse[1]->setChecked(true);
     fixture().open(2, types);
     const QString notice = modMain::LoadText(textid::TrendDatesOutOfOrder);

@@ -233,14 +233,8 @@ void TestViewerGraph::undrawableDatesSaySo_data()
 {
     QTest::addColumn<QList<QDateTime>>("dates");
     QTest::addColumn<int>("notice");
-    QList<QDateTime> backwards;
-    QList<QDateTime> scattered;
-    for (int i = 0; i < 720; ++i) {
-        backwards << trendrecords::kStart.addSecs(-10 * qint64(i));
-        scattered << QDateTime(QDate(100 + (1987 + 7919 * i) % 1990, 1 + i % 12, 1), QTime(12, 0), Qt::UTC);
-    }
-    QTest::newRow("backwards") << backwards << textid::TrendDatesOutOfOrder;
-    QTest::newRow("scattered over millennia") << scattered << textid::TrendDatesOutOfOrder;
+    QTest::newRow("backwards") << trendrecords::backwardDates(720) << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered over millennia") << trendrecords::scatteredDates(720) << textid::TrendDatesOutOfOrder;
 }
 
 // A trend file whose dates go backwards or are scattered over millennia shows its notice in place
