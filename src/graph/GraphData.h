@@ -67,7 +67,7 @@ struct GraphData
 {
     GraphData();
 
-    // Empties series, events, flags and counts; the view settings stay.
+    // Empties series, events, flags, counts and the notice; the view settings stay.
     void clearSeries();
 
     // n: the series are 0 to n - 1, and record n is a spare that no series occupies.
@@ -93,6 +93,8 @@ struct GraphData
     QString FormatX;
     QString TitleTop;
     QString TitleBottom;
+    // Said in the plot's place while it is not empty: why the host's data cannot be drawn.
+    QString Notice;
     quint32 ScaleColor = 0;
     qint16 Zoom = 1;
     float DrawLineWidth = 1.0f;

@@ -8,6 +8,8 @@
 #include "platform/wincolor.h"
 
 #include <QPointF>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,7 @@ constexpr double kGridShare = 0.8;      // the grid is 80 % background and 20 % 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kCommonMarkColor = 1; // red 1, green 0, blue 0: black to the eye
 constexpr int kValueSteps = 10;
+constexpr double kNoticeMargin = 240;   // between a notice's lines and the frame's sides
 
 constexpr double kThinnestPrintedLine = 10; // twips (half a point): a light colour stays visible on paper
 
@@ -169,18 +172,49 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
     }
 }
 
-void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
+// The frame in the scale colour and the titles; the fore colour stays the scale colour.
+void drawFrameAndTitles(const GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
-    const quint32 background = surface.kind() == TwipsSurface::Kind::Printer ? kWhite : plainColor(surface.BackColor());
     surface.setDrawWidth(pixelWidth(surface, graph.ScaleLineWidth));
     surface.setForeColor(graph.ScaleColor);
     surface.setFillStyle(TwipsSurface::FillTransparent);
     surface.Box(frame.left, frame.top, frame.right, frame.bottom);
     drawTitles(graph, surface, frame);
+}
+
+void drawScale(GraphData &graph, TwipsSurface &surface, const Frame &frame)
+{
+    const quint32 background = surface.kind() == TwipsSurface::Kind::Printer ? kWhite : plainColor(surface.BackColor());
+    drawFrameAndTitles(graph, surface, frame);
     const quint32 gridColor = BlendColor(background, plainColor(surface.ForeColor()), kGridShare);
     drawTimeLabels(graph, surface, frame, gridColor);
     drawValueGrid(graph, surface, frame, gridColor);
     drawValueColumns(graph, surface, frame);
+}
+
+// Whether a line from a time point inside the window ends at one outside it, among the lines that
+// start at time points 0 to `last` - 1. Only a time axis whose dates jump back or far ahead (a
+// damaged trend) or a window that ends between time points has one; its end is cut back to the
+// plot's edge, or the line would run across the value columns and off the plot.
+bool linesLeaveTheWindow(const GraphData &graph, qint32 last)
+{
+    for (qint32 c = 0; c < last; ++c) {
+        const double from = double(graph.TimeAxis[std::size_t(c)].Seconds);
+        const double to = double(graph.TimeAxis[std::size_t(c) + 1].Seconds);
+        if (from >= graph.MinX && from < graph.MaxX && (to < graph.MinX || to > graph.MaxX))
+            return true;
+    }
+    return false;
+}
+
+// The end of a line from inside the plot, cut back to the plot's left or right edge when it lies
+// beyond.
+QPointF endWithinPlotWidth(const QPointF &from, const QPointF &to, const Frame &frame)
+{
+    if (to.x() >= frame.left && to.x() <= frame.right)
+        return to;
+    const double edge = to.x() < frame.left ? frame.left : frame.right;
+    return QPointF(edge, from.y() + (to.y() - from.y()) * ((edge - from.x()) / (to.x() - from.x())));
 }
 
 // Lines between neighbouring time points from the window's start up to the series' last value.
@@ -190,6 +224,10 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
 {
     surface.setDrawWidth(pixelWidth(surface, graph.DrawLineWidth));
     surface.setDrawStyle(TwipsSurface::DrawSolid);
+    qint32 lines = 0;
+    for (const GraphSeries &series : graph.Series)
+        lines = std::max(lines, series.LastIndex);
+    const bool cutEnds = linesLeaveTheWindow(graph, lines);
     std::vector<QPointF> chain;
     for (qint32 i = 0; i < frame.seriesCount; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
@@ -215,6 +253,8 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
                 const double nextY = yPos(graph, next, i);
                 from = QPointF(x, value == graphdata::kMissing ? nextY : yPos(graph, value, i));
                 to = QPointF(nextX, nextY);
+                if (cutEnds)
+                    to = endWithinPlotWidth(from, to, frame);
             }
             if (chain.empty() || chain.back() != from) {
                 if (!chain.empty())
@@ -300,6 +340,21 @@ void drawCommonEvents(GraphData &graph, TwipsSurface &surface, const Frame &fram
     }
 }
 
+// The text in lines no wider than `width` twips of the surface, broken where its language allows
+// (at blanks in English, between most characters in Japanese).
+QStringList linesWithin(const QString &text, const TwipsSurface &surface, double width)
+{
+    QTextLayout layout(text, surface.Font(), &surface.device());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width / surface.TwipsPerPixelX());
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void drawEvents(GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
     const QFont font = surface.Font();
@@ -318,6 +373,19 @@ void DrawGraph(GraphData &graph, TwipsSurface &surface)
     drawScale(graph, surface, frame);
     drawLines(graph, surface, frame);
     drawEvents(graph, surface, frame);
+}
+
+void DrawNotice(const GraphData &graph, TwipsSurface &surface)
+{
+    const Frame frame = frameOf(graph);
+    drawFrameAndTitles(graph, surface, frame);
+    const QStringList lines = linesWithin(graph.Notice, surface, frame.right - frame.left - 2 * kNoticeMargin);
+    const double lineHeight = surface.TextHeight(graph.Notice);
+    double top = (frame.top + frame.bottom - double(lines.size()) * lineHeight) / 2;
+    for (const QString &line : lines) {
+        printCentred(surface, (frame.left + frame.right) / 2, top, line);
+        top += lineHeight;
+    }
 }
 
 quint32 BlendColor(quint32 c1, quint32 c2, double t)

@@ -17,6 +17,8 @@
 #include <QFont>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace trendgraph {
@@ -31,6 +33,11 @@ constexpr qint16 kAlarmFlagAbove = 361; // trends of more samples show it
 constexpr qint32 kCommonRow = 1000;     // a series index that addresses the common flag row
 constexpr float kNotDrawnYet = -99.0f;  // the thinning's last drawn values at the start
 const QDateTime kDataEnd(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+// The longest span of dates a trend is drawn over: 2^31 - 1 seconds, about 68 years, the reach of
+// the 32-bit seconds the time axis has always counted. An instrument records hours or days; dates
+// further apart come from a damaged trend file, and the time labels, which show no year, could
+// not tell them apart.
+constexpr qint64 kLongestSpan = std::numeric_limits<qint32>::max();
 
 using Scales = std::array<ChannelScale, kSeries>;
 using PointValues = std::array<float, kSeries>;
@@ -63,15 +70,41 @@ Scales scalesOf(const GasChannelRecord &record)
     return scales;
 }
 
-// The samples before the first one dated after the end of the usable data.
-template <typename DateOf>
-qint32 usableSamples(qint32 count, DateOf dateOf)
+// The samples a trend gives the graph: those before the first one dated after the end of the
+// usable data; and, when their dates cannot make a time axis, the notice that says why.
+struct UsableSamples
 {
+    qint32 count = 0;
+    QString notice;
+};
+
+template <typename DateOf>
+UsableSamples usableSamples(qint32 count, DateOf dateOf)
+{
+    UsableSamples usable{count, QString()};
+    bool inOrder = true;
+    QDateTime last;
     for (qint32 i = 0; i < count; ++i) {
-        if (dateOf(i) > kDataEnd)
-            return i;
+        QDateTime date = dateOf(i);
+        if (date > kDataEnd) {
+            usable.count = i;
+            break;
+        }
+        if (i > 0 && date < last)
+            inOrder = false;
+        last = std::move(date);
     }
-    return count;
+    if (count == 0)
+        return usable;
+    if (usable.count == 0)
+        usable.notice = modMain::LoadText(textid::TrendDatedPastDataEnd);
+    else if (!inOrder)
+        usable.notice = modMain::LoadText(textid::TrendDatesOutOfOrder);
+    else if (const qint64 span = dateOf(0).secsTo(last); span == 0 && usable.count > 1)
+        usable.notice = modMain::LoadText(textid::TrendDatesAllAlike);
+    else if (span > kLongestSpan)
+        usable.notice = modMain::LoadText(textid::TrendDatesTooFarApart);
+    return usable;
 }
 
 QString titleDate(const QDateTime &date)
@@ -183,6 +216,19 @@ TrendPoints thinnedIntervalPoints(const clsInterval &trend, qint32 samples, cons
     return points;
 }
 
+// Every sample of an alarm trend, without thinning or a test of the channels recorded.
+TrendPoints alarmPoints(const clsAlarm &trend, qint32 samples, const Scales &scales, const FillOptions &options)
+{
+    TrendPoints points;
+    for (qint32 t = 0; t < samples; ++t) {
+        PointValues values;
+        for (int c = 0; c < kSeries; ++c)
+            values[std::size_t(c)] = PointValue(trend.Value(qint16(c), qint16(t)), scales[std::size_t(c)], options, true);
+        points.add(trend.DateTimes(qint16(t)), values);
+    }
+    return points;
+}
+
 void fillIntervalEvents(uclTzkGraph &graph, const clsInterval &trend, const Scales &scales)
 {
     for (int c = 0; c < kEventChannels; ++c) {
@@ -286,10 +332,13 @@ void FillIntervalTrend(uclTzkGraph &graph, const clsInterval &trend, const FillO
     start(graph, options);
     const Scales scales = scalesOf(trend);
     addSeries(graph, scales, options);
-    const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(i); });
-    setTitles(graph, trend, textid::IntervalTrend, trend.DateTimes(0), trend.DateTimes(samples - 1));
-    writePoints(graph, fitted(thinnedIntervalPoints(trend, samples, scales, options)));
-    fillIntervalEvents(graph, trend, scales);
+    const UsableSamples usable = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(i); });
+    setTitles(graph, trend, textid::IntervalTrend, trend.DateTimes(0), trend.DateTimes(usable.count - 1));
+    graph.setNotice(usable.notice);
+    if (usable.notice.isEmpty()) {
+        writePoints(graph, fitted(thinnedIntervalPoints(trend, usable.count, scales, options)));
+        fillIntervalEvents(graph, trend, scales);
+    }
     finish(graph, options);
 }
 
@@ -304,19 +353,16 @@ void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions
     start(graph, options);
     const Scales scales = scalesOf(trend);
     addSeries(graph, scales, options);
-    const qint32 samples = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
-    setTitles(graph, trend, textid::AlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(samples - 1)));
-    TrendPoints points;
-    for (qint32 t = 0; t < samples; ++t) {
-        PointValues values;
-        for (int c = 0; c < kSeries; ++c)
-            values[std::size_t(c)] = PointValue(trend.Value(qint16(c), qint16(t)), scales[std::size_t(c)], options, true);
-        points.add(trend.DateTimes(qint16(t)), values);
-    }
-    writePoints(graph, points);
-    if (trend.DataCount() > kAlarmFlagAbove && samples > kAlarmPoint) {
-        graph.setEventFlag(kCommonRow, kAlarmPoint, QStringLiteral("Alarm"));
-        graph.setEventVisible(kCommonRow, options.alarmFlagVisible);
+    const UsableSamples usable =
+        usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
+    setTitles(graph, trend, textid::AlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(usable.count - 1)));
+    graph.setNotice(usable.notice);
+    if (usable.notice.isEmpty()) {
+        writePoints(graph, alarmPoints(trend, usable.count, scales, options));
+        if (trend.DataCount() > kAlarmFlagAbove && usable.count > kAlarmPoint) {
+            graph.setEventFlag(kCommonRow, kAlarmPoint, QStringLiteral("Alarm"));
+            graph.setEventVisible(kCommonRow, options.alarmFlagVisible);
+        }
     }
     finish(graph, options);
 }

@@ -17,7 +17,9 @@ class uclTzkGraph;
 // losing its peaks), the event flags of gas channels 0 to 3 of an interval trend, the "Alarm"
 // flag of an alarm trend, zoom 1, the whole time range and automatic scales, then a refresh.
 // The data ends at the first sample dated after 2099-12-31 23:59:59; events after it are left
-// out. Where the hosts differ is in the options.
+// out. A trend whose dates cannot make a time axis (none before that end, dates that go backwards,
+// all alike, or more than about 68 years apart: a damaged trend file) gives the graph no points
+// and a notice that says so. Where the hosts differ is in the options.
 namespace trendgraph {
 
 inline constexpr qint16 kUnitLel = -173; // the IR range codes: %LEL

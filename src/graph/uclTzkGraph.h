@@ -48,8 +48,8 @@ public:
     qint32 AddSample(const QString &names, quint32 Colors = 0, const QString &unit = QString(),
                      const QString &Formats = QString(), float FullScale = 10, const QString &Formats_l = QString(),
                      float FullScale_l = 0);
-    // Empties series, values, events, flags and counts; time axis, zoom, window, titles and view
-    // settings stay.
+    // Empties series, values, events, flags, counts and the notice; time axis, zoom, window,
+    // titles and view settings stay.
     void Clear();
     // The series count n (1 also while there is none); record n is a spare.
     qint32 SampleDataCount() const { return m_data.seriesBound(); }
@@ -111,6 +111,12 @@ public:
     void setTitleTop(const QString &NewValue) { m_data.TitleTop = NewValue; }
     const QString &TitleBottom() const { return m_data.TitleBottom; }
     void setTitleBottom(const QString &NewValue) { m_data.TitleBottom = NewValue; }
+    // While it is not empty, a text said in the plot's place: centred in the frame, under the
+    // titles, broken into lines that fit. A host sets it for data it cannot give the graph (a trend
+    // whose dates go backwards); no scale, line, mark or cursor is drawn then, whatever the time
+    // points.
+    const QString &Notice() const { return m_data.Notice; }
+    void setNotice(const QString &NewValue) { m_data.Notice = NewValue; }
     quint32 ScaleColor() const { return m_data.ScaleColor; }
     void setScaleColor(quint32 NewValue) { m_data.ScaleColor = NewValue; }
     float DrawLineWidth() const { return m_data.DrawLineWidth; }
@@ -151,8 +157,8 @@ public:
     bool Enabled() const { return isEnabled(); }
     quint32 CursorColor() const;
     void setCursorColor(quint32 NewColor);
-    // The cursor line and the readout are shown or hidden together.
-    bool CursorVisible() const;
+    // The cursor line and the readout are shown or hidden together; a notice hides both.
+    bool CursorVisible() const { return m_cursorVisible; }
     void setCursorVisible(bool NewValue);
     // The font of the picture, which the graph measures and draws with on its own picture. The
     // picture takes the control's font (QWidget::setFont).
@@ -225,6 +231,8 @@ private:
     void fitPicture();
     void placeScrollBar();
     void ShowCursor();
+    // The cursor line and readout as CursorVisible asks, unless a notice stands in the plot's place.
+    void showCursorParts();
     void scrolled(int position);
     void keyDown(qint16 keyCode, qint16 shift);
     void mouseEvent(QEvent *event);
@@ -238,6 +246,7 @@ private:
     QLabel *m_readout = nullptr;
     QScrollBar *m_scrollBar = nullptr;
     TwipsSurface *m_drawObj = nullptr;
+    bool m_cursorVisible = true;
     bool m_autoRedraw = true;
     bool m_refreshPending = false;
     qint16 m_appearance = 1;

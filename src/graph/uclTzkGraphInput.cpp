@@ -30,6 +30,8 @@ double secondsAt(const GraphData &graph, qint32 point)
 
 void uclTzkGraph::ShowCursor()
 {
+    if (!m_data.Notice.isEmpty())
+        return;
     graphcursor::KeepCursorInWindow(m_data);
     const double tppX = twips::perPixelX();
     const double tppY = twips::perPixelY();

@@ -84,15 +84,17 @@ void uclTzkGraph::setCursorColor(quint32 NewColor)
     m_cursorLine->setBorderColor(NewColor);
 }
 
-bool uclTzkGraph::CursorVisible() const
-{
-    return m_cursorLine->isVisibleTo(m_picture);
-}
-
 void uclTzkGraph::setCursorVisible(bool NewValue)
 {
-    m_cursorLine->setVisible(NewValue);
-    m_readout->setVisible(NewValue);
+    m_cursorVisible = NewValue;
+    showCursorParts();
+}
+
+void uclTzkGraph::showCursorParts()
+{
+    const bool shown = m_cursorVisible && m_data.Notice.isEmpty();
+    m_cursorLine->setVisible(shown);
+    m_readout->setVisible(shown);
 }
 
 QFont uclTzkGraph::Font() const
@@ -234,7 +236,8 @@ void uclTzkGraph::paintPass()
         m_data.SetDrawWidth = m_picture->width() * twips::perPixelX();
     if (m_data.SetDrawHeight == 0)
         m_data.SetDrawHeight = m_picture->height() * twips::perPixelY();
-    if (m_data.SampleCount <= 0)
+    const bool notice = !m_data.Notice.isEmpty();
+    if (m_data.SampleCount <= 0 && !notice)
         return;
     fitPicture();
     m_picture->clear();
@@ -245,7 +248,10 @@ void uclTzkGraph::paintPass()
     graphlayout::CalcLayout(m_data, target, area);
     if (m_scrollBar->isVisibleTo(this))
         placeScrollBar();
-    if (m_data.XFactor > 0) {
+    showCursorParts();
+    if (notice) {
+        graphdrawing::DrawNotice(m_data, target);
+    } else if (m_data.XFactor > 0) {
         graphdrawing::DrawGraph(m_data, target);
         ShowCursor();
     }

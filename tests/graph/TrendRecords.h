@@ -14,6 +14,25 @@
 namespace trendrecords {
 
 inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+
+// The dates of a damaged trend file, `count` of them: 10 s apart, going back from kStart.
+inline QList<QDateTime> backwardDates(int count)
+{
+    QList<QDateTime> dates;
+    for (int i = 0; i < count; ++i)
+        dates << kStart.addSecs(-10 * qint64(i));
+    return dates;
+}
+
+// The dates of a damaged trend file, `count` of them, scattered out of order over the years 100
+// to 2089: none lies after the end of the usable data.
+inline QList<QDateTime> scatteredDates(int count)
+{
+    QList<QDateTime> dates;
+    for (int i = 0; i < count; ++i)
+        dates << QDateTime(QDate(100 + (1987 + 7919 * i) % 1990, 1 + i % 12, 1), QTime(12, 0), Qt::UTC);
+    return dates;
+}
 inline constexpr float kNoData = -101;
 
 struct Channel

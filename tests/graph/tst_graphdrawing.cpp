@@ -1,5 +1,6 @@
 #include "GraphTestSupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using namespace graphtest;
@@ -59,7 +60,76 @@ void drawOnPage(uclTzkGraph &graph, TwipsSurface &surface)
     graph.setSetDrawHeight(5000);
 }
 
+// A point of a series: its date and value.
+struct Point
+{
+    QDateTime date;
+    float value;
+};
+
+// One series "CO" of the points in red, on the scale 0 to 10.
+void fillPoints(uclTzkGraph &graph, const QList<Point> &points)
+{
+    graph.Clear();
+    graph.AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("#0.0"));
+    for (qsizetype t = 0; t < points.size(); ++t) {
+        graph.setvalueX(qint32(t), points[t].date);
+        graph.setvalueY(0, qint32(t), points[t].value);
+    }
+    graph.setSampleCount(qint32(points.size()));
+    graph.setMaxY(10);
+}
+
+QDateTime farOff(double msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
+}
+
+// A picture of the graph on the screen, or on a printer page of `dpi` dots per inch; the twips
+// of one of its pixels.
+struct Drawn
+{
+    QImage image;
+    double twipsPerPixel;
+};
+
+Drawn draw(uclTzkGraph &graph, int dpi)
+{
+    if (dpi == 0) {
+        graph.Refresh();
+        return {graph.Picture(), twips::perPixelX()};
+    }
+    QImage page = pageAt(dpi, dpi * 8, dpi * 5);
+    TwipsSurface surface(page, TwipsSurface::Kind::Printer);
+    drawOnPage(graph, surface);
+    graph.Refresh();
+    surface.end();
+    graph.setDrawObj(nullptr);
+    return {page, surface.TwipsPerPixelX()};
+}
+
+// The plot frame of the last paint in pixels of `drawn`.
+QRect plotFrame(const uclTzkGraph &graph, const Drawn &drawn)
+{
+    const auto pixel = [&](double twipsValue) { return int(std::nearbyint(twipsValue / drawn.twipsPerPixel)); };
+    return QRect(QPoint(pixel(graph.xPos(graph.MinX())), pixel(graph.yPos(graph.MaxY()))),
+                 QPoint(pixel(graph.xPos(graph.MaxX())), pixel(graph.yPos(graph.MinY()))));
+}
+
+// The bounding box of the pixels inside `frame` (its lines left out) that differ from white.
+QRect paintedInside(const QImage &image, const QRect &frame)
+{
+    QRect painted;
+    for (int y = frame.top() + 2; y < frame.bottom() - 1; ++y)
+        for (int x = frame.left() + 2; x < frame.right() - 1; ++x)
+            if (colourAt(image, x, y) != kWhite)
+                painted |= QRect(x, y, 1, 1);
+    return painted;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Point)
 
 class TestGraphDrawing : public QObject
 {
@@ -82,6 +152,11 @@ private slots:
     void foreignSurface();
     void scatteredDatesDrawTheWindow_data();
     void scatteredDatesDrawTheWindow();
+    void linesStayInsideThePlot_data();
+    void linesStayInsideThePlot();
+    void noticeStandsInThePlotsPlace_data();
+    void noticeStandsInThePlotsPlace();
+    void noticeHidesTheCursor();
 };
 
 void TestGraphDrawing::frameAndSegment()
@@ -385,6 +460,145 @@ void TestGraphDrawing::scatteredDatesDrawTheWindow()
     const auto pixelOf = [&](double twipsValue) { return int(std::nearbyint(twipsValue / tpp)); };
     // The first segment, from 2 at 0 s to 8 at 20 s, crosses the middle of its span.
     QVERIFY(colourNear(image, pixelOf(graph->xPos(10)), pixelOf(graph->yPos(5)), kRed, printer ? 12 : 1));
+}
+
+void TestGraphDrawing::linesStayInsideThePlot_data()
+{
+    QTest::addColumn<QList<Point>>("points");
+    QTest::addColumn<double>("maxX");
+    QTest::addColumn<int>("dpi"); // 0 for the own picture
+    // From inside the window to a point millennia before it and to one millennia after it.
+    const QList<Point> farOff{{kStart, 2},
+                              {kStart.addSecs(20), 8},
+                              {::farOff(-4e18), 5},
+                              {kStart.addSecs(25), 3},
+                              {::farOff(4e18), 6},
+                              {kStart.addSecs(30), 9},
+                              {kStart.addSecs(40), 4}};
+    // A window that ends between two time points.
+    const QList<Point> between{{kStart, 2}, {kStart.addSecs(10), 8}, {kStart.addSecs(20), 3}, {kStart.addSecs(30), 6}};
+    QTest::newRow("far-off dates, screen") << farOff << 40.0 << 0;
+    QTest::newRow("far-off dates, printer page") << farOff << 40.0 << 300;
+    QTest::newRow("far-off dates, fine printer page") << farOff << 40.0 << 1200;
+    QTest::newRow("window ends between points, screen") << between << 15.0 << 0;
+    QTest::newRow("window ends between points, printer page") << between << 15.0 << 300;
+}
+
+// A line towards a time point outside the window is cut at the plot's edge: outside the frame the
+// graph paints exactly what it paints when the points outside the window hold no value, and so
+// no line leads to them.
+void TestGraphDrawing::linesStayInsideThePlot()
+{
+    QFETCH(QList<Point>, points);
+    QFETCH(double, maxX);
+    QFETCH(int, dpi);
+    auto graph = makeGraph();
+    const auto drawWith = [&](const QList<Point> &shown) {
+        fillPoints(*graph, shown);
+        graph->setMinX(0);
+        graph->setMaxX(maxX);
+        return draw(*graph, dpi);
+    };
+    QList<Point> withoutLines = points;
+    for (Point &point : withoutLines) {
+        const qint64 seconds = kStart.secsTo(point.date);
+        if (seconds < 0 || seconds > maxX)
+            point.value = -0.01f;
+    }
+    const Drawn reference = drawWith(withoutLines);
+    const Drawn drawn = drawWith(points);
+    const int pen = int(std::ceil(10 / drawn.twipsPerPixel)) + 1; // the widest line, half a point on paper
+    const QRect inside = plotFrame(*graph, drawn).adjusted(-pen, -pen, pen, pen);
+    QVERIFY(inside.width() > 100);
+    int outside = 0;
+    for (int y = 0; y < drawn.image.height(); ++y)
+        for (int x = 0; x < drawn.image.width(); ++x)
+            if (!inside.contains(x, y) && drawn.image.pixel(x, y) != reference.image.pixel(x, y))
+                ++outside;
+    QCOMPARE(outside, 0);
+    // Inside, the lines run to the frame's edges.
+    QVERIFY(drawn.image != reference.image);
+}
+
+void TestGraphDrawing::noticeStandsInThePlotsPlace_data()
+{
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<int>("dpi"); // 0 for the own picture
+    QTest::addColumn<bool>("fits"); // on one line
+    const QString english = QStringLiteral("This trend cannot be drawn: its dates are out of order.");
+    const QString japanese = QString::fromUtf8("このトレンドのグラフは描けません: 日付の順序が乱れています。");
+    QTest::newRow("one line, screen") << english << 0 << true;
+    QTest::newRow("one line, printer page") << english << 300 << true;
+    QTest::newRow("broken at blanks, screen") << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 0 << false;
+    QTest::newRow("broken at blanks, printer page") << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 300 << false;
+    QTest::newRow("broken between characters, screen") << japanese.repeated(4) << 0 << false;
+}
+
+// A notice is said centred in the frame, under the titles, in lines that fit the frame; no scale,
+// line or mark is drawn, whatever the time points.
+void TestGraphDrawing::noticeStandsInThePlotsPlace()
+{
+    QFETCH(QString, notice);
+    QFETCH(int, dpi);
+    QFETCH(bool, fits);
+    auto graph = makeGraph(640, 300);
+    fillSeries(*graph, {{2, 9, 4}});
+    addEvent(*graph, 0, 0, 10, QStringLiteral("ALARM"));
+    graph->setTitleTop(QStringLiteral("Data Browse (LOG01) - Interval Trend"));
+    graph->setNotice(notice);
+    const Drawn drawn = draw(*graph, dpi);
+    const QRect frame = plotFrame(*graph, drawn);
+    const QRect painted = paintedInside(drawn.image, frame);
+    QVERIFY(!painted.isEmpty());
+    // Measured on the own picture: a printed text has the same size in twips, within a pixel or two.
+    const double lineHeight = graph->TextHeight(notice) / drawn.twipsPerPixel;
+    const double width = graph->TextWidth(notice) / drawn.twipsPerPixel;
+    const double offCentre = std::max(3.0, lineHeight / 4); // the glyphs' bearings and leading
+    QVERIFY2(qAbs(painted.center().x() - frame.center().x()) <= offCentre
+                 && qAbs(painted.center().y() - frame.center().y()) <= offCentre,
+             qPrintable(QStringLiteral("text centred at %1,%2, the frame at %3,%4").arg(painted.center().x())
+                            .arg(painted.center().y()).arg(frame.center().x()).arg(frame.center().y())));
+    if (fits) {
+        QVERIFY2(painted.height() < 1.2 * lineHeight, qPrintable(QString::number(painted.height())));
+        QVERIFY2(qAbs(painted.width() - width) <= 0.02 * width, qPrintable(QString::number(painted.width())));
+    } else {
+        // On as many lines as it needs, one more at most where a word does not fill its line.
+        const int needed = int(std::ceil(width / frame.width()));
+        QVERIFY2(painted.height() > (needed - 1) * lineHeight && painted.height() < (needed + 1) * lineHeight,
+                 qPrintable(QStringLiteral("%1 pixels high, lines of %2").arg(painted.height()).arg(lineHeight)));
+    }
+    // Nothing in the series' colour: no value column, line or mark.
+    for (int y = 0; y < drawn.image.height(); ++y)
+        QVERIFY(!rowHolds(drawn.image, y, -1, drawn.image.width(), kRed));
+    // The title stands above the frame.
+    QVERIFY(!paintedInside(drawn.image, QRect(0, 0, drawn.image.width(), frame.top())).isEmpty());
+}
+
+// While a notice stands the cursor line and readout are hidden, whatever CursorVisible says, and a
+// click or a key does not bring them back.
+void TestGraphDrawing::noticeHidesTheCursor()
+{
+    auto graph = makeGraph(640, 300);
+    graph->show();
+    QVERIFY(QTest::qWaitForWindowExposed(graph.get()));
+    auto *readout = graph->findChild<QLabel *>(QStringLiteral("lblMsg"));
+    QVERIFY(readout);
+    fillSeries(*graph, {{2, 9, 4}});
+    graph->setNotice(QStringLiteral("This trend cannot be drawn."));
+    graph->Refresh();
+    QVERIFY(graph->CursorVisible());
+    QVERIFY(!readout->isVisible());
+    QWidget *picture = readout->parentWidget();
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 2, picture->height() / 2));
+    QTest::keyClick(picture, Qt::Key_Right);
+    QVERIFY(!readout->isVisible());
+    graph->Clear();
+    QCOMPARE(graph->Notice(), QString());
+    fillSeries(*graph, {{2, 9, 4}});
+    graph->Refresh();
+    QVERIFY(readout->isVisible());
+    graph->setCursorVisible(false);
+    QVERIFY(!readout->isVisible());
 }
 
 QTEST_MAIN(TestGraphDrawing)

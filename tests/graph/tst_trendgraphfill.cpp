@@ -1,5 +1,7 @@
 #include "GraphTestSupport.h"
 #include "TrendRecords.h"
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "graph/PeakDecimation.h"
 #include "graph/TrendGraphFill.h"
 
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 
 using namespace trendrecords;
 using trendgraph::ChannelScale;
@@ -84,6 +87,8 @@ private slots:
     void alarmTrendUnitIR();
     void dataEndsAfter2099_data();
     void dataEndsAfter2099();
+    void undrawableDates_data();
+    void undrawableDates();
     void longTrendKeepsItsPeaks();
     void decimationBuckets_data();
     void decimationBuckets();
@@ -487,6 +492,66 @@ void TestTrendGraphFill::dataEndsAfter2099()
     QCOMPARE(graph->valueX(499), lastUsable);
     QVERIFY(graph->TitleBottom().endsWith(QStringLiteral("31-Dec-99 23:59:59")));
     QCOMPARE(graph->MaxX(), double(499));
+}
+
+void TestTrendGraphFill::undrawableDates_data()
+{
+    QTest::addColumn<QList<QDateTime>>("dates");
+    QTest::addColumn<int>("notice"); // the text that says why they cannot be drawn; 0 when they can
+    const auto inYears = [](std::initializer_list<int> years) {
+        QList<QDateTime> dates;
+        for (int year : years)
+            dates << QDateTime(QDate(year, 3, 14), QTime(9, 5, 7), Qt::UTC);
+        return dates;
+    };
+    const QDateTime afterEnd(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+    const qint64 longest = std::numeric_limits<qint32>::max(); // seconds, about 68 years
+    QTest::newRow("in order") << sampleDates({0, 1, 2, 3, 4, 5}) << 0;
+    QTest::newRow("backwards") << sampleDates({5, 4, 3, 2, 1, 0}) << textid::TrendDatesOutOfOrder;
+    QTest::newRow("one second back")
+        << QList<QDateTime>{kStart, kStart.addSecs(10), kStart.addSecs(9), kStart.addSecs(20)} << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered over millennia") << inYears({1987, 412, 1066, 8830, 2003, 1200}) << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered, the first after 2099") << inYears({8830, 1987, 412, 2003}) << textid::TrendDatedPastDataEnd;
+    QTest::newRow("in order over a century") << inYears({1950, 1990, 2030, 2060}) << textid::TrendDatesTooFarApart;
+    QTest::newRow("68 years apart") << QList<QDateTime>{kStart, kStart.addSecs(longest)} << 0;
+    QTest::newRow("a second more") << QList<QDateTime>{kStart, kStart.addSecs(longest + 1)} << textid::TrendDatesTooFarApart;
+    QTest::newRow("all alike") << QList<QDateTime>(4, kStart) << textid::TrendDatesAllAlike;
+    QTest::newRow("one sample") << QList<QDateTime>{kStart} << 0;
+    QTest::newRow("backwards after the data's end")
+        << QList<QDateTime>{kStart, kStart.addSecs(10), kStart.addSecs(20), afterEnd, kStart, kStart.addSecs(-10)} << 0;
+}
+
+// Dates that make no time axis: the trend gives the graph no point, no event mark and no flag, and
+// a notice that says why. Only the samples before the data's end count.
+void TestTrendGraphFill::undrawableDates()
+{
+    QFETCH(QList<QDateTime>, dates);
+    QFETCH(int, notice);
+    const QString said = notice ? modMain::LoadText(notice) : QString();
+    QList<QList<float>> samples;
+    for (qsizetype i = 0; i < dates.size(); ++i)
+        samples << QList<float>(5, float(i % 3 + 1));
+    clsInterval interval;
+    setChannels(interval, plainChannels());
+    setIntervalSamples(interval, samples);
+    clsAlarm alarm;
+    setChannels(alarm, plainChannels());
+    setAlarmSamples(alarm, samples);
+    for (qint16 i = 0; i < qint16(dates.size()); ++i) {
+        interval.setDateTimes(i, dates[i]);
+        alarm.setDateTimes(i, dates[i]);
+    }
+    interval.AddEvents(0, dates.first(), -104, dates.first(), QString());
+    auto graph = graphtest::makeGraph();
+    FillOptions options;
+    options.eventMarksVisible = true;
+    trendgraph::FillIntervalTrend(*graph, interval, options);
+    QCOMPARE(graph->Notice(), said);
+    QCOMPARE(graph->SampleCount() == 0, notice != 0);
+    QCOMPARE(graph->EventCount(0), notice ? 0 : 1);
+    trendgraph::FillAlarmTrend(*graph, alarm, options);
+    QCOMPARE(graph->Notice(), said);
+    QCOMPARE(graph->SampleCount() == 0, notice != 0);
 }
 
 // 54,001 samples, all different: at most 16,361 points over the whole trend, every channel's

@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
+#include "graph/TrendRecords.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
 #include "pages/DataExport.h"
@@ -173,6 +174,15 @@ inline QVariantMap fiveGasHead(qint32 seqNo, LogType types)
 inline TrendSample sample(qint64 seconds, float ch4 = 10)
 {
     return {at(seconds), {ch4, 20.9f, 5, 0.5f, 25}};
+}
+
+// Samples of the five gases of fiveGasHead at the dates given, CH4 rising from 0 to 49 and again.
+inline QList<TrendSample> samplesAt(const QList<QDateTime> &dates)
+{
+    QList<TrendSample> list;
+    for (qsizetype k = 0; k < dates.size(); ++k)
+        list << TrendSample{dates[k], {float(k % 50), 20.9f, 5, 0.5f, 25}};
+    return list;
 }
 
 // `count` samples 10 s apart from kStart, CH4 rising from 0 to 99 and again.

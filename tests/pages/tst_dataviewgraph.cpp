@@ -1,5 +1,7 @@
 #include "BrowseFixture.h"
 
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/DataViewGraph.h"
 
@@ -57,6 +59,8 @@ private slots:
     void notATrend();
     void levelLineAcrossTheGraph_data();
     void levelLineAcrossTheGraph();
+    void undrawableDatesSaySo_data();
+    void undrawableDatesSaySo();
 
 private:
     BrowsePage &page() { return m_fixture->page; }
@@ -295,6 +299,51 @@ void tst_DataViewGraph::levelLineAcrossTheGraph()
         }
     }
     QVERIFY2(longest > picture.width() / 2, qPrintable(QString::number(longest)));
+}
+
+void tst_DataViewGraph::undrawableDatesSaySo_data()
+{
+    QTest::addColumn<LogType>("types");
+    QTest::addColumn<QList<QDateTime>>("dates");
+    QTest::addColumn<int>("notice");
+    QTest::addColumn<bool>("japanese");
+    const QList<QDateTime> backwards = trendrecords::backwardDates(60);
+    const QList<QDateTime> scattered = trendrecords::scatteredDates(60);
+    QList<QDateTime> pastTheEnd = scattered;
+    pastTheEnd.first() = QDateTime(QDate(8830, 1, 1), QTime(12, 0), Qt::UTC);
+    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << backwards << textid::TrendDatesOutOfOrder
+                                                    << false;
+    QTest::newRow("alarm trend dated backwards, Japanese") << LogType::AlarmTrend << backwards
+                                                           << textid::TrendDatesOutOfOrder << true;
+    QTest::newRow("interval trend scattered over millennia, Japanese")
+        << LogType::IntervalTrend << scattered << textid::TrendDatesOutOfOrder << true;
+    QTest::newRow("alarm trend scattered over millennia") << LogType::AlarmTrend << scattered
+                                                          << textid::TrendDatesOutOfOrder << false;
+    QTest::newRow("scattered, the first after 2099") << LogType::IntervalTrend << pastTheEnd
+                                                     << textid::TrendDatedPastDataEnd << false;
+}
+
+// A trend file whose dates cannot be drawn shows its notice in the graph's place, in the user's
+// language, instead of a blank graph; nothing is plotted and no zoom is offered.
+void tst_DataViewGraph::undrawableDatesSaySo()
+{
+    QFETCH(LogType, types);
+    QFETCH(QList<QDateTime>, dates);
+    QFETCH(int, notice);
+    QFETCH(bool, japanese);
+    if (japanese)
+        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
+    graph().resize(600, 300);
+    if (types == LogType::AlarmTrend)
+        showAlarm(fiveGasHead(1, types), samplesAt(dates));
+    else
+        showInterval(fiveGasHead(1, types), samplesAt(dates));
+    QCOMPARE(graph().Notice(), modMain::LoadText(notice));
+    QCOMPARE(graph().SampleCount(), 0);
+    QCOMPARE(comboItems(*page().cmbBrowse), QStringList{"1"});
+    QImage blank(graph().Picture().size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(graph().Picture() != blank);
 }
 
 QTEST_MAIN(tst_DataViewGraph)

@@ -1,5 +1,7 @@
 #include "DataViewFixture.h"
 
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "platform/Printers.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
@@ -50,6 +52,8 @@ private slots:
     void cancelledPrintIsSilent();
     void chosenViewStaysChosen_data();
     void chosenViewStaysChosen();
+    void undrawableTrendSaysSo_data();
+    void undrawableTrendSaysSo();
 
 private:
     DataViewFixture &fixture() { return *m_fixture; }
@@ -366,6 +370,53 @@ void tst_DataViewCommands::chosenViewStaysChosen()
     const QByteArray saved = RecordsFixture::readFile(path);
     QCOMPARE(saved.startsWith("BM"), !table);
     QCOMPARE(saved.contains("No,Date/Time,"), table);
+}
+
+void tst_DataViewCommands::undrawableTrendSaysSo_data()
+{
+    QTest::addColumn<LogType>("types");
+    QTest::addColumn<QList<QDateTime>>("dates");
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << trendrecords::backwardDates(20) << false;
+    QTest::newRow("alarm trend scattered over millennia, Japanese")
+        << LogType::AlarmTrend << trendrecords::scatteredDates(20) << true;
+}
+
+// A trend whose dates go backwards says so in the graph's place, on the screen and on paper, in
+// the band the graph would fill; nothing else is said.
+void tst_DataViewCommands::undrawableTrendSaysSo()
+{
+    QFETCH(LogType, types);
+    QFETCH(QList<QDateTime>, dates);
+    QFETCH(bool, japanese);
+    if (japanese)
+        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
+    storeTrend(fiveGasHead(2, types), samplesAt(dates));
+    browse().optBrowse[1]->setChecked(true);
+    fixture().open(2, types);
+    const QString notice = modMain::LoadText(textid::TrendDatesOutOfOrder);
+    QCOMPARE(fixture().graph().Notice(), notice);
+    const QStringList files = print();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(files.size(), 1);
+    const QString path = m_printerFolder.filePath(files[0]);
+    // Ligatures (a printed "fi") read as their letters.
+    const auto withoutBlanks = [](const QString &text) {
+        return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    QVERIFY2(withoutBlanks(pdffile::text(path)).contains(withoutBlanks(notice)), qPrintable(pdffile::text(path)));
+    // Its words lie in the graph's band, from 40 % to 85 % of the page's height.
+    const QList<pdffile::WordPage> pages = pdffile::wordPages(path);
+    QCOMPARE(pages.size(), 1);
+    int found = 0;
+    for (const pdffile::Word &word : pages.first().words) {
+        if (!notice.contains(word.text) || word.text.size() < 4)
+            continue;
+        ++found;
+        QVERIFY2(word.box.top() > 0.4 * pages.first().size.height() && word.box.bottom() < 0.85 * pages.first().size.height(),
+                 qPrintable(QStringLiteral("\"%1\" at %2").arg(word.text).arg(word.box.top())));
+    }
+    QVERIFY(found > 0);
 }
 
 QTEST_MAIN(tst_DataViewCommands)

@@ -38,13 +38,17 @@ struct AlarmTrend
     QString names = QStringLiteral("al14090507_A1234");
     QList<QList<float>> samples = QList<QList<float>>(720, QList<float>(5, 3.0f));
     QDateTime firstSample = trendrecords::kStart.addSecs(-3600);
+    // The samples' dates in place of 10 s steps from firstSample, when given (a damaged file's).
+    QList<QDateTime> sampleDates;
     // Changes to the channels' other fields (thresholds, LoFlag, UpperLimit), by channel.
     std::function<void(clsAlarm &)> more;
 };
 
-// Sample i of `trend` is dated 10 s after the one before it.
+// Sample i of `trend` is dated 10 s after the one before it, unless the trend gives its dates.
 inline QDateTime sampleDate(const AlarmTrend &trend, int i)
 {
+    if (!trend.sampleDates.isEmpty())
+        return trend.sampleDates.value(i);
     return trend.firstSample.addSecs(10 * qint64(i));
 }
 

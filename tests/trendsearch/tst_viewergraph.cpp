@@ -4,6 +4,8 @@
 #include "ViewerFixture.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
 #include "platform/FlexGrid.h"
@@ -53,6 +55,8 @@ private slots:
     void zoomList();
     void hiddenThirdSensor_data();
     void hiddenThirdSensor();
+    void undrawableDatesSaySo_data();
+    void undrawableDatesSaySo();
 
 private:
     std::optional<ViewerFixture> m_fixture;
@@ -222,6 +226,33 @@ void TestViewerGraph::hiddenThirdSensor()
         QCOMPARE(viewer.vfgBrowse->TextMatrix(1, 4), makerMode ? "3 ppm" : "-----");
         QCOMPARE(viewer.chkBrowse[2]->isVisible(), makerMode);
         QCOMPARE(viewer.tzkGraph->SampleVisible(2), makerMode);
+    }));
+}
+
+void TestViewerGraph::undrawableDatesSaySo_data()
+{
+    QTest::addColumn<QList<QDateTime>>("dates");
+    QTest::addColumn<int>("notice");
+    QTest::newRow("backwards") << trendrecords::backwardDates(720) << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered over millennia") << trendrecords::scatteredDates(720) << textid::TrendDatesOutOfOrder;
+}
+
+// A trend file whose dates go backwards or are scattered over millennia shows its notice in place
+// of the graph, with no cursor readout, and offers no zoom.
+void TestViewerGraph::undrawableDatesSaySo()
+{
+    QFETCH(QList<QDateTime>, dates);
+    QFETCH(int, notice);
+    AlarmTrend trend;
+    trend.sampleDates = dates;
+    const qint32 seqNo = storeAlarmTrend(trend);
+    QVERIFY(m_fixture->open(seqNo, graphPage(), [&](frmIntermittence &viewer) {
+        uclTzkGraph &graph = *viewer.tzkGraph;
+        QCOMPARE(graph.Notice(), modMain::LoadText(notice));
+        QCOMPARE(graph.SampleCount(), 0);
+        QCOMPARE(zoomEntries(*viewer.cmbBrowse), QStringList{"1"});
+        QVERIFY(graph.CursorVisible());
+        QVERIFY(!graph.findChild<QLabel *>(QStringLiteral("lblMsg"))->isVisible());
     }));
 }
 
