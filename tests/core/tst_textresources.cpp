@@ -58,10 +58,10 @@ const QList<TextBlock> &textBlocks()
         {5810, "", {{5810, 5812}}},
         // A write to the instrument refused before anything was sent, and why.
         {5820, "", {{5820, 5822}}},
-        // Short notes: the splash window's pause and its title, a name list exported.
-        {5850, "", {{5850, 5852}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
+        // Short notes: the splash window's pause and its title, a name list exported.
+        {5850, "", {{5850, 5852}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
