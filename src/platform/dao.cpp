@@ -326,8 +326,8 @@ namespace {
 class EngineStatement final : public CachedStatement
 {
 public:
-    // A failure of the engine for a held database raises *foundBusy.
-    EngineStatement(sqlite3 *connection, const QString &sql, bool *foundBusy);
+    // A failure of the engine for a held database calls noteBusy.
+    EngineStatement(sqlite3 *connection, const QString &sql, std::function<void()> noteBusy);
     ~EngineStatement() override { sqlite3_finalize(m_statement); }
     EngineStatement(const EngineStatement &) = delete;
     EngineStatement &operator=(const EngineStatement &) = delete;
@@ -346,7 +346,7 @@ private:
     int bindText(int index, const QString &text);
 
     sqlite3 *m_connection;
-    bool *m_foundBusy;
+    std::function<void()> m_noteBusy;
     sqlite3_stmt *m_statement = nullptr;
     // The values of the run and the texts made of them, which the engine reads in place until the
     // run is finished: both are reserved for the whole run, so that nothing bound ever moves.
@@ -354,8 +354,8 @@ private:
     std::vector<QByteArray> m_texts;
 };
 
-EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, bool *foundBusy)
-    : m_connection(connection), m_foundBusy(foundBusy)
+EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, std::function<void()> noteBusy)
+    : m_connection(connection), m_noteBusy(std::move(noteBusy))
 {
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
@@ -370,7 +370,7 @@ EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, bool *
 QString EngineStatement::engineError(const char *what) const
 {
     if (isBusyCode(sqlite3_errcode(m_connection)))
-        *m_foundBusy = true;
+        m_noteBusy();
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
     return QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what);
 }
@@ -479,8 +479,8 @@ QVariant EngineStatement::value(int column) const
 class DriverStatement final : public CachedStatement
 {
 public:
-    // A failure of the driver for a held database raises *foundBusy.
-    DriverStatement(const QSqlDatabase &db, const QString &sql, bool *foundBusy);
+    // A failure of the driver for a held database calls noteBusy.
+    DriverStatement(const QSqlDatabase &db, const QString &sql, std::function<void()> noteBusy);
 
     bool run(const QVariantList &values) override;
     QVariant value(int column) const override { return m_query.value(column); }
@@ -493,11 +493,11 @@ private:
 
     QString m_sql;
     QSqlQuery m_query;
-    bool *m_foundBusy;
+    std::function<void()> m_noteBusy;
 };
 
-DriverStatement::DriverStatement(const QSqlDatabase &db, const QString &sql, bool *foundBusy)
-    : m_sql(sql), m_query(db), m_foundBusy(foundBusy)
+DriverStatement::DriverStatement(const QSqlDatabase &db, const QString &sql, std::function<void()> noteBusy)
+    : m_sql(sql), m_query(db), m_noteBusy(std::move(noteBusy))
 {
     m_query.setForwardOnly(true);
     prepare();
@@ -512,7 +512,7 @@ void DriverStatement::prepare()
 void DriverStatement::fail(const QSqlError &error) const
 {
     if (isBusyError(error))
-        *m_foundBusy = true;
+        m_noteBusy();
     dao::fail(QString(), error);
 }
 
@@ -600,9 +600,9 @@ const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString 
             m_statements.clear();
         std::shared_ptr<CachedStatement> prepared;
         if (m_connectionHandle)
-            prepared = std::make_shared<EngineStatement>(m_connectionHandle, sql, &m_foundBusy);
+            prepared = std::make_shared<EngineStatement>(m_connectionHandle, sql, [this] { noteBusy(); });
         else
-            prepared = std::make_shared<DriverStatement>(m_db, sql, &m_foundBusy);
+            prepared = std::make_shared<DriverStatement>(m_db, sql, [this] { noteBusy(); });
         statement = m_statements.insert(sql, std::move(prepared));
     }
     return *statement;
@@ -668,9 +668,22 @@ void Database::failLostTransaction() const
 
 void Database::failDriverCall(const QSqlError &error)
 {
-    if (isBusyError(error))
-        m_foundBusy = true;
+    // The driver drops the engine's code from some failures (a commit's, say); on the engine's
+    // connection its last code tells it.
+    if (isBusyError(error) || (m_connectionHandle && isBusyCode(sqlite3_errcode(m_connectionHandle))))
+        noteBusy();
     fail(QString(), error);
+}
+
+void Database::noteBusy()
+{
+    if (m_foundBusy)
+        return;
+    m_foundBusy = true;
+    // The engine's busy handler stops waiting by itself once m_foundBusy is set; through the
+    // driver only the connection's time-out can stop the next statements waiting.
+    if (!m_connectionHandle)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
 }
 
 void Database::setWhileBusy(std::function<bool()> wait)

@@ -165,7 +165,8 @@ public:
     // waiting at once. The wait still ends after kBusyTimeoutMs, and once a statement has failed
     // for a held database no statement of this connection waits again. An empty function
     // restores the plain wait. Where statements go through the driver (Statements::ThroughDriver,
-    // or another engine under it), the driver's plain wait stands.
+    // or another engine under it), `wait` never runs: the driver's plain wait stands until the
+    // first statement fails for a held database, and none waits after it.
     void setWhileBusy(std::function<bool()> wait);
     // Whether a statement failed because another connection held the database (its wait ran out
     // or was stopped).
@@ -185,6 +186,8 @@ private:
     [[noreturn]] void failLostTransaction() const;
     // Throws the failure of a call through the driver, noting first whether it came of a held database.
     [[noreturn]] void failDriverCall(const QSqlError &error);
+    // Notes that a statement failed for a held database; from then on no statement waits for it.
+    void noteBusy();
     // The engine's busy handler while setWhileBusy holds a function: answers whether to try again.
     static int whileBusy(void *database, int tries);
     QString m_path;

@@ -529,8 +529,9 @@ void TestDao::heldDatabase_data()
     QTest::newRow("refused statement") << "" << "SELECT Missing FROM T" << false << true;
 }
 
-// While another connection holds the database, a statement runs the wait function between the
-// engine's tries, until it answers false; from then on no statement of the connection waits.
+// While another connection holds the database, a statement on the engine runs the wait function
+// between the engine's tries, until it answers false; through the driver the driver's own time-out
+// waits instead. From then on no statement of the connection waits.
 void TestDao::heldDatabase()
 {
     QFETCH(QString, holding);
@@ -544,11 +545,14 @@ void TestDao::heldDatabase()
     int calls = 0;
     m_db->setWhileBusy([&calls] { return ++calls < kWaits; });
     QCOMPARE(failureOf([&] { m_db->execute(sql); }).has_value(), fails);
-    QCOMPARE(calls, busy ? kWaits : 0);
+    const int waits = busy && m_db->runsStatementsDirectly() ? kWaits : 0;
+    QCOMPARE(calls, waits);
     QCOMPARE(m_db->foundBusy(), busy);
     if (busy) {
         QCOMPARE(failureOf([&] { m_db->execute(sql); }), Failure::Kind::Database);
-        QCOMPARE(calls, kWaits);
+        QCOMPARE(calls, waits);
+        if (!m_db->runsStatementsDirectly())
+            QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
     }
 }
 
