@@ -383,6 +383,13 @@ void frmMain::resizeEvent(QResizeEvent *event)
     keepLeastSize();
 }
 
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    // The window manager moves the window as it frames it: its frame is known from then on.
+    QWidget::moveEvent(event);
+    keepLeastSize();
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The client area takes its new size from the window's: the pages follow it.
