@@ -406,11 +406,10 @@ void frmMain::keepLeastSize()
 
 void frmMain::Form_Resize()
 {
-    // Keeping the least size may resize the window, which reports a resize of its own.
+    // One pass at a time: a resize that a pass brings about is laid out by that pass.
     if (m_inLayout)
         return;
     m_inLayout = true;
-    keepLeastSize();
     frmMainLayout::LayoutState state;
     state.NoBumpHistory = NoBumpHistory;
     runStep("layout", [this, &state] { frmMainLayout::Form_Resize(parts(), state); });
