@@ -179,4 +179,10 @@ void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)
         window->resize(window->width(), twips::toPixelsY(minHeight) - frame.height());
 }
 
+void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
+{
+    const QRect area = availableArea(window);
+    window->setMinimumSize(area.isEmpty() ? least : least.boundedTo(area.size() - frameSize(window)));
+}
+
 } // namespace place

@@ -41,5 +41,8 @@ void CentreWithinScreen(QWidget *window, const QSize &outer);
 // Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
 // time; a window that is large enough is not touched.
 void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight);
+// Makes `least` (pixels) the size below which a window's inside cannot be made, as far as the part
+// of its screen that windows may take leaves room for it inside the window's frame.
+void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
 
 } // namespace place

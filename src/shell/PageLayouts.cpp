@@ -103,6 +103,32 @@ void placeEntriesAfterCaptions(QWidget &rows, double designLeft)
     Move(&rows, Left(&rows), Top(&rows), Width(&rows) + shift, Height(&rows));
 }
 
+// The room the Instruments page's identity frame leaves at each side of its rows (twips).
+constexpr double kIdentityRowsMargin = 150;
+
+// The widest serial number an instrument can hold: 20 of the widest letters.
+const QString kWidestSerialNo = QStringLiteral("WWWWWWWWWWMMMMMMMMM8");
+
+// Widens the identity value boxes to show the widest serial number whole in their font, and the
+// frame holding them by as much. A box is never made narrower, so a pass that finds them wide
+// enough changes nothing.
+void widenForWidestSerialNo(QWidget &rows, std::initializer_list<QLabel *> boxes)
+{
+    int grown = 0;
+    for (QLabel *box : boxes) {
+        // The text with the box's frame and margins, and its indent at both ends.
+        const int chrome = box->width() - box->contentsRect().width() + 2 * (box->margin() + std::max(0, box->indent()));
+        const QRect text = box->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                                           int(box->alignment()), kWidestSerialNo);
+        const int needs = text.width() + chrome;
+        if (needs > box->width()) {
+            grown = std::max(grown, needs - box->width());
+            box->resize(needs, box->height());
+        }
+    }
+    rows.resize(rows.width() + grown, rows.height());
+}
+
 } // namespace
 
 void LayoutDownloadPage(DownloadPage &page)
@@ -127,8 +153,12 @@ void LayoutDownloadPage(DownloadPage &page)
     QGroupBox *automatic = page.fraDown[1];
     Move(automatic, Left(log) + Width(log) + 60, 240, pw - Width(log) - 240, Height(automatic));
     Move(page.chkAutoLoad[0], 120, 240, Width(automatic) - 240, Height(automatic) / 5.0);
-    Move(page.chkAutoLoad[1], 120, Top(page.chkAutoLoad[0]) + Height(page.chkAutoLoad[0]) + 60, Width(automatic) - 240,
-         Height(automatic) / 5.0);
+    // The third box, shown in maker mode, stands under the second as the second stands under the first.
+    for (int k = 1; k < 3; ++k) {
+        QCheckBox *previous = page.chkAutoLoad[k - 1];
+        Move(page.chkAutoLoad[k], 120, Top(previous) + Height(previous) + 60, Width(automatic) - 240,
+             Height(automatic) / 5.0);
+    }
 
     QGroupBox *commands = page.fraDown[2];
     Move(commands, Left(log) + Width(log) + 60, Top(automatic) + Height(automatic), pw - Width(log) - 240,
@@ -139,6 +169,7 @@ void LayoutDownloadPage(DownloadPage &page)
         QPushButton *previous = page.cmdDown[k - 1];
         Move(page.cmdDown[k], 120, Top(previous) + Height(previous) + 120, Width(first), Height(first));
     }
+    widenForWidestSerialNo(*page.fraDown3Ceneter, {page.lblStatus[5], page.lblStatus[6], page.lblStatus[7]});
     placeEntriesAfterCaptions(*page.fraDown3Ceneter, DownloadPage::kIdentityValueLeft);
     centreIn(page.fraDown3Ceneter, identity, 240);
     page.picOptionToTavon->hide();
@@ -151,8 +182,11 @@ void LayoutInstrumentsPage(InstrumentsPage &page)
     const double pw = Width(&page);
     const double ph = Height(&page);
     QGroupBox *identity = page.fraInst;
-    Move(identity, 120, 240, pw * 0.25, ph * 0.55);
-    centreIn(page.fraInstCeneter, identity);
+    QFrame *rows = page.fraInstCeneter;
+    widenForWidestSerialNo(*rows, {page.lblInst[3], page.lblInst[4], page.lblInst[5]});
+    // A quarter of the page, and never narrower than its rows with the design's margin at each side.
+    Move(identity, 120, 240, std::max(pw * 0.25, Width(rows) + 2.0 * kIdentityRowsMargin), ph * 0.55);
+    centreIn(rows, identity);
     const double gridLeft = Left(identity) + Width(identity) + 120;
     const double gridWidth = pw - Left(identity) - Width(identity) - 240;
     Move(page.vfgInst, gridLeft, 360, gridWidth, Height(identity) / 2.0 - 120);

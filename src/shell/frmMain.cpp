@@ -43,9 +43,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -56,12 +58,18 @@ constexpr int kSupervisionMs = 100;
 constexpr std::array<int, MainWindowParts::pageButtonCount> kPageOfButton{0, 1, 2, 4, 5, -1, 6};
 
 // The outer size at which the window is first made on a large screen is a share of the screen,
-// never below the size at which every page shows its texts whole (twips), nor above the part of
-// the screen that windows may take.
+// never below a size that gives every page room to spare (twips), nor above the part of the
+// screen that windows may take.
 constexpr double kFirstRunWidthShare = 0.8;
 constexpr double kFirstRunHeightShare = 0.6;
 constexpr double kFirstRunMinWidth = 15600;
 constexpr double kFirstRunMinHeight = 10500;
+
+// The least size of the client area, in pixels.
+QSize leastClientSize()
+{
+    return {twips::toPixelsX(frmMainLayout::kLeastWidth), twips::toPixelsY(frmMainLayout::kLeastHeight)};
+}
 
 // Runs one start-up step; a failure is written to standard error and the caller goes on.
 template <typename Work> void runStep(const char *step, Work &&work)
@@ -89,7 +97,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     modAddLib::SetDefaultCommSettings();
-    pages = MainPages::create(this);
+    createClientArea();
+    pages = MainPages::create(m_client);
     createPageButtons();
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
@@ -99,7 +108,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     connectLogPage();
     connectHistoryPages();
     connectDataView();
-    setOuterSizeTwips(frmMainLayout::kMinimumWidth, frmMainLayout::kMinimumHeight);
+    keepLeastSize();
+    setOuterSizeTwips(frmMainLayout::kLeastWidth, frmMainLayout::kLeastHeight);
 }
 
 frmMain::~frmMain()
@@ -110,12 +120,28 @@ frmMain::~frmMain()
     modMain::setModelNameSource({});
 }
 
+void frmMain::createClientArea()
+{
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setMinimumSize(leastClientSize());
+    m_client->installEventFilter(this);
+    auto *scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("clientScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(m_client);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+}
+
 void frmMain::createPageButtons()
 {
     const std::array<const char *, MainWindowParts::pageButtonCount> designCaptions{
         "Download", "Instrument Information", "Data", "Last Calibration", "Set", "Exit", "Time"};
     for (int k = 0; k < int(cmdInst.size()); ++k) {
-        auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), this);
+        auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), m_client);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
         connect(button, &QPushButton::clicked, this, [this, k] { guarded([this, k] { cmdInst_Click(k); }); });
         cmdInst[std::size_t(k)] = button;
@@ -126,7 +152,7 @@ MainWindowParts frmMain::parts() const
 {
     MainWindowParts window;
     window.form = const_cast<frmMain *>(this);
-    window.client = window.form;
+    window.client = m_client;
     window.pages = pages;
     for (std::size_t k = 0; k < cmdInst.size(); ++k)
         window.cmdInst[k] = cmdInst[k];
@@ -358,12 +384,33 @@ void frmMain::applyWindowSettings()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    keepLeastSize();
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    // The window manager moves the window as it frames it: its frame is known from then on.
+    QWidget::moveEvent(event);
+    keepLeastSize();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The client area takes its new size from the window's: the pages follow it.
+    if (watched == m_client && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::keepLeastSize()
+{
+    // Known only once the window is on its screen with its frame.
+    place::SetLeastSizeWithinScreen(this, leastClientSize());
 }
 
 void frmMain::Form_Resize()
 {
-    // The pass may set the window's size, which reports a resize of its own.
+    // One pass at a time: a resize that a pass brings about is laid out by that pass.
     if (m_inLayout)
         return;
     m_inLayout = true;

@@ -333,6 +333,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -345,6 +347,8 @@ private:
     static constexpr int DateTimeCommand = 1; // cmdOption(1)
 
     MainWindowParts parts() const;
+    // The client area that holds the pages and the page buttons, in a scroller filling the window.
+    void createClientArea();
     void createPageButtons();
     // The close request: false when the close is refused.
     bool QueryUnload();
@@ -366,6 +370,9 @@ private:
     void storeWindowSettings();
     void applyWindowSettings();
     void setOuterSizeTwips(double width, double height);
+    // The window is never made smaller than the client area's least size, nor, on a small screen,
+    // than the screen allows: the client area then scrolls.
+    void keepLeastSize();
     void colourLamps();
     // The calibration unit and gas lamps with their captions, shown only while calibrating.
     void hideCalibrationLamps();
@@ -514,6 +521,7 @@ private:
     QString m_trendFilesNotice;          // what the recovery of the trend files could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
+    QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;

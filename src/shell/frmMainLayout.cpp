@@ -4,20 +4,11 @@
 #include "platform/ControlPlace.h"
 
 #include <QAbstractButton>
-#include <QLayout>
 #include <QWidget>
 
 namespace frmMainLayout {
 
 namespace {
-
-// The outer size (borders and caption included) goes up to the minimum.
-void keepMinimumSize(QWidget &form)
-{
-    place::KeepMinimumOuterSize(&form, kMinimumWidth, kMinimumHeight);
-    if (QLayout *layout = form.layout())
-        layout->activate();
-}
 
 void layoutVisiblePage(const MainPages &pages, const LayoutState &state)
 {
@@ -46,7 +37,6 @@ void Form_Resize(const MainWindowParts &window, const LayoutState &state)
 {
     if (window.form->isMinimized())
         return;
-    keepMinimumSize(*window.form);
 
     const int scaleWidth = place::Width(window.client);
     const int scaleHeight = place::Height(window.client);

@@ -2,15 +2,16 @@
 
 #include "shell/MainWindowParts.h" // and through it the page classes
 
-// The main window's layout pass (its Form_Resize): keeps the window at its minimum size, lays
-// every page frame over the page area, lays out the one visible page and stacks the page buttons
-// at the right. Everything is computed in twips from the client area's size; the pass keeps no
-// state of its own.
+// The main window's layout pass (its Form_Resize): lays every page frame over the page area, lays
+// out the one visible page and stacks the page buttons at the right. Everything is computed in
+// twips from the client area's size; the pass keeps no state of its own.
 namespace frmMainLayout {
 
-// Outer size below which the window is not made.
-inline constexpr int kMinimumWidth = 11640;
-inline constexpr int kMinimumHeight = 9840;
+// The least size of the client area: at it every page shows each of its captions and controls
+// whole, in either language, with the identity boxes wide enough for 20 of the widest letters.
+// The window is never made smaller; on a smaller screen the client area scrolls.
+inline constexpr int kLeastWidth = 13800;
+inline constexpr int kLeastHeight = 8700;
 
 // State of the window that the layouts read besides its controls.
 struct LayoutState

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "shell/ToolkitTranslation.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;
     options.arguments = QApplication::arguments().mid(1);

@@ -10,6 +10,7 @@
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/StatusLamp.h"
+#include "platform/ControlPlace.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -58,6 +60,8 @@ private slots:
     void windowSize();
     void outerSizeKeptOverStartsAndCloses_data();
     void outerSizeKeptOverStartsAndCloses();
+    void leastSize_data();
+    void leastSize();
     void pageNavigation();
     void usbSerialPort_data();
     void usbSerialPort();
@@ -465,9 +469,9 @@ void TestFrmMain::windowSize_data()
     QTest::addColumn<int>("runsBefore");
     QTest::addColumn<double>("storedWidth"); // twips
     QTest::addColumn<bool>("firstRunSize");
-    // Above the layout's least size and within the screen, kept as it is unless it is the first run.
-    QTest::newRow("run counter 1") << 0 << 11800.0 << true;
-    QTest::newRow("run counter 2") << 1 << 11800.0 << false;
+    // Above the window's least size and within the screen, kept as it is unless it is the first run.
+    QTest::newRow("run counter 1") << 0 << 16500.0 << true;
+    QTest::newRow("run counter 2") << 1 << 16500.0 << false;
     QTest::newRow("stored wider than the screen") << 1 << 30000.0 << false;
 }
 
@@ -481,7 +485,7 @@ void TestFrmMain::windowSize()
     writeSettings([&] {
         Globals::ExecuteCount = runsBefore;
         modMain::SettingsWindow.Width = float(storedWidth);
-        modMain::SettingsWindow.Height = 9000;
+        modMain::SettingsWindow.Height = 11000;
     });
     frmMain window;
     QVERIFY(window.Load());
@@ -497,7 +501,7 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses_data()
 {
     QTest::addColumn<QSize>("kept"); // twips; none: no settings file at the first start
     QTest::newRow("first start") << QSize();
-    QTest::newRow("kept size") << QSize(13005, 10500);
+    QTest::newRow("kept size") << QSize(16005, 11010);
     QTest::newRow("kept size larger than the screen") << QSize(30000, 20000);
 }
 
@@ -507,8 +511,8 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses()
 {
     QFETCH(QSize, kept);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (twips::toPixelsX(frmMainLayout::kMinimumWidth) > available.width()
-        || twips::toPixelsY(frmMainLayout::kMinimumHeight) > available.height())
+    if (twips::toPixelsX(frmMainLayout::kLeastWidth) > available.width()
+        || twips::toPixelsY(frmMainLayout::kLeastHeight) > available.height())
         QSKIP("The screen is smaller than the window's least size (the suite runs this test on a 1366 x 768 screen).");
     if (kept.isValid())
         writeSettings([&] {
@@ -533,6 +537,58 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses()
     if (kept.isValid())
         QCOMPARE(shown.at(0).size(),
                  QSize(twips::toPixelsX(kept.width()), twips::toPixelsY(kept.height())).boundedTo(available.size()));
+}
+
+void TestFrmMain::leastSize_data()
+{
+    QTest::addColumn<QSize>("kept"); // twips, the outer size the settings file keeps
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("kept size below the least") << QSize(7680, 5760) << false;
+    QTest::newRow("kept narrower than the least") << QSize(9000, 20000) << false;
+    QTest::newRow("kept size above the least, maximised") << QSize(30000, 20000) << true;
+}
+
+// The window is never smaller than the least size of its pages, nor than the screen allows: on a
+// screen smaller than that (the suite runs this test on a laptop's screen and on a small one) the
+// window takes what the screen gives and the pages, still at their least size, scroll.
+void TestFrmMain::leastSize()
+{
+    QFETCH(QSize, kept);
+    QFETCH(bool, maximised);
+    writeSettings([&] {
+        Globals::ExecuteCount = 4;
+        modMain::SettingsWindow.WindowState = maximised ? 2 : 0;
+        modMain::SettingsWindow.Width = float(kept.width());
+        modMain::SettingsWindow.Height = float(kept.height());
+    });
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    QCoreApplication::processEvents();
+    const QSize least(twips::toPixelsX(frmMainLayout::kLeastWidth), twips::toPixelsY(frmMainLayout::kLeastHeight));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize most = available.size() - frame;
+    if (!maximised) {
+        const QSize wanted(twips::toPixelsX(kept.width()) - frame.width(), twips::toPixelsY(kept.height()) - frame.height());
+        QCOMPARE(window.size(), wanted.expandedTo(least).boundedTo(most));
+        // Dragged smaller, it stays at its least size.
+        window.resize(100, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.size(), least.boundedTo(most));
+    }
+    QVERIFY2(available.contains(window.frameGeometry()), qPrintable(QDebug::toString(window.frameGeometry())));
+
+    // The pages are laid out at no less than the least size; what the window cannot show of them
+    // is reached by scrolling.
+    const auto *scroller = control<QScrollArea>(window, QStringLiteral("clientScroller"));
+    const QWidget *shown = scroller->viewport();
+    const QWidget *client = control(window, QStringLiteral("client"));
+    QCOMPARE(client->size(), shown->size().expandedTo(least));
+    QCOMPARE(place::Height(window.pages.fraMenu(0)), twips::fromPixelsY(client->height()) - 180);
+    QCOMPARE(scroller->horizontalScrollBar()->maximum(), client->width() - shown->width());
+    QCOMPARE(scroller->verticalScrollBar()->maximum(), client->height() - shown->height());
+    QCOMPARE(shown->size() == window.size(), window.size().expandedTo(least) == window.size());
 }
 
 void TestFrmMain::pageNavigation()

@@ -11,11 +11,13 @@
 #include "platform/FlexGrid.h"
 #include "platform/twips.h"
 #include "shell/frmMainLayout.h"
+#include "support/CutTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -32,7 +34,8 @@ class tst_Layout : public QObject
     Q_OBJECT
 
 private:
-    // The window's client sizes in pixels: the minimum, 11640 x 9840 twips, and a larger one.
+    // The window's client sizes in pixels: a small one, 11640 x 9840 twips (below the main window's
+    // least size: the pass lays out whatever size it is given), and a larger one.
     static QSize windowSize(int which) { return which == 0 ? QSize(776, 656) : QSize(1200, 900); }
 
     // Prepares a page's state before a pass: which view, frame or list the row is about.
@@ -117,7 +120,10 @@ private slots:
             {0, 0, "", "cmdDown_0", {120, 240, 3525, 810}},
             {0, 0, "", "cmdDown_4", {120, 3960, 3525, 810}},
             {0, 0, "", "cmdInportDat", {120, 5820, 3525, 810}},
-            {0, 0, "", "chkAutoLoad_2", {120, 720, 2415, 225}},
+            // The third automatic-mode box stands under the second, 60 below it.
+            {0, 0, "", "chkAutoLoad_1", {120, 525, 3525, 225}},
+            {0, 0, "", "chkAutoLoad_2", {120, 810, 3525, 225}},
+            {1, 0, "", "chkAutoLoad_2", {120, 810, 5760, 225}},
             {1, 0, "", "fraDown_0", {120, 240, 9360, 615}},
             {1, 0, "", "shpStatus_2", {4680, 240, 195, 195}},
             {1, 0, "", "rtbLog", {120, -1, 9360, 7320}},
@@ -126,9 +132,11 @@ private slots:
             {1, 0, "", "cmdDown_4", {120, 5580, 5760, 1215}},
             {1, 0, "", "cmdInportDat", {120, 8250, 5760, 1215}},
             // Instruments page.
-            {0, 1, "", "fraInst", {120, 240, 2505, 5310}},
-            {0, 1, "", "vfgInst", {2745, 360, 7140, 2535}},
-            {0, 1, "", "vfgBump", {2745, 3015, 7140, 2535}},
+            // At the small size the identity frame is wider than a quarter of the page: it holds its
+            // rows (identityBoxesHoldTheWidestSerialNo).
+            {0, 1, "", "fraInst", {120, 240, -1, 5310}},
+            {0, 1, "", "vfgInst", {-1, 360, -1, 2535}},
+            {0, 1, "", "vfgBump", {-1, 3015, -1, 2535}},
             {0, 1, "", "vfgInstSensor", {120, 5670, 9765, 3750}},
             {1, 1, "", "fraInst", {120, 240, 3900, 7320}},
             {1, 1, "", "vfgBump", {4140, 4020, 11340, 3540}},
@@ -213,7 +221,7 @@ private slots:
         };
         for (int language = 0; language < 2; ++language) {
             for (const Row &row : rows) {
-                QTest::addRow("%s %s %s %s", language == 0 ? "EN" : "JP", row.size == 0 ? "min" : "large", row.control,
+                QTest::addRow("%s %s %s %s", language == 0 ? "EN" : "JP", row.size == 0 ? "small" : "large", row.control,
                               row.setup)
                     << language << row.size << row.page << QString::fromLatin1(row.setup)
                     << QString::fromLatin1(row.control) << row.expected;
@@ -262,10 +270,10 @@ private slots:
         const int JP = 1;
         for (int language : {EN, JP}) {
             const char *key = language == EN ? "EN" : "JP";
-            QTest::addRow("%s instruments 6", key) << language << 0 << 1 << ""
-                                                   << "vfgInst" << 6 << L{90, 119, 57, 57, 57, 100};
-            QTest::addRow("%s bump 6", key) << language << 0 << 1 << ""
-                                            << "vfgBump" << 6 << L{90, 119, 86, 86, 100, 100};
+            QTest::addRow("%s instruments 6", key) << language << 1 << 1 << ""
+                                                   << "vfgInst" << 6 << L{144, 189, 91, 91, 91, 100};
+            QTest::addRow("%s bump 6", key) << language << 1 << 1 << ""
+                                            << "vfgBump" << 6 << L{144, 189, 136, 136, 100, 100};
             QTest::addRow("%s sensor 4", key) << language << 0 << 1 << ""
                                               << "vfgInstSensor" << 4 << L{163, 163, 163, 7};
             QTest::addRow("%s sensor 1", key) << language << 0 << 1 << ""
@@ -349,6 +357,49 @@ private slots:
         QCOMPARE(pixelWidths(*flexGrid), widths);
     }
 
+    // The identity boxes of the download and Instruments pages show the widest serial number whole,
+    // their frames widening as far as they must; the Instruments page's grids give way to its frame.
+    void identityBoxesHoldTheWidestSerialNo_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("size");
+        QTest::newRow("download page, small") << 0 << 0;
+        QTest::newRow("download page, large") << 0 << 1;
+        QTest::newRow("Instruments page, small") << 1 << 0;
+        QTest::newRow("Instruments page, large") << 1 << 1;
+    }
+
+    void identityBoxesHoldTheWidestSerialNo()
+    {
+        QFETCH(int, page);
+        QFETCH(int, size);
+        LayoutFixture window;
+        window.showOnly(page);
+        const QStringList boxes = page == 0 ? QStringList{"lblStatus_5", "lblStatus_6", "lblStatus_7"}
+                                            : QStringList{"lblInst_3", "lblInst_4", "lblInst_5"};
+        for (const QString &box : boxes)
+            window.control<QLabel>(box)->setText(QStringLiteral("WWWWWWWWWWMMMMMMMMM8"));
+        window.form.show();
+        runPass(window, size);
+        // A second pass finds the boxes wide enough and changes nothing.
+        const QRect frame = twipsRect(window.control(page == 0 ? "fraDown3Ceneter" : "fraInstCeneter"));
+        runPass(window, size);
+        QCOMPARE(twipsRect(window.control(page == 0 ? "fraDown3Ceneter" : "fraInstCeneter")), frame);
+
+        QStringList cut;
+        for (const QString &line : cuttexts::find(window.form)) {
+            if (line.contains(page == 0 ? "fraDown_3/" : "fraInst/"))
+                cut << line;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        if (page == 1) {
+            const QWidget *identity = window.control("fraInst");
+            QVERIFY(place::Width(identity) >= place::Width(window.pages.fraMenu(1)) / 4);
+            for (const char *grid : {"vfgInst", "vfgBump"})
+                QCOMPARE(place::Left(window.control(grid)), place::Left(identity) + place::Width(identity) + 120);
+        }
+    }
+
     void gridsWithoutColumns()
     {
         LayoutFixture window;
@@ -358,28 +409,6 @@ private slots:
             runPass(window, 0);
         }
         QCOMPARE(window.pages.instruments->vfgInstSensor->Cols(), 0);
-    }
-
-    void minimumSize_data()
-    {
-        QTest::addColumn<QSize>("before");
-        QTest::addColumn<QSize>("after");
-        QTest::newRow("too narrow") << QSize(500, 800) << QSize(776, 800);
-        QTest::newRow("too low") << QSize(900, 300) << QSize(900, 656);
-        QTest::newRow("both") << QSize(100, 100) << QSize(776, 656);
-        QTest::newRow("large enough") << QSize(777, 657) << QSize(777, 657);
-    }
-
-    void minimumSize()
-    {
-        QFETCH(QSize, before);
-        QFETCH(QSize, after);
-        LayoutFixture window;
-        window.form.resize(before);
-        frmMainLayout::Form_Resize(window.parts(), {});
-        QCOMPARE(window.form.size(), after);
-        // The pass lays out the snapped size.
-        QCOMPARE(place::Height(window.pages.fraMenu(2)), twips::fromPixelsY(after.height()) - 180);
     }
 
     void minimizedWindowIsLeftAlone()

@@ -1,10 +1,12 @@
 // Every text the main window and its windows show can be read whole: the pages, the detail grid
 // and the data view (table and graph) of every stored log, the linked-trend viewer and the
-// calibration report window are looked at at the size the window takes on a first start and
-// maximised, after a complete download of the emulator's sample image and again with the stored
-// texts made as long as they come (20-character serial numbers, 16-character station and user IDs,
-// station changes naming such an ID). A label, button, frame title, list or grid cell whose text
-// is wider than the room it is painted in fails the surface it belongs to.
+// calibration report window are looked at at the window's least size, at the size it takes on a
+// first start and maximised, after a complete download of the emulator's sample image and again
+// with the stored texts made as long as they come (20-character serial numbers, 16-character
+// station and user IDs, station changes naming such an ID). The pages are looked at once more with
+// the connected instrument's serial number made of 20 of the widest letters. A label, button, frame
+// title, list or grid cell whose text is wider than the room it is painted in fails the surface it
+// belongs to.
 //
 // The screen and the language of the texts are given on the command line, so that one run looks
 // at one screen in one language: "-screen 1920x1080" (1366x768 when not given) and "-language ja"
@@ -13,7 +15,9 @@
 #include "DownloadFixture.h"
 
 #include "pages/BrowsePage.h"
+#include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
+#include "pages/InstrumentsPage.h"
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
@@ -30,6 +34,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -47,14 +52,16 @@ namespace {
 QSize screenSize(1366, 768);
 modMain::TextLanguage language = modMain::TextLanguage::English;
 
-enum class WindowSize { FirstStart, Maximised };
-enum class Texts { Sample, Long };
+enum class WindowSize { Least, FirstStart, Maximised };
+enum class Texts { Sample, Long, WidestSerialNo };
 
 // As long as the instrument keeps them: 20 characters of serial number, 16 of station and user ID.
 const QString kLongSerial = QStringLiteral("KVD20240315A0001234W");
 const QString kLongStation = QStringLiteral("BOILER ROOM WEST");
 const QString kLongUser = QStringLiteral("MAINTENANCE TEAM");
 const QString kNoon = QStringLiteral("2024-03-01 12:00:00");
+// The widest serial number an instrument can have, in the display font.
+const QByteArray kWidestSerialNo = "WWWWWWWWWWMMMMMMMMM8";
 
 // Makes every stored identity as long as it comes, and every station change name such a station.
 void lengthenStoredTexts()
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<DownloadFixture> m_fixture;
     QSize m_firstStart;
     bool m_longTexts = false;
+    bool m_widestSerialNo = false;
 
     frmMain &window() { return *m_fixture->window; }
 
@@ -98,7 +106,8 @@ private:
             window().showMaximized();
         } else {
             window().showNormal();
-            place::SetOuterSize(&window(), m_firstStart);
+            // The window takes no size below its least.
+            place::SetOuterSize(&window(), size == WindowSize::Least ? QSize(1, 1) : m_firstStart);
         }
         settle();
     }
@@ -109,6 +118,14 @@ private:
             lengthenStoredTexts();
             m_longTexts = true;
             window().LogTreeDirty = true;
+        }
+        if (texts == Texts::WidestSerialNo && !m_widestSerialNo) {
+            // The instrument read again, now answering with the widest serial number.
+            InstrumentIdentity identity = InstrumentIdentity::sampleRunningNow();
+            identity.serialNo = kWidestSerialNo;
+            m_fixture->emulator.setIdentity(identity);
+            m_fixture->command(1)->click();
+            m_widestSerialNo = true;
         }
     }
 
@@ -331,15 +348,21 @@ private slots:
         for (const logkinds::LogKind &kind : logkinds::All())
             surfaces << QStringLiteral("logs ") + kind.itemLetter;
         surfaces << QStringLiteral("viewer") << QStringLiteral("report");
+        const auto sizeName = [](WindowSize size) {
+            return size == WindowSize::Least ? "least size" : size == WindowSize::FirstStart ? "first start" : "maximised";
+        };
         for (Texts texts : {Texts::Sample, Texts::Long}) {
-            for (WindowSize size : {WindowSize::FirstStart, WindowSize::Maximised}) {
+            for (WindowSize size : {WindowSize::Least, WindowSize::FirstStart, WindowSize::Maximised}) {
                 for (const QString &surface : surfaces) {
-                    QTest::addRow("%s, %s, %s", texts == Texts::Sample ? "sample" : "long texts",
-                                  size == WindowSize::FirstStart ? "first start" : "maximised", qPrintable(surface))
+                    QTest::addRow("%s, %s, %s", texts == Texts::Sample ? "sample" : "long texts", sizeName(size),
+                                  qPrintable(surface))
                         << size << texts << surface;
                 }
             }
         }
+        // The identity boxes hold the widest serial number.
+        for (WindowSize size : {WindowSize::Least, WindowSize::FirstStart, WindowSize::Maximised})
+            QTest::addRow("widest serial number, %s, pages", sizeName(size)) << size << Texts::WidestSerialNo << "pages";
     }
 
     void surfaces()
@@ -358,6 +381,11 @@ private slots:
             found = calibrationReportWindow();
         else
             found = logsOfKind(surface.back());
+        if (texts == Texts::WidestSerialNo) {
+            // The identity boxes of the download and Instruments pages showed it.
+            QCOMPARE(window().pages.download->lblStatus[5]->text(), QString::fromLatin1(kWidestSerialNo));
+            QCOMPARE(window().pages.instruments->lblInst[3]->text(), QString::fromLatin1(kWidestSerialNo));
+        }
         for (const QString &line : std::as_const(found))
             qInfo().noquote() << line;
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(found.size())));

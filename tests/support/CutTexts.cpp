@@ -382,21 +382,28 @@ bool isLabelled(const QWidget &control)
     return false;
 }
 
-// Labelled controls of one container that lie over each other.
+// The texts of one container's labelled controls that another of its controls lies over: the
+// text of another labelled control, or any other control (a lamp, a box, a grid) over the text.
 void checkOverlaps(const QWidget &container, const QWidget &window, QStringList &found)
 {
-    QList<const QWidget *> labelled;
+    QList<const QWidget *> shown;
     for (const QObject *child : container.children()) {
         const auto *control = qobject_cast<const QWidget *>(child);
-        if (control && control->isVisible() && isLabelled(*control))
-            labelled << control;
+        if (control && control->isVisible() && !control->isWindow())
+            shown << control;
     }
-    for (int i = 0; i < labelled.size(); ++i) {
-        for (int j = i + 1; j < labelled.size(); ++j) {
-            const QRect shared = drawnRect(*labelled[i]).intersected(drawnRect(*labelled[j]));
+    for (int i = 0; i < shown.size(); ++i) {
+        if (!isLabelled(*shown[i]))
+            continue;
+        const QRect text = drawnRect(*shown[i]);
+        for (int j = 0; j < shown.size(); ++j) {
+            const bool labelled = isLabelled(*shown[j]);
+            if (j == i || (labelled && j < i)) // two labelled controls are looked at once
+                continue;
+            const QRect shared = text.intersected(labelled ? drawnRect(*shown[j]) : shown[j]->geometry());
             if (!shared.isEmpty()) {
                 found << QStringLiteral("%1 covers %2 (%3x%4)")
-                             .arg(nameOf(*labelled[i], window), nameOf(*labelled[j], window))
+                             .arg(nameOf(*shown[j], window), nameOf(*shown[i], window))
                              .arg(shared.width())
                              .arg(shared.height());
             }

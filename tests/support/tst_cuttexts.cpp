@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QtTest>
@@ -141,6 +142,44 @@ private slots:
 
         view.setWidth(whole + slack);
         QVERIFY2(view.found().isEmpty(), qPrintable(view.found().join(QLatin1Char('\n'))));
+    }
+
+    // A caption's text under another control of its container, labelled or not (a status lamp).
+    void textUnderAnotherControl_data()
+    {
+        QTest::addColumn<bool>("labelled"); // the other control shows a text of its own
+        QTest::addColumn<int>("gap");       // pixels from the end of the caption's text to it; < 0 over it
+        QTest::newRow("lamp over the end of the text") << false << -4;
+        QTest::newRow("lamp right after the text") << false << 0;
+        QTest::newRow("label over the end of the text") << true << -4;
+        QTest::newRow("label right after the text") << true << 0;
+    }
+    void textUnderAnotherControl()
+    {
+        QFETCH(bool, labelled);
+        QFETCH(int, gap);
+        QWidget window;
+        window.resize(400, 100);
+        auto *caption = new QLabel(QStringLiteral("Serial Port"), &window);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setGeometry(10, 10, 200, 20); // wider than its text, which starts at its left
+        const int textEnd = 10 + caption->fontMetrics().boundingRect(caption->text()).width();
+        QWidget *other = nullptr;
+        if (labelled)
+            other = new QLabel(QStringLiteral("Connect"), &window);
+        else
+            other = new QFrame(&window);
+        other->setObjectName(QStringLiteral("other"));
+        other->setGeometry(textEnd + gap, 10, 80, 20);
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList found = cuttexts::find(window);
+        if (gap < 0) {
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found.first().contains(QStringLiteral("covers")), qPrintable(found.first()));
+        } else {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        }
     }
 };
 
