@@ -97,8 +97,8 @@ void frmMain::RunAutoDownload()
                 // Only the instrument whose logs were just stored is cleared; the sequence goes on
                 // to its power-off without waiting for the message.
                 if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
-                    tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
                     uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+                    tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
                     result = false;
                 } else if (clearLogger()) {
                     AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);

@@ -186,8 +186,8 @@ void frmMain::clearLoggerCommand()
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
     } else if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
         // Only the instrument whose information was read is cleared.
-        tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal);
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+        tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal);
     } else {
         AddStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
         const WaitCursor busy;
