@@ -417,11 +417,11 @@ private:
     // data clear of the download page and of the automatic sequence) runs just before it sends
     // anything: no link loss since the instrument's information was read, and the instrument on
     // the link gives the serial number read (asked with "IN,R,", which changes nothing). Empty
-    // when both hold. Otherwise why not; the read no longer counts (notReadAnyMore).
+    // when both hold. Otherwise why not; the read no longer counts (forgetRead).
     QString writeRefusal();
     // Whichever instrument is on the link is a new one until it is read: the pages show no
     // instrument, nothing is written to it, and its logs are neither downloaded alone nor cleared.
-    void notReadAnyMore();
+    void forgetRead();
     // A refused or failed write told: the failure text in red with the reason under it, and a
     // message titled `titleId` with both. With `goOn` the message does not wait for the user (the
     // automatic sequence runs on).

@@ -130,7 +130,7 @@ void frmMain::uclKV5750_OnConnect()
     m_linkUp = true;
     // Whichever instrument came is shown once its information is read.
     forgetInstrumentEdits();
-    notReadAnyMore();
+    forgetRead();
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampGreen);
     colourLamp(download.shpStatus[1], LampGreen);
@@ -200,7 +200,7 @@ void frmMain::uclKV5750_OnDisconnect()
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
     forgetInstrumentEdits();
-    notReadAnyMore();
+    forgetRead();
 }
 
 void frmMain::forgetInstrumentEdits()
@@ -246,11 +246,11 @@ QString frmMain::writeRefusal()
                                          "information shown is that of \"%2\" >>>")
                               .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
     }
-    notReadAnyMore();
+    forgetRead();
     return reason;
 }
 
-void frmMain::notReadAnyMore()
+void frmMain::forgetRead()
 {
     WritesNeedRead = true;
     showNoInstrument();

@@ -486,6 +486,7 @@ void tst_DownloadCommands::automaticModeBoxesReactAgainAfterAReconnection()
     QTest::qWait(10);
     load->click();
     QVERIFY(fixture.script.messages().isEmpty());
+    QVERIFY(!Globals::AutoLoad);
     QVERIFY(!load->isChecked());
     // Ready again once the instrument is back.
     QVERIFY(fixture.connected());
