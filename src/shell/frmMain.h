@@ -315,8 +315,8 @@ public:
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
     qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
     bool CommandRunning = false;  // a command of the window is running (RunningCommand)
-    // No information read since the start, since the instrument came or since another answered:
-    // nothing is written to or cleared from the instrument.
+    // No information read since the start, since the link was lost or came, since the power-off or
+    // since another instrument answered: nothing is written to or cleared from the instrument.
     bool WritesNeedRead = true;
     QString ReadSerialNo;         // the serial number the instrument last gave: writes go only to it
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
@@ -407,8 +407,8 @@ private:
     // CommPortNo from the USB port finder; several adapters are reported once, and again only when
     // the set of adapters plugged in changes.
     void findAdapterPort();
-    // The instrument is gone (link lost, switched off): its edited settings are dropped and Update
-    // waits for the next information read.
+    // The instrument is gone (link lost, switched off): its edited settings are dropped, so that
+    // they are never sent to whichever instrument comes next.
     void forgetInstrumentEdits();
     // The settings held are not known to be those of the instrument on the link: the download,
     // Instruments and Option pages show no instrument until the next information read.

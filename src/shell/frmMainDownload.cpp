@@ -343,7 +343,7 @@ void frmMain::ResetAfterPowerOff()
     }
     showDisplayOptions();
     applyDisplayFont();
-    showNoInstrument();
+    forgetRead();
     FirstActivation = true;
     // The settings file read again holds the mode in force when it could be written, else the
     // mode it held before: the boxes show which.

@@ -208,7 +208,6 @@ void frmMain::forgetInstrumentEdits()
     // Settings edited for the instrument that went are not sent to whichever instrument comes next.
     if (ConnectedInstrument)
         ConnectedInstrument->ClearChangeFlags();
-    WritesNeedRead = true;
 }
 
 void frmMain::showNoInstrument()
