@@ -110,6 +110,8 @@ void frmMain::showClocks()
     if (!settingsShown(ConnectedInstrument.get())) {
         pcClock->setText(nowText);
         instrumentClock->clear();
+        // An instrument read within this second gets its clock at the next tick, not a second later.
+        pagecontrols::setTag(pcClock, QString());
         return;
     }
     if (nowText == pagecontrols::tag(pcClock))
