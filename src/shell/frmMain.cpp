@@ -247,11 +247,8 @@ bool frmMain::PrepareDatabase()
 
 void frmMain::applyAutoMode()
 {
-    AutoModeReady = false;
-    const std::array<bool, 3> ticked{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate};
+    showAutoMode();
     auto &boxes = pages.download->chkAutoLoad;
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-        boxes[k]->setChecked(ticked[k]);
     if (!Globals::AutoLoad) {
         boxes[1]->setEnabled(false);
         boxes[2]->setEnabled(false);

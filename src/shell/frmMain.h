@@ -311,8 +311,10 @@ public:
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
     qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
     bool CommandRunning = false;  // a command of the window is running (RunningCommand)
-    bool UpdateNeedsRead = true;  // no settings read since the start or the instrument came: no Update or Date/Time Set
-    QString ReadSerialNo;         // the serial number the instrument last gave: Update writes only to it
+    // No information read since the start, since the link was lost or came, since the power-off or
+    // since another instrument answered: nothing is written to or cleared from the instrument.
+    bool WritesNeedRead = true;
+    QString ReadSerialNo;         // the serial number the instrument last gave: writes go only to it
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
@@ -355,6 +357,9 @@ private:
     void Unload();
 
     void applyAutoMode();
+    // The Automatic Mode boxes ticked as AutoLoad, AutoRemove and AutoTerminate are, without
+    // running their handler.
+    void showAutoMode();
     void showDisplayOptions();
     void applyDisplayFont();
     void openLink();
@@ -406,12 +411,25 @@ private:
     // CommPortNo from the USB port finder; several adapters are reported once, and again only when
     // the set of adapters plugged in changes.
     void findAdapterPort();
-    // The instrument is gone (link lost, switched off): its edited settings are dropped and Update
-    // waits for the next information read.
+    // The instrument is gone (link lost, switched off): its edited settings are dropped, so that
+    // they are never sent to whichever instrument comes next.
     void forgetInstrumentEdits();
     // The settings held are not known to be those of the instrument on the link: the download,
     // Instruments and Option pages show no instrument until the next information read.
     void showNoInstrument();
+    // The check that every command changing what the instrument holds (Update, Date/Time Set, the
+    // data clear of the download page and of the automatic sequence) runs just before it sends
+    // anything: no link loss since the instrument's information was read, and the instrument on
+    // the link gives the serial number read (asked with "IN,R,", which changes nothing). Empty
+    // when both hold. Otherwise why not; the read no longer counts (forgetRead).
+    QString writeRefusal();
+    // Whichever instrument is on the link is a new one until it is read: the pages show no
+    // instrument, nothing is written to it, and its logs are neither downloaded alone nor cleared.
+    void forgetRead();
+    // A refused or failed write told: the failure text in red with the reason under it, and a
+    // message titled `titleId` with both. With `goOn` the message does not wait for the user (the
+    // automatic sequence runs on).
+    void tellWriteFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
     void showClocks();
     // Download commands 0, 1 and 4, which a connection makes usable.
     void enableConnectedCommands();
@@ -430,15 +448,10 @@ private:
     bool settingsShown(const clsInstrument *instrument) const;
     void uploadSettings();
     void setInstrumentClock();
-    // Why nothing may be written to the instrument now: the link was lost since its information
-    // was read, or the instrument on the link does not give the serial number read (asked with
-    // "IN,R,", which writes nothing). Empty when the instrument read is still the one on the link;
-    // otherwise Update and Date/Time Set wait for the next information read.
-    QString writeRefusal();
     // A write to the instrument: its progress window and start lines, then its end.
     void startWrite();
     void writeDone();
-    // A failed write: its red status lines and message, with the reason when there is one.
+    // A failed write: the progress window closed, then the failure told (tellWriteFailure).
     void writeFailed(int textId, int titleId, const QString &reason = QString());
     void chooseDisplayFont();
     void chooseGraphColour(int button);

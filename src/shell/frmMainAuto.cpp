@@ -94,7 +94,13 @@ void frmMain::RunAutoDownload()
                 uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
             } else {
                 pauseMs(InstrumentPauseMs);
-                if (clearLogger()) {
+                // Only the instrument whose logs were just stored is cleared; the sequence goes on
+                // to its power-off without waiting for the message.
+                if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+                    tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
+                    result = false;
+                } else if (clearLogger()) {
                     AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
                     uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFinished));
                 } else {
@@ -142,50 +148,39 @@ void frmMain::endProgram()
 
 void frmMain::chkAutoLoad_Click(int index)
 {
+    // A click the window does not act on (the link just lost) leaves the boxes as they were.
     if (!AutoModeReady)
-        return;
+        return showAutoMode();
     const QScopedValueRollback ready(AutoModeReady, false);
     auto &boxes = pages.download->chkAutoLoad;
-    // The boxes changed here run no handler of their own.
-    const auto setTicked = [](QCheckBox *box, bool ticked) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(ticked);
-    };
-    const auto enableOptions = [&boxes](bool enabled) {
-        boxes[1]->setEnabled(enabled);
-        boxes[2]->setEnabled(enabled);
-    };
-
     if (index == 0) {
-        if (boxes[0]->isChecked()) {
+        if (boxes[0]->isChecked())
             Globals::AutoLoad = askYesNo(textid::SelectAutomaticLoad, textid::SelectAutomaticLoadTitle);
-            enableOptions(Globals::AutoLoad);
-            if (!Globals::AutoLoad)
-                setTicked(boxes[0], false);
-        } else if (askYesNo(textid::DeselectAutomaticLoad, textid::DeselectAutomaticLoadTitle)) {
+        else if (askYesNo(textid::DeselectAutomaticLoad, textid::DeselectAutomaticLoadTitle))
             Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
-            setTicked(boxes[1], false);
-            setTicked(boxes[2], false);
-            enableOptions(false);
-        } else {
+        else
             Globals::AutoLoad = true;
-            enableOptions(true);
-            setTicked(boxes[0], true);
-        }
-        return;
+        boxes[1]->setEnabled(Globals::AutoLoad);
+        boxes[2]->setEnabled(Globals::AutoLoad);
+    } else if (index == 1 || index == 2) {
+        bool &option = index == 1 ? Globals::AutoRemove : Globals::AutoTerminate;
+        if (!boxes[std::size_t(index)]->isChecked())
+            option = false;
+        else
+            option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
+                                : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
     }
-    if (index != 1 && index != 2)
-        return;
-    bool &option = index == 1 ? Globals::AutoRemove : Globals::AutoTerminate;
-    QCheckBox *box = boxes[std::size_t(index)];
-    if (!box->isChecked()) {
-        option = false;
-        return;
+    showAutoMode();
+}
+
+void frmMain::showAutoMode()
+{
+    const std::array<bool, 3> inForce{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate};
+    auto &boxes = pages.download->chkAutoLoad;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const QSignalBlocker quiet(boxes[k]);
+        boxes[k]->setChecked(inForce[k]);
     }
-    option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
-                        : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
-    if (!option)
-        setTicked(box, false);
 }
 
 bool frmMain::DownloadMemoryDump()

@@ -72,7 +72,7 @@ void frmMain::connectDownloadPage()
         connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdDown_Click(k); });
     connect(download.cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
     connect(download.txtSuffix, &QLineEdit::editingFinished, this, &frmMain::txtSuffix_Validate);
-    // A box changed by code runs its handler as a click does; AutoModeReady keeps those out.
+    // The boxes are ticked from code with their signals blocked: the handler sees only clicks.
     for (int k = 0; k < int(download.chkAutoLoad.size()); ++k)
         connect(download.chkAutoLoad[std::size_t(k)], &QCheckBox::toggled, this, [this, k] { chkAutoLoad_Click(k); });
 
@@ -184,6 +184,10 @@ void frmMain::clearLoggerCommand()
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
+    } else if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+        // Only the instrument whose information was read is cleared.
+        uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+        tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal);
     } else {
         AddStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
         const WaitCursor busy;
@@ -340,8 +344,11 @@ void frmMain::ResetAfterPowerOff()
     }
     showDisplayOptions();
     applyDisplayFont();
-    showNoInstrument();
+    forgetRead();
     FirstActivation = true;
+    // The settings file read again holds the mode in force when it could be written, else the
+    // mode it held before: the boxes show which.
+    showAutoMode();
     enableAutoModeBoxes();
     Form_Activate();
     OpenUsbPort();
@@ -379,7 +386,7 @@ bool frmMain::DownloadInstrumentInfo()
 
     if (uclKV5750->GetInstrument(&instrument)) {
         instrument.setCommFlags(-1);
-        UpdateNeedsRead = false;
+        WritesNeedRead = false;
         ReadSerialNo = instrument.SerialNo();
         showOptionCommands();
         // The pages show the read with its latest results, as the instrument holds them.

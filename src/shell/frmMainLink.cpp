@@ -14,6 +14,7 @@
 #include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
 #include "platform/PageControls.h"
+#include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
@@ -109,6 +110,8 @@ void frmMain::showClocks()
     if (!settingsShown(ConnectedInstrument.get())) {
         pcClock->setText(nowText);
         instrumentClock->clear();
+        // An instrument read within this second gets its clock at the next tick, not a second later.
+        pagecontrols::setTag(pcClock, QString());
         return;
     }
     if (nowText == pagecontrols::tag(pcClock))
@@ -129,7 +132,7 @@ void frmMain::uclKV5750_OnConnect()
     m_linkUp = true;
     // Whichever instrument came is shown once its information is read.
     forgetInstrumentEdits();
-    showNoInstrument();
+    forgetRead();
     DownloadPage &download = *pages.download;
     colourLamp(download.shpStatus[0], LampGreen);
     colourLamp(download.shpStatus[1], LampGreen);
@@ -199,7 +202,7 @@ void frmMain::uclKV5750_OnDisconnect()
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);
     forgetInstrumentEdits();
-    showNoInstrument();
+    forgetRead();
 }
 
 void frmMain::forgetInstrumentEdits()
@@ -207,7 +210,6 @@ void frmMain::forgetInstrumentEdits()
     // Settings edited for the instrument that went are not sent to whichever instrument comes next.
     if (ConnectedInstrument)
         ConnectedInstrument->ClearChangeFlags();
-    UpdateNeedsRead = true;
 }
 
 void frmMain::showNoInstrument()
@@ -218,6 +220,60 @@ void frmMain::showNoInstrument()
     showHeldInstrument();
     FillOptionPage();
     showClocks();
+}
+
+// ---------------------------------------------------------------- the instrument read
+
+QString frmMain::writeRefusal()
+{
+    QString reason;
+    if (WritesNeedRead) {
+        // The link was lost (and maybe came back) since the instrument was read.
+        reason = modMain::LoadText(textid::WriteRefusedLinkLost);
+        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the link was lost since the instrument was read >>>"));
+    } else {
+        clsInstrument onLink;
+        bool answered = false;
+        {
+            const WaitCursor busy;
+            answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
+        }
+        if (answered && onLink.SerialNo() == ReadSerialNo)
+            return {};
+        reason = answered ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
+                                              {onLink.SerialNo().trimmed(), ReadSerialNo.trimmed()})
+                          : modMain::LoadText(textid::WriteRefusedNoSerialNo);
+        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the instrument answers serial number \"%1\", the "
+                                         "information shown is that of \"%2\" >>>")
+                              .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
+    }
+    forgetRead();
+    return reason;
+}
+
+void frmMain::forgetRead()
+{
+    WritesNeedRead = true;
+    showNoInstrument();
+    // Download Logger Data and Clear Logger Data.
+    for (const int command : {2, 3})
+        setCommandEnabled(pages.download->cmdDown[std::size_t(command)], false);
+}
+
+void frmMain::tellWriteFailure(int failureId, int titleId, const QString &reason, bool goOn)
+{
+    const QString failure = modMain::LoadText(failureId);
+    // The reason goes under the failure, before the line break that ends it.
+    QString lines = failure;
+    if (!reason.isEmpty())
+        lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
+    AddStatusLine(lines, statuscolour::Red);
+    const QString text = reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason;
+    const QString title = modMain::LoadText(titleId);
+    if (goOn)
+        dialogs::notify(text, dialogs::Icon::Critical, title, this);
+    else
+        dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
 }
 
 void frmMain::uclKV5750_IrDAError(qint16 number)

@@ -74,7 +74,7 @@ void frmMain::FillOptionPage()
 
 void frmMain::showOptionCommands()
 {
-    const bool usable = !CommandRunning && uclKV5750->Connected() && !UpdateNeedsRead;
+    const bool usable = !CommandRunning && uclKV5750->Connected() && !WritesNeedRead;
     pages.option->cmdOption[UpdateCommand]->setEnabled(usable);
     pages.option->cmdOption[DateTimeCommand]->setEnabled(usable);
 }
@@ -153,29 +153,6 @@ void frmMain::setInstrumentClock()
     writeDone();
 }
 
-QString frmMain::writeRefusal()
-{
-    QString reason;
-    if (UpdateNeedsRead) {
-        // The link was lost (and maybe came back) while the question was open.
-        reason = modMain::LoadText(textid::WriteRefusedLinkLost);
-        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the link was lost since the instrument was read >>>"));
-    } else {
-        clsInstrument onLink;
-        const bool answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
-        if (answered && onLink.SerialNo() == ReadSerialNo)
-            return {};
-        reason = answered ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
-                                              {onLink.SerialNo().trimmed(), ReadSerialNo.trimmed()})
-                          : modMain::LoadText(textid::WriteRefusedNoSerialNo);
-        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the instrument answers serial number \"%1\", the "
-                                         "information shown is that of \"%2\" >>>")
-                              .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
-    }
-    UpdateNeedsRead = true;
-    return reason;
-}
-
 void frmMain::startWrite()
 {
     Upload->Show(modMain::LoadText(textid::UploadCaption));
@@ -194,15 +171,8 @@ void frmMain::writeDone()
 
 void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 {
-    const QString failure = modMain::LoadText(textId);
-    // The reason goes under the failure, before the line break that ends it.
-    QString lines = failure;
-    if (!reason.isEmpty())
-        lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
-    AddStatusLine(lines, statuscolour::Red);
     Upload->Unload();
-    const QString text = reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason;
-    dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleId), this);
+    tellWriteFailure(textId, titleId, reason);
 }
 
 // ---------------------------------------------------------------- display options

@@ -14,6 +14,7 @@
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
+#include "pages/StatusColours.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
@@ -111,6 +112,45 @@ public:
     void setInstrumentClockBehind(qint64 seconds)
     {
         emulator.setIdentity(InstrumentIdentity::sampleRunningNow(seconds));
+    }
+
+    // An instrument other than the one the emulator plays at first: the same but for its serial
+    // number, KVD7654321 (the first one's is KVD1234567).
+    static InstrumentIdentity otherInstrument()
+    {
+        InstrumentIdentity other = InstrumentIdentity::sampleRunningNow();
+        other.serialNo = QByteArray("KVD7654321").leftJustified(20, ' ');
+        return other;
+    }
+
+    // What happens on the link while the user reads a command's question.
+    enum class Meanwhile {
+        Nothing,
+        LineLost,               // the line is cut and stays so
+        LineLostAndBack,        // the same instrument plugged in again
+        LineLostOtherBack,      // another instrument plugged in
+        OtherInstrumentAnswers, // another instrument on the line, swapped faster than a silence shows
+        SerialNoNotGiven,       // the instrument stops answering "IN,R,"
+    };
+    // Makes it happen; an instrument plugged in after the line was lost is `replugged`.
+    void letHappen(Meanwhile meanwhile, InstrumentEmulator &replugged)
+    {
+        switch (meanwhile) {
+        case Meanwhile::Nothing: return;
+        case Meanwhile::OtherInstrumentAnswers: emulator.setIdentity(otherInstrument()); return;
+        case Meanwhile::SerialNoNotGiven: emulator.injectFault(InstrumentEmulator::Fault::Silence, "IN,R", -1); return;
+        case Meanwhile::LineLost:
+        case Meanwhile::LineLostAndBack:
+        case Meanwhile::LineLostOtherBack: break;
+        }
+        emulator.cutLine();
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines().constLast(), line(5492, statuscolour::Blue), 5000);
+        if (meanwhile == Meanwhile::LineLost)
+            return;
+        replugged.setIdentity(meanwhile == Meanwhile::LineLostAndBack ? InstrumentIdentity::sampleRunningNow()
+                                                                      : otherInstrument());
+        qputenv("KVDORIN_SERIAL_PORT", replugged.slavePath().toLocal8Bit());
+        QTRY_VERIFY_WITH_TIMEOUT(window->uclKV5750->Connected(), 5000);
     }
 
     // Loads and shows the window; false when the start failed.

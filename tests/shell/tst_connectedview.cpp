@@ -19,7 +19,15 @@
 
 namespace {
 
-enum Moment { FirstRead, LineLost, OtherConnected, OtherRead };
+enum Moment {
+    FirstRead,
+    LineLost,
+    OtherConnected,
+    OtherRead,
+    OtherAnswersClear,  // another instrument answers on the line: the data clear finds it
+    OtherAnswersUpdate, // the same, found by Update
+    OtherAnsweredRead,  // found by the data clear, then read
+};
 enum Update { NoUpdate, UpdateWritten, UpdateAnsweredNo, UpdateRefusedByInstrument };
 
 const QByteArray kFirstSerial("KVD1234567");
@@ -71,6 +79,9 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink_data()
     QTest::newRow("line lost") << int(LineLost) << QByteArray();
     QTest::newRow("another instrument connected, not read") << int(OtherConnected) << QByteArray();
     QTest::newRow("another instrument read") << int(OtherRead) << kOtherSerial;
+    QTest::newRow("another instrument answers, found by the clear") << int(OtherAnswersClear) << QByteArray();
+    QTest::newRow("another instrument answers, found by Update") << int(OtherAnswersUpdate) << QByteArray();
+    QTest::newRow("another instrument answered, then read") << int(OtherAnsweredRead) << kOtherSerial;
 }
 
 void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
@@ -86,21 +97,36 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     // The instrument clock is shown once the supervision timer has ticked.
     QTRY_VERIFY(!window.pages.option->lblOption[6]->text().isEmpty());
 
+    InstrumentIdentity otherIdentity = DownloadFixture::otherInstrument();
+    otherIdentity.stationId = QByteArray("OTHER STATION").leftJustified(16, ' ');
     InstrumentEmulator other;
-    if (moment >= LineLost) {
+    switch (Moment(moment)) {
+    case FirstRead: break;
+    case LineLost:
+    case OtherConnected:
+    case OtherRead:
         fixture.emulator.cutLine();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, statuscolour::Blue),
                                   5000);
-    }
-    if (moment >= OtherConnected) {
-        InstrumentIdentity identity = InstrumentIdentity::sampleRunningNow();
-        identity.serialNo = kOtherSerial.leftJustified(20, ' ');
-        identity.stationId = QByteArray("OTHER STATION").leftJustified(16, ' ');
-        other.setIdentity(identity);
+        if (moment == LineLost)
+            break;
+        other.setIdentity(otherIdentity);
         qputenv("KVDORIN_SERIAL_PORT", other.slavePath().toLocal8Bit());
         QVERIFY(fixture.connected());
+        break;
+    case OtherAnswersClear:
+    case OtherAnswersUpdate:
+    case OtherAnsweredRead:
+        // Swapped faster than the link notices a silence; the command is refused.
+        fixture.emulator.setIdentity(otherIdentity);
+        if (moment == OtherAnswersUpdate)
+            window.pages.option->cmdOption[0]->click();
+        else
+            fixture.command(3)->click();
+        QCOMPARE(fixture.script.messages().constLast().icon, dialogs::Icon::Critical);
+        break;
     }
-    if (moment == OtherRead)
+    if (moment == OtherRead || moment == OtherAnsweredRead)
         window.cmdDown_Click(1);
     // Let the supervision timer tick: the clocks follow what is shown.
     QTest::qWait(250);
@@ -114,6 +140,9 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     QCOMPARE(window.pages.download->lblStatus[5]->text().trimmed(), QString::fromLatin1(serial));
     QCOMPARE(option.cmdOption[0]->isEnabled(), shown);
     QCOMPARE(option.cmdOption[1]->isEnabled(), shown);
+    // Download Logger Data and Clear Logger Data wait for the instrument's read.
+    QCOMPARE(fixture.command(2)->isEnabled(), shown);
+    QCOMPARE(fixture.command(3)->isEnabled(), shown);
     QCOMPARE(option.lblOption[6]->text().isEmpty(), !shown);
     if (!shown) {
         // Nothing of the instrument read before: captions, dashes and empty cells only.

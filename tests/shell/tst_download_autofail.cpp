@@ -16,6 +16,7 @@ class tst_DownloadAutoFail : public QObject
 private slots:
     void failedSequence_data();
     void failedSequence();
+    void removalOnlyFromTheInstrumentRead();
 };
 
 void tst_DownloadAutoFail::failedSequence_data()
@@ -56,6 +57,33 @@ void tst_DownloadAutoFail::failedSequence()
     // The boxes are usable again: Automatic Load is ticked.
     for (QCheckBox *box : window.pages.download->chkAutoLoad)
         QVERIFY(box->isEnabled());
+}
+
+void tst_DownloadAutoFail::removalOnlyFromTheInstrumentRead()
+{
+    DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tTRUE")});
+    // Another instrument answers on the line from the flash transfer on, swapped faster than the
+    // link notices a silence.
+    fixture.whenSent("EP,R,0000", [&fixture] { fixture.emulator.setIdentity(DownloadFixture::otherInstrument()); });
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
+    QTest::qWait(200);
+
+    QVERIFY(!fixture.sent("XC,W,"));
+    QVERIFY(!fixture.sent("XC,C,"));
+    const QString why = modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
+    QCOMPARE(fixture.shownLines(), (QList<StatusLine>{DownloadFixture::line(5435, Red), {why, Red},
+                                                      DownloadFixture::line(5411, Red)}));
+    QCOMPARE(fixture.logCount(5558), 1);
+    // Told without holding the sequence up: the instrument was still switched off.
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.constFirst().text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + why);
+    QCOMPARE(messages.constFirst().title, modMain::LoadText(5344));
+    QVERIFY(fixture.sent("RO,W,"));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.CommandRunning);
 }
 
 QTEST_MAIN(tst_DownloadAutoFail)

@@ -13,6 +13,7 @@
 #include <QLabel>
 
 using namespace statuscolour;
+using Meanwhile = DownloadFixture::Meanwhile;
 
 class tst_DownloadCommands : public QObject
 {
@@ -21,6 +22,8 @@ class tst_DownloadCommands : public QObject
 private slots:
     void dataClear_data();
     void dataClear();
+    void clearGoesOnlyToTheInstrumentRead_data();
+    void clearGoesOnlyToTheInstrumentRead();
     void dataClearCancelledAndCloseRefused();
     void storingCommandsWaitForASoundDatabase_data();
     void storingCommandsWaitForASoundDatabase();
@@ -32,7 +35,9 @@ private slots:
     void importButtonReadsTheImageOnDisk();
     void automaticModeBoxes_data();
     void automaticModeBoxes();
+    void automaticModeBoxesAfterALinkLoss_data();
     void automaticModeBoxesAfterALinkLoss();
+    void automaticModeBoxesReactAgainAfterAReconnection();
 };
 
 void tst_DownloadCommands::dataClear_data()
@@ -86,12 +91,75 @@ void tst_DownloadCommands::dataClear()
     QVERIFY(!window.Upload->IsLoaded());
 }
 
+void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead_data()
+{
+    QTest::addColumn<int>("meanwhile"); // while "Data clear Ready?" is up
+    QTest::addColumn<int>("reason");    // the text saying why nothing was cleared; 0: cleared
+    QTest::newRow("line lost, another instrument back") << int(Meanwhile::LineLostOtherBack) << 5820;
+    QTest::newRow("line lost, the same instrument back") << int(Meanwhile::LineLostAndBack) << 5820;
+    QTest::newRow("another instrument answers on the line") << int(Meanwhile::OtherInstrumentAnswers) << 5821;
+    QTest::newRow("the instrument read, unchanged") << int(Meanwhile::Nothing) << 0;
+}
+
+void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead()
+{
+    QFETCH(int, meanwhile);
+    QFETCH(int, reason);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdDown_Click(1);
+    fixture.emulator.clearFrames();
+    InstrumentEmulator replugged;
+    fixture.script.whileAsked([&](const dialogs::Request &request) {
+        if (request.buttons == dialogs::Buttons::YesNo)
+            fixture.letHappen(Meanwhile(meanwhile), replugged);
+    });
+    QTest::mouseClick(fixture.command(3), Qt::LeftButton);
+
+    // The frames of the clear each instrument received after the read.
+    const auto clearFrames = [](const InstrumentEmulator &instrument) {
+        QList<QByteArray> bodies = instrument.bodies();
+        bodies.removeIf([](const QByteArray &body) { return !body.startsWith("XC,"); });
+        return bodies;
+    };
+    QCOMPARE(clearFrames(replugged), QList<QByteArray>());
+    const QList<dialogs::Request> messages = fixture.script.messages();
+    if (reason == 0) {
+        // The serial number is asked first.
+        QCOMPARE(fixture.emulator.bodies().constFirst(), QByteArray("IN,R,"));
+        QCOMPARE(clearFrames(fixture.emulator).mid(0, 2), (QList<QByteArray>{"XC,W,", "XC,C,"}));
+        QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
+                 (QList<StatusLine>{DownloadFixture::line(5433, Green), DownloadFixture::line(5434, Green)}));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(fixture.command(3)->isEnabled());
+        return;
+    }
+    QCOMPARE(clearFrames(fixture.emulator), QList<QByteArray>());
+    const QString why = reason == 5821
+        ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+        : modMain::LoadText(reason);
+    QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(5435, Red), {why, Red}}));
+    QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5433, Green)));
+    QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5434, Green)));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.constLast().text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + why);
+    QCOMPARE(messages.constLast().title, modMain::LoadText(5344));
+    QCOMPARE(messages.constLast().icon, dialogs::Icon::Critical);
+    QCOMPARE(fixture.logCount(5558), 1);
+    // The instrument on the line is cleared only once it is read.
+    QVERIFY(!fixture.command(3)->isEnabled());
+    QVERIFY(!window.Upload->IsLoaded());
+}
+
 void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
 {
     DownloadFixture fixture;
     fixture.emulator.instrument().setBusyPolls(1000);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
+    window.cmdDown_Click(1);
     bool closed = true;
     bool exitEnabled = true;
     fixture.whenSent("XC,C,", [&] {
@@ -362,7 +430,53 @@ void tst_DownloadCommands::automaticModeBoxes()
     QCOMPARE(boxes[2]->isEnabled(), optionsEnabled);
 }
 
+void tst_DownloadCommands::automaticModeBoxesAfterALinkLoss_data()
+{
+    QTest::addColumn<QList<bool>>("mode"); // AutoLoad, AutoRemove, AutoTerminate, before the click and after
+    QTest::addColumn<int>("box");
+    const QList<bool> none{false, false, false};
+    const QList<bool> loadOnly{true, false, false};
+    QTest::newRow("Automatic Download ticked") << none << 0;
+    QTest::newRow("Automatic Download unticked") << loadOnly << 0;
+    QTest::newRow("Automatic Data Removal ticked") << loadOnly << 1;
+    QTest::newRow("Automatic Data Removal unticked") << QList<bool>{true, true, false} << 1;
+}
+
 void tst_DownloadCommands::automaticModeBoxesAfterALinkLoss()
+{
+    QFETCH(QList<bool>, mode);
+    QFETCH(int, box);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    auto &boxes = window.pages.download->chkAutoLoad;
+    // The mode chosen while the instrument is connected.
+    for (int k = 0; k < 2; ++k) {
+        if (mode[k]) {
+            fixture.script.answer(dialogs::Yes);
+            boxes[std::size_t(k)]->click();
+        }
+    }
+    QCOMPARE((QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}), mode);
+    fixture.script.clear();
+    fixture.emulator.cutLine();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
+
+    // The click is not acted on: no question, the mode as it was, and the boxes show it.
+    boxes[std::size_t(box)]->click();
+    QVERIFY(fixture.script.messages().isEmpty());
+    QCOMPARE((QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}), mode);
+    QCOMPARE((QList<bool>{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()}), mode);
+    // Exit saves the mode the boxes show.
+    QVERIFY(window.close());
+    QFile settings(fixture.start.filePath(QStringLiteral("KVDorin.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const auto truth = [](bool on) { return on ? QByteArray("True") : QByteArray("False"); };
+    QVERIFY(settings.readAll().contains("Auto Load Mode\t" + truth(mode[0]) + '\t' + truth(mode[1]) + '\t'
+                                        + truth(mode[2])));
+}
+
+void tst_DownloadCommands::automaticModeBoxesReactAgainAfterAReconnection()
 {
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
@@ -373,16 +487,14 @@ void tst_DownloadCommands::automaticModeBoxesAfterALinkLoss()
     load->click();
     QVERIFY(fixture.script.messages().isEmpty());
     QVERIFY(!Globals::AutoLoad);
+    QVERIFY(!load->isChecked());
     // Ready again once the instrument is back.
-    {
-        const QSignalBlocker quiet(load);
-        load->setChecked(false);
-    }
     QVERIFY(fixture.connected());
     fixture.script.answer(dialogs::No);
     load->click();
     QCOMPARE(fixture.script.messages().size(), 1);
     QVERIFY(!load->isChecked());
+    QVERIFY(!Globals::AutoLoad);
 }
 
 QTEST_MAIN(tst_DownloadCommands)

@@ -24,8 +24,7 @@ using namespace statuscolour;
 namespace {
 
 enum Fault { AlarmOrder, AutoCalibration, NoGas };
-// What happens while "Update Ready?" is up.
-enum Meanwhile { Nothing, LineLostAndBack, LineLost, OtherInstrumentAnswers, SerialNoNotGiven };
+using Meanwhile = DownloadFixture::Meanwhile;
 
 // A message asked through the dialog seam: its text, title and icon.
 QString asked(const dialogs::Request &request)
@@ -163,9 +162,7 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
 {
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
-    InstrumentIdentity other = InstrumentIdentity::sampleRunningNow();
-    other.serialNo = QByteArray("KVD7654321").leftJustified(20, ' ');
-    fixture.emulator.setIdentity(other);
+    fixture.emulator.setIdentity(DownloadFixture::otherInstrument());
     clsInstrument &instrument = *fixture.window->ConnectedInstrument;
     instrument.setWarning(0, 12.0f);
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
@@ -192,11 +189,15 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead_data()
     QTest::addColumn<int>("meanwhile");
     QTest::addColumn<int>("reason"); // the text saying why nothing was sent; 0: written
     for (const auto &[command, name] : {std::pair{0, "Update"}, {1, "Date/Time Set"}}) {
-        QTest::addRow("%s, nothing meanwhile", name) << command << int(Nothing) << 0;
-        QTest::addRow("%s, line lost and back, same instrument", name) << command << int(LineLostAndBack) << 5820;
-        QTest::addRow("%s, line lost", name) << command << int(LineLost) << 5820;
-        QTest::addRow("%s, another instrument answers", name) << command << int(OtherInstrumentAnswers) << 5821;
-        QTest::addRow("%s, serial number not given", name) << command << int(SerialNoNotGiven) << 5822;
+        QTest::addRow("%s, nothing meanwhile", name) << command << int(Meanwhile::Nothing) << 0;
+        QTest::addRow("%s, line lost and back, same instrument", name)
+            << command << int(Meanwhile::LineLostAndBack) << 5820;
+        QTest::addRow("%s, line lost and back, another instrument", name)
+            << command << int(Meanwhile::LineLostOtherBack) << 5820;
+        QTest::addRow("%s, line lost", name) << command << int(Meanwhile::LineLost) << 5820;
+        QTest::addRow("%s, another instrument answers", name)
+            << command << int(Meanwhile::OtherInstrumentAnswers) << 5821;
+        QTest::addRow("%s, serial number not given", name) << command << int(Meanwhile::SerialNoNotGiven) << 5822;
     }
 }
 
@@ -210,32 +211,10 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
     frmMain &window = *fixture.window;
     window.ConnectedInstrument->setWarning(0, 12.0f);
     InstrumentEmulator replugged;
-    const auto loseLine = [&fixture] {
-        fixture.emulator.cutLine();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
-    };
     // While the user reads "Update Ready?".
     fixture.script.whileAsked([&](const dialogs::Request &request) {
-        if (request.buttons != dialogs::Buttons::YesNo)
-            return;
-        switch (Meanwhile(meanwhile)) {
-        case Nothing: break;
-        case LineLostAndBack:
-            loseLine();
-            replugged.setIdentity(InstrumentIdentity::sampleRunningNow());
-            qputenv("KVDORIN_SERIAL_PORT", replugged.slavePath().toLocal8Bit());
-            QTRY_VERIFY_WITH_TIMEOUT(window.uclKV5750->Connected(), 5000);
-            break;
-        case LineLost: loseLine(); break;
-        case OtherInstrumentAnswers: {
-            // Swapped faster than the link notices a silence.
-            InstrumentIdentity other = InstrumentIdentity::sampleRunningNow();
-            other.serialNo = QByteArray("KVD7654321").leftJustified(20, ' ');
-            fixture.emulator.setIdentity(other);
-            break;
-        }
-        case SerialNoNotGiven: fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "IN,R", -1); break;
-        }
+        if (request.buttons == dialogs::Buttons::YesNo)
+            fixture.letHappen(Meanwhile(meanwhile), replugged);
     });
     QTest::mouseClick(option(fixture, command), Qt::LeftButton);
 
