@@ -19,6 +19,7 @@ void GraphData::clearSeries()
     EventLists.assign(2, GraphEventList());
     EventCounts.assign(2, 0);
     DrawnMarks.clear();
+    DrawnFlags.clear();
     SeriesAdded = 0;
     SampleCount = 0;
     CursorIndex = 0;
