@@ -113,8 +113,8 @@ double ReadoutTopClearOf(const QRectF &readout, const std::vector<QRectF> &flags
         if (!best || std::fabs(top - readout.top()) < std::fabs(*best - readout.top()))
             best = top;
     };
-    // A readout that touches a flag moves to just above or just below one of them; the flags it
-    // would meet on the way are the reason to look at every one.
+    // Just above and just below each flag are the places to try: one clear of the flag it touches
+    // may lie on another.
     for (const QRectF &flag : flags) {
         consider(flag.top() - gap - readout.height());
         consider(flag.bottom() + gap);

@@ -118,11 +118,10 @@ QString editorText(const QWidget *editor)
     return QString();
 }
 
-// The table view keeps the top pixel row of a merged cell in row 0 out of the clip that keeps the
-// grid lines off merged cells (it saves that row for a top border it no longer draws), so the
-// lines of the columns under the cell would show there as ticks. Paints that pixel row of each
-// merged cell of row 0 in `dirty` again as the view painted the cell: its background, its
-// selection, its own colour.
+// The table view leaves the top pixel row of a merged cell in row 0 outside the clip that keeps
+// the grid lines off merged cells, so the lines of the columns under the cell show there as ticks.
+// Paints that pixel row of each merged cell of row 0 in `dirty` again as the view painted the
+// cell: its background, its selection, its own colour.
 void repaintTopsOfMergedCells(QTableView &view, const QStyleOptionViewItem &viewOption, const QRegion &dirty)
 {
     constexpr int row = 0;
