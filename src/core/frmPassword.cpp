@@ -21,6 +21,9 @@ constexpr int kPromptHeight = 600;
 constexpr int kTextHeight = 330;
 constexpr int kButtonHeight = 450;
 constexpr int kButtonGap = 60;
+// The prompt's text stands in from the window's edges as far as the typed text stands in its box,
+// whatever the script's glyphs bring of their own.
+constexpr int kPromptMargin = 60;
 
 // The prompt and caption texts of each step.
 struct StepTexts
@@ -40,6 +43,8 @@ frmPassword::frmPassword(QWidget *parent)
     setWindowTitle(QStringLiteral("Password"));
     lblPass->setObjectName(QStringLiteral("lblPass"));
     lblPass->setWordWrap(true);
+    const int margin = twips::toPixelsX(kPromptMargin);
+    lblPass->setContentsMargins(margin, 0, margin, 0);
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);
     for (int i = 0; i < int(cmdPass.size()); ++i) {

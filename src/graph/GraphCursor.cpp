@@ -16,6 +16,7 @@ constexpr double kFar = 99999999;
 constexpr double kNearInY = 180;     // twips
 constexpr double kNearInTime = 40;   // a fortieth of the window
 const QString kDefaultFormat = QStringLiteral("##0.0");
+constexpr double kRoundingSlack = 1e-6; // twips
 
 qint32 nearest(double value)
 {
@@ -91,6 +92,34 @@ double ReadoutBottom(const GraphData &graph)
     for (qint32 s = 0; s < graph.seriesBound(); ++s)
         lowest = std::max(lowest, graphlayout::yPos(graph, graph.Series[std::size_t(s)].Values[std::size_t(graph.CursorIndex)], s));
     return std::clamp(lowest, graph.PlotTop, graph.PlotTop + graph.PlotHeight);
+}
+
+double ReadoutTopClearOf(const QRectF &readout, const std::vector<QRectF> &flags, double gap, double highest,
+                         double lowest)
+{
+    // A readout placed at exactly `gap` from a flag counts as clear, whatever the rounding of the sum.
+    const double spacing = gap - kRoundingSlack;
+    const auto clearAt = [&](double top) {
+        const QRectF spaced =
+            QRectF(readout.left(), top, readout.width(), readout.height()).adjusted(-spacing, -spacing, spacing, spacing);
+        return std::none_of(flags.begin(), flags.end(), [&](const QRectF &flag) { return spaced.intersects(flag); });
+    };
+    if (clearAt(readout.top()))
+        return readout.top();
+    std::optional<double> best;
+    const auto consider = [&](double top) {
+        if (top < highest || top > lowest || !clearAt(top))
+            return;
+        if (!best || std::fabs(top - readout.top()) < std::fabs(*best - readout.top()))
+            best = top;
+    };
+    // Just above and just below each flag are the places to try: one clear of the flag it touches
+    // may lie on another.
+    for (const QRectF &flag : flags) {
+        consider(flag.top() - gap - readout.height());
+        consider(flag.bottom() + gap);
+    }
+    return best.value_or(readout.top());
 }
 
 FoundEvent SearchEvent(const GraphData &graph, double seconds, qint32 y)

@@ -3,9 +3,11 @@
 #include "graph/GraphData.h"
 
 #include <QDateTime>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The interactive side of the trend graph that needs no widget: the time point under a time, the
 // cursor kept inside the shown window, the value readout, the event search among the marks the
@@ -22,6 +24,11 @@ void KeepCursorInWindow(GraphData &graph);
 QString ReadoutText(GraphData &graph);
 // The y the readout's bottom sits on: the lowest point plotted at the cursor, within the plot.
 double ReadoutBottom(const GraphData &graph);
+// The top for a readout wanted at `readout` that keeps `gap` clear of every rectangle of `flags`:
+// its own top when that is clear, else the nearest top above or below a flag that is, between
+// `highest` and `lowest` (the readout then stays inside the picture); its own top when none is.
+double ReadoutTopClearOf(const QRectF &readout, const std::vector<QRectF> &flags, double gap, double highest,
+                         double lowest);
 
 struct FoundEvent
 {

@@ -20,6 +20,7 @@ void GraphData::clearSeries()
     EventCounts.assign(2, 0);
     DrawnMarks.clear();
     Notice.clear();
+    DrawnFlags.clear();
     SeriesAdded = 0;
     SampleCount = 0;
     CursorIndex = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 
@@ -117,4 +118,7 @@ struct GraphData
 
     // Series event marks of the last paint, in series and event order.
     std::vector<std::vector<DrawnMark>> DrawnMarks;
+    // What each event mark of the last paint covers with its flag text, series and common row
+    // alike, in twips of the surface; the readout keeps clear of these.
+    std::vector<QRectF> DrawnFlags;
 };

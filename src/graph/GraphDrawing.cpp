@@ -8,6 +8,7 @@
 #include "platform/wincolor.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <QTextLayout>
 
@@ -269,8 +270,9 @@ void drawLines(const GraphData &graph, TwipsSurface &surface, const Frame &frame
     surface.setFillStyle(TwipsSurface::FillTransparent);
 }
 
-// A filled triangle with its tip one device pixel beyond (x, y), pointing down or up.
-void drawMarker(TwipsSurface &surface, double x, double y, bool up, quint32 color, float lineWidth)
+// A filled triangle with its tip one device pixel beyond (x, y), pointing down or up; answers the
+// rectangle it covers.
+QRectF drawMarker(TwipsSurface &surface, double x, double y, bool up, quint32 color, float lineWidth)
 {
     surface.setFillColor(color);
     surface.setForeColor(color);
@@ -283,11 +285,15 @@ void drawMarker(TwipsSurface &surface, double x, double y, bool up, quint32 colo
                                          QPointF(x + 0.83 * kMarkerSize, baseY)};
     surface.Polygon(corners);
     surface.setFillStyle(TwipsSurface::FillTransparent);
+    return QRectF(QPointF(corners[1].x(), std::min(tipY, baseY)), QPointF(corners[2].x(), std::max(tipY, baseY)));
 }
 
-void printCentred(TwipsSurface &surface, double x, double top, const QString &text)
+// Prints `text` centred on x; answers the rectangle it takes.
+QRectF printCentred(TwipsSurface &surface, double x, double top, const QString &text)
 {
-    printAt(surface, x - surface.TextWidth(text) / 2, top, text);
+    const double width = surface.TextWidth(text);
+    printAt(surface, x - width / 2, top, text);
+    return QRectF(x - width / 2, top, width, surface.TextHeight(text));
 }
 
 bool inWindow(const GraphData &graph, qint64 seconds)
@@ -314,9 +320,9 @@ void drawSeriesEvents(GraphData &graph, TwipsSurface &surface, const Frame &fram
             if (!inWindow(graph, event.Seconds) || flag.isEmpty())
                 continue;
             const double x = xPos(graph, double(event.Seconds));
-            drawMarker(surface, x, rowY, false, color, graph.DrawLineWidth);
+            const QRectF marker = drawMarker(surface, x, rowY, false, color, graph.DrawLineWidth);
             list.FlagRowY = rowY;
-            printCentred(surface, x, onLeft ? rowY - 240 : rowY + 120, flag);
+            graph.DrawnFlags.push_back(marker.united(printCentred(surface, x, onLeft ? rowY - 240 : rowY + 120, flag)));
             graph.DrawnMarks[std::size_t(i)].push_back({event.Seconds, event.Date, flag, rowY});
         }
     }
@@ -334,9 +340,9 @@ void drawCommonEvents(GraphData &graph, TwipsSurface &surface, const Frame &fram
         if (!inWindow(graph, point.Seconds) || flag.isEmpty())
             continue;
         const double x = xPos(graph, double(point.Seconds));
-        drawMarker(surface, x, rowY, true, kCommonMarkColor, graph.DrawLineWidth);
+        const QRectF marker = drawMarker(surface, x, rowY, true, kCommonMarkColor, graph.DrawLineWidth);
         graph.CommonFlagRowY = rowY;
-        printCentred(surface, x, frame.bottom - 180, flag);
+        graph.DrawnFlags.push_back(marker.united(printCentred(surface, x, frame.bottom - 180, flag)));
     }
 }
 

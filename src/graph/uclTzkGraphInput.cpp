@@ -18,6 +18,7 @@
 namespace {
 
 constexpr qint16 kBigStep = 10;
+constexpr double kReadoutGap = 2; // pixels between the readout and the cursor line or a flag
 
 double secondsAt(const GraphData &graph, qint32 point)
 {
@@ -42,10 +43,15 @@ void uclTzkGraph::ShowCursor()
     m_data.FormatX = graphlayout::kTimeFormat;
     m_readout->setText(graphcursor::ReadoutText(m_data));
     m_readout->adjustSize();
-    const double top = graphcursor::ReadoutBottom(m_data) - m_readout->height() * tppY + m_data.ReadoutOffset * tppY;
+    const double width = m_readout->width() * tppX;
+    const double height = m_readout->height() * tppY;
+    const double top = graphcursor::ReadoutBottom(m_data) - height + m_data.ReadoutOffset * tppY;
     const bool rightOfLine = cursor <= m_data.MinX + (m_data.MaxX - m_data.MinX) / 2;
-    const double left = rightOfLine ? x + 2 * tppX : x - m_readout->width() * tppX - 2 * tppX;
-    m_readout->move(twips::toPixelsX(left), twips::toPixelsY(top));
+    const double left = rightOfLine ? x + kReadoutGap * tppX : x - width - kReadoutGap * tppX;
+    // The readout never covers an event's flag: it moves up or down past it instead.
+    const double clearTop = graphcursor::ReadoutTopClearOf(QRectF(left, top, width, height), m_data.DrawnFlags,
+                                                           kReadoutGap * tppY, 0, m_picture->height() * tppY - height);
+    m_readout->move(twips::toPixelsX(left), twips::toPixelsY(clearTop));
 }
 
 void uclTzkGraph::SearchEvent(double valueX, qint32 valueY, QDateTime &EvtDate, QString &EvtName) const

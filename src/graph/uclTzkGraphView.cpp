@@ -232,6 +232,7 @@ void uclTzkGraph::paintPass()
     if (!m_autoRedraw && !m_refreshPending)
         return;
     m_data.DrawnMarks.clear();
+    m_data.DrawnFlags.clear();
     if (m_data.SetDrawWidth == 0)
         m_data.SetDrawWidth = m_picture->width() * twips::perPixelX();
     if (m_data.SetDrawHeight == 0)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -117,6 +118,61 @@ QString editorText(const QWidget *editor)
     return QString();
 }
 
+// The table view leaves the top pixel row of a merged cell in row 0 outside the clip that keeps
+// the grid lines off merged cells, so the lines of the columns under the cell show there as ticks.
+// Paints that pixel row of each merged cell of row 0 in `dirty` again as the view painted the
+// cell: its background, its selection, its own colour.
+void repaintTopsOfMergedCells(QTableView &view, const QStyleOptionViewItem &viewOption, const QRegion &dirty)
+{
+    constexpr int row = 0;
+    const QAbstractItemModel *cells = view.model();
+    if (!view.showGrid() || !cells || cells->rowCount() == 0 || view.isRowHidden(row))
+        return;
+    QPainter painter(view.viewport());
+    const QBrush background = view.viewport()->palette().brush(view.viewport()->backgroundRole());
+    for (int col = 0; col < cells->columnCount();) {
+        const int span = std::max(1, view.columnSpan(row, col));
+        const int last = col + span - 1;
+        const int left = view.columnViewportPosition(col);
+        const QRect cell(left, view.rowViewportPosition(row),
+                         view.columnViewportPosition(last) + view.columnWidth(last) - 1 - left, view.rowHeight(row) - 1);
+        const QRect top(cell.topLeft(), QSize(cell.width(), 1));
+        if (span > 1 && dirty.intersects(top)) {
+            const QModelIndex index = cells->index(row, col);
+            // The options the view gives a cell it draws.
+            QStyleOptionViewItem option = viewOption;
+            option.rect = cell;
+            if (view.selectionModel() && view.selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (index == view.currentIndex() && (view.hasFocus() || view.viewport()->hasFocus()))
+                option.state |= QStyle::State_HasFocus;
+            if (option.state & QStyle::State_Enabled)
+                option.palette.setCurrentColorGroup(QPalette::Normal);
+            painter.setClipRect(top);
+            painter.fillRect(top, background);
+            view.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, &view);
+            view.itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+        col = last + 1;
+    }
+}
+
+// The view of the fixed rows over the top of the grid.
+class FixedRowsView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        repaintTopsOfMergedCells(*this, option, event->region());
+    }
+};
+
 } // namespace
 
 // Draws each cell with the grid's alignment and the fixed cells in the fixed colour, never
@@ -202,7 +258,7 @@ FlexGrid::FlexGrid(QWidget *parent)
 
 void FlexGrid::createFrozenRows()
 {
-    m_frozenRows = new QTableView(this);
+    m_frozenRows = new FixedRowsView(this);
     m_frozenRows->setObjectName(QStringLiteral("frozenRows"));
     m_frozenRows->setModel(model());
     m_frozenRows->setSelectionModel(selectionModel());
@@ -294,6 +350,14 @@ void FlexGrid::alignFrozenRows()
         return;
     columns.setOffset(horizontalOffset());
     m_frozenRows->viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    repaintTopsOfMergedCells(*this, option, event->region());
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy)

@@ -30,6 +30,8 @@ private slots:
     void changeStepsIgnoreWrongOrEmptyText_data();
     void changeStepsIgnoreWrongOrEmptyText();
     void closingByTheTitleBarLeavesNoPassword();
+    void promptStandsInLikeTheTypedText_data();
+    void promptStandsInLikeTheTypedText();
 
 private:
     struct Window
@@ -228,6 +230,46 @@ void TestFrmPassword::closingByTheTitleBarLeavesNoPassword()
     window.type(QStringLiteral("Secret"));
     window.dialog->close();
     QVERIFY(!Globals::PasswordOk);
+}
+
+void TestFrmPassword::promptStandsInLikeTheTypedText_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+// The first column of `area` that holds a dark pixel.
+static int leftmostInk(const QImage &shot, const QRect &area)
+{
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 100)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The prompt's text starts as far in from the window's edge as the typed text starts in its box,
+// in either script.
+void TestFrmPassword::promptStandsInLikeTheTypedText()
+{
+    QFETCH(bool, japanese);
+    const SavedProgramState saved;
+    modMain::setTextLanguage(japanese ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English);
+    Window window;
+    window.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.dialog.get()));
+    window.type(QStringLiteral("Secret"));
+    const QImage shot = window.dialog->grab().toImage();
+    const QRect box = window.text()->geometry();
+    // The box's frame takes its outer pixels; the typed text lies in its middle third.
+    const QRect typedRow(box.left() + 2, box.top() + box.height() / 3, box.width() - 4, box.height() / 3);
+    const int prompt = leftmostInk(shot, window.prompt()->geometry());
+    const int typed = leftmostInk(shot, typedRow);
+    QVERIFY(prompt >= 0 && typed >= 0);
+    QVERIFY2(qAbs(prompt - typed) <= 2, qPrintable(QStringLiteral("prompt from %1, typed text from %2").arg(prompt).arg(typed)));
 }
 
 QTEST_MAIN(TestFrmPassword)

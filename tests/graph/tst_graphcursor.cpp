@@ -49,6 +49,19 @@ void cursorTo(uclTzkGraph &graph, int point)
     QCOMPARE(graph.CursorIndex(), point);
 }
 
+// The rectangle of the pixels that differ between two pictures of the same size; empty when none do.
+QRect differingPixels(const QImage &a, const QImage &b)
+{
+    QRect found;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestGraphCursor : public QObject
@@ -64,6 +77,8 @@ private slots:
     void readoutText();
     void readoutSitsOnTheLowestPointBesideTheLine_data();
     void readoutSitsOnTheLowestPointBesideTheLine();
+    void readoutKeepsClearOfEventFlags_data();
+    void readoutKeepsClearOfEventFlags();
     void keys_data();
     void keys();
     void readoutOffsetStopsAtThePictureHeight();
@@ -196,6 +211,60 @@ void TestGraphCursor::readoutSitsOnTheLowestPointBesideTheLine()
         QVERIFY(qAbs(readout->x() + readout->width() - (lineX - 2)) <= 1);
     const double lowest = std::max(graph->yPos(5.0 + point, 0), graph->yPos(3.0 + point, 1));
     QVERIFY(qAbs(readout->y() + readout->height() - py(lowest)) <= 1);
+}
+
+void TestGraphCursor::readoutKeepsClearOfEventFlags_data()
+{
+    QTest::addColumn<int>("seriesCount");
+    QTest::addColumn<float>("level");    // every sample of every series, on a scale of 0 to 10
+    QTest::addColumn<int>("flagSeries"); // the series whose row holds the flag; the series count for the common row
+    QTest::addColumn<int>("cursor");     // of 41 time points, the flag at point 20
+    QTest::addColumn<bool>("near");      // the readout at its own place would cover the flag
+    QTest::newRow("alarm flag under the cursor") << 2 << 0.0f << 2 << 20 << true;
+    QTest::newRow("alarm flag right of the line") << 2 << 0.0f << 2 << 19 << true;
+    QTest::newRow("alarm flag left of the line") << 2 << 0.0f << 2 << 21 << true;
+    QTest::newRow("flag of a left-side series, near the top") << 2 << 9.5f << 0 << 20 << true;
+    QTest::newRow("flag of a right-side series, near the bottom") << 1 << 0.0f << 0 << 20 << true;
+    QTest::newRow("alarm flag far from the cursor") << 2 << 0.0f << 2 << 5 << false;
+}
+
+// The readout's rectangle never covers the pixels an event's mark and flag text painted; away from
+// the flags it keeps its place on the lowest point.
+void TestGraphCursor::readoutKeepsClearOfEventFlags()
+{
+    QFETCH(int, seriesCount);
+    QFETCH(float, level);
+    QFETCH(int, flagSeries);
+    QFETCH(int, cursor);
+    QFETCH(bool, near);
+    constexpr int flagPoint = 20;
+    auto graph = makeGraph();
+    fillSeries(*graph, QList<QList<float>>(seriesCount, QList<float>(41, level)));
+    for (int s = 0; s < seriesCount; ++s)
+        graph->setMaxY(s, 10);
+    if (flagSeries < seriesCount) {
+        graph->setEventX(flagSeries, 0, kStart.addSecs(10 * flagPoint));
+        graph->setEventCount(flagSeries, 1);
+    }
+    graph->setEventFlag(flagSeries, flagSeries < seriesCount ? 0 : flagPoint, QStringLiteral("Alarm"));
+    graph->Refresh();
+    const QImage bare = graph->Picture();
+    graph->setEventVisible(flagSeries, true);
+    graph->Refresh();
+    const QRect flag = differingPixels(bare, graph->Picture());
+    QVERIFY(!flag.isEmpty());
+
+    cursorTo(*graph, cursor);
+    const QLabel *readout = readoutOf(*graph);
+    const QRect wanted(readout->x(), py(graph->yPos(level)) - readout->height(), readout->width(), readout->height());
+    QCOMPARE(wanted.intersects(flag), near);
+    QVERIFY2(!readout->geometry().intersects(flag),
+             qPrintable(QStringLiteral("readout at (%1, %2) %3 x %4, flag at (%5, %6) %7 x %8")
+                            .arg(readout->x()).arg(readout->y()).arg(readout->width()).arg(readout->height())
+                            .arg(flag.x()).arg(flag.y()).arg(flag.width()).arg(flag.height())));
+    QVERIFY(pictureOf(*graph)->rect().contains(readout->geometry()));
+    if (!near)
+        QCOMPARE(readout->geometry(), wanted);
 }
 
 void TestGraphCursor::keys_data()

@@ -1067,6 +1067,74 @@ private slots:
         QCOMPARE(grid.columnSpan(0, 0), 1);
     }
 
+    // A merged cell shows as one: none of the grid lines of the columns it covers is painted inside
+    // it, not even along its top edge, while the cells beside and below keep theirs.
+    void mergedCellsPaintNoInnerGridLines_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("mergedRow");
+        QTest::addColumn<QColor>("ownColour"); // invalid: none
+        QTest::addColumn<bool>("current"); // the merged cell is the current cell, drawn selected
+        QTest::newRow("heading in the fixed row") << 1 << 0 << QColor() << false;
+        QTest::newRow("heading with its own colour") << 1 << 0 << QColor(224, 224, 224) << false;
+        QTest::newRow("first row of a grid without fixed rows") << 0 << 0 << QColor() << false;
+        QTest::newRow("current first row of a grid without fixed rows") << 0 << 0 << QColor() << true;
+        QTest::newRow("row below the heading") << 1 << 1 << QColor() << false;
+    }
+
+    void mergedCellsPaintNoInnerGridLines()
+    {
+        QFETCH(int, fixedRows);
+        QFETCH(int, mergedRow);
+        QFETCH(QColor, ownColour);
+        QFETCH(bool, current);
+        constexpr int firstMerged = 1;
+        constexpr int lastMerged = 4;
+        QWidget window;
+        window.resize(500, 160);
+        auto *grid = new FlexGrid(&window);
+        grid->setGeometry(0, 0, 482, 160); // six columns of 80 pixels fill it
+        grid->setCols(6);
+        grid->setRows(5);
+        grid->setFixedRows(fixedRows);
+        grid->setMergeCells(FlexGrid::flexMergeRestrictRows);
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                grid->setColWidth(col, 1200);
+                const bool merged = row == mergedRow && col >= firstMerged && col <= lastMerged;
+                grid->setTextMatrix(row, col, merged ? QStringLiteral("Value") : QStringLiteral("r%1c%2").arg(row).arg(col));
+            }
+        }
+        // Left-aligned, the merged text stays in its first column: the lines it covers lie bare.
+        grid->setCellAlignment(mergedRow, firstMerged, mergedRow, lastMerged, FlexGrid::flexAlignLeftCenter);
+        if (ownColour.isValid()) {
+            for (int col = firstMerged; col <= lastMerged; ++col)
+                grid->setCellBackColor(mergedRow, col, ownColour);
+        }
+        grid->setMergeRow(mergedRow, true);
+        if (current)
+            grid->setCurrentCell(mergedRow, firstMerged);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(grid->columnSpan(mergedRow, firstMerged), lastMerged - firstMerged + 1);
+
+        QImage painted(window.size(), QImage::Format_RGB32);
+        window.render(&painted);
+        const QPoint origin = grid->viewport()->mapTo(&window, QPoint(0, 0));
+        const int top = origin.y() + grid->rowViewportPosition(mergedRow);
+        const int bottom = top + grid->rowHeight(mergedRow) - 1; // the row's own grid line
+        const auto lineAfter = [&](int col) { return origin.x() + grid->columnViewportPosition(col) + grid->columnWidth(col) - 1; };
+        // A line shows as a column of pixels unlike those just left of it, on the same rows.
+        const auto lineAt = [&](int x, int y) { return painted.pixel(x, y) != painted.pixel(x - 3, y); };
+        for (int col = firstMerged; col < lastMerged; ++col) {
+            for (int y = top; y < bottom; ++y)
+                QVERIFY2(!lineAt(lineAfter(col), y), qPrintable(QStringLiteral("line of column %1 at (%2, %3)").arg(col).arg(lineAfter(col)).arg(y)));
+        }
+        // The merged cell's own border, and the lines of the row below, stay.
+        QVERIFY(lineAt(lineAfter(lastMerged), top + 2));
+        QVERIFY(lineAt(lineAfter(firstMerged), bottom + 3));
+    }
+
     void hiddenRowsAndColumns()
     {
         FlexGrid grid;

@@ -16,6 +16,17 @@
 
 namespace {
 
+// A line "serial <number>" on the input makes the instrument answer with that serial number.
+const QByteArray kSerialLine = "serial ";
+
+// What the emulator reads on its input, for its help.
+const QString kInputLines = QStringLiteral(
+    "\n\nLines it reads on its input while it runs:\n"
+    "  Enter              After kvdorin switched the instrument off, switches it on\n"
+    "                     again.\n"
+    "  serial <number>    From then on the instrument answers with that serial\n"
+    "                     number, as another instrument on the same line would.");
+
 // Control characters of a frame as "[STX]" and the like, so that a command reads as a line.
 QString readable(const QByteArray &bytes)
 {
@@ -47,7 +58,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays a KV-Dorin instrument on a pseudo-terminal. Start kvdorin with KVDORIN_SERIAL_PORT "
-        "set to the device it prints."));
+        "set to the device it prints.")
+        + kInputLines);
     parser.addHelpOption();
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("Send no faster than the real line (115200 baud, 8E1)."));
@@ -107,10 +119,10 @@ int main(int argc, char *argv[])
             return;
         }
         const QByteArray line = QByteArray(buffer, count).trimmed();
-        if (line.startsWith("serial ")) {
+        if (line.startsWith(kSerialLine)) {
             InstrumentIdentity identity = emulator.instrument().identity();
             identity.clock = emulator.instrument().clock(); // the clock runs on
-            identity.serialNo = line.mid(7).trimmed().leftJustified(20, ' ', true);
+            identity.serialNo = line.mid(kSerialLine.size()).trimmed().leftJustified(20, ' ', true);
             emulator.setIdentity(identity);
             out << "The instrument answers serial number " << identity.serialNo.trimmed() << Qt::endl;
             return;
