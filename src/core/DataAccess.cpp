@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace dataaccess {
 
 namespace {
@@ -25,6 +27,35 @@ void tell(const QString &text, QWidget *parent)
 {
     dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
                         parent);
+}
+
+struct DatabaseCheck
+{
+    QString reason; // why the database cannot be used; empty when it can
+    bool held = false; // the reason is another program's lock on the file, not a damage
+};
+
+DatabaseCheck checkDatabase(const QString &path)
+{
+    DatabaseCheck check;
+    std::optional<dao::Database> db;
+    try {
+        db.emplace(path);
+        // A look at the tables never waits for another program's lock: the check runs before
+        // every store, and a held database is told at once.
+        db->setWhileBusy([] { return false; });
+        const QStringList optional = schema::tablesAddedByUpgrade();
+        for (const schema::TableDefinition &table : schema::tables()) {
+            if (!optional.contains(table.name, Qt::CaseInsensitive) && !db->tableExists(table.name)) {
+                check.reason = QStringLiteral("it has no table %1.").arg(table.name);
+                break;
+            }
+        }
+    } catch (const Failure &failure) {
+        check.reason = failure.message();
+        check.held = db && db->foundBusy();
+    }
+    return check;
 }
 
 } // namespace
@@ -53,17 +84,7 @@ QString LookOnlyReason()
 
 QString DatabaseDamage(const QString &path)
 {
-    try {
-        dao::Database db(path);
-        const QStringList optional = schema::tablesAddedByUpgrade();
-        for (const schema::TableDefinition &table : schema::tables()) {
-            if (!optional.contains(table.name, Qt::CaseInsensitive) && !db.tableExists(table.name))
-                return QStringLiteral("it has no table %1.").arg(table.name);
-        }
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return QString();
+    return checkDatabase(path).reason;
 }
 
 QString StoreRefusal()
@@ -71,9 +92,11 @@ QString StoreRefusal()
     if (LookOnly())
         return modMain::LoadText(textid::LookOnlyData,
                                  {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), s_lookOnlyReason});
-    const QString damage = DatabaseDamage(Globals::DatabasePath);
-    if (!damage.isEmpty())
-        return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), damage});
+    const DatabaseCheck check = checkDatabase(Globals::DatabasePath);
+    if (check.held)
+        return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
+    if (!check.reason.isEmpty())
+        return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), check.reason});
     return QString();
 }
 

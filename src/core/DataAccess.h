@@ -19,12 +19,13 @@ QString LookOnlyReason();
 
 // Why the database file at `path` cannot be used, in the engine's words; empty when it can: it
 // opens as a database and holds the program's tables (but those the start-up upgrade adds).
+// Another program's lock on the file is not waited for: a held database cannot be used now.
 QString DatabaseDamage(const QString &path);
 
 // The message that refuses to store now, empty when storing may go on: the data folder open for
-// looking only (text 303 with the folder and the reason), or a damaged database (text 302 with the
-// file and the reason). The database is looked at anew each time, so a good file put in place of
-// a damaged one is taken at once.
+// looking only (text 303 with the folder and the reason), a database another program holds (text
+// 306 with the file) or a damaged database (text 302 with the file and the reason). The database
+// is looked at anew each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam; true when storing must not go on.

@@ -13,6 +13,7 @@ inline constexpr int DamagedDatabase = 302; // The database ~1 cannot be used: ~
 inline constexpr int LookOnlyData = 303; // The data in ~1 can only be looked at: ~2~cNothing is stored.
 inline constexpr int SettingsNotSaved = 304; // The settings could not be saved in ~1: ~2
 inline constexpr int TrendFilesNotSettled = 305; // Not everything could be read while the trend files of an...
+inline constexpr int HeldDatabase = 306; // The database ~1 is in use by another program.~cNothing is stored now...
 inline constexpr int NewDataAnnouncement = 2001; // New Data! Name - ~1
 inline constexpr int ProgramTitle = 5001; // KV-Dorin - Data Logger Management Program
 inline constexpr int DownloadTab = 5002; // Download

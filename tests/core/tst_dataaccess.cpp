@@ -1,0 +1,81 @@
+// The check before every store: a sound database lets it go on, a damaged one and one that another
+// program holds are refused with their own message, and the check never waits for a lock.
+
+#include "core/DataAccess.h"
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "platform/dao.h"
+#include "support/SavedProgramState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+class TestDataAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeRefusal_data();
+    void storeRefusal();
+};
+
+void TestDataAccess::storeRefusal_data()
+{
+    QTest::addColumn<QString>("other");   // what another program runs on the database and keeps open
+    QTest::addColumn<bool>("damaged");    // the file is no database
+    QTest::addColumn<int>("refusalId");   // the message of the refusal; 0: none
+    QTest::newRow("sound") << "" << false << 0;
+    QTest::newRow("read by another program") << "BEGIN; SELECT COUNT(*) FROM Log_Head" << false << 0;
+    QTest::newRow("written by another program") << "BEGIN EXCLUSIVE" << false << 306;
+    QTest::newRow("damaged") << "" << true << 302;
+}
+
+void TestDataAccess::storeRefusal()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, damaged);
+    QFETCH(int, refusalId);
+    const SavedProgramState saved;
+    QTemporaryDir dir;
+    Globals::DatabasePath = dir.filePath(QStringLiteral("KVDorin.mdb"));
+    if (damaged) {
+        QFile file(Globals::DatabasePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else {
+        QVERIFY(!modMain::CreateEmptyDatabase(Globals::DatabasePath));
+    }
+    std::optional<dao::Database> holder;
+    if (!other.isEmpty()) {
+        holder.emplace(Globals::DatabasePath);
+        for (const QString &statement : other.split(QStringLiteral("; ")))
+            holder->execute(statement);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString refusal = dataaccess::StoreRefusal();
+    QVERIFY2(clock.elapsed() < dao::kBusyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    const QString file = QDir::toNativeSeparators(Globals::DatabasePath);
+    switch (refusalId) {
+    case 0:
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        break;
+    case 306:
+        QCOMPARE(refusal, modMain::LoadText(306, {file}));
+        break;
+    default:
+        QVERIFY2(refusal.startsWith(modMain::LoadText(refusalId, {file, QString()}).section(QLatin1Char(':'), 0, 0)),
+                 qPrintable(refusal));
+        break;
+    }
+}
+
+QTEST_APPLESS_MAIN(TestDataAccess)
+#include "tst_dataaccess.moc"
