@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -33,6 +34,25 @@ void bindValues(QSqlQuery &query, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, toSqlValue(values.at(i)));
+}
+
+// A field that must hold a number of 32 bits: 0 for Null; Failure TypeMismatch for a value that is
+// no whole number and Overflow for one beyond 32 bits, each naming the column (`nameOf()`, asked
+// only then) and the value.
+template <typename NameOf>
+qint32 wholeNumber32(const QVariant &v, NameOf nameOf)
+{
+    if (v.isNull())
+        return 0;
+    bool whole = false;
+    const qint64 stored = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&whole);
+    if (!whole)
+        throw Failure(Failure::Kind::TypeMismatch,
+                      QStringLiteral("The stored value \"%1\" of %2 is no whole number").arg(v.toString(), nameOf()));
+    if (stored < std::numeric_limits<qint32>::min() || stored > std::numeric_limits<qint32>::max())
+        throw Failure(Failure::Kind::Overflow,
+                      QStringLiteral("The stored number %1 of %2 is out of range").arg(stored).arg(nameOf()));
+    return qint32(stored);
 }
 
 double shortestDouble(float value)
@@ -228,19 +248,7 @@ qint64 Recordset::integer(const QString &name, qint64 nullValue) const
 
 qint32 Recordset::int32(int column) const
 {
-    const QVariant v = field(column);
-    const QString &name = m_columns.at(column);
-    if (v.isNull())
-        return 0;
-    bool whole = false;
-    const qint64 stored = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&whole);
-    if (!whole)
-        throw Failure(Failure::Kind::TypeMismatch,
-                      QStringLiteral("The stored value \"%1\" of %2 is no whole number").arg(v.toString(), name));
-    if (stored < std::numeric_limits<qint32>::min() || stored > std::numeric_limits<qint32>::max())
-        throw Failure(Failure::Kind::Overflow,
-                      QStringLiteral("The stored number %1 of %2 is out of range").arg(stored).arg(name));
-    return qint32(stored);
+    return wholeNumber32(field(column), [&] { return m_columns.at(column); });
 }
 
 double Recordset::number(const QString &name, double nullValue) const
@@ -271,8 +279,12 @@ public:
     // Binds the values, each converted by toSqlValue, and runs the statement to its first row; true
     // when it has one (then read it and finish). Throws Failure Database with the engine's message.
     bool run(const QVariantList &values);
-    // Column `column` of the row run reached.
+    // Column `column` of the row run (or next) reached.
     QVariant value(int column) const;
+    std::optional<QByteArrayView> storedText(int column) const;
+    QString columnName(int column) const;
+    // Moves to the next row; false past the last.
+    bool next();
     // Ends the run, so that nothing of it stays open in the connection.
     void finish() { sqlite3_reset(m_statement); }
     // The statement's "?" placeholders, as the engine counts them.
@@ -394,6 +406,64 @@ QVariant CachedStatement::value(int column) const
     }
 }
 
+std::optional<QByteArrayView> CachedStatement::storedText(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QString CachedStatement::columnName(int column) const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, column)));
+}
+
+bool CachedStatement::next()
+{
+    const int step = sqlite3_step(m_statement);
+    if (step == SQLITE_ROW)
+        return true;
+    if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
+        fail("Unable to fetch row");
+    return false;
+}
+
+// ---------------------------------------------------------------- RowReader
+
+RowReader::RowReader(std::unique_ptr<CachedStatement> statement, bool hasRow)
+    : m_statement(std::move(statement)), m_atEnd(!hasRow)
+{
+}
+
+RowReader::RowReader(RowReader &&) noexcept = default;
+RowReader::~RowReader() = default;
+
+void RowReader::moveNext()
+{
+    if (!m_atEnd)
+        m_atEnd = !m_statement->next();
+}
+
+QVariant RowReader::field(int column) const
+{
+    if (m_atEnd)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
+    return m_statement->value(column);
+}
+
+qint32 RowReader::int32(int column) const
+{
+    return wholeNumber32(field(column), [&] { return m_statement->columnName(column); });
+}
+
+std::optional<QByteArrayView> RowReader::storedText(int column) const
+{
+    if (m_atEnd)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
+    return m_statement->storedText(column);
+}
+
 // ---------------------------------------------------------------- Statement
 
 void Statement::run(const QVariantList &values)
@@ -479,6 +549,14 @@ void Database::execute(const QString &sql, const QVariantList &values)
 Recordset Database::openRecordset(const QString &sql, const QVariantList &values, Scroll scroll)
 {
     return Recordset(run(sql, values, scroll));
+}
+
+RowReader Database::readRows(const QString &sql, const QVariantList &values)
+{
+    // A statement of its own, which stays on its row while other statements run.
+    auto statement = std::make_unique<CachedStatement>(m_connectionHandle, sql);
+    const bool hasRow = statement->run(values);
+    return RowReader(std::move(statement), hasRow);
 }
 
 Statement Database::prepare(const QString &sql)
