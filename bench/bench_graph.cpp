@@ -15,6 +15,7 @@
 #include "graph/TrendGraphFill.h"
 #include "graph/TrendRecords.h"
 #include "graph/uclTzkGraph.h"
+#include "support/BenchMeasures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,17 +106,21 @@ struct LongTrendFigures
 {
     qint32 points;
     double fill;
+    double fillCpu;
     double repaint;
 };
 
-double bestMilliseconds(int runs, const std::function<void()> &work)
+// The best of `runs` runs, on the wall clock and in processor time (ms).
+std::pair<double, double> bestMilliseconds(int runs, const std::function<void()> &work)
 {
-    double best = std::numeric_limits<double>::max();
+    std::pair best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = benchmeasures::threadCpuMilliseconds();
         work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        best.first = std::min(best.first, double(timer.nsecsElapsed()) / 1e6);
+        best.second = std::min(best.second, benchmeasures::threadCpuMilliseconds() - cpuStart);
     }
     return best;
 }
@@ -132,9 +138,9 @@ LongTrendFigures measureLongTrend(bool noise)
     const clsInterval trend = longTrend(noise);
     uclTzkGraph graph;
     prepareGraph(graph);
-    const double fill = bestMilliseconds(3, [&] { fillLongTrend(graph, trend); });
+    const auto [fill, fillCpu] = bestMilliseconds(3, [&] { fillLongTrend(graph, trend); });
     const double repaint = medianMilliseconds(21, [&] { graph.Refresh(); });
-    return {graph.SampleCount(), fill, repaint};
+    return {graph.SampleCount(), fill, fillCpu, repaint};
 }
 
 void pressKey(QWidget *picture, Qt::Key key)
@@ -188,8 +194,9 @@ int main(int argc, char *argv[])
     std::printf("repaint, 4 x 16,361 points, 20 events each:    %7.2f ms (target 16)\n", repaint20);
     std::printf("repaint, 4 x 16,361 points, 2,048 events each: %7.2f ms (target 50)\n", repaint2048);
     for (const auto &[name, figures] : {std::pair{"varying", varying}, std::pair{"noise", noise}}) {
-        std::printf("54,001-sample trend, %-7s (%5d points), fill: %7.2f ms best of 3 (target < 50)\n", name,
-                    figures.points, figures.fill);
+        std::printf("54,001-sample trend, %-7s (%5d points), fill: %7.2f ms best of 3 (target < 50), processor "
+                    "time %.2f ms\n",
+                    name, figures.points, figures.fill, figures.fillCpu);
         std::printf("54,001-sample trend, %-7s, repaint:              %7.2f ms (target 16)\n", name, figures.repaint);
     }
     std::printf("cursor key:                                    %7.3f ms (target 1)\n", cursorKey);

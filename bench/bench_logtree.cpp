@@ -29,6 +29,7 @@
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
 #include "shell/DatabaseStartup.h"
+#include "support/BenchMeasures.h"
 #include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
 
@@ -42,8 +43,6 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-
-#include <time.h>
 
 namespace {
 
@@ -157,21 +156,14 @@ struct Times
     }
 };
 
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return 1000.0 * double(now.tv_sec) + double(now.tv_nsec) / 1e6;
-}
-
 Times timeTree(QTreeWidget &tree)
 {
     tree.clear();
     QElapsedTimer clock;
     clock.start();
-    const double cpuStart = threadCpuMilliseconds();
+    const double cpuStart = benchmeasures::threadCpuMilliseconds();
     buildTree(tree);
-    return {double(clock.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpuStart};
+    return {double(clock.nsecsElapsed()) / 1e6, benchmeasures::threadCpuMilliseconds() - cpuStart};
 }
 
 // The statements' time in the sqlite3 shell on the current database: what its timer prints for
