@@ -379,13 +379,7 @@ bool CachedStatement::run(const QVariantList &values)
         if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
             fail("Unable to bind parameters");
     }
-    const int step = sqlite3_step(m_statement);
-    if (step == SQLITE_ROW)
-        return true;
-    // A failed step leaves its error to the reset, which also ends the run.
-    if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
-        fail("Unable to fetch row");
-    return false;
+    return next();
 }
 
 QVariant CachedStatement::value(int column) const
@@ -424,6 +418,7 @@ bool CachedStatement::next()
     const int step = sqlite3_step(m_statement);
     if (step == SQLITE_ROW)
         return true;
+    // A failed step leaves its error to the reset, which also ends the run.
     if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
         fail("Unable to fetch row");
     return false;
