@@ -30,6 +30,7 @@
 #include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
 #include "support/FullDownloadImage.h"
+#include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
 
 #include <QApplication>
@@ -211,35 +212,6 @@ std::vector<Value> boundValues(const char *sql, const char *expanded)
     return values;
 }
 
-std::vector<Statement> *s_recording = nullptr;
-quintptr s_connections = 0;
-
-int traceStatement(unsigned, void *connection, void *prepared, void *text)
-{
-    const char *sql = static_cast<const char *>(text);
-    // A trigger's statements run within the statement that fired it.
-    if (!s_recording || std::strncmp(sql, "--", 2) == 0)
-        return 0;
-    auto *statement = static_cast<sqlite3_stmt *>(prepared);
-    char *expanded = sqlite3_expanded_sql(statement);
-    if (!expanded)
-        qFatal("the engine did not fill in a statement's values");
-    // Each placeholder is bound once, in the order it appears, as the replay binds them.
-    std::vector<Value> values = boundValues(sql, expanded);
-    if (int(values.size()) != sqlite3_bind_parameter_count(statement))
-        qFatal("a placeholder of a recorded statement appears more than once: %s", sql);
-    s_recording->push_back({quintptr(connection), QByteArray(sql), std::move(values)});
-    sqlite3_free(expanded);
-    return 0;
-}
-
-// Every connection opened while recording is told apart by a number of its own.
-int traceNewConnection(sqlite3 *db, const char **, const sqlite3_api_routines *)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, reinterpret_cast<void *>(++s_connections));
-    return SQLITE_OK;
-}
-
 // The statements of the imports of the image into a fresh data folder; `startingDatabase` receives a
 // copy of that folder's database as it was before them.
 std::vector<Statement> recordImport(const QByteArray &image, const QString &startingDatabase)
@@ -248,11 +220,18 @@ std::vector<Statement> recordImport(const QByteArray &image, const QString &star
     QFile::remove(startingDatabase);
     QFile::copy(Globals::DatabasePath, startingDatabase);
     std::vector<Statement> statements;
-    s_recording = &statements;
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceNewConnection));
+    const StatementTrace trace([&](quintptr connection, sqlite3_stmt *statement, const char *sql) {
+        char *expanded = sqlite3_expanded_sql(statement);
+        if (!expanded)
+            qFatal("the engine did not fill in a statement's values");
+        // Each placeholder is bound once, in the order it appears, as the replay binds them.
+        std::vector<Value> values = boundValues(sql, expanded);
+        if (int(values.size()) != sqlite3_bind_parameter_count(statement))
+            qFatal("a placeholder of a recorded statement appears more than once: %s", sql);
+        statements.push_back({connection, QByteArray(sql), std::move(values)});
+        sqlite3_free(expanded);
+    });
     importSeconds(image);
-    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceNewConnection));
-    s_recording = nullptr;
     return statements;
 }
 

@@ -2,12 +2,24 @@
 //   tree       10,000, 20,000 and 40,000 logs of 2 models, 50 serial numbers, 5 stations, 5 users,
 //              24 months and every kind, every grouping box ticked, maker mode: the model list, the
 //              one query for the groups of all models and the tree of folders, with the time per log
-//              of each size (equal times per log: a cost that grows linearly);
+//              of each size (equal times per log: a cost that grows linearly), beside the time of
+//              the tree's own SQL (target: the tree within 2 x its SQL);
 //   list       a folder of 10,000 interval trends;
 //   span list  10,000 snap logs in 1,000 power-on spans of one instrument;
 //   delete     a model root of 5,000 logs with 20 detail rows each and their trend files, beside
 //              another model.
 // Each figure is the best of three runs.
+//
+// The tree's SQL: every statement the engine begins while the tree is built once (a trace on every
+// connection opened meanwhile, the values filled in) is given to the sqlite3 shell on the same
+// database, with ".timer on" and its output to /dev/null; the "real" times its timer prints for
+// the statements are added up. The runs of the tree and of the shell alternate. Beside the wall
+// clock, the processor time of both is printed (the tree's thread, the shell's "user" and "sys"),
+// which the load of other processes on the machine sways less.
+//
+//     bench_logtree             the figures
+//     bench_logtree tree [N]    a database of N logs (40,000 unless given) as the tree's figures
+//                               have them, and the tree built three times (for a profiler)
 
 #include "core/Globals.h"
 #include "pages/LogList.h"
@@ -17,15 +29,20 @@
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
 #include "shell/DatabaseStartup.h"
+#include "support/BenchMeasures.h"
+#include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -79,7 +96,8 @@ void print(const char *name, double ms)
     std::fflush(stdout);
 }
 
-double treeFigure(LogPage &page, int count)
+// `count` logs of two models spread over the identities, months and kinds, in a fresh database.
+std::unique_ptr<RecordsFixture> treeDatabase(int count)
 {
     auto fixture = freshDatabase();
     Spread spread;
@@ -97,17 +115,120 @@ double treeFigure(LogPage &page, int count)
         logs << stored;
     }
     StoredLogs(Globals::DatabasePath).add(logs, 0);
-    Globals::MakerMode = true;
+    return fixture;
+}
+
+// What the page does to build the tree with every grouping box ticked, in maker mode.
+void buildTree(QTreeWidget &tree)
+{
     const QList<loghead::Identity> levels = logtree::Levels(true, true, true);
-    return bestOf([&] { page.tvwLog->clear(); },
-                  [&] {
-                      dao::Database db(Globals::DatabasePath);
-                      const QStringList models = loghead::StoredModels(db);
-                      const loghead::StoredGroupsByModel groups(db, levels);
-                      for (int n = 1; n <= models.size(); ++n)
-                          logtree::AddModel(*page.tvwLog, n, models[n - 1], levels, groups.of(models[n - 1]), true)
-                              ->setExpanded(true);
-                  });
+    dao::Database db(Globals::DatabasePath);
+    const QStringList models = loghead::StoredModels(db);
+    const loghead::StoredGroupsByModel groups(db, levels);
+    for (int n = 1; n <= models.size(); ++n)
+        logtree::AddModel(tree, n, models[n - 1], levels, groups.of(models[n - 1]), true)->setExpanded(true);
+}
+
+// The statements the tree runs, with their values filled in.
+QStringList treeStatements(QTreeWidget &tree)
+{
+    QStringList statements;
+    tree.clear();
+    const StatementTrace trace([&](quintptr, sqlite3_stmt *statement, const char *) {
+        char *expanded = sqlite3_expanded_sql(statement);
+        statements << QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+    });
+    buildTree(tree);
+    return statements;
+}
+
+// A time on the wall clock and as processor time.
+struct Times
+{
+    double wall = std::numeric_limits<double>::max(); // ms
+    double cpu = std::numeric_limits<double>::max();  // ms
+
+    void keepBest(const Times &run)
+    {
+        wall = std::min(wall, run.wall);
+        cpu = std::min(cpu, run.cpu);
+    }
+};
+
+Times timeTree(QTreeWidget &tree)
+{
+    tree.clear();
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuStart = benchmeasures::threadCpuMilliseconds();
+    buildTree(tree);
+    return {double(clock.nsecsElapsed()) / 1e6, benchmeasures::threadCpuMilliseconds() - cpuStart};
+}
+
+// The statements' time in the sqlite3 shell on the current database: what its timer prints for
+// each ("real", and "user" and "sys" for the processor time), added up; NaN when the shell cannot
+// be run.
+Times timeShell(const QStringList &statements)
+{
+    constexpr double kNotRun = std::numeric_limits<double>::quiet_NaN();
+    QByteArray script(".timer on\n.output /dev/null\n");
+    for (const QString &statement : statements)
+        script += statement.toUtf8() + ";\n";
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), Globals::DatabasePath});
+    shell.write(script);
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return {kNotRun, kNotRun};
+    Times times{0, 0};
+    int timed = 0;
+    const QRegularExpression runTime(QStringLiteral("^Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
+    for (const QByteArray &line : shell.readAllStandardOutput().split('\n')) {
+        if (const QRegularExpressionMatch match = runTime.match(QString::fromUtf8(line)); match.hasMatch()) {
+            times.wall += 1000 * match.captured(1).toDouble();
+            times.cpu += 1000 * (match.captured(2).toDouble() + match.captured(3).toDouble());
+            ++timed;
+        }
+    }
+    return timed == statements.size() ? times : Times{kNotRun, kNotRun};
+}
+
+struct TreeFigure
+{
+    Times tree;
+    Times sql; // by the sqlite3 shell
+};
+
+TreeFigure treeFigure(QTreeWidget &tree, int count)
+{
+    const auto fixture = treeDatabase(count);
+    const QStringList statements = treeStatements(tree);
+    TreeFigure best;
+    for (int run = 0; run < kRuns; ++run) {
+        best.tree.keepBest(timeTree(tree));
+        best.sql.keepBest(timeShell(statements));
+    }
+    return best;
+}
+
+void printTreeFigures(QTreeWidget &tree)
+{
+    constexpr int kTreeSizes[] = {10000, 20000, 40000};
+    double firstPerLog = 0;
+    for (const int count : kTreeSizes) {
+        const TreeFigure figure = treeFigure(tree, count);
+        const double perLog = 1000.0 * figure.tree.wall / count;
+        if (count == kTreeSizes[0])
+            firstPerLog = perLog;
+        std::printf("tree of %d logs: %.1f ms, %.2f us per log (%.2f x the time per log of %d logs; flat: 1)\n"
+                    "    its SQL in the sqlite3 shell: %.1f ms; the tree %.2f x its SQL (target <= 2)\n"
+                    "    processor time: the tree %.1f ms, its SQL %.1f ms, %.2f x\n",
+                    count, figure.tree.wall, perLog, perLog / firstPerLog, kTreeSizes[0], figure.sql.wall,
+                    figure.tree.wall / figure.sql.wall, figure.tree.cpu, figure.sql.cpu,
+                    figure.tree.cpu / figure.sql.cpu);
+        std::fflush(stdout);
+    }
 }
 
 double listFigure(LogPage &page, const QList<StoredLog> &logs, const QList<std::pair<QDateTime, bool>> &powerEvents,
@@ -192,12 +313,17 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     LogPage page;
     page.resize(1200, 800);
-    for (const int count : {10000, 20000, 40000}) {
-        const double ms = treeFigure(page, count);
-        std::printf("tree of %d logs: %.0f ms, %.2f us per log\n", count, ms, 1000.0 * ms / count);
-        std::fflush(stdout);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("tree")) {
+        const int count = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 40000;
+        const auto fixture = treeDatabase(count);
+        for (int run = 0; run < kRuns; ++run) {
+            page.tvwLog->clear();
+            buildTree(*page.tvwLog);
+        }
+        return 0;
     }
-    Globals::MakerMode = false;
+    printTreeFigures(*page.tvwLog);
     print("list", listFigure(page, sameFolder(10000, LogType::IntervalTrend, 60), {}, QLatin1Char('I')));
     print("span list", spanListFigure(page));
     print("delete", deleteFigure());

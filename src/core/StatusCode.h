@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 
 // The status codes: negative whole numbers that stand in place of a reading, an alarm level or
@@ -115,20 +116,64 @@ inline constexpr std::array kEntries = std::to_array<StatusCodeEntry>({
     {65287, "-----", "", F::BlankMark, kNoEvent},
     {65535, "-----", "", F::BlankMark, kNoEvent},
 });
+// The negative codes lie densely between kLowestCode and no data; the blank marks, which close
+// the table, lie far above them.
+inline constexpr std::size_t kFirstMark =
+    kEntries.size()
+    - std::size_t(std::ranges::count_if(kEntries, [](const StatusCodeEntry &entry) { return entry.code > 0; }));
+inline constexpr qint32 kLowestCode = std::ranges::min_element(kEntries, {}, &StatusCodeEntry::code)->code;
+inline constexpr qint32 kHighestNegativeCode = kNoDataCode;
+inline constexpr qint32 kLowestMark = kEntries[kFirstMark].code;
+inline constexpr qint32 kHighestMark = kEntries.back().code;
+
+static_assert(std::ranges::all_of(kEntries.begin(), kEntries.begin() + kFirstMark,
+                                  [](const StatusCodeEntry &entry) { return entry.code <= kHighestNegativeCode; }),
+              "the negative codes come first, none above no data");
+static_assert(std::ranges::is_sorted(kEntries.begin() + kFirstMark, kEntries.end(), {}, &StatusCodeEntry::code),
+              "the blank marks close the table in ascending order");
+
+// For each whole number from kLowestCode to kHighestNegativeCode, the place of its entry in
+// kEntries; -1 for a number that is no code.
+inline constexpr auto kPlaceOfCode = [] {
+    static_assert(kEntries.size() <= 127, "a place fits a qint8");
+    std::array<qint8, kHighestNegativeCode - kLowestCode + 1> places{};
+    places.fill(-1);
+    for (std::size_t i = 0; i < kFirstMark; ++i)
+        places[std::size_t(kEntries[i].code - kLowestCode)] = qint8(i);
+    return places;
+}();
 } // namespace statuscode_detail
 
 // Every code with its texts, family and event number.
 inline constexpr const auto &kStatusCodes = statuscode_detail::kEntries;
 
-// The entry of a code or blank mark, nullptr for a measurement. A float value converts to
-// double exactly, so a reading matches only when it equals the code exactly.
+// The entry of a code or blank mark, nullptr for a measurement, in constant time: a range check,
+// then the table of places (or the three marks). A float value converts to double exactly, so a
+// reading matches only when it equals the code exactly; NaN, the infinities and -0 are
+// measurements.
 constexpr const StatusCodeEntry *findStatusCode(double value)
 {
-    for (const StatusCodeEntry &entry : kStatusCodes) {
-        if (value == entry.code)
-            return &entry;
+    using namespace statuscode_detail;
+    if (value >= kLowestCode && value <= kHighestNegativeCode) {
+        const auto whole = qint32(value);
+        if (whole != value)
+            return nullptr;
+        const qint8 place = kPlaceOfCode[std::size_t(whole - kLowestCode)];
+        return place < 0 ? nullptr : &kEntries[std::size_t(place)];
+    }
+    if (value >= kLowestMark && value <= kHighestMark) {
+        for (std::size_t i = kFirstMark; i < kEntries.size(); ++i) {
+            if (value == kEntries[i].code)
+                return &kEntries[i];
+        }
     }
     return nullptr;
+}
+
+// Whether the value stands for no measurement: no data, a status code or a blank mark.
+constexpr bool isStatusCode(double value)
+{
+    return findStatusCode(value) != nullptr;
 }
 
 constexpr StatusFamily statusFamily(double value)

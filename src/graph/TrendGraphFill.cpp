@@ -56,12 +56,6 @@ struct TrendPoints
     }
 };
 
-// A reading that stands for no measurement: no data, a status code or a blank mark.
-bool isCode(float value)
-{
-    return findStatusCode(value) != nullptr;
-}
-
 Scales scalesOf(const GasChannelRecord &record)
 {
     Scales scales;
@@ -289,7 +283,7 @@ ChannelScale channelScale(const GasChannelRecord &record, qint16 channel)
 
 float PointValue(float reading, const ChannelScale &scale, const FillOptions &options, bool recorded)
 {
-    if (!recorded || isCode(reading) || scale.kind == ChannelScale::Kind::Unconvertible)
+    if (!recorded || isStatusCode(reading) || scale.kind == ChannelScale::Kind::Unconvertible)
         return graphdata::kMissing;
     double value = reading;
     float fullScale = scale.full;
@@ -321,7 +315,8 @@ qint16 AlarmTrendUnitIR(const clsAlarm &trend)
     for (int c = 0; c < kSeries; ++c) {
         const ChannelScale scale = channelScale(trend, qint16(c));
         const float reading = trend.Value(qint16(c), kTestedSample);
-        if (scale.enabled && scale.unit != scale.unitLow && !isCode(reading) && reading > kNoData && reading > scale.full)
+        if (scale.enabled && scale.unit != scale.unitLow && !isStatusCode(reading) && reading > kNoData
+            && reading > scale.full)
             return kUnitVol;
     }
     return kUnitLel;

@@ -4,14 +4,15 @@
 #include "pages/LogIcons.h"
 #include "records/LogKinds.h"
 
-#include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <algorithm>
+#include <bitset>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace logtree {
 
@@ -118,14 +119,28 @@ QTreeWidgetItem *childWith(const QTreeWidgetItem &parent, const std::function<bo
     return nullptr;
 }
 
+// The kinds stored in a month folder, by their places in logkinds::All().
+constexpr std::size_t kKindCount = std::tuple_size_v<std::remove_cvref_t<decltype(logkinds::All())>>;
+using KindSet = std::bitset<kKindCount>;
+
+// The place in logkinds::All() of the kind stored as `types`; none for a code of no kind.
+std::optional<std::size_t> kindPlace(qint32 types)
+{
+    const auto &kinds = logkinds::All();
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (logtype::Code(kinds[k].type) == types)
+            return k;
+    return std::nullopt;
+}
+
 // The kind folders of a month folder, in the kinds' order, for the kinds stored in the month;
 // `captions` holds each kind's caption at the kind's place in logkinds::All().
-void addKindFolders(QTreeWidgetItem *month, const QSet<qint32> &stored, const QStringList &captions,
-                    const QIcon &folder, bool makerMode)
+void addKindFolders(QTreeWidgetItem *month, const KindSet &stored, const QStringList &captions, const QIcon &folder,
+                    bool makerMode)
 {
     const auto &kinds = logkinds::All();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (stored.contains(logtype::Code(kinds[k].type)) && (!kinds[k].makerModeOnly || makerMode))
+        if (stored.test(k) && (!kinds[k].makerModeOnly || makerMode))
             addNode(month, kinds[k].folderLetter, captions.at(qsizetype(k)), folder);
     }
 }
@@ -145,7 +160,7 @@ QList<Identity> Levels(bool bySerialNo, bool byStationID, bool byUserID)
 }
 
 QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model, const QList<Identity> &levels,
-                          QList<loghead::StoredGroup> groups, bool makerMode)
+                          const loghead::StoredGroups &groups, bool makerMode)
 {
     // The subtree is made before it goes into the tree, which then takes it in one step.
     auto *root = new Node(kRootLetter, model, logicons::Image(QStringLiteral("KVDorin")), position);
@@ -155,20 +170,16 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
     for (const logkinds::LogKind &kind : logkinds::All())
         kindCaptions << modMain::LoadText(kind.captionText);
 
-    std::stable_sort(groups.begin(), groups.end(), [](const loghead::StoredGroup &a, const loghead::StoredGroup &b) {
-        return a.sortKeys < b.sortKeys;
-    });
-
-    // The open folder of each level while the sorted groups are walked; a group that differs from
-    // the one before at level i opens new folders from level i down.
+    // The open folder of each level while the groups are walked in the tree's order; a group that
+    // differs from the one before at level i opens new folders from level i down.
     const qsizetype depth = levels.size();
     QList<QTreeWidgetItem *> path(depth, nullptr);
-    QSet<qint32> kindsOfMonth;
+    KindSet kindsOfMonth;
     const loghead::StoredGroup *previous = nullptr;
-    for (const loghead::StoredGroup &group : std::as_const(groups)) {
+    for (const loghead::StoredGroup &group : groups.groups()) {
         qsizetype firstNew = previous ? depth : 0;
         for (qsizetype i = 0; previous && i < depth; ++i) {
-            if (group.sortKeys[i] != previous->sortKeys[i]) {
+            if (group.identities[std::size_t(i)] != previous->identities[std::size_t(i)]) {
                 firstNew = i;
                 break;
             }
@@ -176,11 +187,13 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
         if (firstNew < depth) {
             if (previous)
                 addKindFolders(path.last(), kindsOfMonth, kindCaptions, folder, makerMode);
-            kindsOfMonth.clear();
+            kindsOfMonth.reset();
             for (qsizetype i = firstNew; i < depth; ++i)
-                path[i] = addNode(i == 0 ? root : path[i - 1], levelLetter(levels[i]), group.captions[i], folder);
+                path[i] = addNode(i == 0 ? root : path[i - 1], levelLetter(levels[i]),
+                                  groups.caption(i, group.identities[std::size_t(i)]), folder);
         }
-        kindsOfMonth.insert(group.types);
+        if (const std::optional<std::size_t> kind = kindPlace(group.types))
+            kindsOfMonth.set(*kind);
         previous = &group;
     }
     if (previous)

@@ -24,10 +24,10 @@ namespace logtree {
 QList<loghead::Identity> Levels(bool bySerialNo, bool byStationID, bool byUserID);
 
 // Adds the root of `model` (its position among the models from 1) and its folders, made from the
-// model's stored groups; the kinds of the maker mode only with `makerMode`. Siblings stand in
-// caption order (loghead::CaptionSortKey). Returns the root.
+// model's stored groups of those levels, in one walk over them; the kinds of the maker mode only
+// with `makerMode`. Siblings stand in caption order (loghead::CaptionSortKey). Returns the root.
 QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
-                          const QList<loghead::Identity> &levels, QList<loghead::StoredGroup> groups,
+                          const QList<loghead::Identity> &levels, const loghead::StoredGroups &groups,
                           bool makerMode);
 
 QString NodeKey(const QTreeWidgetItem &node);

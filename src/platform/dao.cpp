@@ -62,6 +62,25 @@ sqlite3 *engineConnection(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// A field that must hold a number of 32 bits: 0 for Null; Failure TypeMismatch for a value that is
+// no whole number and Overflow for one beyond 32 bits, each naming the column (`nameOf()`, asked
+// only then) and the value.
+template <typename NameOf>
+qint32 wholeNumber32(const QVariant &v, NameOf nameOf)
+{
+    if (v.isNull())
+        return 0;
+    bool whole = false;
+    const qint64 stored = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&whole);
+    if (!whole)
+        throw Failure(Failure::Kind::TypeMismatch,
+                      QStringLiteral("The stored value \"%1\" of %2 is no whole number").arg(v.toString(), nameOf()));
+    if (stored < std::numeric_limits<qint32>::min() || stored > std::numeric_limits<qint32>::max())
+        throw Failure(Failure::Kind::Overflow,
+                      QStringLiteral("The stored number %1 of %2 is out of range").arg(stored).arg(nameOf()));
+    return qint32(stored);
+}
+
 double shortestDouble(float value)
 {
     // A whole number within the float's exact range is its own shortest text.
@@ -270,19 +289,7 @@ qint64 Recordset::integer(const QString &name, qint64 nullValue) const
 
 qint32 Recordset::int32(int column) const
 {
-    const QVariant v = field(column);
-    const QString &name = m_columns.at(column);
-    if (v.isNull())
-        return 0;
-    bool whole = false;
-    const qint64 stored = v.typeId() == QMetaType::Double ? 0 : v.toLongLong(&whole);
-    if (!whole)
-        throw Failure(Failure::Kind::TypeMismatch,
-                      QStringLiteral("The stored value \"%1\" of %2 is no whole number").arg(v.toString(), name));
-    if (stored < std::numeric_limits<qint32>::min() || stored > std::numeric_limits<qint32>::max())
-        throw Failure(Failure::Kind::Overflow,
-                      QStringLiteral("The stored number %1 of %2 is out of range").arg(stored).arg(name));
-    return qint32(stored);
+    return wholeNumber32(field(column), [&] { return m_columns.at(column); });
 }
 
 double Recordset::number(const QString &name, double nullValue) const
@@ -307,8 +314,15 @@ public:
     // when it has one (then read it and finish). Throws Failure Database with the engine's message;
     // after a failure the run is over and nothing of it stays bound.
     virtual bool run(const QVariantList &values) = 0;
-    // Column `column` of the row run reached.
+    // Column `column` of the row run (or next) reached.
     virtual QVariant value(int column) const = 0;
+    // The text column `column` of the row holds (UTF-8), where the engine holds it: valid until the
+    // next move or value() of that column. None when the field holds no text, or where only the
+    // driver reads the row.
+    virtual std::optional<QByteArrayView> storedText(int column) const = 0;
+    virtual QString columnName(int column) const = 0;
+    // Moves to the next row; false past the last.
+    virtual bool next() = 0;
     // Ends the run, so that nothing of it stays open in the connection or bound to the statement.
     virtual void finish() = 0;
     // The statement's "?" placeholders as the engine counts them; none where only the driver knows
@@ -334,6 +348,9 @@ public:
 
     bool run(const QVariantList &values) override;
     QVariant value(int column) const override;
+    std::optional<QByteArrayView> storedText(int column) const override;
+    QString columnName(int column) const override;
+    bool next() override;
     void finish() override;
     std::optional<int> placeholders() const override { return sqlite3_bind_parameter_count(m_statement); }
 
@@ -447,12 +464,8 @@ bool EngineStatement::run(const QVariantList &values)
         if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
             fail("Unable to bind parameters");
     }
-    const int step = sqlite3_step(m_statement);
-    if (step == SQLITE_ROW)
+    if (next())
         return true;
-    // A failed step leaves its error to the reset, which also ends the run.
-    if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
-        fail("Unable to fetch row");
     finish();
     return false;
 }
@@ -475,6 +488,30 @@ QVariant EngineStatement::value(int column) const
     }
 }
 
+std::optional<QByteArrayView> EngineStatement::storedText(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QString EngineStatement::columnName(int column) const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_statement, column)));
+}
+
+bool EngineStatement::next()
+{
+    const int step = sqlite3_step(m_statement);
+    if (step == SQLITE_ROW)
+        return true;
+    // A failed step leaves its error to the reset, which also ends the run.
+    if (sqlite3_reset(m_statement) != SQLITE_OK || step != SQLITE_DONE)
+        fail("Unable to fetch row");
+    return false;
+}
+
 // A statement through the database driver, as the record sets run theirs.
 class DriverStatement final : public CachedStatement
 {
@@ -484,6 +521,9 @@ public:
 
     bool run(const QVariantList &values) override;
     QVariant value(int column) const override { return m_query.value(column); }
+    std::optional<QByteArrayView> storedText(int) const override { return std::nullopt; }
+    QString columnName(int column) const override { return m_query.record().fieldName(column); }
+    bool next() override { return m_query.next(); }
     void finish() override { m_query.finish(); }
     std::optional<int> placeholders() const override { return std::nullopt; }
 
@@ -532,6 +572,41 @@ bool DriverStatement::run(const QVariantList &values)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- RowReader
+
+RowReader::RowReader(std::unique_ptr<CachedStatement> statement, bool hasRow)
+    : m_statement(std::move(statement)), m_atEnd(!hasRow)
+{
+}
+
+RowReader::RowReader(RowReader &&) noexcept = default;
+RowReader::~RowReader() = default;
+
+void RowReader::moveNext()
+{
+    if (!m_atEnd)
+        m_atEnd = !m_statement->next();
+}
+
+QVariant RowReader::field(int column) const
+{
+    if (m_atEnd)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
+    return m_statement->value(column);
+}
+
+qint32 RowReader::int32(int column) const
+{
+    return wholeNumber32(field(column), [&] { return m_statement->columnName(column); });
+}
+
+std::optional<QByteArrayView> RowReader::storedText(int column) const
+{
+    if (m_atEnd)
+        throw Failure(Failure::Kind::NotFound, QStringLiteral("No current record."));
+    return m_statement->storedText(column);
+}
 
 // ---------------------------------------------------------------- Statement
 
@@ -592,18 +667,20 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll s
     return query;
 }
 
+std::unique_ptr<CachedStatement> Database::newStatement(const QString &sql)
+{
+    if (m_connectionHandle)
+        return std::make_unique<EngineStatement>(m_connectionHandle, sql, [this] { noteBusy(); });
+    return std::make_unique<DriverStatement>(m_db, sql, [this] { noteBusy(); });
+}
+
 const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString &sql)
 {
     auto statement = m_statements.find(sql);
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
             m_statements.clear();
-        std::shared_ptr<CachedStatement> prepared;
-        if (m_connectionHandle)
-            prepared = std::make_shared<EngineStatement>(m_connectionHandle, sql, [this] { noteBusy(); });
-        else
-            prepared = std::make_shared<DriverStatement>(m_db, sql, [this] { noteBusy(); });
-        statement = m_statements.insert(sql, std::move(prepared));
+        statement = m_statements.insert(sql, newStatement(sql));
     }
     return *statement;
 }
@@ -618,6 +695,14 @@ void Database::execute(const QString &sql, const QVariantList &values)
 Recordset Database::openRecordset(const QString &sql, const QVariantList &values, Scroll scroll)
 {
     return Recordset(run(sql, values, scroll));
+}
+
+RowReader Database::readRows(const QString &sql, const QVariantList &values)
+{
+    // A statement of its own, which stays on its row while other statements run.
+    std::unique_ptr<CachedStatement> statement = newStatement(sql);
+    const bool hasRow = statement->run(values);
+    return RowReader(std::move(statement), hasRow);
 }
 
 Statement Database::prepare(const QString &sql)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -93,6 +94,34 @@ private:
 
 class CachedStatement;
 
+// The rows of one select statement read once from the first row to the last, straight from the
+// engine where the connection runs statements on it: for a reader that passes over very many rows,
+// reads only the columns it asks for and compares or hashes texts where the engine holds them. It
+// must not outlive its Database.
+class RowReader
+{
+public:
+    RowReader(RowReader &&) noexcept;
+    ~RowReader();
+
+    bool atEnd() const { return m_atEnd; }
+    void moveNext();
+    // The field of the current row, as a record set reads it.
+    QVariant field(int column) const;
+    // A number that must fit 32 bits, read as Recordset::int32 reads it.
+    qint32 int32(int column) const;
+    // The text the field holds (UTF-8), where the engine holds it: valid until the next move or the
+    // next field() of that column. None when the field holds no text (a number, bytes or Null) or
+    // the rows are read through the driver.
+    std::optional<QByteArrayView> storedText(int column) const;
+
+private:
+    friend class Database;
+    explicit RowReader(std::unique_ptr<CachedStatement> statement, bool hasRow);
+    std::unique_ptr<CachedStatement> m_statement;
+    bool m_atEnd;
+};
+
 // A statement prepared once and run many times with different values. It must not outlive its
 // Database.
 class Statement
@@ -138,6 +167,7 @@ public:
 
     void execute(const QString &sql, const QVariantList &values = {});
     Recordset openRecordset(const QString &sql, const QVariantList &values = {}, Scroll scroll = Scroll::Any);
+    RowReader readRows(const QString &sql, const QVariantList &values = {});
     Statement prepare(const QString &sql);
     // The first column of the first row, Null when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -178,6 +208,8 @@ private:
     static constexpr qsizetype kCachedStatements = 64;
 
     QSqlQuery run(const QString &sql, const QVariantList &values, Scroll scroll = Scroll::Any);
+    // A statement for `sql` on this connection: on the engine where it runs statements directly.
+    std::unique_ptr<CachedStatement> newStatement(const QString &sql);
     // The statement prepared once for `sql` on this connection.
     const std::shared_ptr<CachedStatement> &cachedStatement(const QString &sql);
     // Closes the engine's connection and forgets it.

@@ -256,9 +256,11 @@ QDateTime NoDataDate()
     return oledate::fromSerial(-101);
 }
 
-QDateTime ZeroDate()
+const QDateTime &ZeroDate()
 {
-    return oledate::fromSerial(0);
+    // Made once: every entry of a record that holds no date of its own reads it.
+    static const QDateTime zero = oledate::fromSerial(0);
+    return zero;
 }
 
 QVariant headerValue(const LogHeader &header, const HeaderRules &rules, qint32 index)

@@ -63,7 +63,7 @@ QDateTime EmptyDate();
 // The date of day number -101, 1899-09-20 00:00:00: what a Null date column loads as.
 QDateTime NoDataDate();
 // The date of day number 0, 1899-12-30 00:00:00: what an entry that was never dated reads as.
-QDateTime ZeroDate();
+const QDateTime &ZeroDate();
 
 // The header fields of a log. Every record class holds the ones it serves.
 struct LogHeader

@@ -7,9 +7,9 @@
 
 #include <QStringList>
 
-#include <array>
+#include <algorithm>
+#include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace loghead {
 
@@ -81,50 +81,97 @@ QString columnList(const QStringList &columns)
     return columns.join(QStringLiteral(", "));
 }
 
-// The identities of one level met among the rows, numbered from 0 in the order met: each stored
-// spelling is made into its caption and sort key once.
+// What each spelling of a column's values stands for, made once per spelling met. A stored text is
+// looked up where the engine holds it, any other value (a number, bytes, Null) by its text.
+template <typename Value>
+class BySpelling
+{
+public:
+    // What the current row's field stands for; `make(text)` makes it from the field's text when its
+    // spelling is new.
+    template <typename Make>
+    Value find(const dao::RowReader &row, int column, Make make)
+    {
+        const std::optional<QByteArrayView> stored = row.storedText(column);
+        const QByteArray spelling = stored ? QByteArray::fromRawData(stored->data(), stored->size())
+                                           : row.field(column).toString().toUtf8();
+        if (const auto known = m_values.constFind(spelling); known != m_values.cend())
+            return *known;
+        // Reading the field as text replaces what the engine holds, where `spelling` may lie.
+        const QByteArray newSpelling(spelling.constData(), spelling.size());
+        const Value value = make(row.field(column).toString());
+        m_values.insert(newSpelling, value);
+        return value;
+    }
+
+private:
+    QHash<QByteArray, Value> m_values;
+};
+
+// The identities of one level met among a model's rows, numbered from 0 in the order met: each
+// stored spelling is made into its caption and sort key once, and the spellings of one identity
+// share its number.
 class LevelIdentities
 {
 public:
     explicit LevelIdentities(Identity level) : m_level(level) {}
 
-    // The number of the identity of the stored text: one number for all spellings of an identity.
-    int numberOf(const QString &stored)
+    // The number of the identity the current row holds in `column`.
+    qint32 numberOf(const dao::RowReader &row, int column)
     {
-        if (const auto known = m_byStored.constFind(stored); known != m_byStored.cend())
-            return *known;
-        const QString caption = modMain::EmptyFieldText(stored, identityColumn(m_level).kind);
-        const QString sortKey = CaptionSortKey(m_level, caption);
-        int number = m_bySortKey.value(sortKey, -1);
-        if (number < 0) {
-            number = int(m_captions.size());
-            m_captions << caption;
-            m_sortKeys << sortKey;
-            m_bySortKey.insert(sortKey, number);
-        }
-        m_byStored.insert(stored, number);
-        return number;
+        return m_bySpelling.find(row, column, [this](const QString &stored) {
+            const QString caption = modMain::EmptyFieldText(stored, identityColumn(m_level).kind);
+            const QString sortKey = CaptionSortKey(m_level, caption);
+            qint32 number = m_bySortKey.value(sortKey, -1);
+            if (number < 0) {
+                number = qint32(m_captions.size());
+                m_captions << caption;
+                m_sortKeys << sortKey;
+                m_bySortKey.insert(sortKey, number);
+            }
+            return number;
+        });
     }
-    const QString &caption(int number) const { return m_captions.at(number); }
-    const QString &sortKey(int number) const { return m_sortKeys.at(number); }
+
+    const QStringList &captions() const { return m_captions; }
+
+    // The place of each identity in the caption order, by its number.
+    std::vector<qint32> ranks() const
+    {
+        std::vector<qint32> byCaption(std::size_t(m_sortKeys.size()));
+        std::iota(byCaption.begin(), byCaption.end(), 0);
+        std::sort(byCaption.begin(), byCaption.end(),
+                  [this](qint32 a, qint32 b) { return m_sortKeys.at(a) < m_sortKeys.at(b); });
+        std::vector<qint32> ranks(byCaption.size());
+        for (std::size_t place = 0; place < byCaption.size(); ++place)
+            ranks[std::size_t(byCaption[place])] = qint32(place);
+        return ranks;
+    }
 
 private:
     Identity m_level;
-    QHash<QString, int> m_byStored;
-    QHash<QString, int> m_bySortKey;
+    BySpelling<qint32> m_bySpelling;
+    QHash<QString, qint32> m_bySortKey;
     QStringList m_captions;
     QStringList m_sortKeys;
 };
 
-// A group as numbers: its Types, then the number of its identity at each level (-1 past the last).
-using GroupNumbers = std::array<qint32, 5>;
-
-struct GroupNumbersHash
+// Puts the groups in the order of `key` (a number below `keys` for each group), groups of one key in
+// the order they had: one counting pass.
+template <typename Key>
+void sortByKey(std::vector<StoredGroup> &groups, std::size_t keys, Key key)
 {
-    std::size_t operator()(const GroupNumbers &numbers) const { return qHashRange(numbers.begin(), numbers.end()); }
-};
+    std::vector<std::size_t> starts(keys + 1, 0);
+    for (const StoredGroup &group : groups)
+        ++starts[std::size_t(key(group)) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<StoredGroup> sorted(groups.size());
+    for (const StoredGroup &group : groups)
+        sorted[starts[std::size_t(key(group))]++] = group;
+    groups = std::move(sorted);
+}
 
-// The groups of one model, each kept once. A model spells its captions as its own logs first do.
+// The groups of one model's rows. A model spells its captions as its own logs first do.
 class ModelGroups
 {
 public:
@@ -135,29 +182,44 @@ public:
     }
 
     // Adds the group of the current row: Model, Types, then the identity of each level.
-    void add(const dao::Recordset &row)
+    void add(const dao::RowReader &row)
     {
-        GroupNumbers numbers;
-        numbers.fill(-1);
-        numbers[0] = row.int32(1);
-        for (int i = 0; i < m_identities.size(); ++i)
-            numbers[std::size_t(i) + 1] = m_identities[i].numberOf(row.text(i + 2));
-        if (!m_met.insert(numbers).second)
-            return;
         StoredGroup group;
-        group.types = numbers[0];
-        for (int i = 0; i < m_identities.size(); ++i) {
-            group.captions << m_identities[i].caption(numbers[std::size_t(i) + 1]);
-            group.sortKeys << m_identities[i].sortKey(numbers[std::size_t(i) + 1]);
-        }
-        m_groups << group;
+        group.types = row.int32(1);
+        for (qsizetype i = 0; i < m_identities.size(); ++i)
+            group.identities[std::size_t(i)] = m_identities[i].numberOf(row, int(i) + 2);
+        m_groups.push_back(group);
     }
-    const QList<StoredGroup> &groups() const { return m_groups; }
+
+    // The groups, each once, in the tree's order: passes of a stable sort from the least telling key
+    // to the most, each in time that grows with the groups: the Types (in the order met), then the
+    // levels from the last to the first by caption.
+    StoredGroups ordered() &&
+    {
+        QHash<qint32, qint32> typesMet;
+        for (const StoredGroup &group : m_groups) {
+            if (!typesMet.contains(group.types))
+                typesMet.insert(group.types, qint32(typesMet.size()));
+        }
+        sortByKey(m_groups, std::size_t(typesMet.size()),
+                  [&](const StoredGroup &group) { return typesMet.value(group.types); });
+        for (qsizetype level = m_identities.size() - 1; level >= 0; --level) {
+            const std::vector<qint32> ranks = m_identities[level].ranks();
+            sortByKey(m_groups, ranks.size(), [&](const StoredGroup &group) {
+                return ranks[std::size_t(group.identities[std::size_t(level)])];
+            });
+        }
+        m_groups.erase(std::unique(m_groups.begin(), m_groups.end()), m_groups.end());
+
+        QList<QStringList> captions;
+        for (const LevelIdentities &identities : std::as_const(m_identities))
+            captions << identities.captions();
+        return StoredGroups(std::move(m_groups), captions);
+    }
 
 private:
     QList<LevelIdentities> m_identities;
-    QList<StoredGroup> m_groups;
-    std::unordered_set<GroupNumbers, GroupNumbersHash> m_met;
+    std::vector<StoredGroup> m_groups;
 };
 
 } // namespace
@@ -236,33 +298,32 @@ QStringList StoredModels(dao::Database &db)
 
 StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)
 {
-    if (levels.size() >= qsizetype(GroupNumbers().size()))
+    if (levels.size() > kMaxLevels)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("%1 levels asked of the log tree").arg(levels.size()));
     // The engine neither sorts nor compares the rows: one pass over the table, which reads each
     // page once, however many models there are.
     QStringList columns{QStringLiteral("Model"), QStringLiteral("Types")};
     for (const Identity level : levels)
         columns << QLatin1String(identityColumn(level).column);
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL").arg(columns.join(QStringLiteral(", "))), {},
-        dao::Scroll::ForwardOnly);
+    dao::RowReader rows = db.readRows(
+        QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL").arg(columns.join(QStringLiteral(", "))));
 
     std::unordered_map<QString, ModelGroups> byModel; // by folded name; its values stay in place
-    QHash<QString, ModelGroups *> bySpelling;
+    BySpelling<ModelGroups *> bySpelling;
     for (; !rows.atEnd(); rows.moveNext()) {
-        const QString model = rows.text(0);
-        ModelGroups *&groups = bySpelling[model];
-        if (!groups)
-            groups = &byModel.try_emplace(storedidentity::Folded(model), levels).first->second;
+        ModelGroups *groups = bySpelling.find(rows, 0, [&](const QString &model) {
+            return &byModel.try_emplace(storedidentity::Folded(model), levels).first->second;
+        });
         groups->add(rows);
     }
-    for (const auto &[folded, groups] : byModel)
-        m_groups.insert(folded, groups.groups());
+    for (auto &[folded, groups] : byModel)
+        m_groups.insert(folded, std::move(groups).ordered());
 }
 
-QList<StoredGroup> StoredGroupsByModel::of(const QString &model) const
+const StoredGroups &StoredGroupsByModel::of(const QString &model) const
 {
-    return m_groups.value(storedidentity::Folded(model));
+    const auto groups = m_groups.constFind(storedidentity::Folded(model));
+    return groups == m_groups.cend() ? m_none : *groups;
 }
 
 QString CaptionSortKey(Identity identity, const QString &caption)

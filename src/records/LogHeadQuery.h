@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 // The queries of stored log headers (Log_Head): which logs a tree node, a list, a deletion or a
 // viewer means, said as a typed Filter and run with every value bound, never as condition text.
@@ -77,28 +79,58 @@ bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seq
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
 
+// The most levels a tree asks for: serial number, station, user and month.
+inline constexpr qsizetype kMaxLevels = 4;
+
 // One distinct combination of identities among a model's logs, with a kind stored under it.
 struct StoredGroup
 {
-    QStringList captions; // one per level asked for, each as the tree shows it
-    QStringList sortKeys; // each caption's CaptionSortKey, made once for sorting and telling apart
-    qint32 types = 0;     // Log_Head Types as stored; 0 for a Null
+    // Per level asked for, the number of its identity among that level's (StoredGroups::caption).
+    std::array<qint32, kMaxLevels> identities{};
+    qint32 types = 0; // Log_Head Types as stored; 0 for a Null
+
+    bool operator==(const StoredGroup &) const = default;
+};
+
+// The groups of one model's logs, and the captions of the identities they are made of.
+class StoredGroups
+{
+public:
+    StoredGroups() = default;
+    // `groups` in the tree's order, `captions` per level by identity number.
+    StoredGroups(std::vector<StoredGroup> groups, QList<QStringList> captions)
+        : m_groups(std::move(groups)), m_captions(std::move(captions))
+    {
+    }
+
+    // In the tree's order: by the caption order (CaptionSortKey) of their identity at the first
+    // level, then at the second, and so on; the groups of one combination of identities stand
+    // together.
+    const std::vector<StoredGroup> &groups() const { return m_groups; }
+    // The caption of identity `number` of `level`, as the tree shows it.
+    const QString &caption(qsizetype level, qint32 number) const { return m_captions.at(level).at(number); }
+
+private:
+    std::vector<StoredGroup> m_groups;
+    QList<QStringList> m_captions;
 };
 
 // The distinct combinations of the `levels` identities and Types among the logs of each model, read
 // in one query and one pass over Log_Head's rows: what the log tree is built from. Each identity's
-// caption and sort key are made once, for its first spelling met, so that the cost grows with the
-// logs alone. Throws the Failure of the query.
+// caption and sort key are made once, for its first spelling met; the groups are put in order by a
+// pass over them per level, which sorts only the level's distinct captions, so that the time per log
+// does not grow with the logs. Throws the Failure of the query.
 class StoredGroupsByModel
 {
 public:
     StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels);
-    // The groups of `model` (ASCII case ignored, as the database compares models), in no particular
-    // order; none for a model without logs.
-    QList<StoredGroup> of(const QString &model) const;
+    // The groups of `model` (ASCII case ignored, as the database compares models); none for a model
+    // without logs.
+    const StoredGroups &of(const QString &model) const;
 
 private:
-    QHash<QString, QList<StoredGroup>> m_groups;
+    QHash<QString, StoredGroups> m_groups;
+    StoredGroups m_none;
 };
 
 // A text whose order (QString's) is the order of sibling folders (captions ascending with ASCII

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
+#include <set>
 
 using namespace modGasCommon;
 
@@ -138,6 +140,9 @@ private slots:
     void codeTexts();
     void notCodes_data();
     void notCodes();
+    void recognisedValues_data();
+    void recognisedValues();
+    void onlyTheListedWholeNumbersAreCodes();
     void readingTexts_data();
     void readingTexts();
     void eventNumbers_data();
@@ -188,6 +193,79 @@ void tst_StatusCodes::notCodes()
     QCOMPARE(StatusText(float(number), 0), QString::number(number));
     QCOMPARE(EventName(number), QString());
     QCOMPARE(statusFamily(number), StatusFamily::Measurement);
+}
+
+void tst_StatusCodes::recognisedValues_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("code"); // 0: a measurement
+
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const CodeRow &row : kCodes) {
+        const float code = float(row.code);
+        QTest::addRow("%d", row.code) << double(code) << row.code;
+        // The nearest single-precision values on either side are readings.
+        QTest::addRow("%d, next float below", row.code) << double(std::nextafter(code, -kInfinity)) << 0;
+        QTest::addRow("%d, next float above", row.code) << double(std::nextafter(code, kInfinity)) << 0;
+    }
+    // Exactness holds beyond single precision: a value that rounds to a code as a float is none.
+    QTest::newRow("no data and a millionth") << -101.000001 << 0;
+    QTest::newRow("blank mark and a thousandth") << 65535.001 << 0;
+
+    QTest::newRow("-0") << -0.0 << 0;
+    QTest::newRow("+0") << 0.0 << 0;
+    QTest::newRow("NaN") << double(std::numeric_limits<float>::quiet_NaN()) << 0;
+    QTest::newRow("negative NaN") << -double(std::numeric_limits<float>::quiet_NaN()) << 0;
+    QTest::newRow("+inf") << double(kInfinity) << 0;
+    QTest::newRow("-inf") << double(-kInfinity) << 0;
+    QTest::newRow("largest float") << double(std::numeric_limits<float>::max()) << 0;
+    QTest::newRow("lowest float") << double(std::numeric_limits<float>::lowest()) << 0;
+    QTest::newRow("smallest subnormal") << double(std::numeric_limits<float>::denorm_min()) << 0;
+    QTest::newRow("beyond 32 bits below") << -3e9 << 0;
+    QTest::newRow("beyond 32 bits above") << 5e9 << 0;
+
+    // Between codes, and just outside the range of codes and of marks.
+    QTest::newRow("-100") << -100.0 << 0;
+    QTest::newRow("-101.5") << -101.5 << 0;
+    QTest::newRow("-115") << -115.0 << 0;
+    QTest::newRow("-141") << -141.0 << 0;
+    QTest::newRow("-149.5") << -149.5 << 0;
+    QTest::newRow("-169") << -169.0 << 0;
+    QTest::newRow("-183") << -183.0 << 0;
+    QTest::newRow("-202") << -202.0 << 0;
+    QTest::newRow("-250") << -250.0 << 0;
+    QTest::newRow("-297") << -297.0 << 0;
+    QTest::newRow("-297.5") << -297.5 << 0;
+    QTest::newRow("-299") << -299.0 << 0;
+    QTest::newRow("101") << 101.0 << 0;
+    QTest::newRow("298") << 298.0 << 0;
+    QTest::newRow("56796") << 56796.0 << 0;
+    QTest::newRow("60000") << 60000.0 << 0;
+    QTest::newRow("65287.5") << 65287.5 << 0;
+    QTest::newRow("65536") << 65536.0 << 0;
+}
+
+void tst_StatusCodes::recognisedValues()
+{
+    QFETCH(double, value);
+    QFETCH(int, code);
+    const StatusCodeEntry *entry = findStatusCode(value);
+    QCOMPARE(entry ? entry->code : 0, code);
+    QCOMPARE(isStatusCode(value), code != 0);
+}
+
+void tst_StatusCodes::onlyTheListedWholeNumbersAreCodes()
+{
+    std::set<int> listed;
+    for (const CodeRow &row : kCodes)
+        listed.insert(row.code);
+    for (int number = -70000; number <= 70000; ++number) {
+        const StatusCodeEntry *entry = findStatusCode(number);
+        if (listed.count(number))
+            QVERIFY2(entry && entry->code == number, qPrintable(QString::number(number)));
+        else
+            QVERIFY2(!entry, qPrintable(QString::number(number)));
+    }
 }
 
 void tst_StatusCodes::readingTexts_data()

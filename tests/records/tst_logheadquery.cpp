@@ -48,6 +48,19 @@ QList<StoredLog> storedLogs()
     return logs;
 }
 
+// Each group as the captions of its `levels` identities and its stored Types code.
+QList<QStringList> groupCaptions(const loghead::StoredGroups &groups, int levels)
+{
+    QList<QStringList> captions;
+    for (const loghead::StoredGroup &group : groups.groups()) {
+        QStringList &shown = captions.emplace_back();
+        for (int level = 0; level < levels; ++level)
+            shown << groups.caption(level, group.identities[std::size_t(level)]);
+        shown << QString::number(group.types);
+    }
+    return captions;
+}
+
 QList<qint32> seqNos(dao::Recordset rows)
 {
     QList<qint32> found;
@@ -72,6 +85,7 @@ private slots:
     void onlyLogHeadColumnsAreNamed();
     void storedModels();
     void storedGroupsMeetAsTheTreeShowsThem();
+    void storedGroupsStandInTheTreesOrder();
     void captionOrder_data();
     void captionOrder();
 
@@ -219,17 +233,58 @@ void tst_LogHeadQuery::storedModels()
 void tst_LogHeadQuery::storedGroupsMeetAsTheTreeShowsThem()
 {
     dao::Database db(Globals::DatabasePath);
-    QList<loghead::StoredGroup> groups
-        = loghead::StoredGroupsByModel(db, {Identity::SerialNo, Identity::Month}).of(QStringLiteral("KV-Dorin"));
+    const loghead::StoredGroupsByModel byModel(db, {Identity::SerialNo, Identity::Month});
     QStringList shown;
-    for (const loghead::StoredGroup &group : groups)
-        shown << group.captions.join(QLatin1Char('|')).toUpper() + QLatin1Char('|')
-                     + QString::number(group.types); // the stored code
+    for (const QStringList &group : groupCaptions(byModel.of(QStringLiteral("KV-Dorin")), 2))
+        shown << group.join(QLatin1Char('|')).toUpper();
     shown.sort();
     QCOMPARE(shown,
              (QStringList{QStringLiteral("'|01/24|1"), kDashes20 + QStringLiteral("|01/24|1"),
                           QStringLiteral("SN1|01/24|1"), QStringLiteral("SN1|01/24|2"), QStringLiteral("SN2|*|3"),
                           QStringLiteral("SN2|01/24|5"), QStringLiteral("X' OR SERIALNO<>'|01/24|1")}));
+}
+
+void tst_LogHeadQuery::storedGroupsStandInTheTreesOrder()
+{
+    // Stored out of order: identities in other letter cases, months of two years, one group three
+    // times and two paths with two kinds each.
+    const QString model = QStringLiteral("ORDER");
+    const auto log = [&](qint32 seqNo, LogType types, const char *serial, const char *station, const char *month) {
+        return StoredLog(seqNo, types)
+            .withModel(model)
+            .withIdentity(QString::fromLatin1(serial), QString::fromLatin1(station), QStringLiteral("US1"))
+            .withMonth(QString::fromLatin1(month));
+    };
+    const LogType interval = LogType::IntervalTrend;
+    const LogType alarm = LogType::AlarmTrend;
+    StoredLogs(Globals::DatabasePath)
+        .add({log(101, interval, "b", "S2", "01/24"), log(102, alarm, "A", "s1", "12/23"),
+              log(103, interval, "a", "S1", "01/24"), log(104, interval, "B", "S1", "12/23"),
+              log(105, interval, "b", "S2", "01/24"), log(106, interval, "A", "S1", "12/23"),
+              log(107, alarm, "b", "S2", "01/24"), log(108, interval, "b", "s2", "01/24")});
+
+    dao::Database db(Globals::DatabasePath);
+    const loghead::StoredGroupsByModel byModel(db, {Identity::SerialNo, Identity::StationID, Identity::Month});
+    const QList<QStringList> groups = groupCaptions(byModel.of(model), 3);
+
+    // The paths in the tree's order, each path's groups together; the captions as first stored.
+    QStringList paths;
+    for (const QStringList &group : groups) {
+        const QString path = group.mid(0, 3).join(QLatin1Char('|'));
+        if (paths.isEmpty() || paths.last() != path)
+            paths << path;
+    }
+    QCOMPARE(paths, (QStringList{QStringLiteral("A|s1|12/23"), QStringLiteral("A|s1|01/24"),
+                                 QStringLiteral("b|s1|12/23"), QStringLiteral("b|S2|01/24")}));
+    // Each group once.
+    QStringList shown;
+    for (const QStringList &group : groups)
+        shown << group.join(QLatin1Char('|'));
+    shown.sort();
+    QCOMPARE(shown, (QStringList{QStringLiteral("A|s1|01/24|1"), QStringLiteral("A|s1|12/23|1"),
+                                 QStringLiteral("A|s1|12/23|2"), QStringLiteral("b|S2|01/24|1"),
+                                 QStringLiteral("b|S2|01/24|2"), QStringLiteral("b|s1|12/23|1")}));
+    QVERIFY(byModel.of(QStringLiteral("NO SUCH MODEL")).groups().empty());
 }
 
 void tst_LogHeadQuery::captionOrder_data()

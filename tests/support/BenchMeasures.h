@@ -11,12 +11,22 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 
 namespace benchmeasures {
 
 inline double elapsedSeconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The processor time the calling thread has used, in ms: unlike the wall clock, it does not count
+// the time the thread waits while other processes on a busy machine run.
+inline double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1000.0 * double(now.tv_sec) + double(now.tv_nsec) / 1e6;
 }
 
 // The middle value of timed runs.
