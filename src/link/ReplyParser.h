@@ -61,8 +61,8 @@ using LinkNews = std::variant<std::monostate, replynews::ConnectAnswer, replynew
 struct ParsedReply
 {
     bool accepted = false;
-    // What the reply tells the link control, for the control to store (none for most replies).
-    // Also set when the reply is refused after it was read, as what was stored stays.
+    // What an accepted reply tells the link control, for the control to store (none for most
+    // replies).
     LinkNews news;
     // The line the reply calls for in the communication log ("<<< Format error >>>", …); empty
     // for none.
