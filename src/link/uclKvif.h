@@ -11,7 +11,6 @@
 #include <functional>
 
 class clsInstrument;
-class ReplyParser;
 
 // The instrument link control. The main window holds one, uclKV5750, kept invisible.
 //
