@@ -517,7 +517,7 @@ void uclKvif::answerUnterminatedReply()
 
 bool uclKvif::ParseReply(QByteArray &reply)
 {
-    ParsedReply parsed = ReplyParser(m_instrument, m_lastFrame, ModelName()).Parse(reply);
+    const ParsedReply parsed = ReplyParser(m_instrument, m_lastFrame, ModelName()).Parse(reply);
     if (!parsed.logLine.isEmpty())
         AddLog(parsed.logLine);
     std::visit(Overloaded{
