@@ -8,7 +8,6 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
-#include "link/ReplyParser.h"
 #include "link/uclKvif.h"
 
 #include <QCoreApplication>
@@ -36,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     instrument.ClearDatas();
     link.setInstrument(&instrument);
-    ReplyParser(link).Parse(reply);
-    // The events the parser posted (a connection, live readings) are delivered and dropped.
+    link.ParseReply(reply);
+    // The events the reply posted (a connection, live readings) are delivered and dropped.
     QCoreApplication::processEvents();
     return 0;
 }

@@ -123,14 +123,13 @@ bool uclKvif::BodyPowerOff()
     AddLog(modMain::LoadText(textid::LogAutoPowerOffStart));
     const bool acknowledged = RunCommand("RO,W,", StatusWritePending);
     // Whatever it answered, the instrument is taken as gone.
-    if (mscComm.PortOpen())
-        mscComm.setPortOpen(false);
-    TzIrDA1.setPortOpen(false);
+    m_lines.Serial().setPortOpen(false);
+    m_lines.Infrared().setPortOpen(false);
     PauseSeconds(PowerOffSeconds);
     m_connectStatus = NotConnected;
     m_status = StatusIdle;
-    if (!m_serialComm)
-        TzIrDA1.setPortOpen(true);
+    if (!m_lines.SerialComm())
+        m_lines.Infrared().setPortOpen(true);
     AddLog(modMain::LoadText(textid::LogAutoPowerOffFinished));
     return acknowledged;
 }

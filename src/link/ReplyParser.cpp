@@ -1,14 +1,11 @@
 #include "link/ReplyParser.h"
 
-#include "core/TextIds.h"
-#include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modHexSingle.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/ReplyFields.h"
-#include "link/uclKvif.h"
 #include "platform/Failure.h"
 #include "platform/oledate.h"
 
@@ -383,7 +380,8 @@ const Row ReplyParser::kRows[] = {
 
 // ---------------------------------------------------------------- parsing
 
-ReplyParser::ReplyParser(uclKvif &link) : m_link(link)
+ReplyParser::ReplyParser(clsInstrument *instrument, const QByteArray &lastFrame, const QString &modelName)
+    : m_instrument(instrument), m_lastFrame(lastFrame), m_modelName(modelName)
 {
     m_tokens.ClearDelimiters();
     m_tokens.ClearStrings();
@@ -411,7 +409,15 @@ PropertyId ReplyParser::SettingProperty(std::string_view head)
     return *found;
 }
 
-bool ReplyParser::Parse(QByteArray &reply)
+ParsedReply ReplyParser::Parse(QByteArray &reply)
+{
+    m_news = {};
+    m_logLine.clear();
+    const bool accepted = parse(reply);
+    return {accepted, std::move(m_news), std::move(m_logLine)};
+}
+
+bool ReplyParser::parse(QByteArray &reply)
 {
     using namespace commandframe;
     const qsizetype size = reply.size();
@@ -422,11 +428,11 @@ bool ReplyParser::Parse(QByteArray &reply)
     if (!digitsOk)
         return false;
     if (ReplyChecksum(QByteArrayView(reply).first(size - 3)) != checksum) {
-        m_link.AddLog(QStringLiteral("<<< Check SUM error >>>"));
+        m_logLine = QStringLiteral("<<< Check SUM error >>>");
         return false;
     }
     if (size < MinimumFrameLength) {
-        m_link.AddLog(QStringLiteral("<<< Format error >>>"));
+        m_logLine = QStringLiteral("<<< Format error >>>");
         return false;
     }
 
@@ -467,9 +473,9 @@ const Row *ReplyParser::rowOf(const QByteArray &head) const
 
 clsInstrument &ReplyParser::instrument() const
 {
-    if (!m_link.m_instrument)
+    if (!m_instrument)
         throw NoInstrument{};
-    return *m_link.m_instrument;
+    return *m_instrument;
 }
 
 bool ReplyParser::guardHolds(Guard guard, const QString &text) const
@@ -523,7 +529,7 @@ void ReplyParser::lowerFlag(PropertyId property, int index) const
         instrument().setChangeFlag(flag, instrument::kFalse, index);
 }
 
-bool ReplyParser::countHolds(const Row &row) const
+bool ReplyParser::countHolds(const Row &row)
 {
     if (row.count < 0 || fieldCount() == row.count)
         return true;
@@ -531,12 +537,12 @@ bool ReplyParser::countHolds(const Row &row) const
     return false;
 }
 
-void ReplyParser::logLine(CountLog line) const
+void ReplyParser::logLine(CountLog line)
 {
     if (line == CountLog::Format)
-        m_link.AddLog(QStringLiteral("<<< Format error >>>"));
+        m_logLine = QStringLiteral("<<< Format error >>>");
     else if (line == CountLog::Response)
-        m_link.AddLog(QStringLiteral("<<< Response error >>>"));
+        m_logLine = QStringLiteral("<<< Response error >>>");
 }
 
 // ---------------------------------------------------------------- handlers
@@ -625,7 +631,7 @@ bool ReplyParser::acknowledge(const Row &)
 {
     if (m_result == commandframe::ACK)
         return true;
-    m_link.AddLog(QStringLiteral("<<< Response error >>>"));
+    m_logLine = QStringLiteral("<<< Response error >>>");
     return false;
 }
 
@@ -636,20 +642,15 @@ bool ReplyParser::acknowledgeSilently(const Row &)
 
 bool ReplyParser::completion(const Row &)
 {
-    m_link.m_operationComplete = m_result == commandframe::ACK;
+    m_news = replynews::OperationCompletion{m_result == commandframe::ACK};
     return true;
 }
 
 bool ReplyParser::connect(const Row &)
 {
-    if (!m_frame.contains(m_link.ModelName().toLatin1()))
+    if (!m_frame.contains(m_modelName.toLatin1()))
         return false;
-    if (m_link.m_connectStatus != uclKvif::LinkConnected) {
-        // Set directly: the attempt count of the connect phase is kept.
-        m_link.m_connectStatus = uclKvif::LinkConnected;
-        m_link.post([link = &m_link] { emit link->OnConnect(); });
-        m_link.AddLog(modMain::LoadText(textid::LogStartUpConnectFinished));
-    }
+    m_news = replynews::ConnectAnswer{};
     return true;
 }
 
@@ -665,7 +666,7 @@ bool ReplyParser::readClock(const Row &)
     QDateTime clock = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (!clock.isValid()) {
         target.setFailLine(QStringLiteral("HC,R"));
-        m_link.AddLog(QStringLiteral("<<< improper date at HC >>> ") + digits);
+        m_logLine = QStringLiteral("<<< improper date at HC >>> ") + digits;
         return false;
     }
     clock.setTimeSpec(Qt::UTC);
@@ -676,9 +677,9 @@ bool ReplyParser::readClock(const Row &)
 
 bool ReplyParser::clockEcho(const Row &)
 {
-    if (m_frame == m_link.m_lastFrame)
+    if (m_frame == m_lastFrame)
         return true;
-    m_link.AddLog(QStringLiteral("<<< Response error >>>"));
+    m_logLine = QStringLiteral("<<< Response error >>>");
     return false;
 }
 
@@ -790,21 +791,21 @@ bool ReplyParser::zeroPoll(const Row &)
 {
     const QString result = field(0).trimmed();
     if (result.size() == 4) {
-        m_link.m_zeroResult = result;
+        m_news = replynews::ZeroCalResult{result};
         return true;
     }
     if (m_result == commandframe::SUB) {
-        m_link.m_zeroResult.clear();
+        m_news = replynews::ZeroCalResult{};
         return true;
     }
-    m_link.AddLog(QStringLiteral("<<< Response error >>>"));
+    m_logLine = QStringLiteral("<<< Response error >>>");
     return false;
 }
 
 bool ReplyParser::spanPoll(const Row &)
 {
     const QString result = field(0).trimmed();
-    m_link.m_spanResult = result.size() == 4 ? result : QString();
+    m_news = replynews::SpanCalResult{result.size() == 4 ? result : QString()};
     return true;
 }
 
@@ -812,16 +813,14 @@ bool ReplyParser::storeLiveReadings(const Row &row)
 {
     storeFields(row);
     const clsInstrument &target = instrument();
-    const float values[GasChannels] = {target.LimitValue(0), target.LimitValue(1), target.LimitValue(2),
-                                    target.LimitValue(3)};
-    m_link.post([link = &m_link, values] { emit link->Densty(values[0], values[1], values[2], values[3]); });
+    m_news = replynews::LiveReadings{
+        {target.LimitValue(0), target.LimitValue(1), target.LimitValue(2), target.LimitValue(3)}};
     return true;
 }
 
 bool ReplyParser::collectDumpPage(const Row &)
 {
-    const qint32 page = replyfields::Hex32(field(0));
-    emit m_link.DumpPageReceived(page, field(1));
+    m_news = replynews::DumpPage{replyfields::Hex32(field(0)), field(1)};
     return true;
 }
 
@@ -829,6 +828,6 @@ bool ReplyParser::storeCalibrationFactors(const Row &)
 {
     if (m_result != commandframe::ACK)
         return false;
-    m_link.m_calibrationFactorReply = m_data;
+    m_news = replynews::CalibrationFactors{m_data};
     return true;
 }

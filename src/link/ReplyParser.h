@@ -7,17 +7,74 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <variant>
 
 class clsInstrument;
-class uclKvif;
+
+// What a reply tells the link control about the link itself. The parser reads it; the control
+// stores it (uclKvif::ParseReply).
+namespace replynews {
+
+// "RC,R" holding the model name: the instrument answered the connect poll.
+struct ConnectAnswer {};
+// "UX,C", "DW,C", "XC,C", "XY,C", "LR,C": whether the polled operation is complete.
+struct OperationCompletion
+{
+    bool complete = false;
+};
+// "SZ,C" and "S2,C": the zero or span calibration result, four characters; empty while busy.
+struct ZeroCalResult
+{
+    QString result;
+};
+struct SpanCalResult
+{
+    QString result;
+};
+// "DN,R": the live readings of gas channels 0 to 3.
+struct LiveReadings
+{
+    std::array<float, 4> values{};
+};
+// "EF,R": one page of the memory dump listing, its number and its data as hexadecimal text.
+struct DumpPage
+{
+    qint32 page = 0;
+    QString hexData;
+};
+// "S1,D" acknowledged: the calibration factors the instrument echoed back.
+struct CalibrationFactors
+{
+    QString echoed;
+};
+
+} // namespace replynews
+
+using LinkNews = std::variant<std::monostate, replynews::ConnectAnswer, replynews::OperationCompletion,
+                              replynews::ZeroCalResult, replynews::SpanCalResult, replynews::LiveReadings,
+                              replynews::DumpPage, replynews::CalibrationFactors>;
+
+// What one reply came to.
+struct ParsedReply
+{
+    bool accepted = false;
+    // What an accepted reply tells the link control, for the control to store (none for most
+    // replies).
+    LinkNews news;
+    // The line the reply calls for in the communication log ("<<< Format error >>>", …); empty
+    // for none.
+    QString logLine;
+};
 
 // Turns one reply frame of the instrument into stored values: checks its checksum and length,
 // cuts out its head, result character and data fields, and then, chosen by the head from one
-// table, stores the fields in the link's clsInstrument (lowering the change flags of what it
+// table, stores the fields in the clsInstrument it is given (lowering the change flags of what it
 // stored), compares a write reply with the value the upload sent, judges an acknowledgement, or
-// fills a field of the link (connection, zero and span results, completion of a clear).
+// reads what the reply tells the link itself (connection, zero and span results, completion of a
+// clear, live readings, a memory dump page), which it returns for the link control to store.
 //
 // The table names the properties of clsInstrument's own property table: a setting with one value
 // per reply finds its property by its read head there; replies with several fields list their
@@ -26,11 +83,13 @@ class uclKvif;
 class ReplyParser
 {
 public:
-    explicit ReplyParser(uclKvif &link);
+    // The replies fill `instrument` (none: a reply that stores in it is refused); the clock-write
+    // reply must echo `lastFrame`, the frame sent last; the connect reply must hold `modelName`.
+    ReplyParser(clsInstrument *instrument, const QByteArray &lastFrame, const QString &modelName);
 
     // The reply from STX through its terminator. Each CR of it is replaced by a comma (once the
-    // checksum has been checked). True when the reply is accepted.
-    bool Parse(QByteArray &reply);
+    // checksum has been checked).
+    ParsedReply Parse(QByteArray &reply);
 
     // How a field becomes a value (or, in a write reply, what it is compared with).
     enum class Conv : quint8 {
@@ -97,12 +156,13 @@ private:
     clsInstrument &instrument() const;
     QString field(int n) const { return m_tokens.Tokens(qint16(n)); }
     int fieldCount() const { return m_tokens.TokenCount(); }
+    bool parse(QByteArray &reply);
     bool guardHolds(Guard guard, const QString &text) const;
     QVariant converted(Conv conv, const QString &text) const;
     int indexOf(const Field &rule) const;
     void lowerFlag(instrument::PropertyId property, int index) const;
-    bool countHolds(const Row &row) const;
-    void logLine(CountLog line) const;
+    bool countHolds(const Row &row);
+    void logLine(CountLog line);
 
     // Handlers of the table.
     bool storeSetting(const Row &row);
@@ -132,7 +192,11 @@ private:
 
     static const Row kRows[];
 
-    uclKvif &m_link;
+    clsInstrument *const m_instrument;
+    const QByteArray m_lastFrame;
+    const QString m_modelName;
+    LinkNews m_news;
+    QString m_logLine;
     QByteArray m_frame;  // the whole reply, CR replaced by commas
     char m_result = 0;   // the result character
     QString m_data;      // the data text

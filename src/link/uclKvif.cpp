@@ -16,6 +16,7 @@
 #include <chrono>
 #include <limits>
 #include <utility>
+#include <variant>
 
 using namespace commandframe;
 
@@ -28,6 +29,12 @@ constexpr int WakeUpMs = 10;
 constexpr int IrDAPollEvery = 5;
 constexpr int ConnectAnswerTicks = 10;
 constexpr int BlockOverhead = BlockHeadLength + BlockTailLength;
+
+// One callable of a lambda per alternative of a variant.
+template <typename... Lambdas> struct Overloaded : Lambdas...
+{
+    using Lambdas::operator()...;
+};
 
 // Serial line events other than data and modem lines: the text logged and the state they leave.
 struct LineEvent
@@ -64,17 +71,8 @@ uclKvif::uclKvif(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("uclKV5750"));
     setFixedSize(32, 32);
 
-    // The serial control starts with the defaults of its saved properties.
-    mscComm.setCommPort(4);
-    mscComm.setSettings(QStringLiteral("9600,n,8,1"));
-    mscComm.setHandshaking(SerialPort::NoHandshaking);
-    mscComm.setRTSEnable(false);
-    mscComm.setDTREnable(false);
-    connect(&mscComm, &SerialPort::OnComm, this, &uclKvif::mscComm_OnComm);
-
-    TzIrDA1.setSearch(!TzIrDA1.DevicePresent());
-    TzIrDA1.setPortOpen(false);
-    connect(&TzIrDA1, &IrdaPort::OnComm, this, &uclKvif::TzIrDA1_OnComm);
+    connect(&m_lines.Serial(), &SerialPort::OnComm, this, &uclKvif::mscComm_OnComm);
+    connect(&m_lines.Infrared(), &IrdaPort::OnComm, this, &uclKvif::TzIrDA1_OnComm);
 
     tmrTimer.setInterval(ProtocolTickMs);
     connect(&tmrTimer, &QTimer::timeout, this, &uclKvif::tmrTimer_Timer);
@@ -107,71 +105,6 @@ void uclKvif::setTimeout(qint16 seconds)
     if (ticks > std::numeric_limits<qint16>::max() || ticks < std::numeric_limits<qint16>::min())
         throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
     m_timeoutTicks = qint16(ticks);
-}
-
-bool uclKvif::InfraredInUse() const
-{
-    return !m_serialComm && TzIrDA1.DevicePresent();
-}
-
-int uclKvif::CommPort() const
-{
-    return InfraredInUse() ? TzIrDA1.CommPort() : mscComm.CommPort();
-}
-
-void uclKvif::setCommPort(int portNumber)
-{
-    mscComm.setCommPort(portNumber);
-}
-
-void uclKvif::setDTREnable(bool on)
-{
-    if (InfraredInUse())
-        TzIrDA1.setDTREnable(on);
-    else
-        mscComm.setDTREnable(on);
-}
-
-void uclKvif::setRTSEnable(bool on)
-{
-    if (InfraredInUse())
-        TzIrDA1.setRTSEnable(on);
-    else
-        mscComm.setRTSEnable(on);
-}
-
-void uclKvif::setHandshaking(int mode)
-{
-    if (InfraredInUse())
-        TzIrDA1.setHandshaking(mode);
-    else
-        mscComm.setHandshaking(mode);
-}
-
-QString uclKvif::Settings() const
-{
-    return InfraredInUse() ? TzIrDA1.Settings() : mscComm.Settings();
-}
-
-void uclKvif::setSettings(const QString &text)
-{
-    if (InfraredInUse())
-        TzIrDA1.setSettings(text);
-    else
-        mscComm.setSettings(text);
-}
-
-bool uclKvif::PortOpen() const
-{
-    return InfraredInUse() ? TzIrDA1.PortOpen() : mscComm.PortOpen();
-}
-
-void uclKvif::setPortOpen(bool open)
-{
-    if (InfraredInUse())
-        TzIrDA1.setPortOpen(open);
-    else
-        mscComm.setPortOpen(open);
 }
 
 void uclKvif::setInstrument(clsInstrument *instrument)
@@ -276,7 +209,7 @@ void uclKvif::tmrTimer_Timer()
     }
 
     if (m_irdaPollTicks <= 0) {
-        TzIrDA1.Poll();
+        m_lines.Infrared().Poll();
         m_irdaPollTicks = IrDAPollEvery;
     } else {
         --m_irdaPollTicks;
@@ -287,7 +220,7 @@ void uclKvif::tmrTimer_Timer()
 
 void uclKvif::mscComm_OnComm(int commEvent)
 {
-    if (!mscComm.PortOpen())
+    if (!m_lines.Serial().PortOpen())
         return;
     switch (commEvent) {
     case 0:
@@ -306,7 +239,7 @@ void uclKvif::mscComm_OnComm(int commEvent)
 void uclKvif::modemLinesChanged()
 {
     m_retryCount = 0;
-    if (mscComm.ModemStatus() & (SerialPort::CtsLine | SerialPort::DsrLine)) {
+    if (m_lines.Serial().ModemStatus() & (SerialPort::CtsLine | SerialPort::DsrLine)) {
         m_connectStatus = Connecting;  // a new connect phase, also from the connected state
         return;
     }
@@ -338,7 +271,7 @@ void uclKvif::lineEvent(int commEvent)
         return;
     }
     AddLog(QStringLiteral("CommEvent = %1").arg(commEvent));
-    AddLog(QStringLiteral("InBufferCount = %1").arg(mscComm.InBufferCount()));
+    AddLog(QStringLiteral("InBufferCount = %1").arg(m_lines.Serial().InBufferCount()));
 }
 
 void uclKvif::TzIrDA1_OnComm(int event)
@@ -355,7 +288,7 @@ void uclKvif::TzIrDA1_OnComm(int event)
         }
         break;
     case IrdaPort::EvSocketError: {
-        const auto number = qint16(TzIrDA1.SocketError());
+        const auto number = qint16(m_lines.Infrared().SocketError());
         m_status = StatusFailed;
         AddLog(QStringLiteral("Soket Error[%1](%2)").arg(userlocale::nowText()).arg(number));
         post([this, number] { emit IrDAError(number); });
@@ -363,7 +296,10 @@ void uclKvif::TzIrDA1_OnComm(int event)
     }
     default:
         m_status = StatusFailed;
-        AddLog(QStringLiteral("IrDA Error[%1][%2] (%3)").arg(userlocale::nowText()).arg(event).arg(TzIrDA1.SocketError()));
+        AddLog(QStringLiteral("IrDA Error[%1][%2] (%3)")
+                   .arg(userlocale::nowText())
+                   .arg(event)
+                   .arg(m_lines.Infrared().SocketError()));
         break;
     }
 }
@@ -373,16 +309,7 @@ void uclKvif::TzIrDA1_OnComm(int event)
 bool uclKvif::DataSend(const QByteArray &frame, bool resetAttempts)
 {
     m_receiveText.clear();
-    bool sent = false;
-    if (InfraredInUse()) {
-        const int blockLength = TzIrDA1.BlockLength();
-        TzIrDA1.setBlockLength(0);
-        sent = TzIrDA1.Output(frame);
-        TzIrDA1.setBlockLength(blockLength);
-    } else {
-        sent = mscComm.Output(frame);
-    }
-    if (!sent) {
+    if (!m_lines.Output(frame)) {
         m_status = StatusFailed;
         return false;
     }
@@ -413,14 +340,15 @@ bool uclKvif::SendCommand(const QByteArray &body, qint32 pendingStatus)
 
 void uclKvif::serialReceive()
 {
-    if (mscComm.InBufferCount() == 0)
+    SerialPort &serial = m_lines.Serial();
+    if (serial.InBufferCount() == 0)
         return;
     post([this] { emit StsTransmit(); });
     Globals::ReplyReceived = true;
 
     // Bytes before the STX of a frame are noise.
     QByteArray taken;
-    const QByteArray received = mscComm.Input();
+    const QByteArray received = serial.Input();
     for (const char byte : received) {
         if (byte == STX)
             m_frameStarted = true;
@@ -479,21 +407,22 @@ void uclKvif::infraredReceive()
 {
     post([this] { emit StsTransmit(); });
     Globals::ReplyReceived = true;
+    IrdaPort &infrared = m_lines.Infrared();
     if (m_status == StatusBlockPending) {
-        const int count = TzIrDA1.InBufferCount();
-        if (!BlockChecksumOk(TzIrDA1.LastBlockReply())) {
-            TzIrDA1.Input(); // a damaged block is asked for again, never written
+        const int count = infrared.InBufferCount();
+        if (!BlockChecksumOk(infrared.LastBlockReply())) {
+            infrared.Input(); // a damaged block is asked for again, never written
             m_status = StatusFailed;
-        } else if (TzIrDA1.WriteReceived(m_blockOffset) < 0) {
+        } else if (infrared.WriteReceived(m_blockOffset) < 0) {
             m_status = StatusFailed;
         } else {
             m_blockReceived += count;
             m_blockOffset += count;
-            if (m_blockReceived == TzIrDA1.BlockLength())
+            if (m_blockReceived == infrared.BlockLength())
                 m_status = StatusDone;
         }
     } else {
-        m_receiveText += TzIrDA1.Input();
+        m_receiveText += infrared.Input();
     }
     if (cancelRequested()) {
         m_status = StatusCancelled;
@@ -588,7 +517,30 @@ void uclKvif::answerUnterminatedReply()
 
 bool uclKvif::ParseReply(QByteArray &reply)
 {
-    return ReplyParser(*this).Parse(reply);
+    const ParsedReply parsed = ReplyParser(m_instrument, m_lastFrame, ModelName()).Parse(reply);
+    if (!parsed.logLine.isEmpty())
+        AddLog(parsed.logLine);
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [this](const replynews::ConnectAnswer &) {
+                       if (m_connectStatus == LinkConnected)
+                           return;
+                       // Set directly: the attempt count of the connect phase is kept.
+                       m_connectStatus = LinkConnected;
+                       post([this] { emit OnConnect(); });
+                       AddLog(modMain::LoadText(textid::LogStartUpConnectFinished));
+                   },
+                   [this](const replynews::OperationCompletion &news) { m_operationComplete = news.complete; },
+                   [this](const replynews::ZeroCalResult &news) { m_zeroResult = news.result; },
+                   [this](const replynews::SpanCalResult &news) { m_spanResult = news.result; },
+                   [this](const replynews::LiveReadings &news) {
+                       post([this, v = news.values] { emit Densty(v[0], v[1], v[2], v[3]); });
+                   },
+                   [this](const replynews::DumpPage &news) { emit DumpPageReceived(news.page, news.hexData); },
+                   [this](const replynews::CalibrationFactors &news) { m_calibrationFactorReply = news.echoed; },
+               },
+               parsed.news);
+    return parsed.accepted;
 }
 
 // ---------------------------------------------------------------- waiting

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/IrdaPort.h"
-#include "platform/SerialPort.h"
+#include "link/LinkLines.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +11,6 @@
 #include <functional>
 
 class clsInstrument;
-class ReplyParser;
 
 // The instrument link control. The main window holds one, uclKV5750, kept invisible.
 //
@@ -82,25 +80,25 @@ public:
     bool BinaryRetry() const { return m_binaryRetry; }
 
     // True: the serial port is the port in use even when an infrared device is present.
-    bool SerialComm() const { return m_serialComm; }
-    void setSerialComm(bool serial) { m_serialComm = serial; }
+    bool SerialComm() const { return m_lines.SerialComm(); }
+    void setSerialComm(bool serial) { m_lines.setSerialComm(serial); }
     // The infrared control is the port in use: an infrared device is present and SerialComm is
-    // false. Decided anew at every access.
-    bool InfraredInUse() const;
+    // false. Decided anew at every access (LinkLines).
+    bool InfraredInUse() const { return m_lines.InfraredInUse(); }
 
     // Port properties of the port in use; CommPort let and EnableBreak always act on the serial
     // control.
-    int CommPort() const;
-    void setCommPort(int portNumber);
-    void setDTREnable(bool on);
-    void setRTSEnable(bool on);
-    void setHandshaking(int mode);
-    QString Settings() const;
-    void setSettings(const QString &text);
-    void setEnableBreak(bool on) { mscComm.setEnableBreak(on); }
+    int CommPort() const { return m_lines.Active().CommPort(); }
+    void setCommPort(int portNumber) { m_lines.Serial().setCommPort(portNumber); }
+    void setDTREnable(bool on) { m_lines.Active().setDTREnable(on); }
+    void setRTSEnable(bool on) { m_lines.Active().setRTSEnable(on); }
+    void setHandshaking(int mode) { m_lines.Active().setHandshaking(mode); }
+    QString Settings() const { return m_lines.Active().Settings(); }
+    void setSettings(const QString &text) { m_lines.Active().setSettings(text); }
+    void setEnableBreak(bool on) { m_lines.Serial().setEnableBreak(on); }
     // Opening a port that fails leaves it closed; the caller reads PortOpen back.
-    bool PortOpen() const;
-    void setPortOpen(bool open);
+    bool PortOpen() const { return m_lines.Active().PortOpen(); }
+    void setPortOpen(bool open) { m_lines.Active().setPortOpen(open); }
 
     // The dump image file into which received blocks are written.
     QString BinDumpPath() const { return m_binDumpPath; }
@@ -154,6 +152,12 @@ public:
     // and yielding in turns. With stopOnCancel, a Cancel ends the pause early.
     void PauseSeconds(int seconds, bool stopOnCancel = false);
 
+    // Checks and parses one reply cut out by a receive path (from STX through its terminator; each
+    // CR of it becomes a comma): its fields go into Instrument, and what it tells the link (the
+    // connection, a result of a polled operation, live readings, a memory dump page) is stored
+    // here, with the events it raises. True when the reply is accepted.
+    bool ParseReply(QByteArray &reply);
+
     // Block capture on the serial path (Status 9): the reply of BlockSize + 19 bytes is collected
     // in a buffer; when it is complete and its checksum right, its BlockSize data bytes are written
     // into BinDumpPath at BlockOffset, BlockOffset advances by BlockSize and Status becomes 6;
@@ -163,7 +167,7 @@ public:
     void setBlockSize(qint32 size) { m_blockSize = size; }
 
     // The serial control (its break detection).
-    SerialPort &SerialControl() { return mscComm; }
+    SerialPort &SerialControl() { return m_lines.Serial(); }
 
     // ------------------------------------------------------------------ instrument read
 
@@ -296,7 +300,7 @@ signals:
     void StsTransmit();
     // An infrared receive event has been handled.
     void StsIdle();
-    // Raised directly (not queued) from the reply parser for every accepted "EF,R" reply: the page
+    // Raised directly (not queued) by ParseReply for every accepted "EF,R" reply: the page
     // number and the page's data as hexadecimal text, for the memory dump listing.
     void DumpPageReceived(qint32 page, const QString &hexData);
 
@@ -307,8 +311,6 @@ private slots:
     void TzIrDA1_OnComm(int event);
 
 private:
-    friend class ReplyParser;
-
     // Receive paths.
     void serialReceive();
     void infraredReceive();
@@ -322,7 +324,6 @@ private:
     bool answersAnotherCommand(const QByteArray &reply) const;
     void answerRefusedReply();
     void answerUnterminatedReply();
-    bool ParseReply(QByteArray &reply);
     // The wait of the last command sent ended with its reply accepted.
     bool answered(qint32 endStatus) const { return endStatus == StatusDone && m_replyAccepted; }
     void modemLinesChanged();
@@ -379,8 +380,7 @@ private:
     // Requests one block, again while attempts remain; true when it was written into the image.
     bool requestBlock(qint32 block);
 
-    SerialPort mscComm;
-    IrdaPort TzIrDA1;
+    LinkLines m_lines;  // mscComm, TzIrDA1 and the line in use
     QTimer tmrTimer;
     QTimer tmrDenst;
 
@@ -393,7 +393,6 @@ private:
     qint16 m_replyTicks = 0;
     qint32 m_timerTicks = 0;
     qint16 m_irdaPollTicks = 5;
-    bool m_serialComm = false;
     bool m_cancel = false;
     int m_operations = 0;  // cancellable operations running (nested ones counted)
     bool m_binaryRetry = false;

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "core/modBinaryDump.h"
 #include "link/CommandFrame.h"
 #include "link/DumpListing.h"
 #include "platform/Failure.h"
@@ -189,7 +188,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     bool complete = false;
     auto restore = qScopeGuard([this, &path, &workingPath, &complete] {
         setEnableBreak(true);
-        TzIrDA1.setBlockLength(0);  // the infrared control takes text replies again
+        m_lines.Infrared().setBlockLength(0);  // the infrared control takes text replies again
         m_binDumpPath = path;
         if (!complete)
             QFile::remove(workingPath);
@@ -216,14 +215,10 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
 
 void uclKvif::createBlankImage(const QString &imagePath)
 {
+    // The infrared control makes an image of its own size: the flash's.
+    static_assert(IrdaPort::ImageSize == FlashImageSize);
     removeFile(imagePath);
-    if (InfraredInUse()) {
-        TzIrDA1.setImagePath(imagePath);
-        if (!TzIrDA1.CreateImage())
-            throw Failure(Failure::Kind::File, QStringLiteral("Cannot create ") + imagePath);
-    } else {
-        modBinaryDump::CreateBlankImage(imagePath, FlashImageSize);
-    }
+    m_lines.CreateBlankImage(imagePath, FlashImageSize);
 }
 
 // ---------------------------------------------------------------- blocks
@@ -247,7 +242,7 @@ bool uclKvif::requestBlock(qint32 block)
         m_binaryRetry = false;
         m_blockOffset = offset;
         m_blockReceived = 0;
-        TzIrDA1.setBlockLength(m_blockSize);
+        m_lines.Infrared().setBlockLength(m_blockSize);
         if (SendCommand(body, StatusBlockPending))
             WaitWhileStatus(StatusBlockPending, true);
         // Only a block that went into the image counts: a lost line also leaves Status 6.

@@ -36,11 +36,11 @@ public:
     bool DevicePresent() const;
 
     // The same role as the serial control's; the port number is only kept.
-    int CommPort() const { return m_commPort; }
+    int CommPort() const override { return m_commPort; }
     void setCommPort(int portNumber) { m_commPort = portNumber; }
 
-    // Opens the device; false when no device is present or it cannot be opened.
-    bool setPortOpen(bool open);
+    // Opening fails when no device is present or it cannot be opened.
+    bool setPortOpen(bool open) override;
 
     // The search switch; kept for the link, the device is looked for by Poll in any case.
     bool Search() const { return m_search; }

@@ -57,7 +57,12 @@ public:
     int Handshaking() const { return m_handshaking; }
     bool setHandshaking(int mode);
 
+    // The port number of the line.
+    virtual int CommPort() const = 0;
+
     bool PortOpen() const { return m_open; }
+    // Opens or closes the line; false when it could not be opened (it stays closed).
+    virtual bool setPortOpen(bool open) = 0;
     // Sends the bytes; false when the port is not open, its device was lost, or it refuses them.
     bool Output(const QByteArray &bytes);
 

@@ -47,7 +47,7 @@ public:
     explicit SerialPort(QObject *parent = nullptr);
 
     // The port number (see serialport::devicePathOfPort). Refused (false) while the port is open.
-    int CommPort() const { return m_commPort; }
+    int CommPort() const override { return m_commPort; }
     bool setCommPort(int portNumber);
 
     // Break detection. Kept as a switch: QSerialPort reports no break conditions, so no break
@@ -55,8 +55,7 @@ public:
     bool EnableBreak() const { return m_enableBreak; }
     void setEnableBreak(bool on) { m_enableBreak = on; }
 
-    // Opens or closes the port; false when it could not be opened (the port stays closed).
-    bool setPortOpen(bool open);
+    bool setPortOpen(bool open) override;
     // The device path the port number maps to, and the reason the last open failed.
     QString DevicePath() const { return serialport::devicePathOfPort(m_commPort); }
     QString OpenError() const { return m_openError; }

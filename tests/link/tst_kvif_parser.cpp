@@ -94,7 +94,7 @@ void tst_KvifParser::cleanup()
 bool tst_KvifParser::parse(const QByteArray &head, char result, const QByteArray &data)
 {
     QByteArray reply = instrumentframes::reply(head, result, data);
-    return ReplyParser(*m_link).Parse(reply);
+    return m_link->ParseReply(reply);
 }
 
 QStringList tst_KvifParser::log() const
@@ -111,12 +111,12 @@ QStringList tst_KvifParser::log() const
 void tst_KvifParser::checksumError()
 {
     QByteArray reply = instrumentframes::withBadChecksum(instrumentframes::reply("IN,R", ACK, "KVD1"));
-    QVERIFY(!ReplyParser(*m_link).Parse(reply));
+    QVERIFY(!m_link->ParseReply(reply));
     QCOMPARE(log(), QStringList{QStringLiteral("<<< Check SUM error >>>")});
 
     // A short frame with a wrong checksum gets only the checksum line.
     QByteArray shortBad = instrumentframes::withBadChecksum(BuildFrame("IN,R"));
-    QVERIFY(!ReplyParser(*m_link).Parse(shortBad));
+    QVERIFY(!m_link->ParseReply(shortBad));
     QCOMPARE(log().size(), 2);
     QCOMPARE(log().last(), QStringLiteral("<<< Check SUM error >>>"));
     QCOMPARE(m_instrument.SerialNo(), QString(20, QLatin1Char('-')));
@@ -126,13 +126,13 @@ void tst_KvifParser::shortFrame()
 {
     QByteArray reply = BuildFrame("IN,R,");  // 14 characters, right checksum
     QCOMPARE(reply.size(), 14);
-    QVERIFY(!ReplyParser(*m_link).Parse(reply));
+    QVERIFY(!m_link->ParseReply(reply));
     QCOMPARE(log(), QStringList{QStringLiteral("<<< Format error >>>")});
 
     QByteArray tiny("\x02");
-    QVERIFY(!ReplyParser(*m_link).Parse(tiny));
+    QVERIFY(!m_link->ParseReply(tiny));
     QByteArray badDigits = "\x02" "0001IN,R,\x06X\x03ZZ\x04";
-    QVERIFY(!ReplyParser(*m_link).Parse(badDigits));
+    QVERIFY(!m_link->ParseReply(badDigits));
     QCOMPARE(log().size(), 1);
 }
 
@@ -577,9 +577,9 @@ void tst_KvifParser::noInstrumentRefused()
     uclKvif bare;
     bare.setTimerEnabled(false);
     QByteArray reply = instrumentframes::reply("HA,R", ACK, "3F800000");
-    QVERIFY(!ReplyParser(bare).Parse(reply));
+    QVERIFY(!bare.ParseReply(reply));
     QByteArray acknowledgement = instrumentframes::reply("DW,W", ACK);
-    QVERIFY(ReplyParser(bare).Parse(acknowledgement));
+    QVERIFY(bare.ParseReply(acknowledgement));
 }
 
 void tst_KvifParser::dumpPagesHandedOn()
