@@ -8,17 +8,17 @@
 #include <functional>
 
 class LogRecordBase;
-class UploadWindow;
+class ImportProgress;
 class clsInstrument;
 class uclKvif;
 namespace dao { class Database; }
 
 // The import of the logs of a dump image into the database: one import per log kind, in the
 // order interval trends, snapshots, alarm trends, alarm events, trouble events, calibration and
-// bump-test history, power events, setting events. Each import hands the image to the kind's log
-// collection through the link (uclKvif::ReadBinDump), gives every record the instrument and
-// stores it, and reports its start, progress and result on the on-screen log and the
-// communication log.
+// bump-test history, power events, setting events. Each import has the kind's log collection read
+// the image when it holds the whole flash, between the dump listing's start and finish lines of
+// the communication log, gives every record the instrument and stores it, and reports its start,
+// progress and result on the on-screen log and the communication log (kept by the link).
 //
 // A kind is stored in one transaction on one open database, committed at the kind's end, each
 // record's store a savepoint of it: a record that cannot be stored (its Error set, or its store
@@ -61,7 +61,7 @@ public:
     // of the on-screen log; `progress`, when given, is shown while records are stored (without
     // it the message loop does not run during a store and nothing can cancel it).
     LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-              UploadWindow *progress = nullptr);
+              ImportProgress *progress = nullptr);
 
     // The eight imports; each answers true once its reading step has run.
     bool ImportIntervalTrends();
@@ -94,8 +94,12 @@ public:
 
 private:
     class ShownProgress;
+    template <typename Collection> class CollectionReader;
 
     template <typename Collection> bool import(const KindRules &kind);
+    // Has the reader read the dump image when it holds the whole flash, between the dump
+    // listing's start and finish lines; false, without reading, when it does not.
+    template <typename Collection> bool readImage(CollectionReader<Collection> &reader) const;
     // Stores the records in one transaction; true when it committed.
     template <typename Collection> bool storeRecords(const Collection &collection, const KindRules &kind,
                                                      Outcome &outcome);
@@ -126,7 +130,7 @@ private:
     QString m_dumpPath;
     clsInstrument &m_instrument;
     StatusLine m_statusLine;
-    UploadWindow *m_progress;
+    ImportProgress *m_progress;
     bool m_cancelled = false;
     bool m_treeDirty = false;
     bool m_everyRecordStored = true;
