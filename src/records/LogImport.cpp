@@ -209,6 +209,8 @@ bool LogImport::ImportAll()
     const DumpImage::Held image(m_dumpPath);
     // One window for the whole import, rather than one flashing up for each kind.
     const ShownProgress shown(m_progress);
+    // One connection for every kind, its statements prepared once.
+    m_keepConnection = true;
     for (const auto importKind : {&LogImport::ImportIntervalTrends, &LogImport::ImportSnapShots,
                                   &LogImport::ImportAlarmTrends, &LogImport::ImportAlarmEvents,
                                   &LogImport::ImportTroubleEvents, &LogImport::ImportHistories,
@@ -220,6 +222,8 @@ bool LogImport::ImportAll()
         }
         (this->*importKind)();
     }
+    m_keepConnection = false;
+    m_db.reset();
     if (m_dropped > 0)
         keepImage();
     return m_everyRecordStored;
@@ -287,6 +291,8 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     }
     // The trend files of logs that were not committed, or not stored at all, go.
     trendfiles::EndStore(placedTrendFiles(collection), committed);
+    if (!m_keepConnection)
+        m_db.reset();
 
     if (!outcome.complete()) {
         statusLine(kind.failedText, statuscolour::Red);
@@ -321,31 +327,32 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     if (m_progress && kind.updateText != 0)
         m_progress->setLabel(modMain::LoadText(kind.updateText).trimmed());
     const bool responsive = mayLetEventsThrough();
-    std::optional<dao::Database> db;
     QString cause;
     try {
-        db.emplace(Globals::DatabasePath);
+        dao::Database &db = database();
         if (responsive) {
-            db->setWhileBusy([this] {
+            db.setWhileBusy([this] {
                 QCoreApplication::processEvents();
                 QThread::msleep(1);
                 return !cancelled();
             });
+        } else {
+            db.setWhileBusy({});
         }
-        dao::Transaction transaction(*db);
+        dao::Transaction transaction(db);
         for (auto &record : collection) {
             // Once the engine rolled the kind back, or the database was found held, nothing more
             // is stored.
-            if (db->transactionLost() || db->foundBusy() || cancelled())
+            if (db.transactionLost() || db.foundBusy() || cancelled())
                 break;
-            const QString failure = storeRecord(record, *db, kind, outcome);
+            const QString failure = storeRecord(record, db, kind, outcome);
             // The failure the engine rolled the whole kind back for is what the kind tells.
-            if (db->transactionLost() && cause.isEmpty())
+            if (db.transactionLost() && cause.isEmpty())
                 cause = failure;
             if (responsive)
                 LetInterfaceBreathe();
         }
-        if (!db->foundBusy() && !cancelled()) {
+        if (!db.foundBusy() && !cancelled()) {
             transaction.commit();
             return true;
         }
@@ -355,10 +362,22 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     }
     if (cancelled())
         cause = modMain::LoadText(textid::ImportCancelled).trimmed();
-    else if (db && db->foundBusy())
+    else if (m_db && m_db->foundBusy())
         cause = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
+    // The next kind starts on a connection of its own, which has not found the database held and
+    // is in no transaction the engine rolled back.
+    m_db.reset();
     kindFailed(cause, kind, outcome);
     return false;
+}
+
+dao::Database &LogImport::database()
+{
+    if (m_db && m_db->path() != Globals::DatabasePath)
+        m_db.reset();
+    if (!m_db)
+        m_db.emplace(Globals::DatabasePath);
+    return *m_db;
 }
 
 template <typename Record>

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "platform/dao.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class LogRecordBase;
 class ImportProgress;
 class clsInstrument;
 class uclKvif;
-namespace dao { class Database; }
 
 // The import of the logs of a dump image into the database: one import per log kind, in the
 // order interval trends, snapshots, alarm trends, alarm events, trouble events, calibration and
@@ -20,7 +22,9 @@ namespace dao { class Database; }
 // the communication log, gives every record the instrument and stores it, and reports its start,
 // progress and result on the on-screen log and the communication log (kept by the link).
 //
-// A kind is stored in one transaction on one open database, committed at the kind's end, each
+// ImportAll stores the kinds on one connection to the database, opened by the first kind that
+// stores a record and closed at its end or when a kind fails, so that the statements are prepared
+// once for the whole download. A kind is stored in one transaction, committed at the kind's end, each
 // record's store a savepoint of it: a record that cannot be stored (its Error set, or its store
 // throwing) is undone alone, reported with its reason and passed over; a commit that fails loses
 // every record of the kind. A failed kind shows its failure line in place of its completion line,
@@ -107,6 +111,8 @@ private:
     // Why it failed; empty when it was stored.
     template <typename Record> QString storeRecord(Record &record, dao::Database &db, const KindRules &kind,
                                                    Outcome &outcome);
+    // The connection the kinds store on, opened on the data folder's database when none is open.
+    dao::Database &database();
     void recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind, Outcome &outcome);
     // No record of the kind was kept, for `cause`.
     void kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome);
@@ -131,6 +137,8 @@ private:
     clsInstrument &m_instrument;
     StatusLine m_statusLine;
     ImportProgress *m_progress;
+    std::optional<dao::Database> m_db;
+    bool m_keepConnection = false; // m_db stays open after a kind (while ImportAll runs)
     bool m_cancelled = false;
     bool m_treeDirty = false;
     bool m_everyRecordStored = true;
