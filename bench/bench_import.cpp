@@ -4,7 +4,8 @@
 //   - the time of the imports into an empty data folder, and into a data folder that already holds
 //     40,000 stored trend logs (their Log_Head rows and trend files, under the same model, over
 //     24 months), and the ratio of the two: what a user with years of logs waits more per download;
-//   - the time of the imports against a replay of their own SQL. The replay: while one more import
+//   - the time of the imports against a replay of their own SQL (the floor of the imports; their
+//     target is 1.5 x it). The replay: while one more import
 //     runs into an empty data folder, every statement the engine begins is recorded with its bound
 //     values (a trace on every connection opened meanwhile; the values are read back from the
 //     statement's text with the values filled in). The recorded statements then run alone, in their
@@ -13,7 +14,9 @@
 //     opened, with its own BEGIN, SAVEPOINT, RELEASE and COMMIT statements. Whatever the import does
 //     besides its statements is what the ratio shows.
 //
-// Each figure is the best of three runs; the runs of the three kinds alternate.
+// Each figure is the best of three runs; the runs of the three kinds alternate. Each is printed
+// beside its floor and target, and the load of the machine (its one-minute average) is printed
+// with them.
 //
 //     bench_import          the figures
 //     bench_import empty [N]  N imports (1 unless given) into empty data folders and nothing else
@@ -24,8 +27,8 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
 #include "platform/dao.h"
+#include "records/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
@@ -44,6 +47,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <variant>
@@ -360,11 +364,21 @@ int main(int argc, char **argv)
         }
         replay = std::min(replay, replayIntoCopy(statements, startingDatabase, refused));
     }
-    std::printf("imports, empty data folder:            %.3f s\n", empty);
-    std::printf("imports, %d stored trend logs:      %.3f s, %.2f x the empty folder (target <= 1.1)\n",
-                kStoredTrendLogs, withStored, withStored / empty);
+    constexpr double kReplayTarget = 1.5;
+    constexpr double kStoredTarget = 1.1;
+    const auto verdict = [](double ratio, double target) { return ratio <= target ? "met" : "MISSED"; };
     std::printf("replay of the imports' SQL:            %.3f s (%zu statements, %d transactions, %d refused)\n",
                 replay, statements.size(), transactions(statements), refused);
-    std::printf("imports against the replay:            %.2f x (target <= 2)\n", empty / replay);
+    std::printf("imports, empty data folder:            %.3f s (floor: the replay, %.3f s; target <= %.3f s)\n",
+                empty, replay, kReplayTarget * replay);
+    std::printf("imports against the replay:            %.2f x (floor 1.00, target <= %.2f): %s\n", empty / replay,
+                kReplayTarget, verdict(empty / replay, kReplayTarget));
+    std::printf("imports, %d stored trend logs:      %.3f s (floor: the empty folder, %.3f s)\n", kStoredTrendLogs,
+                withStored, empty);
+    std::printf("stored against the empty folder:       %.2f x (floor 1.00, target <= %.2f): %s\n",
+                withStored / empty, kStoredTarget, verdict(withStored / empty, kStoredTarget));
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1)
+        std::printf("load average (1 min):                  %.2f\n", load[0]);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "records/clsIntervals.h"
 #include "support/BenchMeasures.h"

@@ -11,7 +11,7 @@
 #include "core/ExportLines.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
 #include "trendsearch/TrendExport.h"

@@ -274,11 +274,6 @@ public:
     // listing cannot be written.
     bool GetRomDump2(const QString &path);
 
-    // Hands the dump image at path to a log collection's reader (null: no reader), between the
-    // start and end lines of the communication log. False, without reading, when path holds no
-    // whole image. DumpLogReader: link/LogHandOff.h.
-    bool ReadBinDump(const QString &path, class DumpLogReader *collection);
-
 signals:
     // The link is connected (raised once per connection, after ConnectStatus became 3).
     void OnConnect();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/ImportProgress.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -12,8 +14,9 @@ class uclKvif;
 
 // The progress window of the download page's operations, loaded and unloaded as the operations
 // go. Its Canceled flag is cleared each time the window is loaded and kept after it is unloaded,
-// so an operation can still ask whether the user cancelled after an inner step unloaded it.
-class UploadWindow
+// so an operation can still ask whether the user cancelled after an inner step unloaded it. It is
+// the progress window of the log import too.
+class UploadWindow final : public ImportProgress
 {
 public:
     UploadWindow(uclKvif &link, QWidget *owner);
@@ -24,27 +27,27 @@ public:
     // Loads the window unless it is loaded (its caption, label and cancel button then follow
     // OperationState), gives it the caption when one is given and shows it, not modal.
     void Show(const QString &caption = QString());
-    void Unload();
-    bool IsLoaded() const { return bool(m_window); }
+    void Unload() override;
+    bool IsLoaded() const override { return bool(m_window); }
     // The loaded window; null when none is.
     frmUpload *window() const { return m_window.get(); }
 
-    bool Canceled() const;
+    bool Canceled() const override;
     // The progress line of the loaded window; nothing without a window. setLabel draws the text
     // at once. setProgressLabel does too unless a text was drawn less than LabelIntervalMs ago:
     // then the latest text of such a burst (a flash transfer brings one a block) is drawn when
     // the interval is up, unless setLabel comes first.
     static constexpr int LabelIntervalMs = 100;
-    void setLabel(const QString &text);
+    void setLabel(const QString &text) override;
     void setProgressLabel(const QString &text);
     // Gives the loaded window its cancel button whatever the operation state.
     void showCancelButton();
     // Loads the window unless it is loaded and shows it application-modal with its cancel button:
     // until it is unloaded the user can only cancel, so that nothing started meanwhile reaches the
     // database or the instrument while the operation lets the message loop run.
-    void ShowBlocking(const QString &caption);
+    void ShowBlocking(const QString &caption) override;
     // Whether the loaded window keeps the user's input from every other window (ShowBlocking).
-    bool IsBlocking() const;
+    bool IsBlocking() const override;
 
 private:
     void drawLabel(const QString &text);

@@ -314,6 +314,9 @@ public:
     // when it has one (then read it and finish). Throws Failure Database with the engine's message;
     // after a failure the run is over and nothing of it stays bound.
     virtual bool run(const QVariantList &values) = 0;
+    // The same with values already in their bound form (Row), which stay in place until the run
+    // is finished.
+    virtual bool runBound(std::span<const QVariant> bound) = 0;
     // Column `column` of the row run (or next) reached.
     virtual QVariant value(int column) const = 0;
     // The text column `column` of the row holds (UTF-8), where the engine holds it: valid until the
@@ -347,6 +350,7 @@ public:
     EngineStatement &operator=(const EngineStatement &) = delete;
 
     bool run(const QVariantList &values) override;
+    bool runBound(std::span<const QVariant> bound) override;
     QVariant value(int column) const override;
     std::optional<QByteArrayView> storedText(int column) const override;
     QString columnName(int column) const override;
@@ -365,8 +369,9 @@ private:
     sqlite3 *m_connection;
     std::function<void()> m_noteBusy;
     sqlite3_stmt *m_statement = nullptr;
-    // The values of the run and the texts made of them, which the engine reads in place until the
-    // run is finished: both are reserved for the whole run, so that nothing bound ever moves.
+    // The values of a run given unconverted and the texts made of the values, which the engine
+    // reads in place until the run is finished: both are reserved for the whole run, so that
+    // nothing bound ever moves.
     std::vector<QVariant> m_bound;
     std::vector<QByteArray> m_texts;
 };
@@ -458,10 +463,18 @@ bool EngineStatement::run(const QVariantList &values)
     if (sqlite3_bind_parameter_count(m_statement) != values.size())
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
     m_bound.reserve(std::size_t(values.size()));
-    m_texts.reserve(std::size_t(values.size()));
-    for (const QVariant &value : values) {
+    for (const QVariant &value : values)
         m_bound.push_back(toSqlValue(value));
-        if (bind(int(m_bound.size()), m_bound.back()) != SQLITE_OK)
+    return runBound(m_bound);
+}
+
+bool EngineStatement::runBound(std::span<const QVariant> bound)
+{
+    if (sqlite3_bind_parameter_count(m_statement) != qsizetype(bound.size()))
+        throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
+    m_texts.reserve(bound.size());
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        if (bind(int(i + 1), bound[i]) != SQLITE_OK)
             fail("Unable to bind parameters");
     }
     if (next())
@@ -520,6 +533,7 @@ public:
     DriverStatement(const QSqlDatabase &db, const QString &sql, std::function<void()> noteBusy);
 
     bool run(const QVariantList &values) override;
+    bool runBound(std::span<const QVariant> bound) override;
     QVariant value(int column) const override { return m_query.value(column); }
     std::optional<QByteArrayView> storedText(int) const override { return std::nullopt; }
     QString columnName(int column) const override { return m_query.record().fieldName(column); }
@@ -529,6 +543,8 @@ public:
 
 private:
     void prepare();
+    // Runs the statement with the values bound to its first row.
+    bool exec();
     [[noreturn]] void fail(const QSqlError &error) const;
 
     QString m_sql;
@@ -563,6 +579,20 @@ bool DriverStatement::run(const QVariantList &values)
     if (values.size() < m_query.boundValues().size())
         prepare();
     bindValues(m_query, values);
+    return exec();
+}
+
+bool DriverStatement::runBound(std::span<const QVariant> bound)
+{
+    if (qsizetype(bound.size()) < m_query.boundValues().size())
+        prepare();
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        m_query.bindValue(int(i), bound[i]);
+    return exec();
+}
+
+bool DriverStatement::exec()
+{
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         finish();
@@ -610,14 +640,38 @@ std::optional<QByteArrayView> RowReader::storedText(int column) const
 
 // ---------------------------------------------------------------- Statement
 
+namespace {
+
+void requirePlaceholders(const CachedStatement &statement, qsizetype values)
+{
+    const std::optional<int> placeholders = statement.placeholders();
+    if (placeholders && values != *placeholders)
+        throw Failure(Failure::Kind::Invalid,
+                      QStringLiteral("%1 values given for %2 placeholders").arg(values).arg(*placeholders));
+}
+
+} // namespace
+
 void Statement::run(const QVariantList &values)
 {
-    const std::optional<int> placeholders = m_statement->placeholders();
-    if (placeholders && values.size() != *placeholders)
-        throw Failure(Failure::Kind::Invalid,
-                      QStringLiteral("%1 values given for %2 placeholders").arg(values.size()).arg(*placeholders));
+    requirePlaceholders(*m_statement, values.size());
     m_statement->run(values);
     m_statement->finish();
+}
+
+void Statement::run(const Row &row)
+{
+    requirePlaceholders(*m_statement, row.size());
+    m_statement->runBound(std::span(row.values().constData(), std::size_t(row.size())));
+    m_statement->finish();
+}
+
+// ---------------------------------------------------------------- StatementText
+
+StatementText::StatementText(QString sql) : m_sql(std::move(sql))
+{
+    static QAtomicInteger<quint64> s_made;
+    m_number = std::size_t(s_made.fetchAndAddRelaxed(1));
 }
 
 // ---------------------------------------------------------------- Database
@@ -644,6 +698,7 @@ Database::Database(const QString &path, Open mode, Statements statements)
 Database::~Database()
 {
     m_statements.clear();
+    m_numbered.clear();
     // SQLite rolls back a transaction still open when its connection closes.
     closeConnection();
 }
@@ -708,6 +763,16 @@ RowReader Database::readRows(const QString &sql, const QVariantList &values)
 Statement Database::prepare(const QString &sql)
 {
     return Statement(cachedStatement(sql));
+}
+
+Statement Database::prepare(const StatementText &text)
+{
+    if (text.m_number >= m_numbered.size())
+        m_numbered.resize(text.m_number + 1);
+    std::shared_ptr<CachedStatement> &statement = m_numbered[text.m_number];
+    if (!statement)
+        statement = newStatement(text.sql());
+    return Statement(statement);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)

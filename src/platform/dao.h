@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 struct sqlite3;
 
@@ -122,6 +124,47 @@ private:
     bool m_atEnd;
 };
 
+// The values of one run of a statement, in the order of its placeholders, each held in the form it
+// is bound in (toSqlValue) from the moment it is added: the statement binds them as they stand. A
+// store fills one row for each run; clear() keeps the room, so that a row filled again and again
+// allocates once.
+class Row
+{
+public:
+    Row &add(const QVariant &value)
+    {
+        m_values.append(toSqlValue(value));
+        return *this;
+    }
+    // Replaces the value at `position` (from 0).
+    void set(qsizetype position, const QVariant &value) { m_values[position] = toSqlValue(value); }
+    void clear() { m_values.clear(); }
+    void reserve(qsizetype size) { m_values.reserve(size); }
+    qsizetype size() const { return m_values.size(); }
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QVariantList m_values;
+};
+
+// The text of a statement the program runs on many rows and many connections (an insert of a
+// store, made once for the program's life): each connection prepares it once and finds it again by
+// the number it was given, without hashing its text, which for an insert of a hundred columns
+// costs more than binding them.
+class StatementText
+{
+public:
+    explicit StatementText(QString sql);
+    StatementText(const StatementText &) = delete;
+    StatementText &operator=(const StatementText &) = delete;
+    const QString &sql() const { return m_sql; }
+
+private:
+    friend class Database;
+    QString m_sql;
+    std::size_t m_number;
+};
+
 // A statement prepared once and run many times with different values. It must not outlive its
 // Database.
 class Statement
@@ -131,6 +174,8 @@ public:
     // run. Another number of values runs nothing and throws Failure: Invalid where the statement
     // runs straight on the engine, the driver's Database failure where it goes through the driver.
     void run(const QVariantList &values);
+    // The same with the values of `row`, bound as they stand.
+    void run(const Row &row);
 
 private:
     friend class Database;
@@ -169,6 +214,8 @@ public:
     Recordset openRecordset(const QString &sql, const QVariantList &values = {}, Scroll scroll = Scroll::Any);
     RowReader readRows(const QString &sql, const QVariantList &values = {});
     Statement prepare(const QString &sql);
+    // The statement of `text`, prepared on this connection the first time it is asked for.
+    Statement prepare(const StatementText &text);
     // The first column of the first row, Null when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     // The largest SeqNo of a table plus 1 (1 for an empty table). The table name is the
@@ -227,6 +274,7 @@ private:
     QSqlDatabase m_db;
     sqlite3 *m_connectionHandle = nullptr; // the engine's connection under m_db, when statements run on it
     QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
+    std::vector<std::shared_ptr<CachedStatement>> m_numbered; // by StatementText number
     int m_depth = 0;
     bool m_transactionLost = false;
     std::function<bool()> m_whileBusy;

@@ -37,7 +37,7 @@ void EventRecordBase::addChannelColumns(logstore::RowValues &head, bool withThir
     trendlog::AddChannelColumns(head, m_channels, kListedChannels, withThird ? fields : withoutThird);
 }
 
-void EventRecordBase::storeLog(const eventstore::LogKey &key, const QDateTime &now, const logstore::RowValues &head,
+void EventRecordBase::storeLog(const eventstore::LogKey &key, const QDateTime &now, logstore::RowValues &head,
                                const eventstore::EventRows &events)
 {
     try {

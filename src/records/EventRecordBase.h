@@ -86,7 +86,7 @@ protected:
     void addChannelColumns(logstore::RowValues &head, bool withThird) const;
 
     // eventstore::StoreEventLog into the record's store database; on a failure sets Error and throws it.
-    void storeLog(const eventstore::LogKey &key, const QDateTime &now, const logstore::RowValues &head,
+    void storeLog(const eventstore::LogKey &key, const QDateTime &now, logstore::RowValues &head,
                   const eventstore::EventRows &events);
 
     // Clears the record (keeping its Key and SeqNo) and loads the header and channel columns of the

@@ -21,7 +21,7 @@ std::pair<QString, QVariantList> keyCondition(const LogKey &key)
 }
 
 // The SeqNo of the key's log, re-dated, or of the new row `head` makes.
-qint64 openLog(dao::Database &db, const LogKey &key, const QDateTime &now, const logstore::RowValues &head)
+qint64 openLog(dao::Database &db, const LogKey &key, const QDateTime &now, logstore::RowValues &head)
 {
     const auto [condition, values] = keyCondition(key);
     const QVariant stored =
@@ -29,8 +29,7 @@ qint64 openLog(dao::Database &db, const LogKey &key, const QDateTime &now, const
     qint64 seqNo = 0;
     if (stored.isNull()) {
         seqNo = db.nextSeqNo(kHeadTable);
-        db.execute(logstore::InsertStatement(kHeadTable, QStringList{QStringLiteral("SeqNo")} + head.columns()),
-                   QVariantList{seqNo} + head.values());
+        head.insert(db, {seqNo});
     } else {
         seqNo = stored.toLongLong();
         db.execute(QStringLiteral("UPDATE Log_Head SET Dates = ?") + condition, QVariantList{now} + values);
@@ -58,9 +57,10 @@ LogKey KeyOf(const QString &userID, const QString &stationID, const QString &ser
             modMain::EmptyFieldText(serialNo, 2), model, types};
 }
 
-logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, const QDateTime &now)
+logstore::RowValues HeadIdentityValues(logstore::InsertColumns &columns, const LogKey &key, const QString &names,
+                                       const QDateTime &now)
 {
-    logstore::RowValues head;
+    logstore::RowValues head(columns);
     head.add(QStringLiteral("Names"), names)
         .add(QStringLiteral("Dates"), now)
         .add(QStringLiteral("UserID"), key.UserID)
@@ -71,7 +71,7 @@ logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, 
     return head;
 }
 
-qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, const logstore::RowValues &head,
+qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, logstore::RowValues &head,
                      const EventRows &events)
 {
     dao::Transaction transaction(db);

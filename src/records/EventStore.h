@@ -41,14 +41,15 @@ struct EventRows
 };
 
 // The Log_Head columns of the log's identity, its name and the time of storing.
-logstore::RowValues HeadIdentityValues(const LogKey &key, const QString &names, const QDateTime &now);
+logstore::RowValues HeadIdentityValues(logstore::InsertColumns &columns, const LogKey &key, const QString &names,
+                                       const QDateTime &now);
 
 // Stores the event rows under the log of `key`, all in one transaction (a savepoint when `db` is in
 // one already): the log's Log_Head rows are re-dated to `now`, or, when there is none, `head` (every
 // column but SeqNo) becomes a new row; then each row not stored yet is added under the log, its
 // SeqNo running on from the table's largest. Returns the SeqNo of the log. Throws the Failure of a
 // statement that fails, after rolling back: nothing is stored.
-qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, const logstore::RowValues &head,
+qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, logstore::RowValues &head,
                      const EventRows &events);
 
 } // namespace eventstore

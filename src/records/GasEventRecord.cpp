@@ -143,7 +143,11 @@ void GasEventRecord::Update()
     const eventstore::LogKey key =
         eventstore::KeyOf(m_header.UserID, m_header.StationID, m_header.SerialNo, ModelName(), m_kind.types);
     const QDateTime now = logstore::WallClockNow();
-    logstore::RowValues head = eventstore::HeadIdentityValues(key, QString::fromLatin1(m_kind.logName), now);
+    // The forms of the row, by LogNo and Third.
+    static logstore::InsertColumns forms[2][2]{{{QStringLiteral("Log_Head"), 1}, {QStringLiteral("Log_Head"), 1}},
+                                               {{QStringLiteral("Log_Head"), 1}, {QStringLiteral("Log_Head"), 1}}};
+    logstore::RowValues head = eventstore::HeadIdentityValues(forms[m_kind.logNoStored][m_kind.thirdStored], key,
+                                                              QString::fromLatin1(m_kind.logName), now);
     if (m_kind.logNoStored)
         head.add(QStringLiteral("LogNo"), m_header.LogNo);
     head.add(QStringLiteral("RomNum"), romNumber).add(QStringLiteral("FolderID"), QStringLiteral("-----"));

@@ -32,7 +32,8 @@ void InstrumentEventRecord::storeEvents(LogType types, const QString &logName, c
     const clsInstrument &instrument = requireInstrument();
     const eventstore::LogKey key =
         eventstore::KeyOf(instrument.UserID(), instrument.StationID(), instrument.SerialNo(), ModelName(), types);
-    logstore::RowValues head = eventstore::HeadIdentityValues(key, logName, now);
+    static logstore::InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+    logstore::RowValues head = eventstore::HeadIdentityValues(headColumns, key, logName, now);
     head.add(QStringLiteral("RomNum"), instrument.RomNumber()).add(QStringLiteral("FolderID"), QStringLiteral("-----"));
     for (const qint32 index : {LogBaseInfo::Interval, LogBaseInfo::Sampling, LogBaseInfo::Dcount,
                                LogBaseInfo::LunchBreak, LogBaseInfo::LEL_lo, LogBaseInfo::LEL_hi, LogBaseInfo::ppm_lo,

@@ -1,9 +1,9 @@
 #include "records/LogStore.h"
 
+#include "platform/Failure.h"
 #include "platform/oledate.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -16,51 +16,87 @@ QDateTime WallClockNow()
     return now.addMSecs(-now.time().msec());
 }
 
+InsertColumns::InsertColumns(QString table, int keys) : m_table(std::move(table)), m_keys(keys) {}
+
+const dao::StatementText &InsertColumns::statement(const QStringList &columns)
+{
+    if (!m_statement) {
+        static const QString keyColumns[] = {QStringLiteral("SeqNo"), QStringLiteral("RelNo")};
+        m_columns = columns;
+        m_statement.emplace(InsertStatement(m_table, QStringList(keyColumns, keyColumns + m_keys) + columns));
+    }
+    return *m_statement;
+}
+
+RowValues::RowValues(InsertColumns &columns) : m_columns(columns)
+{
+    m_row.reserve(columns.keys() + columns.columns().size());
+    clear();
+}
+
+void RowValues::clear()
+{
+    m_row.clear();
+    m_names.clear();
+    m_added = 0;
+    // The key slots, set by insert.
+    for (int key = 0; key < m_columns.keys(); ++key)
+        m_row.add(QVariant());
+}
+
 RowValues &RowValues::add(const QString &column, const QVariant &value)
 {
-    m_columns << column;
-    m_values << value;
+    const QStringList &known = m_columns.columns();
+    if (known.isEmpty()) {
+        m_names << column;
+    } else if (m_added >= known.size()
+               || (known.at(m_added).constData() != column.constData() && known.at(m_added) != column)) {
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("The column %1 of %2 is out of place (%3 stands there)")
+                                                  .arg(column, m_columns.table(), known.value(m_added)));
+    }
+    ++m_added;
+    m_row.add(value);
     return *this;
+}
+
+void RowValues::insert(dao::Database &db, std::initializer_list<qint64> keys)
+{
+    const bool incomplete = !m_columns.columns().isEmpty() && m_added != m_columns.columns().size();
+    if (incomplete || qsizetype(keys.size()) != m_columns.keys())
+        throw Failure(Failure::Kind::Invalid,
+                      QStringLiteral("A row of %1 without the columns of the rows stored before it").arg(m_columns.table()));
+    qsizetype at = 0;
+    for (const qint64 key : keys)
+        m_row.set(at++, key);
+    db.prepare(m_columns.statement(m_names)).run(m_row);
 }
 
 QString InsertStatement(const QString &table, const QStringList &columns)
 {
-    // A store asks for the same few statements for every row, each over a hundred columns long:
-    // the texts made are kept, a few per table.
-    constexpr qsizetype kKeptPerTable = 4;
-    thread_local QHash<QString, QList<std::pair<QStringList, QString>>> made;
-    QList<std::pair<QStringList, QString>> &ofTable = made[table];
-    for (const auto &[madeColumns, sql] : std::as_const(ofTable)) {
-        if (madeColumns == columns)
-            return sql;
-    }
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
                   + QStringLiteral(") VALUES (");
     sql.reserve(sql.size() + 2 * columns.size() + 1);
     for (qsizetype i = 0; i < columns.size(); ++i)
         sql += i == 0 ? QLatin1String("?") : QLatin1String(",?");
     sql += QLatin1Char(')');
-    if (ofTable.size() >= kKeptPerTable)
-        ofTable.removeFirst();
-    ofTable.append({columns, sql});
     return sql;
 }
 
-qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details)
+qint64 StoreLog(dao::Database &db, RowValues &head, const QList<DetailRows> &details)
 {
-    const QString keyColumns[] = {QStringLiteral("SeqNo"), QStringLiteral("RelNo")};
     dao::Transaction transaction(db);
     const qint64 headSeqNo = db.nextSeqNo(QStringLiteral("Log_Head"));
-    db.execute(InsertStatement(QStringLiteral("Log_Head"), QStringList{keyColumns[0]} + head.columns()),
-               QVariantList{headSeqNo} + head.values());
+    head.insert(db, {headSeqNo});
     for (const DetailRows &detail : details) {
         if (detail.count <= 0)
             continue;
-        qint64 seqNo = db.nextSeqNo(detail.table);
-        dao::Statement insert =
-            db.prepare(InsertStatement(detail.table, QStringList{keyColumns[0], keyColumns[1]} + detail.columns));
-        for (qint64 i = 0; i < detail.count; ++i)
-            insert.run(QVariantList{seqNo++, headSeqNo} + detail.row(i));
+        qint64 seqNo = db.nextSeqNo(detail.columns.table());
+        RowValues row(detail.columns);
+        for (qint64 i = 0; i < detail.count; ++i) {
+            row.clear();
+            detail.fill(i, row);
+            row.insert(db, {seqNo++, headSeqNo});
+        }
     }
     transaction.commit();
     return headSeqNo;

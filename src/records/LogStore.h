@@ -10,18 +10,23 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
 // Storing a log and reading its stored row back, shared by the record classes.
 //
 // Storing: a log is a Log_Head row and the detail rows that refer to it by RelNo, written in one
-// transaction, every value bound:
+// transaction, every value bound. Each kind of row a store writes has its InsertColumns, kept for
+// the program's life; a row is filled by position in its columns' order, each value named as it
+// is added (and checked against the columns, not looked up):
 //
-//     logstore::RowValues head;
+//     static logstore::InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+//     logstore::RowValues head(headColumns);
 //     head.add("Names", names).add("Dates", dates) ...;
-//     logstore::DetailRows events{"Interval_Event", {"Datetimes", ...}, eventCount,
-//                                 [&](qint64 i) { return QVariantList{date(i), ...}; }};
+//     static logstore::InsertColumns eventColumns(QStringLiteral("Interval_Event"), 2);
+//     logstore::DetailRows events{eventColumns, eventCount,
+//                                 [&](qint64 i, logstore::RowValues &row) { row.add("Datetimes", date(i)) ...; }};
 //     const qint64 seqNo = logstore::StoreLog(db, head, {events});
 //
 // Reading: a HeadRow wraps the current row of a record set and reads each column by name with the
@@ -32,36 +37,71 @@ namespace logstore {
 // Null date column of a reloaded log reads as.
 QDateTime WallClockNow();
 
-// Column names and bound values of one row, in order.
+// The columns of the rows a store inserts into one table, and the insert statement of them: the
+// key columns (SeqNo, then RelNo for a detail table) that the store sets, then the columns the
+// first row stored names. Made once for each kind of row (a static), so that the statement is
+// made once and prepared once on a connection.
+class InsertColumns
+{
+public:
+    // `keys`: 1 (SeqNo) or 2 (SeqNo, RelNo).
+    InsertColumns(QString table, int keys);
+    InsertColumns(const InsertColumns &) = delete;
+    InsertColumns &operator=(const InsertColumns &) = delete;
+
+    const QString &table() const { return m_table; }
+    int keys() const { return m_keys; }
+    // The columns after the keys; empty until a row was stored.
+    const QStringList &columns() const { return m_columns; }
+    // The insert statement; made from the first row's columns.
+    const dao::StatementText &statement(const QStringList &columns);
+
+private:
+    QString m_table;
+    int m_keys;
+    QStringList m_columns;
+    std::optional<dao::StatementText> m_statement;
+};
+
+// The values of one row of InsertColumns, in its columns' order, each converted to its bound form
+// as it is added. Until a row of the columns is stored, a row keeps the names it is given (the
+// first row stored names the columns); from then on each name is only checked against the column
+// at its place, and a name out of place throws Failure Invalid.
 class RowValues
 {
 public:
+    explicit RowValues(InsertColumns &columns);
+
     RowValues &add(const QString &column, const QVariant &value);
-    const QStringList &columns() const { return m_columns; }
-    const QVariantList &values() const { return m_values; }
+    // Runs the insert of the row with its keys (SeqNo, or SeqNo and RelNo), on `db`.
+    void insert(dao::Database &db, std::initializer_list<qint64> keys);
+    // Empties the row for the next one of the same columns, keeping its room.
+    void clear();
 
 private:
-    QStringList m_columns;
-    QVariantList m_values;
+    InsertColumns &m_columns;
+    QStringList m_names; // until the columns are known
+    qsizetype m_added = 0;
+    dao::Row m_row;
 };
 
 // Rows of a detail table. SeqNo and RelNo are set by StoreLog: SeqNo runs on from the table's
-// largest, RelNo is the new Log_Head SeqNo. row(i) gives the values of `columns` for row i.
+// largest, RelNo is the new Log_Head SeqNo. fill(i, row) adds the values of row i.
 struct DetailRows
 {
-    QString table;
-    QStringList columns;
+    InsertColumns &columns;
     qint64 count = 0;
-    std::function<QVariantList(qint64)> row;
+    std::function<void(qint64, RowValues &)> fill;
 };
 
 // The insert statement of `columns` into `table`, one "?" per column.
 QString InsertStatement(const QString &table, const QStringList &columns);
 
 // Stores the Log_Head row (its SeqNo the table's largest + 1) and the detail rows, each table's
-// rows through one prepared statement, in one transaction. Returns the new Log_Head SeqNo. Throws
-// the Failure of the statement that failed, after rolling back: nothing of the log is left.
-qint64 StoreLog(dao::Database &db, const RowValues &head, const QList<DetailRows> &details = {});
+// rows through its statement prepared once on the connection, in one transaction. Returns the new
+// Log_Head SeqNo. Throws the Failure of the statement that failed, after rolling back: nothing of
+// the log is left.
+qint64 StoreLog(dao::Database &db, RowValues &head, const QList<DetailRows> &details = {});
 
 // Whether a Log_Head row matches every column = value condition (texts compare without regard to
 // case). Throws the Failure of the query.

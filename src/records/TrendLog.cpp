@@ -436,12 +436,19 @@ const std::array<qint32, 18> kSummaryChannelColumns{
 
 void AddHeaderNumbers(logstore::RowValues &row, const LogHeader &header)
 {
+    constexpr std::size_t kRanges = std::tuple_size_v<decltype(header.Ranges)>;
+    static const auto rangeColumns = [] {
+        std::array<QString, kRanges> names;
+        for (std::size_t i = 0; i < kRanges; ++i)
+            names[i] = headerColumn(LogBaseInfo::LEL_lo + qint32(i));
+        return names;
+    }();
     row.add(QStringLiteral("Interval"), header.Interval)
         .add(QStringLiteral("Sampling"), header.Sampling)
         .add(QStringLiteral("Dcount"), header.Dcount)
         .add(QStringLiteral("LunchBreak"), header.LunchBreak);
-    for (int i = 0; i < int(header.Ranges.size()); ++i)
-        row.add(headerColumn(LogBaseInfo::LEL_lo + i), header.Ranges[std::size_t(i)]);
+    for (std::size_t i = 0; i < kRanges; ++i)
+        row.add(rangeColumns[i], header.Ranges[i]);
     row.add(QStringLiteral("AH1"), header.AH1);
 }
 
@@ -458,9 +465,12 @@ void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int c
 }
 
 logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &channels, LogType types, qint32 romNumber,
-                                  const QString &model, bool withLast)
+                                  const QString &model, bool withLast, bool withUpperLimits)
 {
-    logstore::RowValues row;
+    // The four forms of the row, by Last and the upper limits.
+    static logstore::InsertColumns forms[2][2]{{{QStringLiteral("Log_Head"), 1}, {QStringLiteral("Log_Head"), 1}},
+                                               {{QStringLiteral("Log_Head"), 1}, {QStringLiteral("Log_Head"), 1}}};
+    logstore::RowValues row(forms[withLast][withUpperLimits]);
     row.add(QStringLiteral("Names"), logstore::BlankWhenEmpty(header.Names));
     row.add(QStringLiteral("Dates"), header.Dates);
     if (withLast)
@@ -473,7 +483,9 @@ logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &chann
     row.add(QStringLiteral("RomNum"), romNumber);
     row.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(header.FolderID));
     AddHeaderNumbers(row, header);
-    AddChannelColumns(row, channels, kStoredChannels, kTrendChannelColumns);
+    // UpperLimit is the last channel field.
+    const std::span<const qint32> fields(kTrendChannelColumns);
+    AddChannelColumns(row, channels, kStoredChannels, withUpperLimits ? fields : fields.first(fields.size() - 1));
     row.add(QStringLiteral("Model"), model);
     return row;
 }

@@ -161,10 +161,10 @@ void AddHeaderNumbers(logstore::RowValues &row, const logfields::LogHeader &head
 void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int count, std::span<const qint32> fields);
 
 // The Log_Head row of a trend log: the header fields (Last only `withLast`), Types, RomNum, the 25
-// fields of each channel 0 to 4 and Model; blank texts are stored as one blank, identities in their
-// stored form.
+// fields of each channel 0 to 4 (UpperLimit only `withUpperLimits`) and Model; blank texts are
+// stored as one blank, identities in their stored form.
 logstore::RowValues LogHeadValues(const logfields::LogHeader &header, const Channels &channels, LogType types,
-                                  qint32 romNumber, const QString &model, bool withLast);
+                                  qint32 romNumber, const QString &model, bool withLast, bool withUpperLimits = true);
 // Whether a trend log of this start date, identity, Types and (when not empty) model is stored.
 bool LogIsStored(dao::Database &db, const logfields::LogHeader &header, LogType types, const QString &model);
 // The trend files (not empty) that the stored rows of such a log name; nothing when it is not

@@ -243,19 +243,20 @@ void clsAlarm::storeRecord(dao::Database &db)
     if (!m_header.Names.isEmpty())
         m_header.Dcount = qint32(trendFileRecords());
     const qint32 romNumber = Instrument() ? Instrument()->RomNumber() : 0;
-    const logstore::RowValues head =
+    logstore::RowValues head =
         trendlog::LogHeadValues(m_header, m_channels, LogType::AlarmTrend, romNumber, ModelName(), false);
     const float temperatureFull = m_channels[trendlog::kTemperatureChannel].Full;
-    const logstore::DetailRows samples{
-        QStringLiteral("Alarm_Data"),
-        {QStringLiteral("Datetimes"), QStringLiteral("Gas1Value"), QStringLiteral("Gas2Value"),
-         QStringLiteral("Gas3Value"), QStringLiteral("Gas4Value"), QStringLiteral("Gas5Value")},
-        m_dataCount,
-        [this, temperatureFull](qint64 i) {
-            const Sample &s = m_samples[std::size_t(i)];
-            return QVariantList{s.date, s.values[0], s.values[1], s.values[2], s.values[3],
-                                s.values[4] - temperatureFull};
-        }};
+    static logstore::InsertColumns sampleColumns(QStringLiteral("Alarm_Data"), 2);
+    const logstore::DetailRows samples{sampleColumns, m_dataCount,
+                                       [this, temperatureFull](qint64 i, logstore::RowValues &row) {
+                                           const Sample &s = m_samples[std::size_t(i)];
+                                           row.add(QStringLiteral("Datetimes"), s.date)
+                                               .add(QStringLiteral("Gas1Value"), s.values[0])
+                                               .add(QStringLiteral("Gas2Value"), s.values[1])
+                                               .add(QStringLiteral("Gas3Value"), s.values[2])
+                                               .add(QStringLiteral("Gas4Value"), s.values[3])
+                                               .add(QStringLiteral("Gas5Value"), s.values[4] - temperatureFull);
+                                       }};
     logstore::StoreLog(db, head, {samples});
 }
 

@@ -330,9 +330,9 @@ qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const
 void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &now) const
 {
     const bool calibration = Types() == LogType::CalibrationHistory;
-    logstore::RowValues row;
-    row.add(QStringLiteral("SeqNo"), seqNo)
-        .add(QStringLiteral("Names"), calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
+    static logstore::InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+    logstore::RowValues row(headColumns);
+    row.add(QStringLiteral("Names"), calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
         .add(QStringLiteral("Dates"), now)
         .add(QStringLiteral("LogNo"), m_header.LogNo)
         .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
@@ -344,7 +344,7 @@ void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &no
     trendlog::AddHeaderNumbers(row, m_header);
     trendlog::AddChannelColumns(row, m_channels, kStoredGases, trendlog::kSummaryChannelColumns);
     row.add(QStringLiteral("Model"), ModelName());
-    db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"), row.columns()), row.values());
+    row.insert(db, {seqNo});
 }
 
 void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDateTime &now) const
@@ -355,15 +355,16 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     const QString table = bumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
     const QString storedEntry = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
     qint64 seqNo = db.nextSeqNo(table);
+    static logstore::InsertColumns bumpColumns(QStringLiteral("Bump"), 2);
+    static logstore::InsertColumns calibrationColumns(QStringLiteral("cHistory"), 2);
+    logstore::RowValues row(bumpTest ? bumpColumns : calibrationColumns);
 
     for (qint32 index = 0; index < m_dcount; ++index) {
         const QDateTime date = Dates(index);
         if (db.scalar(storedEntry, {headSeqNo, date}).toLongLong() > 0)
             continue;
-        logstore::RowValues row;
-        row.add(QStringLiteral("SeqNo"), seqNo++)
-            .add(QStringLiteral("RelNo"), headSeqNo)
-            .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
+        row.clear();
+        row.add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
             .add(QStringLiteral("StationID"), storedIdentity(m_header.StationID, 1))
             .add(QStringLiteral("SerialNo"), storedIdentity(m_header.SerialNo, 2))
             .add(QStringLiteral("WriteDates"), now)
@@ -386,7 +387,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
                               GasChannelInfo::Unit_l, GasChannelInfo::Change, GasChannelInfo::Factor});
             row.add(gasColumn(n, "LoFlag"), cell.LoFlag);
         }
-        db.execute(logstore::InsertStatement(table, row.columns()), row.values());
+        row.insert(db, {seqNo++, headSeqNo});
     }
 }
 

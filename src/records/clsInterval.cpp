@@ -532,29 +532,30 @@ void clsInterval::storeRecord(dao::Database &db)
     if (!m_header.Names.isEmpty())
         m_header.Dcount = qint32(qMin<qint64>(trendFileRecords() + events, std::numeric_limits<qint32>::max()));
     const qint32 romNumber = Instrument() ? Instrument()->RomNumber() : 0;
-    const logstore::RowValues head =
-        trendlog::LogHeadValues(m_header, m_channels, Types(), romNumber, ModelName(), true);
+    logstore::RowValues head = trendlog::LogHeadValues(m_header, m_channels, Types(), romNumber, ModelName(), true);
 
-    const logstore::DetailRows samples{
-        QStringLiteral("Interval_Data"),
-        {QStringLiteral("Datetimes"), QStringLiteral("EvtTime"), QStringLiteral("Gas1Value"),
-         QStringLiteral("Gas2Value"), QStringLiteral("Gas3Value"), QStringLiteral("Gas4Value")},
-        m_dataCount,
-        [this](qint64 i) {
-            const Sample &s = m_samples[std::size_t(i)];
-            return QVariantList{s.date, s.startTime, s.values[0], s.values[1], s.values[2], s.values[3]};
-        }};
-    const logstore::DetailRows eventRows{
-        QStringLiteral("Interval_Event"),
-        {QStringLiteral("Datetimes"), QStringLiteral("BaseDate"), QStringLiteral("Gas1Event"),
-         QStringLiteral("Gas2Event"), QStringLiteral("Gas3Event"), QStringLiteral("Gas4Event"),
-         QStringLiteral("Gas5Event"), QStringLiteral("CommonData")},
-        events,
-        [this](qint64 i) {
-            const Event &e = m_events[std::size_t(i)];
-            return QVariantList{e.date, e.baseDate, e.codes[0], e.codes[1], e.codes[2], e.codes[3], e.codes[4],
-                                e.commonData};
-        }};
+    static logstore::InsertColumns sampleColumns(QStringLiteral("Interval_Data"), 2);
+    const logstore::DetailRows samples{sampleColumns, m_dataCount, [this](qint64 i, logstore::RowValues &row) {
+                                           const Sample &s = m_samples[std::size_t(i)];
+                                           row.add(QStringLiteral("Datetimes"), s.date)
+                                               .add(QStringLiteral("EvtTime"), s.startTime)
+                                               .add(QStringLiteral("Gas1Value"), s.values[0])
+                                               .add(QStringLiteral("Gas2Value"), s.values[1])
+                                               .add(QStringLiteral("Gas3Value"), s.values[2])
+                                               .add(QStringLiteral("Gas4Value"), s.values[3]);
+                                       }};
+    static logstore::InsertColumns eventColumns(QStringLiteral("Interval_Event"), 2);
+    const logstore::DetailRows eventRows{eventColumns, events, [this](qint64 i, logstore::RowValues &row) {
+                                             const Event &e = m_events[std::size_t(i)];
+                                             row.add(QStringLiteral("Datetimes"), e.date)
+                                                 .add(QStringLiteral("BaseDate"), e.baseDate)
+                                                 .add(QStringLiteral("Gas1Event"), e.codes[0])
+                                                 .add(QStringLiteral("Gas2Event"), e.codes[1])
+                                                 .add(QStringLiteral("Gas3Event"), e.codes[2])
+                                                 .add(QStringLiteral("Gas4Event"), e.codes[3])
+                                                 .add(QStringLiteral("Gas5Event"), e.codes[4])
+                                                 .add(QStringLiteral("CommonData"), e.commonData);
+                                         }};
     logstore::StoreLog(db, head, {samples, eventRows});
 }
 

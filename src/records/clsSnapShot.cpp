@@ -219,35 +219,29 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
     const bool leak = types == LogType::LeakCheck;
     logfields::LogHeader header = m_header;
     header.Dcount = 1;
-    const logstore::RowValues all = trendlog::LogHeadValues(
-        header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true);
     // A leak check's row has no upper limits.
-    logstore::RowValues withoutLimits;
-    if (leak) {
-        for (qsizetype i = 0; i < all.columns().size(); ++i) {
-            if (!all.columns().at(i).endsWith(QLatin1String("UpperLimit")))
-                withoutLimits.add(all.columns().at(i), all.values().at(i));
-        }
-    }
-    const logstore::RowValues &head = leak ? withoutLimits : all;
+    logstore::RowValues head = trendlog::LogHeadValues(
+        header, m_channels, types, Instrument() ? Instrument()->RomNumber() : 0, ModelName(), true, !leak);
 
-    logstore::RowValues reading;
-    reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
-        .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
-        .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
-    if (leak)
-        reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
-    reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
-    if (leak)
-        reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
-    trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
-    const Reading &row = m_readings.at(0);
-    for (int n = 0; n < kStoredGases; ++n) {
-        reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
-            .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
-    }
-    const logstore::DetailRows readingRow{leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot"),
-                                          reading.columns(), 1, [&](qint64) { return reading.values(); }};
+    static logstore::InsertColumns snapshotColumns(QStringLiteral("SnapShot"), 2);
+    static logstore::InsertColumns leakColumns(QStringLiteral("Leak"), 2);
+    const auto fillReading = [&](qint64, logstore::RowValues &reading) {
+        reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
+            .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
+            .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
+        if (leak)
+            reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
+        reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
+        if (leak)
+            reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+        trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
+        const Reading &row = m_readings.at(0);
+        for (int n = 0; n < kStoredGases; ++n) {
+            reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
+                .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
+        }
+    };
+    const logstore::DetailRows readingRow{leak ? leakColumns : snapshotColumns, 1, fillReading};
     logstore::StoreLog(db, head, {readingRow});
 }
 

@@ -10,10 +10,10 @@
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
-#include "pages/StatusColours.h"
 #include "platform/Failure.h"
 #include "platform/WaitCursor.h"
 #include "platform/locale.h"
+#include "records/StatusColours.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

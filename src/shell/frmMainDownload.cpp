@@ -12,15 +12,15 @@
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
-#include "pages/LogImport.h"
 #include "pages/MenuPage.h"
-#include "pages/StatusColours.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
+#include "records/LogImport.h"
+#include "records/StatusColours.h"
 
 #include <QCheckBox>
 #include <QDebug>

@@ -11,13 +11,13 @@
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/OptionPage.h"
-#include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
 #include "platform/PageControls.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
+#include "records/StatusColours.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
-#include "pages/StatusColours.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "records/StatusColours.h"
 
 #include <QPushButton>
 #include <QTextBlock>

@@ -17,11 +17,11 @@
 #include "pages/OptionPage.h"
 #include "pages/OptionSettings.h"
 #include "pages/SettingChecks.h"
-#include "pages/StatusColours.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
 #include "platform/wincolor.h"
+#include "records/StatusColours.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,6 @@
 #include "LinkFixture.h"
 
 #include "core/Globals.h"
-#include "link/LogHandOff.h"
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "support/DumpImageBuilder.h"
@@ -73,18 +72,6 @@ QStringList blankCounts(const QString &log)
     return counts;
 }
 
-// Collection stand-in: records the paths it was handed.
-class FakeReader : public DumpLogReader
-{
-public:
-    bool ReadBinaryLog(const QString &imagePath) override
-    {
-        paths << imagePath;
-        return true;
-    }
-    QStringList paths;
-};
-
 } // namespace
 
 class tst_Transfer : public QObject
@@ -111,7 +98,6 @@ private slots:
     void userCancelStopsTheTransfer();
     void transferOverTheInfraredPort();
     void invalidBlockRangeIsRefused();
-    void handOffReadsOnlyWholeImages();
 
 private:
     QString log() const { return readText(m_fixture->logPath()); }
@@ -129,8 +115,7 @@ void tst_Transfer::init()
     m_fixture = std::make_unique<LinkFixture>();
     QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->emulator.errorString()));
     // The tests of the image file alone do without a connection.
-    static const QStringList offline{QStringLiteral("inRecordTellsBlankAndData"), QStringLiteral("invalidBlockRangeIsRefused"),
-                                     QStringLiteral("handOffReadsOnlyWholeImages")};
+    static const QStringList offline{QStringLiteral("inRecordTellsBlankAndData"), QStringLiteral("invalidBlockRangeIsRefused")};
     if (!offline.contains(QLatin1String(QTest::currentTestFunction())))
         QVERIFY(m_fixture->connectLink());
     m_fixture->clearRecords();
@@ -457,30 +442,6 @@ void tst_Transfer::invalidBlockRangeIsRefused()
     QVERIFY(!m_link->GetBinDump(imagePath(), 10, 9));
     QVERIFY(!m_link->GetBinDump(imagePath(), 0, 4096));
     QVERIFY(m_emulator->bodies().isEmpty());
-}
-
-void tst_Transfer::handOffReadsOnlyWholeImages()
-{
-    FakeReader reader;
-    QFile image(imagePath());
-    QVERIFY(image.open(QIODevice::WriteOnly));
-    image.write(blankImage());
-    image.close();
-
-    QVERIFY(m_link->ReadBinDump(imagePath(), &reader));
-    QCOMPARE(reader.paths, QStringList{imagePath()});
-    // No collection: only the two log lines.
-    QVERIFY(m_link->ReadBinDump(imagePath(), nullptr));
-
-    // A cut-short or missing image is not handed on.
-    QVERIFY(image.resize(ImageBytes / 2));
-    QVERIFY(!m_link->ReadBinDump(imagePath(), &reader));
-    QVERIFY(!m_link->ReadBinDump(m_fixture->folder.filePath(QStringLiteral("missing.DAT")), &reader));
-    QCOMPARE(reader.paths.size(), 1);
-
-    const QString text = log();
-    QCOMPARE(text.count(QStringLiteral("--- Dump List Download Started. ---(")), 4);
-    QCOMPARE(text.count(QStringLiteral("[Time = ])\r\n")), 4);
 }
 
 QTEST_MAIN(tst_Transfer)

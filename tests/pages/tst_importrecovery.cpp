@@ -9,7 +9,7 @@
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 #include "support/EveryLogImage.h"

@@ -8,7 +8,7 @@
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 #include "records/clsAlarm.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsHistory.h"

@@ -1,7 +1,7 @@
 #include "LogDetailFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 #include "support/EveryLogImage.h"
 
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "instrument/clsInstrument.h"
 #include "link/frmUpload.h"
 #include "link/uclKvif.h"
-#include "pages/LogImport.h"
-#include "pages/StatusColours.h"
 #include "pages/UploadWindow.h"
+#include "records/LogImport.h"
 #include "records/LogType.h"
+#include "records/StatusColours.h"
 #include "support/EventImageBuilder.h"
 #include "support/EveryLogImage.h"
 #include "support/FileSizeLimit.h"
@@ -138,6 +138,7 @@ private slots:
     void oneRefusedIntervalTrendAmongSeveral();
     void kindReadInPart_data();
     void kindReadInPart();
+    void imageThatCannotBeRead_data();
     void imageThatCannotBeRead();
     void recordsLeftOutKeepTheirImage_data();
     void recordsLeftOutKeepTheirImage();
@@ -426,9 +427,20 @@ void tst_LogImport::kindReadInPart()
     QVERIFY(commLog().contains(QStringLiteral("<<< %1: the image was read only in part >>>").arg(kind)));
 }
 
+void tst_LogImport::imageThatCannotBeRead_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("cut short") << true;
+    QTest::newRow("missing") << false;
+}
+
+// A file that holds less than the whole flash is read by no kind; each kind fails, its reading
+// still framed by the dump listing's lines.
 void tst_LogImport::imageThatCannotBeRead()
 {
-    QVERIFY(everylogimage::build().save(m_fixture->imagePath(), 0x80000));
+    QFETCH(bool, present);
+    if (present)
+        QVERIFY(everylogimage::build().save(m_fixture->imagePath(), 0x80000));
     LogImport &import = importer();
     QVERIFY(!import.ImportAll());
     QVERIFY(!import.EveryRecordStored());
@@ -441,7 +453,10 @@ void tst_LogImport::imageThatCannotBeRead()
     for (const int id : {5421, 5470, 5426, 5450, 5455, 5478, 5460, 5490})
         expected << line(id, statuscolour::Red) << line(5806, statuscolour::Red);
     QCOMPARE(failures, expected);
-    QVERIFY(!commLog().filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
+    const QStringList log = commLog();
+    QVERIFY(!log.filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
+    QCOMPARE(log.filter(QRegularExpression(QLatin1Char('^') + logPattern(5569, 1))).size(), 8);
+    QCOMPARE(log.filter(QStringLiteral("--- Dump List Download Finished. ---(")).size(), 8);
 }
 
 void tst_LogImport::recordsLeftOutKeepTheirImage_data()

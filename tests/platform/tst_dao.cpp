@@ -67,6 +67,7 @@ private slots:
     void innerTransactionRollsBackAlone();
     void transactionLostUnderASavepoint();
     void preparedStatementRunsMany();
+    void statementTextRunsRows();
     void textsOfOneStatement_data();
     void textsOfOneStatement();
     void scalarAndNextSeqNo();
@@ -430,6 +431,45 @@ void TestDao::preparedStatementRunsMany()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 101);
 }
 
+// A statement text made once for the program is prepared once on each connection that asks for it
+// and runs a Row's values as they were converted when added; a short row is refused as a short
+// list is, and a value set in place replaces the one added.
+void TestDao::statementTextRunsRows()
+{
+    QFETCH_GLOBAL(Statements, statements);
+    static const dao::StatementText insert(QStringLiteral("INSERT INTO T (SeqNo, Amount, Dates) VALUES (?, ?, ?)"));
+    dao::Row row;
+    {
+        dao::Transaction transaction(*m_db);
+        for (int i = 1; i <= 3; ++i) {
+            row.clear();
+            row.add(i).add(float(i) / 10.0f).add(wallClock(2024, 1, 1).addSecs(i));
+            m_db->prepare(insert).run(row);
+        }
+        transaction.commit();
+    }
+    dao::Database other(m_path, dao::Database::Open::Existing, statements);
+    row.clear();
+    row.add(4).add(0.5f).add(QDateTime());
+    other.prepare(insert).run(row);
+    row.set(0, 5);
+    m_db->prepare(insert).run(row);
+
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT SeqNo, CAST(Amount AS TEXT) AS Amount, Dates FROM T ORDER BY SeqNo"));
+    QStringList read;
+    for (; !rs.atEnd(); rs.moveNext())
+        read << rs.text(QStringLiteral("SeqNo")) + QLatin1Char(' ') + rs.text(QStringLiteral("Amount"))
+                    + QLatin1Char(' ') + rs.text(QStringLiteral("Dates"));
+    QCOMPARE(read, (QStringList{"1 0.1 2024-01-01 00:00:01", "2 0.2 2024-01-01 00:00:02", "3 0.3 2024-01-01 00:00:03",
+                                "4 0.5 ", "5 0.5 "}));
+
+    row.clear();
+    row.add(6).add(0.5f);
+    const Failure::Kind shortList = m_db->runsStatementsDirectly() ? Failure::Kind::Invalid : Failure::Kind::Database;
+    QCOMPARE(failureOf([&] { m_db->prepare(insert).run(row); }), shortList);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 5);
+}
+
 // One statement binds texts of both kinds, plain ASCII and beyond it, in any mix, each of them
 // where it belongs; the texts of one run never show in the next.
 void TestDao::textsOfOneStatement_data()
@@ -465,9 +505,18 @@ void TestDao::textsOfOneStatement()
     insert.run(values(2, texts));
     m_db->execute(insertSql, values(3, earlier));
     m_db->execute(insertSql, values(4, texts));
+    // The same through a Row, whose texts stay where they were added until the run ends.
+    static const dao::StatementText insertText(insertSql);
+    dao::Row row;
+    for (const auto &[seqNo, columns] : {std::pair{5, earlier}, std::pair{6, texts}}) {
+        row.clear();
+        for (const QVariant &value : values(seqNo, columns))
+            row.add(value);
+        m_db->prepare(insertText).run(row);
+    }
 
     auto rs = m_db->openRecordset(QStringLiteral("SELECT * FROM Texts ORDER BY SeqNo"));
-    for (const QStringList &expected : {earlier, texts, earlier, texts}) {
+    for (const QStringList &expected : {earlier, texts, earlier, texts, earlier, texts}) {
         QStringList read;
         for (const char *column : {"A", "B", "C", "D", "E"})
             read << rs.text(QLatin1String(column));
@@ -480,7 +529,7 @@ void TestDao::textsOfOneStatement()
                                          "WHERE A = ? AND B = ? AND C = ? AND D = ? AND E = ?"),
                           QVariantList(texts.cbegin(), texts.cend()))
                  .toString(),
-             QStringLiteral("2,4"));
+             QStringLiteral("2,4,6"));
 }
 
 void TestDao::scalarAndNextSeqNo()

@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "records/LogStore.h"
 #include "records/LogType.h"
+#include "support/FailureOf.h"
 
 #include <QTest>
 
@@ -14,10 +15,23 @@ constexpr qint32 kIntervalTrend = logtype::Code(LogType::IntervalTrend);
 constexpr qint32 kAlarmTrend = logtype::Code(LogType::AlarmTrend);
 constexpr qint32 kCalibration = logtype::Code(LogType::CalibrationHistory);
 
-DetailRows eventRows(qint64 count, const QString &table = QStringLiteral("Alarm_Event"))
+// The forms of the rows the tests store: a head row of Types alone, the event rows of two tables.
+InsertColumns s_typesOnly(QStringLiteral("Log_Head"), 1);
+InsertColumns s_alarmEvents(QStringLiteral("Alarm_Event"), 2);
+InsertColumns s_troubleEvents(QStringLiteral("Trouble_Event"), 2);
+
+RowValues typesRow(qint32 types)
 {
-    return {table, {QStringLiteral("GasNo"), QStringLiteral("GasName")}, count,
-            [](qint64 i) { return QVariantList{qint32(i), QStringLiteral("gas %1").arg(i)}; }};
+    RowValues row(s_typesOnly);
+    row.add(QStringLiteral("Types"), types);
+    return row;
+}
+
+DetailRows eventRows(qint64 count, InsertColumns &columns = s_alarmEvents)
+{
+    return {columns, count, [](qint64 i, RowValues &row) {
+                row.add(QStringLiteral("GasNo"), qint32(i)).add(QStringLiteral("GasName"), QStringLiteral("gas %1").arg(i));
+            }};
 }
 
 } // namespace
@@ -34,6 +48,7 @@ private slots:
     void storeLogNumbersTheRows();
     void storeLogRunsOnFromTheTables();
     void failedDetailLeavesNothing();
+    void columnsOutOfPlace();
     void headRowExists();
     void blankWhenEmpty_data();
     void blankWhenEmpty();
@@ -66,9 +81,10 @@ void tst_LogStore::insertStatement()
 void tst_LogStore::storeLogNumbersTheRows()
 {
     dao::Database db(Globals::DatabasePath);
-    RowValues head;
+    static InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+    RowValues head(headColumns);
     head.add(QStringLiteral("Names"), QStringLiteral("it's")).add(QStringLiteral("Types"), kCalibration);
-    QCOMPARE(StoreLog(db, head, {eventRows(3), eventRows(0, QStringLiteral("Trouble_Event"))}), 1);
+    QCOMPARE(StoreLog(db, head, {eventRows(3), eventRows(0, s_troubleEvents)}), 1);
     QCOMPARE(db.scalar("SELECT Names FROM Log_Head WHERE SeqNo = 1").toString(), QStringLiteral("it's"));
     dao::Recordset rows = db.openRecordset("SELECT * FROM Alarm_Event ORDER BY SeqNo");
     for (qint64 i = 0; i < 3; ++i, rows.moveNext()) {
@@ -86,31 +102,60 @@ void tst_LogStore::storeLogRunsOnFromTheTables()
     dao::Database db(Globals::DatabasePath);
     db.execute("INSERT INTO Log_Head (SeqNo) VALUES (100)");
     db.execute("INSERT INTO Alarm_Event (SeqNo, RelNo) VALUES (250, 100)");
-    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration), {eventRows(2)}), 101);
+    RowValues head = typesRow(kCalibration);
+    QCOMPARE(StoreLog(db, head, {eventRows(2)}), 101);
     QCOMPARE(db.scalar("SELECT MAX(SeqNo) FROM Alarm_Event WHERE RelNo = 101").toInt(), 252);
 }
 
 void tst_LogStore::failedDetailLeavesNothing()
 {
     dao::Database db(Globals::DatabasePath);
-    DetailRows bad = eventRows(2);
-    bad.columns << QStringLiteral("NoSuchColumn");
-    bad.row = [](qint64) { return QVariantList{1, QStringLiteral("x"), 2}; };
-    QVERIFY_THROWS_EXCEPTION(Failure,
-                             StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration), {eventRows(1), bad}));
+    static InsertColumns badColumns(QStringLiteral("Alarm_Event"), 2);
+    const DetailRows bad{badColumns, 2, [](qint64, RowValues &row) {
+                             row.add(QStringLiteral("GasNo"), 1)
+                                 .add(QStringLiteral("GasName"), QStringLiteral("x"))
+                                 .add(QStringLiteral("NoSuchColumn"), 2);
+                         }};
+    RowValues head = typesRow(kCalibration);
+    QVERIFY_THROWS_EXCEPTION(Failure, StoreLog(db, head, {eventRows(1), bad}));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM Log_Head").toInt(), 0);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM Alarm_Event").toInt(), 0);
     // The connection is usable afterwards.
-    QCOMPARE(StoreLog(db, RowValues().add(QStringLiteral("Types"), kCalibration)), 1);
+    RowValues again = typesRow(kCalibration);
+    QCOMPARE(StoreLog(db, again), 1);
+}
+
+// The first row stored names the columns of its form; a later row that names another column at a
+// place, or leaves one out, is refused before anything of it is stored.
+void tst_LogStore::columnsOutOfPlace()
+{
+    dao::Database db(Globals::DatabasePath);
+    static InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+    const auto row = [](std::initializer_list<std::pair<const char *, QVariant>> values) {
+        RowValues head(headColumns);
+        for (const auto &[column, value] : values)
+            head.add(QLatin1String(column), value);
+        return head;
+    };
+    RowValues first = row({{"Names", QStringLiteral("a")}, {"Types", kCalibration}});
+    QCOMPARE(StoreLog(db, first), 1);
+    QVERIFY_THROWS_EXCEPTION(Failure, row({{"Types", kCalibration}, {"Names", QStringLiteral("b")}}));
+    RowValues missing = row({{"Names", QStringLiteral("c")}});
+    QCOMPARE(failureOf([&] { StoreLog(db, missing); }), Failure::Kind::Invalid);
+    RowValues same = row({{"Names", QStringLiteral("d")}, {"Types", kAlarmTrend}});
+    QCOMPARE(StoreLog(db, same), 2);
+    QCOMPARE(db.scalar("SELECT GROUP_CONCAT(Names) FROM Log_Head").toString(), QStringLiteral("a,d"));
 }
 
 void tst_LogStore::headRowExists()
 {
     dao::Database db(Globals::DatabasePath);
-    StoreLog(db, RowValues()
-                     .add(QStringLiteral("UserID"), QStringLiteral("O'Neil"))
-                     .add(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC))
-                     .add(QStringLiteral("Types"), kAlarmTrend));
+    static InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
+    RowValues head(headColumns);
+    head.add(QStringLiteral("UserID"), QStringLiteral("O'Neil"))
+        .add(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC))
+        .add(QStringLiteral("Types"), kAlarmTrend);
+    StoreLog(db, head);
     const QDateTime dates(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC);
     QVERIFY(HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kAlarmTrend}}));
     QVERIFY(!HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kIntervalTrend}}));

@@ -8,8 +8,8 @@
 #include "instrument/clsInstrument.h"
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
-#include "pages/StatusColours.h"
 #include "platform/FlexGrid.h"
+#include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
 
 #include <QApplication>

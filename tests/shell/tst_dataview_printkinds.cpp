@@ -1,8 +1,8 @@
 #include "DataViewFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "pages/LogImport.h"
 #include "platform/Printers.h"
+#include "records/LogImport.h"
 #include "support/EveryLogImage.h"
 #include "support/PdfFile.h"
 

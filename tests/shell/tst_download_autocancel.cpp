@@ -4,7 +4,7 @@
 #include "DownloadFixture.h"
 
 #include "core/DumpImage.h"
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 
 using namespace statuscolour;
 

@@ -3,7 +3,7 @@
 
 #include "DownloadFixture.h"
 
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 
 #include <QCheckBox>
 

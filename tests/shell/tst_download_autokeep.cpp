@@ -5,7 +5,7 @@
 
 #include "DownloadFixture.h"
 
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 #include "support/SnapshotImageBuilder.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "DownloadFixture.h"
 
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 
 #include <QDir>
 

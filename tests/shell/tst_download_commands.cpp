@@ -3,10 +3,10 @@
 
 #include "DownloadFixture.h"
 
+#include "core/DatabaseSchema.h"
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
-#include "core/DatabaseSchema.h"
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 #include "support/EveryLogImage.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
 
 #include <QLabel>

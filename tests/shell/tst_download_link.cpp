@@ -4,11 +4,11 @@
 
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
-#include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
 #include "platform/PageControls.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
+#include "records/StatusColours.h"
 
 #include <QLabel>
 

@@ -7,8 +7,8 @@
 #include "LookOnlyData.h"
 
 #include "core/DataAccess.h"
-#include "pages/StatusColours.h"
 #include "pages/StatusLamp.h"
+#include "records/StatusColours.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <QSignalSpy>

@@ -11,7 +11,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
-#include "pages/StatusColours.h"
+#include "records/StatusColours.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include "instrument/InstrumentSamples.h"
 #include "pages/OptionPage.h"
 #include "platform/FlexGrid.h"
-#include "pages/StatusColours.h"
 #include "platform/oledate.h"
+#include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "pages/SerialLogArchive.h"
+#include "records/SerialLogArchive.h"
 
 #include <QDir>
 #include <QFile>

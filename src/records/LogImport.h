@@ -1,26 +1,30 @@
 #pragma once
 
+#include "platform/dao.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class LogRecordBase;
-class UploadWindow;
+class ImportProgress;
 class clsInstrument;
 class uclKvif;
-namespace dao { class Database; }
 
 // The import of the logs of a dump image into the database: one import per log kind, in the
 // order interval trends, snapshots, alarm trends, alarm events, trouble events, calibration and
-// bump-test history, power events, setting events. Each import hands the image to the kind's log
-// collection through the link (uclKvif::ReadBinDump), gives every record the instrument and
-// stores it, and reports its start, progress and result on the on-screen log and the
-// communication log.
+// bump-test history, power events, setting events. Each import has the kind's log collection read
+// the image when it holds the whole flash, between the dump listing's start and finish lines of
+// the communication log, gives every record the instrument and stores it, and reports its start,
+// progress and result on the on-screen log and the communication log (kept by the link).
 //
-// A kind is stored in one transaction on one open database, committed at the kind's end, each
+// ImportAll stores the kinds on one connection to the database, opened by the first kind that
+// stores a record and closed at its end or when a kind fails, so that the statements are prepared
+// once for the whole download. A kind is stored in one transaction, committed at the kind's end, each
 // record's store a savepoint of it: a record that cannot be stored (its Error set, or its store
 // throwing) is undone alone, reported with its reason and passed over; a commit that fails loses
 // every record of the kind. A failed kind shows its failure line in place of its completion line,
@@ -61,7 +65,7 @@ public:
     // of the on-screen log; `progress`, when given, is shown while records are stored (without
     // it the message loop does not run during a store and nothing can cancel it).
     LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-              UploadWindow *progress = nullptr);
+              ImportProgress *progress = nullptr);
 
     // The eight imports; each answers true once its reading step has run.
     bool ImportIntervalTrends();
@@ -94,8 +98,12 @@ public:
 
 private:
     class ShownProgress;
+    template <typename Collection> class CollectionReader;
 
     template <typename Collection> bool import(const KindRules &kind);
+    // Has the reader read the dump image when it holds the whole flash, between the dump
+    // listing's start and finish lines; false, without reading, when it does not.
+    template <typename Collection> bool readImage(CollectionReader<Collection> &reader) const;
     // Stores the records in one transaction; true when it committed.
     template <typename Collection> bool storeRecords(const Collection &collection, const KindRules &kind,
                                                      Outcome &outcome);
@@ -103,6 +111,8 @@ private:
     // Why it failed; empty when it was stored.
     template <typename Record> QString storeRecord(Record &record, dao::Database &db, const KindRules &kind,
                                                    Outcome &outcome);
+    // The connection the kinds store on, opened on the data folder's database when none is open.
+    dao::Database &database();
     void recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind, Outcome &outcome);
     // No record of the kind was kept, for `cause`.
     void kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome);
@@ -126,7 +136,9 @@ private:
     QString m_dumpPath;
     clsInstrument &m_instrument;
     StatusLine m_statusLine;
-    UploadWindow *m_progress;
+    ImportProgress *m_progress;
+    std::optional<dao::Database> m_db;
+    bool m_keepConnection = false; // m_db stays open after a kind (while ImportAll runs)
     bool m_cancelled = false;
     bool m_treeDirty = false;
     bool m_everyRecordStored = true;

@@ -1,20 +1,19 @@
-#include "pages/LogImport.h"
+#include "records/LogImport.h"
 
 #include "core/DumpImage.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/DumpListing.h"
-#include "link/LogHandOff.h"
 #include "link/uclKvif.h"
-#include "pages/SerialLogArchive.h"
-#include "pages/StatusColours.h"
-#include "pages/UploadWindow.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
+#include "records/ImportProgress.h"
 #include "records/LogCollection.h"
+#include "records/SerialLogArchive.h"
+#include "records/StatusColours.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendRecordBase.h"
 #include "records/clsAlarmEvents.h"
@@ -30,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <optional>
@@ -96,41 +96,6 @@ constexpr Rules SettingEvents{"Setting Events", textid::SettingEventsDownload, t
                               textid::LogSettingEventsDownloadFinished, textid::LogSettingEventsDownloadFailed, false,
                               true, false, false};
 
-// A log collection as the link's hand-off sees it. A reader that throws keeps the records it read
-// so far; the import stores those and counts the kind as not read.
-template <typename Collection>
-class CollectionReader final : public DumpLogReader
-{
-public:
-    explicit CollectionReader(Collection &collection) : m_collection(collection) {}
-
-    bool ReadBinaryLog(const QString &imagePath) override
-    {
-        try {
-            m_walkedToEnd = m_collection.ReadBinaryLog(imagePath);
-        } catch (const std::exception &) {
-            m_threw = true;
-            m_walkedToEnd = false;
-        }
-        return m_walkedToEnd;
-    }
-
-    // True when the collection refused a log or stopped short of its regions' end, so that some
-    // of the kind's logs are missing from its records. A reader also answers false for a region
-    // without logs; that is no loss as long as it left no records.
-    bool readInPart() const
-    {
-        if (m_threw || m_collection.Error())
-            return true;
-        return !m_walkedToEnd && m_collection.Count() > 0;
-    }
-
-private:
-    Collection &m_collection;
-    bool m_walkedToEnd = false;
-    bool m_threw = false;
-};
-
 template <typename Record> void store(Record &record)
 {
     record.Update();
@@ -166,12 +131,46 @@ QString recordName(const LogRecordBase &record)
 
 } // namespace
 
-// Shows the progress window blocking while it lives (UploadWindow::ShowBlocking), and puts it away
-// again when it loaded it.
+// Reads a log collection's regions of the dump image. A reader that throws keeps the records it
+// read so far; the import stores those and counts the kind as not read.
+template <typename Collection>
+class LogImport::CollectionReader
+{
+public:
+    explicit CollectionReader(Collection &collection) : m_collection(collection) {}
+
+    void read(const QString &imagePath)
+    {
+        try {
+            m_walkedToEnd = m_collection.ReadBinaryLog(imagePath);
+        } catch (const std::exception &) {
+            m_threw = true;
+            m_walkedToEnd = false;
+        }
+    }
+
+    // True when the collection refused a log or stopped short of its regions' end, so that some
+    // of the kind's logs are missing from its records. A reader also answers false for a region
+    // without logs; that is no loss as long as it left no records.
+    bool readInPart() const
+    {
+        if (m_threw || m_collection.Error())
+            return true;
+        return !m_walkedToEnd && m_collection.Count() > 0;
+    }
+
+private:
+    Collection &m_collection;
+    bool m_walkedToEnd = false;
+    bool m_threw = false;
+};
+
+// Shows the progress window blocking while it lives (ImportProgress::ShowBlocking), and puts it
+// away again when it loaded it.
 class LogImport::ShownProgress
 {
 public:
-    explicit ShownProgress(UploadWindow *window) : m_loadedHere(window && !window->IsLoaded() ? window : nullptr)
+    explicit ShownProgress(ImportProgress *window) : m_loadedHere(window && !window->IsLoaded() ? window : nullptr)
     {
         if (window && !window->IsBlocking())
             window->ShowBlocking(modMain::LoadText(textid::DownloadCaption));
@@ -185,11 +184,11 @@ public:
     ShownProgress &operator=(const ShownProgress &) = delete;
 
 private:
-    UploadWindow *m_loadedHere;
+    ImportProgress *m_loadedHere;
 };
 
 LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-                     UploadWindow *progress)
+                     ImportProgress *progress)
     : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine)),
       m_progress(progress)
 {
@@ -210,6 +209,8 @@ bool LogImport::ImportAll()
     const DumpImage::Held image(m_dumpPath);
     // One window for the whole import, rather than one flashing up for each kind.
     const ShownProgress shown(m_progress);
+    // One connection for every kind, its statements prepared once.
+    m_keepConnection = true;
     for (const auto importKind : {&LogImport::ImportIntervalTrends, &LogImport::ImportSnapShots,
                                   &LogImport::ImportAlarmTrends, &LogImport::ImportAlarmEvents,
                                   &LogImport::ImportTroubleEvents, &LogImport::ImportHistories,
@@ -221,6 +222,8 @@ bool LogImport::ImportAll()
         }
         (this->*importKind)();
     }
+    m_keepConnection = false;
+    m_db.reset();
     if (m_dropped > 0)
         keepImage();
     return m_everyRecordStored;
@@ -272,7 +275,7 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 
     CollectionReader<Collection> reader(collection);
     Outcome outcome;
-    const bool handedOver = m_link.ReadBinDump(m_dumpPath, &reader);
+    const bool handedOver = readImage(reader);
     const bool readInPart = handedOver && reader.readInPart();
     outcome.imageRead = handedOver && !readInPart && collection.ImageStatus() == DumpImage::Status::Loaded;
     if (readInPart)
@@ -288,6 +291,8 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     }
     // The trend files of logs that were not committed, or not stored at all, go.
     trendfiles::EndStore(placedTrendFiles(collection), committed);
+    if (!m_keepConnection)
+        m_db.reset();
 
     if (!outcome.complete()) {
         statusLine(kind.failedText, statuscolour::Red);
@@ -303,6 +308,18 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
+template <typename Collection> bool LogImport::readImage(CollectionReader<Collection> &reader) const
+{
+    m_link.AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
+    // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
+    const QFileInfo image(m_dumpPath);
+    const bool whole = image.isFile() && image.size() >= uclKvif::FlashImageSize;
+    if (whole)
+        reader.read(m_dumpPath);
+    m_link.AddLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
+    return whole;
+}
+
 template <typename Collection>
 bool LogImport::storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome)
 {
@@ -310,31 +327,32 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     if (m_progress && kind.updateText != 0)
         m_progress->setLabel(modMain::LoadText(kind.updateText).trimmed());
     const bool responsive = mayLetEventsThrough();
-    std::optional<dao::Database> db;
     QString cause;
     try {
-        db.emplace(Globals::DatabasePath);
+        dao::Database &db = database();
         if (responsive) {
-            db->setWhileBusy([this] {
+            db.setWhileBusy([this] {
                 QCoreApplication::processEvents();
                 QThread::msleep(1);
                 return !cancelled();
             });
+        } else {
+            db.setWhileBusy({});
         }
-        dao::Transaction transaction(*db);
+        dao::Transaction transaction(db);
         for (auto &record : collection) {
             // Once the engine rolled the kind back, or the database was found held, nothing more
             // is stored.
-            if (db->transactionLost() || db->foundBusy() || cancelled())
+            if (db.transactionLost() || db.foundBusy() || cancelled())
                 break;
-            const QString failure = storeRecord(record, *db, kind, outcome);
+            const QString failure = storeRecord(record, db, kind, outcome);
             // The failure the engine rolled the whole kind back for is what the kind tells.
-            if (db->transactionLost() && cause.isEmpty())
+            if (db.transactionLost() && cause.isEmpty())
                 cause = failure;
             if (responsive)
                 LetInterfaceBreathe();
         }
-        if (!db->foundBusy() && !cancelled()) {
+        if (!db.foundBusy() && !cancelled()) {
             transaction.commit();
             return true;
         }
@@ -344,10 +362,22 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     }
     if (cancelled())
         cause = modMain::LoadText(textid::ImportCancelled).trimmed();
-    else if (db && db->foundBusy())
+    else if (m_db && m_db->foundBusy())
         cause = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
+    // The next kind starts on a connection of its own, which has not found the database held and
+    // is in no transaction the engine rolled back.
+    m_db.reset();
     kindFailed(cause, kind, outcome);
     return false;
+}
+
+dao::Database &LogImport::database()
+{
+    if (m_db && m_db->path() != Globals::DatabasePath)
+        m_db.reset();
+    if (!m_db)
+        m_db.emplace(Globals::DatabasePath);
+    return *m_db;
 }
 
 template <typename Record>
