@@ -245,7 +245,7 @@ void clsAlarm::storeRecord(dao::Database &db)
     const qint32 romNumber = Instrument() ? Instrument()->RomNumber() : 0;
     const logstore::RowValues head =
         trendlog::LogHeadValues(m_header, m_channels, LogType::AlarmTrend, romNumber, ModelName(), false);
-    const float temperatureFull = m_channels[trendlog::kTemperatureChannel].Full;
+    const float temperatureFull = m_channels[GasChannelSource::kTemperatureChannel].Full;
     const logstore::DetailRows samples{
         QStringLiteral("Alarm_Data"),
         {QStringLiteral("Datetimes"), QStringLiteral("Gas1Value"), QStringLiteral("Gas2Value"),
