@@ -264,10 +264,10 @@ const QList<IndexDefinition> &indexes()
     static const QList<IndexDefinition> all = [] {
         QList<IndexDefinition> list{{QStringLiteral("IX_Log_head_Model"), QStringLiteral("Log_head"),
                                      {QStringLiteral("Model"), QStringLiteral("Types"), QStringLiteral("Dates")}}};
-        for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
-                                  "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
-            list.append({QStringLiteral("IX_%1_RelNo").arg(QLatin1String(table)), QLatin1String(table),
-                         {QStringLiteral("RelNo")}});
+        for (const DetailTable &detail : kDetailTables) {
+            const QString table = TableName(detail);
+            list.append({QStringLiteral("IX_%1_RelNo").arg(table), table, {QStringLiteral("RelNo")}});
+        }
         for (const char *table : {"SnapShot", "Leak"})
             list.append({QStringLiteral("IX_%1_Dates").arg(QLatin1String(table)), QLatin1String(table),
                          {QStringLiteral("Dates")}});

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 #include <optional>
+#include <string_view>
 
 // The tables and columns of the database file, described once: the creation of an empty file
 // and the upgrade of older files both build their statements from this description.
@@ -46,6 +49,45 @@ QList<ColumnDefinition> logHeadUpperLimitColumns();
 
 // The column of gas channel `gasNumber` (1 to 6) named with `suffix`: "Gas1Name".
 QString gasColumn(int gasNumber, const QString &suffix);
+
+// A table whose rows belong to a stored log: its RelNo holds the SeqNo of the log's Log_head row.
+struct DetailTable
+{
+    std::string_view name;
+    bool olderFilesOnly = false; // a table that only files of an older program have
+};
+
+// Every detail table, each named once here: the schema gives each its RelNo index, a deletion takes
+// a log's rows from each, and each kind of log names its own among them (records/LogKinds.cpp).
+inline constexpr std::array<DetailTable, 12> kDetailTables{{
+    {"Interval_Data"},
+    {"Interval_Event"},
+    {"Alarm_Data"},
+    {"SnapShot"},
+    {"Leak"},
+    {"Bump"},
+    {"cHistory"},
+    {"Alarm_Event"},
+    {"Trouble_Event"},
+    {"Power_Event"},
+    {"Setting_Event"},
+    {"SensorHistory", true},
+}};
+
+// Whether `name` is a detail table's name.
+constexpr bool IsDetailTable(std::string_view name)
+{
+    for (const DetailTable &table : kDetailTables)
+        if (table.name == name)
+            return true;
+    return false;
+}
+
+// The name of a detail table as a QString.
+inline QString TableName(const DetailTable &table)
+{
+    return QString::fromLatin1(table.name.data(), qsizetype(table.name.size()));
+}
 
 // An index that the stored-log queries need: the headers by model, kind and date, the detail
 // rows by the header they belong to, the readings by date. Tables and columns are the program's own.

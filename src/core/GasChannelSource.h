@@ -57,6 +57,9 @@ public:
         FullScaleAsStored,  // the full scale formatted as the record holds it
     };
 
+    // The channel after gas channels 0 to 3 that holds the temperature.
+    static constexpr qint16 kTemperatureChannel = 4;
+
     virtual ~GasChannelSource() = default;
 
     // Field `types` of channel `gasNo` (0 name, 1 full scale, 3 decimals, 4 unit, ...); an

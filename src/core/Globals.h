@@ -8,6 +8,20 @@
 #include <QtGlobal>
 #include <array>
 
+// What is running now (Globals::OperationState), by the number the program has always kept for it.
+// The progress window takes its caption and cancel button from it when it loads (7, never set
+// either, looks like CompleteDownload there).
+enum class Operation : qint16 {
+    None = 0,
+    Download = 1,        // the log-data download or the memory dump listing
+    Uploading = 2,       // never set
+    ZeroCalibration = 3, // never set
+    SpanCalibration = 4, // never set
+    CompleteDownload = 5,
+    Automatic = 6,       // the automatic sequence
+    Saving = 8,          // an export or save of the data view
+};
+
 // The program-wide variables. Each is written by the unit that owns it (settings file, start-up,
 // database opening, link, pages) and read wherever it is needed.
 namespace Globals {
@@ -24,9 +38,8 @@ inline bool DebugMode = false;
 inline bool DebugView = false;
 inline bool MakerMode = false;
 
-// What is running now: 0 idle, 1 log-data download or memory dump, 3 zero calibration,
-// 4 span calibration, 5 complete download, 6 automatic sequence, 8 saving the data view.
-inline qint16 OperationState = 0;
+// What is running now.
+inline Operation OperationState = Operation::None;
 
 // Set at start from the database: its identity (lower-case GUID text), the first part of every
 // calibration report number; empty when it could not be read or stored.

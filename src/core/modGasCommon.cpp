@@ -92,8 +92,6 @@ constexpr std::array<ThresholdWord, 6> kThresholdWords = {{
 constexpr std::array<qint16, 7> kIntervals = {10, 20, 30, 60, 180, 300, 600};
 constexpr qint16 kOtherIntervalIndex = 5;
 
-constexpr qint16 kTemperatureChannel = 4;
-
 qint16 decimalsOf(const QVariant &decimals)
 {
     bool ok = false;
@@ -237,7 +235,7 @@ QString GasCaption(const GasChannelSource *record, qint16 channel)
     if (name.trimmed().isEmpty())
         return kNoCaption;
     const GasChannelSource::CaptionRule rule = record->captionRule();
-    if (rule == GasChannelSource::CaptionRule::TemperatureChannel && channel == kTemperatureChannel)
+    if (rule == GasChannelSource::CaptionRule::TemperatureChannel && channel == GasChannelSource::kTemperatureChannel)
         return QStringLiteral("Temperature");
     const qint16 decimals = decimalsOf(record->GasListInfo(channel, GasChannelInfo::Point));
     const QVariant fullScale = record->GasListInfo(channel, GasChannelInfo::Full);

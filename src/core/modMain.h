@@ -7,6 +7,14 @@
 class QFont;
 class QWidget;
 
+// The kinds of identity text, as EmptyFieldText and the stored identities (core/StoredIdentity.h)
+// take them.
+namespace identitykind {
+constexpr qint16 UserId = 0;
+constexpr qint16 StationId = 1;
+constexpr qint16 SerialNo = 2;
+} // namespace identitykind
+
 // Small shared helpers: the user's number locale, numeric text, identifier and name checks, the
 // shaping of identity texts, tree-key splitting and a few window and identity helpers.
 // None keeps state; the locale is looked up afresh at every call.

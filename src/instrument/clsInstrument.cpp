@@ -82,9 +82,9 @@ template <typename T> T shaped(const PropertyInfo &info, T value)
 {
     if constexpr (std::is_same_v<T, QString>) {
         if (info.setRule == SetRule::Identifier16)
-            return modMain::EmptyFieldText(value, 0);
+            return modMain::EmptyFieldText(value, identitykind::UserId);
         if (info.setRule == SetRule::Identifier20)
-            return modMain::EmptyFieldText(value, 2);
+            return modMain::EmptyFieldText(value, identitykind::SerialNo);
     }
     return value;
 }

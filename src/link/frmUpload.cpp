@@ -39,16 +39,16 @@ struct StateLook
 };
 
 // Caption and label, and whether the operation can be cancelled, by OperationState.
-StateLook lookOfState(qint16 operationState)
+StateLook lookOfState(Operation operation)
 {
-    switch (operationState) {
-    case 0: return {textid::NowDownloading, false};
-    case 1: return {textid::NowUploading, true};
-    case 2: return {textid::NowUploading, false};
-    case 3: return {textid::AdjustingZero, false};
-    case 4: return {textid::AdjustingSpan, false};
-    case 8: return {textid::NowWriting, false};
-    default: return {textid::NowDownloading, true};  // 5, 6, 7
+    switch (operation) {
+    case Operation::None: return {textid::NowDownloading, false};
+    case Operation::Download: return {textid::NowUploading, true};
+    case Operation::Uploading: return {textid::NowUploading, false};
+    case Operation::ZeroCalibration: return {textid::AdjustingZero, false};
+    case Operation::SpanCalibration: return {textid::AdjustingSpan, false};
+    case Operation::Saving: return {textid::NowWriting, false};
+    default: return {textid::NowDownloading, true}; // CompleteDownload, Automatic and the unnamed 7
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "pages/DetailCells.h"
 #include "pages/PropertyTable.h"
+#include "pages/SnapshotCells.h"
 #include "platform/GridRows.h"
 #include "records/LogStore.h"
 
@@ -12,9 +13,9 @@ namespace logdetail {
 
 namespace {
 
+using snapshotcells::kConcentrationMode;
 constexpr int kCols = 2;
 constexpr int kGases = 6;
-constexpr int kConcentrationMode = 4;
 constexpr float kNoData = -101;
 
 void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &snap)

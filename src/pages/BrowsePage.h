@@ -2,6 +2,7 @@
 
 #include "pages/MenuPage.h"
 #include "records/LogType.h"
+#include "trendsearch/LinkedTrend.h"
 
 #include <QString>
 
@@ -40,7 +41,7 @@ public:
     GridMouse *vfgBrowseMouse = nullptr; // the table's button-down and mouse-move events
     uclTzkGraph *tzkGraph = nullptr;
     // Gas channels 1 to 6, event marks, cursor.
-    std::array<QCheckBox *, 8> chkBrowse{};
+    std::array<QCheckBox *, graphbox::kCount> chkBrowse{};
     QLabel *lblTitle1 = nullptr; // lblTitle(1), the zoom box's label
     QComboBox *cmbBrowse = nullptr;
     // The IR range frame; its Tag ("True"/"False") says whether it belongs in graph view.

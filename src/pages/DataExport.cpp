@@ -23,31 +23,29 @@ namespace dataexport {
 
 namespace {
 
-constexpr qint16 kSavingState = 8;
-
-// OperationState 8 while an export runs, when no other operation has marked it.
+// OperationState Saving while an export runs, when no other operation has marked it.
 class ExportRunning
 {
 public:
     ExportRunning() : m_previous(Globals::OperationState)
     {
-        if (m_previous == 0)
-            Globals::OperationState = kSavingState;
+        if (m_previous == Operation::None)
+            Globals::OperationState = Operation::Saving;
     }
     ~ExportRunning() { Globals::OperationState = m_previous; }
     ExportRunning(const ExportRunning &) = delete;
     ExportRunning &operator=(const ExportRunning &) = delete;
 
 private:
-    qint16 m_previous;
+    Operation m_previous;
 };
 
-// OperationState 8 for a save, and 0 when it ends, however it ends.
+// OperationState Saving for a save, and None when it ends, however it ends.
 class SaveRunning
 {
 public:
-    SaveRunning() { Globals::OperationState = kSavingState; }
-    ~SaveRunning() { Globals::OperationState = 0; }
+    SaveRunning() { Globals::OperationState = Operation::Saving; }
+    ~SaveRunning() { Globals::OperationState = Operation::None; }
     SaveRunning(const SaveRunning &) = delete;
     SaveRunning &operator=(const SaveRunning &) = delete;
 };

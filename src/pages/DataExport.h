@@ -38,7 +38,7 @@ ExportFormat FileTypeFormat(int fileType);
 // calibration histories and bump tests from their records as the data view loaded them, alarm,
 // trouble and power events and the sensor change history from the database, setting changes from
 // the data view's grids as ShowBrowseTable filled them, snapshot logs from their records. Any
-// other kind gives "". While the export runs, OperationState is 8 (when nothing else ran), so
+// other kind gives "". While the export runs, OperationState is Saving (when nothing else ran), so
 // that no other operation starts and the window does not close.
 //
 // Throws the Failure of what it cannot read (a record, the database, a log whose Log_Head row is
@@ -53,14 +53,14 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
 // Writes the export of the browsed log in a file of type `fileType` (the entry of the save
 // dialog's filter, from 1) at `path`, replacing a file there; asking before it replaces one is
 // the Save command's job. With the progress window (when `progress` is given) and the wait
-// cursor, OperationState 8 meanwhile:
+// cursor, OperationState Saving meanwhile:
 //  - writes into a new file beside it, row by row for a long trend, and puts it in place only
 //    when it is complete: the file is the text that ExportText gives, followed for the kinds
 //    other than interval trends and bar-hole logs by one more CR LF;
 //  - after a failure of the export, of a write (a full disk) or of putting the file in place (a
 //    folder that cannot be written), leaves an existing file as it was and no temporary file, and
 //    shows text 5337 "Export Failed." with the path and the reason.
-// OperationState is 0 when it returns, however the save ended. True when the file was written.
+// OperationState is None when it returns, however the save ended. True when the file was written.
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
                 UploadWindow *progress = nullptr);
 

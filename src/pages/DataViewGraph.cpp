@@ -10,6 +10,7 @@
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogFields.h"
+#include "trendsearch/LinkedTrend.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +20,6 @@
 namespace {
 
 using trendgraph::kSeries;
-
-constexpr int kEventBox = 6;
-constexpr int kCursorBox = 7;
 
 // The zoom factors offered: "1", then each one whose threshold the points filled lie above.
 struct ZoomEntry
@@ -48,8 +46,8 @@ void prepareGasBoxes(BrowsePage &page, const GasChannelRecord &record, bool keep
         }
     }
     if (page.optBrowse[1]->isChecked()) {
-        page.chkBrowse[kEventBox]->show();
-        page.chkBrowse[kCursorBox]->show();
+        page.chkBrowse[graphbox::kEvent]->show();
+        page.chkBrowse[graphbox::kCursor]->show();
     }
 }
 
@@ -61,9 +59,9 @@ trendgraph::FillOptions pageOptions(const BrowsePage &page, qint16 unitIR)
     options.compareSpareValue = false;
     for (int c = 0; c < kSeries; ++c)
         options.seriesVisible[std::size_t(c)] = page.chkBrowse[std::size_t(c)]->isChecked();
-    options.eventMarksVisible = page.chkBrowse[kEventBox]->isChecked();
+    options.eventMarksVisible = page.chkBrowse[graphbox::kEvent]->isChecked();
     options.alarmFlagVisible = options.eventMarksVisible;
-    options.cursorVisible = page.chkBrowse[kCursorBox]->isChecked();
+    options.cursorVisible = page.chkBrowse[graphbox::kCursor]->isChecked();
     return options;
 }
 

@@ -120,10 +120,10 @@ void historyTable(const Grids &grids, BrowseDatasType &browse, bool)
     FillHistoryTable(grids.table, browse.History(), bumpTest);
 }
 
-template <EventLog log>
+template <LogType type>
 void eventTable(const Grids &grids, BrowseDatasType &browse, bool)
 {
-    FillEventTable(grids.table, browse, log);
+    FillEventTable(grids.table, browse, type);
 }
 
 void snapTable(const Grids &grids, BrowseDatasType &browse, bool) { FillSnapTable(grids.table, browse.Snap()); }
@@ -174,10 +174,10 @@ void historyExport(ExportLines &out, BrowseDatasType &browse, const Grids &, boo
     WriteHistoryExport(out, browse.History(), bumpTest);
 }
 
-template <EventLog log>
+template <LogType type>
 void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
 {
-    WriteEventExport(out, browse, log);
+    WriteEventExport(out, browse, type);
 }
 
 void settingChangeExport(ExportLines &out, BrowseDatasType &, const Grids &grids, bool)
@@ -211,7 +211,7 @@ void printSettings(PrintJob &job, BrowseDatasType &browse) { job.SettingData = &
 
 // ---------------------------------------------------------------- the kinds
 
-const LogKindView kKinds[] = {
+constexpr LogKindView kKinds[] = {
     {.type = LogType::IntervalTrend,
      .view = View::GraphByValidSamples,
      .load = loadInterval,
@@ -259,22 +259,22 @@ const LogKindView kKinds[] = {
     {.type = LogType::AlarmEvents,
      .load = loadEvents<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
      .fillSummary = headSummary<clsAlarmEvent, &BrowseDatasType::AlarmEvent>,
-     .fillTable = eventTable<EventLog::Alarm>,
-     .writeExport = eventExport<EventLog::Alarm>},
+     .fillTable = eventTable<LogType::AlarmEvents>,
+     .writeExport = eventExport<LogType::AlarmEvents>},
     {.type = LogType::TroubleEvents,
      .load = loadEvents<clsTroubleEvent, &BrowseDatasType::Trouble>,
      .fillSummary = headSummary<clsTroubleEvent, &BrowseDatasType::Trouble>,
-     .fillTable = eventTable<EventLog::Trouble>,
-     .writeExport = eventExport<EventLog::Trouble>},
+     .fillTable = eventTable<LogType::TroubleEvents>,
+     .writeExport = eventExport<LogType::TroubleEvents>},
     {.type = LogType::PowerEvents,
      .load = loadEvents<clsPowerEvent, &BrowseDatasType::Power>,
      .fillSummary = headSummary<clsPowerEvent, &BrowseDatasType::Power>,
-     .fillTable = eventTable<EventLog::Power>,
-     .writeExport = eventExport<EventLog::Power>},
+     .fillTable = eventTable<LogType::PowerEvents>,
+     .writeExport = eventExport<LogType::PowerEvents>},
     {.type = LogType::SettingChanges,
      .load = loadEvents<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillSummary = headSummary<clsSettingEvent, &BrowseDatasType::Setting>,
-     .fillTable = eventTable<EventLog::SettingChanges>,
+     .fillTable = eventTable<LogType::SettingChanges>,
      .writeExport = settingChangeExport,
      .handToPrint = printSettings},
     {.type = LogType::SnapLog,
@@ -300,6 +300,7 @@ const LogKindView kKinds[] = {
      .fillTable = sensorHistoryTable,
      .writeExport = sensorHistoryExport},
 };
+static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its data view row, once");
 
 } // namespace
 
@@ -310,11 +311,7 @@ Grids GridsOf(const BrowsePage &page)
 
 const LogKindView *KindOf(std::optional<LogType> type)
 {
-    for (const LogKindView &kind : kKinds) {
-        if (kind.type == type)
-            return &kind;
-    }
-    return nullptr;
+    return type ? logtype::FindRow(kKinds, *type) : nullptr;
 }
 
 const LogKindView &RowOf(std::optional<LogType> type)

@@ -17,8 +17,8 @@ namespace trendgraph { struct FillOptions; }
 
 // What the data view does with each kind of stored log: how it opens, what fills its summary and
 // table grids, what draws its graph, which writer exports it and what its print job reads (the
-// print job itself prints by the kind's row of print/PrintKinds.cpp). One row per kind; a kind
-// without a row is not shown on the data view.
+// print job itself prints by the kind's row of print/PrintKinds.cpp). One row per stored kind; a
+// stored kind without its row does not build.
 namespace dataview {
 
 // How a kind of log is shown.
@@ -75,9 +75,9 @@ struct LogKindView
     bool searchesLinkedTrend = false;
 };
 
-// The row of a kind; none for a kind the data view does not show (and for none, no log).
+// The row of a kind; none for a kind only print jobs know (and for none, no log).
 const LogKindView *KindOf(std::optional<LogType> type);
-// The row of a kind, or for a kind the data view does not show an empty row: nothing to fill,
+// The row of a kind, or for a kind only print jobs know (or none) an empty row: nothing to fill,
 // draw, export or print.
 const LogKindView &RowOf(std::optional<LogType> type);
 

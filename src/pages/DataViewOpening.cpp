@@ -13,7 +13,6 @@
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
-#include "records/LogFields.h"
 #include "records/LogKinds.h"
 
 #include <QCheckBox>
@@ -31,20 +30,15 @@ namespace {
 
 constexpr int kSummaryCommand = 3;
 constexpr qint32 kGraphAbove = 4;        // a trend with more valid samples is offered as a graph
-constexpr qint32 kSampledAsInterval = 2; // the Sampling of an alarm trend taken like an interval trend
 constexpr int kAlarmMomentRow = 361;
 
 // The text of the log's kind in the page caption.
 QString kindText(BrowseDatasType &browse, const LogKindView &shown)
 {
-    if (shown.captionBySampling
-        && browse.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == kSampledAsInterval)
+    if (shown.captionBySampling && browse.Alarm().ShownAsIntervalTrend())
         return modMain::LoadText(textid::IntervalTrend);
-    for (const logkinds::LogKind &kind : logkinds::All()) {
-        if (kind.type == browse.Types)
-            return modMain::LoadText(kind.captionText);
-    }
-    return QString();
+    const logkinds::LogKind *kind = browse.Types ? logkinds::Of(*browse.Types) : nullptr;
+    return kind ? modMain::LoadText(kind->captionText) : QString();
 }
 
 // Hides the page while it is set up, and gives it back its visibility whatever happens.

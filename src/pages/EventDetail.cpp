@@ -5,6 +5,7 @@
 #include "pages/ListTable.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "records/GasEventRecord.h"
 #include "records/LogStore.h"
 
 namespace logdetail {
@@ -15,7 +16,6 @@ constexpr qint64 kAllShownUpTo = 10;
 constexpr qint64 kShownOfMore = 8;
 constexpr int kTotalRow = 10;
 constexpr int kChannelCol = 1;
-constexpr qint32 kBodyChannel = 15; // GasNo of an event of the instrument itself
 
 using RowCells = QVariantList (*)(const dao::Recordset &record);
 using TotalCells = QVariantList (*)(qint64 count);
@@ -42,7 +42,7 @@ QVariantList gasEventCells(const dao::Recordset &record)
     QString channel = kNoValue;
     if (!row.isNull(gasNo)) {
         const qint32 number = row.int32(gasNo, 0);
-        channel = number == kBodyChannel ? QStringLiteral("-") : QString::number(qint64(number) + 1);
+        channel = number == GasEventRecord::kBodyGasNo ? QStringLiteral("-") : QString::number(qint64(number) + 1);
     }
     const QString event = row.isNull(type) ? kNoValue : modGasCommon::EventName(row.int32(type, 0));
     return {dateCell(record, QStringLiteral("Dates")), channel, row.text(QStringLiteral("gasName"), QString()), event};
@@ -87,42 +87,44 @@ QVariantList listTotal(qint64 count)
     return {QStringLiteral("..."), QStringLiteral("Total %1 Datas").arg(count)};
 }
 
-ListKind listKind(EventList list)
+ListKind listKind(LogType type)
 {
     const QString dateTime = QStringLiteral("DateTime");
-    switch (list) {
-    case EventList::AlarmEvents:
+    switch (type) {
+    case LogType::AlarmEvents:
         return {"Alarm_Event", {dateTime, QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")},
                 gasEventCells, gasEventTotal, kChannelCol};
-    case EventList::TroubleEvents:
+    case LogType::TroubleEvents:
         return {"Trouble_Event", {dateTime, QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")},
                 gasEventCells, gasEventTotal, kChannelCol};
-    case EventList::PowerEvents:
+    case LogType::PowerEvents:
         return {"Power_Event", {dateTime, QStringLiteral("Power")}, powerCells, listTotal, -1};
-    case EventList::SettingChanges:
+    case LogType::SettingChanges:
         return {"Setting_Event", {dateTime, QStringLiteral("Setting")}, settingCells, listTotal, -1};
-    case EventList::SensorChanges:
+    case LogType::SensorChangeHistory:
         return {"SensorHistory",
                 {dateTime, QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
                 sensorCells, listTotal, 3};
+    default:
+        break;
     }
-    Q_UNREACHABLE();
+    Q_UNREACHABLE(); // the detail pane's table gives this fill the listed kinds only
     return {};
 }
 
 } // namespace
 
-void FillEventDetail(DetailFill &fill, EventList list)
+void FillEventDetail(DetailFill &fill, LogType type)
 {
-    const ListKind kind = listKind(list);
+    const ListKind kind = listKind(type);
     const QString table = QLatin1String(kind.table);
-    const bool gasEvents = list == EventList::AlarmEvents || list == EventList::TroubleEvents;
+    const bool gasEvents = type == LogType::AlarmEvents || type == LogType::TroubleEvents;
     FlexGrid &grid = fill.grid;
     StartListTable(grid, kind.headings);
     if (gasEvents)
         grid.setColHidden(kChannelCol, true);
 
-    const bool hasTable = list != EventList::SensorChanges || fill.db.tableExists(table);
+    const bool hasTable = type != LogType::SensorChangeHistory || fill.db.tableExists(table);
     const qint64 count = hasTable && LogIsStored(fill) ? DetailRowCount(fill, table) : 0;
     if (count > 0) {
         const bool cut = count > kAllShownUpTo;

@@ -30,13 +30,13 @@ struct EventKind
     QStringList headings; // after "No" and "Date/Time"
 };
 
-EventKind eventKind(EventLog log)
+EventKind eventKind(LogType type)
 {
-    switch (log) {
-    case EventLog::Alarm:
+    switch (type) {
+    case LogType::AlarmEvents:
         return {QStringLiteral("Alarm Events"), QStringLiteral("Alarm_Event"),
                 {QStringLiteral("Gas"), QStringLiteral("Event")}};
-    case EventLog::Trouble:
+    case LogType::TroubleEvents:
         return {QStringLiteral("Trouble Events"), QStringLiteral("Trouble_Event"),
                 {QStringLiteral("Gas/Body"), QStringLiteral("Event")}};
     default: return {QStringLiteral("Power Events"), QStringLiteral("Power_Event"), {QStringLiteral("Power")}};
@@ -78,13 +78,13 @@ void writeRows(ExportLines &out, dao::Recordset &rows, Cells rest)
 
 } // namespace
 
-void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, EventLog log)
+void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, LogType type)
 {
-    const EventKind kind = eventKind(log);
+    const EventKind kind = eventKind(type);
     dao::Database db(Globals::DatabasePath);
     const qint64 relNo = writeStoredHead(out, db, browse, kind.title, kind.headings);
     dao::Recordset rows = db.openRecordset(NewestEventsStatement(kind.table), {relNo});
-    if (log == EventLog::Power) {
+    if (type == LogType::PowerEvents) {
         writeRows(out, rows, [](const dao::Recordset &row) {
             return QStringList{row.truth(QStringLiteral("Power_Type")) ? QStringLiteral("ON") : QStringLiteral("OFF")};
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/EventTables.h"
+#include "records/LogType.h"
 
 #include <QtGlobal>
 
@@ -19,7 +19,8 @@ class ExportLines;
 // newest first, numbered from 1. A log whose Log_Head row is gone throws Failure NotFound with
 // text 5353; a database without a SensorHistory table gives the heading without rows. Throws the
 // Failure of a database that cannot be read.
-void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, EventLog log);
+// `type` is AlarmEvents, TroubleEvents or PowerEvents.
+void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, LogType type);
 void WriteSensorHistoryExport(ExportLines &out, const BrowseDatasType &browse);
 
 // Setting changes: copied from the data view's grids as ShowBrowseTable filled them:

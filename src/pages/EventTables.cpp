@@ -10,6 +10,7 @@
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
+#include "records/GasEventRecord.h"
 #include "records/LogStore.h"
 #include "records/SettingChangeDecoder.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr qint32 kBodyChannel = 15; // GasNo of an event of the instrument itself
 constexpr int kChannelColumn = 2;
 
 struct EventTableKind
@@ -31,18 +31,18 @@ struct EventTableKind
     bool hidesChannel;
 };
 
-EventTableKind kindOf(EventLog log)
+EventTableKind kindOf(LogType type)
 {
     const auto newestFirst = [](const char *table) { return NewestEventsStatement(QLatin1String(table)); };
-    switch (log) {
-    case EventLog::Alarm:
+    switch (type) {
+    case LogType::AlarmEvents:
         return {{QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")}, newestFirst("Alarm_Event"), true};
-    case EventLog::Trouble:
+    case LogType::TroubleEvents:
         return {{QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")}, newestFirst("Trouble_Event"),
                 true};
-    case EventLog::Power:
+    case LogType::PowerEvents:
         return {{QStringLiteral("Power")}, newestFirst("Power_Event"), false};
-    case EventLog::SettingChanges:
+    default: // setting changes
         break;
     }
     return {{QStringLiteral("Setting"), QStringLiteral("Value")},
@@ -66,7 +66,7 @@ QVariant channelCell(const dao::Recordset &rows)
     const qint32 channel = logstore::HeadRow(rows).int32(QStringLiteral("GasNo"), kNoChannel);
     if (channel < 0)
         return QString();
-    return channel == kBodyChannel ? QVariant(QStringLiteral("-")) : QVariant(qint64(channel) + 1);
+    return channel == GasEventRecord::kBodyGasNo ? QVariant(QStringLiteral("-")) : QVariant(qint64(channel) + 1);
 }
 
 void colourRow(FlexGrid &grid, int row, int firstCol, quint32 colour)
@@ -165,9 +165,9 @@ QString EventNameCell(const dao::Recordset &rows)
     return modGasCommon::EventName(qint32(std::clamp<qint64>(code.toLongLong(), Limits::min(), Limits::max())));
 }
 
-void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log)
+void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, LogType type)
 {
-    const EventTableKind kind = kindOf(log);
+    const EventTableKind kind = kindOf(type);
     dao::Database db(Globals::DatabasePath);
 
     grid.ClearAll();
@@ -183,10 +183,10 @@ void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log)
 
     if (const std::optional<qint64> relNo = browsedLogSeqNo(db, browse)) {
         dao::Recordset rows = db.openRecordset(kind.statement, {*relNo});
-        if (log == EventLog::SettingChanges)
+        if (type == LogType::SettingChanges)
             fillSettingChanges(grid, rows);
         else
-            fillEvents(grid, rows, log == EventLog::Power);
+            fillEvents(grid, rows, type == LogType::PowerEvents);
     }
     align(grid, kind.hidesChannel);
 }

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "records/LogType.h"
+
 #include <QString>
 
 class BrowseDatasType;
 class FlexGrid;
 namespace dao { class Recordset; }
-
-// The event logs that the data view reads from the database.
-enum class EventLog {
-    Alarm,          // alarm events
-    Trouble,        // trouble events
-    Power,          // power events
-    SettingChanges, // setting changes
-};
 
 // The table of an event log on the data view's table grid, read from the database: alarm events,
 // trouble events, power events or setting changes, newest first, each row keeping
@@ -21,8 +15,9 @@ enum class EventLog {
 // lines of every second setting change, counted from the oldest, are grey. Setting changes are
 // read oldest first and shown as the lines of the settings each changed (the first against a
 // blank block), then ordered newest first, a change keeping the order of its lines. Null fields
-// give empty cells. Throws the Failure of a database that cannot be opened or read.
-void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, EventLog log);
+// give empty cells. Throws the Failure of a database that cannot be opened or read. `type` is
+// AlarmEvents, TroubleEvents, PowerEvents or SettingChanges.
+void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, LogType type);
 
 // The statement of the rows of one log in an event table (Alarm_Event, Trouble_Event, Power_Event:
 // the program's own names), its RelNo bound: newest first, of equal dates the row stored last first.

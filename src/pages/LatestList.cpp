@@ -33,7 +33,6 @@ const QString kNoValue = QStringLiteral("-----");
 // Identity kinds of modMain::EmptyFieldText.
 constexpr qint16 kUserKind = 0;
 constexpr qint16 kStationKind = 1;
-constexpr qint16 kSerialKind = 2;
 
 struct Channel
 {
@@ -154,7 +153,7 @@ void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, 
         if (view == View::TimeLimit && colours == std::array<quint32, kShownChannels>{})
             continue;
         ++row;
-        QVariantList cells{qint32(k + 1), modMain::EmptyFieldText(instrument.serial, kSerialKind),
+        QVariantList cells{qint32(k + 1), modMain::EmptyFieldText(instrument.serial, identitykind::SerialNo),
                            modMain::EmptyFieldText(instrument.user, kUserKind),
                            modMain::EmptyFieldText(instrument.station, kStationKind)};
         for (const Channel &channel : instrument.channels)
@@ -186,7 +185,7 @@ void writeFullOption(FlexGrid &grid, const std::vector<Instrument> &instruments)
             const int row = first + i;
             QVariantList cells;
             if (i == 0) {
-                cells << qint32(k + 1) << modMain::EmptyFieldText(instrument.serial, kSerialKind)
+                cells << qint32(k + 1) << modMain::EmptyFieldText(instrument.serial, identitykind::SerialNo)
                       << modMain::EmptyFieldText(instrument.user, kUserKind)
                       << modMain::EmptyFieldText(instrument.station, kStationKind);
             } else {

@@ -29,37 +29,41 @@ namespace logdetail {
 
 namespace {
 
-// The builder of each kind of stored log, by its item letter (records/LogKinds.h).
-struct LogKind
+// The builder of each kind of stored log's detail; its item letter (records/LogKinds.h) finds it.
+struct DetailKind
 {
-    QChar letter;
+    LogType type;
     void (*build)(DetailFill &fill);
 };
 
-const LogKind kLogKinds[] = {
-    {u'G', [](DetailFill &fill) { FillTrendDetail(fill, false); }},
-    {u'a', [](DetailFill &fill) { FillTrendDetail(fill, true); }},
-    {u'c', FillSnapDetail},
-    {u'e', FillBenzeneDetail},
-    {u'd', FillLeakDetail},
-    {u'K', FillAlarmTrendDetail},
-    {u'H', FillHistoryDetail},
-    {u'b', FillBumpDetail},
-    {u'V', [](DetailFill &fill) { FillEventDetail(fill, EventList::AlarmEvents); }},
-    {u'W', [](DetailFill &fill) { FillEventDetail(fill, EventList::TroubleEvents); }},
-    {u'P', [](DetailFill &fill) { FillEventDetail(fill, EventList::PowerEvents); }},
-    {u'z', [](DetailFill &fill) { FillEventDetail(fill, EventList::SettingChanges); }},
-    {u'Q', [](DetailFill &fill) { FillEventDetail(fill, EventList::SensorChanges); }},
-};
-
-const LogKind *logKind(const QString &letter)
+template <LogType type>
+void listDetail(DetailFill &fill)
 {
-    if (letter.size() != 1)
-        return nullptr;
-    for (const LogKind &kind : kLogKinds)
-        if (kind.letter == letter.front())
-            return &kind;
-    return nullptr;
+    FillEventDetail(fill, type);
+}
+
+constexpr DetailKind kDetailKinds[] = {
+    {.type = LogType::IntervalTrend, .build = [](DetailFill &fill) { FillTrendDetail(fill, false); }},
+    {.type = LogType::BarHole, .build = [](DetailFill &fill) { FillTrendDetail(fill, true); }},
+    {.type = LogType::SnapLog, .build = FillSnapDetail},
+    {.type = LogType::BenzeneSelect, .build = FillBenzeneDetail},
+    {.type = LogType::LeakCheck, .build = FillLeakDetail},
+    {.type = LogType::AlarmTrend, .build = FillAlarmTrendDetail},
+    {.type = LogType::CalibrationHistory, .build = FillHistoryDetail},
+    {.type = LogType::BumpTest, .build = FillBumpDetail},
+    {.type = LogType::AlarmEvents, .build = listDetail<LogType::AlarmEvents>},
+    {.type = LogType::TroubleEvents, .build = listDetail<LogType::TroubleEvents>},
+    {.type = LogType::PowerEvents, .build = listDetail<LogType::PowerEvents>},
+    {.type = LogType::SettingChanges, .build = listDetail<LogType::SettingChanges>},
+    {.type = LogType::SensorChangeHistory, .build = listDetail<LogType::SensorChangeHistory>},
+};
+static_assert(logtype::OneRowPerKind(kDetailKinds, logtype::kStored), "every stored kind needs its detail, once");
+
+// The detail of the kind whose item letter `letter` is; none for any other letter.
+const DetailKind *detailKind(const QString &letter)
+{
+    const logkinds::LogKind *kind = letter.size() == 1 ? logkinds::ByItemLetter(letter.front()) : nullptr;
+    return kind ? logtype::FindRow(kDetailKinds, kind->type) : nullptr;
 }
 
 // The id of a stored log's key: decimal digits (a sign allowed) that fit 32 bits.
@@ -115,7 +119,7 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
         WriteFolderRows(grid);
         return {};
     }
-    const LogKind *kind = logKind(letter);
+    const DetailKind *kind = detailKind(letter);
     const std::optional<qint32> id = logId(modMain::DropLastTwo(key));
     if (!kind || !id)
         return {};
@@ -134,7 +138,7 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     } catch (const Failure &failure) {
         return failed(grid, failure.message());
     }
-    return {true, logkinds::ByItemLetter(kind->letter)->type, *id, fill.notice};
+    return {true, kind->type, *id, fill.notice};
 }
 
 } // namespace logdetail

@@ -17,6 +17,7 @@
 #include "records/LogKinds.h"
 #include "records/LogSpans.h"
 #include "records/TrendLog.h"
+#include "records/clsAlarm.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -161,7 +162,7 @@ QString logImage(const logkinds::LogKind &kind, const QVariant &sampling)
         return QStringLiteral("Interval%1").arg(value);
     }
     if (kind.type == LogType::AlarmTrend) {
-        const bool sampled = isNumber && value == 2;
+        const bool sampled = isNumber && clsAlarm::IsSampledAsInterval(value);
         if ((sampling.isNull() || sampled) && !Globals::DebugMode)
             return {};
         return sampled ? QStringLiteral("Interval0") : QStringLiteral("Alarm0");

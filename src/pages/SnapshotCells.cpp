@@ -11,7 +11,6 @@ namespace snapshotcells {
 
 namespace {
 
-constexpr qint16 kTemperatureChannel = 4;
 
 // The status flags of a reading as the 16-bit value they are stored as.
 qint16 statusFlags(float flags)
@@ -34,9 +33,9 @@ valuecell::ChannelScale PlainScale(const clsSnapShot &record, qint16 channel)
 std::array<valuecell::ChannelScale, kChannels> ReadingScales(const clsSnapShot &record)
 {
     std::array<valuecell::ChannelScale, kChannels> scales;
-    for (qint16 channel = 0; channel < kTemperatureChannel; ++channel)
+    for (qint16 channel = 0; channel < GasChannelSource::kTemperatureChannel; ++channel)
         scales[std::size_t(channel)] = valuecell::channelScale(record, channel);
-    scales[kTemperatureChannel] = PlainScale(record, kTemperatureChannel);
+    scales[GasChannelSource::kTemperatureChannel] = PlainScale(record, GasChannelSource::kTemperatureChannel);
     return scales;
 }
 

@@ -14,6 +14,9 @@ namespace snapshotcells {
 
 constexpr qint16 kChannels = 5; // gas channels 0 to 3 and the temperature channel 4
 
+// The snapshot mode (Log_Head.LunchBreak) of a benzene-select reading of the concentration.
+constexpr qint16 kConcentrationMode = 4;
+
 // The log's settings of channel `channel` for readings that never read "-OVER" (the temperature
 // channel, the benzene channel of a benzene-select log): normal range, no upper limit.
 valuecell::ChannelScale PlainScale(const clsSnapShot &record, qint16 channel);

@@ -17,9 +17,8 @@ namespace dataexport {
 namespace {
 
 using snapshotcells::kChannels;
+using snapshotcells::kConcentrationMode;
 constexpr qint16 kGasChannels = 4;
-constexpr qint16 kTemperatureChannel = 4;
-constexpr qint16 kConcentrationMode = 4;
 
 // The title, the property rows of the power-on span and the serial number, and the empty line.
 void writeHead(ExportLines &out, const GasChannelRecord &record, int titleId,
@@ -48,7 +47,7 @@ qint16 benzeneChannel(const clsSnapShot &record)
         if (record.GasListInfo(channel, GasChannelInfo::Enable).toBool())
             return channel;
     }
-    return kTemperatureChannel;
+    return GasChannelSource::kTemperatureChannel;
 }
 
 } // namespace

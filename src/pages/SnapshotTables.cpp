@@ -18,8 +18,8 @@ namespace {
 
 constexpr qint16 kGasChannels = 4;
 using snapshotcells::kChannels;
+using snapshotcells::kConcentrationMode;
 constexpr int kFirstGasColumn = 4;
-constexpr qint16 kConcentrationMode = 4;
 const QString kNoCaption = QStringLiteral("----(---)");
 
 void align(FlexGrid &grid)

@@ -13,6 +13,7 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
+#include "records/GasEventRecord.h"
 #include "records/LogStore.h"
 #include "records/SnapshotRecordBase.h"
 #include "records/TrendLog.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr qint32 kNoData = kNoDataCode;
 constexpr int kIntervalEventGases = 5;
 constexpr int kHistoryGases = 6;
-constexpr qint16 kBodyGasNo = 15;
 constexpr quint32 kPowerOnGreen = wincolor::rgb(0, 255, 0);
 constexpr int kSnapDigits = 15;
 constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
@@ -94,25 +94,26 @@ QString snapValueText(const dao::Recordset &rows, const QString &column)
     return numberformat::userText(QString::number(value, 'g', kSnapDigits).toDouble(), -1);
 }
 
+struct TimeKind;
+
 // Reads the sources of one serial number, in their order, into rows.
 class EventReader
 {
 public:
     EventReader(dao::Database &db, const QString &serialNo) : m_db(db), m_serialNo(serialNo) {}
 
-    std::vector<EventRow> read()
-    {
-        readPowerEvents();
-        readSettingEvents();
-        readTroubleEvents();
-        readIntervalTrends();
-        readAlarmEvents();
-        readAlarmTrends();
-        readTests(LogType::CalibrationHistory, QStringLiteral("cHistory"), CalibrationColumn);
-        readTests(LogType::BumpTest, QStringLiteral("Bump"), BumpTestColumn);
-        readSnapshots();
-        return std::move(m_rows);
-    }
+    std::vector<EventRow> read();
+
+    // The readers of the kinds' events, each into the column of the kind's row.
+    void readPowerEvents(const TimeKind &kind);
+    void readSettingEvents(const TimeKind &kind);
+    void readTroubleEvents(const TimeKind &kind);
+    void readAlarmEvents(const TimeKind &kind);
+    void readIntervalTrends(const TimeKind &kind);
+    void readAlarmTrends(const TimeKind &kind);
+    void readCalibrations(const TimeKind &kind);
+    void readBumpTests(const TimeKind &kind);
+    void readSnapshots(const TimeKind &kind);
 
 private:
     EventRow &add(const QDateTime &date, Column column, const QString &text)
@@ -153,159 +154,206 @@ private:
             {relNo});
     }
 
-    void readPowerEvents()
-    {
-        const std::optional<qint64> head = firstHeader(LogType::PowerEvents);
-        if (!head)
-            return;
-        for (dao::Recordset rows = details(QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), *head);
-             !rows.atEnd(); rows.moveNext()) {
-            const logstore::HeadRow row(rows);
-            const bool on = row.flag(QStringLiteral("Power_Type"), false);
-            add(row.date(QStringLiteral("Dates"), {}), PowerColumn, on ? QStringLiteral("ON") : QStringLiteral("OFF"))
-                .powerOn = on;
-        }
-    }
-
-    void readSettingEvents()
-    {
-        const std::optional<qint64> head = firstHeader(LogType::SettingChanges);
-        if (!head)
-            return;
-        for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
-             !rows.atEnd(); rows.moveNext())
-            add(logstore::HeadRow(rows).date(QStringLiteral("ChangeDate"), {}), SettingColumn,
-                QStringLiteral("Change"));
-    }
-
-    void readGasEvents(LogType types, const QString &table, Column column, bool bodyForGas15)
-    {
-        const std::optional<qint64> head = firstHeader(types);
-        if (!head)
-            return;
-        for (dao::Recordset rows = details(table, QStringLiteral("GasNo, GasName, Alarm_Type, Dates"), *head);
-             !rows.atEnd(); rows.moveNext()) {
-            const logstore::HeadRow row(rows);
-            const qint32 code = row.int32(QStringLiteral("Alarm_Type"), kNoData);
-            const QString gas = bodyForGas15 && row.int16(QStringLiteral("GasNo"), qint16(kNoData)) == kBodyGasNo
-                                    ? QStringLiteral("Body")
-                                    : row.text(QStringLiteral("GasName"), QString());
-            add(row.date(QStringLiteral("Dates"), {}), column, gas + QLatin1Char(' ') + modGasCommon::EventName(code))
-                .colour = StatusCodeColor(code, 0);
-        }
-    }
-
-    void readTroubleEvents()
-    {
-        readGasEvents(LogType::TroubleEvents, QStringLiteral("Trouble_Event"), TroubleColumn, true);
-    }
-    void readAlarmEvents()
-    {
-        readGasEvents(LogType::AlarmEvents, QStringLiteral("Alarm_Event"), AlarmEventColumn, false);
-    }
-
-    void readIntervalTrends()
-    {
-        const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
-                                           kIntervalEventGases, {"Name", "Unit"});
-        for (dao::Recordset heads = headers(LogType::IntervalTrend, columns, false); !heads.atEnd(); heads.moveNext()) {
-            const logstore::HeadRow head(heads);
-            add(head.date(QStringLiteral("Dates"), {}), IntervalColumn, QStringLiteral("Start"));
-            const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
-            if (last != kNoEnd)
-                add(last, IntervalColumn, QStringLiteral("End"));
-            readIntervalEvents(head, heads.integer(QStringLiteral("SeqNo")));
-        }
-    }
-
-    void readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo)
-    {
-        QStringList names;
-        QStringList units;
-        for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
-            names << head.text(gasColumn(gas, "Name"), QString());
-            units << head.text(gasColumn(gas, "Unit"), QString());
-        }
-        const QString columns = columnList({QStringLiteral("Datetimes")}, kIntervalEventGases, {"Event"});
-        for (dao::Recordset rows = details(QStringLiteral("Interval_Event"), columns, seqNo, QStringLiteral("Datetimes"));
-             !rows.atEnd(); rows.moveNext()) {
-            const logstore::HeadRow row(rows);
-            QString text;
-            quint32 colour = 0;
-            for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
-                const qint32 code = row.int32(gasColumn(gas, "Event"), kNoData);
-                const QString &name = names.at(gas - 1);
-                if (code == kNoData || name.trimmed().isEmpty())
-                    continue;
-                if (!text.isEmpty())
-                    text += QLatin1Char(';');
-                text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ")
-                        + modGasCommon::EventName(code);
-                colour = StatusCodeColor(code, colour);
-                if (IsInstrumentEventCode(code)) {
-                    text = modGasCommon::EventName(code);
-                    break;
-                }
-            }
-            add(row.date(QStringLiteral("Datetimes"), {}), IntervalColumn, text).colour = colour;
-        }
-    }
-
-    void readAlarmTrends()
-    {
-        for (dao::Recordset heads = headers(LogType::AlarmTrend, QStringLiteral("Dates"), false); !heads.atEnd();
-             heads.moveNext())
-            add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), AlarmTrendColumn, QStringLiteral("Trend"));
-    }
-
-    // Calibrations and bump tests: the gases with a first result, as "name(unit)".
-    void readTests(LogType types, const QString &table, Column column)
-    {
-        const std::optional<qint64> head = firstHeader(types);
-        if (!head)
-            return;
-        const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Before"});
-        for (dao::Recordset rows = details(table, columns, *head); !rows.atEnd(); rows.moveNext()) {
-            const logstore::HeadRow row(rows);
-            QStringList gases;
-            for (int gas = 1; gas <= kHistoryGases; ++gas) {
-                if (row.single(gasColumn(gas, "Before"), float(kNoData)) == float(kNoData))
-                    continue;
-                gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
-                             + row.text(gasColumn(gas, "Unit"), QString()) + QLatin1Char(')');
-            }
-            add(row.date(QStringLiteral("Dates"), {}), column, gases.join(QLatin1Char(';')));
-        }
-    }
-
-    // The first snapshot of every snap log: its enabled gases as "name(value unit)".
-    void readSnapshots()
-    {
-        const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-        for (dao::Recordset heads = headers(LogType::SnapLog, QStringLiteral("SeqNo"), false); !heads.atEnd();
-             heads.moveNext()) {
-            const dao::Recordset rows = m_db.openRecordset(
-                QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
-                {heads.integer(QStringLiteral("SeqNo"))});
-            if (rows.atEnd())
-                continue;
-            const logstore::HeadRow row(rows);
-            QStringList gases;
-            for (int gas = 1; gas <= kHistoryGases; ++gas) {
-                if (!row.flag(gasColumn(gas, "Enable"), false))
-                    continue;
-                gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
-                             + snapValueText(rows, gasColumn(gas, "val")) + row.text(gasColumn(gas, "Unit"), QString())
-                             + QLatin1Char(')');
-            }
-            add(row.date(QStringLiteral("Dates"), {}), SnapColumn, gases.join(QLatin1Char(';')));
-        }
-    }
+    void readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15);
+    void readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column);
+    void readTests(const TimeKind &kind, const QString &table);
 
     dao::Database &m_db;
     QString m_serialNo;
     std::vector<EventRow> m_rows;
 };
+
+// What the Time page shows of each stored kind, in the order it reads them (rows of one time keep
+// that order): the column its events fill and their reader; a kind it does not show has neither.
+struct TimeKind
+{
+    LogType type;
+    Column column = NoColumn;
+    void (EventReader::*read)(const TimeKind &kind) = nullptr;
+};
+
+constexpr TimeKind kTimeKinds[] = {
+    {.type = LogType::PowerEvents, .column = PowerColumn, .read = &EventReader::readPowerEvents},
+    {.type = LogType::SettingChanges, .column = SettingColumn, .read = &EventReader::readSettingEvents},
+    {.type = LogType::TroubleEvents, .column = TroubleColumn, .read = &EventReader::readTroubleEvents},
+    {.type = LogType::IntervalTrend, .column = IntervalColumn, .read = &EventReader::readIntervalTrends},
+    {.type = LogType::AlarmEvents, .column = AlarmEventColumn, .read = &EventReader::readAlarmEvents},
+    {.type = LogType::AlarmTrend, .column = AlarmTrendColumn, .read = &EventReader::readAlarmTrends},
+    {.type = LogType::CalibrationHistory, .column = CalibrationColumn, .read = &EventReader::readCalibrations},
+    {.type = LogType::BumpTest, .column = BumpTestColumn, .read = &EventReader::readBumpTests},
+    {.type = LogType::SnapLog, .column = SnapColumn, .read = &EventReader::readSnapshots},
+    {.type = LogType::BarHole},
+    {.type = LogType::BenzeneSelect},
+    {.type = LogType::LeakCheck},
+    {.type = LogType::SensorChangeHistory},
+};
+static_assert(logtype::OneRowPerKind(kTimeKinds, logtype::kStored), "every stored kind needs its Time page row, once");
+
+std::vector<EventRow> EventReader::read()
+{
+    for (const TimeKind &kind : kTimeKinds)
+        if (kind.read)
+            (this->*kind.read)(kind);
+    return std::move(m_rows);
+}
+
+void EventReader::readPowerEvents(const TimeKind &kind)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), *head);
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        const bool on = row.flag(QStringLiteral("Power_Type"), false);
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, on ? QStringLiteral("ON") : QStringLiteral("OFF"))
+            .powerOn = on;
+    }
+}
+
+void EventReader::readSettingEvents(const TimeKind &kind)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
+         !rows.atEnd(); rows.moveNext())
+        add(logstore::HeadRow(rows).date(QStringLiteral("ChangeDate"), {}), kind.column,
+            QStringLiteral("Change"));
+}
+
+void EventReader::readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(table, QStringLiteral("GasNo, GasName, Alarm_Type, Dates"), *head);
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        const qint32 code = row.int32(QStringLiteral("Alarm_Type"), kNoData);
+        const qint16 gasNo = row.int16(QStringLiteral("GasNo"), qint16(kNoData));
+        const bool body = bodyForGas15 && gasNo == GasEventRecord::kBodyGasNo;
+        const QString gas = body ? QStringLiteral("Body") : row.text(QStringLiteral("GasName"), QString());
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gas + QLatin1Char(' ') + modGasCommon::EventName(code))
+            .colour = StatusCodeColor(code, 0);
+    }
+}
+
+void EventReader::readTroubleEvents(const TimeKind &kind)
+{
+    readGasEvents(kind, QStringLiteral("Trouble_Event"), true);
+}
+void EventReader::readAlarmEvents(const TimeKind &kind)
+{
+    readGasEvents(kind, QStringLiteral("Alarm_Event"), false);
+}
+
+void EventReader::readIntervalTrends(const TimeKind &kind)
+{
+    const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
+                                       kIntervalEventGases, {"Name", "Unit"});
+    for (dao::Recordset heads = headers(kind.type, columns, false); !heads.atEnd(); heads.moveNext()) {
+        const logstore::HeadRow head(heads);
+        add(head.date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Start"));
+        const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
+        if (last != kNoEnd)
+            add(last, kind.column, QStringLiteral("End"));
+        readIntervalEvents(head, heads.integer(QStringLiteral("SeqNo")), kind.column);
+    }
+}
+
+void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column)
+{
+    QStringList names;
+    QStringList units;
+    for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
+        names << head.text(gasColumn(gas, "Name"), QString());
+        units << head.text(gasColumn(gas, "Unit"), QString());
+    }
+    const QString columns = columnList({QStringLiteral("Datetimes")}, kIntervalEventGases, {"Event"});
+    for (dao::Recordset rows = details(QStringLiteral("Interval_Event"), columns, seqNo, QStringLiteral("Datetimes"));
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        QString text;
+        quint32 colour = 0;
+        for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
+            const qint32 code = row.int32(gasColumn(gas, "Event"), kNoData);
+            const QString &name = names.at(gas - 1);
+            if (code == kNoData || name.trimmed().isEmpty())
+                continue;
+            if (!text.isEmpty())
+                text += QLatin1Char(';');
+            text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ")
+                    + modGasCommon::EventName(code);
+            colour = StatusCodeColor(code, colour);
+            if (IsInstrumentEventCode(code)) {
+                text = modGasCommon::EventName(code);
+                break;
+            }
+        }
+        add(row.date(QStringLiteral("Datetimes"), {}), column, text).colour = colour;
+    }
+}
+
+void EventReader::readAlarmTrends(const TimeKind &kind)
+{
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates"), false); !heads.atEnd();
+         heads.moveNext())
+        add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Trend"));
+}
+
+void EventReader::readCalibrations(const TimeKind &kind)
+{
+    readTests(kind, QStringLiteral("cHistory"));
+}
+void EventReader::readBumpTests(const TimeKind &kind)
+{
+    readTests(kind, QStringLiteral("Bump"));
+}
+
+// Calibrations and bump tests: the gases with a first result, as "name(unit)".
+void EventReader::readTests(const TimeKind &kind, const QString &table)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Before"});
+    for (dao::Recordset rows = details(table, columns, *head); !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        QStringList gases;
+        for (int gas = 1; gas <= kHistoryGases; ++gas) {
+            if (row.single(gasColumn(gas, "Before"), float(kNoData)) == float(kNoData))
+                continue;
+            gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
+                         + row.text(gasColumn(gas, "Unit"), QString()) + QLatin1Char(')');
+        }
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gases.join(QLatin1Char(';')));
+    }
+}
+
+// The first snapshot of every snap log: its enabled gases as "name(value unit)".
+void EventReader::readSnapshots(const TimeKind &kind)
+{
+    const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo"), false); !heads.atEnd();
+         heads.moveNext()) {
+        const dao::Recordset rows = m_db.openRecordset(
+            QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
+            {heads.integer(QStringLiteral("SeqNo"))});
+        if (rows.atEnd())
+            continue;
+        const logstore::HeadRow row(rows);
+        QStringList gases;
+        for (int gas = 1; gas <= kHistoryGases; ++gas) {
+            if (!row.flag(gasColumn(gas, "Enable"), false))
+                continue;
+            gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
+                         + snapValueText(rows, gasColumn(gas, "val")) + row.text(gasColumn(gas, "Unit"), QString())
+                         + QLatin1Char(')');
+        }
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gases.join(QLatin1Char(';')));
+    }
+}
 
 void colourCell(FlexGrid &grid, int row, int col, quint32 colour)
 {

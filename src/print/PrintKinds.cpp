@@ -9,7 +9,6 @@
 #include "print/PrintJob.h"
 #include "print/ReportPage.h"
 #include "print/ReportSummary.h"
-#include "records/LogFields.h"
 #include "records/clsAlarm.h"
 
 #include <algorithm>
@@ -21,12 +20,9 @@ namespace {
 
 using Orientation = PrintDocument::Orientation;
 
-constexpr qint16 kIntervalSampling = 2; // an alarm trend that the program shows as an interval trend
-
 QString alarmTrendTitle(const PrintJob &job)
 {
-    const bool shownAsInterval =
-        job.AlarmData && job.AlarmData->GasBaseInfo(LogBaseInfo::Sampling).toInt() == kIntervalSampling;
+    const bool shownAsInterval = job.AlarmData && job.AlarmData->ShownAsIntervalTrend();
     return shownAsInterval ? QStringLiteral("Interval Trend") : QStringLiteral("Alarm Trend");
 }
 

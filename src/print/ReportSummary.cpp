@@ -195,9 +195,8 @@ void printIntervalTrend(ReportPage &page, const clsInterval &record, bool barHol
 
 void printAlarmTrend(ReportPage &page, const clsAlarm &record)
 {
-    constexpr qint16 kIntervalSampling = 2;
     printProperty(page, modMain::LoadText(textid::NameLabel), record.GasBaseInfo(LogBaseInfo::Names));
-    const bool sampled = record.GasBaseInfo(LogBaseInfo::Sampling).toInt() == kIntervalSampling;
+    const bool sampled = record.ShownAsIntervalTrend();
     printProperty(page, modMain::LoadText(sampled ? textid::SamplingDateTime : textid::AlarmDateTime),
                   generalDate(record.GasBaseInfo(LogBaseInfo::Dates)));
     printIdentity(page, record);

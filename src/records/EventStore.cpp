@@ -53,8 +53,9 @@ QString matchStatement(const EventRows &events)
 LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
              LogType types)
 {
-    return {modMain::EmptyFieldText(userID, 0), modMain::EmptyFieldText(stationID, 1),
-            modMain::EmptyFieldText(serialNo, 2), model, types};
+    return {modMain::EmptyFieldText(userID, identitykind::UserId),
+            modMain::EmptyFieldText(stationID, identitykind::StationId),
+            modMain::EmptyFieldText(serialNo, identitykind::SerialNo), model, types};
 }
 
 logstore::RowValues HeadIdentityValues(logstore::InsertColumns &columns, const LogKey &key, const QString &names,

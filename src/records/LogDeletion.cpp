@@ -1,5 +1,6 @@
 #include "records/LogDeletion.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
@@ -16,15 +17,15 @@ namespace {
 
 using storedidentity::SqlPiece;
 
-// The tables whose rows belong to a Log_Head row by RelNo; SensorHistory only in files that have it.
+// The detail tables the file has: those only older files have where it has them.
 QStringList detailTables(dao::Database &db)
 {
-    QStringList tables{QStringLiteral("Interval_Data"), QStringLiteral("Alarm_Data"),   QStringLiteral("cHistory"),
-                       QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"), QStringLiteral("Trouble_Event"),
-                       QStringLiteral("Power_Event"),    QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
-                       QStringLiteral("SnapShot"),       QStringLiteral("Leak")};
-    if (db.tableExists(QStringLiteral("SensorHistory")))
-        tables << QStringLiteral("SensorHistory");
+    QStringList tables;
+    for (const schema::DetailTable &detail : schema::kDetailTables) {
+        const QString table = schema::TableName(detail);
+        if (!detail.olderFilesOnly || db.tableExists(table))
+            tables << table;
+    }
     return tables;
 }
 
@@ -64,12 +65,17 @@ Outcome deleteEverything(dao::Database &db)
 {
     {
         dao::Transaction transaction(db);
-        if (db.tableExists(QStringLiteral("SensorHistory")))
-            db.execute(QStringLiteral("DELETE FROM SensorHistory WHERE RelNo IN (SELECT SeqNo FROM Log_head)"));
+        // A table of older files is written elsewhere too: only the rows of stored logs go.
+        for (const schema::DetailTable &detail : schema::kDetailTables) {
+            const QString table = schema::TableName(detail);
+            if (detail.olderFilesOnly && db.tableExists(table))
+                db.execute(QStringLiteral("DELETE FROM ") + table
+                           + QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM Log_head)"));
+        }
         db.execute(QStringLiteral("DELETE FROM Log_head"));
-        for (const QString &table : detailTables(db))
-            if (table != QLatin1String("SensorHistory"))
-                db.execute(QStringLiteral("DELETE FROM ") + table);
+        for (const schema::DetailTable &detail : schema::kDetailTables)
+            if (!detail.olderFilesOnly)
+                db.execute(QStringLiteral("DELETE FROM ") + schema::TableName(detail));
         transaction.commit();
     }
     return {modTrendFile::EmptyDataFolder()};

@@ -12,6 +12,7 @@
 #include "platform/locale.h"
 #include "records/ImportProgress.h"
 #include "records/LogCollection.h"
+#include "records/LogType.h"
 #include "records/SerialLogArchive.h"
 #include "records/StatusColours.h"
 #include "records/TrendFilePlacement.h"
@@ -32,69 +33,138 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <array>
 #include <optional>
 #include <type_traits>
 
-// How the import of one log kind reports itself.
+// How the import of one log collection reports itself, and the kinds of log it stores.
 struct LogImport::KindRules
 {
     const char *name;     // the kind in the lines this program adds of its own
+    std::array<std::optional<LogType>, 3> kinds{}; // the kinds its logs are stored as
     // On-screen log: start, update, completion, no data, failure (0: the kind shows none).
-    int startText;
-    int updateText;
-    int completeText;
-    int noDataText;
-    int failedText;
+    int startText = 0;
+    int updateText = 0;
+    int completeText = 0;
+    int noDataText = 0;
+    int failedText = 0;
     // Communication log: start, finish, failed finish (0: the kind writes fixed lines, or none).
-    int logStartText;
-    int logFinishText;
-    int logFailedText;
-    bool fixedLogLines;          // "<name> start ", "<name> finished[Time =...]"
-    bool progressInMakerModeOnly; // the on-screen lines but the failure line need maker mode
-    bool marksTree;              // the log tree must be rebuilt
-    bool archiveOnFailure;       // a record not stored moves the communication log aside
+    int logStartText = 0;
+    int logFinishText = 0;
+    int logFailedText = 0;
+    bool fixedLogLines = false;           // "<name> start ", "<name> finished[Time =...]"
+    bool progressInMakerModeOnly = false; // the on-screen lines but the failure line need maker mode
+    bool marksTree = false;               // the log tree must be rebuilt
+    bool archiveOnFailure = false;        // a record not stored moves the communication log aside
 };
 
 namespace {
 
 using Rules = LogImport::KindRules;
 
-constexpr Rules IntervalTrends{"Interval Trend", textid::IntervalTrendDownload, textid::IntervalTrendUpdateDatabase,
-                               textid::IntervalTrendDownloadComplete, textid::IntervalTrendNoData,
-                               textid::IntervalTrendDownloadFailed, textid::LogIntervalTrendDownloadStart,
-                               textid::LogIntervalTrendDownloadFinished, textid::LogIntervalTrendDownloadFailed, false,
-                               false, true, true};
-constexpr Rules SnapShots{"Snap Shot", textid::SnapshotDownload, textid::SnapshotUpdateDatabase,
-                          textid::SnapshotDownloadComplete, textid::SnapshotNoData, textid::SnapshotDownloadFailed, 0,
-                          0, 0, true, false, true, false};
-constexpr Rules AlarmTrends{"Alarm Trend", textid::AlarmTrendDownload, textid::AlarmTrendUpdateDatabase,
-                            textid::AlarmTrendDownloadComplete, textid::AlarmTrendNoData,
-                            textid::AlarmTrendDownloadFailed, textid::LogAlarmTrendDownloadStarted,
-                            textid::LogAlarmTrendDownloadFinished, textid::LogAlarmTrendDownloadFailed, false, false,
-                            true, true};
-constexpr Rules AlarmEvents{"Alarm Events", textid::AlarmEventsDownload, textid::AlarmEventsUpdateDatabase,
-                            textid::AlarmEventsDownloadComplete, textid::AlarmEventsNoData,
-                            textid::AlarmEventsDownloadFailed, textid::LogAlarmEventsDownloadStart,
-                            textid::LogAlarmEventsDownloadFinished, textid::LogAlarmEventsDownloadFailed, false, false,
-                            true, false};
-constexpr Rules TroubleEvents{"Trouble Events", textid::TroubleEventsDownload, textid::TroubleEventsUpdateDatabase,
-                              textid::TroubleEventsDownloadComplete, textid::TroubleEventsNoData,
-                              textid::TroubleEventsDownloadFailed, textid::LogTroubleEventsDownloadStart,
-                              textid::LogTroubleEventsDownloadFinished, textid::LogTroubleEventsDownloadFailed, false,
-                              false, true, false};
+constexpr Rules IntervalTrends{.name = "Interval Trend",
+                               .kinds = {LogType::IntervalTrend, LogType::BarHole},
+                               .startText = textid::IntervalTrendDownload,
+                               .updateText = textid::IntervalTrendUpdateDatabase,
+                               .completeText = textid::IntervalTrendDownloadComplete,
+                               .noDataText = textid::IntervalTrendNoData,
+                               .failedText = textid::IntervalTrendDownloadFailed,
+                               .logStartText = textid::LogIntervalTrendDownloadStart,
+                               .logFinishText = textid::LogIntervalTrendDownloadFinished,
+                               .logFailedText = textid::LogIntervalTrendDownloadFailed,
+                               .marksTree = true,
+                               .archiveOnFailure = true};
+constexpr Rules SnapShots{.name = "Snap Shot",
+                          .kinds = {LogType::SnapLog, LogType::LeakCheck, LogType::BenzeneSelect},
+                          .startText = textid::SnapshotDownload,
+                          .updateText = textid::SnapshotUpdateDatabase,
+                          .completeText = textid::SnapshotDownloadComplete,
+                          .noDataText = textid::SnapshotNoData,
+                          .failedText = textid::SnapshotDownloadFailed,
+                          .fixedLogLines = true,
+                          .marksTree = true};
+constexpr Rules AlarmTrends{.name = "Alarm Trend",
+                            .kinds = {LogType::AlarmTrend},
+                            .startText = textid::AlarmTrendDownload,
+                            .updateText = textid::AlarmTrendUpdateDatabase,
+                            .completeText = textid::AlarmTrendDownloadComplete,
+                            .noDataText = textid::AlarmTrendNoData,
+                            .failedText = textid::AlarmTrendDownloadFailed,
+                            .logStartText = textid::LogAlarmTrendDownloadStarted,
+                            .logFinishText = textid::LogAlarmTrendDownloadFinished,
+                            .logFailedText = textid::LogAlarmTrendDownloadFailed,
+                            .marksTree = true,
+                            .archiveOnFailure = true};
+constexpr Rules AlarmEvents{.name = "Alarm Events",
+                            .kinds = {LogType::AlarmEvents},
+                            .startText = textid::AlarmEventsDownload,
+                            .updateText = textid::AlarmEventsUpdateDatabase,
+                            .completeText = textid::AlarmEventsDownloadComplete,
+                            .noDataText = textid::AlarmEventsNoData,
+                            .failedText = textid::AlarmEventsDownloadFailed,
+                            .logStartText = textid::LogAlarmEventsDownloadStart,
+                            .logFinishText = textid::LogAlarmEventsDownloadFinished,
+                            .logFailedText = textid::LogAlarmEventsDownloadFailed,
+                            .marksTree = true};
+constexpr Rules TroubleEvents{.name = "Trouble Events",
+                              .kinds = {LogType::TroubleEvents},
+                              .startText = textid::TroubleEventsDownload,
+                              .updateText = textid::TroubleEventsUpdateDatabase,
+                              .completeText = textid::TroubleEventsDownloadComplete,
+                              .noDataText = textid::TroubleEventsNoData,
+                              .failedText = textid::TroubleEventsDownloadFailed,
+                              .logStartText = textid::LogTroubleEventsDownloadStart,
+                              .logFinishText = textid::LogTroubleEventsDownloadFinished,
+                              .logFailedText = textid::LogTroubleEventsDownloadFailed,
+                              .marksTree = true};
 // The history import shows and logs nothing unless it fails.
-constexpr Rules Histories{"Calibration History", 0, 0, 0, 0, textid::CalibrationHistoryDownloadFailed, 0, 0, 0, false,
-                          false, false, true};
-constexpr Rules PowerEvents{"Power Events", textid::PowerEventsDownload, textid::PowerEventsUpdateDatabase,
-                            textid::PowerEventsDownloadComplete, textid::PowerEventsNoData,
-                            textid::PowerEventsDownloadFailed, textid::LogPowerEventsDownloadStart,
-                            textid::LogPowerEventsDownloadFinished, textid::LogPowerEventsDownloadFailed, false, true,
-                            false, false};
-constexpr Rules SettingEvents{"Setting Events", textid::SettingEventsDownload, textid::SettingEventsUpdateDatabase,
-                              textid::SettingEventsDownloadComplete, textid::SettingEventsNoData,
-                              textid::SettingEventsDownloadFailed, textid::LogSettingEventsDownloadStart,
-                              textid::LogSettingEventsDownloadFinished, textid::LogSettingEventsDownloadFailed, false,
-                              true, false, false};
+constexpr Rules Histories{.name = "Calibration History",
+                          .kinds = {LogType::CalibrationHistory, LogType::BumpTest},
+                          .failedText = textid::CalibrationHistoryDownloadFailed,
+                          .archiveOnFailure = true};
+constexpr Rules PowerEvents{.name = "Power Events",
+                            .kinds = {LogType::PowerEvents},
+                            .startText = textid::PowerEventsDownload,
+                            .updateText = textid::PowerEventsUpdateDatabase,
+                            .completeText = textid::PowerEventsDownloadComplete,
+                            .noDataText = textid::PowerEventsNoData,
+                            .failedText = textid::PowerEventsDownloadFailed,
+                            .logStartText = textid::LogPowerEventsDownloadStart,
+                            .logFinishText = textid::LogPowerEventsDownloadFinished,
+                            .logFailedText = textid::LogPowerEventsDownloadFailed,
+                            .progressInMakerModeOnly = true};
+constexpr Rules SettingEvents{.name = "Setting Events",
+                              .kinds = {LogType::SettingChanges},
+                              .startText = textid::SettingEventsDownload,
+                              .updateText = textid::SettingEventsUpdateDatabase,
+                              .completeText = textid::SettingEventsDownloadComplete,
+                              .noDataText = textid::SettingEventsNoData,
+                              .failedText = textid::SettingEventsDownloadFailed,
+                              .logStartText = textid::LogSettingEventsDownloadStart,
+                              .logFinishText = textid::LogSettingEventsDownloadFinished,
+                              .logFailedText = textid::LogSettingEventsDownloadFailed,
+                              .progressInMakerModeOnly = true};
+
+// Every import's rules; the sensor change history is no log of the image (only an older program
+// wrote it), so no import stores it.
+constexpr const Rules *kAllRules[] = {&IntervalTrends, &SnapShots,  &AlarmTrends, &AlarmEvents,
+                                      &TroubleEvents,  &Histories,  &PowerEvents, &SettingEvents};
+constexpr LogType kNotInTheImage = LogType::SensorChangeHistory;
+
+// Each stored kind is stored by one import, or is no log of the image.
+constexpr bool everyKindImportedOnce()
+{
+    for (const LogType type : logtype::kStored) {
+        int imports = type == kNotInTheImage ? 1 : 0;
+        for (const Rules *rules : kAllRules)
+            for (const std::optional<LogType> &kind : rules->kinds)
+                imports += kind == type ? 1 : 0;
+        if (imports != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(everyKindImportedOnce(), "every stored kind needs the import that stores it, once");
 
 template <typename Record> void store(Record &record)
 {

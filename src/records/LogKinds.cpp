@@ -1,31 +1,132 @@
 #include "records/LogKinds.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/TextIds.h"
 
 #include <QString>
 
 namespace logkinds {
 
-const std::array<LogKind, 13> &All()
+namespace {
+
+constexpr std::array<LogKind, logtype::kStored.size()> kKinds{{
+    {.type = LogType::IntervalTrend,
+     .folderLetter = u'I',
+     .itemLetter = u'G',
+     .image = "Interval0",
+     .captionText = textid::IntervalTrend,
+     .detailTables = {"Interval_Data", "Interval_Event"}},
+    {.type = LogType::BarHole,
+     .folderLetter = u'J',
+     .itemLetter = u'a',
+     .image = "Barhole",
+     .captionText = textid::BarHole,
+     .detailTables = {"Interval_Data", "Interval_Event"}},
+    {.type = LogType::BumpTest,
+     .folderLetter = u'N',
+     .itemLetter = u'b',
+     .image = "BumpTest",
+     .captionText = textid::BumpTest,
+     .detailTables = {"Bump"}},
+    {.type = LogType::SnapLog,
+     .folderLetter = u'O',
+     .itemLetter = u'c',
+     .image = "SnapShot",
+     .captionText = textid::SnapLog,
+     .listedBySpan = true,
+     .detailTables = {"SnapShot"}},
+    {.type = LogType::BenzeneSelect,
+     .folderLetter = u'f',
+     .itemLetter = u'e',
+     .image = "BenzeneMode",
+     .captionText = textid::BenzeneSelect,
+     .listedBySpan = true,
+     .detailTables = {"SnapShot"}},
+    {.type = LogType::LeakCheck,
+     .folderLetter = u'Y',
+     .itemLetter = u'd',
+     .image = "Leak",
+     .captionText = textid::LeakCheckSnapLog,
+     .listedBySpan = true,
+     .detailTables = {"Leak"}},
+    {.type = LogType::AlarmTrend,
+     .folderLetter = u'A',
+     .itemLetter = u'K',
+     .image = "Alarm0",
+     .captionText = textid::AlarmTrend,
+     .detailTables = {"Alarm_Data"}},
+    {.type = LogType::CalibrationHistory,
+     .folderLetter = u'D',
+     .itemLetter = u'H',
+     .image = "History",
+     .captionText = textid::CalibrationHistory,
+     .detailTables = {"cHistory"}},
+    {.type = LogType::AlarmEvents,
+     .folderLetter = u'E',
+     .itemLetter = u'V',
+     .image = "AEvent",
+     .captionText = textid::AlarmEvents,
+     .detailTables = {"Alarm_Event"}},
+    {.type = LogType::TroubleEvents,
+     .folderLetter = u'B',
+     .itemLetter = u'W',
+     .image = "TEvent",
+     .captionText = textid::TroubleEvents,
+     .detailTables = {"Trouble_Event"}},
+    {.type = LogType::PowerEvents,
+     .folderLetter = u'R',
+     .itemLetter = u'P',
+     .image = "PEvent",
+     .captionText = textid::PowerEvents,
+     .makerModeOnly = true,
+     .detailTables = {"Power_Event"}},
+    {.type = LogType::SettingChanges,
+     .folderLetter = u'Z',
+     .itemLetter = u'z',
+     .image = "SEvent",
+     .captionText = textid::ChangeSettings,
+     .makerModeOnly = true,
+     .detailTables = {"Setting_Event"}},
+    {.type = LogType::SensorChangeHistory,
+     .folderLetter = u'X',
+     .itemLetter = u'Q',
+     .image = "Change",
+     .captionText = textid::SensorChangeHistory,
+     .detailTables = {"SensorHistory"}},
+}};
+
+static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its row, once");
+
+// Each kind names detail tables of the schema, and each detail table belongs to a kind: a table
+// no kind names would keep the rows of deleted logs.
+constexpr bool detailTablesMatchSchema()
 {
-    static const std::array<LogKind, 13> kinds{{
-        {LogType::IntervalTrend, QLatin1Char('I'), QLatin1Char('G'), "Interval0", textid::IntervalTrend, false, false},
-        {LogType::BarHole, QLatin1Char('J'), QLatin1Char('a'), "Barhole", textid::BarHole, false, false},
-        {LogType::BumpTest, QLatin1Char('N'), QLatin1Char('b'), "BumpTest", textid::BumpTest, false, false},
-        {LogType::SnapLog, QLatin1Char('O'), QLatin1Char('c'), "SnapShot", textid::SnapLog, false, true},
-        {LogType::BenzeneSelect, QLatin1Char('f'), QLatin1Char('e'), "BenzeneMode", textid::BenzeneSelect, false, true},
-        {LogType::LeakCheck, QLatin1Char('Y'), QLatin1Char('d'), "Leak", textid::LeakCheckSnapLog, false, true},
-        {LogType::AlarmTrend, QLatin1Char('A'), QLatin1Char('K'), "Alarm0", textid::AlarmTrend, false, false},
-        {LogType::CalibrationHistory, QLatin1Char('D'), QLatin1Char('H'), "History", textid::CalibrationHistory, false,
-         false},
-        {LogType::AlarmEvents, QLatin1Char('E'), QLatin1Char('V'), "AEvent", textid::AlarmEvents, false, false},
-        {LogType::TroubleEvents, QLatin1Char('B'), QLatin1Char('W'), "TEvent", textid::TroubleEvents, false, false},
-        {LogType::PowerEvents, QLatin1Char('R'), QLatin1Char('P'), "PEvent", textid::PowerEvents, true, false},
-        {LogType::SettingChanges, QLatin1Char('Z'), QLatin1Char('z'), "SEvent", textid::ChangeSettings, true, false},
-        {LogType::SensorChangeHistory, QLatin1Char('X'), QLatin1Char('Q'), "Change", textid::SensorChangeHistory, false,
-         false},
-    }};
-    return kinds;
+    for (const LogKind &kind : kKinds)
+        for (const char *table : kind.detailTables)
+            if (table && !schema::IsDetailTable(table))
+                return false;
+    for (const schema::DetailTable &table : schema::kDetailTables) {
+        bool named = false;
+        for (const LogKind &kind : kKinds)
+            named = named || kind.HasDetailTable(table.name);
+        if (!named)
+            return false;
+    }
+    return true;
+}
+static_assert(detailTablesMatchSchema(), "every kind's detail tables are the schema's, and every one has its kind");
+
+} // namespace
+
+
+const std::array<LogKind, logtype::kStored.size()> &All()
+{
+    return kKinds;
+}
+
+const LogKind *Of(LogType type)
+{
+    return logtype::FindRow(kKinds, type);
 }
 
 bool IsGroupLetter(QChar letter)

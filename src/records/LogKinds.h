@@ -6,10 +6,12 @@
 #include <QtGlobal>
 
 #include <array>
+#include <string_view>
 
 // The kinds of stored log as the log tree and its list show them: each kind's folder letter (its
-// folder in the tree), item letter (its logs in the list), list image and folder caption. A tree or
-// list key is an identifier, a blank and one of these letters.
+// folder in the tree), item letter (its logs in the list), list image and folder caption, and the
+// detail tables that hold its rows. A tree or list key is an identifier, a blank and one of these
+// letters. Every stored kind has its row; a kind without one does not build.
 namespace logkinds {
 
 struct LogKind
@@ -19,12 +21,27 @@ struct LogKind
     QChar itemLetter;     // key letter of a listed log
     const char *image;    // list image of its logs (trends choose theirs by Sampling)
     int captionText;      // numbered text of the folder caption
-    bool makerModeOnly;   // the folder is shown in maker mode only
-    bool listedBySpan;    // listed one item per power-on span of the instrument
+    bool makerModeOnly = false; // the folder is shown in maker mode only
+    bool listedBySpan = false;  // listed one item per power-on span of the instrument
+    // The detail tables (schema::kDetailTables) that hold its rows besides its Log_head row; a null
+    // name: none.
+    std::array<const char *, 2> detailTables{};
+
+    // Whether its rows lie in `table`.
+    constexpr bool HasDetailTable(std::string_view table) const
+    {
+        for (const char *own : detailTables)
+            if (own && own == table)
+                return true;
+        return false;
+    }
 };
 
-// Every kind, in the order of the folders below a month folder.
-const std::array<LogKind, 13> &All();
+// Every stored kind, in the order of the folders below a month folder.
+const std::array<LogKind, logtype::kStored.size()> &All();
+
+// The row of a kind; none for a kind only print jobs know.
+const LogKind *Of(LogType type);
 
 // The key letters of the tree's group nodes: a model root (#), serial number (S), station (T), user
 // (U) and month (M).

@@ -1,6 +1,7 @@
 #include "records/LogSpans.h"
 
 #include "core/StoredIdentity.h"
+#include "core/modMain.h"
 #include "platform/dao.h"
 #include "records/PowerPeriod.h"
 
@@ -10,7 +11,6 @@ namespace logspans {
 
 namespace {
 
-constexpr qint16 kSerialKind = 2;
 
 // The power-on spans of each instrument met, each read once.
 class SpanFinder
@@ -45,7 +45,7 @@ QList<ListedSpan> ListSpans(dao::Database &db, const QString &model, const loghe
     QString spanSerial;
     for (; !rows.atEnd(); rows.moveNext()) {
         const QString serialNo = rows.text(QStringLiteral("SerialNo"));
-        const QString serialKey = storedidentity::Key(serialNo, kSerialKind);
+        const QString serialKey = storedidentity::Key(serialNo, identitykind::SerialNo);
         QDateTime start;
         QDateTime end;
         finder.span(serialKey, serialNo, rows.date(QStringLiteral("Dates")), start, end);

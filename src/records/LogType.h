@@ -3,6 +3,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
 // The kind of a log, by the code the database keeps in Log_Head.Types (also called its LogType),
@@ -36,6 +38,48 @@ inline constexpr std::array kAll{
     LogType::BarHole,       LogType::BumpTest,      LogType::SnapLog,            LogType::LastBumpTest,
     LogType::LeakCheck,     LogType::SettingChanges, LogType::CalibrationReport, LogType::BenzeneSelect,
 };
+
+// The kinds a database stores: every kind but those only a print job knows.
+inline constexpr std::array kStored{
+    LogType::IntervalTrend, LogType::AlarmTrend,          LogType::CalibrationHistory, LogType::AlarmEvents,
+    LogType::TroubleEvents, LogType::PowerEvents,         LogType::SensorChangeHistory, LogType::BarHole,
+    LogType::BumpTest,      LogType::SnapLog,             LogType::LeakCheck,          LogType::SettingChanges,
+    LogType::BenzeneSelect,
+};
+
+// Whether a table of kinds holds one row (anything with a `type`) for each of `kinds` and no other:
+// each per-kind table checks itself with it, so that a kind without its row does not build.
+template <typename Rows, typename Kinds>
+constexpr bool OneRowPerKind(const Rows &rows, const Kinds &kinds)
+{
+    std::size_t count = 0;
+    for (const auto &row : rows) {
+        ++count;
+        bool known = false;
+        for (const LogType kind : kinds)
+            known = known || row.type == kind;
+        if (!known)
+            return false;
+    }
+    for (const LogType kind : kinds) {
+        int rowsOfKind = 0;
+        for (const auto &row : rows)
+            rowsOfKind += row.type == kind ? 1 : 0;
+        if (rowsOfKind != 1)
+            return false;
+    }
+    return count == kinds.size();
+}
+
+// The row of `type` in a table of kinds; nullptr when the table has none.
+template <typename Rows>
+constexpr auto FindRow(const Rows &rows, LogType type) -> decltype(&*std::begin(rows))
+{
+    for (const auto &row : rows)
+        if (row.type == type)
+            return &row;
+    return nullptr;
+}
 
 // The code stored for the kind.
 constexpr qint32 Code(LogType type)

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
+#include "core/modMain.h"
 #include "platform/dao.h"
 #include "records/LogType.h"
 
@@ -11,13 +12,13 @@ namespace modMain {
 
 namespace {
 
-constexpr qint16 kSerialKind = 2;
 
 } // namespace
 
 PowerSpans::PowerSpans(dao::Database &db, const QString &model, const QString &serialNo)
 {
-    const storedidentity::SqlPiece serial = storedidentity::Equals(QStringLiteral("h.SerialNo"), kSerialKind, serialNo);
+    const storedidentity::SqlPiece serial =
+        storedidentity::Equals(QStringLiteral("h.SerialNo"), identitykind::SerialNo, serialNo);
     QVariantList values = serial.values;
     values << logtype::Code(LogType::PowerEvents) << model;
     dao::Recordset events = db.openRecordset(

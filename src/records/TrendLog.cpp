@@ -179,9 +179,9 @@ HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const Header
 {
     const qint32 mark = position;
     header.LogNo = bytes.word(mark + 2);
-    header.UserID = modMain::EmptyFieldText(bytes.text(mark + 5, 16), 0);
-    header.StationID = modMain::EmptyFieldText(bytes.text(mark + 21, 16), 1);
-    header.SerialNo = modMain::EmptyFieldText(bytes.text(mark + 38, 20), 2);
+    header.UserID = modMain::EmptyFieldText(bytes.text(mark + 5, 16), identitykind::UserId);
+    header.StationID = modMain::EmptyFieldText(bytes.text(mark + 21, 16), identitykind::StationId);
+    header.SerialNo = modMain::EmptyFieldText(bytes.text(mark + 38, 20), identitykind::SerialNo);
     if (!modMain::IsIdentifierText(header.SerialNo))
         return HeaderResult::BadSerialNo;
     header.Interval = bytes.word(mark + 58);
@@ -209,7 +209,8 @@ HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const Header
     header.AH1 = bytes.byte(position + 7);
     position += 8;
     if (kind.stationSerialNo) {
-        header.StationSerialNo = modMain::EmptyFieldText(bytes.text(position, kStationSerialSize), 2);
+        header.StationSerialNo =
+            modMain::EmptyFieldText(bytes.text(position, kStationSerialSize), identitykind::SerialNo);
         position += kStationSerialSize;
     }
 
@@ -227,7 +228,7 @@ HeaderResult ParseHeader(const BlockBytes &bytes, qint32 &position, const Header
     header.Names = LogNameOf(kind.namePrefix, header.Dates, header.SerialNo);
     header.FolderID = FolderIdOf(header.Dates);
     if (kind.temperatureChannel)
-        SetTemperatureChannel(channels[kTemperatureChannel]);
+        SetTemperatureChannel(channels[GasChannelSource::kTemperatureChannel]);
     return HeaderResult::Accepted;
 }
 
@@ -392,9 +393,9 @@ void ClearHeader(LogHeader &header, std::initializer_list<qint32> kept)
     header = LogHeader();
     header.LogNo = old.LogNo;
     header.Dates = header.Last = header.PowerOnStart = header.PowerOnEnd = EmptyDate();
-    header.UserID = modMain::EmptyFieldText(QStringLiteral(" "), 0);
-    header.StationID = modMain::EmptyFieldText(QStringLiteral(" "), 1);
-    header.SerialNo = header.StationSerialNo = modMain::EmptyFieldText(QStringLiteral(" "), 2);
+    header.UserID = modMain::EmptyFieldText(QStringLiteral(" "), identitykind::UserId);
+    header.StationID = modMain::EmptyFieldText(QStringLiteral(" "), identitykind::StationId);
+    header.SerialNo = header.StationSerialNo = modMain::EmptyFieldText(QStringLiteral(" "), identitykind::SerialNo);
     for (const qint32 index : kept)
         copyHeaderField(old, header, index);
 }
@@ -534,7 +535,7 @@ QString StoredStationID(const QString &stationID)
 
 QString StoredSerialNo(const QString &serialNo)
 {
-    return modMain::EmptyFieldText(serialNo, 2);
+    return modMain::EmptyFieldText(serialNo, identitykind::SerialNo);
 }
 
 void LoadHeaderFields(const logstore::HeadRow &row, std::span<const qint32> fields, LogHeader &header)
@@ -599,7 +600,7 @@ void LoadChannels(const dao::Recordset &recordset, Channels &channels)
     for (int n = 0; n < kStoredChannels; ++n) {
         GasChannel &channel = channels[std::size_t(n)];
         LoadChannelFields(row, n, kTrendChannelColumns, channel);
-        if (n == kTemperatureChannel) {
+        if (n == GasChannelSource::kTemperatureChannel) {
             channel.Avr = channel.Max = channel.Min = kBlankDD;
             channel.MaxDate = channel.MinDate = EmptyDate();
         }

@@ -30,7 +30,6 @@ namespace trendlog {
 // image may address but nothing stores.
 constexpr int kChannelSlots = 6;
 constexpr int kStoredChannels = 5;
-constexpr int kTemperatureChannel = 4;
 using Channels = std::array<logfields::GasChannel, kChannelSlots>;
 
 // Bounds-checked reads of one block of the dump image. The strict reads throw Failure OutOfRange

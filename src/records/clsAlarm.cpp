@@ -245,7 +245,7 @@ void clsAlarm::storeRecord(dao::Database &db)
     const qint32 romNumber = Instrument() ? Instrument()->RomNumber() : 0;
     logstore::RowValues head =
         trendlog::LogHeadValues(m_header, m_channels, LogType::AlarmTrend, romNumber, ModelName(), false);
-    const float temperatureFull = m_channels[trendlog::kTemperatureChannel].Full;
+    const float temperatureFull = m_channels[GasChannelSource::kTemperatureChannel].Full;
     static logstore::InsertColumns sampleColumns(QStringLiteral("Alarm_Data"), 2);
     const logstore::DetailRows samples{sampleColumns, m_dataCount,
                                        [this, temperatureFull](qint64 i, logstore::RowValues &row) {

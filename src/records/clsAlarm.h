@@ -19,7 +19,15 @@ public:
     static constexpr qint32 kSampleAreaOffset = 0x180;
     static constexpr qint32 kSampleSize = 16;
 
+    // The Sampling of an alarm trend that the instrument took at intervals, like an interval trend:
+    // the program shows, names and prints such a log as an interval trend.
+    static constexpr qint16 kSampledAsInterval = 2;
+    static constexpr bool IsSampledAsInterval(qint64 sampling) { return sampling == kSampledAsInterval; }
+
     clsAlarm();
+
+    // Whether this log is shown as an interval trend (IsSampledAsInterval).
+    bool ShownAsIntervalTrend() const { return IsSampledAsInterval(m_header.Sampling); }
 
     void ClearDatas();
 

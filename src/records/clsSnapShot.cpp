@@ -135,7 +135,7 @@ bool clsSnapShot::ReadBlock(const QByteArray &block)
 bool clsSnapShot::SetHeader(const QByteArray &block, qint32 &position)
 {
     m_storable = false;
-    GasChannel &temperature = m_channels[trendlog::kTemperatureChannel];
+    GasChannel &temperature = m_channels[GasChannelSource::kTemperatureChannel];
     const float third = temperature.Third;
     try {
         if (trendlog::ParseHeader(BlockBytes(block), position, kSnapshotHeader, m_header, m_channels)
@@ -164,7 +164,7 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &position)
     std::array<float, kStoredGases> values{};
     std::array<float, kClearedGases> statuses{};
     for (int n = 0; n < kStoredGases; ++n) {
-        const int signBit = n == trendlog::kTemperatureChannel ? 5 : n;
+        const int signBit = n == GasChannelSource::kTemperatureChannel ? 5 : n;
         values[std::size_t(n)] = readingValue(bytes, position + 3 * n, m_channels[std::size_t(n)], signs & (1 << signBit));
         if (n < kClearedGases)
             statuses[std::size_t(n)] = bytes.byte(position + 3 * n + 2);
@@ -226,9 +226,9 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
     static logstore::InsertColumns snapshotColumns(QStringLiteral("SnapShot"), 2);
     static logstore::InsertColumns leakColumns(QStringLiteral("Leak"), 2);
     const auto fillReading = [&](qint64, logstore::RowValues &reading) {
-        reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, 0))
-            .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, 1))
-            .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, 2));
+        reading.add(QStringLiteral("UserID"), modMain::EmptyFieldText(m_header.UserID, identitykind::UserId))
+            .add(QStringLiteral("StationID"), modMain::EmptyFieldText(m_header.StationID, identitykind::StationId))
+            .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, identitykind::SerialNo));
         if (leak)
             reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
         reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
@@ -249,9 +249,9 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
 
 void clsSnapShot::takeStoredChannels(const trendlog::Channels &stored)
 {
-    const GasChannel kept = m_channels[trendlog::kTemperatureChannel];
+    const GasChannel kept = m_channels[GasChannelSource::kTemperatureChannel];
     m_channels = stored;
-    GasChannel &temperature = m_channels[trendlog::kTemperatureChannel];
+    GasChannel &temperature = m_channels[GasChannelSource::kTemperatureChannel];
     temperature.Avr = kept.Avr;
     temperature.Max = kept.Max;
     temperature.Min = kept.Min;

@@ -62,7 +62,7 @@ void frmMain::RunAutoDownload()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (QCheckBox *box : pages.download->chkAutoLoad)
         box->setEnabled(false);
-    Globals::OperationState = 6;
+    Globals::OperationState = Operation::Automatic;
     Upload->Show();
     AddStatusLine(modMain::LoadTextAs(textid::AutoDownloadStarted, uclKV5750->ModelName()), statuscolour::Brown);
     uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
@@ -134,7 +134,7 @@ void frmMain::RunAutoDownload()
     LogTreeDirty = true;
     enableAutoModeBoxes();
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     if (result && Globals::AutoTerminate)
         QTimer::singleShot(0, this, &frmMain::endProgram);
 }
@@ -186,7 +186,7 @@ void frmMain::showAutoMode()
 bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DumpListTitle));
     Upload->setLabel(modMain::LoadText(textid::DataDownloadNow));
     AddStatusLine(modMain::LoadText(textid::DumpListStart), statuscolour::Brown);
@@ -202,7 +202,7 @@ bool frmMain::DownloadMemoryDump()
     uclKV5750->AddLog(modMain::LoadText(textid::LogDumpListFinished,
                                         {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     if (listed)
         AddStatusLine(modMain::LoadText(textid::DumpListFinished), statuscolour::Brown);
     else

@@ -15,7 +15,7 @@
 #include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
-#include "records/LogFields.h"
+#include "trendsearch/LinkedTrend.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kDataViewPage = 3;
-constexpr int kEventBox = 6;
-constexpr int kCursorBox = 7;
 constexpr int kGraphSeries = 5;
 
 } // namespace
@@ -93,7 +91,7 @@ void frmMain::cmdDetail_Click()
     if (opening == dataview::Opening::Opened && dataview::RowOf(BrowseDatas.Types).opensAtAlarmMoment) {
         FlexGrid &table = *page.vfgBrowse;
         table.setTopRow(1);
-        const bool sampledAsInterval = BrowseDatas.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == 2;
+        const bool sampledAsInterval = BrowseDatas.Alarm().ShownAsIntervalTrend();
         table.setTopRow(dataview::AlarmTableTopRow(sampledAsInterval, table.BottomRow(), table.Rows()));
     }
 }
@@ -144,8 +142,8 @@ void frmMain::optBrowse_Click()
                 page.chkBrowse[std::size_t(g)]->setVisible(recorded);
                 graph.setSampleVisible(g, recorded);
             }
-            page.chkBrowse[kEventBox]->show();
-            page.chkBrowse[kCursorBox]->show();
+            page.chkBrowse[graphbox::kEvent]->show();
+            page.chkBrowse[graphbox::kCursor]->show();
             graph.Refresh();
         }
         graph.setFocus();
@@ -158,17 +156,17 @@ void frmMain::chkBrowse_Click(int index)
     BrowsePage &page = *pages.browse;
     uclTzkGraph &graph = *page.tzkGraph;
     const bool ticked = page.chkBrowse[std::size_t(index)]->isChecked();
-    if (index < kEventBox) {
+    if (index < graphbox::kEvent) {
         // A box without a series of its own must not reach the common flag row.
         if (index < graph.SampleDataCount()) {
             graph.setSampleVisible(index, ticked);
-            graph.setEventVisible(index, ticked && page.chkBrowse[kEventBox]->isChecked());
+            graph.setEventVisible(index, ticked && page.chkBrowse[graphbox::kEvent]->isChecked());
         }
-    } else if (index == kEventBox) {
+    } else if (index == graphbox::kEvent) {
         for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
             graph.setEventVisible(s, ticked);
         graph.setEventVisible(1000, ticked);
-    } else if (index == kCursorBox) {
+    } else if (index == graphbox::kCursor) {
         graph.setCursorVisible(ticked);
     }
     refreshShownGraph();

@@ -110,7 +110,7 @@ void frmMain::cmdDown_Click(int index)
 void frmMain::completeDownload()
 {
     DisableDownloadButtons();
-    Globals::OperationState = 5;
+    Globals::OperationState = Operation::CompleteDownload;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadStart, {userlocale::nowText()}));
     bool result = DownloadInstrumentInfo();
@@ -133,7 +133,7 @@ void frmMain::completeDownload()
         RestoreDownloadButtons();
     }
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     checkInstrumentClock();
 }
 
@@ -152,12 +152,12 @@ void frmMain::informationDownload()
 void frmMain::logDataDownload()
 {
     DisableDownloadButtons();
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
     DownloadLogData();
     RestoreDownloadButtons();
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     checkInstrumentClock();
 }
 
@@ -316,7 +316,7 @@ void frmMain::DownloadCancelled()
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
     LogTreeDirty = true;
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     RestoreDownloadButtons();
 }
 
@@ -480,7 +480,7 @@ frmMain::LogDataResult frmMain::DownloadLogData()
     }
     AddStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
     uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadStart, {userlocale::nowText()}));
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
 
     const auto transfer = [this] {
@@ -510,7 +510,7 @@ frmMain::LogDataResult frmMain::DownloadLogData()
         Upload->setLabel(QStringLiteral("One more time !"));
     }
     Upload->Unload();
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
 
     if (result.transferred) {
         LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,

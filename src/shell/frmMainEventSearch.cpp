@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kEventBox = 6;
 constexpr qint16 kDefaultPointer = 0;
 constexpr qint16 kHourglass = 11;
 constexpr qint16 kCustomPointer = 99;
@@ -59,7 +58,7 @@ void frmMain::tzkGraph_MouseDown(qint16 &, qint16 &, double &x, double &y)
 {
     BrowsePage &page = *pages.browse;
     uclTzkGraph &graph = *page.tzkGraph;
-    if (!page.chkBrowse[kEventBox]->isChecked()) {
+    if (!page.chkBrowse[graphbox::kEvent]->isChecked()) {
         graph.setMousePointer(kDefaultPointer);
         return;
     }
@@ -73,7 +72,7 @@ void frmMain::tzkGraph_MouseMove(qint16 &, qint16 &, double &x, double &y)
 {
     BrowsePage &page = *pages.browse;
     uclTzkGraph &graph = *page.tzkGraph;
-    if (page.chkBrowse[kEventBox]->isChecked() && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
+    if (page.chkBrowse[graphbox::kEvent]->isChecked() && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
         graph.setMouseIcon(page.Alarm0->pixmap());
         graph.setMousePointer(kCustomPointer);
     } else {

@@ -161,7 +161,7 @@ void frmMain::startAutoDownload()
     // A question box runs its own event loop: the sequence would run inside it, under a question
     // that may change the automatic mode or close the window. It starts once the box is answered,
     // and once an operation that lets the message loop run (an export) has ended.
-    if (QApplication::activeModalWidget() || Globals::OperationState != 0) {
+    if (QApplication::activeModalWidget() || Globals::OperationState != Operation::None) {
         QTimer::singleShot(QuestionPollMs, this, &frmMain::startAutoDownload);
         return;
     }

@@ -23,7 +23,7 @@ namespace {
 
 bool frmMain::OperationRunning() const
 {
-    return CommandRunning || Globals::OperationState != 0;
+    return CommandRunning || Globals::OperationState != Operation::None;
 }
 
 frmMain::RunningCommand::RunningCommand(frmMain &window) : m_window(window), m_outermost(!window.CommandRunning)

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kAlarmRow = 361; // the header row and the 360 samples before the alarm moment
-constexpr qint16 kTemperatureChannel = 4;
 
 void markAlarmRow(FlexGrid &grid)
 {
@@ -43,7 +42,7 @@ void FillAlarmTable(FlexGrid &grid, const clsAlarm &record)
     grid.ClearAll();
     grid.setCols(trendtable::kColumns);
     grid.setRows(count + 1);
-    trendtable::writeHeader(grid, record, modGasCommon::GasCaption(&record, kTemperatureChannel));
+    trendtable::writeHeader(grid, record, modGasCommon::GasCaption(&record, GasChannelSource::kTemperatureChannel));
 
     const trendtable::SampleTexts texts(record);
     const userlocale::GeneralDateFormat dates;

@@ -11,7 +11,6 @@ namespace trendtable {
 
 namespace {
 
-constexpr int kTemperatureChannel = 4;
 constexpr int kDateColumn = 1;
 
 } // namespace
@@ -25,7 +24,7 @@ bool isPastEnd(const QDateTime &date)
 void writeHeader(FlexGrid &grid, const GasChannelRecord &record, const QString &lastCaption)
 {
     QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
-    for (qint16 channel = 0; channel < kTemperatureChannel; ++channel)
+    for (qint16 channel = 0; channel < GasChannelSource::kTemperatureChannel; ++channel)
         header << modGasCommon::GasCaption(&record, channel);
     header << lastCaption;
     SetGridRow(grid, 0, 0, false, header);
@@ -42,7 +41,7 @@ SampleTexts::SampleTexts(const GasChannelRecord &record)
 {
     for (int channel = 0; channel < kChannels; ++channel)
         m_scales[std::size_t(channel)] = valuecell::channelScale(record, qint16(channel));
-    m_scales[kTemperatureChannel].upperLimit = 0;
+    m_scales[GasChannelSource::kTemperatureChannel].upperLimit = 0;
 }
 
 QString SampleTexts::text(int channel, float value, qint16 loFlag) const

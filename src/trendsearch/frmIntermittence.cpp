@@ -20,6 +20,7 @@
 #include "platform/wincolor.h"
 #include "trendsearch/AlarmTrendSummary.h"
 #include "trendsearch/AlarmTrendTable.h"
+#include "trendsearch/LinkedTrend.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +38,8 @@ using pagecontrols::makeGrid;
 
 namespace {
 
-constexpr qint16 kIntervalSampling = 2;  // the Sampling of a log shown as an interval trend
 constexpr qint16 kGraphSamples = 5;      // fewer samples offer no graph
 constexpr int kGasBoxes = 5;             // the gas boxes the graph names: channels 0 to 4
-constexpr int kEventBox = 6;
-constexpr int kCursorBox = 7;
 constexpr qint32 kCommonFlagRow = 1000;  // a series index that addresses the graph's common flags
 
 bool ticked(const QCheckBox *box) { return box->isChecked(); }
@@ -101,8 +99,10 @@ void frmIntermittence::buildGraphRow()
     for (int k = 0; k < 6; ++k)
         chkBrowse[k] = make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), k, 120 + 1300 * k, 5800, gasWidths[k], 252);
     chkBrowse[5]->hide(); // an alarm trend has channels 0 to 4 only
-    chkBrowse[kEventBox] = make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), kEventBox, 3900, 6100, 1035, 252);
-    chkBrowse[kCursorBox] = make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), kCursorBox, 5200, 6100, 1035, 252);
+    chkBrowse[graphbox::kEvent] =
+        make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), graphbox::kEvent, 3900, 6100, 1035, 252);
+    chkBrowse[graphbox::kCursor] =
+        make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), graphbox::kCursor, 5200, 6100, 1035, 252);
     lblTitle1 = make<QLabel>(fraMenu, QStringLiteral("lblTitle"), 1, 120, 6100, 444, 204);
     pagecontrols::setAutoSize(lblTitle1);
     cmbBrowse = make<QComboBox>(fraMenu, QStringLiteral("cmbBrowse"), 804, 6100, 1452, 345);
@@ -168,8 +168,8 @@ void frmIntermittence::setTexts()
     const clsInstrument &defaults = Globals::InstrumentDefaults();
     for (int k = 0; k < 4; ++k)
         chkBrowse[k]->setText(defaults.gasName(k));
-    chkBrowse[kEventBox]->setText(LoadText(textid::EventBox));
-    chkBrowse[kCursorBox]->setText(LoadText(textid::CursorBox));
+    chkBrowse[graphbox::kEvent]->setText(LoadText(textid::EventBox));
+    chkBrowse[graphbox::kCursor]->setText(LoadText(textid::CursorBox));
     pagecontrols::setCaption(lblTitle1, LoadText(textid::Zoom));
     const std::array<int, 5> commands{textid::PrintCommand, textid::ToClipboard, textid::ExportTitle,
                                       textid::SummaryCommand, textid::ReturnCommand};
@@ -245,7 +245,7 @@ bool frmIntermittence::reloadTrend()
 
 bool frmIntermittence::isIntervalKind()
 {
-    return m_browse.Alarm().GasBaseInfo(LogBaseInfo::Sampling).toInt() == kIntervalSampling;
+    return m_browse.Alarm().ShownAsIntervalTrend();
 }
 
 void frmIntermittence::ShowTrendTable()
@@ -267,8 +267,8 @@ void frmIntermittence::DrawTrendGraph(bool keep)
         m_unitIR = trendgraph::AlarmTrendUnitIR(trend);
     markChannels(keep);
     if (optBrowse[1]->isChecked()) {
-        chkBrowse[kEventBox]->show();
-        chkBrowse[kCursorBox]->show();
+        chkBrowse[graphbox::kEvent]->show();
+        chkBrowse[graphbox::kCursor]->show();
     }
 
     trendgraph::FillOptions options;
@@ -276,9 +276,9 @@ void frmIntermittence::DrawTrendGraph(bool keep)
     options.unitIR = m_unitIR;
     for (int c = 0; c < kGasBoxes; ++c)
         options.seriesVisible[std::size_t(c)] = ticked(chkBrowse[c]);
-    options.eventMarksVisible = ticked(chkBrowse[kEventBox]);
-    options.alarmFlagVisible = ticked(chkBrowse[kEventBox]);
-    options.cursorVisible = ticked(chkBrowse[kCursorBox]);
+    options.eventMarksVisible = ticked(chkBrowse[graphbox::kEvent]);
+    options.alarmFlagVisible = ticked(chkBrowse[graphbox::kEvent]);
+    options.cursorVisible = ticked(chkBrowse[graphbox::kCursor]);
     trendgraph::FillAlarmTrend(*tzkGraph, trend, options);
 
     fillZoomList();
@@ -358,15 +358,15 @@ void frmIntermittence::showIcon()
 void frmIntermittence::chkBrowse_Click(int index)
 {
     const bool on = ticked(chkBrowse[index]);
-    if (index == kEventBox) {
+    if (index == graphbox::kEvent) {
         for (qint32 series = 0; series < tzkGraph->SampleDataCount(); ++series)
             tzkGraph->setEventVisible(series, on);
         tzkGraph->setEventVisible(kCommonFlagRow, on);
-    } else if (index == kCursorBox) {
+    } else if (index == graphbox::kCursor) {
         tzkGraph->setCursorVisible(on);
     } else if (index < tzkGraph->SampleDataCount()) {
         tzkGraph->setSampleVisible(index, on);
-        tzkGraph->setEventVisible(index, on && ticked(chkBrowse[kEventBox]));
+        tzkGraph->setEventVisible(index, on && ticked(chkBrowse[graphbox::kEvent]));
     }
     refreshGraph();
 }

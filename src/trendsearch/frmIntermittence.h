@@ -62,7 +62,7 @@ public:
     FlexGrid *vfgSummary = nullptr;
     FlexGrid *vfgBrowse = nullptr;
     uclTzkGraph *tzkGraph = nullptr;
-    std::array<QCheckBox *, 8> chkBrowse{}; // gas channels 0 to 5, Event, Cursor
+    std::array<QCheckBox *, graphbox::kCount> chkBrowse{}; // the boxes below the graph
     QLabel *lblTitle1 = nullptr;            // lblTitle(1), the zoom list's caption
     QComboBox *cmbBrowse = nullptr;
     // Print, to clipboard (kept hidden), Export, Summary, Return.

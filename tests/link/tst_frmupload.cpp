@@ -42,7 +42,7 @@ void tst_frmUpload::init()
     QVERIFY(m_startFolder.isValid());
     Globals::StartFolder = m_startFolder.path();
     QFile::remove(m_startFolder.filePath(QStringLiteral("SerialLog.log")));
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
 }
 
 void tst_frmUpload::cleanup()
@@ -81,7 +81,7 @@ void tst_frmUpload::textsFollowOperationState()
     QFETCH(QString, text);
     QFETCH(bool, cancelButton);
 
-    Globals::OperationState = qint16(state);
+    Globals::OperationState = Operation(state);
     uclKvif link;
     frmUpload window(link);
     window.show();
@@ -102,9 +102,9 @@ void tst_frmUpload::textsFollowOperationState()
 void tst_frmUpload::windowWithoutButtonIsLower()
 {
     uclKvif link;
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     frmUpload withButton(link);
-    Globals::OperationState = 3;
+    Globals::OperationState = Operation::ZeroCalibration;
     frmUpload withoutButton(link);
 
     QCOMPARE(withButton.width(), withoutButton.width());
@@ -116,7 +116,7 @@ void tst_frmUpload::windowWithoutButtonIsLower()
 
 void tst_frmUpload::controlsStackInsideTheWindow()
 {
-    Globals::OperationState = 5;
+    Globals::OperationState = Operation::CompleteDownload;
     uclKvif link;
     frmUpload window(link);
     window.show();
@@ -134,7 +134,7 @@ void tst_frmUpload::controlsStackInsideTheWindow()
 
 void tst_frmUpload::cancelButtonCancelsOnce()
 {
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     uclKvif link;
     frmUpload window(link);
     window.show();
@@ -153,7 +153,7 @@ void tst_frmUpload::cancelButtonCancelsOnce()
 
 void tst_frmUpload::escapePressesTheCancelButton()
 {
-    Globals::OperationState = 6;
+    Globals::OperationState = Operation::Automatic;
     uclKvif link;
     frmUpload window(link);
     window.show();
@@ -169,7 +169,7 @@ void tst_frmUpload::escapePressesTheCancelButton()
 
 void tst_frmUpload::escapeWithoutButtonDoesNothing()
 {
-    Globals::OperationState = 4;
+    Globals::OperationState = Operation::SpanCalibration;
     uclKvif link;
     frmUpload window(link);
     window.show();
@@ -183,10 +183,10 @@ void tst_frmUpload::escapeWithoutButtonDoesNothing()
 
 void tst_frmUpload::stateIsTakenAtLoad()
 {
-    Globals::OperationState = 8;
+    Globals::OperationState = Operation::Saving;
     uclKvif link;
     frmUpload window(link);
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Now Writing"));
     QVERIFY(!window.cmdUpload()->isVisible());

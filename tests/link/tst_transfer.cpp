@@ -387,7 +387,7 @@ void tst_Transfer::userCancelStopsTheTransfer()
 {
     const QByteArray image = DumpImageBuilder().usedBlocks(0, 40).bytes();
     m_emulator->setImage(image);
-    Globals::OperationState = 1;
+    Globals::OperationState = Operation::Download;
     frmUpload window(*m_link);
     window.show();
     connect(m_link, &uclKvif::DumpMessage, &window, [&window](const QString &text) {

@@ -87,7 +87,7 @@ void tst_ExportSave::init()
                                               {QStringLiteral("RelNo"), 2},
                                               {QStringLiteral("Dates"), at(0)},
                                               {QStringLiteral("Power_Type"), true}});
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
 }
 
 void tst_ExportSave::cleanup()
@@ -128,7 +128,7 @@ void tst_ExportSave::newFile()
     QVERIFY(written.startsWith(exportText(fileType).toUtf8()));
     QVERIFY(m_fixture->script.requests().isEmpty());
     QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 void tst_ExportSave::replacesTheFile()
@@ -139,7 +139,7 @@ void tst_ExportSave::replacesTheFile()
     QCOMPARE(RecordsFixture::readFile(m_path), exportText().toUtf8());
     QVERIFY(m_fixture->script.requests().isEmpty());
     QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 // A folder that cannot be written, a full disk and a log removed under the export: the existing
@@ -177,7 +177,7 @@ void tst_ExportSave::failureLeavesTheFile()
     QVERIFY(!saved);
     QCOMPARE(RecordsFixture::readFile(m_path), kOldContents);
     QCOMPARE(folderEntries(), QStringList{"Sample.csv"});
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 
     const QList<dialogs::Request> messages = m_fixture->script.messages();
     QCOMPARE(messages.size(), 1);

@@ -261,7 +261,7 @@ void tst_LogExports::headRowGone()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().text, QStringLiteral("Export Failed.\nData not found"));
     QCOMPARE(messages.first().icon, dialogs::Icon::Critical);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 // Logs whose SeqNo needs more than 16 bits export as any other.

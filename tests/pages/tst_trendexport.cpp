@@ -221,7 +221,7 @@ void tst_TrendExport::fileEqualsText()
     const QByteArray text = exportText(dataexport::FileTypeFormat(fileType)).toUtf8();
     QVERIFY(text.size() > 500);
     QCOMPARE(RecordsFixture::readFile(path), text + extra);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 void tst_TrendExport::barHole()
@@ -442,15 +442,15 @@ void tst_TrendExport::quotedCells()
 void tst_TrendExport::operationStateDuringTheWalk()
 {
     showTrend(trendHead(LogType::IntervalTrend), kSamples, kEvents);
-    QList<qint16> seen;
+    QList<Operation> seen;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&seen] { seen << Globals::OperationState; });
     timer.start(0);
     QVERIFY(!exportText().startsWith(QStringLiteral("<failed>")));
     timer.stop();
     QVERIFY(!seen.isEmpty());
-    QVERIFY(std::all_of(seen.cbegin(), seen.cend(), [](qint16 state) { return state == 8; }));
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QVERIFY(std::all_of(seen.cbegin(), seen.cend(), [](Operation state) { return state == Operation::Saving; }));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 QTEST_MAIN(tst_TrendExport)

@@ -40,7 +40,7 @@ void tst_UploadWindow::cancelOutlivesTheWindowUntilItIsLoadedAgain()
 {
     uclKvif link;
     UploadWindow upload(link, nullptr);
-    Globals::OperationState = 5;
+    Globals::OperationState = Operation::CompleteDownload;
     upload.Show(QStringLiteral("Download"));
     QVERIFY(upload.IsLoaded());
     QCOMPARE(upload.window()->windowTitle(), QStringLiteral("Download"));
@@ -60,11 +60,11 @@ void tst_UploadWindow::shownAgainKeepsItsLook()
 {
     uclKvif link;
     UploadWindow upload(link, nullptr);
-    Globals::OperationState = 6;
+    Globals::OperationState = Operation::Automatic;
     upload.Show();
     QCOMPARE(upload.window()->lblUpload()->text(), modMain::LoadText(6004));
     // A later step in another state does not change the loaded window.
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     upload.Show(QStringLiteral("Download"));
     QVERIFY(upload.window()->cmdUpload()->isVisibleTo(upload.window()));
     QCOMPARE(upload.window()->lblUpload()->text(), modMain::LoadText(6004));

@@ -1,4 +1,6 @@
 #include "RecordsFixture.h"
+#include "core/DatabaseSchema.h"
+#include "records/LogKinds.h"
 #include "records/LogDeletion.h"
 #include "records/LogSpans.h"
 #include "support/FailureOf.h"
@@ -17,11 +19,15 @@ using Deletion = std::function<logdeletion::Outcome(dao::Database &)>;
 
 const QString kModel = QStringLiteral("KV-Dorin");
 const QString kOther = QStringLiteral("OTHER");
-const QStringList kDetailTables{
-    QStringLiteral("Interval_Data"), QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Data"),
-    QStringLiteral("cHistory"),      QStringLiteral("Alarm_Event"),    QStringLiteral("Trouble_Event"),
-    QStringLiteral("Power_Event"),   QStringLiteral("Setting_Event"),  QStringLiteral("Bump"),
-    QStringLiteral("SnapShot"),      QStringLiteral("Leak"),           QStringLiteral("SensorHistory")};
+// The detail tables a deletion must empty of a deleted log's rows, as the schema lists them.
+QStringList detailTables()
+{
+    QStringList tables;
+    for (const schema::DetailTable &table : schema::kDetailTables)
+        tables << schema::TableName(table);
+    return tables;
+}
+const QStringList kDetailTables = detailTables();
 
 QDateTime at(int hour, int minute = 0)
 {
@@ -165,18 +171,7 @@ void tst_LogDeletion::verifyStored(const QList<qint32> &expected) const
         qint64 wanted = 0;
         for (const StoredLog &stored : kept) {
             const LogType type = stored.types;
-            const bool own = (table == QLatin1String("Interval_Data") || table == QLatin1String("Interval_Event"))
-                ? (type == LogType::IntervalTrend || type == LogType::BarHole)
-                : table == QLatin1String("Alarm_Data")    ? type == LogType::AlarmTrend
-                : table == QLatin1String("cHistory")      ? type == LogType::CalibrationHistory
-                : table == QLatin1String("Alarm_Event")   ? type == LogType::AlarmEvents
-                : table == QLatin1String("Trouble_Event") ? type == LogType::TroubleEvents
-                : table == QLatin1String("Power_Event")   ? type == LogType::PowerEvents
-                : table == QLatin1String("SensorHistory") ? type == LogType::SensorChangeHistory
-                : table == QLatin1String("Bump")          ? type == LogType::BumpTest
-                : table == QLatin1String("SnapShot")      ? (type == LogType::SnapLog || type == LogType::BenzeneSelect)
-                : table == QLatin1String("Leak")          ? type == LogType::LeakCheck
-                                                          : type == LogType::SettingChanges;
+            const bool own = logkinds::Of(type)->HasDetailTable(table.toStdString());
             if (own)
                 wanted += type == LogType::PowerEvents ? 6 : 2; // a power-event log holds its four power events too
         }

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 class tst_LogType : public QObject
@@ -13,6 +14,7 @@ private slots:
     void storedCodes();
     void codesOfNoKind_data();
     void codesOfNoKind();
+    void everyKindStoredOrPrintedOnly();
 };
 
 // The codes are what databases hold in Log_Head.Types: a kind keeps its code for ever.
@@ -62,6 +64,18 @@ void tst_LogType::codesOfNoKind()
 {
     QFETCH(qint32, code);
     QCOMPARE(logtype::FromCode(code), std::optional<LogType>());
+}
+
+// The per-kind tables check themselves against the stored kinds: a kind left out of them would be
+// missed by every check. Only the latest lists and the calibration report are no stored kind.
+void tst_LogType::everyKindStoredOrPrintedOnly()
+{
+    const QList<LogType> printedOnly{LogType::LastCalibration, LogType::LastBumpTest, LogType::CalibrationReport};
+    for (const LogType type : logtype::kAll) {
+        const bool stored = std::find(logtype::kStored.begin(), logtype::kStored.end(), type) != logtype::kStored.end();
+        QVERIFY2(stored != printedOnly.contains(type), qPrintable(QString::number(logtype::Code(type))));
+    }
+    QCOMPARE(logtype::kStored.size() + std::size_t(printedOnly.size()), logtype::kAll.size());
 }
 
 QTEST_MAIN(tst_LogType)

@@ -33,7 +33,7 @@ public:
         using namespace Globals;
         StartFolder = DataFolder = DataLocation = CommandLineFolder = DatabasePath = DatabaseId = QString();
         DebugMode = DebugView = MakerMode = false;
-        OperationState = 0;
+        OperationState = Operation::None;
         ExecuteCount = 0;
         SerialLogFile = AutoLoad = AutoRemove = AutoTerminate = false;
         FactoryRecordSuffix = ProgramPassword = QString();

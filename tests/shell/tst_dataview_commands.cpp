@@ -130,7 +130,7 @@ void tst_DataViewCommands::textSave()
     const QString text = QString::fromUtf8(RecordsFixture::readFile(path));
     QVERIFY2(text.contains(QStringLiteral("No%1Date/Time%1").arg(separator)), qPrintable(text.left(1500)));
     QCOMPARE(fixture().window().FilterIndex, fileType);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!fixture().window().Upload->IsLoaded());
     QCOMPARE(fixture().window().LastSavePath, path);
 }
@@ -225,7 +225,7 @@ void tst_DataViewCommands::overwriteQuestion()
         QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')), qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path) != QByteArray("old"), replaced);
     QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 // The graph saves as a bitmap of its picture.
@@ -260,7 +260,7 @@ void tst_DataViewCommands::pictureCutShort()
              qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path), QByteArray("old picture"));
     QVERIFY(fixture().window().LastSavePath.isEmpty());
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 // The copy button never shows; its command puts the tab-separated export on the clipboard.

@@ -101,7 +101,7 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QVERIFY(window.pages.download->chkAutoLoad[0]->isEnabled());
     QVERIFY(!window.pages.download->chkAutoLoad[1]->isEnabled());
     QVERIFY(window.LogTreeDirty);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Upload->IsLoaded());
     QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
     QVERIFY(!window.ConnectedInstrument->SerialNo().isEmpty());
@@ -134,7 +134,7 @@ void tst_DownloadAll::cancelDuringTheTransfer()
     QCOMPARE(fixture.logCount(5555), 1);
     QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
     QVERIFY(window.LogTreeDirty);
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     // The commands come back as they were before.
     QCOMPARE(window.cmdInst[4]->isEnabled(), optionEnabled);
     QVERIFY(fixture.command(0)->isEnabled());
@@ -158,7 +158,7 @@ void tst_DownloadAll::cancelDuringTheInformation()
     QCOMPARE(fixture.emulator.bodies().constLast(), QByteArray("IN,R,"));
     QVERIFY(fixture.command(0)->isEnabled());
     QVERIFY(!fixture.command(2)->isEnabled());
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
 }
 
 void tst_DownloadAll::instrumentClock_data()

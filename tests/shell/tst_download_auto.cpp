@@ -59,7 +59,7 @@ void tst_DownloadAuto::downloadRemoveAndTerminate()
     QFile settings(fixture.start.filePath(QStringLiteral("KVDorin.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().contains("Auto Load Mode\tTrue\tTrue\tTrue"));
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Upload->IsLoaded());
 }
 
@@ -83,7 +83,7 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
     if (questionOpen)
         question.show();
     else
-        Globals::OperationState = 8;
+        Globals::OperationState = Operation::Saving;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
     // The sequence looks again every 100 ms meanwhile: it must not start.
     QTest::qWait(300);
@@ -94,7 +94,7 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
     if (questionOpen)
         question.accept();
     else
-        Globals::OperationState = 0;
+        Globals::OperationState = Operation::None;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) == 1; }, 20000));
     QCOMPARE(fixture.logCount(5501), 1);
     QVERIFY(fixture.emulator.bodies().contains("EP,R,0000"));

@@ -52,7 +52,7 @@ void tst_DownloadAutoFail::failedSequence()
     QVERIFY(fixture.sent("RO,W,"));
     QVERIFY(window.isVisible());
     QVERIFY(QFile::exists(fixture.start.filePath(QStringLiteral("KVDorin.LCK"))));
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.CommandRunning);
     // The boxes are usable again: Automatic Load is ticked.
     for (QCheckBox *box : window.pages.download->chkAutoLoad)

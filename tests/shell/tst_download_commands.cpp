@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <optional>
+
 using namespace statuscolour;
 using Meanwhile = DownloadFixture::Meanwhile;
 
@@ -347,11 +349,11 @@ void tst_DownloadCommands::logDataCommand()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     window.EnsureInstrument();
-    qint16 stateDuringTransfer = -1;
+    std::optional<Operation> stateDuringTransfer;
     fixture.whenSent("EP,R,0000", [&stateDuringTransfer] { stateDuringTransfer = Globals::OperationState; });
     window.cmdDown_Click(2);
-    QCOMPARE(stateDuringTransfer, qint16(1));
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(stateDuringTransfer, Operation::Download);
+    QCOMPARE(Globals::OperationState, Operation::None);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
     // Given back as they were: the log-data and clear commands still wait for an information read.
     QVERIFY(fixture.command(0)->isEnabled());

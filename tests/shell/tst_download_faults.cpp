@@ -181,7 +181,7 @@ void tst_DownloadFaults::noInstrument()
     QCOMPARE(fixture.logCount(5528), 1);
     QVERIFY(fixture.emulator.bodies().isEmpty());
     QVERIFY(!window.Upload->IsLoaded());
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 

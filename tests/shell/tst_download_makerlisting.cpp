@@ -50,7 +50,7 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
 
     // Every log was stored, so the instrument's data was removed.
     QVERIFY(fixture.sent("XC,W,"));
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Upload->IsLoaded());
     const QDir start(fixture.start.path());
     const QStringList images = start.entryList({QStringLiteral("KVDorin.DAT*")});

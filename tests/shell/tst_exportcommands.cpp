@@ -113,7 +113,7 @@ void tst_ExportCommands::saveLeavesTheWindowIdle()
 {
     QVERIFY(m_window->SaveExportFile(m_start->filePath(QStringLiteral("alarm 1.txt")), 3));
     QVERIFY(!m_window->Upload->IsLoaded());
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(m_script->requests().isEmpty());
 }
 
@@ -128,7 +128,7 @@ void tst_ExportCommands::failedCopyAndSave()
         QVERIFY(!m_window->SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
     }
     QVERIFY(!m_window->Upload->IsLoaded());
-    QCOMPARE(Globals::OperationState, qint16(0));
+    QCOMPARE(Globals::OperationState, Operation::None);
     QCOMPARE(m_script->messages().size(), 1);
 
     m_window->BrowseDatas.Types = LogType::AlarmEvents; // a log that is not stored

@@ -284,7 +284,7 @@ void TestFrmMain::closeRequest()
     activate(window);
     window.cmdInst_Click(3);
     m_script->clear(); // the calibration list of an empty database says it has no data
-    Globals::OperationState = qint16(operation);
+    Globals::OperationState = Operation(operation);
     window.cmdInst[5]->setEnabled(exitEnabled);
     std::optional<frmMain::RunningCommand> running;
     if (scope) {
@@ -303,7 +303,7 @@ void TestFrmMain::closeRequest()
     QVERIFY(window.tmrInter.isActive());
     QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     // Exit comes back with the end of the operation.
     running.reset();
     QCOMPARE(window.cmdInst[5]->isEnabled(), exitEnabled || scope);

@@ -548,9 +548,9 @@ void tst_OptionPage::detailSettingsWaitForARunningOperation()
             dialog->reject();
         }
     });
-    Globals::OperationState = qint16(operationState);
+    Globals::OperationState = Operation(operationState);
     QTest::mouseClick(window.pages.option->cmdOptionDisp[7], Qt::LeftButton);
-    Globals::OperationState = 0;
+    Globals::OperationState = Operation::None;
     QCoreApplication::processEvents();
 
     QVERIFY(!dialogShown);

@@ -34,7 +34,8 @@ const std::vector<Setting> &settings()
     static const std::vector<Setting> all = {
         {"a folder", [] { return Globals::DatabasePath; }, [] { Globals::DatabasePath = QStringLiteral("/elsewhere/KVDorin.mdb"); }},
         {"a mode", [] { return text(Globals::MakerMode); }, [] { Globals::MakerMode = !Globals::MakerMode; }},
-        {"an operation", [] { return QString::number(Globals::OperationState); }, [] { Globals::OperationState = 8; }},
+        {"an operation", [] { return QString::number(qint16(Globals::OperationState)); },
+         [] { Globals::OperationState = Operation::Saving; }},
         {"a gas colour", [] { return QString::number(Globals::GraphColor[4]); }, [] { Globals::GraphColor[4] ^= 0xFFFFFF; }},
         {"a gas definition", [] { return Globals::ChgGasList[2][8].Name(); },
          [] { Globals::ChgGasList[2][8].setName(QStringLiteral("H2S")); }},
