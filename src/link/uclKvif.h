@@ -242,8 +242,8 @@ public:
     // before it is given up as failed; 600 s unless set.
     void setPollTimeLimit(int seconds) { m_pollTimeLimitSeconds = seconds; }
 
-    // ------------------------------------------------------------------ flash image transfer,
-    // memory dump listing and hand-off (uclKvifTransfer.cpp, DumpListing.cpp, LogHandOff.cpp)
+    // ------------------------------------------------------------------ flash image transfer and
+    // memory dump listing (uclKvifTransfer.cpp, DumpListing.cpp)
 
     // The flash image: 1 MiB, copied 256 bytes a block into a new blank (0xFF) image file. A
     // transfer writes into path + ".part" and puts it in place at path only when every block it

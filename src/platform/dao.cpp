@@ -460,8 +460,6 @@ int EngineStatement::bindText(int index, const QString &text)
 
 bool EngineStatement::run(const QVariantList &values)
 {
-    if (sqlite3_bind_parameter_count(m_statement) != values.size())
-        throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
     m_bound.reserve(std::size_t(values.size()));
     for (const QVariant &value : values)
         m_bound.push_back(toSqlValue(value));
@@ -470,8 +468,10 @@ bool EngineStatement::run(const QVariantList &values)
 
 bool EngineStatement::runBound(std::span<const QVariant> bound)
 {
-    if (sqlite3_bind_parameter_count(m_statement) != qsizetype(bound.size()))
+    if (sqlite3_bind_parameter_count(m_statement) != qsizetype(bound.size())) {
+        finish();
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
+    }
     m_texts.reserve(bound.size());
     for (std::size_t i = 0; i < bound.size(); ++i) {
         if (bind(int(i + 1), bound[i]) != SQLITE_OK)
