@@ -3,7 +3,27 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <optional>
+#include <utility>
+
 namespace userlocale {
+
+namespace {
+
+// What `make` derives from the default locale, made again only when the default changed (the
+// program sets it at start, a test may set another): the patterns are asked for every stored log,
+// and reading them costs more than the log's own formatting. Each caller's lambda keeps its own.
+template <typename Make>
+QString perLocale(Make make)
+{
+    thread_local std::optional<std::pair<QLocale, QString>> made;
+    const QLocale now;
+    if (!made || made->first != now)
+        made.emplace(now, make(now));
+    return made->second;
+}
+
+} // namespace
 
 QChar decimalSymbol()
 {
@@ -18,19 +38,23 @@ QString listSeparator()
 
 QString shortDatePattern()
 {
-    QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
-    // Always four digits of year: a lone "yy" becomes "yyyy".
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    pattern.replace(twoDigitYear, QStringLiteral("yyyy"));
-    return pattern;
+    return perLocale([](const QLocale &locale) {
+        QString pattern = locale.dateFormat(QLocale::ShortFormat);
+        // Always four digits of year: a lone "yy" becomes "yyyy".
+        static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+        pattern.replace(twoDigitYear, QStringLiteral("yyyy"));
+        return pattern;
+    });
 }
 
 QString longTimePattern()
 {
-    QString pattern = QLocale().timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
-    pattern.replace(zone, QStringLiteral(" "));
-    return pattern.trimmed();
+    return perLocale([](const QLocale &locale) {
+        QString pattern = locale.timeFormat(QLocale::LongFormat);
+        static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+        pattern.replace(zone, QStringLiteral(" "));
+        return pattern.trimmed();
+    });
 }
 
 namespace {
@@ -51,12 +75,16 @@ QString separatorOf(const QString &pattern, const QString &fallback)
 
 QString dateSeparator()
 {
-    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+    return perLocale([](const QLocale &locale) {
+        return separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+    });
 }
 
 QString timeSeparator()
 {
-    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+    return perLocale([](const QLocale &locale) {
+        return separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
+    });
 }
 
 GeneralDateFormat::GeneralDateFormat() : m_datePattern(shortDatePattern()), m_timePattern(longTimePattern()) {}

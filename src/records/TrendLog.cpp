@@ -297,14 +297,42 @@ void SetTemperatureChannel(GasChannel &channel)
     channel.Enable = true;
 }
 
+namespace {
+
+// Appends the two digits of `value` (0 to 99) as the date formats "MM", "yy", "dd", "HH", "mm" and
+// "ss" write them. Every log names itself this way, so the date formatter's parsing of its pattern
+// is left out.
+void appendTwoDigits(QString &text, int value)
+{
+    text += QLatin1Char(char('0' + value / 10));
+    text += QLatin1Char(char('0' + value % 10));
+}
+
+} // namespace
+
 QString FolderIdOf(const QDateTime &date)
 {
-    return date.toString(QStringLiteral("MM")) + userlocale::dateSeparator() + date.toString(QStringLiteral("yy"));
+    // An invalid date formats as nothing; a year before 1 has no two plain digits.
+    if (!date.isValid() || date.date().year() < 1)
+        return date.toString(QStringLiteral("MM")) + userlocale::dateSeparator() + date.toString(QStringLiteral("yy"));
+    QString id;
+    appendTwoDigits(id, date.date().month());
+    id += userlocale::dateSeparator();
+    appendTwoDigits(id, date.date().year() % 100);
+    return id;
 }
 
 QString LogNameOf(const char *prefix, const QDateTime &date, const QString &serialNo)
 {
-    return QLatin1String(prefix) + date.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + serialNo;
+    QString name = QLatin1String(prefix);
+    if (date.isValid()) {
+        const QTime time = date.time();
+        appendTwoDigits(name, date.date().day());
+        appendTwoDigits(name, time.hour());
+        appendTwoDigits(name, time.minute());
+        appendTwoDigits(name, time.second());
+    }
+    return name + QLatin1Char('_') + serialNo;
 }
 
 QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 types, qint32 logNo)
