@@ -54,8 +54,9 @@ protected:
     // Writes the log into the database, all or nothing.
     virtual void storeRecord(dao::Database &db) = 0;
 
-    // Stores the log once: nothing when it is stored already. The trend file moves to its name just
-    // before the rows are written (trendfiles::Place); an import settles it with its other logs'
+    // Stores the log once: nothing when it is stored already. The trend file is made durable, unless
+    // an import did so already (MakeTrendFilesDurable), and moves to its name just before the rows
+    // are written (trendfiles::Place); an import settles it with its other logs'
     // once its transaction has ended (TrendFilePlacement), a store of its own at once (its note in
     // the list of placed files stays until the next start's tidy). The check's
     // failure (query, trend file) sets Error and stores nothing; a trend file the reader could not
