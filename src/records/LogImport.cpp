@@ -192,6 +192,19 @@ template <typename Collection> QList<trendfiles::Placement> placedTrendFiles(con
     return placed;
 }
 
+// Makes the trend files the collection's logs wrote durable together, before the transaction that
+// stores the logs begins (TrendRecordBase::MakeTrendFilesDurable).
+template <typename Collection> void makeTrendFilesDurable(const Collection &collection)
+{
+    using Record = std::remove_reference_t<decltype(*collection.begin())>;
+    if constexpr (std::is_base_of_v<TrendRecordBase, Record>) {
+        QList<TrendRecordBase *> records;
+        for (Record &record : collection)
+            records << &record;
+        TrendRecordBase::MakeTrendFilesDurable(records);
+    }
+}
+
 // The record as the lines name it: its log name, else its place in the image.
 QString recordName(const LogRecordBase &record)
 {
@@ -409,6 +422,7 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
         } else {
             db.setWhileBusy({});
         }
+        makeTrendFilesDurable(collection);
         dao::Transaction transaction(db);
         for (auto &record : collection) {
             // Once the engine rolled the kind back, or the database was found held, nothing more

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
+
 namespace trendfiles {
 
 namespace {
@@ -73,10 +75,26 @@ void Note(const QString &storedPath)
 
 Placement Place(const QString &storedPath, bool named)
 {
-    Placement placement{storedPath, named || QFileInfo::exists(storedPath)};
-    const QString pending = PendingPath(storedPath);
-    if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(storedPath).constData()) != 0)
+    Placement placement{storedPath, named};
+    const QByteArray from = QFile::encodeName(PendingPath(storedPath));
+    const QByteArray to = QFile::encodeName(storedPath);
+    const auto moveFailed = [&storedPath] {
         fileFailure(QStringLiteral("Cannot move the trend file into place at"), storedPath, qt_error_string(errno));
+    };
+    // Whether a file was in place already is what a move that refuses to replace one tells; a file
+    // system that cannot refuse is asked.
+    if (!named) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return placement;
+        if (errno == EEXIST)
+            placement.keptAnyway = true;
+        else if (errno == EINVAL || errno == ENOSYS)
+            placement.keptAnyway = QFileInfo::exists(storedPath);
+        else
+            moveFailed();
+    }
+    if (std::rename(from.constData(), to.constData()) != 0)
+        moveFailed();
     return placement;
 }
 

@@ -282,7 +282,7 @@ void MakeMonthFolder(const QString &folderID)
 void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &path)
 {
     QString error;
-    if (!file.commit(path, &error))
+    if (!wholefile::write(path, file.bytes(), &error))
         throw Failure(Failure::Kind::File, QStringLiteral("Cannot write the trend file %1: %2").arg(path, error));
 }
 

@@ -103,8 +103,9 @@ void ParseChannelBlock(const BlockBytes &bytes, qint32 at, logfields::LogHeader 
 // refused (modTrendFile::TrendFolderPath) or the folders cannot be made, with the system's reason.
 void MakeMonthFolder(const QString &folderID);
 // Writes a log's trend file at `path` (TrendDatFilePath of the log), in its month folder made
-// beforehand (MakeMonthFolder). Throws Failure File, naming the path and the system's reason, when
-// it cannot be written.
+// beforehand (MakeMonthFolder), without waiting for it to reach the disk (wholefile::write). Throws
+// Failure File, naming the path and the system's reason, when it cannot be written; nothing is
+// left at `path` then.
 void WriteTrendFile(const modTrendFile::TrendFileWriter &file, const QString &path);
 
 // The defaults ClearDatas gives: every header field but LogNo and the `kept` fields (the empty

@@ -1,12 +1,14 @@
 #include "records/TrendRecordBase.h"
 
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "records/LogStore.h"
 #include "records/TrendFilePlacement.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
                                  const logfields::ChannelRules &channelRules)
@@ -21,6 +23,7 @@ QString TrendRecordBase::TrendFilePath() const
 
 void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
 {
+    m_pendingFile = PendingFile::None;
     try {
         // A data folder that cannot hold the month folder fails the log with that reason, before
         // anything is noted.
@@ -28,9 +31,41 @@ void TrendRecordBase::SaveTrendFile(const modTrendFile::TrendFileWriter &file)
         trendfiles::Note(TrendFilePath());
         trendlog::WriteTrendFile(file, trendfiles::PendingPath(TrendFilePath()));
         m_trendFileFailure.clear();
+        m_pendingFile = PendingFile::Written;
     } catch (const Failure &failure) {
         m_trendFileFailure = failure.message();
     }
+}
+
+void TrendRecordBase::MakeTrendFilesDurable(const QList<TrendRecordBase *> &records)
+{
+    QList<TrendRecordBase *> waiting;
+    QStringList paths;
+    QSet<QString> seen;
+    for (TrendRecordBase *record : records) {
+        // Logs of one name share the file: it is made durable once, for the first of them, whose
+        // store takes it (the others find it gone, as they would without this).
+        const QString pending = trendfiles::PendingPath(record->TrendFilePath());
+        if (record->m_pendingFile != PendingFile::Written || seen.contains(pending))
+            continue;
+        seen.insert(pending);
+        waiting << record;
+        paths << pending;
+    }
+    const QStringList reasons = wholefile::makeDurable(paths);
+    for (qsizetype n = 0; n < waiting.size(); ++n)
+        waiting[n]->takeDurability(reasons[n]);
+}
+
+void TrendRecordBase::takeDurability(const QString &reason)
+{
+    if (reason.isEmpty()) {
+        m_pendingFile = PendingFile::Durable;
+        return;
+    }
+    m_trendFileFailure = QStringLiteral("Cannot save the trend file %1 to the disk: %2")
+                             .arg(trendfiles::PendingPath(TrendFilePath()), reason);
+    discardPendingTrendFile();
 }
 
 void TrendRecordBase::storeOnce()
@@ -41,15 +76,22 @@ void TrendRecordBase::storeOnce()
         if (!m_trendFileFailure.isEmpty())
             throw Failure(Failure::Kind::File, m_trendFileFailure);
         withStoreDatabase([this](dao::Database &db) {
-            const std::optional<QStringList> storedFiles = storedTrendFiles(db);
+            const bool pendingThere = pendingTrendFileThere();
+            const std::optional<QStringList> storedFiles = storedTrendFiles(db, pendingThere);
             if (Error()) {
                 discardPendingTrendFile();
                 return;
             }
             // The file read for the log takes its name, a stored log's too (it is written anew);
-            // a log without a name brings none.
-            if (QFileInfo::exists(trendfiles::PendingPath(TrendFilePath())))
+            // a log without a name brings none. No row may name it before it is on the disk.
+            if (pendingThere) {
+                if (m_pendingFile != PendingFile::Durable)
+                    takeDurability(wholefile::makeDurable({trendfiles::PendingPath(TrendFilePath())}).constFirst());
+                if (!m_trendFileFailure.isEmpty())
+                    throw Failure(Failure::Kind::File, m_trendFileFailure);
                 m_placement = trendfiles::Place(TrendFilePath(), storedFiles && storedFiles->contains(TrendFilePath()));
+                m_pendingFile = PendingFile::None;
+            }
             if (!storedFiles) {
                 storeRecord(db);
                 if (m_placement)
@@ -71,12 +113,18 @@ void TrendRecordBase::settleOwnStore(bool committed) const
         trendfiles::Settle({*m_placement}, committed);
 }
 
-void TrendRecordBase::discardPendingTrendFile() const
+bool TrendRecordBase::pendingTrendFileThere() const
 {
-    QFile::remove(trendfiles::PendingPath(TrendFilePath()));
+    return m_pendingFile == PendingFile::Durable || QFileInfo::exists(trendfiles::PendingPath(TrendFilePath()));
 }
 
-std::optional<QStringList> TrendRecordBase::storedTrendFiles(dao::Database &db)
+void TrendRecordBase::discardPendingTrendFile()
+{
+    QFile::remove(trendfiles::PendingPath(TrendFilePath()));
+    m_pendingFile = PendingFile::None;
+}
+
+std::optional<QStringList> TrendRecordBase::storedTrendFiles(dao::Database &db, bool pendingThere)
 {
     std::optional<QStringList> stored;
     try {
@@ -85,9 +133,10 @@ std::optional<QStringList> TrendRecordBase::storedTrendFiles(dao::Database &db)
         failWith(failure.message());
         return stored;
     }
-    // The file the log brings, else the one in place.
-    const QString pending = trendfiles::PendingPath(TrendFilePath());
-    const QString file = QFileInfo::exists(pending) ? pending : TrendFilePath();
+    // The file the log brings, else the one in place; one made durable was read back just now.
+    if (m_pendingFile == PendingFile::Durable)
+        return stored;
+    const QString file = pendingThere ? trendfiles::PendingPath(TrendFilePath()) : TrendFilePath();
     if (!m_header.Names.isEmpty() && logstore::WholeRecordCount(file, modTrendFile::kRecordSize) < 0)
         failWith(QStringLiteral("Cannot read the trend file %1").arg(file));
     return stored;

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,24 +52,39 @@ void reached(const char *call, const char *path)
 } // namespace
 
 // The calls a killed import stops at, passed on to the C library's own: before a move or removal,
-// after a write. A file written whole takes its name by a link of the unnamed file written, or by a
-// rename over an older one.
+// after a write. A trend file is written under its temporary name through a descriptor of its own,
+// and is whole once that is closed; it moves to its own name by a rename, which refuses to replace
+// a file unless a row names the one in place.
+extern "C" int close(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    if (g_killAt.call != "write")
+        return real(fd);
+    char path[4096];
+    const ssize_t length = readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path,
+                                    sizeof path - 1);
+    const bool written = length > 0 && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    const int result = real(fd);
+    if (written) {
+        path[length] = '\0';
+        reached("write", path);
+    }
+    return result;
+}
+
 extern "C" int rename(const char *from, const char *to)
 {
     reached("rename", from);
     static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
-    const int result = real(from, to);
-    reached("write", to);
-    return result;
+    return real(from, to);
 }
 
-extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
+    reached("rename", from);
     static const auto real =
-        reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
-    const int result = real(fromFolder, from, toFolder, to, flags);
-    reached("write", to);
-    return result;
+        reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned int)>(dlsym(RTLD_NEXT, "renameat2"));
+    return real(fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int unlink(const char *path)

@@ -39,6 +39,18 @@ private slots:
         QVERIFY(wholefile::writeAt(file, 3, "ON"));
         QVERIFY(wholefile::append(file, "+tail"));
         QCOMPARE(contents(file), QByteArray("secONd+tail"));
+        QVERIFY(wholefile::write(file, "third"));
+        QCOMPARE(contents(file), QByteArray("third"));
+    }
+
+    // Each file answers for itself: one that cannot be opened is named with the system's reason,
+    // the others are made durable all the same.
+    void makesFilesDurableOneByOne()
+    {
+        QVERIFY(wholefile::write(path("a.bin"), "a"));
+        QVERIFY(wholefile::write(path("b.bin"), "b"));
+        const QStringList reasons = wholefile::makeDurable({path("a.bin"), path("gone.bin"), path("b.bin")});
+        QCOMPARE(reasons, (QStringList{QString(), QString::fromLocal8Bit(std::strerror(ENOENT)), QString()}));
     }
 
     // A full disk must be reported, and a replaced file must keep its old contents.
@@ -49,6 +61,8 @@ private slots:
         QTest::newRow("replace") << 0 << QByteArray(100, 'o');
         QTest::newRow("writeAt") << 1 << QByteArray(100, 'o') + QByteArray(924, 'n');
         QTest::newRow("append") << 2 << QByteArray(100, 'o') + QByteArray(924, 'n');
+        // What could not be written whole is not left behind.
+        QTest::newRow("write") << 3 << QByteArray("<missing>");
     }
     void reportsAFullDisk()
     {
@@ -62,7 +76,8 @@ private slots:
             const FileSizeLimit diskFull(1024);
             const bool written = operation == 0   ? wholefile::replace(file, big, &error)
                                  : operation == 1 ? wholefile::writeAt(file, 100, big, &error)
-                                                  : wholefile::append(file, big, &error);
+                                 : operation == 2 ? wholefile::append(file, big, &error)
+                                                  : wholefile::write(file, big, &error);
             QVERIFY(!written);
         }
         // The reason is the system's, not the text of the clean-up after it.
