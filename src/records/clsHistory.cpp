@@ -376,7 +376,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
             const Result &cell = result(qint16(n), index);
             const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
                 for (const qint32 field : fields)
-                    row.add(channelColumn(n, field), channelFieldValue(c, field));
+                    withChannelField(c, field, [&](const auto &value) { row.add(channelColumn(n, field), value); });
             };
             addChannelFields({GasChannelInfo::Name, GasChannelInfo::Full, GasChannelInfo::Desit, GasChannelInfo::Point,
                               GasChannelInfo::Unit, GasChannelInfo::Enable});
