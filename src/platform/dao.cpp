@@ -384,11 +384,12 @@ private:
     sqlite3 *m_connection;
     std::function<void()> m_noteBusy;
     sqlite3_stmt *m_statement = nullptr;
-    // The values of a run given unconverted and the texts made of the values, which the engine
-    // reads in place until the run is finished: both are reserved for the whole run, so that
-    // nothing bound ever moves.
+    // The values of a run given unconverted, and the plain ASCII texts of the values one after the
+    // other, which the engine reads in place until the run is finished: both are reserved for the
+    // whole run, so that nothing bound ever moves. Emptied after each run, they keep their room
+    // for the next.
     std::vector<QVariant> m_bound;
-    std::vector<QByteArray> m_texts;
+    std::vector<char> m_ascii;
 };
 
 EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, std::function<void()> noteBusy)
@@ -424,7 +425,7 @@ void EngineStatement::finish()
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     m_bound.clear();
-    m_texts.clear();
+    m_ascii.clear();
 }
 
 int EngineStatement::bind(int index, const QVariant &value)
@@ -467,10 +468,13 @@ int EngineStatement::bindText(int index, const QString &text)
             return sqlite3_bind_text16(m_statement, index, characters, int(size * qsizetype(sizeof(QChar))),
                                        SQLITE_STATIC);
     }
-    QByteArray &ascii = m_texts.emplace_back(size, Qt::Uninitialized);
+    // An empty text needs a place too: the engine binds a text without one as Null.
+    if (size == 0)
+        return sqlite3_bind_text(m_statement, index, "", 0, SQLITE_STATIC);
+    const std::size_t at = m_ascii.size();
     for (qsizetype i = 0; i < size; ++i)
-        ascii[i] = char(characters[i]);
-    return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
+        m_ascii.push_back(char(characters[i]));
+    return sqlite3_bind_text(m_statement, index, m_ascii.data() + at, int(size), SQLITE_STATIC);
 }
 
 bool EngineStatement::run(const QVariantList &values)
@@ -487,7 +491,12 @@ bool EngineStatement::runBound(std::span<const QVariant> bound)
         finish();
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
     }
-    m_texts.reserve(bound.size());
+    std::size_t textSize = 0;
+    for (const QVariant &value : bound) {
+        if (value.typeId() == QMetaType::QString)
+            textSize += std::size_t(static_cast<const QString *>(value.constData())->size());
+    }
+    m_ascii.reserve(textSize);
     for (std::size_t i = 0; i < bound.size(); ++i) {
         if (bind(int(i + 1), bound[i]) != SQLITE_OK)
             fail("Unable to bind parameters");
