@@ -98,8 +98,12 @@ double shortestDouble(float value)
 // 9999 are written digit by digit; others as QDateTime writes them.
 QString dateText(const QDateTime &dateTime)
 {
-    const QDate date = dateTime.date();
-    if (date.year() < 1 || date.year() > 9999)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // One reckoning of the calendar for the three parts, where year(), month() and day() make one each.
+    dateTime.date().getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
         return dateTime.toString(QLatin1String(kDateFormat));
     const QTime time = dateTime.time();
     char text[] = "0000-00-00 00:00:00";
@@ -107,9 +111,9 @@ QString dateText(const QDateTime &dateTime)
         for (int i = at + digits - 1; i >= at; --i, number /= 10)
             text[i] = char('0' + number % 10);
     };
-    put(0, date.year(), 4);
-    put(5, date.month(), 2);
-    put(8, date.day(), 2);
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
     put(11, time.hour(), 2);
     put(14, time.minute(), 2);
     put(17, time.second(), 2);
@@ -146,21 +150,16 @@ bool isReadOnly()
 QVariant toSqlValue(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? QVariant(dateText(dt)) : QVariant();
-    }
-    case QMetaType::QDate: {
-        const QDate d = value.toDate();
-        return d.isValid() ? QVariant(dateText(QDateTime(d, QTime(0, 0), Qt::UTC))) : QVariant();
-    }
+    case QMetaType::QDateTime:
+        return boundDate(value.toDateTime());
+    case QMetaType::QDate:
+        return boundDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
     case QMetaType::QString:
-        // A null QString would reach the engine as Null; a text is written even when empty.
-        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+        return boundText(*static_cast<const QString *>(value.constData()));
     case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
+        return boundTruth(value.toBool());
     case QMetaType::Float:
-        return shortestDouble(value.toFloat());
+        return boundSingle(value.toFloat());
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -170,6 +169,22 @@ QVariant toSqlValue(const QVariant &value)
     default:
         return value;
     }
+}
+
+QVariant boundText(const QString &text)
+{
+    // A null QString would reach the engine as Null; a text is written even when empty.
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QVariant boundDate(const QDateTime &date)
+{
+    return date.isValid() ? QVariant(dateText(date)) : QVariant();
+}
+
+QVariant boundSingle(float value)
+{
+    return shortestDouble(value);
 }
 
 QDateTime toDate(const QVariant &stored)
@@ -369,11 +384,12 @@ private:
     sqlite3 *m_connection;
     std::function<void()> m_noteBusy;
     sqlite3_stmt *m_statement = nullptr;
-    // The values of a run given unconverted and the texts made of the values, which the engine
-    // reads in place until the run is finished: both are reserved for the whole run, so that
-    // nothing bound ever moves.
+    // The values of a run given unconverted, and the plain ASCII texts of the values one after the
+    // other, which the engine reads in place until the run is finished: both are reserved for the
+    // whole run, so that nothing bound ever moves. Emptied after each run, they keep their room
+    // for the next.
     std::vector<QVariant> m_bound;
-    std::vector<QByteArray> m_texts;
+    std::vector<char> m_ascii;
 };
 
 EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, std::function<void()> noteBusy)
@@ -409,7 +425,7 @@ void EngineStatement::finish()
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     m_bound.clear();
-    m_texts.clear();
+    m_ascii.clear();
 }
 
 int EngineStatement::bind(int index, const QVariant &value)
@@ -452,10 +468,13 @@ int EngineStatement::bindText(int index, const QString &text)
             return sqlite3_bind_text16(m_statement, index, characters, int(size * qsizetype(sizeof(QChar))),
                                        SQLITE_STATIC);
     }
-    QByteArray &ascii = m_texts.emplace_back(size, Qt::Uninitialized);
+    // An empty text needs a place too: the engine binds a text without one as Null.
+    if (size == 0)
+        return sqlite3_bind_text(m_statement, index, "", 0, SQLITE_STATIC);
+    const std::size_t at = m_ascii.size();
     for (qsizetype i = 0; i < size; ++i)
-        ascii[i] = char(characters[i]);
-    return sqlite3_bind_text(m_statement, index, ascii.constData(), int(size), SQLITE_STATIC);
+        m_ascii.push_back(char(characters[i]));
+    return sqlite3_bind_text(m_statement, index, m_ascii.data() + at, int(size), SQLITE_STATIC);
 }
 
 bool EngineStatement::run(const QVariantList &values)
@@ -472,7 +491,12 @@ bool EngineStatement::runBound(std::span<const QVariant> bound)
         finish();
         throw Failure(Failure::Kind::Database, QStringLiteral("Parameter count mismatch"));
     }
-    m_texts.reserve(bound.size());
+    std::size_t textSize = 0;
+    for (const QVariant &value : bound) {
+        if (value.typeId() == QMetaType::QString)
+            textSize += std::size_t(static_cast<const QString *>(value.constData())->size());
+    }
+    m_ascii.reserve(textSize);
     for (std::size_t i = 0; i < bound.size(); ++i) {
         if (bind(int(i + 1), bound[i]) != SQLITE_OK)
             fail("Unable to bind parameters");
@@ -662,7 +686,7 @@ void Statement::run(const QVariantList &values)
 void Statement::run(const Row &row)
 {
     requirePlaceholders(*m_statement, row.size());
-    m_statement->runBound(std::span(row.values().constData(), std::size_t(row.size())));
+    m_statement->runBound(row.values());
     m_statement->finish();
 }
 

@@ -35,6 +35,14 @@ inline constexpr int kBusyTimeoutMs = 5000;
 
 // The value as it is bound to a statement.
 QVariant toSqlValue(const QVariant &value);
+// The bound forms of the values whose type is known, the ones toSqlValue makes of a QVariant of
+// that type: a text (a null text an empty one), a date (its stored text; an invalid date Null), a
+// single-precision value (its shortest decimal text, read back as a double), a truth value (1 or 0).
+// Whole numbers of 32 bits and more and doubles are bound as they are.
+QVariant boundText(const QString &text);
+QVariant boundDate(const QDateTime &date);
+QVariant boundSingle(float value);
+inline QVariant boundTruth(bool value) { return value ? 1 : 0; }
 // A stored date text back to a date; an invalid date for Null or unreadable text.
 QDateTime toDate(const QVariant &stored);
 
@@ -125,26 +133,40 @@ private:
 };
 
 // The values of one run of a statement, in the order of its placeholders, each held in the form it
-// is bound in (toSqlValue) from the moment it is added: the statement binds them as they stand. A
-// store fills one row for each run; clear() keeps the room, so that a row filled again and again
+// is bound in from the moment it is added: the statement binds them as they stand. A value whose
+// type is known at the call goes straight to that form; a QVariant goes through toSqlValue. A store
+// fills one row for each run; clear() keeps the room, so that a row filled again and again
 // allocates once.
 class Row
 {
 public:
-    Row &add(const QVariant &value)
-    {
-        m_values.append(toSqlValue(value));
-        return *this;
-    }
+    Row &add(const QVariant &value) { return push(toSqlValue(value)); }
+    Row &add(const QString &text) { return push(boundText(text)); }
+    Row &add(const QDateTime &date) { return push(boundDate(date)); }
+    Row &add(float value) { return push(boundSingle(value)); }
+    Row &add(double value) { return push(value); }
+    Row &add(bool value) { return push(boundTruth(value)); }
+    // Narrower whole numbers come here too, as toSqlValue widens them.
+    Row &add(int value) { return push(value); }
+    Row &add(uint value) { return push(value); }
+    Row &add(qint64 value) { return push(value); }
+    // A pointer would be taken for a truth value: a text is added as a QString.
+    template <typename Pointee>
+    Row &add(const Pointee *) = delete;
     // Replaces the value at `position` (from 0).
-    void set(qsizetype position, const QVariant &value) { m_values[position] = toSqlValue(value); }
+    void set(qsizetype position, const QVariant &value) { m_values[std::size_t(position)] = toSqlValue(value); }
     void clear() { m_values.clear(); }
-    void reserve(qsizetype size) { m_values.reserve(size); }
-    qsizetype size() const { return m_values.size(); }
-    const QVariantList &values() const { return m_values; }
+    void reserve(qsizetype size) { m_values.reserve(std::size_t(size)); }
+    qsizetype size() const { return qsizetype(m_values.size()); }
+    std::span<const QVariant> values() const { return m_values; }
 
 private:
-    QVariantList m_values;
+    Row &push(QVariant &&bound)
+    {
+        m_values.push_back(std::move(bound));
+        return *this;
+    }
+    std::vector<QVariant> m_values;
 };
 
 // The text of a statement the program runs on many rows and many connections (an insert of a

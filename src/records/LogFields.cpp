@@ -61,33 +61,7 @@ FieldRef headerField(LogHeader &h, qint32 index)
 
 FieldRef channelField(GasChannel &c, qint32 index)
 {
-    switch (index) {
-    case GasChannelInfo::Name: return &c.Name;
-    case GasChannelInfo::Full: return &c.Full;
-    case GasChannelInfo::Desit: return &c.Desit;
-    case GasChannelInfo::Point: return &c.Point;
-    case GasChannelInfo::Unit: return &c.Unit;
-    case GasChannelInfo::Max: return &c.Max;
-    case GasChannelInfo::Min: return &c.Min;
-    case GasChannelInfo::Avr: return &c.Avr;
-    case GasChannelInfo::MaxDate: return &c.MaxDate;
-    case GasChannelInfo::MinDate: return &c.MinDate;
-    case GasChannelInfo::Enable: return &c.Enable;
-    case GasChannelInfo::Warning: return &c.Warning;
-    case GasChannelInfo::Alarm: return &c.Alarm;
-    case GasChannelInfo::Stel: return &c.Stel;
-    case GasChannelInfo::Twa: return &c.Twa;
-    case GasChannelInfo::Ratio: return &c.Ratio;
-    case GasChannelInfo::Third: return &c.Third;
-    case GasChannelInfo::LoFlag: return &c.LoFlag;
-    case GasChannelInfo::Change: return &c.Change;
-    case GasChannelInfo::Factor: return &c.Factor;
-    case GasChannelInfo::Full_l: return &c.Full_l;
-    case GasChannelInfo::Desit_l: return &c.Desit_l;
-    case GasChannelInfo::Point_l: return &c.Point_l;
-    case GasChannelInfo::Unit_l: return &c.Unit_l;
-    default: return &c.UpperLimit;
-    }
+    return withChannelField(c, index, [](auto &field) -> FieldRef { return &field; });
 }
 
 [[noreturn]] void typeMismatch()
@@ -332,11 +306,8 @@ QString gasColumn(int channel, const char *field)
     return entry.column;
 }
 
-QString channelColumn(int channel, qint32 index)
+const QString &channelColumn(int channel, qint32 index)
 {
-    if (index < 0 || index >= GasChannelInfo::Count)
-        return gasColumn(channel, "");
-    // Every stored log row names these columns: each name is made once.
     constexpr int kNamedChannels = 6;
     static const auto names = [] {
         std::array<std::array<QString, GasChannelInfo::Count>, kNamedChannels> made;
@@ -346,8 +317,9 @@ QString channelColumn(int channel, qint32 index)
         }
         return made;
     }();
-    if (channel < 0 || channel >= kNamedChannels)
-        return gasColumn(channel, kChannelFieldNames[index]);
+    static const QString none;
+    if (channel < 0 || channel >= kNamedChannels || index < 0 || index >= GasChannelInfo::Count)
+        return none;
     return names[std::size_t(channel)][std::size_t(index)];
 }
 

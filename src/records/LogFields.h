@@ -233,6 +233,40 @@ void setChannelValue(GasChannel &channel, const ChannelRules &rules, qint32 inde
 
 // Channel field `index` (0 to 24) as a variant of its type, whatever a class holds.
 QVariant channelFieldValue(const GasChannel &channel, qint32 index);
+// Calls `use` with the member of channel field `index` (0 to 24; any other is UpperLimit): a
+// QString, float, qint16, QDateTime or bool, const when `channel` is. A store adds each field as
+// its own type, without a variant between.
+template <typename Channel, typename Use>
+decltype(auto) withChannelField(Channel &channel, qint32 index, Use &&use)
+{
+    switch (index) {
+    case GasChannelInfo::Name: return use(channel.Name);
+    case GasChannelInfo::Full: return use(channel.Full);
+    case GasChannelInfo::Desit: return use(channel.Desit);
+    case GasChannelInfo::Point: return use(channel.Point);
+    case GasChannelInfo::Unit: return use(channel.Unit);
+    case GasChannelInfo::Max: return use(channel.Max);
+    case GasChannelInfo::Min: return use(channel.Min);
+    case GasChannelInfo::Avr: return use(channel.Avr);
+    case GasChannelInfo::MaxDate: return use(channel.MaxDate);
+    case GasChannelInfo::MinDate: return use(channel.MinDate);
+    case GasChannelInfo::Enable: return use(channel.Enable);
+    case GasChannelInfo::Warning: return use(channel.Warning);
+    case GasChannelInfo::Alarm: return use(channel.Alarm);
+    case GasChannelInfo::Stel: return use(channel.Stel);
+    case GasChannelInfo::Twa: return use(channel.Twa);
+    case GasChannelInfo::Ratio: return use(channel.Ratio);
+    case GasChannelInfo::Third: return use(channel.Third);
+    case GasChannelInfo::LoFlag: return use(channel.LoFlag);
+    case GasChannelInfo::Change: return use(channel.Change);
+    case GasChannelInfo::Factor: return use(channel.Factor);
+    case GasChannelInfo::Full_l: return use(channel.Full_l);
+    case GasChannelInfo::Desit_l: return use(channel.Desit_l);
+    case GasChannelInfo::Point_l: return use(channel.Point_l);
+    case GasChannelInfo::Unit_l: return use(channel.Unit_l);
+    default: return use(channel.UpperLimit);
+    }
+}
 // Copies header field `index` (0 to 21) from one header to the other.
 void copyHeaderField(const LogHeader &from, LogHeader &to, qint32 index);
 
@@ -242,8 +276,10 @@ QString headerColumn(qint32 index);
 QString channelFieldName(qint32 index);
 // The column `field` of gas channel `channel` (0 to 5) in a Log_Head or detail row: "Gas1val".
 QString gasColumn(int channel, const char *field);
-// The Log_Head column of channel field `index` of channel `channel` (0 to 5): "Gas1Name".
-QString channelColumn(int channel, qint32 index);
+// The Log_Head column of channel field `index` of channel `channel` (0 to 5): "Gas1Name"; empty
+// for a channel or field out of range. Each name is made once, and a store that adds its columns
+// by these names is checked without comparing their characters (logstore::RowValues).
+const QString &channelColumn(int channel, qint32 index);
 
 // Conversions the lets use, for record classes with rules of their own.
 // Whether a value is a number or a number text (a point accepted in any locale).

@@ -44,7 +44,7 @@ void RowValues::clear()
         m_row.add(QVariant());
 }
 
-RowValues &RowValues::add(const QString &column, const QVariant &value)
+void RowValues::place(const QString &column)
 {
     const QStringList &known = m_columns.columns();
     if (known.isEmpty()) {
@@ -55,8 +55,6 @@ RowValues &RowValues::add(const QString &column, const QVariant &value)
                                                   .arg(column, m_columns.table(), known.value(m_added)));
     }
     ++m_added;
-    m_row.add(value);
-    return *this;
 }
 
 void RowValues::insert(dao::Database &db, std::initializer_list<qint64> keys)

@@ -64,21 +64,33 @@ private:
 };
 
 // The values of one row of InsertColumns, in its columns' order, each converted to its bound form
-// as it is added. Until a row of the columns is stored, a row keeps the names it is given (the
+// as it is added (dao::Row::add: a value of a known type straight, a QVariant through
+// dao::toSqlValue). Until a row of the columns is stored, a row keeps the names it is given (the
 // first row stored names the columns); from then on each name is only checked against the column
-// at its place, and a name out of place throws Failure Invalid.
+// at its place, and a name out of place throws Failure Invalid. The check compares the names'
+// texts only where they are not the same text: a name made once (a literal, or a name kept in a
+// table such as logfields::channelColumn's) costs no comparison of its characters.
 class RowValues
 {
 public:
     explicit RowValues(InsertColumns &columns);
 
-    RowValues &add(const QString &column, const QVariant &value);
+    template <typename Value>
+    RowValues &add(const QString &column, const Value &value)
+    {
+        place(column);
+        m_row.add(value);
+        return *this;
+    }
     // Runs the insert of the row with its keys (SeqNo, or SeqNo and RelNo), on `db`.
     void insert(dao::Database &db, std::initializer_list<qint64> keys);
     // Empties the row for the next one of the same columns, keeping its room.
     void clear();
 
 private:
+    // Takes `column` as the name of the next value, or checks it against the column at its place.
+    void place(const QString &column);
+
     InsertColumns &m_columns;
     QStringList m_names; // until the columns are known
     qsizetype m_added = 0;

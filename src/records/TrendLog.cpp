@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 using namespace logfields;
@@ -485,10 +486,13 @@ void AddChannelColumns(logstore::RowValues &row, const Channels &channels, int c
 {
     for (int n = 0; n < count; ++n) {
         for (const qint32 field : fields) {
-            const QVariant value = channelFieldValue(channels[std::size_t(n)], field);
-            const bool text = field == GasChannelInfo::Name || field == GasChannelInfo::Unit
-                              || field == GasChannelInfo::Unit_l;
-            row.add(channelColumn(n, field), text ? QVariant(logstore::BlankWhenEmpty(value.toString())) : value);
+            const QString &column = channelColumn(n, field);
+            withChannelField(channels[std::size_t(n)], field, [&](const auto &value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+                    row.add(column, logstore::BlankWhenEmpty(value));
+                else
+                    row.add(column, value);
+            });
         }
     }
 }
@@ -598,7 +602,7 @@ void LoadChannelFields(const logstore::HeadRow &row, int channel, std::span<cons
 {
     constexpr qint16 kNoData16 = qint16(kNoDataCode);
     for (const qint32 index : fields) {
-        const QString column = channelColumn(channel, index);
+        const QString &column = channelColumn(channel, index);
         switch (index) {
         case GasChannelInfo::Name: gas.Name = row.text(column, QString()); break;
         case GasChannelInfo::Unit: gas.Unit = row.text(column, QString()); break;

@@ -358,6 +358,18 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     static logstore::InsertColumns bumpColumns(QStringLiteral("Bump"), 2);
     static logstore::InsertColumns calibrationColumns(QStringLiteral("cHistory"), 2);
     logstore::RowValues row(bumpTest ? bumpColumns : calibrationColumns);
+    // The result columns of each channel, named once for all the entries.
+    struct ResultColumns
+    {
+        QString before, after, judge, loFlag;
+    };
+    static const auto resultColumns = [] {
+        std::array<ResultColumns, kStoredGases> made;
+        for (int n = 0; n < kStoredGases; ++n)
+            made[std::size_t(n)] = {gasColumn(n, "Before"), gasColumn(n, "After"), gasColumn(n, "Judge"),
+                                    gasColumn(n, "LoFlag")};
+        return made;
+    }();
 
     for (qint32 index = 0; index < m_dcount; ++index) {
         const QDateTime date = Dates(index);
@@ -376,16 +388,17 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
             const Result &cell = result(qint16(n), index);
             const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
                 for (const qint32 field : fields)
-                    row.add(channelColumn(n, field), channelFieldValue(c, field));
+                    withChannelField(c, field, [&](const auto &value) { row.add(channelColumn(n, field), value); });
             };
             addChannelFields({GasChannelInfo::Name, GasChannelInfo::Full, GasChannelInfo::Desit, GasChannelInfo::Point,
                               GasChannelInfo::Unit, GasChannelInfo::Enable});
-            row.add(gasColumn(n, "Before"), cell.Before).add(gasColumn(n, "After"), cell.After);
+            const ResultColumns &columns = resultColumns[std::size_t(n)];
+            row.add(columns.before, cell.Before).add(columns.after, cell.After);
             if (bumpTest)
-                row.add(gasColumn(n, "Judge"), cell.Judge);
+                row.add(columns.judge, cell.Judge);
             addChannelFields({GasChannelInfo::Full_l, GasChannelInfo::Desit_l, GasChannelInfo::Point_l,
                               GasChannelInfo::Unit_l, GasChannelInfo::Change, GasChannelInfo::Factor});
-            row.add(gasColumn(n, "LoFlag"), cell.LoFlag);
+            row.add(columns.loFlag, cell.LoFlag);
         }
         row.insert(db, {seqNo++, headSeqNo});
     }

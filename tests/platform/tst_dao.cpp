@@ -5,17 +5,29 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
+#include <functional>
+#include <limits>
 
 #include <sqlite3.h>
 
 using Statements = dao::Database::Statements;
 Q_DECLARE_METATYPE(Statements)
+using AddToRow = std::function<void(dao::Row &)>;
+Q_DECLARE_METATYPE(AddToRow)
 
 namespace {
 
 QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// A case of typedValues: `value` added to a row as its own type, and as a QVariant of that type.
+template <typename Value>
+void typedValueRow(const char *name, const Value &value, const char *storedType, const QString &storedText)
+{
+    QTest::newRow(name) << AddToRow([value](dao::Row &row) { row.add(value); }) << QVariant::fromValue(value)
+                        << QString::fromLatin1(storedType) << storedText;
 }
 
 // Runs the test body in another local time zone; the suite itself runs in UTC.
@@ -68,6 +80,8 @@ private slots:
     void transactionLostUnderASavepoint();
     void preparedStatementRunsMany();
     void statementTextRunsRows();
+    void typedValues_data();
+    void typedValues();
     void textsOfOneStatement_data();
     void textsOfOneStatement();
     void scalarAndNextSeqNo();
@@ -468,6 +482,57 @@ void TestDao::statementTextRunsRows()
     const Failure::Kind shortList = m_db->runsStatementsDirectly() ? Failure::Kind::Invalid : Failure::Kind::Database;
     QCOMPARE(failureOf([&] { m_db->prepare(insert).run(row); }), shortList);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 5);
+}
+
+// A value added to a row as its own type is stored as the same value added as a QVariant: the same
+// type and the same text, above all where a value has more than one form (a float that is a whole
+// number or none, a null text, an invalid date, a narrow or unsigned whole number).
+void TestDao::typedValues_data()
+{
+    QTest::addColumn<AddToRow>("addTyped");
+    QTest::addColumn<QVariant>("asVariant");
+    QTest::addColumn<QString>("storedType");
+    QTest::addColumn<QString>("storedText");
+    typedValueRow("float 20.9", 20.9f, "real", "20.9");
+    typedValueRow("float, a whole number", 20.0f, "real", "20.0");
+    typedValueRow("float -101", -101.0f, "real", "-101.0");
+    typedValueRow("float beyond its exact whole numbers", 16777217.0f, "real", "16777216.0");
+    typedValueRow("float, not a number", std::numeric_limits<float>::quiet_NaN(), "null", "");
+    typedValueRow("float, infinite", std::numeric_limits<float>::infinity(), "real", "Inf");
+    typedValueRow("double", 0.1, "real", "0.1");
+    typedValueRow("truth", true, "integer", "1");
+    typedValueRow("16-bit", qint16(-101), "integer", "-101");
+    typedValueRow("unsigned 32-bit", quint32(4000000000U), "integer", "4000000000");
+    typedValueRow("64-bit", qint64(5000000000), "integer", "5000000000");
+    typedValueRow("null text", QString(), "text", "");
+    typedValueRow("text", QStringLiteral("\u6FC3\u5EA6 %LEL"), "text", QStringLiteral("\u6FC3\u5EA6 %LEL"));
+    typedValueRow("date", wallClock(1899, 9, 20, 23, 59, 59), "text", "1899-09-20 23:59:59");
+    typedValueRow("date of a five-digit year", wallClock(10000, 1, 1), "text", "10000-01-01 00:00:00");
+    typedValueRow("invalid date", QDateTime(), "null", "");
+}
+
+void TestDao::typedValues()
+{
+    QFETCH(AddToRow, addTyped);
+    QFETCH(QVariant, asVariant);
+    QFETCH(QString, storedType);
+    QFETCH(QString, storedText);
+    static const dao::StatementText insert(QStringLiteral("INSERT INTO T (SeqNo, V) VALUES (?, ?)"));
+    dao::Row typed;
+    typed.add(1);
+    addTyped(typed);
+    dao::Row variant;
+    variant.add(2).add(asVariant);
+    m_db->prepare(insert).run(typed);
+    m_db->prepare(insert).run(variant);
+
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text FROM T ORDER BY SeqNo"));
+    for (const char *form : {"typed", "variant"}) {
+        QVERIFY2(!rs.atEnd(), form);
+        QCOMPARE(rs.text(QStringLiteral("Kind")), storedType);
+        QCOMPARE(rs.text(QStringLiteral("Text")), storedText);
+        rs.moveNext();
+    }
 }
 
 // One statement binds texts of both kinds, plain ASCII and beyond it, in any mix, each of them
