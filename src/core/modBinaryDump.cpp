@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace modBinaryDump {
 
 namespace {
@@ -104,10 +106,26 @@ void requireRange(const QByteArray &bytes, qint32 index, qint32 count, const cha
 }
 
 // Text bytes of the instrument are in the Windows code page of the program's language.
-QStringDecoder &instrumentDecoder()
+struct InstrumentCodePage
 {
-    static QStringDecoder western("windows-1252", QStringConverter::Flag::Stateless);
-    static QStringDecoder japanese("Shift_JIS", QStringConverter::Flag::Stateless);
+    explicit InstrumentCodePage(const char *name) : decoder(name, QStringConverter::Flag::Stateless)
+    {
+        QByteArray ascii(0x80, Qt::Uninitialized);
+        for (int c = 0; c < ascii.size(); ++c)
+            ascii[c] = char(c);
+        asciiAsIs = decoder.decode(ascii) == QString::fromLatin1(ascii);
+    }
+
+    QStringDecoder decoder;
+    // Whether the code page reads the bytes below 0x80 as ASCII, asked of the converter once: an
+    // image's texts are mostly ASCII, which then needs no conversion.
+    bool asciiAsIs = false;
+};
+
+InstrumentCodePage &instrumentCodePage()
+{
+    static InstrumentCodePage western("windows-1252");
+    static InstrumentCodePage japanese("Shift_JIS");
     return modMain::textLanguage() == modMain::TextLanguage::Japanese ? japanese : western;
 }
 
@@ -196,7 +214,10 @@ QString BytesToText(const QByteArray &bytes, qint32 index, qint32 count)
     requireRange(bytes, index, count, "BytesToText");
     QByteArray text = bytes.mid(index, count);
     text.replace('\0', ' ');
-    return instrumentDecoder().decode(text);
+    InstrumentCodePage &page = instrumentCodePage();
+    if (page.asciiAsIs && std::all_of(text.cbegin(), text.cend(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(text);
+    return page.decoder.decode(text);
 }
 
 qint32 BlankCode(quint8 first, quint8 second)

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -831,7 +832,18 @@ QStringList Database::columnNames(const QString &table)
 
 QString Database::savepointName(int level)
 {
-    return QStringLiteral("kvdorin%1").arg(level);
+    // Every log a store writes opens and releases a savepoint: the names of the levels a store
+    // reaches are made once.
+    constexpr int kNamed = 8;
+    static const auto named = [] {
+        std::array<QString, kNamed> names;
+        for (int n = 0; n < kNamed; ++n)
+            names[std::size_t(n)] = QStringLiteral("kvdorin") + QString::number(n);
+        return names;
+    }();
+    if (level >= 0 && level < kNamed)
+        return named[std::size_t(level)];
+    return QStringLiteral("kvdorin") + QString::number(level);
 }
 
 void Database::failLostTransaction() const

@@ -155,7 +155,12 @@ bool BlockBytes::isMark(qint64 index) const
 
 float Scaled(double value, int point)
 {
-    const double result = value / std::pow(10.0, point);
+    // Every reading is scaled: the powers a decimal point takes are looked up, each the exact
+    // double std::pow gives for it.
+    static constexpr std::array<double, 10> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double divisor = (point >= 0 && point < int(kPowersOfTen.size())) ? kPowersOfTen[std::size_t(point)]
+                                                                            : std::pow(10.0, point);
+    const double result = value / divisor;
     if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max())
         throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
     return float(result);
