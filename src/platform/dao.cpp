@@ -95,9 +95,9 @@ double shortestDouble(float value)
     return shortest;
 }
 
-// The stored text of a date (kDateFormat). Every stored row holds dates, so those of years 1 to
-// 9999 are written digit by digit; others as QDateTime writes them.
-QString dateText(const QDateTime &dateTime)
+// The stored text of a date (kDateFormat): those of years 1 to 9999 written digit by digit,
+// others as QDateTime writes them.
+QString formattedDateText(const QDateTime &dateTime)
 {
     int year = 0;
     int month = 0;
@@ -119,6 +119,24 @@ QString dateText(const QDateTime &dateTime)
     put(14, time.minute(), 2);
     put(17, time.second(), 2);
     return QString::fromLatin1(text, qsizetype(sizeof text - 1));
+}
+
+// The stored text of a date. Every stored row holds dates, mostly in runs of one date (the time of
+// storing, a log's start): the text of the last date and time of day is kept and given again.
+QString dateText(const QDateTime &dateTime)
+{
+    struct Made
+    {
+        QDate date;
+        QTime time;
+        QString text;
+    };
+    thread_local std::optional<Made> last;
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    if (!last || last->date != date || last->time != time)
+        last = Made{date, time, formattedDateText(dateTime)};
+    return last->text;
 }
 
 // Whether the engine's result code says the database was held by another connection.
