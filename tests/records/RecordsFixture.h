@@ -17,9 +17,11 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class RecordsFixture
@@ -67,6 +69,15 @@ public:
         return QFileInfo::exists(pending) ? pending : trendFilePath;
     }
     static QByteArray readTrendFile(const QString &trendFilePath) { return readFile(writtenTrendFile(trendFilePath)); }
+    // Every file under the data folder, relative to it, sorted.
+    static QStringList dataFiles()
+    {
+        QStringList files;
+        for (QDirIterator it(Globals::DataFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << QDir(Globals::DataFolder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
     static qint64 count(const QString &sql, const QVariantList &values = {})
     {
         dao::Database db(Globals::DatabasePath);

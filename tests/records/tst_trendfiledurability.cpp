@@ -15,7 +15,6 @@
 #include "records/clsIntervals.h"
 #include "support/EveryLogImage.h"
 
-#include <QDirIterator>
 #include <QTest>
 
 #include <cerrno>
@@ -75,16 +74,6 @@ QStringList namedTrendFiles()
         named << QDir(Globals::DataFolder).relativeFilePath(path);
     named.sort();
     return named;
-}
-
-// Every file under the data folder, relative to it, sorted.
-QStringList dataFiles()
-{
-    QStringList files;
-    for (QDirIterator it(Globals::DataFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(Globals::DataFolder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 } // namespace
@@ -151,7 +140,7 @@ void tst_TrendFileDurability::importMakesEveryFileDurableBeforeItsRows()
     expected.sort();
     QCOMPARE(namedTrendFiles(), expected);
     // No file of a log left out, under either name, nor the list of the store's files.
-    QCOMPARE(dataFiles(), expected);
+    QCOMPARE(RecordsFixture::dataFiles(), expected);
     for (const QString &file : stored)
         QVERIFY2(g_durable.contains(dataPath(file) + QStringLiteral(".pending")), qPrintable(file));
     if (!refused.isEmpty())

@@ -9,7 +9,6 @@
 #include "records/TrendLog.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -68,16 +67,6 @@ QByteArray listContent()
 {
     QFile list(QDir(Globals::DataFolder).filePath(kListName));
     return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
-}
-
-// Every file under the data folder, relative to it, sorted.
-QStringList dataFiles()
-{
-    QStringList files;
-    for (QDirIterator it(Globals::DataFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(Globals::DataFolder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 } // namespace
@@ -161,7 +150,7 @@ void tst_TrendFilePlacement::endOfAStoreTouchesOnlyWhatItNoted()
     QVERIFY(writeFile(trendfiles::PendingPath(trendFile(QStringLiteral("OTHER")))));
 
     trendfiles::EndStore({placed}, true);
-    QCOMPARE(dataFiles(), (QStringList{QStringLiteral("24/03/LOG2_T1_L1.Dat"),
+    QCOMPARE(RecordsFixture::dataFiles(), (QStringList{QStringLiteral("24/03/LOG2_T1_L1.Dat"),
                                        QStringLiteral("24/03/OTHER_T1_L1.Dat.pending")}));
 }
 
@@ -189,7 +178,7 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
 
     dao::Database db(Globals::DatabasePath);
     trendfiles::Tidy(db);
-    QCOMPARE(dataFiles(), left);
+    QCOMPARE(RecordsFixture::dataFiles(), left);
 }
 
 void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
@@ -234,7 +223,7 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
         dao::Database db(Globals::DatabasePath);
         QCOMPARE(trendfiles::Tidy(db), reason);
     }
-    QCOMPARE(dataFiles(), left);
+    QCOMPARE(RecordsFixture::dataFiles(), left);
     QByteArray expectedList;
     for (const QString &file : listed)
         expectedList += QFile::encodeName(QDir(Globals::DataFolder).filePath(file)) + '\n';
@@ -246,7 +235,7 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
         db.execute(QStringLiteral("DELETE FROM Log_Head WHERE Names <> 'NAMED'"));
         QCOMPARE(trendfiles::Tidy(db), QString());
     }
-    QCOMPARE(dataFiles(), QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat")});
+    QCOMPARE(RecordsFixture::dataFiles(), QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat")});
     QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
 }
 
