@@ -212,11 +212,14 @@ QDateTime BytesToDate(const QByteArray &bytes, qint32 index)
 QString BytesToText(const QByteArray &bytes, qint32 index, qint32 count)
 {
     requireRange(bytes, index, count, "BytesToText");
-    QByteArray text = bytes.mid(index, count);
-    text.replace('\0', ' ');
+    const QByteArrayView field(bytes.constData() + index, count);
     InstrumentCodePage &page = instrumentCodePage();
-    if (page.asciiAsIs && std::all_of(text.cbegin(), text.cend(), [](char c) { return quint8(c) < 0x80; }))
-        return QString::fromLatin1(text);
+    // Plain ASCII, what the fields hold nearly always, is made into its text straight from the
+    // image, without a copy of the bytes first.
+    if (page.asciiAsIs && std::all_of(field.begin(), field.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(field).replace(QChar(u'\0'), QLatin1Char(' '));
+    QByteArray text = field.toByteArray();
+    text.replace('\0', ' ');
     return page.decoder.decode(text);
 }
 

@@ -99,13 +99,18 @@ bool removeTree(const QString &folder)
 
 void TrendFileWriter::WriteTrendValue(qint32 recordNo, qint16 channel, float value, const QDateTime &date)
 {
+    WriteTrendValue(recordNo, channel, value, oledate::toDays(date));
+}
+
+void TrendFileWriter::WriteTrendValue(qint32 recordNo, qint16 channel, float value, double days)
+{
     if (recordNo < 1 || recordNo > kMaxRecords || !isValidChannel(channel))
         throw Failure(Failure::Kind::OutOfRange,
                       QStringLiteral("Trend record %1, channel %2 does not exist").arg(recordNo).arg(channel));
     const qint64 recordStart = qint64(recordNo - 1) * kRecordSize;
     if (m_bytes.size() < recordStart + kRecordSize)
         m_bytes.resize(recordStart + kRecordSize, '\0');
-    qToLittleEndian(oledate::toDays(date), m_bytes.data() + recordStart);
+    qToLittleEndian(days, m_bytes.data() + recordStart);
     qToLittleEndian(storedValue(value), m_bytes.data() + valueOffset(recordNo, channel));
 }
 

@@ -27,6 +27,8 @@ public:
     // record extends the file by whole records whose unwritten slots hold no data. Throws Failure
     // (OutOfRange) for a record number outside 1 to kMaxRecords or a channel outside 1 to 5.
     void WriteTrendValue(qint32 recordNo, qint16 channel, float value, const QDateTime &date);
+    // The same with the date given as its stored days (oledate::toDays).
+    void WriteTrendValue(qint32 recordNo, qint16 channel, float value, double days);
 
     qint32 RecordCount() const { return static_cast<qint32>(m_bytes.size() / kRecordSize); }
     const QByteArray &bytes() const { return m_bytes; }

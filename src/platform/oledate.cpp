@@ -14,6 +14,13 @@ constexpr double kFirstDay = -657434.0;
 constexpr double kLastDay = 2958466.0;
 // The last second of that span: rounding to whole seconds must not carry past it.
 const QDateTime kLatest(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+
+// Both toDays forms end here, so that they give the same bits for the same date.
+double daysOf(qint64 wholeDays, qint64 msecsOfDay)
+{
+    const double fraction = msecsOfDay / double(kMsPerDay);
+    return wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction;
+}
 } // namespace
 
 QDateTime fromDays(double days)
@@ -33,10 +40,27 @@ QDateTime fromDays(double days)
 
 double toDays(const QDateTime &dateTime)
 {
-    const QDate date = dateTime.date();
-    const qint64 wholeDays = kEpoch.daysTo(date);
-    const double fraction = dateTime.time().msecsSinceStartOfDay() / double(kMsPerDay);
-    return wholeDays >= 0 ? wholeDays + fraction : wholeDays - fraction;
+    return daysOf(kEpoch.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
+}
+
+SecondsAfter::SecondsAfter(const QDateTime &start)
+    : m_start(start), m_counted(start.isValid() && start.timeSpec() == Qt::UTC)
+{
+    if (m_counted)
+        m_msecs = kEpoch.daysTo(start.date()) * kMsPerDay + start.time().msecsSinceStartOfDay();
+}
+
+double SecondsAfter::toDays(qint64 seconds) const
+{
+    // Any other date takes the long way, through its time zone or its invalid parts.
+    if (!m_counted)
+        return oledate::toDays(m_start.addSecs(seconds));
+    const qint64 msecs = m_msecs + seconds * 1000;
+    // The day counts down for dates before the epoch; the time of day stays positive.
+    qint64 wholeDays = msecs / kMsPerDay;
+    if (msecs % kMsPerDay < 0)
+        --wholeDays;
+    return daysOf(wholeDays, msecs - wholeDays * kMsPerDay);
 }
 
 QDateTime fromSerial(int serial)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -330,7 +331,9 @@ QString FolderIdOf(const QDateTime &date)
 
 QString LogNameOf(const char *prefix, const QDateTime &date, const QString &serialNo)
 {
-    QString name = QLatin1String(prefix);
+    QString name;
+    name.reserve(qsizetype(std::strlen(prefix)) + 8 + 1 + serialNo.size()); // prefix, ddHHmmss, _, serial
+    name += QLatin1String(prefix);
     if (date.isValid()) {
         const QTime time = date.time();
         appendTwoDigits(name, date.date().day());
@@ -338,7 +341,9 @@ QString LogNameOf(const char *prefix, const QDateTime &date, const QString &seri
         appendTwoDigits(name, time.minute());
         appendTwoDigits(name, time.second());
     }
-    return name + QLatin1Char('_') + serialNo;
+    name += QLatin1Char('_');
+    name += serialNo;
+    return name;
 }
 
 QString TrendDatFilePath(const QString &folderID, const QString &names, qint32 types, qint32 logNo)

@@ -117,7 +117,8 @@ bool clsAlarm::SetData(const QByteArray &block, qint32 &position, modTrendFile::
     const BlockBytes bytes(block);
     const int present = bytes.byte(position + 1) + 16;
     const quint8 signs = bytes.byte(position + 12);
-    const QDateTime time = m_header.Dates.addSecs(qint64(offset) * m_header.Interval);
+    // Every channel of the sample shares its date.
+    const double days = oledate::SecondsAfter(m_header.Dates).toDays(qint64(offset) * m_header.Interval);
     for (int k = 0; k < trendlog::kStoredChannels; ++k) {
         const qint32 recordNo = ++m_sampleCounter[k];
         const GasChannel &channel = m_channels[k];
@@ -131,7 +132,7 @@ bool clsAlarm::SetData(const QByteArray &block, qint32 &position, modTrendFile::
                     value = -value;
             }
         }
-        file.WriteTrendValue(recordNo, qint16(k + 1), value, time);
+        file.WriteTrendValue(recordNo, qint16(k + 1), value, days);
     }
     position += kSampleSize;
     return true;

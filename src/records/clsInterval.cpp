@@ -8,6 +8,7 @@
 #include "core/modMain.h"
 #include "core/modGasCommon.h"
 #include "core/modTrendFile.h"
+#include "platform/oledate.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
@@ -429,9 +430,10 @@ void clsInterval::addSampleRun(const BlockBytes &bytes, qint32 position, int cha
         if (bytes.byte(position + 2) == 0x95)
             value = -value;
     }
+    const oledate::SecondsAfter sampleDays(m_header.Dates);
     for (int i = 0; i < count; ++i) {
         const qint32 k = ++m_sampleCounter[channel];
-        file.WriteTrendValue(k, qint16(channel + 1), value, m_header.Dates.addSecs(qint64(k) * m_header.Interval));
+        file.WriteTrendValue(k, qint16(channel + 1), value, sampleDays.toDays(qint64(k) * m_header.Interval));
     }
 }
 

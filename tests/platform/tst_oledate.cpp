@@ -2,6 +2,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,6 +31,8 @@ private slots:
     void roundingStaysWithinTheSpan();
     void damagedValuesAreNoDate_data();
     void damagedValuesAreNoDate();
+    void secondsAfterMatchesTheDateItNames_data();
+    void secondsAfterMatchesTheDateItNames();
     void fromSerial();
     void wallClockIsTheLocalTime_data();
     void wallClockIsTheLocalTime();
@@ -115,6 +118,37 @@ void TestOleDate::damagedValuesAreNoDate()
 {
     QFETCH(double, days);
     QVERIFY(!oledate::fromDays(days).isValid());
+}
+
+void TestOleDate::secondsAfterMatchesTheDateItNames_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<qint64>("seconds");
+    const QDateTime withMsecs(QDate(2024, 2, 28), QTime(23, 59, 59, 750), Qt::UTC);
+    QTest::newRow("the start itself") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(0);
+    QTest::newRow("within the day") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(3600);
+    QTest::newRow("into the next days") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(86400 * 3 + 7);
+    QTest::newRow("onto midnight") << wallClock(2024, 3, 31, 23) << qint64(3600);
+    QTest::newRow("over a leap day, with milliseconds") << withMsecs << qint64(2);
+    QTest::newRow("backwards over midnight") << wallClock(2024, 1, 1, 0, 0, 10) << qint64(-20);
+    QTest::newRow("before the epoch") << wallClock(1899, 12, 29, 6) << qint64(60);
+    QTest::newRow("back across the epoch") << wallClock(1899, 12, 30, 0, 0, 30) << qint64(-90);
+    QTest::newRow("onto the epoch from before") << wallClock(1899, 12, 29, 23, 59) << qint64(60);
+    QTest::newRow("a log a million samples long") << wallClock(2020, 6, 1, 8) << qint64(1 << 20) * 3600;
+    // Dates that are not plain wall-clock dates take the long way and agree with it.
+    QTest::newRow("local time") << QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::LocalTime) << qint64(3600);
+    QTest::newRow("invalid start") << QDateTime() << qint64(60);
+}
+
+// Trend files store these days: any bit that differs from toDays of the date moves a sample.
+void TestOleDate::secondsAfterMatchesTheDateItNames()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(qint64, seconds);
+    const double expected = oledate::toDays(start.addSecs(seconds));
+    const double days = oledate::SecondsAfter(start).toDays(seconds);
+    QVERIFY2(std::memcmp(&days, &expected, sizeof days) == 0,
+             qPrintable(QStringLiteral("%1 != %2").arg(days, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 void TestOleDate::fromSerial()
