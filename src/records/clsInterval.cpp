@@ -8,10 +8,10 @@
 #include "core/modMain.h"
 #include "core/modGasCommon.h"
 #include "core/modTrendFile.h"
-#include "platform/oledate.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "platform/oledate.h"
 #include "records/LogStore.h"
 
 #include <QFileInfo>
