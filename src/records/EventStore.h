@@ -29,14 +29,37 @@ struct LogKey
 LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
              LogType types);
 
-// The event rows of one log. Every row holds a value for each of `columns` (SeqNo and RelNo are
-// set by StoreEventLog); a row counts as stored when the log has a row with the same values in the
-// first `matchColumns` columns.
+// The table of one kind of event rows and its statements, made once for the program's life (a
+// static) so that a connection prepares each of them once. `columns` are those after SeqNo and
+// RelNo, which StoreEventLog sets; a row counts as stored when the log has a row with the same
+// values in the first `matchColumns` columns.
+class EventTable
+{
+public:
+    EventTable(QString table, QStringList columns, qsizetype matchColumns);
+    EventTable(const EventTable &) = delete;
+    EventTable &operator=(const EventTable &) = delete;
+
+    const QString &table() const { return m_table; }
+    qsizetype columnCount() const { return m_columnCount; }
+    qsizetype matchColumns() const { return m_matchColumns; }
+    // "SELECT 1 ... WHERE RelNo = ? AND <the match columns> = ? ... LIMIT 1".
+    const dao::StatementText &match() const { return m_match; }
+    // The insert of SeqNo, RelNo and the columns.
+    const dao::StatementText &insert() const { return m_insert; }
+
+private:
+    QString m_table;
+    qsizetype m_columnCount;
+    qsizetype m_matchColumns;
+    dao::StatementText m_match;
+    dao::StatementText m_insert;
+};
+
+// The event rows of one log, each with a value for every column of the table.
 struct EventRows
 {
-    QString table;
-    QStringList columns;
-    qsizetype matchColumns = 0;
+    const EventTable &table;
     QList<QVariantList> rows;
 };
 

@@ -124,13 +124,17 @@ QString GasEventRecord::gasName(qint16 gasNo) const
     return modGasCommon::MakeGasCaption(slot.Name, slot.Unit, slot.Full, slot.Point);
 }
 
+eventstore::EventTable GasEventRecord::EventTableNamed(const QString &table)
+{
+    return eventstore::EventTable(table,
+                                  {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"),
+                                   QStringLiteral("GasName")},
+                                  3);
+}
+
 void GasEventRecord::Update()
 {
-    eventstore::EventRows events{QString::fromLatin1(m_kind.table),
-                                 {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"),
-                                  QStringLiteral("GasName")},
-                                 3,
-                                 {}};
+    eventstore::EventRows events{m_kind.events, {}};
     for (qint32 i = 0; i < m_dataCount; ++i) {
         const GasEvent &event = m_events.at(i);
         if (IsEventGas(event.GasNo))
