@@ -50,6 +50,7 @@ qint64 openLog(dao::Database &db, const LogKey &key, const QDateTime &now, logst
     return seqNo;
 }
 
+// The select of a stored row of `table` under a log with the values of the first `matchColumns`.
 QString matchStatement(const QString &table, const QStringList &columns, qsizetype matchColumns)
 {
     QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE RelNo = ?").arg(table);
@@ -91,37 +92,40 @@ EventTable::EventTable(QString table, QStringList columns, qsizetype matchColumn
 {
 }
 
+void EventRows::requireColumns(qsizetype values) const
+{
+    if (values != m_table.columnCount())
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("An event row of %1 holds %2 values for %3 columns")
+                                                  .arg(m_table.table())
+                                                  .arg(values)
+                                                  .arg(m_table.columnCount()));
+}
+
 qint64 StoreEventLog(dao::Database &db, const LogKey &key, const QDateTime &now, logstore::RowValues &head,
                      const EventRows &events)
 {
-    const EventTable &table = events.table;
+    const EventTable &table = events.table();
     dao::Transaction transaction(db);
     const qint64 relNo = openLog(db, key, now, head);
     dao::Statement insert = db.prepare(table.insert());
     qint64 seqNo = db.nextSeqNo(table.table());
-    // Each row's values are converted to their bound form once, into the insert's row; the match
-    // takes the first of them from there. Both rows keep their room from one event to the next.
-    dao::Row inserted;
-    inserted.reserve(2 + table.columnCount());
+    // Both rows keep their room from one event to the next.
     dao::Row match;
     match.reserve(1 + table.matchColumns());
-    for (const QVariantList &row : events.rows) {
-        if (row.size() != table.columnCount())
-            throw Failure(Failure::Kind::Invalid, QStringLiteral("An event row of %1 holds %2 values for %3 columns")
-                                                      .arg(table.table())
-                                                      .arg(row.size())
-                                                      .arg(table.columnCount()));
-        inserted.clear();
-        inserted.add(seqNo).add(relNo);
-        for (const QVariant &value : row)
-            inserted.add(value);
+    dao::Row inserted;
+    inserted.reserve(2 + table.columnCount());
+    for (qsizetype index = 0; index < events.size(); ++index) {
+        const std::span<const QVariant> row = events.row(index);
         match.clear();
         match.add(relNo);
-        for (const QVariant &bound : inserted.values().subspan(2, std::size_t(table.matchColumns())))
-            match.add(bound);
+        for (const QVariant &value : row.first(std::size_t(table.matchColumns())))
+            match.add(value);
         if (!db.scalar(table.match(), match).isNull())
             continue;
-        inserted.set(0, seqNo++);
+        inserted.clear();
+        inserted.add(seqNo++).add(relNo);
+        for (const QVariant &value : row)
+            inserted.add(value);
         insert.run(inserted);
     }
     transaction.commit();

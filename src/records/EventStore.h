@@ -4,11 +4,12 @@
 #include "records/LogType.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <span>
 
 // Storing the event logs (alarm, trouble, power and setting-change events). An instrument identity
 // has one stored log per kind: one Log_Head row, found by the identity and re-dated at every store,
@@ -56,11 +57,36 @@ private:
     dao::StatementText m_insert;
 };
 
-// The event rows of one log, each with a value for every column of the table.
-struct EventRows
+// The event rows of one log. Each row is appended with a value for every column of the table, in
+// the columns' order, and held in the form it is bound in (dao::Row::add): a row is converted
+// once, whether it is matched against the stored rows or inserted.
+class EventRows
 {
-    const EventTable &table;
-    QList<QVariantList> rows;
+public:
+    explicit EventRows(const EventTable &table) : m_table(table) {}
+
+    const EventTable &table() const { return m_table; }
+    // Appends a row; another number of values than the table's columns throws Failure Invalid.
+    template <typename... Values>
+    void append(const Values &...values)
+    {
+        requireColumns(qsizetype(sizeof...(values)));
+        (m_values.add(values), ...);
+    }
+    qsizetype size() const { return m_values.size() / m_table.columnCount(); }
+    bool isEmpty() const { return m_values.size() == 0; }
+    // The bound values of row `index`.
+    std::span<const QVariant> row(qsizetype index) const
+    {
+        const auto columns = std::size_t(m_table.columnCount());
+        return m_values.values().subspan(std::size_t(index) * columns, columns);
+    }
+
+private:
+    void requireColumns(qsizetype values) const;
+
+    const EventTable &m_table;
+    dao::Row m_values;
 };
 
 // The Log_Head columns of the log's identity, its name and the time of storing.
