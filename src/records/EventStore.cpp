@@ -88,7 +88,8 @@ EventTable::EventTable(QString table, QStringList columns, qsizetype matchColumn
       m_columnCount(columns.size()),
       m_matchColumns(matchColumns),
       m_match(matchStatement(m_table, columns, matchColumns)),
-      m_insert(logstore::InsertStatement(m_table, QStringList{QStringLiteral("SeqNo"), QStringLiteral("RelNo")} + columns))
+      m_insert(
+          logstore::InsertStatement(m_table, QStringList{QStringLiteral("SeqNo"), QStringLiteral("RelNo")} + columns))
 {
 }
 

@@ -28,12 +28,12 @@ public:
     struct Kind
     {
         LogType types;
-        const char *logName;   // Log_Head Names
+        const char *logName;                  // Log_Head Names
         const eventstore::EventTable &events; // the event table
-        bool logNoStored;      // the header's LogNo goes into Log_Head
-        bool thirdStored;      // each channel's Third goes into Log_Head
-        bool thirdLoaded;      // and comes back on a reload
-        bool entriesDatedNow;  // a cleared entry is dated at the clearing, else at date value 0
+        bool logNoStored;                     // the header's LogNo goes into Log_Head
+        bool thirdStored;                     // each channel's Third goes into Log_Head
+        bool thirdLoaded;                     // and comes back on a reload
+        bool entriesDatedNow;                 // a cleared entry is dated at the clearing, else at date value 0
     };
 
     // The event table of a kind, by its name: the columns of a gas event, a row stored once for

@@ -359,7 +359,8 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     const bool bumpTest = Types() == LogType::BumpTest;
     static logstore::InsertColumns bumpColumns(QStringLiteral("Bump"), 2);
     static logstore::InsertColumns calibrationColumns(QStringLiteral("cHistory"), 2);
-    static const dao::StatementText storedBump(QStringLiteral("SELECT COUNT(*) FROM Bump WHERE RelNo = ? AND Dates = ?"));
+    static const dao::StatementText storedBump(
+        QStringLiteral("SELECT COUNT(*) FROM Bump WHERE RelNo = ? AND Dates = ?"));
     static const dao::StatementText storedCalibration(
         QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Dates = ?"));
     logstore::InsertColumns &columns = bumpTest ? bumpColumns : calibrationColumns;
