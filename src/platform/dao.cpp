@@ -808,20 +808,33 @@ Statement Database::prepare(const QString &sql)
     return Statement(cachedStatement(sql));
 }
 
-Statement Database::prepare(const StatementText &text)
+const std::shared_ptr<CachedStatement> &Database::numberedStatement(const StatementText &text)
 {
     if (text.m_number >= m_numbered.size())
         m_numbered.resize(text.m_number + 1);
     std::shared_ptr<CachedStatement> &statement = m_numbered[text.m_number];
     if (!statement)
         statement = newStatement(text.sql());
-    return Statement(statement);
+    return statement;
+}
+
+Statement Database::prepare(const StatementText &text)
+{
+    return Statement(numberedStatement(text));
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     CachedStatement &statement = *cachedStatement(sql);
     const QVariant value = statement.run(values) ? statement.value(0) : QVariant();
+    statement.finish();
+    return value;
+}
+
+QVariant Database::scalar(const StatementText &text, const Row &row)
+{
+    CachedStatement &statement = *numberedStatement(text);
+    const QVariant value = statement.runBound(row.values()) ? statement.value(0) : QVariant();
     statement.finish();
     return value;
 }

@@ -240,6 +240,8 @@ public:
     Statement prepare(const StatementText &text);
     // The first column of the first row, Null when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The same for the statement of `text` with the values of `row`, bound as they stand.
+    QVariant scalar(const StatementText &text, const Row &row);
     // The largest SeqNo of a table plus 1 (1 for an empty table). The table name is the
     // program's own, never outside input.
     qint64 nextSeqNo(const QString &table, const QString &keyColumn = QStringLiteral("SeqNo"));
@@ -281,6 +283,8 @@ private:
     std::unique_ptr<CachedStatement> newStatement(const QString &sql);
     // The statement prepared once for `sql` on this connection.
     const std::shared_ptr<CachedStatement> &cachedStatement(const QString &sql);
+    // The statement prepared once for `text` on this connection, found by its number.
+    const std::shared_ptr<CachedStatement> &numberedStatement(const StatementText &text);
     // Closes the engine's connection and forgets it.
     void closeConnection();
     static QString savepointName(int level);

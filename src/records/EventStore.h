@@ -4,11 +4,12 @@
 #include "records/LogType.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <span>
 
 // Storing the event logs (alarm, trouble, power and setting-change events). An instrument identity
 // has one stored log per kind: one Log_Head row, found by the identity and re-dated at every store,
@@ -29,15 +30,63 @@ struct LogKey
 LogKey KeyOf(const QString &userID, const QString &stationID, const QString &serialNo, const QString &model,
              LogType types);
 
-// The event rows of one log. Every row holds a value for each of `columns` (SeqNo and RelNo are
-// set by StoreEventLog); a row counts as stored when the log has a row with the same values in the
-// first `matchColumns` columns.
-struct EventRows
+// The table of one kind of event rows and its statements, made once for the program's life (a
+// static) so that a connection prepares each of them once. `columns` are those after SeqNo and
+// RelNo, which StoreEventLog sets; a row counts as stored when the log has a row with the same
+// values in the first `matchColumns` columns.
+class EventTable
 {
-    QString table;
-    QStringList columns;
-    qsizetype matchColumns = 0;
-    QList<QVariantList> rows;
+public:
+    EventTable(QString table, QStringList columns, qsizetype matchColumns);
+    EventTable(const EventTable &) = delete;
+    EventTable &operator=(const EventTable &) = delete;
+
+    const QString &table() const { return m_table; }
+    qsizetype columnCount() const { return m_columnCount; }
+    qsizetype matchColumns() const { return m_matchColumns; }
+    // "SELECT 1 ... WHERE RelNo = ? AND <the match columns> = ? ... LIMIT 1".
+    const dao::StatementText &match() const { return m_match; }
+    // The insert of SeqNo, RelNo and the columns.
+    const dao::StatementText &insert() const { return m_insert; }
+
+private:
+    QString m_table;
+    qsizetype m_columnCount;
+    qsizetype m_matchColumns;
+    dao::StatementText m_match;
+    dao::StatementText m_insert;
+};
+
+// The event rows of one log. Each row is appended with a value for every column of the table, in
+// the columns' order, and held in the form it is bound in (dao::Row::add): a row is converted
+// once, whether it is matched against the stored rows or inserted.
+class EventRows
+{
+public:
+    explicit EventRows(const EventTable &table) : m_table(table) {}
+
+    const EventTable &table() const { return m_table; }
+    // Appends a row; another number of values than the table's columns throws Failure Invalid.
+    template <typename... Values>
+    void append(const Values &...values)
+    {
+        requireColumns(qsizetype(sizeof...(values)));
+        (m_values.add(values), ...);
+    }
+    qsizetype size() const { return m_values.size() / m_table.columnCount(); }
+    bool isEmpty() const { return m_values.size() == 0; }
+    // The bound values of row `index`.
+    std::span<const QVariant> row(qsizetype index) const
+    {
+        const auto columns = std::size_t(m_table.columnCount());
+        return m_values.values().subspan(std::size_t(index) * columns, columns);
+    }
+
+private:
+    void requireColumns(qsizetype values) const;
+
+    const EventTable &m_table;
+    dao::Row m_values;
 };
 
 // The Log_Head columns of the log's identity, its name and the time of storing.

@@ -6,6 +6,9 @@
 #include "platform/oledate.h"
 #include "records/TrendLog.h"
 
+#include <array>
+#include <optional>
+
 using namespace logfields;
 
 namespace {
@@ -124,19 +127,29 @@ QString GasEventRecord::gasName(qint16 gasNo) const
     return modGasCommon::MakeGasCaption(slot.Name, slot.Unit, slot.Full, slot.Point);
 }
 
+eventstore::EventTable GasEventRecord::EventTableNamed(const QString &table)
+{
+    return eventstore::EventTable(table,
+                                  {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"),
+                                   QStringLiteral("GasName")},
+                                  3);
+}
+
 void GasEventRecord::Update()
 {
-    eventstore::EventRows events{QString::fromLatin1(m_kind.table),
-                                 {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"),
-                                  QStringLiteral("GasName")},
-                                 3,
-                                 {}};
+    eventstore::EventRows events(m_kind.events);
+    // The caption of each gas, made at its first event.
+    std::array<std::optional<QString>, kBodyGasNo + 1> captions;
     for (qint32 i = 0; i < m_dataCount; ++i) {
         const GasEvent &event = m_events.at(i);
-        if (IsEventGas(event.GasNo))
-            events.rows.append({event.GasNo, event.Dates, event.Events, gasName(event.GasNo)});
+        if (!IsEventGas(event.GasNo))
+            continue;
+        std::optional<QString> &caption = captions[std::size_t(event.GasNo)];
+        if (!caption)
+            caption = gasName(event.GasNo);
+        events.append(event.GasNo, event.Dates, event.Events, *caption);
     }
-    if (events.rows.isEmpty())
+    if (events.isEmpty())
         return;
 
     const qint32 romNumber = requireInstrument().RomNumber();

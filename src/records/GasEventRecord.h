@@ -28,13 +28,17 @@ public:
     struct Kind
     {
         LogType types;
-        const char *logName;   // Log_Head Names
-        const char *table;     // the event table
-        bool logNoStored;      // the header's LogNo goes into Log_Head
-        bool thirdStored;      // each channel's Third goes into Log_Head
-        bool thirdLoaded;      // and comes back on a reload
-        bool entriesDatedNow;  // a cleared entry is dated at the clearing, else at date value 0
+        const char *logName;                  // Log_Head Names
+        const eventstore::EventTable &events; // the event table
+        bool logNoStored;                     // the header's LogNo goes into Log_Head
+        bool thirdStored;                     // each channel's Third goes into Log_Head
+        bool thirdLoaded;                     // and comes back on a reload
+        bool entriesDatedNow;                 // a cleared entry is dated at the clearing, else at date value 0
     };
+
+    // The event table of a kind, by its name: the columns of a gas event, a row stored once for
+    // its gas, date and event code.
+    static eventstore::EventTable EventTableNamed(const QString &table);
 
     // The body of the instrument as the gas number of an event.
     static constexpr qint16 kBodyGasNo = 15;

@@ -4,7 +4,8 @@ using namespace logfields;
 
 namespace {
 
-const GasEventRecord::Kind kAlarmKind{LogType::AlarmEvents, "Alarm Events", "Alarm_Event", true, false, true, false};
+const eventstore::EventTable kAlarmEvents = GasEventRecord::EventTableNamed(QStringLiteral("Alarm_Event"));
+const GasEventRecord::Kind kAlarmKind{LogType::AlarmEvents, "Alarm Events", kAlarmEvents, true, false, true, false};
 
 // Ratio by the user's locale; the low-range fields can be set.
 constexpr ChannelRules kChannelRules = gasChannelRules(Let::LocaleSingle, LowRange::Settable);

@@ -319,11 +319,16 @@ qint32 clsHistory::FindStoredSeqNo(dao::Database &db) const
     // A row of SeqNo 0 is never taken as the stored header: nothing stores one, and replacing it
     // would write one.
     // Model, the row's last column, is compared last: most rows are passed over before it is read.
-    const QVariant seqNo = db.scalar(
+    static const dao::StatementText storedHead(
         QStringLiteral("SELECT SeqNo FROM Log_Head WHERE Types = ? AND SerialNo = ? AND UserID = ? AND StationID = ?"
-                       " AND Model = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"),
-        {logtype::Code(Types()), storedIdentity(m_header.SerialNo, 2), storedIdentity(m_header.UserID, 0),
-         storedIdentity(m_header.StationID, 1), ModelName()});
+                       " AND Model = ? AND SeqNo > 0 ORDER BY SeqNo LIMIT 1"));
+    dao::Row key;
+    key.add(logtype::Code(Types()))
+        .add(storedIdentity(m_header.SerialNo, 2))
+        .add(storedIdentity(m_header.UserID, 0))
+        .add(storedIdentity(m_header.StationID, 1))
+        .add(ModelName());
+    const QVariant seqNo = db.scalar(storedHead, key);
     return seqNo.isNull() ? -1 : qint32(seqNo.toLongLong());
 }
 
@@ -352,12 +357,21 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     if (m_dcount <= 0)
         return;
     const bool bumpTest = Types() == LogType::BumpTest;
-    const QString table = bumpTest ? QStringLiteral("Bump") : QStringLiteral("cHistory");
-    const QString storedEntry = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ? AND Dates = ?").arg(table);
-    qint64 seqNo = db.nextSeqNo(table);
     static logstore::InsertColumns bumpColumns(QStringLiteral("Bump"), 2);
     static logstore::InsertColumns calibrationColumns(QStringLiteral("cHistory"), 2);
-    logstore::RowValues row(bumpTest ? bumpColumns : calibrationColumns);
+    static const dao::StatementText storedBump(
+        QStringLiteral("SELECT COUNT(*) FROM Bump WHERE RelNo = ? AND Dates = ?"));
+    static const dao::StatementText storedCalibration(
+        QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ? AND Dates = ?"));
+    logstore::InsertColumns &columns = bumpTest ? bumpColumns : calibrationColumns;
+    const dao::StatementText &storedEntry = bumpTest ? storedBump : storedCalibration;
+    qint64 seqNo = db.nextSeqNo(columns.table());
+    logstore::RowValues row(columns);
+    // The identity is the same in every entry: its stored texts are made once.
+    const QString userID = storedIdentity(m_header.UserID, 0);
+    const QString stationID = storedIdentity(m_header.StationID, 1);
+    const QString serialNo = storedIdentity(m_header.SerialNo, 2);
+    dao::Row entryKey;
     // The result columns of each channel, named once for all the entries.
     struct ResultColumns
     {
@@ -372,13 +386,16 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
     }();
 
     for (qint32 index = 0; index < m_dcount; ++index) {
-        const QDateTime date = Dates(index);
-        if (db.scalar(storedEntry, {headSeqNo, date}).toLongLong() > 0)
+        entryKey.clear();
+        entryKey.add(headSeqNo).add(Dates(index));
+        if (db.scalar(storedEntry, entryKey).toLongLong() > 0)
             continue;
+        // The entry's date, already in its stored form.
+        const QVariant &date = entryKey.values()[1];
         row.clear();
-        row.add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
-            .add(QStringLiteral("StationID"), storedIdentity(m_header.StationID, 1))
-            .add(QStringLiteral("SerialNo"), storedIdentity(m_header.SerialNo, 2))
+        row.add(QStringLiteral("UserID"), userID)
+            .add(QStringLiteral("StationID"), stationID)
+            .add(QStringLiteral("SerialNo"), serialNo)
             .add(QStringLiteral("WriteDates"), now)
             .add(QStringLiteral("Dates"), date)
             .add(QStringLiteral("LunchBreak"), m_header.LunchBreak)

@@ -92,15 +92,15 @@ bool clsPowerEvent::SetData(const QByteArray &block)
 
 void clsPowerEvent::Update()
 {
-    eventstore::EventRows events{QStringLiteral("Power_Event"),
-                                 {QStringLiteral("Dates"), QStringLiteral("LogCnt"), QStringLiteral("Power_Type")},
-                                 1,
-                                 {}};
+    static const eventstore::EventTable table(
+        QStringLiteral("Power_Event"), {QStringLiteral("Dates"), QStringLiteral("LogCnt"), QStringLiteral("Power_Type")},
+        1);
+    eventstore::EventRows events(table);
     for (qint32 i = 0; i < m_dataCount; ++i) {
         const PowerEventEntry &event = m_events.at(i);
-        events.rows.append({event.Dates, event.LogCnt, event.Flags});
+        events.append(event.Dates, event.LogCnt, event.Flags);
     }
-    if (!events.rows.isEmpty())
+    if (!events.isEmpty())
         storeEvents(LogType::PowerEvents, QStringLiteral("Power Events"), logstore::WallClockNow(), events);
 }
 

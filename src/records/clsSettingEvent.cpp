@@ -50,17 +50,17 @@ bool clsSettingEvent::SetData(const QByteArray &block)
 
 void clsSettingEvent::Update()
 {
-    eventstore::EventRows changes{QStringLiteral("Setting_Event"),
-                                  {QStringLiteral("ChangeDate"), QStringLiteral("Dates"), QStringLiteral("Pno"),
-                                   QStringLiteral("SettingData")},
-                                  1,
-                                  {}};
+    static const eventstore::EventTable table(QStringLiteral("Setting_Event"),
+                                              {QStringLiteral("ChangeDate"), QStringLiteral("Dates"),
+                                               QStringLiteral("Pno"), QStringLiteral("SettingData")},
+                                              1);
+    eventstore::EventRows changes(table);
     const QDateTime now = logstore::WallClockNow();
     for (qint32 i = 0; i < m_dataCount; ++i) {
         const SettingChangeEntry &change = m_changes.at(i);
-        changes.rows.append({change.ChangeDate, now, change.Pno, change.SettingData});
+        changes.append(change.ChangeDate, now, change.Pno, change.SettingData);
     }
-    if (!changes.rows.isEmpty())
+    if (!changes.isEmpty())
         storeEvents(LogType::SettingChanges, QStringLiteral("Setting Events"), now, changes);
 }
 

@@ -6,7 +6,8 @@ using namespace logfields;
 
 namespace {
 
-const GasEventRecord::Kind kTroubleKind{LogType::TroubleEvents, "Trouble Events", "Trouble_Event", false, true, false,
+const eventstore::EventTable kTroubleEvents = GasEventRecord::EventTableNamed(QStringLiteral("Trouble_Event"));
+const GasEventRecord::Kind kTroubleKind{LogType::TroubleEvents, "Trouble Events", kTroubleEvents, false, true, false,
                                         true};
 
 // Ratio with a point in any locale; the low-range fields are read-only.

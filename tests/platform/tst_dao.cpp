@@ -80,6 +80,7 @@ private slots:
     void transactionLostUnderASavepoint();
     void preparedStatementRunsMany();
     void statementTextRunsRows();
+    void statementTextAnswersScalar();
     void typedValues_data();
     void typedValues();
     void textsOfOneStatement_data();
@@ -482,6 +483,29 @@ void TestDao::statementTextRunsRows()
     const Failure::Kind shortList = m_db->runsStatementsDirectly() ? Failure::Kind::Invalid : Failure::Kind::Database;
     QCOMPARE(failureOf([&] { m_db->prepare(insert).run(row); }), shortList);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 5);
+}
+
+// A select made once answers the first column of its first row for a Row's values, bound as they
+// were converted when added, on each connection that asks; Null when no row matches.
+void TestDao::statementTextAnswersScalar()
+{
+    QFETCH_GLOBAL(Statements, statements);
+    static const dao::StatementText find(
+        QStringLiteral("SELECT SeqNo FROM T WHERE Dates = ? AND Amount = ? ORDER BY SeqNo"));
+    const QDateTime date = wallClock(2024, 5, 6, 7, 8, 9);
+    for (int seqNo = 1; seqNo <= 3; ++seqNo) {
+        const float amount = seqNo == 1 ? 0.2f : 0.1f;
+        m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Amount, Dates) VALUES (?, ?, ?)"), {seqNo, amount, date});
+    }
+
+    dao::Row key;
+    key.add(date).add(0.1f);
+    QCOMPARE(m_db->scalar(find, key).toLongLong(), 2);
+    dao::Database other(m_path, dao::Database::Open::Existing, statements);
+    QCOMPARE(other.scalar(find, key).toLongLong(), 2);
+    key.clear();
+    key.add(date.addSecs(1)).add(0.1f);
+    QVERIFY(m_db->scalar(find, key).isNull());
 }
 
 // A value added to a row as its own type is stored as the same value added as a QVariant: the same
