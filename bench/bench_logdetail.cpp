@@ -6,13 +6,13 @@
 // event logs. The database goes through the start-up upgrade, as the program's own does. Each fill
 // is timed from the opening of the database to its closing.
 
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "pages/LogDetail.h"
 #include "pages/LogDetailFixture.h"
 #include "platform/FlexGrid.h"
 #include "records/TrendLog.h"
-#include "shell/DatabaseStartup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -170,7 +170,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordsFixture fixture;
-    databasestartup::UpgradeDatabase(Globals::DatabasePath);
+    schema::UpgradeDatabase(Globals::DatabasePath);
 
     QElapsedTimer timer;
     timer.start();

@@ -21,6 +21,7 @@
 //     bench_logtree tree [N]    a database of N logs (40,000 unless given) as the tree's figures
 //                               have them, and the tree built three times (for a profiler)
 
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
@@ -28,7 +29,6 @@
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
-#include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
 #include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
@@ -73,7 +73,7 @@ QString month(int k)
 std::unique_ptr<RecordsFixture> freshDatabase()
 {
     auto fixture = std::make_unique<RecordsFixture>();
-    databasestartup::UpgradeDatabase(Globals::DatabasePath);
+    schema::UpgradeDatabase(Globals::DatabasePath);
     return fixture;
 }
 

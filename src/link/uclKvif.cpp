@@ -1,5 +1,6 @@
 #include "link/uclKvif.h"
 
+#include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"

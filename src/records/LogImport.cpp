@@ -2,10 +2,9 @@
 
 #include "core/DumpImage.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "link/DumpListing.h"
-#include "link/uclKvif.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -270,10 +269,10 @@ private:
     ImportProgress *m_loadedHere;
 };
 
-LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-                     ImportProgress *progress)
-    : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine)),
-      m_progress(progress)
+LogImport::LogImport(const QString &dumpPath, const QString &modelName, clsInstrument &instrument,
+                     StatusLine statusLine, CommLogLine commLogLine, ImportProgress *progress)
+    : m_dumpPath(dumpPath), m_modelName(modelName), m_instrument(instrument), m_statusLine(std::move(statusLine)),
+      m_commLogLine(std::move(commLogLine)), m_progress(progress)
 {
 }
 
@@ -336,23 +335,29 @@ void LogImport::showLine(const QString &text, const QColor &colour) const
         m_statusLine(text, colour);
 }
 
+void LogImport::addLog(const QString &text) const
+{
+    if (m_commLogLine)
+        m_commLogLine(text);
+}
+
 void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) const
 {
     showLine(text, colour);
-    m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(text));
+    addLog(QStringLiteral("<<< %1 >>>").arg(text));
 }
 
 template <typename Collection> bool LogImport::import(const KindRules &kind)
 {
     Collection collection;
-    collection.setModelName(m_link.ModelName());
+    collection.setModelName(m_modelName);
     const bool progress = !kind.progressInMakerModeOnly || Globals::MakerMode;
     if (progress)
         statusLine(kind.startText, statuscolour::Green);
     if (kind.fixedLogLines)
-        m_link.AddLog(QLatin1String(kind.name) + QStringLiteral(" start ") + userlocale::nowText());
+        addLog(QLatin1String(kind.name) + QStringLiteral(" start ") + userlocale::nowText());
     else if (kind.logStartText != 0)
-        m_link.AddLog(modMain::LoadText(kind.logStartText, {userlocale::nowText()}));
+        addLog(modMain::LoadText(kind.logStartText, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
 
@@ -362,7 +367,7 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     const bool readInPart = handedOver && reader.readInPart();
     outcome.imageRead = handedOver && !readInPart && collection.ImageStatus() == DumpImage::Status::Loaded;
     if (readInPart)
-        m_link.AddLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
+        addLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
     if (!outcome.imageRead)
         outcome.reason = modMain::LoadText(textid::DumpImagePartUnread).trimmed();
     outcome.records = collection.Count();
@@ -393,13 +398,13 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 
 template <typename Collection> bool LogImport::readImage(CollectionReader<Collection> &reader) const
 {
-    m_link.AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
+    addLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
     const QFileInfo image(m_dumpPath);
-    const bool whole = image.isFile() && image.size() >= uclKvif::FlashImageSize;
+    const bool whole = image.isFile() && image.size() >= DumpImage::kSize;
     if (whole)
         reader.read(m_dumpPath);
-    m_link.AddLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
+    addLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
     return whole;
 }
 
@@ -493,7 +498,7 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
                              Outcome &outcome)
 {
     ++outcome.failed;
-    m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
+    addLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
     if (outcome.reason.isEmpty())
         outcome.reason = modMain::LoadText(textid::LogNotStored, {recordName(record), failure}).trimmed();
 }
@@ -501,7 +506,7 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
 void LogImport::kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome)
 {
     outcome.failed = outcome.records;
-    m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), cause));
+    addLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), cause));
     outcome.reason =
         modMain::LoadText(textid::NoLogOfKindSaved, {QDir::toNativeSeparators(Globals::DatabasePath), cause}).trimmed();
 }
@@ -527,20 +532,20 @@ void LogImport::keepImage()
 
 void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs)
 {
-    const QString elapsed = DumpListing::ElapsedText(elapsedMs);
+    const QString elapsed = texthelpers::elapsedText(elapsedMs);
     if (outcome.failed > 0)
-        m_link.AddLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
-                          .arg(QLatin1String(kind.name))
-                          .arg(outcome.failed)
-                          .arg(outcome.records));
+        addLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
+                   .arg(QLatin1String(kind.name))
+                   .arg(outcome.failed)
+                   .arg(outcome.records));
     if (kind.fixedLogLines) {
-        m_link.AddLog(QLatin1String(kind.name)
-                      + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
-                      + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
+        addLog(QLatin1String(kind.name)
+               + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
+               + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
     } else {
         const int textId = outcome.complete() ? kind.logFinishText : kind.logFailedText;
         if (textId != 0)
-            m_link.AddLog(modMain::LoadText(textId, {userlocale::nowText(), elapsed}));
+            addLog(modMain::LoadText(textId, {userlocale::nowText(), elapsed}));
     }
     if (kind.marksTree)
         m_treeDirty = true;

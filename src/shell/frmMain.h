@@ -24,6 +24,7 @@ class QPushButton;
 class OptionSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
+class LogImport;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
@@ -401,6 +402,10 @@ private:
     // Enables or disables a download command; while a command has them locked, their Tags.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
+    // The import of the dump image at DumpPath into the database: its lines go to the status box
+    // and to the link's communication log, its records get the connected instrument (made when
+    // there is none), and the progress window stands over it while it stores.
+    LogImport logImport();
     // The latest calibration and bump-test results of the read into their lists; false when the
     // database failed. Data that may not be written keeps its lists, as one status line says.
     bool storeLatestResults(clsInstrument &instrument);

@@ -5,11 +5,11 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
-#include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/MenuPage.h"
@@ -42,7 +42,7 @@ constexpr int LockedGasChannels = 5;
 
 QString elapsedText(const QElapsedTimer &clock)
 {
-    return DumpListing::ElapsedText(clock.elapsed());
+    return texthelpers::elapsedText(clock.elapsed());
 }
 
 QString enabledText(bool enabled)
@@ -247,13 +247,19 @@ void frmMain::cmdInportDat_Click()
     if (dataaccess::RefuseStore(this))
         return;
     const WaitCursor busy;
-    EnsureInstrument();
-    LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
-                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
-                     Upload.get());
+    LogImport import = logImport();
     import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;
+}
+
+LogImport frmMain::logImport()
+{
+    EnsureInstrument();
+    return LogImport(
+        DumpPath, uclKV5750->ModelName(), *ConnectedInstrument,
+        [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
+        [this](const QString &text) { uclKV5750->AddLog(text); }, Upload.get());
 }
 
 void frmMain::txtSuffix_Validate()
@@ -513,9 +519,7 @@ frmMain::LogDataResult frmMain::DownloadLogData()
     Globals::OperationState = Operation::None;
 
     if (result.transferred) {
-        LogImport import(*uclKV5750, DumpPath, *ConnectedInstrument,
-                         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
-                         Upload.get());
+        LogImport import = logImport();
         result.everyRecordStored = import.ImportAll();
         if (import.TreeDirty())
             LogTreeDirty = true;

@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
@@ -269,10 +270,10 @@ void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
 void TestDatabaseStartup::secondStartKeepsTheIdentity()
 {
     const QString path = newDatabase();
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     const QString identity = DatabaseIdentity(path);
     const QStringList before = columns(path, QStringLiteral("Log_head"));
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     QCOMPARE(DatabaseIdentity(path), identity);
     QCOMPARE(columns(path, QStringLiteral("Log_head")), before);
     dao::Database db(path);
@@ -287,7 +288,7 @@ void TestDatabaseStartup::missingCertificateTablesAreCreated()
         db.execute(QStringLiteral("DROP TABLE T_CERTIFICATE"));
         db.execute(QStringLiteral("DROP TABLE M_RIGHTUSE"));
     }
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     const QString identity = DatabaseIdentity(path);
     QCOMPARE(identity.size(), 36);
     dao::Database db(path);
@@ -307,8 +308,8 @@ void TestDatabaseStartup::missingLowRangeFlagsAreAddedAsZero()
         dao::Database db(path);
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo) VALUES (1), (2)"));
     }
-    UpgradeDatabase(path);
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     dao::Database db(path);
     const QStringList head = db.columnNames(QStringLiteral("Log_head"));
     for (const QString &flag : flags) {
@@ -325,7 +326,7 @@ void TestDatabaseStartup::onlyNullFlagsBecomeZero()
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (1, 1, NULL)"));
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (2, 1, 1)"));
     }
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     dao::Database db(path);
     dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
     rows.moveFirst();
@@ -356,7 +357,7 @@ void TestDatabaseStartup::latestHistoryTablesGetChannelFiveAndSix()
         db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo) VALUES (1)"));
         db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo) VALUES (1)"));
     }
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     dao::Database db(path);
     const QList<std::pair<QString, QStringList>> tables{{QStringLiteral("cLatestHist"), histColumns},
                                                         {QStringLiteral("cLatestBumpHist"), bumpColumns}};
@@ -392,8 +393,8 @@ void TestDatabaseStartup::storedLogQueriesGetTheirIndexes()
         dao::Database db(path);
         db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER)"));
     }
-    UpgradeDatabase(path);
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     dao::Database db(path);
     QStringList made;
     for (dao::Recordset rows = db.openRecordset(
@@ -420,7 +421,7 @@ void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     QVERIFY(DatabaseIdentity(path).isEmpty());
 }
 
@@ -519,7 +520,7 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     QFETCH(int, error);
     const QDir folder(m_folder->path());
     const QString path = newDatabase();
-    UpgradeDatabase(path);
+    schema::UpgradeDatabase(path);
     const QString identity = DatabaseIdentity(path);
     const QString lockPath = folder.filePath(QStringLiteral("KVDorin.LCK"));
     LockedFile holder;

@@ -1,6 +1,8 @@
 #include "DataViewFixture.h"
 
+#include "core/CommLogFile.h"
 #include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
 #include "platform/Printers.h"
 #include "records/LogImport.h"
 #include "support/EveryLogImage.h"
@@ -87,7 +89,7 @@ void tst_DataViewPrintKinds::init()
     QVERIFY(everylogimage::build().save(image));
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN-9"));
-    LogImport import(*fixture().window().uclKV5750, image, instrument, [](const QString &, const QColor &) {});
+    LogImport import(image, fixture().window().uclKV5750->ModelName(), instrument, {}, commlog::WriteSerialLog);
     QVERIFY(import.ImportAll());
     createSensorHistoryTable();
     insertRow(QStringLiteral("Log_Head"), logHead(kSensorHistorySeqNo, LogType::SensorChangeHistory));

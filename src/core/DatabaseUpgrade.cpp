@@ -1,0 +1,144 @@
+#include "core/DatabaseUpgrade.h"
+
+#include "core/DatabaseSchema.h"
+#include "platform/Failure.h"
+#include "platform/dao.h"
+
+#include <QDebug>
+
+namespace schema {
+
+namespace {
+
+// Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
+// (a row written before the column existed) becomes the column's empty value.
+struct ColumnUpgrade
+{
+    QString table;
+    QList<schema::ColumnDefinition> columns;
+    bool fillNulls;
+};
+
+// The schema's columns of `table` named Gas<channel><suffix>, for the channels and suffixes given.
+QList<schema::ColumnDefinition> channelColumns(const QString &table, const QList<int> &channels,
+                                               const QStringList &suffixes)
+{
+    QStringList names;
+    for (const int channel : channels)
+        for (const QString &suffix : suffixes)
+            names << schema::gasColumn(channel, suffix);
+    QList<schema::ColumnDefinition> columns;
+    for (const schema::ColumnDefinition &column : schema::table(table).columns)
+        if (names.contains(column.name, Qt::CaseInsensitive))
+            columns << column;
+    return columns;
+}
+
+QList<ColumnUpgrade> columnUpgrades()
+{
+    const QString head = QStringLiteral("Log_head");
+    const QString latest = QStringLiteral("cLatestHist");
+    const QString latestBump = QStringLiteral("cLatestBumpHist");
+    const QList<int> lowRangeChannels{5, 6};
+    return {
+        {head, channelColumns(head, {1, 2, 3, 4, 5, 6}, {QStringLiteral("LoFlag")}), true},
+        {latest,
+         channelColumns(latest, lowRangeChannels,
+                        {QStringLiteral("AutoCalisLo"), QStringLiteral("BeforeLoFlag"), QStringLiteral("AfterLoFlag"),
+                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
+         true},
+        {latestBump,
+         channelColumns(latestBump, lowRangeChannels,
+                        {QStringLiteral("ConcentrationLoFlag"), QStringLiteral("ResultLoFlag"),
+                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
+         true},
+        {head, schema::logHeadUpperLimitColumns(), false},
+    };
+}
+
+QVariant emptyValue(schema::ColumnType type)
+{
+    switch (type) {
+    case schema::ColumnType::Varchar:
+    case schema::ColumnType::Memo:
+        return QString(QLatin1String(""));
+    case schema::ColumnType::Integer:
+    case schema::ColumnType::Long:
+    case schema::ColumnType::YesNo:
+        return 0;
+    case schema::ColumnType::Float:
+    case schema::ColumnType::Date:
+        break;
+    }
+    return QVariant();
+}
+
+void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
+{
+    QStringList existing;
+    try {
+        existing = db.columnNames(upgrade.table);
+    } catch (const Failure &failure) {
+        ReportUpgradeFailure(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
+        return;
+    }
+    for (const schema::ColumnDefinition &column : upgrade.columns) {
+        try {
+            if (!existing.contains(column.name, Qt::CaseInsensitive))
+                db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
+                               .arg(upgrade.table, schema::columnDeclaration(column)));
+            const QVariant empty = emptyValue(column.type);
+            if (upgrade.fillNulls && !empty.isNull())
+                db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
+                           {empty});
+        } catch (const Failure &failure) {
+            ReportUpgradeFailure(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
+        }
+    }
+}
+
+void createCertificateTables(dao::Database &db)
+{
+    for (const QString &name : schema::tablesAddedByUpgrade()) {
+        try {
+            if (!db.tableExists(name))
+                db.execute(schema::createTableStatement(schema::table(name)));
+        } catch (const Failure &failure) {
+            ReportUpgradeFailure(QStringLiteral("creating %1").arg(name), failure);
+        }
+    }
+}
+
+void createIndexes(dao::Database &db)
+{
+    for (const schema::IndexDefinition &index : schema::indexes()) {
+        try {
+            if (db.tableExists(index.table))
+                db.execute(schema::createIndexStatement(index));
+        } catch (const Failure &failure) {
+            ReportUpgradeFailure(QStringLiteral("creating the index %1").arg(index.name), failure);
+        }
+    }
+}
+
+} // namespace
+
+void ReportUpgradeFailure(const QString &step, const Failure &failure)
+{
+    qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
+}
+
+void UpgradeDatabase(const QString &databasePath)
+{
+    try {
+        dao::Database db(databasePath);
+        createCertificateTables(db);
+        for (const ColumnUpgrade &upgrade : columnUpgrades())
+            upgradeColumns(db, upgrade);
+        createIndexes(db);
+    } catch (const Failure &failure) {
+        ReportUpgradeFailure(QStringLiteral("opening %1").arg(databasePath), failure);
+    }
+}
+
+} // namespace schema
