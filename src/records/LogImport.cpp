@@ -36,10 +36,11 @@
 #include <optional>
 #include <type_traits>
 
-// How the import of one log collection reports itself, and the kinds of log it stores.
+// How the import of one log collection runs and reports itself, and the kinds of log it stores.
 struct LogImport::KindRules
 {
-    const char *name;     // the kind in the lines this program adds of its own
+    const char *name;                              // the kind in the lines this program adds of its own
+    bool (LogImport::*run)();                      // the import, as ImportAll runs it
     std::array<std::optional<LogType>, 3> kinds{}; // the kinds its logs are stored as
     // On-screen log: start, update, completion, no data, failure (0: the kind shows none).
     int startText = 0;
@@ -62,6 +63,7 @@ namespace {
 using Rules = LogImport::KindRules;
 
 constexpr Rules IntervalTrends{.name = "Interval Trend",
+                               .run = &LogImport::ImportIntervalTrends,
                                .kinds = {LogType::IntervalTrend, LogType::BarHole},
                                .startText = textid::IntervalTrendDownload,
                                .updateText = textid::IntervalTrendUpdateDatabase,
@@ -74,6 +76,7 @@ constexpr Rules IntervalTrends{.name = "Interval Trend",
                                .marksTree = true,
                                .archiveOnFailure = true};
 constexpr Rules SnapShots{.name = "Snap Shot",
+                          .run = &LogImport::ImportSnapShots,
                           .kinds = {LogType::SnapLog, LogType::LeakCheck, LogType::BenzeneSelect},
                           .startText = textid::SnapshotDownload,
                           .updateText = textid::SnapshotUpdateDatabase,
@@ -83,6 +86,7 @@ constexpr Rules SnapShots{.name = "Snap Shot",
                           .fixedLogLines = true,
                           .marksTree = true};
 constexpr Rules AlarmTrends{.name = "Alarm Trend",
+                            .run = &LogImport::ImportAlarmTrends,
                             .kinds = {LogType::AlarmTrend},
                             .startText = textid::AlarmTrendDownload,
                             .updateText = textid::AlarmTrendUpdateDatabase,
@@ -95,6 +99,7 @@ constexpr Rules AlarmTrends{.name = "Alarm Trend",
                             .marksTree = true,
                             .archiveOnFailure = true};
 constexpr Rules AlarmEvents{.name = "Alarm Events",
+                            .run = &LogImport::ImportAlarmEvents,
                             .kinds = {LogType::AlarmEvents},
                             .startText = textid::AlarmEventsDownload,
                             .updateText = textid::AlarmEventsUpdateDatabase,
@@ -106,6 +111,7 @@ constexpr Rules AlarmEvents{.name = "Alarm Events",
                             .logFailedText = textid::LogAlarmEventsDownloadFailed,
                             .marksTree = true};
 constexpr Rules TroubleEvents{.name = "Trouble Events",
+                              .run = &LogImport::ImportTroubleEvents,
                               .kinds = {LogType::TroubleEvents},
                               .startText = textid::TroubleEventsDownload,
                               .updateText = textid::TroubleEventsUpdateDatabase,
@@ -118,10 +124,12 @@ constexpr Rules TroubleEvents{.name = "Trouble Events",
                               .marksTree = true};
 // The history import shows and logs nothing unless it fails.
 constexpr Rules Histories{.name = "Calibration History",
+                          .run = &LogImport::ImportHistories,
                           .kinds = {LogType::CalibrationHistory, LogType::BumpTest},
                           .failedText = textid::CalibrationHistoryDownloadFailed,
                           .archiveOnFailure = true};
 constexpr Rules PowerEvents{.name = "Power Events",
+                            .run = &LogImport::ImportPowerEvents,
                             .kinds = {LogType::PowerEvents},
                             .startText = textid::PowerEventsDownload,
                             .updateText = textid::PowerEventsUpdateDatabase,
@@ -133,6 +141,7 @@ constexpr Rules PowerEvents{.name = "Power Events",
                             .logFailedText = textid::LogPowerEventsDownloadFailed,
                             .progressInMakerModeOnly = true};
 constexpr Rules SettingEvents{.name = "Setting Events",
+                              .run = &LogImport::ImportSettingEvents,
                               .kinds = {LogType::SettingChanges},
                               .startText = textid::SettingEventsDownload,
                               .updateText = textid::SettingEventsUpdateDatabase,
@@ -144,8 +153,8 @@ constexpr Rules SettingEvents{.name = "Setting Events",
                               .logFailedText = textid::LogSettingEventsDownloadFailed,
                               .progressInMakerModeOnly = true};
 
-// Every import's rules; the sensor change history is no log of the image (only an older program
-// wrote it), so no import stores it.
+// Every import's rules, in the order ImportAll runs them; the sensor change history is no log of
+// the image (only an older program wrote it), so no import stores it.
 constexpr const Rules *kAllRules[] = {&IntervalTrends, &SnapShots,  &AlarmTrends, &AlarmEvents,
                                       &TroubleEvents,  &Histories,  &PowerEvents, &SettingEvents};
 constexpr LogType kNotInTheImage = LogType::SensorChangeHistory;
@@ -164,6 +173,15 @@ constexpr bool everyKindImportedOnce()
     return true;
 }
 static_assert(everyKindImportedOnce(), "every stored kind needs the import that stores it, once");
+
+constexpr bool everyImportRuns()
+{
+    for (const Rules *rules : kAllRules)
+        if (rules->run == nullptr)
+            return false;
+    return true;
+}
+static_assert(everyImportRuns(), "every import's rules need the import that runs them");
 
 template <typename Record> void store(Record &record)
 {
@@ -293,16 +311,13 @@ bool LogImport::ImportAll()
     const ShownProgress shown(m_progress);
     // One connection for every kind, its statements prepared once.
     m_keepConnection = true;
-    for (const auto importKind : {&LogImport::ImportIntervalTrends, &LogImport::ImportSnapShots,
-                                  &LogImport::ImportAlarmTrends, &LogImport::ImportAlarmEvents,
-                                  &LogImport::ImportTroubleEvents, &LogImport::ImportHistories,
-                                  &LogImport::ImportPowerEvents, &LogImport::ImportSettingEvents}) {
+    for (const Rules *rules : kAllRules) {
         if (cancelled()) {
             // The kinds left are still on the instrument only.
             m_everyRecordStored = false;
             break;
         }
-        (this->*importKind)();
+        (this->*rules->run)();
     }
     m_keepConnection = false;
     m_db.reset();

@@ -5,6 +5,7 @@
 // its log.
 
 #include "records/RecordsFixture.h"
+#include "records/StoredKindShapes.h"
 
 #include "core/CommLogFile.h"
 #include "core/TextResources.h"
@@ -115,37 +116,10 @@ bool importImage(const QString &imagePath)
     return import.ImportAll();
 }
 
-// What a whole log of each stored kind holds besides its Log_Head row: the detail table that must
-// hold rows of it (none: no such table), and whether it keeps a trend file; and whether its Dates
-// is the time of storing (a log stored once per instrument).
-struct KindShape
+// The shape of the kind of a Log_Head row.
+const storedkinds::Shape &shapeOf(const dao::Recordset &head)
 {
-    LogType type;
-    const char *detailTable;
-    bool trendFile;
-    bool datedAtStoring;
-};
-constexpr KindShape kKindShapes[] = {
-    {LogType::IntervalTrend, nullptr, true, false},
-    {LogType::AlarmTrend, nullptr, true, false},
-    {LogType::CalibrationHistory, "cHistory", false, true},
-    {LogType::AlarmEvents, "Alarm_Event", false, true},
-    {LogType::TroubleEvents, "Trouble_Event", false, true},
-    {LogType::PowerEvents, "Power_Event", false, true},
-    {LogType::SensorChangeHistory, nullptr, false, false}, // no log of the image
-    {LogType::BarHole, nullptr, true, false},
-    {LogType::BumpTest, "Bump", false, true},
-    {LogType::SnapLog, "SnapShot", false, false},
-    {LogType::LeakCheck, "Leak", false, false},
-    {LogType::SettingChanges, "Setting_Event", false, true},
-    {LogType::BenzeneSelect, "SnapShot", false, false},
-};
-static_assert(logtype::OneRowPerKind(kKindShapes, logtype::kStored), "a stored kind without its shape");
-
-// The shape of the kind of a Log_Head row; every row the import stores has a stored kind.
-const KindShape &shapeOf(const dao::Recordset &head)
-{
-    return *logtype::FindRow(kKindShapes, logtype::FromCode(qint32(head.integer(QStringLiteral("Types")))).value());
+    return storedkinds::Of(qint32(head.integer(QStringLiteral("Types"))));
 }
 
 // The trend file a Log_Head row names.
@@ -230,7 +204,7 @@ QStringList halfLogs()
     for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
          head.moveNext()) {
         const qint64 seqNo = head.integer(QStringLiteral("SeqNo"));
-        const KindShape &shape = shapeOf(head);
+        const storedkinds::Shape &shape = shapeOf(head);
         const QString table = QLatin1String(shape.detailTable);
         if (!table.isEmpty()
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {seqNo}).toInt() == 0)

@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "records/StoredKindShapes.h"
 
 #include "core/CommLogFile.h"
 #include "core/TextResources.h"
@@ -756,9 +757,7 @@ void tst_LogImport::dataFolderThatTakesNoFolder()
          !head.atEnd(); head.moveNext())
         stored << int(head.integer("Types"));
     QList<int> withoutTrendFile = everylogimage::expectedLogTypes();
-    const QList<int> trends{logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend),
-                            logtype::Code(LogType::BarHole)};
-    withoutTrendFile.removeIf([&trends](int code) { return trends.contains(code); });
+    withoutTrendFile.removeIf([](int code) { return storedkinds::Of(code).trendFile; });
     QCOMPARE(stored, withoutTrendFile);
 
     const QString reason = QStringLiteral("Cannot create the trend folder %1: ")
