@@ -40,7 +40,7 @@
 struct LogImport::KindRules
 {
     const char *name;                              // the kind in the lines this program adds of its own
-    bool (LogImport::*run)();                      // the import, as ImportAll runs it
+    bool (&run)(LogImport &import);                // the import, as ImportAll runs it: a rule needs one
     std::array<std::optional<LogType>, 3> kinds{}; // the kinds its logs are stored as
     // On-screen log: start, update, completion, no data, failure (0: the kind shows none).
     int startText = 0;
@@ -62,8 +62,14 @@ namespace {
 
 using Rules = LogImport::KindRules;
 
+// One of the imports, as a rule's run.
+template <bool (LogImport::*Import)()> bool runImport(LogImport &import)
+{
+    return (import.*Import)();
+}
+
 constexpr Rules IntervalTrends{.name = "Interval Trend",
-                               .run = &LogImport::ImportIntervalTrends,
+                               .run = runImport<&LogImport::ImportIntervalTrends>,
                                .kinds = {LogType::IntervalTrend, LogType::BarHole},
                                .startText = textid::IntervalTrendDownload,
                                .updateText = textid::IntervalTrendUpdateDatabase,
@@ -76,7 +82,7 @@ constexpr Rules IntervalTrends{.name = "Interval Trend",
                                .marksTree = true,
                                .archiveOnFailure = true};
 constexpr Rules SnapShots{.name = "Snap Shot",
-                          .run = &LogImport::ImportSnapShots,
+                          .run = runImport<&LogImport::ImportSnapShots>,
                           .kinds = {LogType::SnapLog, LogType::LeakCheck, LogType::BenzeneSelect},
                           .startText = textid::SnapshotDownload,
                           .updateText = textid::SnapshotUpdateDatabase,
@@ -86,7 +92,7 @@ constexpr Rules SnapShots{.name = "Snap Shot",
                           .fixedLogLines = true,
                           .marksTree = true};
 constexpr Rules AlarmTrends{.name = "Alarm Trend",
-                            .run = &LogImport::ImportAlarmTrends,
+                            .run = runImport<&LogImport::ImportAlarmTrends>,
                             .kinds = {LogType::AlarmTrend},
                             .startText = textid::AlarmTrendDownload,
                             .updateText = textid::AlarmTrendUpdateDatabase,
@@ -99,7 +105,7 @@ constexpr Rules AlarmTrends{.name = "Alarm Trend",
                             .marksTree = true,
                             .archiveOnFailure = true};
 constexpr Rules AlarmEvents{.name = "Alarm Events",
-                            .run = &LogImport::ImportAlarmEvents,
+                            .run = runImport<&LogImport::ImportAlarmEvents>,
                             .kinds = {LogType::AlarmEvents},
                             .startText = textid::AlarmEventsDownload,
                             .updateText = textid::AlarmEventsUpdateDatabase,
@@ -111,7 +117,7 @@ constexpr Rules AlarmEvents{.name = "Alarm Events",
                             .logFailedText = textid::LogAlarmEventsDownloadFailed,
                             .marksTree = true};
 constexpr Rules TroubleEvents{.name = "Trouble Events",
-                              .run = &LogImport::ImportTroubleEvents,
+                              .run = runImport<&LogImport::ImportTroubleEvents>,
                               .kinds = {LogType::TroubleEvents},
                               .startText = textid::TroubleEventsDownload,
                               .updateText = textid::TroubleEventsUpdateDatabase,
@@ -124,12 +130,12 @@ constexpr Rules TroubleEvents{.name = "Trouble Events",
                               .marksTree = true};
 // The history import shows and logs nothing unless it fails.
 constexpr Rules Histories{.name = "Calibration History",
-                          .run = &LogImport::ImportHistories,
+                          .run = runImport<&LogImport::ImportHistories>,
                           .kinds = {LogType::CalibrationHistory, LogType::BumpTest},
                           .failedText = textid::CalibrationHistoryDownloadFailed,
                           .archiveOnFailure = true};
 constexpr Rules PowerEvents{.name = "Power Events",
-                            .run = &LogImport::ImportPowerEvents,
+                            .run = runImport<&LogImport::ImportPowerEvents>,
                             .kinds = {LogType::PowerEvents},
                             .startText = textid::PowerEventsDownload,
                             .updateText = textid::PowerEventsUpdateDatabase,
@@ -141,7 +147,7 @@ constexpr Rules PowerEvents{.name = "Power Events",
                             .logFailedText = textid::LogPowerEventsDownloadFailed,
                             .progressInMakerModeOnly = true};
 constexpr Rules SettingEvents{.name = "Setting Events",
-                              .run = &LogImport::ImportSettingEvents,
+                              .run = runImport<&LogImport::ImportSettingEvents>,
                               .kinds = {LogType::SettingChanges},
                               .startText = textid::SettingEventsDownload,
                               .updateText = textid::SettingEventsUpdateDatabase,
@@ -173,15 +179,6 @@ constexpr bool everyKindImportedOnce()
     return true;
 }
 static_assert(everyKindImportedOnce(), "every stored kind needs the import that stores it, once");
-
-constexpr bool everyImportRuns()
-{
-    for (const Rules *rules : kAllRules)
-        if (rules->run == nullptr)
-            return false;
-    return true;
-}
-static_assert(everyImportRuns(), "every import's rules need the import that runs them");
 
 template <typename Record> void store(Record &record)
 {
@@ -317,7 +314,7 @@ bool LogImport::ImportAll()
             m_everyRecordStored = false;
             break;
         }
-        (this->*rules->run)();
+        rules->run(*this);
     }
     m_keepConnection = false;
     m_db.reset();
