@@ -130,6 +130,7 @@ private:
     void keepImage();
     void statusLine(int textId, const QColor &colour, const QVariantList &args = {}) const;
     void showLine(const QString &text, const QColor &colour) const;
+    // One line of the communication log.
     void addLog(const QString &text) const;
     // A line of the import's own: on screen as it stands, in the communication log between "<<< "
     // and " >>>".
