@@ -23,8 +23,9 @@ namespace {
 
 void tellDatabaseError(const Failure &failure, QWidget *parent)
 {
-    dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(textid::DatabaseError), parent);
+    dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened)),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
+                        parent);
 }
 
 // Shows the window modally, or plays the answers the dialog seam gives, each to the window as it

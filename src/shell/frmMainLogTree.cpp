@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -100,7 +101,7 @@ void frmMain::RebuildLogTree()
         buildLogTree();
         LogTreeDirty = false;
     } catch (const Failure &failure) {
-        showLogFailure(failure.message(), textid::DataTab);
+        showLogFailure(dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed)), textid::DataTab);
     }
 }
 
