@@ -368,6 +368,7 @@ inline constexpr int WriteRefusedOtherInstrument = 5821; // Nothing was sent: an
 inline constexpr int WriteRefusedNoSerialNo = 5822; // Nothing was sent: the instrument did not give its serial nu...
 inline constexpr int LogsNotListed = 5830; // The stored logs could not be listed.
 inline constexpr int NothingDeleted = 5831; // Nothing was deleted.
+inline constexpr int CalibrationReportNotStored = 5832; // The calibration report was not stored.
 inline constexpr int SplashPause = 5850; // Pause!!
 inline constexpr int SplashPauseTitle = 5851; // Pause
 inline constexpr int NameListExported = 5852; // Export Complete

@@ -59,7 +59,7 @@ const QList<TextBlock> &textBlocks()
         // A write to the instrument refused before anything was sent, and why.
         {5820, "", {{5820, 5822}}},
         // What a command on the stored data could not do while another program held the database.
-        {5830, "", {{5830, 5831}}},
+        {5830, "", {{5830, 5832}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
@@ -417,7 +417,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 649);
+    QCOMPARE(expected.size(), 650);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 
