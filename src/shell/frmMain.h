@@ -198,8 +198,8 @@ public:
     // or they cannot be read (the failure is thrown after the fallback is in place).
     void LoadModelList();
     // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
-    // shown once and leaves the tree dirty.
-    void RebuildLogTree();
+    // shown once and leaves the tree dirty; false then.
+    bool RebuildLogTree();
     void RefreshLogPage();
     // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user).
     void chkLog_Click(int index);

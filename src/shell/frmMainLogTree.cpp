@@ -92,17 +92,19 @@ void frmMain::LoadModelList()
         StoredModels = stored;
 }
 
-void frmMain::RebuildLogTree()
+bool frmMain::RebuildLogTree()
 {
     try {
         LoadModelList();
         if (!LogTreeDirty)
-            return;
+            return true;
         buildLogTree();
         LogTreeDirty = false;
+        return true;
     } catch (const Failure &failure) {
         showLogFailure(dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed)), textid::DataTab);
     }
+    return false;
 }
 
 void frmMain::buildLogTree()
@@ -151,12 +153,14 @@ void frmMain::chkLog_Click(int)
         control->setEnabled(false);
     }
     LogTreeDirty = true;
-    RebuildLogTree();
-    QTreeWidget &tree = *page.tvwLog;
-    if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
-        tree.setCurrentItem(tree.topLevelItem(0));
-    if (!tree.selectedItems().isEmpty())
-        tvwLog_NodeClick(tree.selectedItems().first());
+    // A tree that could not be read has been told; nothing of it is listed.
+    if (RebuildLogTree()) {
+        QTreeWidget &tree = *page.tvwLog;
+        if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
+            tree.setCurrentItem(tree.topLevelItem(0));
+        if (!tree.selectedItems().isEmpty())
+            tvwLog_NodeClick(tree.selectedItems().first());
+    }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
 }

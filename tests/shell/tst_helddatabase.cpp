@@ -181,7 +181,7 @@ QString tst_HeldDatabase::kindFolderKey(LogType type)
     return QString();
 }
 
-enum class Browse { Tree, Folder, Detail, HistoryPage, TimePage };
+enum class Browse { Tree, Grouping, Folder, Detail, HistoryPage, TimePage };
 
 void tst_HeldDatabase::browsing_data()
 {
@@ -192,6 +192,8 @@ void tst_HeldDatabase::browsing_data()
     QTest::addColumn<int>("undone");
     const QList<std::tuple<QString, Browse, int, int>> commands{
         {QStringLiteral("tree"), Browse::Tree, 5101, 5830},
+        // The tree is built again and the node selected listed: told once.
+        {QStringLiteral("grouping box"), Browse::Grouping, 5101, 5830},
         {QStringLiteral("folder"), Browse::Folder, 5101, 5830},
         {QStringLiteral("detail"), Browse::Detail, 5370, 5369},
         // The two lists read the same database: told once.
@@ -228,6 +230,10 @@ void tst_HeldDatabase::browsing()
             window.LogTreeDirty = true;
             fixture().openPage();
             return fixture().treeLines();
+        case Browse::Grouping:
+            fixture().tree().setCurrentItem(logtree::FindNode(fixture().tree(), folderKey));
+            window.chkLog_Click(0);
+            return fixture().treeLines() + fixture().listKeys();
         case Browse::Folder:
             window.tvwLog_NodeClick(logtree::FindNode(fixture().tree(), folderKey));
             return fixture().listKeys();
