@@ -3,7 +3,7 @@
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "platform/dao.h"
+#include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -481,12 +481,7 @@ void tst_LatestLists::failedDeleteKeepsEveryRow()
     LogDetailFixture::execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON cLatestHist WHEN "
                                              "old.StationID = 'ST-B' BEGIN SELECT RAISE(ABORT, 'kept by test'); END"));
     f.history().optHistory[1]->setChecked(true);
-    HistoryFixture::rightClick(*f.history().vfgHistory, 1, 1);
-    f.history().mnuHistDels->hide();
-    f.script.clear();
-    HistoryFixture::answerPassword({QStringLiteral("Secret")});
-    f.script.answer(dialogs::Yes);
-    f.history().mnuHistDel->trigger();
+    f.deleteCalibrationRow(1);
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[1].text.contains(QStringLiteral("kept by test")));
@@ -497,32 +492,21 @@ void tst_LatestLists::failedDeleteKeepsEveryRow()
 
 void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase_data()
 {
-    QTest::addColumn<QString>("holding"); // what the other program runs on the database and keeps open
-    QTest::newRow("written by another program") << "BEGIN IMMEDIATE";
-    QTest::newRow("read by another program") << "BEGIN; SELECT COUNT(*) FROM cLatestHist";
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows({OtherProgram::Hold::Write, OtherProgram::Hold::Read});
 }
 
 // A delete while another program holds the database deletes nothing and says why; asked again once
 // the other program has let go, it deletes.
 void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase()
 {
-    QFETCH(QString, holding);
+    QFETCH(OtherProgram::Hold, hold);
     HistoryFixture f;
     HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}});
     f.history().optHistory[1]->setChecked(true);
-    const auto deleteFirstRow = [&f] {
-        HistoryFixture::rightClick(*f.history().vfgHistory, 1, 1);
-        f.history().mnuHistDels->hide();
-        f.script.clear();
-        HistoryFixture::answerPassword({QStringLiteral("Secret")});
-        f.script.answer(dialogs::Yes);
-        f.history().mnuHistDel->trigger();
-    };
     {
-        dao::Database other(Globals::DatabasePath);
-        for (const QString &statement : holding.split(QStringLiteral("; ")))
-            other.execute(statement);
-        deleteFirstRow();
+        const OtherProgram other(Globals::DatabasePath, hold);
+        f.deleteCalibrationRow(1);
     }
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 2);
@@ -532,7 +516,7 @@ void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase()
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 1);
     QCOMPARE(f.history().vfgHistory->Rows(), 2);
 
-    deleteFirstRow();
+    f.deleteCalibrationRow(1);
     QCOMPARE(f.messageTexts(), (QStringList{"Delete History : SerialNo=SN0001", "Calibration data not found."}));
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 0);
 }

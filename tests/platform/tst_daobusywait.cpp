@@ -5,14 +5,15 @@
 
 #include "platform/dao.h"
 #include "support/FailureOf.h"
+#include "support/OtherProgram.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class TestDaoBusyWait : public QObject
 {
@@ -45,18 +46,18 @@ void TestDaoBusyWait::cleanup()
 
 void TestDaoBusyWait::heldDatabase_data()
 {
-    QTest::addColumn<QString>("holding"); // what the other program runs and keeps open
+    using Hold = OtherProgram::Hold;
+    QTest::addColumn<Hold>("hold");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("held");       // the statement meets the other program's lock
+    QTest::addColumn<bool>("held"); // the statement meets the other program's lock
     const QString read = QStringLiteral("SELECT COUNT(*) FROM T");
     const QString write = QStringLiteral("UPDATE T SET V = V + 1");
-    const QString readTransaction = QStringLiteral("BEGIN; ") + read;
-    QTest::newRow("read under an exclusive lock") << "BEGIN EXCLUSIVE" << read << true;
-    QTest::newRow("written under an exclusive lock") << "BEGIN EXCLUSIVE" << write << true;
-    QTest::newRow("written under a write lock") << "BEGIN IMMEDIATE" << write << true;
-    QTest::newRow("written under an open read") << readTransaction << write << true;
-    QTest::newRow("read under a write lock") << "BEGIN IMMEDIATE" << read << false;
-    QTest::newRow("read under an open read") << readTransaction << read << false;
+    for (const auto &[hold, sql, held] : {std::tuple{Hold::Exclusive, read, true}, std::tuple{Hold::Exclusive, write, true},
+                                          std::tuple{Hold::Write, write, true}, std::tuple{Hold::Read, write, true},
+                                          std::tuple{Hold::Write, read, false}, std::tuple{Hold::Read, read, false}}) {
+        const QString what = sql == read ? QStringLiteral("read") : QStringLiteral("written");
+        QTest::newRow(qPrintable(what + QStringLiteral(" while ") + OtherProgram::name(hold))) << hold << sql << held;
+    }
 }
 
 // A held statement fails as Busy well within 5 s while a timer goes on firing; the next one fails
@@ -64,18 +65,13 @@ void TestDaoBusyWait::heldDatabase_data()
 // lock is gone the same connection works and nothing it tried was kept.
 void TestDaoBusyWait::heldDatabase()
 {
-    QFETCH(QString, holding);
+    QFETCH(OtherProgram::Hold, hold);
     QFETCH(QString, sql);
     QFETCH(bool, held);
-    std::optional<dao::Database> other(std::in_place, m_path);
-    for (const QString &statement : holding.split(QStringLiteral("; ")))
-        other->execute(statement);
+    std::optional<OtherProgram> other(std::in_place, m_path, hold);
     dao::Database db(m_path);
 
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
+    const TimerTicks ticks;
     QElapsedTimer clock;
     clock.start();
     const std::optional<Failure::Kind> failure = failureOf([&] { db.execute(sql); });
@@ -84,12 +80,11 @@ void TestDaoBusyWait::heldDatabase()
     QCOMPARE(db.foundBusy(), held);
     if (held) {
         // The wait let the events through only where the statements run on the engine's connection.
-        QCOMPARE(ticks > 0, db.runsStatementsDirectly());
-        const int ticksBefore = ticks;
+        QCOMPARE(ticks.count() > 0, db.runsStatementsDirectly());
+        const int ticksBefore = ticks.count();
         QCOMPARE(failureOf([&] { db.execute(sql); }), Failure::Kind::Busy);
-        QCOMPARE(ticks, ticksBefore);
+        QCOMPARE(ticks.count(), ticksBefore);
     }
-    timer.stop();
 
     other.reset();
     QCOMPARE(failureOf([&] { db.execute(sql); }), std::nullopt);

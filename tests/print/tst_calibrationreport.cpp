@@ -1,4 +1,5 @@
 #include "CertificateDatabase.h"
+#include "support/OtherProgram.h"
 #include "support/PdfFile.h"
 
 #include "core/DataAccess.h"
@@ -302,19 +303,16 @@ void TestCalibrationReport::failedStoreKeepsTheTypedTextsForPrintAgain()
 
 void TestCalibrationReport::heldDatabaseKeepsTheWindowForPrintAgain_data()
 {
-    QTest::addColumn<QString>("holding"); // what the other program runs on the database and keeps open
-    QTest::newRow("written by another program") << "BEGIN IMMEDIATE";
-    QTest::newRow("read by another program") << "BEGIN; SELECT COUNT(*) FROM T_CERTIFICATE";
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows({OtherProgram::Hold::Write, OtherProgram::Hold::Read});
 }
 
 // Print while another program holds the database: nothing is stored, the user is told why over the
 // window, which stays; with the other program gone, Print again stores and prints the report.
 void TestCalibrationReport::heldDatabaseKeepsTheWindowForPrintAgain()
 {
-    QFETCH(QString, holding);
-    std::optional<dao::Database> other(std::in_place, Globals::DatabasePath);
-    for (const QString &statement : holding.split(QStringLiteral("; ")))
-        other->execute(statement);
+    QFETCH(OtherProgram::Hold, hold);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
     QString told;
     bool windowShown = false;
     m_script->whileAsked([&](const Request &request) {
@@ -349,14 +347,13 @@ void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data
 void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow()
 {
     QFETCH(Unwritable, state);
-    std::optional<dao::Database> other;
+    std::optional<OtherProgram> other;
     if (state == Unwritable::Damaged) {
         QFile file(Globals::DatabasePath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("no database");
     } else if (state == Unwritable::HeldExclusively) {
-        other.emplace(Globals::DatabasePath);
-        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        other.emplace(Globals::DatabasePath, OtherProgram::Hold::Exclusive);
     } else {
         dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Permission denied"));
     }

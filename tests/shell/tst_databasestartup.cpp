@@ -11,6 +11,7 @@
 #include "shell/LockedFile.h"
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherProgram.h"
 #include "support/SavedProgramState.h"
 #include "support/SmallDisk.h"
 #include "support/StatementTrace.h"
@@ -20,12 +21,12 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 using namespace databasestartup;
 
@@ -787,26 +788,25 @@ enum class StoredState { Sound, Older, WithoutIdentity, CutStore };
 
 void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase_data()
 {
-    QTest::addColumn<QString>("holding"); // what the other program runs on the database and keeps open
+    using Hold = OtherProgram::Hold;
+    QTest::addColumn<Hold>("hold");
     QTest::addColumn<StoredState>("state");
     QTest::addColumn<QList<int>>("left"); // the steps left for the next start, by their texts
     QTest::addColumn<bool>("waits");      // a step meets the lock and waits for it
-    const QString exclusive = QStringLiteral("BEGIN EXCLUSIVE");
-    const QString write = QStringLiteral("BEGIN IMMEDIATE");
-    const QString read = QStringLiteral("BEGIN; SELECT COUNT(*) FROM Log_Head");
     const int upgrade = 308;
     const int recovery = 309;
     const int identity = 310;
-    QTest::newRow("sound, written by another program") << write << StoredState::Sound << QList<int>{} << false;
-    QTest::newRow("sound, read by another program") << read << StoredState::Sound << QList<int>{} << false;
-    QTest::newRow("sound, held exclusively") << exclusive << StoredState::Sound << QList<int>{upgrade, identity}
-                                             << false;
-    QTest::newRow("older, written by another program") << write << StoredState::Older << QList<int>{upgrade} << true;
-    QTest::newRow("older, read by another program") << read << StoredState::Older << QList<int>{upgrade} << true;
-    QTest::newRow("without identity, written by another program")
-        << write << StoredState::WithoutIdentity << QList<int>{identity} << true;
-    QTest::newRow("a store cut short, held exclusively")
-        << exclusive << StoredState::CutStore << QList<int>{upgrade, recovery, identity} << false;
+    const QList<std::tuple<QString, Hold, StoredState, QList<int>, bool>> rows{
+        {QStringLiteral("sound"), Hold::Write, StoredState::Sound, {}, false},
+        {QStringLiteral("sound"), Hold::Read, StoredState::Sound, {}, false},
+        {QStringLiteral("sound"), Hold::Exclusive, StoredState::Sound, {upgrade, identity}, false},
+        {QStringLiteral("older"), Hold::Write, StoredState::Older, {upgrade}, true},
+        {QStringLiteral("older"), Hold::Read, StoredState::Older, {upgrade}, true},
+        {QStringLiteral("without identity"), Hold::Write, StoredState::WithoutIdentity, {identity}, true},
+        {QStringLiteral("a store cut short"), Hold::Exclusive, StoredState::CutStore, {upgrade, recovery, identity}, false},
+    };
+    for (const auto &[what, hold, state, left, waits] : rows)
+        QTest::newRow(qPrintable(what + QStringLiteral(", ") + OtherProgram::name(hold))) << hold << state << left << waits;
 }
 
 // Another program holds the database as the program starts: the start ends well within a few
@@ -815,7 +815,7 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase_data()
 // what was left.
 void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
 {
-    QFETCH(QString, holding);
+    QFETCH(OtherProgram::Hold, hold);
     QFETCH(StoredState, state);
     QFETCH(QList<int>, left);
     QFETCH(bool, waits);
@@ -848,13 +848,8 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
     };
     const QStringList rowsBefore = storedRows();
 
-    std::optional<dao::Database> other(std::in_place, path);
-    for (const QString &statement : holding.split(QStringLiteral("; ")))
-        other->execute(statement);
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
+    std::optional<OtherProgram> other(std::in_place, path, hold);
+    const TimerTicks ticks;
     dialogs::Script script;
     QElapsedTimer clock;
     clock.start();
@@ -864,10 +859,9 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
         lock.removeAndUnlock();
     }
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    timer.stop();
     QVERIFY(script.messages().isEmpty());
     if (waits)
-        QVERIFY(ticks > 0);
+        QVERIFY(ticks.count() > 0);
 
     QString expected;
     if (!left.isEmpty()) {

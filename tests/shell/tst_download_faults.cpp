@@ -5,9 +5,9 @@
 
 #include "instrument/clsInstrument.h"
 #include "pages/DownloadPage.h"
-#include "platform/dao.h"
 #include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
+#include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QLabel>
@@ -179,10 +179,8 @@ void tst_DownloadFaults::latestResultsNotStored()
 
 void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase_data()
 {
-    QTest::addColumn<QString>("holding"); // what the other program runs on the database and keeps open
-    QTest::newRow("written by another program") << "BEGIN IMMEDIATE";
-    QTest::newRow("read by another program") << "BEGIN; SELECT COUNT(*) FROM Log_Head";
-    QTest::newRow("held exclusively") << "BEGIN EXCLUSIVE";
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows();
 }
 
 // Instrument Information while another program holds the database: the instrument is read and
@@ -190,12 +188,10 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase_data()
 // the lock is gone its latest results are stored.
 void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
 {
-    QFETCH(QString, holding);
+    QFETCH(OtherProgram::Hold, hold);
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
-    std::optional<dao::Database> other(std::in_place, Globals::DatabasePath);
-    for (const QString &statement : holding.split(QStringLiteral("; ")))
-        other->execute(statement);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
     fixture.command(1)->click();
 
     const QList<StatusLine> lines = fixture.shownLines();

@@ -7,47 +7,22 @@
 
 #include "DataViewFixture.h"
 
-#include "instrument/clsInstrument.h"
 #include "pages/HistoryPage.h"
 #include "pages/TimePage.h"
 #include "platform/Printers.h"
-#include "records/LogImport.h"
-#include "support/EveryLogImage.h"
+#include "support/OtherProgram.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <optional>
 
-using namespace browsetest;
 
 namespace {
 
-enum class Holder { Writer, Reader, Exclusive };
-
-// The other program, holding the database from its making to its end.
-class OtherProgram
-{
-public:
-    explicit OtherProgram(Holder holder) : m_db(Globals::DatabasePath)
-    {
-        switch (holder) {
-        case Holder::Writer: m_db.execute(QStringLiteral("BEGIN IMMEDIATE")); break;
-        case Holder::Reader:
-            m_db.execute(QStringLiteral("BEGIN"));
-            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head"));
-            break;
-        case Holder::Exclusive: m_db.execute(QStringLiteral("BEGIN EXCLUSIVE")); break;
-        }
-    }
-
-private:
-    dao::Database m_db;
-};
+using Hold = OtherProgram::Hold;
 
 // The rows of every table, counted.
 QStringList storedRows()
@@ -74,18 +49,6 @@ QString heldMessage(int titleText, int undoneText)
 {
     return modMain::LoadText(titleText) + QStringLiteral(": ") + modMain::LoadText(undoneText) + QLatin1Char('\n')
            + heldText();
-}
-
-QStringList gridTexts(const FlexGrid &grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
 }
 
 } // namespace
@@ -119,17 +82,10 @@ private:
     std::unique_ptr<printers::StandIns> m_printers;
 };
 
-// A log of every kind the instrument records, as its download stores it.
 void tst_HeldDatabase::init()
 {
     m_fixture = std::make_unique<DataViewFixture>();
-    const QString image = fixture().path(QStringLiteral("KVDorin.DAT"));
-    QVERIFY(everylogimage::build().save(image));
-    clsInstrument instrument;
-    instrument.setSerialNo(QStringLiteral("SN-9"));
-    LogImport import(*fixture().window().uclKV5750, image, instrument, [](const QString &, const QColor &) {});
-    QVERIFY(import.ImportAll());
-    fixture().window().LogTreeDirty = true;
+    QVERIFY(fixture().storeEveryLog());
     // The notice the window tells once it is up is over before the other program comes.
     QCoreApplication::processEvents();
     fixture().takeMessages();
@@ -147,17 +103,14 @@ void tst_HeldDatabase::cleanup()
 
 int tst_HeldDatabase::timed(const std::function<void()> &command)
 {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
+    const TimerTicks ticks;
     QElapsedTimer clock;
     clock.start();
     command();
     const qint64 elapsed = clock.elapsed();
     if (elapsed >= 5000)
         qWarning("the command took %lld ms", elapsed);
-    return elapsed < 5000 ? ticks : -1;
+    return elapsed < 5000 ? ticks.count() : -1;
 }
 
 qint32 tst_HeldDatabase::storedLog(LogType type, QString *model)
@@ -186,7 +139,7 @@ enum class Browse { Tree, Grouping, Folder, Detail, HistoryPage, TimePage };
 void tst_HeldDatabase::browsing_data()
 {
     QTest::addColumn<Browse>("command");
-    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<Hold>("hold");
     // Held exclusively: the message's title and what could not be done.
     QTest::addColumn<int>("title");
     QTest::addColumn<int>("undone");
@@ -200,14 +153,10 @@ void tst_HeldDatabase::browsing_data()
         {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5369},
         {QStringLiteral("Time page"), Browse::TimePage, 5370, 5369},
     };
-    for (const auto &[name, command, title, undone] : commands) {
-        QTest::newRow(qPrintable(name + QStringLiteral(", written by another program")))
-            << command << Holder::Writer << title << undone;
-        QTest::newRow(qPrintable(name + QStringLiteral(", read by another program")))
-            << command << Holder::Reader << title << undone;
-        QTest::newRow(qPrintable(name + QStringLiteral(", held exclusively")))
-            << command << Holder::Exclusive << title << undone;
-    }
+    for (const auto &[name, command, title, undone] : commands)
+        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold)))
+                << command << hold << title << undone;
 }
 
 // What a page shows of the stored logs: read as usual under a write lock or an open read; under
@@ -215,7 +164,7 @@ void tst_HeldDatabase::browsing_data()
 void tst_HeldDatabase::browsing()
 {
     QFETCH(Browse, command);
-    QFETCH(Holder, holder);
+    QFETCH(Hold, hold);
     QFETCH(int, title);
     QFETCH(int, undone);
     frmMain &window = fixture().window();
@@ -243,10 +192,10 @@ void tst_HeldDatabase::browsing()
             return fixture().gridRows();
         case Browse::HistoryPage:
             window.cmdInst_Click(3);
-            return gridTexts(*window.pages.history->vfgHistory) + gridTexts(*window.pages.history->vfgBumpHistory);
+            return LogWindowFixture::gridRows(*window.pages.history->vfgHistory) + LogWindowFixture::gridRows(*window.pages.history->vfgBumpHistory);
         case Browse::TimePage:
             window.cmdInst_Click(6);
-            return gridTexts(*window.pages.time->vfgTimeSummary);
+            return LogWindowFixture::gridRows(*window.pages.time->vfgTimeSummary);
         }
         return {};
     };
@@ -256,10 +205,10 @@ void tst_HeldDatabase::browsing()
 
     QStringList shownHeld;
     {
-        const OtherProgram other(holder);
+        const OtherProgram other(Globals::DatabasePath, hold);
         QVERIFY(timed([&] { shownHeld = run(); }) >= 0);
     }
-    if (holder == Holder::Exclusive) {
+    if (hold == Hold::Exclusive) {
         QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(title, undone)});
     } else {
         QCOMPARE(fixture().takeMessages(), toldUnheld);
@@ -274,13 +223,13 @@ void tst_HeldDatabase::browsing()
 void tst_HeldDatabase::viewOfEveryKind_data()
 {
     QTest::addColumn<LogType>("type");
-    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<Hold>("hold");
     for (const logkinds::LogKind &kind : logkinds::All()) {
         if (kind.type == LogType::SensorChangeHistory)
             continue; // only a database of an older program holds one
-        const QString name = modMain::LoadText(kind.captionText);
-        QTest::newRow(qPrintable(name + QStringLiteral(", written by another program"))) << kind.type << Holder::Writer;
-        QTest::newRow(qPrintable(name + QStringLiteral(", held exclusively"))) << kind.type << Holder::Exclusive;
+        for (const Hold hold : {Hold::Write, Hold::Exclusive})
+            QTest::newRow(qPrintable(modMain::LoadText(kind.captionText) + QStringLiteral(", ") + OtherProgram::name(hold)))
+                << kind.type << hold;
     }
 }
 
@@ -290,7 +239,7 @@ void tst_HeldDatabase::viewOfEveryKind_data()
 void tst_HeldDatabase::viewOfEveryKind()
 {
     QFETCH(LogType, type);
-    QFETCH(Holder, holder);
+    QFETCH(Hold, hold);
     QString model;
     const qint32 seqNo = storedLog(type, &model);
     QVERIFY2(seqNo != 0, "the image stores no log of the kind");
@@ -298,10 +247,10 @@ void tst_HeldDatabase::viewOfEveryKind()
     QCOMPARE(fixture().takeMessages(), QStringList());
     const QStringList rows = storedRows();
     {
-        const OtherProgram other(holder);
+        const OtherProgram other(Globals::DatabasePath, hold);
         const int ticks = timed([&] { QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton); });
         QVERIFY(ticks >= 0);
-        if (holder == Holder::Exclusive) {
+        if (hold == Hold::Exclusive) {
             QVERIFY(ticks > 0);
             QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
             QVERIFY(!fixture().browse().shownLog.type);
@@ -322,12 +271,11 @@ enum class Output { Print, Save };
 void tst_HeldDatabase::printAndSave_data()
 {
     QTest::addColumn<Output>("output");
-    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<Hold>("hold");
     for (const auto &[name, output] : {std::pair{QStringLiteral("print"), Output::Print},
                                        std::pair{QStringLiteral("save"), Output::Save}}) {
-        QTest::newRow(qPrintable(name + QStringLiteral(", written by another program"))) << output << Holder::Writer;
-        QTest::newRow(qPrintable(name + QStringLiteral(", read by another program"))) << output << Holder::Reader;
-        QTest::newRow(qPrintable(name + QStringLiteral(", held exclusively"))) << output << Holder::Exclusive;
+        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold))) << output << hold;
     }
 }
 
@@ -336,7 +284,7 @@ void tst_HeldDatabase::printAndSave_data()
 void tst_HeldDatabase::printAndSave()
 {
     QFETCH(Output, output);
-    QFETCH(Holder, holder);
+    QFETCH(Hold, hold);
     QString model;
     const qint32 seqNo = storedLog(LogType::AlarmEvents, &model);
     fixture().select(seqNo, LogType::AlarmEvents, model);
@@ -353,9 +301,9 @@ void tst_HeldDatabase::printAndSave()
         fixture().click(fixture().browse().cmdBrowse[output == Output::Print ? 0 : 2]);
     };
     {
-        const OtherProgram other(holder);
+        const OtherProgram other(Globals::DatabasePath, hold);
         QVERIFY(timed(run) >= 0);
-        if (holder == Holder::Exclusive) {
+        if (hold == Hold::Exclusive) {
             QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
             QCOMPARE(written(), 0);
             QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
@@ -374,17 +322,15 @@ void tst_HeldDatabase::printAndSave()
 
 void tst_HeldDatabase::deletion_data()
 {
-    QTest::addColumn<Holder>("holder");
-    QTest::newRow("written by another program") << Holder::Writer;
-    QTest::newRow("read by another program") << Holder::Reader;
-    QTest::newRow("held exclusively") << Holder::Exclusive;
+    QTest::addColumn<Hold>("hold");
+    OtherProgram::addRows();
 }
 
 // Delete of one log: never waits long, deletes nothing while another program holds the database
 // and says why; once the lock is gone the log goes.
 void tst_HeldDatabase::deletion()
 {
-    QFETCH(Holder, holder);
+    QFETCH(Hold, hold);
     QString model;
     storedLog(LogType::IntervalTrend, &model);
     fixture().openPage();
@@ -407,9 +353,9 @@ void tst_HeldDatabase::deletion()
     const QStringList rows = storedRows();
     fixture().takeMessages();
     {
-        const OtherProgram other(holder);
+        const OtherProgram other(Globals::DatabasePath, hold);
         QVERIFY(timed([&] {
-                    if (holder == Holder::Exclusive) {
+                    if (hold == Hold::Exclusive) {
                         // The check before every store refuses at once, before the password is asked.
                         pagecontrols::setTag(fixture().page().mnuDelete, key);
                         fixture().page().mnuDelete->trigger();
@@ -418,7 +364,7 @@ void tst_HeldDatabase::deletion()
                     }
                 })
                 >= 0);
-        const QString told = holder == Holder::Exclusive ? modMain::LoadText(5370) + QStringLiteral(": ") + heldText()
+        const QString told = hold == Hold::Exclusive ? modMain::LoadText(5370) + QStringLiteral(": ") + heldText()
                                                          : heldMessage(5328, 5831);
         const QStringList messages = fixture().takeMessages();
         QVERIFY2(!messages.isEmpty(), "nothing was told");
