@@ -123,7 +123,7 @@ void historyTable(const Grids &grids, BrowseDatasType &browse, bool)
 template <LogType type>
 void eventTable(const Grids &grids, BrowseDatasType &browse, bool)
 {
-    FillEventTable(grids.table, browse, type);
+    FillEventTable(grids.table, browse, eventkinds::RowOf<type>());
 }
 
 void snapTable(const Grids &grids, BrowseDatasType &browse, bool) { FillSnapTable(grids.table, browse.Snap()); }
@@ -175,14 +175,9 @@ void historyExport(ExportLines &out, BrowseDatasType &browse, const Grids &, boo
 }
 
 template <LogType type>
-void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &grids, bool)
 {
-    WriteEventExport(out, browse, type);
-}
-
-void settingChangeExport(ExportLines &out, BrowseDatasType &, const Grids &grids, bool)
-{
-    WriteSettingChangeExport(out, grids.summary, grids.table);
+    WriteEventExport(out, browse, eventkinds::RowOf<type>(), grids.summary, grids.table);
 }
 
 void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteSnapExport(out, browse.Snap()); }
@@ -190,11 +185,6 @@ void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) 
 void benzeneExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
 {
     WriteBenzeneExport(out, browse.Benzene());
-}
-
-void sensorHistoryExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
-{
-    WriteSensorHistoryExport(out, browse);
 }
 
 void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteLeakExport(out, browse.Leak()); }
@@ -275,7 +265,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadEvents<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillSummary = headSummary<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillTable = eventTable<LogType::SettingChanges>,
-     .writeExport = settingChangeExport,
+     .writeExport = eventExport<LogType::SettingChanges>,
      .handToPrint = printSettings},
     {.type = LogType::SnapLog,
      .load = loadCleared<clsSnapShot, &BrowseDatasType::Snap>,
@@ -298,7 +288,7 @@ constexpr LogKindView kKinds[] = {
     {.type = LogType::SensorChangeHistory,
      .load = loadNothing,
      .fillTable = sensorHistoryTable,
-     .writeExport = sensorHistoryExport},
+     .writeExport = eventExport<LogType::SensorChangeHistory>},
 };
 static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its data view row, once");
 

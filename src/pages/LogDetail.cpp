@@ -39,7 +39,7 @@ struct DetailKind
 template <LogType type>
 void listDetail(DetailFill &fill)
 {
-    FillEventDetail(fill, type);
+    FillEventDetail(fill, eventkinds::RowOf<type>());
 }
 
 constexpr DetailKind kDetailKinds[] = {
