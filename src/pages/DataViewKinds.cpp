@@ -155,6 +155,9 @@ void alarmGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::F
     trendgraph::FillAlarmTrend(graph, browse.Alarm(), options);
 }
 
+constexpr TrendGraphView kIntervalGraph{.trend = intervalTrend, .fill = intervalGraph};
+constexpr TrendGraphView kAlarmGraph{.trend = alarmTrend, .fill = alarmGraph};
+
 // ---------------------------------------------------------------- export
 
 template <LogType types>
@@ -189,6 +192,8 @@ void benzeneExport(ExportLines &out, BrowseDatasType &browse, const Grids &, boo
 
 void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteLeakExport(out, browse.Leak()); }
 
+void exportNothing(ExportLines &, BrowseDatasType &, const Grids &, bool) {}
+
 // ---------------------------------------------------------------- print
 
 void printInterval(PrintJob &job, BrowseDatasType &browse) { job.IntervalData = &browse.Interval(); }
@@ -207,8 +212,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadInterval,
      .fillSummary = intervalSummary<LogType::IntervalTrend>,
      .fillTable = intervalTable,
-     .trend = intervalTrend,
-     .fillGraph = intervalGraph,
+     .graph = &kIntervalGraph,
      .writeExport = intervalExport<LogType::IntervalTrend>,
      .handToPrint = printInterval,
      .exportStreamed = true,
@@ -226,8 +230,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadAlarm,
      .fillSummary = alarmSummary,
      .fillTable = alarmTable,
-     .trend = alarmTrend,
-     .fillGraph = alarmGraph,
+     .graph = &kAlarmGraph,
      .writeExport = alarmExport,
      .handToPrint = printAlarm,
      .trendFileTypes = true,
@@ -292,6 +295,16 @@ constexpr LogKindView kKinds[] = {
 };
 static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its data view row, once");
 
+// A kind shown by a graph view has its graph, and only such a kind.
+constexpr bool graphsOfGraphViews()
+{
+    for (const LogKindView &kind : kKinds)
+        if ((kind.graph != nullptr) != (kind.view == View::GraphByValidSamples || kind.view == View::GraphBySamples))
+            return false;
+    return true;
+}
+static_assert(graphsOfGraphViews(), "a data view row has its graph exactly when its view offers the graph");
+
 } // namespace
 
 Grids GridsOf(const BrowsePage &page)
@@ -306,7 +319,7 @@ const LogKindView *KindOf(std::optional<LogType> type)
 
 const LogKindView &RowOf(std::optional<LogType> type)
 {
-    static const LogKindView nothing{};
+    static constexpr LogKindView nothing{.type = {}, .load = loadNothing, .writeExport = exportNothing};
     const LogKindView *kind = KindOf(type);
     return kind ? *kind : nothing;
 }

@@ -133,6 +133,19 @@ constexpr bool rowsInOrderOfCodes()
 }
 static_assert(rowsInOrderOfCodes(), "every kind needs its print row, in the order of the codes");
 
+// A table job prints a body of its own or a summary (never both, never neither), and a table or a
+// summary over the graph comes with the summary that heads it: no row prints a blank page or calls
+// a summary it does not have.
+constexpr bool rowsWhole()
+{
+    for (const PrintKind &kind : kKinds)
+        if ((kind.body == nullptr) == (kind.summary == nullptr)
+            || ((kind.table || kind.summaryOverGraph) && !kind.summary))
+            return false;
+    return true;
+}
+static_assert(rowsWhole(), "every print row has its body, or its summary for its table and graph");
+
 } // namespace
 
 const PrintKind &Of(LogType type)
