@@ -16,6 +16,7 @@
 //                                    (<name>-1200dpi.pdf, <name>-96dpi.pdf), to compare the drawing
 //                                    of two builds
 
+#include "core/Globals.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/TrendRecords.h"
 #include "graph/uclTzkGraph.h"
@@ -204,6 +205,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Globals::GraphColor = {0x0000FF, 0x008000, 0xFF0000, 0x800080, 0x808000}; // the long trends' channels
     const QStringList arguments = app.arguments();
     if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("noise")) {
         const int fills = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 3;
