@@ -235,6 +235,34 @@ QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
     return strokes;
 }
 
+// The image the painter paints on, when pixels can be written into it as the painter would paint
+// them: a 32-bit image that the painter draws on unscaled, and that shares its pixels with no copy
+// (writing would otherwise detach the image from the painter's pixels). Nothing for any other device.
+QImage *imageToWriteInto(QPaintDevice &device, const QPainter &painter)
+{
+    auto *image = dynamic_cast<QImage *>(&device);
+    if (!image || !image->isDetached() || !painter.deviceTransform().isIdentity())
+        return nullptr;
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
+    }
+}
+
+// An opaque one-pixel-wide rectangle written into a 32-bit image, cut to it.
+void writeColumn(QImage &image, const QRect &column, QRgb color)
+{
+    const QRect kept = column & image.rect();
+    if (kept.isEmpty())
+        return;
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    uchar *line = image.bits() + kept.top() * bytesPerLine;
+    for (int y = kept.top(); y <= kept.bottom(); ++y, line += bytesPerLine)
+        reinterpret_cast<QRgb *>(line)[kept.left()] = color;
+}
+
 } // namespace
 
 TwipsSurface::TwipsSurface(QPaintDevice &device, Kind kind) : m_device(device), m_kind(kind) {}
@@ -482,18 +510,34 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
         return;
     }
     // A thin solid vertical stroke covers the pixels of a one-pixel-wide rectangle, which fills
-    // faster than a line strokes.
-    QList<QLine> slanted;
+    // faster than a line strokes. On an image the rectangles are written straight into its lines;
+    // on a page each stays a fill of its own, which a viewer snaps to its pixels as it would not
+    // snap one path of many rectangles.
+    QPainter &p = painter();
+    QImage *const image = imageToWriteInto(m_device, p);
     const QColor qcolor = wincolor::toQColor(color);
+    QList<QLine> slanted;
     for (const QLine &stroke : strokes) {
         if (stroke.x1() != stroke.x2()) {
             slanted << stroke;
             continue;
         }
-        const int top = std::min(stroke.y1(), stroke.y2());
-        painter().fillRect(QRect(stroke.x1(), top, 1, std::abs(stroke.y2() - stroke.y1()) + 1), qcolor);
+        const QRect column(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1, std::abs(stroke.y2() - stroke.y1()) + 1);
+        if (image)
+            writeColumn(*image, column, qcolor.rgba());
+        else
+            p.fillRect(column, qcolor);
     }
-    painter().drawLines(slanted);
+    if (!image) {
+        p.drawLines(slanted);
+        return;
+    }
+    // Under a rectangular clip the raster engine writes a thin solid line's pixels straight into
+    // a 32-bit image instead of blending them one span at a time: the same pixels, in a third of
+    // the time. The clip is the whole image, so nothing is cut.
+    p.setClipRect(image->rect());
+    p.drawLines(slanted);
+    p.setClipping(false);
 }
 
 void TwipsSurface::Box(double x1, double y1, double x2, double y2)
