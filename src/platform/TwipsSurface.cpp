@@ -235,13 +235,12 @@ QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
     return strokes;
 }
 
-// The image the painter paints on, when pixels can be written into it as the painter would paint
-// them: a 32-bit image that the painter draws on unscaled, and that shares its pixels with no copy
-// (writing would otherwise detach the image from the painter's pixels). Nothing for any other device.
-QImage *imageToWriteInto(QPaintDevice &device, const QPainter &painter)
+// The device as an image whose pixels can be written as its painter would paint them: a 32-bit one
+// that is not scaled for a high-density screen. Nothing for any other device.
+QImage *imageToWriteInto(QPaintDevice &device)
 {
     auto *image = dynamic_cast<QImage *>(&device);
-    if (!image || !image->isDetached() || !painter.deviceTransform().isIdentity())
+    if (!image || image->devicePixelRatio() != 1)
         return nullptr;
     switch (image->format()) {
     case QImage::Format_RGB32:
@@ -514,7 +513,7 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
     // on a page each stays a fill of its own, which a viewer snaps to its pixels as it would not
     // snap one path of many rectangles.
     QPainter &p = painter();
-    QImage *const image = imageToWriteInto(m_device, p);
+    QImage *const image = imageToWriteInto(m_device);
     const QColor qcolor = wincolor::toQColor(color);
     QList<QLine> slanted;
     for (const QLine &stroke : strokes) {
