@@ -250,16 +250,28 @@ QImage *imageToWriteInto(QPaintDevice &device)
     }
 }
 
-// An opaque one-pixel-wide rectangle written into a 32-bit image, cut to it.
-void writeColumn(QImage &image, const QRect &column, QRgb color)
+// Opaque one-pixel-wide rectangles written into a 32-bit image, cut to it. The image is written a
+// band of rows at a time: the rectangles beside each other write the same few lines of memory,
+// which stay in the processor's cache while the band is written.
+void writeColumns(QImage &image, const QList<QRect> &columns, QRgb color)
 {
-    const QRect kept = column & image.rect();
-    if (kept.isEmpty())
-        return;
+    constexpr int kBandRows = 32;
+    uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
-    uchar *line = image.bits() + kept.top() * bytesPerLine;
-    for (int y = kept.top(); y <= kept.bottom(); ++y, line += bytesPerLine)
-        reinterpret_cast<QRgb *>(line)[kept.left()] = color;
+    QList<QRect> kept;
+    for (const QRect &column : columns) {
+        if (const QRect part = column & image.rect(); !part.isEmpty())
+            kept << part;
+    }
+    for (int bandTop = 0; bandTop < image.height(); bandTop += kBandRows) {
+        const int bandBottom = bandTop + kBandRows - 1;
+        for (const QRect &column : std::as_const(kept)) {
+            const int bottom = std::min(column.bottom(), bandBottom);
+            uchar *line = bits + std::max(column.top(), bandTop) * bytesPerLine;
+            for (int y = std::max(column.top(), bandTop); y <= bottom; ++y, line += bytesPerLine)
+                reinterpret_cast<QRgb *>(line)[column.left()] = color;
+        }
+    }
 }
 
 } // namespace
@@ -512,25 +524,24 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
     // faster than a line strokes. On an image the rectangles are written straight into its lines;
     // on a page each stays a fill of its own, which a viewer snaps to its pixels as it would not
     // snap one path of many rectangles.
-    QPainter &p = painter();
-    QImage *const image = imageToWriteInto(m_device);
-    const QColor qcolor = wincolor::toQColor(color);
+    QList<QRect> columns;
     QList<QLine> slanted;
     for (const QLine &stroke : strokes) {
-        if (stroke.x1() != stroke.x2()) {
-            slanted << stroke;
-            continue;
-        }
-        const QRect column(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1, std::abs(stroke.y2() - stroke.y1()) + 1);
-        if (image)
-            writeColumn(*image, column, qcolor.rgba());
+        if (stroke.x1() == stroke.x2())
+            columns << QRect(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1, std::abs(stroke.y2() - stroke.y1()) + 1);
         else
-            p.fillRect(column, qcolor);
+            slanted << stroke;
     }
+    QPainter &p = painter();
+    const QColor qcolor = wincolor::toQColor(color);
+    QImage *const image = imageToWriteInto(m_device);
     if (!image) {
+        for (const QRect &column : std::as_const(columns))
+            p.fillRect(column, qcolor);
         p.drawLines(slanted);
         return;
     }
+    writeColumns(*image, columns, qcolor.rgba());
     // Under a rectangular clip the raster engine writes a thin solid line's pixels straight into
     // a 32-bit image instead of blending them one span at a time: the same pixels, in a third of
     // the time. The clip is the whole image, so nothing is cut.
