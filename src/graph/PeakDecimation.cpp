@@ -23,9 +23,9 @@ std::vector<qint32> firstPoints(qint32 count)
 
 // The peaks of every channel over windows of one length, a window from every point: the first
 // point of its highest and of its lowest value. A bucket at least as long as the windows and at
-// most twice as long takes its peaks from the two windows at its ends, without reading its points.
-// The windows start one point long and double; a window that would reach past the last point ends
-// there.
+// most twice as long takes its peaks from the two windows at its ends, and its first missing value
+// from the first one after its start, without reading its points. The windows start one point long
+// and double; a window that would reach past the last point ends there.
 class WindowPeaks
 {
 public:
@@ -33,6 +33,7 @@ public:
     {
         const std::size_t count = channels.empty() ? 0 : channels.front().size();
         m_windows.resize(count * m_channelCount);
+        m_nextMissing.resize(count * m_channelCount);
         for (std::size_t c = 0; c < m_channelCount; ++c) {
             const std::vector<float> &values = channels[c];
             qint32 nextMissing = qint32(count);
@@ -44,7 +45,8 @@ public:
                 // no reading exceeds (or undercuts) it.
                 const bool counts = value != missing && !std::isnan(value);
                 m_windows[i * m_channelCount + c] = {counts ? value : -kInfinity, counts ? value : kInfinity,
-                                                     qint32(i), qint32(i), nextMissing};
+                                                     qint32(i), qint32(i)};
+                m_nextMissing[i * m_channelCount + c] = nextMissing;
             }
         }
     }
@@ -77,13 +79,14 @@ public:
     template<typename Keep>
     void keepPeaks(qint32 first, qint32 end, Keep keep) const
     {
+        const qint32 *nextMissing = &m_nextMissing[std::size_t(first) * m_channelCount];
         const Window *a = &m_windows[std::size_t(first) * m_channelCount];
         const Window *b = &m_windows[std::size_t(std::max(first, end - m_length)) * m_channelCount];
-        for (std::size_t c = 0; c < m_channelCount; ++c, ++a, ++b) {
+        for (std::size_t c = 0; c < m_channelCount; ++c, ++a, ++b, ++nextMissing) {
             keep(b->highestValue > a->highestValue ? b->highest : a->highest);
             keep(b->lowestValue < a->lowestValue ? b->lowest : a->lowest);
-            if (a->nextMissing < end)
-                keep(a->nextMissing);
+            if (*nextMissing < end)
+                keep(*nextMissing);
         }
     }
 
@@ -94,12 +97,14 @@ private:
         float lowestValue;
         qint32 highest;
         qint32 lowest;
-        qint32 nextMissing; // the first missing value at the window's start or after it
     };
 
     std::size_t m_channelCount;
     qint32 m_length = 1;
-    std::vector<Window> m_windows; // the windows of every channel from point 0, then from point 1, ...
+    // Of every channel at point 0, then at point 1, ...: the window from the point, and the first
+    // missing value at the point or after it.
+    std::vector<Window> m_windows;
+    std::vector<qint32> m_nextMissing;
 };
 
 // Buckets of growing sizes over the points, each keeping its ends and its peaks.
