@@ -236,11 +236,13 @@ QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
 }
 
 // The device as an image whose pixels can be written as its painter would paint them: a 32-bit one
-// that is not scaled for a high-density screen. Nothing for any other device.
-QImage *imageToWriteInto(QPaintDevice &device)
+// that is not scaled for a high-density screen, shares its pixels with no copy (writing a shared one
+// would detach it from the pixels its painter paints) and is painted without a clip. Nothing for
+// any other device.
+QImage *imageToWriteInto(QPaintDevice &device, const QPainter &painter)
 {
     auto *image = dynamic_cast<QImage *>(&device);
-    if (!image || image->devicePixelRatio() != 1)
+    if (!image || image->devicePixelRatio() != 1 || !image->isDetached() || painter.hasClipping())
         return nullptr;
     switch (image->format()) {
     case QImage::Format_RGB32:
@@ -534,7 +536,7 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
     }
     QPainter &p = painter();
     const QColor qcolor = wincolor::toQColor(color);
-    QImage *const image = imageToWriteInto(m_device);
+    QImage *const image = imageToWriteInto(m_device, p);
     if (!image) {
         for (const QRect &column : std::as_const(columns))
             p.fillRect(column, qcolor);
