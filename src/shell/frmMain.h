@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -503,8 +504,11 @@ private:
     // The Log In/Out page with no log chosen: no list item selected, the grid showing no log,
     // nothing browsed.
     void unselectLog();
-    // Builds the tree of every stored model; throws the Failure of a query.
-    void buildLogTree();
+    // Builds the tree of every stored model; returns the stored logs it left out as unreadable.
+    // Throws the Failure of a query.
+    QList<loghead::UnreadableLog> buildLogTree();
+    // Names the unreadable logs left out that the user has not been told of yet, in one message.
+    void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
     // Makes the first item of a list the browsed log, as the tree's click and the list's click do.
     void browseListItem(const QString &key, const QString &model);
     void listFirstRoot();
@@ -536,6 +540,7 @@ private:
     bool m_inLayout = false;
     QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
+    QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
