@@ -305,7 +305,9 @@ public:
 
     // ---------------------------------------------------------------- form variables
     bool FirstActivation = true;  // not activated since the load (or a power-off reset)
-    bool AutoModeReady = false;   // the automatic-mode boxes act on clicks only while true
+    // The automatic-mode boxes act on clicks only while true: from the load, and from each
+    // connection to the next link loss.
+    bool AutoModeReady = false;
     bool LogTreeDirty = false;    // the log tree must be rebuilt before it is shown
     bool NoBumpHistory = false;   // the latest bump-test table is empty
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
@@ -539,4 +541,5 @@ private:
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
+    bool m_autoModeAsked = false; // a question of the Automatic Mode boxes is open
 };

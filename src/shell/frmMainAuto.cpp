@@ -148,10 +148,12 @@ void frmMain::endProgram()
 
 void frmMain::chkAutoLoad_Click(int index)
 {
-    // A click the window does not act on (the link just lost) leaves the boxes as they were.
-    if (!AutoModeReady)
+    // A click the window does not act on (the link lost, a question of the boxes open) leaves the
+    // boxes as they were. The link may go while the question is open: the boxes then take no
+    // further click, as after any link loss.
+    if (!AutoModeReady || m_autoModeAsked)
         return showAutoMode();
-    const QScopedValueRollback ready(AutoModeReady, false);
+    const QScopedValueRollback asked(m_autoModeAsked, true);
     auto &boxes = pages.download->chkAutoLoad;
     if (index == 0) {
         if (boxes[0]->isChecked())

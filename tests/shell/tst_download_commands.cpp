@@ -40,6 +40,8 @@ private slots:
     void automaticModeBoxesAfterALinkLoss_data();
     void automaticModeBoxesAfterALinkLoss();
     void automaticModeBoxesReactAgainAfterAReconnection();
+    void automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion_data();
+    void automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion();
 };
 
 void tst_DownloadCommands::dataClear_data()
@@ -497,6 +499,58 @@ void tst_DownloadCommands::automaticModeBoxesReactAgainAfterAReconnection()
     QCOMPARE(fixture.script.messages().size(), 1);
     QVERIFY(!load->isChecked());
     QVERIFY(!Globals::AutoLoad);
+}
+
+void tst_DownloadCommands::automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<bool>>("mode"); // AutoLoad, AutoRemove, AutoTerminate after the answer
+    QTest::newRow("Automatic Download, Yes") << 0 << int(dialogs::Yes) << QList<bool>{true, false, false};
+    QTest::newRow("Automatic Download, No") << 0 << int(dialogs::No) << QList<bool>{false, false, false};
+    QTest::newRow("Automatic Data Removal, Yes") << 1 << int(dialogs::Yes) << QList<bool>{true, true, false};
+}
+
+// The link goes while a box's question is open: the answer sets the mode, the boxes show it, and
+// they take no further click until the instrument is back.
+void tst_DownloadCommands::automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion()
+{
+    QFETCH(int, box);
+    QFETCH(int, answer);
+    QFETCH(QList<bool>, mode);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    auto &boxes = fixture.window->pages.download->chkAutoLoad;
+    if (box == 1) {
+        fixture.script.answer(dialogs::Yes);
+        boxes[0]->click();
+    }
+    fixture.script.clear();
+    fixture.script.whileAsked([&fixture](const dialogs::Request &request) {
+        if (request.buttons != dialogs::Buttons::YesNo)
+            return;
+        fixture.emulator.cutLine();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
+    });
+    fixture.script.answer(answer);
+    boxes[std::size_t(box)]->click();
+
+    const auto inForce = [] { return QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}; };
+    const auto ticked = [&boxes] {
+        return QList<bool>{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()};
+    };
+    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(inForce(), mode);
+    QCOMPARE(ticked(), mode);
+    QCOMPARE(boxes[1]->isEnabled(), mode[0]);
+    fixture.script.whileAsked({});
+    fixture.script.clear();
+    for (QCheckBox *clicked : {boxes[0], boxes[1]}) {
+        clicked->click();
+        QVERIFY(fixture.script.messages().isEmpty());
+        QCOMPARE(inForce(), mode);
+        QCOMPARE(ticked(), mode);
+    }
 }
 
 QTEST_MAIN(tst_DownloadCommands)
