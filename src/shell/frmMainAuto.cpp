@@ -68,9 +68,12 @@ void frmMain::RunAutoDownload()
     uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
 
     bool result = DownloadInstrumentInfo() && !Upload->Canceled();
+    // Another instrument than the one read is on the link: nothing more is sent to it.
+    bool refused = false;
     LogDataResult logs;
     if (result) {
-        logs = DownloadLogData();
+        logs = DownloadLogData(true);
+        refused = logs.refused;
         result = logs.transferred && !Upload->Canceled();
     }
     if (result) {
@@ -94,19 +97,20 @@ void frmMain::RunAutoDownload()
                 uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
             } else {
                 pauseMs(InstrumentPauseMs);
-                // Only the instrument whose logs were just stored is cleared; the sequence goes on
-                // to its power-off without waiting for the message.
-                if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+                if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
+                    // Only the instrument whose logs were just stored is cleared.
                     uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-                    tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
+                    tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
+                    refused = true;
                     result = false;
-                } else if (clearLogger()) {
-                    AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
-                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFinished));
                 } else {
-                    AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
-                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-                    result = false;
+                    const ClearEnd end = clearLogger();
+                    tellClearEnd(end, true);
+                    if (end != ClearEnd::Cancelled)
+                        uclKV5750->AddLog(modMain::LoadText(end == ClearEnd::Cleared ? textid::LogDataRemoveFinished
+                                                                                     : textid::LogDataRemoveFailed));
+                    if (end != ClearEnd::Cleared)
+                        result = false;
                 }
             }
         }
@@ -116,13 +120,21 @@ void frmMain::RunAutoDownload()
     if (Upload->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
         result = false;
 
-    pauseMs(InstrumentPauseMs);
-    uclKV5750->BodyPowerOff();
-    // The reset empties the status box: what failed is shown again after it.
-    const QStringList failures = result ? QStringList() : shownFailureLines();
-    ResetAfterPowerOff();
-    for (const QString &failure : failures)
-        AddStatusLine(failure, statuscolour::Red);
+    if (refused) {
+        // The instrument on the link was not read: it is neither cleared nor switched off, and
+        // the commands a connection gives are at hand to read it.
+        AddStatusLine(modMain::LoadText(textid::AutoDownloadStoppedHere), statuscolour::Red);
+        if (uclKV5750->Connected())
+            enableConnectedCommands();
+    } else {
+        pauseMs(InstrumentPauseMs);
+        uclKV5750->BodyPowerOff();
+        // The reset empties the status box: what failed is shown again after it.
+        const QStringList failures = result ? QStringList() : shownFailureLines();
+        ResetAfterPowerOff();
+        for (const QString &failure : failures)
+            AddStatusLine(failure, statuscolour::Red);
+    }
 
     if (result) {
         AddStatusLine(modMain::LoadText(textid::AutoDownloadComplete), statuscolour::Olive);
