@@ -253,7 +253,8 @@ QString frmMain::instrumentRefusal()
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
         reason = onLink.found == InstrumentOnLink::Another
-            ? modMain::LoadText(textid::WriteRefusedOtherInstrument, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+            ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
+                                {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
             : modMain::LoadText(textid::WriteRefusedNoSerialNo);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                          "shown is that of \"%2\" >>>")

@@ -113,7 +113,8 @@ void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead()
     // Told without holding the sequence up.
     const QList<dialogs::Request> messages = fixture.script.messages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.constFirst().text.startsWith(modMain::LoadText(failureId).trimmed() + QStringLiteral("\n\n") + why));
+    const QString told = modMain::LoadText(failureId).trimmed() + QStringLiteral("\n\n") + why;
+    QVERIFY(messages.constFirst().text.startsWith(told));
     QCOMPARE(messages.constFirst().title, modMain::LoadText(titleId));
     QVERIFY(window.isVisible());
     QVERIFY(!window.CommandRunning);
