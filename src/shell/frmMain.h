@@ -475,6 +475,28 @@ private:
     // After a connection: the automatic sequence when AutoLoad is on, else the commands; waits
     // while a question box is open.
     void startAutoDownload();
+    // The steps of the automatic sequence (RunAutoDownload), in their order.
+    struct AutoSequence
+    {
+        bool succeeded = true; // every step so far
+        bool refused = false;  // another instrument than the one read answered: nothing more goes to it
+    };
+    // The boxes locked, the operation state, the progress window and the start lines.
+    void beginAutoSequence();
+    // The instrument's information, then its logs.
+    LogDataResult autoDownload(AutoSequence &sequence);
+    // Maker mode: the memory dump listing, then the dump image and the listing renamed with the
+    // sequence's stamp; false when any of them failed.
+    bool keepMakerFiles(const QString &stamp);
+    // Automatic Data Removal: the instrument cleared once every log is stored, if it is still the
+    // instrument read.
+    void autoRemoveData(bool everyRecordStored, AutoSequence &sequence);
+    // After a refusal: the instrument on the link is left as it is, and says so.
+    void stopBeforeAnotherInstrument();
+    // The instrument switched off and the program reset, what failed shown again after the reset.
+    void autoPowerOff(bool succeeded);
+    // The end lines, the boxes and state given back, and the program ended when asked.
+    void endAutoSequence(bool succeeded);
     // Ends the program through its normal shutdown, without the close question.
     void endProgram();
 
