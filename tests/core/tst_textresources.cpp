@@ -56,8 +56,9 @@ const QList<TextBlock> &textBlocks()
         {5800, "", {{5800, 5808}}},
         // The instrument side: a refused setting, the latest lists not stored.
         {5810, "", {{5810, 5812}}},
-        // A write to the instrument refused before anything was sent, and why.
-        {5820, "", {{5820, 5822}}},
+        // A command on an instrument other than the one read refused, and why; a clear that cannot
+        // be stopped once the instrument took it.
+        {5820, "", {{5820, 5828}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
@@ -417,7 +418,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 643);
+    QCOMPARE(expected.size(), 649);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 
