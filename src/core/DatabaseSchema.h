@@ -74,13 +74,19 @@ inline constexpr std::array<DetailTable, 12> kDetailTables{{
     {"SensorHistory", true},
 }};
 
-// Whether `name` is a detail table's name.
-constexpr bool IsDetailTable(std::string_view name)
+// The detail table named `name`; nullptr for a name of none.
+constexpr const DetailTable *FindDetailTable(std::string_view name)
 {
     for (const DetailTable &table : kDetailTables)
         if (table.name == name)
-            return true;
-    return false;
+            return &table;
+    return nullptr;
+}
+
+// Whether `name` is a detail table's name.
+constexpr bool IsDetailTable(std::string_view name)
+{
+    return FindDetailTable(name) != nullptr;
 }
 
 // The name of a detail table as a QString.

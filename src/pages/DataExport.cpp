@@ -55,8 +55,7 @@ void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page
 {
     const ExportRunning running;
     ExportLines out(sink, format.separator);
-    if (const auto write = dataview::RowOf(browse.Types).writeExport)
-        write(out, browse, dataview::GridsOf(page), format.unitColumns);
+    dataview::RowOf(browse.Types).writeExport(out, browse, dataview::GridsOf(page), format.unitColumns);
 }
 
 // A file of a kind whose export is not written line by line has always ended with one more line

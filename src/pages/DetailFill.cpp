@@ -40,18 +40,8 @@ qint64 DetailRowCount(DetailFill &fill, const QString &table)
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit)
 {
     return fill.db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?").arg(table, NewestFirstOrder(fill.db, table)),
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?").arg(table, logstore::NewestFirstOrder(fill.db, table)),
         {fill.seqNo, limit});
-}
-
-QString NewestFirstOrder(dao::Database &db, const QString &table)
-{
-    const QStringList present = db.columnNames(table);
-    QStringList keys;
-    for (const QString &column : {QStringLiteral("Dates"), QStringLiteral("SeqNo")})
-        if (present.contains(column, Qt::CaseInsensitive))
-            keys << column + QStringLiteral(" DESC");
-    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
 } // namespace logdetail

@@ -54,8 +54,4 @@ qint64 DetailRowCount(DetailFill &fill, const QString &table);
 // The newest `limit` of them, newest first: by Dates, rows of one date by SeqNo.
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit);
 
-// " ORDER BY Dates DESC, SeqNo DESC" with the columns of the two that `table` has (a table written
-// elsewhere may lack them); empty when it has neither.
-QString NewestFirstOrder(dao::Database &db, const QString &table);
-
 } // namespace logdetail

@@ -14,6 +14,7 @@
 #include "pages/TrendDetail.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/RequiredFunction.h"
 #include "platform/dao.h"
 #include "records/LogKinds.h"
 #include "records/SnapshotRecordBase.h"
@@ -34,13 +35,13 @@ namespace {
 struct DetailKind
 {
     LogType type;
-    void (*build)(DetailFill &fill);
+    RequiredFunction<void(DetailFill &fill)> build;
 };
 
 template <LogType type>
 void listDetail(DetailFill &fill)
 {
-    FillEventDetail(fill, type);
+    FillEventDetail(fill, eventkinds::RowOf<type>());
 }
 
 constexpr DetailKind kDetailKinds[] = {

@@ -189,6 +189,16 @@ constexpr TimeKind kTimeKinds[] = {
 };
 static_assert(logtype::OneRowPerKind(kTimeKinds, logtype::kStored), "every stored kind needs its Time page row, once");
 
+// A kind the page shows has both its column and its reader; one it does not show has neither.
+constexpr bool rowsWhole()
+{
+    for (const TimeKind &kind : kTimeKinds)
+        if ((kind.column == NoColumn) != (kind.read == nullptr))
+            return false;
+    return true;
+}
+static_assert(rowsWhole(), "a Time page row names its column and its reader, or neither");
+
 std::vector<EventRow> EventReader::read()
 {
     for (const TimeKind &kind : kTimeKinds)

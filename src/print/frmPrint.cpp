@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/PrintDocument.h"
@@ -116,10 +117,7 @@ private:
         if (path.isEmpty())
             return nullptr;
         const bool exists = QFileInfo::exists(path);
-        if (exists
-            && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
-                                   dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), m_parent)
-                != dialogs::Yes)
+        if (!MayOverwrite(path, m_parent))
             return nullptr;
         return std::make_unique<PrintDocument>(path, exists, m_kind.orientation);
     }

@@ -7,7 +7,6 @@
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "platform/Failure.h"
-#include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/ImportProgress.h"
@@ -28,7 +27,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -500,20 +498,16 @@ void LogImport::kindFailed(const QString &cause, const KindRules &kind, Outcome 
 
 void LogImport::keepImage()
 {
-    const QString copy = m_dumpPath + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString shown = QDir::toNativeSeparators(copy);
-    QString error;
-    QFile image(m_dumpPath);
-    if (!image.open(QIODevice::ReadOnly))
-        error = image.errorString();
-    else if (wholefile::replace(copy, image.readAll(), &error))
-        m_keptImage = copy;
-    if (!m_keptImage.isEmpty()) {
+    const DumpImage::KeptCopy copy = DumpImage::keepCopy(m_dumpPath, QDateTime::currentDateTime());
+    const QString shown = QDir::toNativeSeparators(copy.path);
+    if (copy.kept) {
+        m_keptImage = copy.path;
         reportOnBothLogs(modMain::LoadText(textid::DumpImageKept, {shown}).trimmed(), statuscolour::Rose);
     } else {
         // Without the copy, clearing the instrument would lose those records.
         m_everyRecordStored = false;
-        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, error}).trimmed(), statuscolour::Red);
+        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error}).trimmed(),
+                         statuscolour::Red);
     }
 }
 

@@ -736,14 +736,15 @@ void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
     QCOMPARE(m_notice, cut.notice());
     QVERIFY(QFileInfo::exists(cut.kept));
     QVERIFY(!QFileInfo::exists(cut.stray));
-    QFile list(cut.list);
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QFile::encodeName(cut.kept) + '\n');
-    list.close();
+    QVERIFY(!QFileInfo::exists(cut.list));
+    QFile unsettled(cut.unsettled);
+    QVERIFY(unsettled.open(QIODevice::ReadOnly));
+    QCOMPARE(unsettled.readAll(), QFile::encodeName(cut.kept) + '\n');
+    unsettled.close();
     lock.removeAndUnlock();
 
-    // A start without a cut store has nothing to tell.
-    QVERIFY(list.remove());
+    // A start with nothing left to settle has nothing to tell.
+    QVERIFY(unsettled.remove());
     LockedFile next;
     QVERIFY(PrepareDatabase(next, m_notice));
     QCOMPARE(m_notice, QString());
