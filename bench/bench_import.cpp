@@ -67,7 +67,10 @@ constexpr int kStoredTrendLogs = 40000;
 std::unique_ptr<RecordsFixture> freshFolder()
 {
     auto fixture = std::make_unique<RecordsFixture>();
-    databasestartup::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        databasestartup::UpgradeDatabase(db);
+    }
     return fixture;
 }
 

@@ -28,6 +28,7 @@
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
+#include "platform/dao.h"
 #include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
 #include "support/StatementTrace.h"
@@ -73,7 +74,10 @@ QString month(int k)
 std::unique_ptr<RecordsFixture> freshDatabase()
 {
     auto fixture = std::make_unique<RecordsFixture>();
-    databasestartup::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        databasestartup::UpgradeDatabase(db);
+    }
     return fixture;
 }
 

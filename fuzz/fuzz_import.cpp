@@ -37,7 +37,8 @@ void freshDatabase()
     static const QString empty = [] {
         const QString path = QDir(fuzzsupport::WorkFolder()).filePath(QStringLiteral("Empty.mdb"));
         modMain::CreateEmptyDatabase(path);
-        databasestartup::UpgradeDatabase(path);
+        dao::Database db(path);
+        databasestartup::UpgradeDatabase(db);
         return path;
     }();
     QFile::remove(databasePath());

@@ -1,5 +1,6 @@
 #include "pages/DataExport.h"
 
+#include "core/DataAccess.h"
 #include "core/FileError.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -8,7 +9,6 @@
 #include "core/ExportLines.h"
 #include "pages/DataViewKinds.h"
 #include "pages/UploadWindow.h"
-#include "platform/Failure.h"
 #include "platform/WaitCursor.h"
 #include "records/BrowseDatasType.h"
 
@@ -65,13 +65,6 @@ bool endsWithExtraLine(std::optional<LogType> type)
     return !dataview::RowOf(type).exportStreamed;
 }
 
-QString reasonOf(const std::exception &failure)
-{
-    if (const auto *own = dynamic_cast<const Failure *>(&failure))
-        return own->message();
-    return QString::fromLocal8Bit(failure.what());
-}
-
 // Writes the file whole, or leaves the file at `path` as it was; the reason of a failure.
 std::optional<QString> writeFile(const QString &path, const ExportFormat &format, BrowseDatasType &browse,
                                  const BrowsePage &page)
@@ -88,7 +81,7 @@ std::optional<QString> writeFile(const QString &path, const ExportFormat &format
         sink.finish();
     } catch (const std::exception &failure) {
         file.cancelWriting();
-        return reasonOf(failure);
+        return dataaccess::FailureReason(failure);
     }
     if (!file.commit())
         return file.errorString();
@@ -120,7 +113,7 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
     try {
         text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
-        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), reasonOf(failure));
+        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), dataaccess::FailureReason(failure));
         return false;
     }
     QGuiApplication::clipboard()->setText(text);

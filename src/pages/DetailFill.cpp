@@ -1,15 +1,19 @@
 #include "pages/DetailFill.h"
 
+#include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "records/LogStore.h"
 
 namespace logdetail {
 
-Notice DatabaseNotice(const QString &reason)
+Notice DatabaseNotice(const std::exception &failure, int undoneText)
 {
-    return {modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + reason,
-            modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+    const QString text = dataaccess::IsHeld(failure)
+                             ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
+                             : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
+                                   + dataaccess::FailureReason(failure);
+    return {text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
 void ShowNotice(const Notice &notice, QWidget *parent)

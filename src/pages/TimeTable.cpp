@@ -444,7 +444,7 @@ std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::option
         dao::Database db(Globals::DatabasePath);
         rows = EventReader(db, *serialNo).read();
     } catch (const Failure &failure) {
-        return logdetail::DatabaseNotice(failure.message());
+        return logdetail::DatabaseNotice(failure);
     }
     std::stable_sort(rows.begin(), rows.end(), comesBefore);
     writeRows(grid, rows);

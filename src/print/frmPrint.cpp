@@ -1,10 +1,10 @@
 #include "print/frmPrint.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "platform/Failure.h"
 #include "platform/PrintDocument.h"
 #include "platform/WaitCursor.h"
 #include "platform/Printers.h"
@@ -59,10 +59,8 @@ public:
             if (m_job.isGraphJob() && m_kind.graph != printkinds::Graph::None)
                 m_graph = std::make_unique<GraphBand>(m_job);
             return cmdPrint_Click();
-        } catch (const Failure &failure) {
-            return failed(failure.message());
-        } catch (const std::exception &error) {
-            return failed(QString::fromLocal8Bit(error.what()));
+        } catch (const std::exception &failure) {
+            return failed(dataaccess::FailureReason(failure));
         }
     }
 

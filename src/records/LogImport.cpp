@@ -25,11 +25,9 @@
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <array>
 #include <optional>
@@ -411,15 +409,9 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     QString cause;
     try {
         dao::Database &db = database();
-        if (responsive) {
-            db.setWhileBusy([this] {
-                QCoreApplication::processEvents();
-                QThread::msleep(1);
-                return !cancelled();
-            });
-        } else {
-            db.setWhileBusy({});
-        }
+        // A held database is waited for by the connection's own rule, and no longer once the user
+        // cancels.
+        db.stopWaitingWhen([this] { return cancelled(); });
         makeTrendFilesDurable(collection);
         dao::Transaction transaction(db);
         for (auto &record : collection) {

@@ -35,6 +35,22 @@ void reportFailure(const QString &step, const Failure &failure)
     qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
 }
 
+// The steps of an upgrade that failed: each is written to standard error as it fails, and the
+// upgrade remembers whether one failed for another program's hold on the database.
+class UpgradeSteps
+{
+public:
+    void failed(const QString &step, const Failure &failure)
+    {
+        reportFailure(step, failure);
+        m_held = m_held || failure.kind() == Failure::Kind::Busy;
+    }
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+};
+
 // Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
 // (a row written before the column existed) becomes the column's empty value.
 struct ColumnUpgrade
@@ -98,13 +114,18 @@ QVariant emptyValue(schema::ColumnType type)
     return QVariant();
 }
 
-void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
+bool holdsNull(dao::Database &db, const QString &table, const QString &column)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] IS NULL LIMIT 1").arg(table, column)).isNull();
+}
+
+void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade, UpgradeSteps &steps)
 {
     QStringList existing;
     try {
         existing = db.columnNames(upgrade.table);
     } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
+        steps.failed(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
         return;
     }
     for (const schema::ColumnDefinition &column : upgrade.columns) {
@@ -113,35 +134,51 @@ void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
                 db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
                                .arg(upgrade.table, schema::columnDeclaration(column)));
             const QVariant empty = emptyValue(column.type);
-            if (upgrade.fillNulls && !empty.isNull())
+            if (upgrade.fillNulls && !empty.isNull() && holdsNull(db, upgrade.table, column.name))
                 db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
                            {empty});
         } catch (const Failure &failure) {
-            reportFailure(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
+            steps.failed(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
         }
     }
 }
 
-void createCertificateTables(dao::Database &db)
+void createCertificateTables(dao::Database &db, UpgradeSteps &steps)
 {
     for (const QString &name : schema::tablesAddedByUpgrade()) {
         try {
             if (!db.tableExists(name))
                 db.execute(schema::createTableStatement(schema::table(name)));
         } catch (const Failure &failure) {
-            reportFailure(QStringLiteral("creating %1").arg(name), failure);
+            steps.failed(QStringLiteral("creating %1").arg(name), failure);
         }
     }
 }
 
-void createIndexes(dao::Database &db)
+QStringList indexNames(dao::Database &db)
 {
+    QStringList names;
+    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+         !rows.atEnd(); rows.moveNext())
+        names << rows.text(QStringLiteral("name"));
+    return names;
+}
+
+void createIndexes(dao::Database &db, UpgradeSteps &steps)
+{
+    QStringList existing;
+    try {
+        existing = indexNames(db);
+    } catch (const Failure &failure) {
+        steps.failed(QStringLiteral("reading the indexes"), failure);
+        return;
+    }
     for (const schema::IndexDefinition &index : schema::indexes()) {
         try {
-            if (db.tableExists(index.table))
+            if (!existing.contains(index.name, Qt::CaseInsensitive) && db.tableExists(index.table))
                 db.execute(schema::createIndexStatement(index));
         } catch (const Failure &failure) {
-            reportFailure(QStringLiteral("creating the index %1").arg(index.name), failure);
+            steps.failed(QStringLiteral("creating the index %1").arg(index.name), failure);
         }
     }
 }
@@ -168,20 +205,94 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
-// Finishes a store of trend logs that was cut short: no trend file stays without its log. What it
-// could not read is the start's notice (text 305); empty when there is nothing to tell.
-QString recoverTrendFiles(const QString &databasePath)
+// The start's work on the stored data, on one connection, so that another program's hold on the
+// database is waited for once at most: the upgrade and the recovery of the trend files (where this
+// copy may write) and the identity. A step that another program's hold kept from running is left
+// for the next start and named in the notice; so is what the recovery could not read.
+class StoredDataStart
 {
-    QString unread;
-    try {
-        dao::Database db(databasePath);
-        unread = trendfiles::Tidy(db);
-    } catch (const Failure &failure) {
-        unread = failure.message();
+public:
+    // `heldAlready`: the look at the database found it held; no step waits for it then.
+    StoredDataStart(dao::Database &db, bool heldAlready) : m_db(db)
+    {
+        if (heldAlready)
+            m_db.stopWaitingWhen([] { return true; });
     }
-    if (unread.isEmpty())
-        return unread;
-    return modMain::LoadText(textid::TrendFilesNotSettled, {QDir::toNativeSeparators(Globals::DataFolder), unread});
+
+    void upgrade()
+    {
+        if (!UpgradeDatabase(m_db))
+            m_left << modMain::LoadText(textid::UpgradeLeft);
+    }
+
+    // Finishes a store of trend logs that was cut short: no trend file stays without its log.
+    void recoverTrendFiles()
+    {
+        try {
+            m_unread = trendfiles::Tidy(m_db);
+        } catch (const Failure &failure) {
+            if (failure.kind() == Failure::Kind::Busy)
+                m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
+            else
+                m_unread = failure.message();
+        }
+    }
+
+    void readIdentity()
+    {
+        try {
+            Globals::DatabaseId = DatabaseIdentity(m_db);
+        } catch (const Failure &failure) {
+            if (failure.kind() == Failure::Kind::Busy)
+                m_left << modMain::LoadText(textid::IdentityLeft);
+            else
+                reportFailure(QStringLiteral("the database identity"), failure);
+        }
+    }
+
+    // What the recovery could not read (text 305), then what was left for the next start with its
+    // cause, the hold (texts 307 and 306); empty when there is nothing to tell.
+    QString notice() const
+    {
+        QStringList told;
+        if (!m_unread.isEmpty())
+            told << modMain::LoadText(textid::TrendFilesNotSettled,
+                                      {QDir::toNativeSeparators(Globals::DataFolder), m_unread});
+        if (!m_left.isEmpty())
+            told << dataaccess::HeldMessage(
+                modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}));
+        return told.join(QStringLiteral("\n\n"));
+    }
+
+private:
+    dao::Database &m_db;
+    QStringList m_left;
+    QString m_unread;
+};
+
+enum class Writes { Allowed, LookOnly };
+
+// The start's work on a sound database, or one another program holds as the start looks at it;
+// a database that is not sound is left as it is: nothing upgrades or repairs anything in it. The
+// start's notice, empty when there is nothing to tell.
+QString startStoredData(Writes writes)
+{
+    const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
+    if (!check.reason.isEmpty() && !check.held)
+        return QString();
+    try {
+        dao::Database db(Globals::DatabasePath);
+        StoredDataStart start(db, check.held);
+        if (writes == Writes::Allowed) {
+            start.upgrade();
+            start.recoverTrendFiles();
+        }
+        start.readIdentity();
+        return start.notice();
+    } catch (const Failure &failure) {
+        reportFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
+    }
+    return QString();
 }
 
 // Makes the folder when nothing of that name exists. The system's reason when no folder of that
@@ -207,13 +318,10 @@ void tellLockHeld(const LockHolder &holder)
     dialogs::messageBox(modMain::LoadText(textid::DatabaseInUse, {holder.computer, holder.user}));
 }
 
-// Nothing is stored in this run: `path` could not be written, for `reason`. The identity of a
-// sound database is still read, for the reports.
+// Nothing is stored in this run: `path` could not be written, for `reason`.
 void lookOnly(const QString &path, const QString &reason)
 {
     dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
-    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
-        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
 }
 
 enum class Access { Write, Look, Refused };
@@ -265,29 +373,20 @@ QString LockFilePath(const QString &databasePath)
     return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
 }
 
-void UpgradeDatabase(const QString &databasePath)
+bool UpgradeDatabase(dao::Database &db)
 {
-    try {
-        dao::Database db(databasePath);
-        createCertificateTables(db);
-        for (const ColumnUpgrade &upgrade : columnUpgrades())
-            upgradeColumns(db, upgrade);
-        createIndexes(db);
-    } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("opening %1").arg(databasePath), failure);
-    }
+    UpgradeSteps steps;
+    createCertificateTables(db, steps);
+    for (const ColumnUpgrade &upgrade : columnUpgrades())
+        upgradeColumns(db, upgrade, steps);
+    createIndexes(db, steps);
+    return !steps.held();
 }
 
-QString DatabaseIdentity(const QString &databasePath)
+QString DatabaseIdentity(dao::Database &db)
 {
-    try {
-        dao::Database db(databasePath);
-        const QString stored = storedIdentity(db);
-        return stored.isEmpty() ? storeNewIdentity(db) : stored;
-    } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("the database identity"), failure);
-    }
-    return QString();
+    const QString stored = storedIdentity(db);
+    return stored.isEmpty() ? storeNewIdentity(db) : stored;
 }
 
 bool PrepareDatabase(LockedFile &lock, QString &startNotice)
@@ -306,27 +405,25 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
     Globals::DatabasePath = dataDir.filePath(kDatabaseName);
     Globals::DatabaseId.clear();
 
+    Writes writes = Writes::Allowed;
     switch (takeLock(lock, LockFilePath(Globals::DatabasePath))) {
     case Access::Refused:
         return false;
     case Access::Look:
-        return true;
+        writes = Writes::LookOnly;
+        break;
     case Access::Write:
+        if (const auto failed = makeWritableData()) {
+            // What the lock is for cannot be written there (a full folder): this copy only looks, and
+            // its lock file goes.
+            lock.removeAndUnlock();
+            lookOnly(failed->first, failed->second);
+            writes = Writes::LookOnly;
+        }
         break;
     }
-    if (const auto failed = makeWritableData()) {
-        // What the lock is for cannot be written there (a full folder): this copy only looks, and its
-        // lock file goes.
-        lock.removeAndUnlock();
-        lookOnly(failed->first, failed->second);
-        return true;
-    }
-    // A database that is not sound is left as it is: nothing upgrades or repairs anything in it.
-    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty()) {
-        UpgradeDatabase(Globals::DatabasePath);
-        startNotice = recoverTrendFiles(Globals::DatabasePath);
-        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
-    }
+    // Data this copy only looks at still gives the identity of a sound database, for the reports.
+    startNotice = startStoredData(writes);
     return true;
 }
 

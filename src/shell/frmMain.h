@@ -202,8 +202,8 @@ public:
     // or they cannot be read (the failure is thrown after the fallback is in place).
     void LoadModelList();
     // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
-    // shown once and leaves the tree dirty.
-    void RebuildLogTree();
+    // shown once and leaves the tree dirty; false then.
+    bool RebuildLogTree();
     void RefreshLogPage();
     // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user).
     void chkLog_Click(int index);
@@ -246,9 +246,11 @@ public:
 
     // ---------------------------------------------------------------- Calibration History and
     // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
-    // The latest calibration and bump-test lists in the view of their option buttons.
-    void FillLatestCalList();
-    void FillLatestBumpList();
+    // The latest calibration and bump-test lists in the view of their option buttons, each telling
+    // its notice (a database that cannot be read, an empty list); the calibration list answers the
+    // text it told, which the bump-test list, filled after it, does not tell again.
+    QString FillLatestCalList();
+    void FillLatestBumpList(const QString &toldAlready = QString());
     // A view option: refills its list (not before the window's first activation) and enables the
     // list's print button outside the Full Option view.
     void optHistory_Click(int index);
@@ -407,9 +409,11 @@ private:
     // Enables or disables a download command; while a command has them locked, their Tags.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
-    // The latest calibration and bump-test results of the read into their lists; false when the
-    // database failed. Data that may not be written keeps its lists, as one status line says.
-    bool storeLatestResults(clsInstrument &instrument);
+    // The latest calibration and bump-test results of the read into their lists; the status line
+    // that says why they are not there when the database failed (another program holding it, say),
+    // none when they were stored. Data that may not be written (looked at only, a damaged database)
+    // keeps its lists, as one status line says, and the read still counts.
+    std::optional<QString> storeLatestResults(clsInstrument &instrument);
     // What answers on the link, against the instrument whose information was read.
     struct InstrumentOnLink
     {
@@ -432,8 +436,10 @@ private:
     // could not be confirmed: none of its logs is stored, the image is kept beside itself under a
     // stamped name, the user is told with both serial numbers, and the read no longer counts.
     void keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn);
-    // The failure line and log lines of the instrument-information download; answers false.
-    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
+    // The failure line, then `reason` when there is one, and the log lines of the
+    // instrument-information download; answers false.
+    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
+                                   const QString &reason = QString());
     // How a clear of the instrument's logged data ended.
     enum class ClearEnd {
         Cleared,     // the instrument confirmed it
@@ -525,7 +531,8 @@ private:
     LatestListControls bumpTestList();
     void connectHistoryPages();
     void connectTimePage();
-    void fillLatestList(const LatestListControls &list);
+    // Fills the list and tells its notice, unless it is `toldAlready`; the text told, empty for none.
+    QString fillLatestList(const LatestListControls &list, const QString &toldAlready = QString());
     void chooseLatestView(const LatestListControls &list, int index);
     void printLatestList(const LatestListControls &list);
     void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);
@@ -544,7 +551,8 @@ private:
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.
     void saveBrowsed();
-    // Whether BrowseDatas names a log that is still stored (false when the database cannot say).
+    // Whether BrowseDatas names a log that is still stored (false when the database cannot say);
+    // throws the Failure of a database another program holds.
     bool browsedLogStored();
     // Print and export act on a stored log only: when the browsed one is gone, says so and returns
     // the page to its nothing-selected state. True when the command must not run.
@@ -596,7 +604,7 @@ private:
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_linkUp = false;               // connected since the last link loss
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
-    QString m_trendFilesNotice;          // what the recovery of the trend files could not read
+    QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr; // the client area: the pages and the page buttons

@@ -423,8 +423,8 @@ bool frmMain::DownloadInstrumentInfo()
         RefreshInstrumentPages();
         if (latestRead) {
             uclKV5750->ClearFlag(&instrument);
-            if (!storeLatestResults(instrument))
-                return informationDownloadFailed(instrument, clock);
+            if (const std::optional<QString> notStored = storeLatestResults(instrument))
+                return informationDownloadFailed(instrument, clock, *notStored);
         }
         AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
         uclKV5750->AddLog(
@@ -441,25 +441,35 @@ bool frmMain::DownloadInstrumentInfo()
     return informationDownloadFailed(instrument, clock);
 }
 
-bool frmMain::storeLatestResults(clsInstrument &instrument)
+std::optional<QString> frmMain::storeLatestResults(clsInstrument &instrument)
 {
-    if (!dataaccess::StoreRefusal().isEmpty()) {
+    const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
+    if (dataaccess::LookOnly() || (!check.reason.isEmpty() && !check.held)) {
         AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
-        return true;
+        return std::nullopt;
     }
-    try {
-        instrument.HistoryUpdate();
-    } catch (const Failure &failure) {
-        // The settings were read, but the latest results are not in the database.
-        uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
-        return false;
+    const QString held = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
+    QString cause = check.held ? held : QString();
+    if (cause.isEmpty()) {
+        try {
+            instrument.HistoryUpdate();
+            return std::nullopt;
+        } catch (const Failure &failure) {
+            cause = dataaccess::IsHeld(failure) ? held : failure.message();
+        }
     }
-    return true;
+    // The settings were read, but the latest results are not in the database.
+    uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause));
+    return modMain::LoadText(textid::LatestListsNotStoredIn,
+                             {QDir::toNativeSeparators(Globals::DatabasePath), cause});
 }
 
-bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
+bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
+                                        const QString &reason)
 {
     AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
+    if (!reason.isEmpty())
+        AddStatusLine(reason, statuscolour::Red);
     uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
         AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);

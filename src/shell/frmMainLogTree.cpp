@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -93,18 +94,20 @@ void frmMain::LoadModelList()
         StoredModels = stored;
 }
 
-void frmMain::RebuildLogTree()
+bool frmMain::RebuildLogTree()
 {
     try {
         LoadModelList();
         if (!LogTreeDirty)
-            return;
+            return true;
         const QList<loghead::UnreadableLog> leftOut = buildLogTree();
         LogTreeDirty = false;
         tellUnreadableLogs(leftOut);
+        return true;
     } catch (const Failure &failure) {
-        showLogFailure(failure.message(), textid::DataTab);
+        showLogFailure(dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed)), textid::DataTab);
     }
+    return false;
 }
 
 QList<loghead::UnreadableLog> frmMain::buildLogTree()
@@ -176,12 +179,14 @@ void frmMain::chkLog_Click(int)
         control->setEnabled(false);
     }
     LogTreeDirty = true;
-    RebuildLogTree();
-    QTreeWidget &tree = *page.tvwLog;
-    if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
-        tree.setCurrentItem(tree.topLevelItem(0));
-    if (!tree.selectedItems().isEmpty())
-        tvwLog_NodeClick(tree.selectedItems().first());
+    // A tree that could not be read has been told; nothing of it is listed.
+    if (RebuildLogTree()) {
+        QTreeWidget &tree = *page.tvwLog;
+        if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
+            tree.setCurrentItem(tree.topLevelItem(0));
+        if (!tree.selectedItems().isEmpty())
+            tvwLog_NodeClick(tree.selectedItems().first());
+    }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
 }

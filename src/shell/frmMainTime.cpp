@@ -35,7 +35,7 @@ void frmMain::FillSerialList()
     try {
         serials = timetable::SerialNumbers();
     } catch (const Failure &error) {
-        failure = logdetail::DatabaseNotice(error.message());
+        failure = logdetail::DatabaseNotice(error);
     }
     {
         const QSignalBlocker quiet(page.cmbSerial);

@@ -35,7 +35,7 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 306}}},
+        {300, "", {{300, 310}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -55,10 +55,12 @@ const QList<TextBlock> &textBlocks()
         // The import's own lines: records it cannot store, the image kept for them, reasons.
         {5800, "", {{5800, 5808}}},
         // The instrument side: a refused setting, the latest lists not stored.
-        {5810, "", {{5810, 5812}}},
+        {5810, "", {{5810, 5813}}},
         // A command on an instrument other than the one read refused, and why; a clear that cannot
         // be stopped once the instrument took it.
         {5820, "", {{5820, 5828}}},
+        // What a command on the stored data could not do while another program held the database.
+        {5830, "", {{5830, 5832}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
@@ -418,7 +420,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 649);
+    QCOMPARE(expected.size(), 657);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

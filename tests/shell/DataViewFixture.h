@@ -7,10 +7,13 @@
 #include "LogWindowFixture.h"
 
 #include "graph/uclTzkGraph.h"
+#include "instrument/clsInstrument.h"
 #include "pages/BrowseFixture.h"
 #include "pages/BrowsePage.h"
 #include "pages/MainPages.h"
+#include "records/LogImport.h"
 #include "records/LogKinds.h"
+#include "support/EveryLogImage.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -27,6 +30,20 @@ public:
         window().resize(1200, 800);
         window().show();
         openPage();
+    }
+
+    // Stores a log of every kind the instrument records, as its download stores it; false when the
+    // import failed.
+    bool storeEveryLog()
+    {
+        const QString image = path(QStringLiteral("KVDorin.DAT"));
+        if (!everylogimage::build().save(image))
+            return false;
+        clsInstrument instrument;
+        instrument.setSerialNo(QStringLiteral("SN-9"));
+        LogImport import(*window().uclKV5750, image, instrument, [](const QString &, const QColor &) {});
+        window().LogTreeDirty = true;
+        return import.ImportAll();
     }
 
     BrowsePage &browse() { return *window().pages.browse; }
