@@ -8,18 +8,26 @@
 // ripple, the temperature changing at every sample), and noise over the whole scale at every
 // sample, the worst case for the thinning and for the lines.
 //
-//     bench_graph            the figures
-//     bench_graph noise [N]  N fills (3 unless given) of the noisy long trend and nothing else (for a
-//                            profiler)
+//     bench_graph                    the figures
+//     bench_graph noise [N]          N fills (3 unless given) of the noisy long trend and nothing else
+//                                    (for a profiler)
+//     bench_graph pictures FOLDER    every graph the bench draws, as its picture (<name>.png) and
+//                                    printed on a page at a printer's and at a screen's resolution
+//                                    (<name>-1200dpi.pdf, <name>-96dpi.pdf), to compare the drawing
+//                                    of two builds
 
+#include "core/Globals.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/TrendRecords.h"
 #include "graph/uclTzkGraph.h"
+#include "platform/TwipsSurface.h"
 #include "support/BenchMeasures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +116,8 @@ struct LongTrendFigures
     double fill;
     double fillCpu;
     double repaint;
+    double fillGoal;
+    double repaintGoal;
 };
 
 // The best of `runs` runs, on the wall clock and in processor time (ms).
@@ -133,6 +143,7 @@ void fillLongTrend(uclTzkGraph &graph, const clsInterval &trend)
     trendgraph::FillIntervalTrend(graph, trend, options);
 }
 
+// The noisy trend's repaint must leave most of a 60 Hz frame to the rest of the program.
 LongTrendFigures measureLongTrend(bool noise)
 {
     const clsInterval trend = longTrend(noise);
@@ -140,7 +151,45 @@ LongTrendFigures measureLongTrend(bool noise)
     prepareGraph(graph);
     const auto [fill, fillCpu] = bestMilliseconds(3, [&] { fillLongTrend(graph, trend); });
     const double repaint = medianMilliseconds(21, [&] { graph.Refresh(); });
-    return {graph.SampleCount(), fill, fillCpu, repaint};
+    return {graph.SampleCount(), fill, fillCpu, repaint, noise ? 30.0 : 50.0, noise ? 8.0 : 16.0};
+}
+
+// The graph printed on one page at `dpi`, in the band of the page a printed report gives it.
+void printGraph(uclTzkGraph &graph, const QString &path, int dpi)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(dpi);
+    TwipsSurface page(writer, TwipsSurface::Kind::Printer);
+    graph.setSetDrawLeft(0.02 * page.ScaleWidth());
+    graph.setSetDrawTop(0.4 * page.ScaleHeight());
+    graph.setSetDrawWidth(0.95 * page.ScaleWidth());
+    graph.setSetDrawHeight(0.45 * page.ScaleHeight());
+    graph.setDrawObj(&page);
+    graph.Refresh();
+    graph.setDrawObj(nullptr);
+    page.EndDoc();
+}
+
+// Every graph the bench draws, filled afresh, as its picture and printed.
+void writePictures(const QDir &folder)
+{
+    const clsInterval varying = longTrend(false);
+    const clsInterval noise = longTrend(true);
+    const std::pair<const char *, std::function<void(uclTzkGraph &)>> graphs[] = {
+        {"events-20", [](uclTzkGraph &graph) { fillGraph(graph, 20); }},
+        {"events-2048", [](uclTzkGraph &graph) { fillGraph(graph, 2048); }},
+        {"trend-varying", [&](uclTzkGraph &graph) { fillLongTrend(graph, varying); }},
+        {"trend-noise", [&](uclTzkGraph &graph) { fillLongTrend(graph, noise); }},
+    };
+    for (const auto &[name, fill] : graphs) {
+        uclTzkGraph graph;
+        prepareGraph(graph);
+        fill(graph);
+        graph.Refresh();
+        graph.Picture().save(folder.filePath(QStringLiteral("%1.png").arg(name)));
+        for (const int dpi : {1200, 96})
+            printGraph(graph, folder.filePath(QStringLiteral("%1-%2dpi.pdf").arg(name).arg(dpi)), dpi);
+    }
 }
 
 void pressKey(QWidget *picture, Qt::Key key)
@@ -156,6 +205,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Globals::GraphColor = {0x0000FF, 0x008000, 0xFF0000, 0x800080, 0x808000}; // the long trends' channels
     const QStringList arguments = app.arguments();
     if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("noise")) {
         const int fills = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 3;
@@ -164,6 +214,10 @@ int main(int argc, char *argv[])
         prepareGraph(graph);
         for (int n = 0; n < fills; ++n)
             fillLongTrend(graph, trend);
+        return 0;
+    }
+    if (arguments.size() > 2 && arguments.at(1) == QStringLiteral("pictures")) {
+        writePictures(QDir(arguments.at(2)));
         return 0;
     }
     uclTzkGraph graph;
@@ -194,10 +248,11 @@ int main(int argc, char *argv[])
     std::printf("repaint, 4 x 16,361 points, 20 events each:    %7.2f ms (target 16)\n", repaint20);
     std::printf("repaint, 4 x 16,361 points, 2,048 events each: %7.2f ms (target 50)\n", repaint2048);
     for (const auto &[name, figures] : {std::pair{"varying", varying}, std::pair{"noise", noise}}) {
-        std::printf("54,001-sample trend, %-7s (%5d points), fill: %7.2f ms best of 3 (target < 50), processor "
+        std::printf("54,001-sample trend, %-7s (%5d points), fill: %7.2f ms best of 3 (goal <= %.0f), processor "
                     "time %.2f ms\n",
-                    name, figures.points, figures.fill, figures.fillCpu);
-        std::printf("54,001-sample trend, %-7s, repaint:              %7.2f ms (target 16)\n", name, figures.repaint);
+                    name, figures.points, figures.fill, figures.fillGoal, figures.fillCpu);
+        std::printf("54,001-sample trend, %-7s, repaint:              %7.2f ms (goal <= %.0f)\n", name, figures.repaint,
+                    figures.repaintGoal);
     }
     std::printf("cursor key:                                    %7.3f ms (target 1)\n", cursorKey);
     std::printf("event search of a mouse move:                  %7.3f ms (target 1)\n", search);

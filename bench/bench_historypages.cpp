@@ -150,7 +150,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordsFixture fixture;
-    schema::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        schema::UpgradeDatabase(db);
+    }
     duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
     Globals::LimitDays = 7;
     {

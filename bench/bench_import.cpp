@@ -69,7 +69,10 @@ const QString kModelName = QStringLiteral("KV-Dorin");
 std::unique_ptr<RecordsFixture> freshFolder()
 {
     auto fixture = std::make_unique<RecordsFixture>();
-    schema::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        schema::UpgradeDatabase(db);
+    }
     return fixture;
 }
 

@@ -12,6 +12,7 @@
 #include "pages/LogDetail.h"
 #include "pages/LogDetailFixture.h"
 #include "platform/FlexGrid.h"
+#include "platform/dao.h"
 #include "records/TrendLog.h"
 
 #include <QApplication>
@@ -170,7 +171,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RecordsFixture fixture;
-    schema::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        schema::UpgradeDatabase(db);
+    }
 
     QElapsedTimer timer;
     timer.start();

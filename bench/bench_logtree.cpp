@@ -26,6 +26,7 @@
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
+#include "platform/dao.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
@@ -73,7 +74,10 @@ QString month(int k)
 std::unique_ptr<RecordsFixture> freshDatabase()
 {
     auto fixture = std::make_unique<RecordsFixture>();
-    schema::UpgradeDatabase(Globals::DatabasePath);
+    {
+        dao::Database db(Globals::DatabasePath);
+        schema::UpgradeDatabase(db);
+    }
     return fixture;
 }
 

@@ -37,7 +37,8 @@ void freshDatabase()
     static const QString empty = [] {
         const QString path = QDir(fuzzsupport::WorkFolder()).filePath(QStringLiteral("Empty.mdb"));
         modMain::CreateEmptyDatabase(path);
-        schema::UpgradeDatabase(path);
+        dao::Database db(path);
+        schema::UpgradeDatabase(db);
         return path;
     }();
     QFile::remove(databasePath());

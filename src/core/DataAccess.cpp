@@ -29,13 +29,14 @@ void tell(const QString &text, QWidget *parent)
                         parent);
 }
 
-struct DatabaseCheck
+QString heldText()
 {
-    QString reason; // why the database cannot be used; empty when it can
-    bool held = false; // the reason is another program's lock on the file, not a damage
-};
+    return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
+}
 
-DatabaseCheck checkDatabase(const QString &path)
+} // namespace
+
+DatabaseCheck CheckDatabase(const QString &path)
 {
     DatabaseCheck check;
     std::optional<dao::Database> db;
@@ -43,7 +44,7 @@ DatabaseCheck checkDatabase(const QString &path)
         db.emplace(path);
         // A look at the tables never waits for another program's lock: the check runs before
         // every store, and a held database is told at once.
-        db->setWhileBusy([] { return false; });
+        db->stopWaitingWhen([] { return true; });
         const QStringList optional = schema::tablesAddedByUpgrade();
         for (const schema::TableDefinition &table : schema::tables()) {
             if (!optional.contains(table.name, Qt::CaseInsensitive) && !db->tableExists(table.name)) {
@@ -53,12 +54,10 @@ DatabaseCheck checkDatabase(const QString &path)
         }
     } catch (const Failure &failure) {
         check.reason = failure.message();
-        check.held = db && db->foundBusy();
+        check.held = failure.kind() == Failure::Kind::Busy;
     }
     return check;
 }
-
-} // namespace
 
 void SetWritable()
 {
@@ -82,19 +81,14 @@ QString LookOnlyReason()
     return s_lookOnlyReason;
 }
 
-QString DatabaseDamage(const QString &path)
-{
-    return checkDatabase(path).reason;
-}
-
 QString StoreRefusal()
 {
     if (LookOnly())
         return modMain::LoadText(textid::LookOnlyData,
                                  {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), s_lookOnlyReason});
-    const DatabaseCheck check = checkDatabase(Globals::DatabasePath);
+    const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
-        return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
+        return heldText();
     if (!check.reason.isEmpty())
         return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), check.reason});
     return QString();
@@ -107,6 +101,31 @@ bool RefuseStore(QWidget *parent)
         return false;
     tell(refusal, parent);
     return true;
+}
+
+bool IsHeld(const std::exception &failure)
+{
+    const auto *own = dynamic_cast<const Failure *>(&failure);
+    return own && own->kind() == Failure::Kind::Busy;
+}
+
+QString FailureReason(const std::exception &failure)
+{
+    if (IsHeld(failure))
+        return heldText();
+    if (const auto *own = dynamic_cast<const Failure *>(&failure))
+        return own->message();
+    return QString::fromLocal8Bit(failure.what());
+}
+
+QString HeldMessage(const QString &undone)
+{
+    return undone + QLatin1Char('\n') + heldText();
+}
+
+QString FailureMessage(const std::exception &failure, const QString &undone)
+{
+    return IsHeld(failure) ? HeldMessage(undone) : FailureReason(failure);
 }
 
 } // namespace dataaccess

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 // Whether this run may write the stored data (the database and the trend data files), and the
@@ -17,10 +19,17 @@ bool LookOnly();
 // The reason the data is open for looking only; empty while it may be written.
 QString LookOnlyReason();
 
-// Why the database file at `path` cannot be used, in the engine's words; empty when it can: it
-// opens as a database and holds the program's tables (but those the start-up upgrade adds).
-// Another program's lock on the file is not waited for: a held database cannot be used now.
-QString DatabaseDamage(const QString &path);
+// What a look at the database file at `path` finds. Another program's lock on the file is not
+// waited for: a held database cannot be used now.
+struct DatabaseCheck
+{
+    QString reason;    // why the database cannot be used, in the engine's words; empty when it can
+    bool held = false; // the reason is another program's hold on the file, not a damage
+};
+
+// Whether the file opens as a database that holds the program's tables (but those the start-up
+// upgrade adds), or why not.
+DatabaseCheck CheckDatabase(const QString &path);
 
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
@@ -30,5 +39,22 @@ QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam; true when storing must not go on.
 bool RefuseStore(QWidget *parent = nullptr);
+
+// Whether the failure is a statement that gave up waiting for the database another program holds.
+bool IsHeld(const std::exception &failure);
+
+// Why a read or store of the stored data failed, as the user is told: another program's hold on
+// the database is text 306 naming the file, never the engine's words nor a damage; any other
+// failure is its own message.
+QString FailureReason(const std::exception &failure);
+
+// What could not be done (`undone`), then on the next line why: the database is in use by another
+// program (text 306 naming the file).
+QString HeldMessage(const QString &undone);
+
+// The message of a failed command whose other failures say for themselves what went wrong:
+// another program's hold on the database is `undone` (what could not be done) over text 306;
+// any other failure its own message.
+QString FailureMessage(const std::exception &failure, const QString &undone);
 
 } // namespace dataaccess

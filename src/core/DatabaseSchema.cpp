@@ -4,10 +4,8 @@
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace schema {
 
@@ -323,27 +321,18 @@ std::optional<QString> CreateEmptyDatabase(const QString &path)
 {
     if (QFileInfo(path).isFile())
         return std::nullopt;
-    // Built aside and put in place whole, so that the folder never holds a half-built file and a
-    // folder without room for it says so in the system's words, not the engine's.
-    const QTemporaryDir aside;
-    if (!aside.isValid())
-        return aside.errorString();
-    const QString built = aside.filePath(QStringLiteral("new.mdb"));
+    QStringList statements;
+    for (const schema::TableDefinition &table : schema::tables())
+        statements << schema::createTableStatement(table);
+    QByteArray image;
     try {
-        dao::Database db(built, dao::Database::Open::CreateIfMissing);
-        dao::Transaction transaction(db);
-        for (const schema::TableDefinition &table : schema::tables())
-            db.execute(schema::createTableStatement(table));
-        transaction.commit();
+        image = dao::NewDatabaseImage(statements);
     } catch (const Failure &failure) {
         return failure.message();
     }
-    QFile file(built);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
     QString error;
     // Something else by that name (a folder) is never replaced.
-    if (!wholefile::replace(path, file.readAll(), &error))
+    if (!wholefile::replace(path, image, &error))
         return error;
     return std::nullopt;
 }

@@ -74,13 +74,19 @@ inline constexpr std::array<DetailTable, 12> kDetailTables{{
     {"SensorHistory", true},
 }};
 
-// Whether `name` is a detail table's name.
-constexpr bool IsDetailTable(std::string_view name)
+// The detail table named `name`; nullptr for a name of none.
+constexpr const DetailTable *FindDetailTable(std::string_view name)
 {
     for (const DetailTable &table : kDetailTables)
         if (table.name == name)
-            return true;
-    return false;
+            return &table;
+    return nullptr;
+}
+
+// Whether `name` is a detail table's name.
+constexpr bool IsDetailTable(std::string_view name)
+{
+    return FindDetailTable(name) != nullptr;
 }
 
 // The name of a detail table as a QString.
@@ -111,10 +117,11 @@ QString createTableStatement(const TableDefinition &table);
 
 namespace modMain {
 
-// Creates the database file at path with every table of the schema: built aside in the temporary
-// folder and put in place whole. An existing file is left untouched. When it cannot be made, no
-// file is left at path and the reason is returned: the engine's when the schema cannot be built,
-// the system's when the file cannot be put in place (a full folder, a folder of that name).
+// Creates the database file at path with every table of the schema: built in memory and written
+// whole, so that no file of it is left anywhere when the program is stopped on the way. An existing
+// file is left untouched. When it cannot be made, no file is left at path and the reason is
+// returned: the engine's when the schema cannot be built, the system's when the file cannot be
+// written (a full folder, a folder of that name).
 std::optional<QString> CreateEmptyDatabase(const QString &path);
 
 } // namespace modMain

@@ -10,6 +10,22 @@ namespace schema {
 
 namespace {
 
+// The steps of an upgrade that failed: each is written to standard error as it fails, and the
+// upgrade remembers whether one failed for another program's hold on the database.
+class UpgradeSteps
+{
+public:
+    void failed(const QString &step, const Failure &failure)
+    {
+        ReportUpgradeFailure(step, failure);
+        m_held = m_held || failure.kind() == Failure::Kind::Busy;
+    }
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+};
+
 // Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
 // (a row written before the column existed) becomes the column's empty value.
 struct ColumnUpgrade
@@ -73,13 +89,18 @@ QVariant emptyValue(schema::ColumnType type)
     return QVariant();
 }
 
-void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
+bool holdsNull(dao::Database &db, const QString &table, const QString &column)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] IS NULL LIMIT 1").arg(table, column)).isNull();
+}
+
+void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade, UpgradeSteps &steps)
 {
     QStringList existing;
     try {
         existing = db.columnNames(upgrade.table);
     } catch (const Failure &failure) {
-        ReportUpgradeFailure(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
+        steps.failed(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
         return;
     }
     for (const schema::ColumnDefinition &column : upgrade.columns) {
@@ -88,35 +109,51 @@ void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade)
                 db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
                                .arg(upgrade.table, schema::columnDeclaration(column)));
             const QVariant empty = emptyValue(column.type);
-            if (upgrade.fillNulls && !empty.isNull())
+            if (upgrade.fillNulls && !empty.isNull() && holdsNull(db, upgrade.table, column.name))
                 db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
                            {empty});
         } catch (const Failure &failure) {
-            ReportUpgradeFailure(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
+            steps.failed(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
         }
     }
 }
 
-void createCertificateTables(dao::Database &db)
+void createCertificateTables(dao::Database &db, UpgradeSteps &steps)
 {
     for (const QString &name : schema::tablesAddedByUpgrade()) {
         try {
             if (!db.tableExists(name))
                 db.execute(schema::createTableStatement(schema::table(name)));
         } catch (const Failure &failure) {
-            ReportUpgradeFailure(QStringLiteral("creating %1").arg(name), failure);
+            steps.failed(QStringLiteral("creating %1").arg(name), failure);
         }
     }
 }
 
-void createIndexes(dao::Database &db)
+QStringList indexNames(dao::Database &db)
 {
+    QStringList names;
+    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+         !rows.atEnd(); rows.moveNext())
+        names << rows.text(QStringLiteral("name"));
+    return names;
+}
+
+void createIndexes(dao::Database &db, UpgradeSteps &steps)
+{
+    QStringList existing;
+    try {
+        existing = indexNames(db);
+    } catch (const Failure &failure) {
+        steps.failed(QStringLiteral("reading the indexes"), failure);
+        return;
+    }
     for (const schema::IndexDefinition &index : schema::indexes()) {
         try {
-            if (db.tableExists(index.table))
+            if (!existing.contains(index.name, Qt::CaseInsensitive) && db.tableExists(index.table))
                 db.execute(schema::createIndexStatement(index));
         } catch (const Failure &failure) {
-            ReportUpgradeFailure(QStringLiteral("creating the index %1").arg(index.name), failure);
+            steps.failed(QStringLiteral("creating the index %1").arg(index.name), failure);
         }
     }
 }
@@ -128,17 +165,14 @@ void ReportUpgradeFailure(const QString &step, const Failure &failure)
     qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
 }
 
-void UpgradeDatabase(const QString &databasePath)
+bool UpgradeDatabase(dao::Database &db)
 {
-    try {
-        dao::Database db(databasePath);
-        createCertificateTables(db);
-        for (const ColumnUpgrade &upgrade : columnUpgrades())
-            upgradeColumns(db, upgrade);
-        createIndexes(db);
-    } catch (const Failure &failure) {
-        ReportUpgradeFailure(QStringLiteral("opening %1").arg(databasePath), failure);
-    }
+    UpgradeSteps steps;
+    createCertificateTables(db, steps);
+    for (const ColumnUpgrade &upgrade : columnUpgrades())
+        upgradeColumns(db, upgrade, steps);
+    createIndexes(db, steps);
+    return !steps.held();
 }
 
 } // namespace schema

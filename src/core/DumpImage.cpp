@@ -1,5 +1,7 @@
 #include "core/DumpImage.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +46,17 @@ DumpImage DumpImage::fromFile(const QString &path)
         return image;
     }
     return fromBytes(file.read(kSize));
+}
+
+DumpImage::KeptCopy DumpImage::keepCopy(const QString &path, const QDateTime &now)
+{
+    KeptCopy copy{path + now.toString(QStringLiteral("yyyyMMddHHmmss")), false, {}};
+    QFile image(path);
+    if (!image.open(QIODevice::ReadOnly))
+        copy.error = image.errorString();
+    else
+        copy.kept = wholefile::replace(copy.path, image.readAll(), &copy.error);
+    return copy;
 }
 
 DumpImage DumpImage::fromBytes(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +43,18 @@ public:
     };
     // The same rules applied to bytes already in memory.
     static DumpImage fromBytes(const QByteArray &bytes);
+
+    // A copy of an image file kept beside it, so that nothing of the instrument's logs is lost
+    // when it is cleared, or the image replaced by the next transfer.
+    struct KeptCopy
+    {
+        QString path;   // the image's path with the time appended: "KVDorin.DAT20240314090507"
+        bool kept = false;
+        QString error;  // why the copy could not be written, when it was not
+    };
+    // Copies the file at `path`, whole, to its path with `now` appended as yyyyMMddHHmmss; the copy
+    // reaches the disk before it takes its name.
+    static KeptCopy keepCopy(const QString &path, const QDateTime &now);
 
     Status status() const { return m_status; }
     bool isLoaded() const { return m_status == Status::Loaded; }

@@ -3,7 +3,8 @@
 //
 // The operations that take the instrument a while are followed by a completion command, repeated
 // about once a second until the instrument reports completion. Each such poll loop ends on a
-// failed frame, on Cancel (set by the progress window) and after PollTimeLimit seconds.
+// failed frame, on Cancel (set by the progress window) and after PollTimeLimit seconds; the
+// instrument, once it accepted the operation, goes on with it all the same.
 
 #include "core/TextResources.h"
 #include "core/TextIds.h"
@@ -49,9 +50,13 @@ bool uclKvif::pollTimedOut(qint64 elapsedMs)
 bool uclKvif::writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus,
                            int intervalSeconds)
 {
-    const CancellableOperation operation(*this);
+    // The instrument's answer to the write decides whether it runs the operation, so no cancel
+    // may drop it: a cancel made while the write is on its way is forgotten if the instrument
+    // accepts. From the acceptance on, the instrument runs the operation whatever the host does.
     if (!RunCommand(writeBody, StatusWritePending))
         return false;
+    emit OperationAccepted();
+    const CancellableOperation operation(*this);
     m_operationComplete = false;
     QElapsedTimer clock;
     clock.start();

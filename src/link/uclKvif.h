@@ -294,6 +294,10 @@ signals:
     void StsTransmit();
     // An infrared receive event has been handled.
     void StsIdle();
+    // Raised directly (not queued) when the instrument accepted the write that starts an operation
+    // it then runs on its own (a data clear, a default restore, "LR" with OnOff 1): a cancel no
+    // longer stops the operation in the instrument, only the link's waiting for its completion.
+    void OperationAccepted();
     // Raised directly (not queued) by ParseReply for every accepted "EF,R" reply: the page
     // number and the page's data as hexadecimal text, for the memory dump listing.
     void DumpPageReceived(qint32 page, const QString &hexData);

@@ -1,5 +1,6 @@
 #include "pages/BrowseTable.h"
 
+#include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/BrowsePage.h"
@@ -55,7 +56,7 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
             emptyTable(table);
     } catch (const std::exception &failure) {
         table.setRows(qMin(table.Rows(), 1));
-        return QString::fromStdString(failure.what());
+        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "pages/DataExport.h"
 
+#include "core/DataAccess.h"
 #include "core/FileError.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -8,7 +9,6 @@
 #include "core/ExportLines.h"
 #include "pages/DataViewKinds.h"
 #include "pages/UploadWindow.h"
-#include "platform/Failure.h"
 #include "platform/WaitCursor.h"
 #include "records/BrowseDatasType.h"
 
@@ -55,8 +55,7 @@ void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page
 {
     const ExportRunning running;
     ExportLines out(sink, format.separator);
-    if (const auto write = dataview::RowOf(browse.Types).writeExport)
-        write(out, browse, dataview::GridsOf(page), format.unitColumns);
+    dataview::RowOf(browse.Types).writeExport(out, browse, dataview::GridsOf(page), format.unitColumns);
 }
 
 // A file of a kind whose export is not written line by line has always ended with one more line
@@ -64,13 +63,6 @@ void writeExport(LineSink &sink, BrowseDatasType &browse, const BrowsePage &page
 bool endsWithExtraLine(std::optional<LogType> type)
 {
     return !dataview::RowOf(type).exportStreamed;
-}
-
-QString reasonOf(const std::exception &failure)
-{
-    if (const auto *own = dynamic_cast<const Failure *>(&failure))
-        return own->message();
-    return QString::fromLocal8Bit(failure.what());
 }
 
 // Writes the file whole, or leaves the file at `path` as it was; the reason of a failure.
@@ -89,7 +81,7 @@ std::optional<QString> writeFile(const QString &path, const ExportFormat &format
         sink.finish();
     } catch (const std::exception &failure) {
         file.cancelWriting();
-        return reasonOf(failure);
+        return dataaccess::FailureReason(failure);
     }
     if (!file.commit())
         return file.errorString();
@@ -121,7 +113,7 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
     try {
         text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
-        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), reasonOf(failure));
+        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), dataaccess::FailureReason(failure));
         return false;
     }
     QGuiApplication::clipboard()->setText(text);

@@ -91,10 +91,9 @@ void DrawTrendGraph(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, b
         unitIR = trendgraph::kUnitLel;
     page.fraIr->hide();
     pagecontrols::setTag(page.fraIr, QStringLiteral("False"));
-    const dataview::LogKindView &kind = dataview::RowOf(browse.Types);
-    if (kind.fillGraph) {
-        prepareGasBoxes(page, kind.trend(browse), keepChoices);
-        kind.fillGraph(*page.tzkGraph, browse, pageOptions(page, unitIR));
+    if (const dataview::TrendGraphView *graph = dataview::RowOf(browse.Types).graph) {
+        prepareGasBoxes(page, graph->trend(browse), keepChoices);
+        graph->fill(*page.tzkGraph, browse, pageOptions(page, unitIR));
     } else {
         trendgraph::FillNoTrend(*page.tzkGraph, pageOptions(page, unitIR));
     }

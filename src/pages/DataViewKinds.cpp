@@ -123,7 +123,7 @@ void historyTable(const Grids &grids, BrowseDatasType &browse, bool)
 template <LogType type>
 void eventTable(const Grids &grids, BrowseDatasType &browse, bool)
 {
-    FillEventTable(grids.table, browse, type);
+    FillEventTable(grids.table, browse, eventkinds::RowOf<type>());
 }
 
 void snapTable(const Grids &grids, BrowseDatasType &browse, bool) { FillSnapTable(grids.table, browse.Snap()); }
@@ -155,6 +155,9 @@ void alarmGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::F
     trendgraph::FillAlarmTrend(graph, browse.Alarm(), options);
 }
 
+constexpr TrendGraphView kIntervalGraph{.trend = intervalTrend, .fill = intervalGraph};
+constexpr TrendGraphView kAlarmGraph{.trend = alarmTrend, .fill = alarmGraph};
+
 // ---------------------------------------------------------------- export
 
 template <LogType types>
@@ -175,14 +178,9 @@ void historyExport(ExportLines &out, BrowseDatasType &browse, const Grids &, boo
 }
 
 template <LogType type>
-void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &grids, bool)
 {
-    WriteEventExport(out, browse, type);
-}
-
-void settingChangeExport(ExportLines &out, BrowseDatasType &, const Grids &grids, bool)
-{
-    WriteSettingChangeExport(out, grids.summary, grids.table);
+    WriteEventExport(out, browse, eventkinds::RowOf<type>(), grids.summary, grids.table);
 }
 
 void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteSnapExport(out, browse.Snap()); }
@@ -192,12 +190,9 @@ void benzeneExport(ExportLines &out, BrowseDatasType &browse, const Grids &, boo
     WriteBenzeneExport(out, browse.Benzene());
 }
 
-void sensorHistoryExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
-{
-    WriteSensorHistoryExport(out, browse);
-}
-
 void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteLeakExport(out, browse.Leak()); }
+
+void exportNothing(ExportLines &, BrowseDatasType &, const Grids &, bool) {}
 
 // ---------------------------------------------------------------- print
 
@@ -217,8 +212,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadInterval,
      .fillSummary = intervalSummary<LogType::IntervalTrend>,
      .fillTable = intervalTable,
-     .trend = intervalTrend,
-     .fillGraph = intervalGraph,
+     .graph = &kIntervalGraph,
      .writeExport = intervalExport<LogType::IntervalTrend>,
      .handToPrint = printInterval,
      .exportStreamed = true,
@@ -236,8 +230,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadAlarm,
      .fillSummary = alarmSummary,
      .fillTable = alarmTable,
-     .trend = alarmTrend,
-     .fillGraph = alarmGraph,
+     .graph = &kAlarmGraph,
      .writeExport = alarmExport,
      .handToPrint = printAlarm,
      .trendFileTypes = true,
@@ -275,7 +268,7 @@ constexpr LogKindView kKinds[] = {
      .load = loadEvents<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillSummary = headSummary<clsSettingEvent, &BrowseDatasType::Setting>,
      .fillTable = eventTable<LogType::SettingChanges>,
-     .writeExport = settingChangeExport,
+     .writeExport = eventExport<LogType::SettingChanges>,
      .handToPrint = printSettings},
     {.type = LogType::SnapLog,
      .load = loadCleared<clsSnapShot, &BrowseDatasType::Snap>,
@@ -298,9 +291,19 @@ constexpr LogKindView kKinds[] = {
     {.type = LogType::SensorChangeHistory,
      .load = loadNothing,
      .fillTable = sensorHistoryTable,
-     .writeExport = sensorHistoryExport},
+     .writeExport = eventExport<LogType::SensorChangeHistory>},
 };
 static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its data view row, once");
+
+// A kind shown by a graph view has its graph, and only such a kind.
+constexpr bool graphsOfGraphViews()
+{
+    for (const LogKindView &kind : kKinds)
+        if ((kind.graph != nullptr) != (kind.view == View::GraphByValidSamples || kind.view == View::GraphBySamples))
+            return false;
+    return true;
+}
+static_assert(graphsOfGraphViews(), "a data view row has its graph exactly when its view offers the graph");
 
 } // namespace
 
@@ -316,7 +319,7 @@ const LogKindView *KindOf(std::optional<LogType> type)
 
 const LogKindView &RowOf(std::optional<LogType> type)
 {
-    static const LogKindView nothing{};
+    static constexpr LogKindView nothing{.type = {}, .load = loadNothing, .writeExport = exportNothing};
     const LogKindView *kind = KindOf(type);
     return kind ? *kind : nothing;
 }

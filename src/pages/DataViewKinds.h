@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RequiredFunction.h"
 #include "records/LogType.h"
 
 #include <QtGlobal>
@@ -38,24 +39,32 @@ struct Grids
 };
 Grids GridsOf(const BrowsePage &page);
 
+// The graph of a trend kind: the trend record it draws, and its filling.
+struct TrendGraphView
+{
+    RequiredFunction<const GasChannelRecord &(BrowseDatasType &browse)> trend;
+    RequiredFunction<void(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options)> fill;
+};
+
+// A kind's row. What every kind does is a RequiredFunction, so a row without it does not build;
+// what only some kinds do may be none.
 struct LogKindView
 {
     LogType type;
     View view = View::Table;
     // Loads the browsed log's record; false when the log is no longer stored. Throws the Failure of
     // what it reads.
-    bool (*load)(BrowseDatasType &browse) = nullptr;
+    RequiredFunction<bool(BrowseDatasType &browse)> load;
     // Fills the summary grid; none when the table's filler writes it.
     void (*fillSummary)(const Grids &grids, BrowseDatasType &browse) = nullptr;
     // Fills the table grid (`eventOnly`: the Event Only box); none for a kind without a table,
     // whose table grid is emptied in either view.
     void (*fillTable)(const Grids &grids, BrowseDatasType &browse, bool eventOnly) = nullptr;
-    // The trend record the graph draws, and its filling; none for a kind without a graph.
-    const GasChannelRecord &(*trend)(BrowseDatasType &browse) = nullptr;
-    void (*fillGraph)(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options) = nullptr;
+    // Its graph; none for a kind without one. A kind has one exactly when its view offers it.
+    const TrendGraphView *graph = nullptr;
     // Writes the text export (`unitColumns`: each sample's value and unit in cells of their own).
-    void (*writeExport)(dataexport::ExportLines &out, BrowseDatasType &browse, const Grids &grids,
-                        bool unitColumns) = nullptr;
+    RequiredFunction<void(dataexport::ExportLines &out, BrowseDatasType &browse, const Grids &grids, bool unitColumns)>
+        writeExport;
     // Puts the record that the report reads into the print job; none when the report reads the
     // database.
     void (*handToPrint)(PrintJob &job, BrowseDatasType &browse) = nullptr;
@@ -77,8 +86,8 @@ struct LogKindView
 
 // The row of a kind; none for a kind only print jobs know (and for none, no log).
 const LogKindView *KindOf(std::optional<LogType> type);
-// The row of a kind, or for a kind only print jobs know (or none) an empty row: nothing to fill,
-// draw, export or print.
+// The row of a kind, or for a kind only print jobs know (or none) an empty row: nothing to load,
+// fill, draw, export or print.
 const LogKindView &RowOf(std::optional<LogType> type);
 
 // Whether the browsed log is saved and printed as text: the Table view is chosen, or its kind

@@ -1,5 +1,6 @@
 #include "pages/DataViewOpening.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -127,7 +128,7 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
         if (!kind.load(browse))
             return modMain::LoadText(textid::LogNotFound);
     } catch (const std::exception &failure) {
-        return QString::fromStdString(failure.what());
+        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened));
     }
     return std::nullopt;
 }

@@ -1,15 +1,19 @@
 #include "pages/DetailFill.h"
 
+#include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "records/LogStore.h"
 
 namespace logdetail {
 
-Notice DatabaseNotice(const QString &reason)
+Notice DatabaseNotice(const std::exception &failure, int undoneText)
 {
-    return {modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + reason,
-            modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+    const QString text = dataaccess::IsHeld(failure)
+                             ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
+                             : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
+                                   + dataaccess::FailureReason(failure);
+    return {text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
 void ShowNotice(const Notice &notice, QWidget *parent)
@@ -36,18 +40,8 @@ qint64 DetailRowCount(DetailFill &fill, const QString &table)
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit)
 {
     return fill.db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?").arg(table, NewestFirstOrder(fill.db, table)),
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?").arg(table, logstore::NewestFirstOrder(fill.db, table)),
         {fill.seqNo, limit});
-}
-
-QString NewestFirstOrder(dao::Database &db, const QString &table)
-{
-    const QStringList present = db.columnNames(table);
-    QStringList keys;
-    for (const QString &column : {QStringLiteral("Dates"), QStringLiteral("SeqNo")})
-        if (present.contains(column, Qt::CaseInsensitive))
-            keys << column + QStringLiteral(" DESC");
-    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
 } // namespace logdetail

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <exception>
 #include <optional>
 
 class FlexGrid;
@@ -21,8 +23,10 @@ struct Notice
     dialogs::Icon icon = dialogs::Icon::Information;
 };
 
-// The message of a database that cannot be opened or read (text 5369), with the engine's reason.
-Notice DatabaseNotice(const QString &reason);
+// The message of a failure of the database, titled "Data Base Error": the database held by another
+// program is `undoneText` (what could not be done) over text 306 (dataaccess::HeldMessage); any
+// other failure text 5369, "could not be opened", over its reason.
+Notice DatabaseNotice(const std::exception &failure, int undoneText = textid::DatabaseNotOpened);
 // Shows the notice through the dialog seam.
 void ShowNotice(const Notice &notice, QWidget *parent);
 
@@ -49,9 +53,5 @@ bool LogIsStored(DetailFill &fill);
 qint64 DetailRowCount(DetailFill &fill, const QString &table);
 // The newest `limit` of them, newest first: by Dates, rows of one date by SeqNo.
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit);
-
-// " ORDER BY Dates DESC, SeqNo DESC" with the columns of the two that `table` has (a table written
-// elsewhere may lack them); empty when it has neither.
-QString NewestFirstOrder(dao::Database &db, const QString &table);
 
 } // namespace logdetail

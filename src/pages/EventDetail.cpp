@@ -16,13 +16,14 @@ constexpr qint64 kAllShownUpTo = 10;
 constexpr qint64 kShownOfMore = 8;
 constexpr int kTotalRow = 10;
 constexpr int kChannelCol = 1;
+constexpr int kFullScaleCol = 3;
 
 using RowCells = QVariantList (*)(const dao::Recordset &record);
 using TotalCells = QVariantList (*)(qint64 count);
 
-struct ListKind
+// How the list lays out the rows of one kind.
+struct ListLayout
 {
-    const char *table;
     QStringList headings;
     RowCells cells;
     TotalCells total;
@@ -87,58 +88,53 @@ QVariantList listTotal(qint64 count)
     return {QStringLiteral("..."), QStringLiteral("Total %1 Datas").arg(count)};
 }
 
-ListKind listKind(LogType type)
+ListLayout layoutOf(const eventkinds::EventKind &kind)
 {
+    using eventkinds::Entry;
     const QString dateTime = QStringLiteral("DateTime");
-    switch (type) {
-    case LogType::AlarmEvents:
-        return {"Alarm_Event", {dateTime, QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")},
-                gasEventCells, gasEventTotal, kChannelCol};
-    case LogType::TroubleEvents:
-        return {"Trouble_Event", {dateTime, QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")},
-                gasEventCells, gasEventTotal, kChannelCol};
-    case LogType::PowerEvents:
-        return {"Power_Event", {dateTime, QStringLiteral("Power")}, powerCells, listTotal, -1};
-    case LogType::SettingChanges:
-        return {"Setting_Event", {dateTime, QStringLiteral("Setting")}, settingCells, listTotal, -1};
-    case LogType::SensorChangeHistory:
-        return {"SensorHistory",
-                {dateTime, QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
-                sensorCells, listTotal, 3};
-    default:
-        break;
+    const QStringList headings = eventkinds::Headings(kind);
+    switch (kind.entry) {
+    case Entry::GasEvent:
+        return {QStringList{dateTime, QLatin1String(eventkinds::kChannelHeading)} + headings, gasEventCells,
+                gasEventTotal, kChannelCol};
+    case Entry::Power:
+        return {QStringList{dateTime} + headings, powerCells, listTotal, -1};
+    case Entry::SettingChange:
+        // A change is one row, under the first heading, rather than the settings it changed.
+        return {{dateTime, headings.first()}, settingCells, listTotal, -1};
+    case Entry::SensorChange:
+        return {QStringList{dateTime} + headings, sensorCells, listTotal, kFullScaleCol};
     }
-    Q_UNREACHABLE(); // the detail pane's table gives this fill the listed kinds only
+    Q_UNREACHABLE();
     return {};
 }
 
 } // namespace
 
-void FillEventDetail(DetailFill &fill, LogType type)
+void FillEventDetail(DetailFill &fill, const eventkinds::EventKind &kind)
 {
-    const ListKind kind = listKind(type);
-    const QString table = QLatin1String(kind.table);
-    const bool gasEvents = type == LogType::AlarmEvents || type == LogType::TroubleEvents;
+    const ListLayout layout = layoutOf(kind);
+    const QString table = eventkinds::TableName(kind);
     FlexGrid &grid = fill.grid;
-    StartListTable(grid, kind.headings);
-    if (gasEvents)
+    StartListTable(grid, layout.headings);
+    if (kind.entry == eventkinds::Entry::GasEvent)
         grid.setColHidden(kChannelCol, true);
 
-    const bool hasTable = type != LogType::SensorChangeHistory || fill.db.tableExists(table);
+    const bool hasTable = !eventkinds::OlderFilesOnly(kind) || fill.db.tableExists(table);
     const qint64 count = hasTable && LogIsStored(fill) ? DetailRowCount(fill, table) : 0;
     if (count > 0) {
         const bool cut = count > kAllShownUpTo;
         grid.setRows(cut ? kTotalRow + 1 : int(count) + 1);
         dao::Recordset records = NewestDetailRows(fill, table, cut ? kShownOfMore : count);
         for (int row = 1; !records.atEnd(); ++row, records.moveNext())
-            SetGridRow(grid, row, 0, false, kind.cells(records));
+            SetGridRow(grid, row, 0, false, layout.cells(records));
         if (cut)
-            SetGridRow(grid, kTotalRow, 0, false, kind.total(count));
+            SetGridRow(grid, kTotalRow, 0, false, layout.total(count));
     }
 
     grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
-    if (kind.centredCol >= 0)
-        grid.setColAlignment(kind.centredCol, FlexGrid::flexAlignCenterCenter);
+    if (layout.centredCol >= 0)
+        grid.setColAlignment(layout.centredCol, FlexGrid::flexAlignCenterCenter);
     FinishListTable(grid);
 }
 

@@ -5,7 +5,6 @@
 #include "core/TextResources.h"
 #include "pages/EventTables.h"
 #include "core/ExportLines.h"
-#include "pages/SensorHistoryTable.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -20,28 +19,11 @@ namespace dataexport {
 
 namespace {
 
+using eventkinds::Entry;
+using eventkinds::EventKind;
+
 constexpr int kSummaryRows = 4;  // serial number, station, user, last download
 constexpr int kSettingColumns = 4; // "No", "Date/Time", "Setting", "Value"
-
-struct EventKind
-{
-    QString title;
-    QString table;
-    QStringList headings; // after "No" and "Date/Time"
-};
-
-EventKind eventKind(LogType type)
-{
-    switch (type) {
-    case LogType::AlarmEvents:
-        return {QStringLiteral("Alarm Events"), QStringLiteral("Alarm_Event"),
-                {QStringLiteral("Gas"), QStringLiteral("Event")}};
-    case LogType::TroubleEvents:
-        return {QStringLiteral("Trouble Events"), QStringLiteral("Trouble_Event"),
-                {QStringLiteral("Gas/Body"), QStringLiteral("Event")}};
-    default: return {QStringLiteral("Power Events"), QStringLiteral("Power_Event"), {QStringLiteral("Power")}};
-    }
-}
 
 // The title and the property rows of the browsed log's Log_Head row, then the empty line and the
 // heading; answers the row's SeqNo, the RelNo of its rows.
@@ -66,8 +48,7 @@ qint64 writeStoredHead(ExportLines &out, dao::Database &db, const BrowseDatasTyp
 }
 
 // A line per row: its number from 1, its date and the cells `rest` gives.
-template <typename Cells>
-void writeRows(ExportLines &out, dao::Recordset &rows, Cells rest)
+void writeRows(ExportLines &out, dao::Recordset &rows, QStringList (*rest)(const dao::Recordset &row))
 {
     const userlocale::SeparatedDateFormat dates;
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {
@@ -76,43 +57,36 @@ void writeRows(ExportLines &out, dao::Recordset &rows, Cells rest)
     }
 }
 
-} // namespace
-
-void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, LogType type)
+QStringList gasEventCells(const dao::Recordset &row)
 {
-    const EventKind kind = eventKind(type);
-    dao::Database db(Globals::DatabasePath);
-    const qint64 relNo = writeStoredHead(out, db, browse, kind.title, kind.headings);
-    dao::Recordset rows = db.openRecordset(NewestEventsStatement(kind.table), {relNo});
-    if (type == LogType::PowerEvents) {
-        writeRows(out, rows, [](const dao::Recordset &row) {
-            return QStringList{row.truth(QStringLiteral("Power_Type")) ? QStringLiteral("ON") : QStringLiteral("OFF")};
-        });
-    } else {
-        writeRows(out, rows, [](const dao::Recordset &row) {
-            return QStringList{row.text(QStringLiteral("GasName")), EventNameCell(row)};
-        });
-    }
+    return {row.text(QStringLiteral("GasName")), EventNameCell(row)};
 }
 
-void WriteSensorHistoryExport(ExportLines &out, const BrowseDatasType &browse)
+QStringList powerCells(const dao::Recordset &row)
 {
-    dao::Database db(Globals::DatabasePath);
-    const QStringList headings{QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")};
-    const qint64 relNo = writeStoredHead(out, db, browse, QStringLiteral("Sensor History"), headings);
-    std::optional<dao::Recordset> changes = OpenSensorChanges(db, relNo);
-    if (!changes)
-        return;
-    writeRows(out, *changes, [](const dao::Recordset &row) {
-        return QStringList{GridCellText(row.field(QStringLiteral("SensorNo"))),
-                           GridCellText(row.field(QStringLiteral("gasName"))),
-                           GridCellText(row.field(QStringLiteral("FullScale")))};
-    });
+    return {row.truth(QStringLiteral("Power_Type")) ? QStringLiteral("ON") : QStringLiteral("OFF")};
 }
 
-void WriteSettingChangeExport(ExportLines &out, const FlexGrid &summary, const FlexGrid &table)
+QStringList sensorChangeCells(const dao::Recordset &row)
 {
-    out.title(QStringLiteral("Change Setting Events"));
+    return {GridCellText(row.field(QStringLiteral("SensorNo"))), GridCellText(row.field(QStringLiteral("gasName"))),
+            GridCellText(row.field(QStringLiteral("FullScale")))};
+}
+
+// The log's rows read afresh from the database, newest first.
+void writeStoredRows(ExportLines &out, const BrowseDatasType &browse, const EventKind &kind,
+                     QStringList (*cells)(const dao::Recordset &row))
+{
+    dao::Database db(Globals::DatabasePath);
+    const qint64 relNo = writeStoredHead(out, db, browse, QLatin1String(kind.exportName), eventkinds::Headings(kind));
+    if (std::optional<dao::Recordset> rows = eventkinds::OpenNewestRows(db, kind, relNo))
+        writeRows(out, *rows, cells);
+}
+
+// The setting changes as the data view shows them, decoded into the settings each changed.
+void writeShownSettingChanges(ExportLines &out, const EventKind &kind, const FlexGrid &summary, const FlexGrid &table)
+{
+    out.title(QLatin1String(kind.exportName));
     for (int row = 1; row <= kSummaryRows; ++row)
         out.property(summary.TextMatrix(row, 0), summary.TextMatrix(row, 1));
     out.emptyLine();
@@ -121,6 +95,19 @@ void WriteSettingChangeExport(ExportLines &out, const FlexGrid &summary, const F
         for (int col = 0; col < kSettingColumns; ++col)
             cells << table.TextMatrix(row, col);
         out.write(cells);
+    }
+}
+
+} // namespace
+
+void WriteEventExport(ExportLines &out, const BrowseDatasType &browse, const EventKind &kind, const FlexGrid &summary,
+                      const FlexGrid &table)
+{
+    switch (kind.entry) {
+    case Entry::GasEvent: writeStoredRows(out, browse, kind, gasEventCells); break;
+    case Entry::Power: writeStoredRows(out, browse, kind, powerCells); break;
+    case Entry::SensorChange: writeStoredRows(out, browse, kind, sensorChangeCells); break;
+    case Entry::SettingChange: writeShownSettingChanges(out, kind, summary, table); break;
     }
 }
 

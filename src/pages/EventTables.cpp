@@ -21,32 +21,29 @@
 
 namespace {
 
+using eventkinds::Entry;
+using eventkinds::EventKind;
+
 constexpr int kChannelColumn = 2;
+constexpr int kFullScaleColumn = 4;
 
-struct EventTableKind
+// The headings after "No" and "Date/Time": a gas event's hidden channel column first.
+QStringList captionsOf(const EventKind &kind)
 {
-    QStringList captions; // after "No" and "Date/Time"
-    // The statement of the log's rows, newest first; its table name is the program's own.
-    QString statement;
-    bool hidesChannel;
-};
+    const QStringList headings = eventkinds::Headings(kind);
+    return kind.entry == Entry::GasEvent ? QStringList{QLatin1String(eventkinds::kChannelHeading)} + headings : headings;
+}
 
-EventTableKind kindOf(LogType type)
+// The column centred besides the number: a gas event's channel, a sensor change's full scale.
+std::optional<int> centredColumnOf(Entry entry)
 {
-    const auto newestFirst = [](const char *table) { return NewestEventsStatement(QLatin1String(table)); };
-    switch (type) {
-    case LogType::AlarmEvents:
-        return {{QStringLiteral("Ch"), QStringLiteral("Gas"), QStringLiteral("Event")}, newestFirst("Alarm_Event"), true};
-    case LogType::TroubleEvents:
-        return {{QStringLiteral("Ch"), QStringLiteral("Gas/Body"), QStringLiteral("Event")}, newestFirst("Trouble_Event"),
-                true};
-    case LogType::PowerEvents:
-        return {{QStringLiteral("Power")}, newestFirst("Power_Event"), false};
-    default: // setting changes
-        break;
+    switch (entry) {
+    case Entry::GasEvent: return kChannelColumn;
+    case Entry::SensorChange: return kFullScaleColumn;
+    case Entry::Power:
+    case Entry::SettingChange: break;
     }
-    return {{QStringLiteral("Setting"), QStringLiteral("Value")},
-            QStringLiteral("SELECT * FROM Setting_Event WHERE RelNo = ? ORDER BY ChangeDate, SeqNo"), false};
+    return std::nullopt;
 }
 
 // The SeqNo of the browsed log's Log_Head row; none when it is not stored.
@@ -76,22 +73,43 @@ void colourRow(FlexGrid &grid, int row, int firstCol, quint32 colour)
         grid.setCellBackColor(row, col, qcolour);
 }
 
-void fillEvents(FlexGrid &grid, dao::Recordset &rows, bool powerEvents)
+// Writes the cells of the current row after its number and date.
+using EntryWriter = void (*)(FlexGrid &grid, int row, const dao::Recordset &rows);
+
+void writeGasEvent(FlexGrid &grid, int row, const dao::Recordset &rows)
 {
+    SetGridRow(grid, row, 2, false, {channelCell(rows), rows.text(QStringLiteral("GasName")), EventNameCell(rows)});
+}
+
+// A power-on row is green.
+void writePower(FlexGrid &grid, int row, const dao::Recordset &rows)
+{
+    const bool on = rows.truth(QStringLiteral("Power_Type"));
+    if (on)
+        colourRow(grid, row, 1, wincolor::rgb(0, 255, 0));
+    SetGridRow(grid, row, 2, false, {on ? QStringLiteral("ON") : QStringLiteral("OFF")});
+}
+
+void writeSensorChange(FlexGrid &grid, int row, const dao::Recordset &rows)
+{
+    SetGridRow(grid, row, 2, false,
+               {rows.field(QStringLiteral("SensorNo")), rows.field(QStringLiteral("gasName")),
+                rows.field(QStringLiteral("FullScale"))});
+}
+
+// One row per stored row, newest first, each keeping its date-time as row data.
+void fillNewestFirst(FlexGrid &grid, dao::Database &db, const EventKind &kind, qint64 relNo, EntryWriter write)
+{
+    std::optional<dao::Recordset> stored = eventkinds::OpenNewestRows(db, kind, relNo);
+    if (!stored)
+        return;
+    dao::Recordset &rows = *stored;
     const userlocale::GeneralDateFormat dates;
     grid.setRows(rows.recordCount() + 1);
     for (int row = 1; !rows.atEnd() && row < grid.Rows(); ++row, rows.moveNext()) {
         const QDateTime date = rows.date(QStringLiteral("Dates"));
-        QVariantList cells{row, dates.text(date)};
-        if (powerEvents) {
-            const bool on = rows.truth(QStringLiteral("Power_Type"));
-            cells << (on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-            if (on)
-                colourRow(grid, row, 1, wincolor::rgb(0, 255, 0));
-        } else {
-            cells << channelCell(rows) << rows.text(QStringLiteral("GasName")) << EventNameCell(rows);
-        }
-        SetGridRow(grid, row, 0, false, cells);
+        SetGridRow(grid, row, 0, false, {row, dates.text(date)});
+        write(grid, row, rows);
         grid.setRowData(row, date);
     }
 }
@@ -125,8 +143,13 @@ std::vector<ChangeLine> changeLines(dao::Recordset &rows)
     return lines;
 }
 
-void fillSettingChanges(FlexGrid &grid, dao::Recordset &rows)
+// The lines of the setting changes, newest first: read oldest first, since each change is the
+// difference from the one before it.
+void fillSettingChanges(FlexGrid &grid, dao::Database &db, const EventKind &kind, qint64 relNo)
 {
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY ChangeDate, SeqNo").arg(eventkinds::TableName(kind)),
+        {relNo});
     std::vector<ChangeLine> lines = changeLines(rows);
     std::stable_sort(lines.begin(), lines.end(), [](const ChangeLine &a, const ChangeLine &b) { return a.date > b.date; });
     const userlocale::GeneralDateFormat dates;
@@ -140,21 +163,26 @@ void fillSettingChanges(FlexGrid &grid, dao::Recordset &rows)
     }
 }
 
-void align(FlexGrid &grid, bool centreChannel)
+void fillRows(FlexGrid &grid, dao::Database &db, const EventKind &kind, qint64 relNo)
+{
+    switch (kind.entry) {
+    case Entry::GasEvent: fillNewestFirst(grid, db, kind, relNo, writeGasEvent); break;
+    case Entry::Power: fillNewestFirst(grid, db, kind, relNo, writePower); break;
+    case Entry::SensorChange: fillNewestFirst(grid, db, kind, relNo, writeSensorChange); break;
+    case Entry::SettingChange: fillSettingChanges(grid, db, kind, relNo); break;
+    }
+}
+
+void align(FlexGrid &grid, Entry entry)
 {
     grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
     grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
-    if (centreChannel)
-        grid.setColAlignment(kChannelColumn, FlexGrid::flexAlignCenterCenter);
+    if (const std::optional<int> centred = centredColumnOf(entry))
+        grid.setColAlignment(*centred, FlexGrid::flexAlignCenterCenter);
     grid.setCellAlignment(0, 0, 0, grid.Cols() - 1, FlexGrid::flexAlignCenterCenter);
 }
 
 } // namespace
-
-QString NewestEventsStatement(const QString &table)
-{
-    return QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table);
-}
 
 QString EventNameCell(const dao::Recordset &rows)
 {
@@ -165,28 +193,23 @@ QString EventNameCell(const dao::Recordset &rows)
     return modGasCommon::EventName(qint32(std::clamp<qint64>(code.toLongLong(), Limits::min(), Limits::max())));
 }
 
-void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, LogType type)
+void FillEventTable(FlexGrid &grid, const BrowseDatasType &browse, const EventKind &kind)
 {
-    const EventTableKind kind = kindOf(type);
+    const QStringList captions = captionsOf(kind);
     dao::Database db(Globals::DatabasePath);
 
     grid.ClearAll();
-    grid.setCols(int(kind.captions.size()) + 2);
+    grid.setCols(int(captions.size()) + 2);
     grid.setRows(1);
-    if (kind.hidesChannel)
+    if (kind.entry == Entry::GasEvent)
         grid.setColHidden(kChannelColumn, true);
     grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
     QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
-    for (const QString &caption : kind.captions)
+    for (const QString &caption : captions)
         header << caption;
     SetGridRow(grid, 0, 0, false, header);
 
-    if (const std::optional<qint64> relNo = browsedLogSeqNo(db, browse)) {
-        dao::Recordset rows = db.openRecordset(kind.statement, {*relNo});
-        if (type == LogType::SettingChanges)
-            fillSettingChanges(grid, rows);
-        else
-            fillEvents(grid, rows, type == LogType::PowerEvents);
-    }
-    align(grid, kind.hidesChannel);
+    if (const std::optional<qint64> relNo = browsedLogSeqNo(db, browse))
+        fillRows(grid, db, kind, *relNo);
+    align(grid, kind.entry);
 }

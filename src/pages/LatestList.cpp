@@ -251,7 +251,7 @@ FillOutcome FillLatestList(FlexGrid &grid, const ListKind &kind, std::optional<V
         instruments = readInstruments(kind);
     } catch (const Failure &failure) {
         grid.ClearAll();
-        outcome.notice = logdetail::DatabaseNotice(failure.message());
+        outcome.notice = logdetail::DatabaseNotice(failure);
         return outcome;
     }
     if (instruments.empty()) {
@@ -297,7 +297,7 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
         outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {
         outcome.result = DeleteResult::Failed;
-        outcome.reason = failure.message();
+        outcome.notice = logdetail::DatabaseNotice(failure, textid::NothingDeleted);
     }
     return outcome;
 }

@@ -55,12 +55,12 @@ enum class DeleteResult { Deleted, Gone, Failed };
 struct DeleteOutcome
 {
     DeleteResult result = DeleteResult::Failed;
-    QString reason; // why it failed
+    std::optional<logdetail::Notice> notice; // what the user is told of a failure
 };
 
 // Deletes the instrument of the stored row `seqNo`: every row of the table with that row's serial
 // number and user ID, whatever their station, in one transaction. Gone when the row is no longer
-// stored; Failed, with the engine's reason and nothing deleted, when a statement fails.
+// stored; Failed, with its notice and nothing deleted, when a statement fails.
 DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo);
 
 } // namespace latestlist

@@ -1,5 +1,6 @@
 #include "pages/LogDetail.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -13,6 +14,7 @@
 #include "pages/TrendDetail.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/RequiredFunction.h"
 #include "platform/dao.h"
 #include "records/LogKinds.h"
 #include "records/SnapshotRecordBase.h"
@@ -33,13 +35,13 @@ namespace {
 struct DetailKind
 {
     LogType type;
-    void (*build)(DetailFill &fill);
+    RequiredFunction<void(DetailFill &fill)> build;
 };
 
 template <LogType type>
 void listDetail(DetailFill &fill)
 {
-    FillEventDetail(fill, type);
+    FillEventDetail(fill, eventkinds::RowOf<type>());
 }
 
 constexpr DetailKind kDetailKinds[] = {
@@ -92,11 +94,11 @@ void WriteFolderRows(FlexGrid &grid)
 
 namespace {
 
-FillOutcome failed(FlexGrid &grid, const QString &text)
+FillOutcome failed(FlexGrid &grid, const Notice &notice)
 {
     ResetGrid(grid);
     FillOutcome outcome;
-    outcome.notice = Notice{text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+    outcome.notice = notice;
     return outcome;
 }
 
@@ -130,13 +132,16 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
         // SQLite reads a file only at the first statement: a file that is no database fails here.
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const Failure &failure) {
-        return failed(grid, modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + failure.message());
+        return failed(grid, DatabaseNotice(failure));
     }
     DetailFill fill{grid, *db, *id, model, std::nullopt};
     try {
         kind->build(fill);
     } catch (const Failure &failure) {
-        return failed(grid, failure.message());
+        // A stored value it cannot show says so itself; a held database is told as at the opening.
+        if (dataaccess::IsHeld(failure))
+            return failed(grid, DatabaseNotice(failure));
+        return failed(grid, {failure.message(), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical});
     }
     return {true, kind->type, *id, fill.notice};
 }

@@ -1,5 +1,6 @@
 #include "pages/LogList.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
 #include "core/TextHelpers.h"
@@ -293,7 +294,7 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
             // A list cut short at a row it cannot take lists nothing.
             qDeleteAll(items);
             items.clear();
-            listing.failure = failure.message();
+            listing.failure = dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed));
             listing.rowsRead = true;
         }
     }

@@ -40,7 +40,7 @@ bool ListFolders(LogPage &page, const QTreeWidgetItem *node);
 struct LogListing
 {
     bool rowsRead = false; // the query gave rows (or failed part-way)
-    QString failure;       // the database's message when a read failed; the list shows what was read
+    QString failure;       // the message of a read that failed (dataaccess::FailureMessage); nothing is listed
     bool emptyFolderShown = false; // nothing was listed: the detail grid shows the empty folder
 };
 

@@ -3,18 +3,14 @@
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "pages/DetailFill.h"
+#include "pages/EventTables.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogStore.h"
 
-#include <optional>
-
 namespace {
-
-const QString kSensorTable = QStringLiteral("SensorHistory");
 
 // The summary of the log's Log_Head row; "-----" for its values when it is not stored.
 void fillSummary(FlexGrid &summary, const dao::Recordset &head)
@@ -38,57 +34,11 @@ void fillSummary(FlexGrid &summary, const dao::Recordset &head)
     summary.setCellAlignment(1, 0, 3, summary.Cols() - 1, FlexGrid::flexAlignLeftCenter);
 }
 
-void fillChanges(FlexGrid &grid, dao::Database &db, qint64 relNo)
-{
-    std::optional<dao::Recordset> changes = OpenSensorChanges(db, relNo);
-    if (!changes)
-        return;
-    dao::Recordset &rows = *changes;
-    const userlocale::GeneralDateFormat dates;
-    grid.setRows(rows.recordCount() + 1);
-    for (int row = 1; !rows.atEnd() && row < grid.Rows(); ++row, rows.moveNext()) {
-        const QDateTime date = rows.date(QStringLiteral("Dates"));
-        SetGridRow(grid, row, 0, false,
-                   {row, dates.text(date), rows.field(QStringLiteral("SensorNo")), rows.field(QStringLiteral("gasName")),
-                    rows.field(QStringLiteral("FullScale"))});
-        grid.setRowData(row, date);
-    }
-}
-
 } // namespace
-
-std::optional<dao::Recordset> OpenSensorChanges(dao::Database &db, qint64 relNo)
-{
-    if (!db.tableExists(kSensorTable))
-        return std::nullopt;
-    return db.openRecordset(
-        QStringLiteral("SELECT * FROM SensorHistory WHERE RelNo = ?") + logdetail::NewestFirstOrder(db, kSensorTable),
-        {relNo});
-}
 
 void FillSensorHistoryTable(FlexGrid &grid, FlexGrid &summary, const BrowseDatasType &browse)
 {
+    FillEventTable(grid, browse, eventkinds::RowOf<LogType::SensorChangeHistory>());
     dao::Database db(Globals::DatabasePath);
-    grid.ClearAll();
-    grid.setCols(5);
-    grid.setRows(1);
-    grid.setMergeCells(FlexGrid::flexMergeRestrictRows);
-    SetGridRow(grid, 0, 0, false,
-               {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading),
-                QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")});
-
-    std::optional<qint64> relNo;
-    {
-        const dao::Recordset head = logstore::OpenHeadRow(db, browse.SeqNo, browse.ModelName());
-        fillSummary(summary, head);
-        if (!head.atEnd())
-            relNo = head.integer(QStringLiteral("SeqNo"));
-    }
-    if (relNo)
-        fillChanges(grid, db, *relNo);
-
-    grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
-    grid.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
-    grid.setColAlignment(4, FlexGrid::flexAlignCenterCenter);
-    grid.setCellAlignment(0, 0, 0, grid.Cols() - 1, FlexGrid::flexAlignCenterCenter);
+    fillSummary(summary, logstore::OpenHeadRow(db, browse.SeqNo, browse.ModelName()));
 }

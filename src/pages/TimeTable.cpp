@@ -189,6 +189,16 @@ constexpr TimeKind kTimeKinds[] = {
 };
 static_assert(logtype::OneRowPerKind(kTimeKinds, logtype::kStored), "every stored kind needs its Time page row, once");
 
+// A kind the page shows has both its column and its reader; one it does not show has neither.
+constexpr bool rowsWhole()
+{
+    for (const TimeKind &kind : kTimeKinds)
+        if ((kind.column == NoColumn) != (kind.read == nullptr))
+            return false;
+    return true;
+}
+static_assert(rowsWhole(), "a Time page row names its column and its reader, or neither");
+
 std::vector<EventRow> EventReader::read()
 {
     for (const TimeKind &kind : kTimeKinds)
@@ -434,7 +444,7 @@ std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::option
         dao::Database db(Globals::DatabasePath);
         rows = EventReader(db, *serialNo).read();
     } catch (const Failure &failure) {
-        return logdetail::DatabaseNotice(failure.message());
+        return logdetail::DatabaseNotice(failure);
     }
     std::stable_sort(rows.begin(), rows.end(), comesBefore);
     writeRows(grid, rows);

@@ -78,7 +78,21 @@ void UploadWindow::showCancelButton()
     QPushButton *cancel = m_window->cmdUpload();
     cancel->setText(modMain::LoadText(textid::CancelUploadCaption));
     cancel->setVisible(true);
-    // The window takes the size for the button when it is shown again.
+    showAgain();
+}
+
+void UploadWindow::hideCancelButton()
+{
+    if (!m_window)
+        return;
+    // Disabled too, so that neither Esc nor a click that was on its way reaches it.
+    m_window->cmdUpload()->setEnabled(false);
+    m_window->cmdUpload()->setVisible(false);
+    showAgain();
+}
+
+void UploadWindow::showAgain()
+{
     m_window->hide();
     m_window->show();
 }

@@ -42,6 +42,8 @@ public:
     void setProgressLabel(const QString &text);
     // Gives the loaded window its cancel button whatever the operation state.
     void showCancelButton();
+    // Takes the cancel button away for good: the operation can no longer be stopped.
+    void hideCancelButton();
     // Loads the window unless it is loaded and shows it application-modal with its cancel button:
     // until it is unloaded the user can only cancel, so that nothing started meanwhile reaches the
     // database or the instrument while the operation lets the message loop run.
@@ -51,6 +53,8 @@ public:
 
 private:
     void drawLabel(const QString &text);
+    // The window takes its size with or without the button as it is shown again.
+    void showAgain();
 
     uclKvif &m_link;
     QWidget *m_owner;

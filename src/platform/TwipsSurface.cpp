@@ -235,6 +235,47 @@ QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
     return strokes;
 }
 
+// The device as an image whose pixels can be written as its painter would paint them: a 32-bit one
+// that is not scaled for a high-density screen, shares its pixels with no copy (writing a shared one
+// would detach it from the pixels its painter paints) and is painted without a clip. Nothing for
+// any other device.
+QImage *imageToWriteInto(QPaintDevice &device, const QPainter &painter)
+{
+    auto *image = dynamic_cast<QImage *>(&device);
+    if (!image || image->devicePixelRatio() != 1 || !image->isDetached() || painter.hasClipping())
+        return nullptr;
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
+    }
+}
+
+// Opaque one-pixel-wide rectangles written into a 32-bit image, cut to it. The image is written a
+// band of rows at a time: the rectangles beside each other write the same few lines of memory,
+// which stay in the processor's cache while the band is written.
+void writeColumns(QImage &image, const QList<QRect> &columns, QRgb color)
+{
+    constexpr int kBandRows = 32;
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    QList<QRect> kept;
+    for (const QRect &column : columns) {
+        if (const QRect part = column & image.rect(); !part.isEmpty())
+            kept << part;
+    }
+    for (int bandTop = 0; bandTop < image.height(); bandTop += kBandRows) {
+        const int bandBottom = bandTop + kBandRows - 1;
+        for (const QRect &column : std::as_const(kept)) {
+            const int bottom = std::min(column.bottom(), bandBottom);
+            uchar *line = bits + std::max(column.top(), bandTop) * bytesPerLine;
+            for (int y = std::max(column.top(), bandTop); y <= bottom; ++y, line += bytesPerLine)
+                reinterpret_cast<QRgb *>(line)[column.left()] = color;
+        }
+    }
+}
+
 } // namespace
 
 TwipsSurface::TwipsSurface(QPaintDevice &device, Kind kind) : m_device(device), m_kind(kind) {}
@@ -482,18 +523,33 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
         return;
     }
     // A thin solid vertical stroke covers the pixels of a one-pixel-wide rectangle, which fills
-    // faster than a line strokes.
+    // faster than a line strokes. On an image the rectangles are written straight into its lines;
+    // on a page each stays a fill of its own, which a viewer snaps to its pixels as it would not
+    // snap one path of many rectangles.
+    QList<QRect> columns;
     QList<QLine> slanted;
-    const QColor qcolor = wincolor::toQColor(color);
     for (const QLine &stroke : strokes) {
-        if (stroke.x1() != stroke.x2()) {
+        if (stroke.x1() == stroke.x2())
+            columns << QRect(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1, std::abs(stroke.y2() - stroke.y1()) + 1);
+        else
             slanted << stroke;
-            continue;
-        }
-        const int top = std::min(stroke.y1(), stroke.y2());
-        painter().fillRect(QRect(stroke.x1(), top, 1, std::abs(stroke.y2() - stroke.y1()) + 1), qcolor);
     }
-    painter().drawLines(slanted);
+    QPainter &p = painter();
+    const QColor qcolor = wincolor::toQColor(color);
+    QImage *const image = imageToWriteInto(m_device, p);
+    if (!image) {
+        for (const QRect &column : std::as_const(columns))
+            p.fillRect(column, qcolor);
+        p.drawLines(slanted);
+        return;
+    }
+    writeColumns(*image, columns, qcolor.rgba());
+    // Under a rectangular clip the raster engine writes a thin solid line's pixels straight into
+    // a 32-bit image instead of blending them one span at a time: the same pixels, in a third of
+    // the time. The clip is the whole image, so nothing is cut.
+    p.setClipRect(image->rect());
+    p.drawLines(slanted);
+    p.setClipping(false);
 }
 
 void TwipsSurface::Box(double x1, double y1, double x2, double y2)

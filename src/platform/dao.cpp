@@ -1,10 +1,13 @@
 #include "platform/dao.h"
 
+#include <QApplication>
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -22,12 +25,18 @@ namespace {
 QAtomicInteger<quint64> s_connectionCounter;
 bool s_readOnly = false;
 
-[[noreturn]] void fail(const QString &what, const QSqlError &error)
+// A failure of a held database is Busy, any other Database.
+Failure::Kind failureKind(bool busy)
+{
+    return busy ? Failure::Kind::Busy : Failure::Kind::Database;
+}
+
+[[noreturn]] void fail(const QString &what, const QSqlError &error, bool busy)
 {
     QString text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("unknown database error");
-    throw Failure(Failure::Kind::Database, what.isEmpty() ? text : what + QStringLiteral(": ") + text);
+    throw Failure(failureKind(busy), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
 }
 
 // Binds the values to the statement's placeholders in order, each converted by toSqlValue.
@@ -154,6 +163,24 @@ bool isBusyError(const QSqlError &error)
     return isNumber && isBusyCode(resultCode);
 }
 
+// One pause of a statement that waits for a held database: the window's events go through, then a
+// millisecond's sleep. Painting and timers run; the user's clicks and keys wait for the statement's
+// end, so that no other command starts in the middle of this one, unless a modal window stands over
+// the others (an import's progress window), whose own input goes through, so that its Cancel works.
+// A wait that begins inside the events of another only sleeps.
+void pauseWhileHeld()
+{
+    static bool s_handlingEvents = false;
+    if (!s_handlingEvents && QCoreApplication::instance()) {
+        s_handlingEvents = true;
+        const bool modalWindow =
+            qobject_cast<QApplication *>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+        QCoreApplication::processEvents(modalWindow ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        s_handlingEvents = false;
+    }
+    QThread::msleep(1);
+}
+
 } // namespace
 
 void setReadOnly(bool readOnly)
@@ -164,6 +191,29 @@ void setReadOnly(bool readOnly)
 bool isReadOnly()
 {
     return s_readOnly;
+}
+
+QByteArray NewDatabaseImage(const QStringList &statements)
+{
+    sqlite3 *connection = nullptr;
+    const auto closed = qScopeGuard([&connection] { sqlite3_close(connection); });
+    const auto failure = [&connection](const char *what) {
+        const QString message = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString();
+        return Failure(Failure::Kind::Database, message + QLatin1Char(' ') + QLatin1String(what));
+    };
+    if (sqlite3_open_v2(":memory:", &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw failure("Unable to open the database");
+    for (const QString &statement : statements) {
+        if (sqlite3_exec(connection, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw failure("Unable to execute statement");
+    }
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(connection, "main", &size, 0);
+    if (!bytes)
+        throw failure("Unable to make the file's content");
+    const QByteArray image(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return image;
 }
 
 QVariant toSqlValue(const QVariant &value)
@@ -393,8 +443,8 @@ public:
     std::optional<int> placeholders() const override { return sqlite3_bind_parameter_count(m_statement); }
 
 private:
-    // The engine's last error, then `what`.
-    QString engineError(const char *what) const;
+    // The engine's last error, then `what`: Busy for a held database, else Database.
+    Failure engineFailure(const char *what) const;
     // Ends the run and throws the engine's last error.
     [[noreturn]] void fail(const char *what);
     int bind(int index, const QVariant &value);
@@ -417,26 +467,27 @@ EngineStatement::EngineStatement(sqlite3 *connection, const QString &sql, std::f
     const void *tail = nullptr;
     const int size = int((sql.size() + 1) * qsizetype(sizeof(QChar)));
     if (sqlite3_prepare16_v2(m_connection, sql.constData(), size, &m_statement, &tail) != SQLITE_OK)
-        throw Failure(Failure::Kind::Database, engineError("Unable to execute statement"));
+        throw engineFailure("Unable to execute statement");
     if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
         sqlite3_finalize(m_statement);
         throw Failure(Failure::Kind::Database, QStringLiteral("Unable to execute multiple statements at a time"));
     }
 }
 
-QString EngineStatement::engineError(const char *what) const
+Failure EngineStatement::engineFailure(const char *what) const
 {
-    if (isBusyCode(sqlite3_errcode(m_connection)))
+    const bool busy = isBusyCode(sqlite3_errcode(m_connection));
+    if (busy)
         m_noteBusy();
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
-    return QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what);
+    return Failure(failureKind(busy), QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
 }
 
 void EngineStatement::fail(const char *what)
 {
-    const QString error = engineError(what);
+    const Failure failure = engineFailure(what);
     finish();
-    throw Failure(Failure::Kind::Database, error);
+    throw failure;
 }
 
 void EngineStatement::finish()
@@ -610,9 +661,10 @@ void DriverStatement::prepare()
 
 void DriverStatement::fail(const QSqlError &error) const
 {
-    if (isBusyError(error))
+    const bool busy = isBusyError(error);
+    if (busy)
         m_noteBusy();
-    dao::fail(QString(), error);
+    dao::fail(QString(), error, busy);
 }
 
 bool DriverStatement::run(const QVariantList &values)
@@ -732,10 +784,14 @@ Database::Database(const QString &path, Open mode, Statements statements)
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         closeConnection();
-        fail(path, error);
+        fail(path, error, isBusyError(error));
     }
     if (statements == Statements::DirectWhenSameEngine && driverRunsLinkedEngine(m_db))
         m_connectionHandle = engineConnection(m_db);
+    // The busy rule: where statements run on the engine's connection its own handler waits;
+    // through the driver its time-out (above) does.
+    if (m_connectionHandle)
+        sqlite3_busy_handler(m_connectionHandle, &Database::whileBusy, this);
 }
 
 Database::~Database()
@@ -887,9 +943,10 @@ void Database::failDriverCall(const QSqlError &error)
 {
     // The driver drops the engine's code from some failures (a commit's, say); on the engine's
     // connection its last code tells it.
-    if (isBusyError(error) || (m_connectionHandle && isBusyCode(sqlite3_errcode(m_connectionHandle))))
+    const bool busy = isBusyError(error) || (m_connectionHandle && isBusyCode(sqlite3_errcode(m_connectionHandle)));
+    if (busy)
         noteBusy();
-    fail(QString(), error);
+    fail(QString(), error, busy);
 }
 
 void Database::noteBusy()
@@ -903,17 +960,9 @@ void Database::noteBusy()
         QSqlQuery(m_db).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
 }
 
-void Database::setWhileBusy(std::function<bool()> wait)
+void Database::stopWaitingWhen(std::function<bool()> stop)
 {
-    // The engine's own busy handler can be set only where statements run on its connection; through
-    // the driver a held database is waited for by its busy time-out alone.
-    if (!m_connectionHandle)
-        return;
-    m_whileBusy = std::move(wait);
-    if (m_whileBusy)
-        sqlite3_busy_handler(m_connectionHandle, &Database::whileBusy, this);
-    else
-        sqlite3_busy_timeout(m_connectionHandle, kBusyTimeoutMs);
+    m_stopWaiting = std::move(stop);
 }
 
 int Database::whileBusy(void *database, int tries)
@@ -921,7 +970,10 @@ int Database::whileBusy(void *database, int tries)
     Database &db = *static_cast<Database *>(database);
     if (tries == 0)
         db.m_busyClock.start();
-    return !db.m_foundBusy && db.m_busyClock.elapsed() < kBusyTimeoutMs && db.m_whileBusy() ? 1 : 0;
+    if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
+        return 0;
+    pauseWhileHeld();
+    return 1;
 }
 
 void Database::beginTrans()

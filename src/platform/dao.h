@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -26,12 +28,19 @@ struct sqlite3;
 // dates become "yyyy-MM-dd HH:mm:ss" text (an invalid date Null), truth values 1 or 0,
 // single-precision values their shortest decimal text (so 20.9f is stored as 20.9), texts as they
 // are, an empty text as an empty text; only an empty QVariant is Null. A failed statement throws a
-// Failure of kind Database that carries the engine's message.
+// Failure of kind Database that carries the engine's message, or of kind Busy when another
+// connection held the database and the statement gave up waiting for it.
+//
+// Every connection waits for a database another program holds by one rule: the statement that
+// meets the lock lets the window's events through while it waits (the window paints and its timers
+// run; the user's clicks and keys wait for the statement, unless a modal window stands over the
+// others, whose own input goes through), gives up after kBusyTimeoutMs, and from then on no
+// statement of that connection waits: each that meets the lock fails at once.
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
 // How long a statement waits for the database while another connection holds it.
-inline constexpr int kBusyTimeoutMs = 5000;
+inline constexpr int kBusyTimeoutMs = 1000;
 
 // The value as it is bound to a statement.
 QVariant toSqlValue(const QVariant &value);
@@ -50,6 +59,11 @@ QDateTime toDate(const QVariant &stored);
 // (the data folder is open for looking only).
 void setReadOnly(bool readOnly);
 bool isReadOnly();
+
+// The bytes of a new database file that holds what `statements` make, built in memory by the
+// engine, so that nothing is written to any file until the caller writes the whole. Throws
+// Failure Database with the engine's message for a statement it refuses.
+QByteArray NewDatabaseImage(const QStringList &statements);
 
 // How a record set may move. A scrollable set keeps every row it has read, so that it can go back
 // to its first row and count its rows; a forward-only set holds only the current row, for a reader
@@ -261,14 +275,13 @@ public:
     // Whether the engine rolled back the open transaction under a savepoint.
     bool transactionLost() const { return m_transactionLost; }
 
-    // While the engine waits for a lock another connection holds, `wait` runs between its tries
-    // (letting the message loop run, say) instead of the plain sleep; it answers false to stop
-    // waiting at once. The wait still ends after kBusyTimeoutMs, and once a statement has failed
-    // for a held database no statement of this connection waits again. An empty function
-    // restores the plain wait. Where statements go through the driver (Statements::ThroughDriver,
-    // or another engine under it), `wait` never runs: the driver's plain wait stands until the
-    // first statement fails for a held database, and none waits after it.
-    void setWhileBusy(std::function<bool()> wait);
+    // Ends the wait for a held database as soon as `stop` answers true (the user cancelled; or
+    // always, for a look that must never wait), besides the bound of the busy rule. An empty
+    // function leaves the bound alone. Where statements go through the driver
+    // (Statements::ThroughDriver, or another engine under it), the driver's plain wait of
+    // kBusyTimeoutMs stands instead, without the window's events, until the first statement fails
+    // for a held database, and none waits after it.
+    void stopWaitingWhen(std::function<bool()> stop);
     // Whether a statement failed because another connection held the database (its wait ran out
     // or was stopped).
     bool foundBusy() const { return m_foundBusy; }
@@ -293,7 +306,7 @@ private:
     [[noreturn]] void failDriverCall(const QSqlError &error);
     // Notes that a statement failed for a held database; from then on no statement waits for it.
     void noteBusy();
-    // The engine's busy handler while setWhileBusy holds a function: answers whether to try again.
+    // The engine's busy handler of the connection: answers whether to try again.
     static int whileBusy(void *database, int tries);
     QString m_path;
     QString m_connection;
@@ -303,7 +316,7 @@ private:
     std::vector<std::shared_ptr<CachedStatement>> m_numbered; // by StatementText number
     int m_depth = 0;
     bool m_transactionLost = false;
-    std::function<bool()> m_whileBusy;
+    std::function<bool()> m_stopWaiting;
     QElapsedTimer m_busyClock; // since the engine began to wait for the lock
     bool m_foundBusy = false;
 };

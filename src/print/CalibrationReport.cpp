@@ -21,10 +21,11 @@ namespace certificate {
 
 namespace {
 
-void tellDatabaseError(const Failure &failure, QWidget *parent)
+// `undoneText` says what could not be done when another program holds the database.
+void tellDatabaseError(const Failure &failure, int undoneText, QWidget *parent)
 {
-    dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(textid::DatabaseError), parent);
+    dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError), parent);
 }
 
 // Shows the window modally, or plays the answers the dialog seam gives, each to the window as it
@@ -84,7 +85,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
         record->sheet.number = stored.number;
         record->sheet.texts = stored.texts;
     } catch (const Failure &failure) {
-        tellDatabaseError(failure, parent);
+        tellDatabaseError(failure, textid::DatabaseNotOpened, parent);
         return ReportOutcome::Refused;
     }
 
@@ -99,7 +100,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
             number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
             return true;
         } catch (const Failure &failure) {
-            tellDatabaseError(failure, &window);
+            tellDatabaseError(failure, textid::CalibrationReportNotStored, &window);
             storeFailed = true;
             return false;
         }

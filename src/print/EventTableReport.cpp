@@ -13,25 +13,28 @@
 
 #include <QList>
 
-#include <functional>
-#include <utility>
+#include <optional>
 
 namespace {
 
 constexpr int kLastColumn = ReportPage::kColumns - 1;
 constexpr int kLastEdge = 6; // the edge the widened columns take their room from
 
-// How one kind's table is read and laid out.
+using eventkinds::Entry;
+using eventkinds::EventKind;
+
+using RowCells = QVariantList (*)(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates);
+
+// How the rows of one kind are laid out.
 struct EventTable
 {
-    QString table;
     QVariantList heading;
     // The columns widened to their widest text when needed (a long row number, date or name),
     // from left to right.
     QList<int> fitted;
     // The alignment of the data lines and their headings; `repeated` for a later page.
-    std::function<void(ReportPage &, bool repeated)> dataAlignment;
-    std::function<QVariantList(const dao::Recordset &, qint64 number, const userlocale::GeneralDateFormat &)> row;
+    void (*dataAlignment)(ReportPage &page, bool repeated);
+    RowCells row;
 };
 
 QString dateText(const dao::Recordset &rows, const userlocale::GeneralDateFormat &dates)
@@ -51,56 +54,56 @@ QString powerText(const dao::Recordset &rows)
     return !on.isNull() && on.toLongLong() != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
-// Alarm events, or with `trouble` trouble events.
-EventTable gasEvents(bool trouble)
+void gasEventAlignment(ReportPage &page, bool repeated)
 {
-    const QString gasHeading = trouble ? QStringLiteral("Gas/Body") : QStringLiteral("Gas");
-    return {trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"),
-            {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), gasHeading,
-             QStringLiteral("Event")},
-            {0, 1, 2},
-            [](ReportPage &page, bool repeated) {
-                page.setAlignment(0, kLastColumn, 0);
-                page.setAlignment(0, 0, 1);
-                // The gas column stands centred on the pages after the first.
-                if (repeated)
-                    page.setAlignment(2, 2, 1);
-            },
-            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
-                return QVariantList{number, dateText(rows, dates), rows.field(QStringLiteral("GasName")), eventName(rows)};
-            }};
+    page.setAlignment(0, kLastColumn, 0);
+    page.setAlignment(0, 0, 1);
+    // The gas column stands centred on the pages after the first.
+    if (repeated)
+        page.setAlignment(2, 2, 1);
 }
 
-EventTable powerEvents()
+QVariantList gasEventRow(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates)
 {
-    return {
-        QStringLiteral("Power_Event"),
-        {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading), QStringLiteral("Power")},
-        {0, 1},
-        [](ReportPage &page, bool) {
-            page.setAlignment(0, 0, 1);
-            page.setAlignment(1, 2, 0);
-        },
-        [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
-            return QVariantList{number, dateText(rows, dates), powerText(rows)};
-        }};
+    return {number, dateText(rows, dates), rows.field(QStringLiteral("GasName")), eventName(rows)};
 }
 
-EventTable sensorHistory()
+void powerAlignment(ReportPage &page, bool)
 {
-    return {QStringLiteral("SensorHistory"),
-            {modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading),
-             QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
-            {0, 1, 2, 3},
-            [](ReportPage &page, bool) {
-                page.setAlignment(0, kLastColumn, 0);
-                page.setAlignment(0, 0, 1);
-                page.setAlignment(4, 4, 1);
-            },
-            [](const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates) {
-                return QVariantList{number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")),
-                                    rows.field(QStringLiteral("gasName")), rows.field(QStringLiteral("FullScale"))};
-            }};
+    page.setAlignment(0, 0, 1);
+    page.setAlignment(1, 2, 0);
+}
+
+QVariantList powerRow(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates)
+{
+    return {number, dateText(rows, dates), powerText(rows)};
+}
+
+void sensorChangeAlignment(ReportPage &page, bool)
+{
+    page.setAlignment(0, kLastColumn, 0);
+    page.setAlignment(0, 0, 1);
+    page.setAlignment(4, 4, 1);
+}
+
+QVariantList sensorChangeRow(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates)
+{
+    return {number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")), rows.field(QStringLiteral("gasName")),
+            rows.field(QStringLiteral("FullScale"))};
+}
+
+EventTable tableOf(const EventKind &kind)
+{
+    QVariantList heading{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
+    for (const QString &caption : eventkinds::Headings(kind))
+        heading << caption;
+    switch (kind.entry) {
+    case Entry::GasEvent: return {heading, {0, 1, 2}, gasEventAlignment, gasEventRow};
+    case Entry::Power: return {heading, {0, 1}, powerAlignment, powerRow};
+    case Entry::SensorChange: return {heading, {0, 1, 2, 3}, sensorChangeAlignment, sensorChangeRow};
+    case Entry::SettingChange: break;
+    }
+    throw Failure(Failure::Kind::Invalid, QStringLiteral("Setting changes print the data view's table."));
 }
 
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
@@ -119,14 +122,6 @@ void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
     page.BlankRow();
 }
 
-// Newest first; rows of the same moment in the reverse of their stored order.
-QString eventsStatement(dao::Database &db, const QString &table)
-{
-    const bool keyed = db.columnNames(table).contains(QStringLiteral("SeqNo"), Qt::CaseInsensitive);
-    return QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC%2")
-        .arg(table, keyed ? QStringLiteral(", SeqNo DESC") : QString());
-}
-
 // Widens the table's columns to their widest texts, headings included, where they need it. The
 // rows are at their first again afterwards.
 void fitColumns(ReportPage &page, const EventTable &table, dao::Recordset &rows,
@@ -142,14 +137,12 @@ void fitColumns(ReportPage &page, const EventTable &table, dao::Recordset &rows,
     page.fitColumns(widest.texts(), kLastEdge);
 }
 
-void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, qint64 logNo)
+void printEvents(ReportPage &page, dao::Database &db, const EventKind &kind, const EventTable &table, qint64 logNo)
 {
-    // The program never creates the sensor-history table; a database may hold one.
-    if (!db.tableExists(table.table))
+    std::optional<dao::Recordset> stored = eventkinds::OpenNewestRows(db, kind, logNo);
+    if (!stored || stored->atEnd())
         return;
-    dao::Recordset rows = db.openRecordset(eventsStatement(db, table.table), {logNo});
-    if (rows.atEnd())
-        return;
+    dao::Recordset &rows = *stored;
     const userlocale::GeneralDateFormat dates;
     fitColumns(page, table, rows, dates);
     page.StartTable([&page, &table](bool repeated) {
@@ -163,8 +156,11 @@ void printEvents(ReportPage &page, dao::Database &db, const EventTable &table, q
     }
 }
 
-void printEventTable(ReportPage &page, const EventTable &table)
+} // namespace
+
+void PrintEventTable(ReportPage &page, const EventKind &kind)
 {
+    const EventTable table = tableOf(kind);
     const PrintJob &job = page.job();
     page.setColumnEdges(0, {0.02, 0.1, 0.25, 0.45, 0.65, 0.9, 1.0});
     page.setAlignment(0, kLastColumn, 3);
@@ -178,27 +174,5 @@ void printEventTable(ReportPage &page, const EventTable &table)
     if (head.atEnd())
         throw Failure(Failure::Kind::NotFound, modMain::LoadText(textid::LogNotFound));
     printHeaderBlock(page, head);
-    printEvents(page, db, table, head.integer(QStringLiteral("SeqNo")));
-}
-
-} // namespace
-
-void PrintAlarmEventTable(ReportPage &page)
-{
-    printEventTable(page, gasEvents(false));
-}
-
-void PrintTroubleEventTable(ReportPage &page)
-{
-    printEventTable(page, gasEvents(true));
-}
-
-void PrintPowerEventTable(ReportPage &page)
-{
-    printEventTable(page, powerEvents());
-}
-
-void PrintSensorHistoryTable(ReportPage &page)
-{
-    printEventTable(page, sensorHistory());
+    printEvents(page, db, kind, table, head.integer(QStringLiteral("SeqNo")));
 }

@@ -81,16 +81,16 @@ constexpr std::array<PrintKind, logtype::kAll.size()> kKinds{{
      .body = latestList},
     {.type = LogType::AlarmEvents,
      .title = named<"Alarm Event">,
-     .body = PrintAlarmEventTable},
+     .body = PrintEventTable<LogType::AlarmEvents>},
     {.type = LogType::TroubleEvents,
      .title = named<"Trouble Event">,
-     .body = PrintTroubleEventTable},
+     .body = PrintEventTable<LogType::TroubleEvents>},
     {.type = LogType::PowerEvents,
      .title = named<"Power Event">,
-     .body = PrintPowerEventTable},
+     .body = PrintEventTable<LogType::PowerEvents>},
     {.type = LogType::SensorChangeHistory,
      .title = named<"Sensor History">,
-     .body = PrintSensorHistoryTable},
+     .body = PrintEventTable<LogType::SensorChangeHistory>},
     {.type = LogType::BarHole,
      .title = named<"Bar Hole">,
      .summary = PrintBarHoleSummary,
@@ -132,6 +132,19 @@ constexpr bool rowsInOrderOfCodes()
     return true;
 }
 static_assert(rowsInOrderOfCodes(), "every kind needs its print row, in the order of the codes");
+
+// A table job prints a body of its own or a summary (never both, never neither), and a table or a
+// summary over the graph comes with the summary that heads it: no row prints a blank page or calls
+// a summary it does not have.
+constexpr bool rowsWhole()
+{
+    for (const PrintKind &kind : kKinds)
+        if ((kind.body == nullptr) == (kind.summary == nullptr)
+            || ((kind.table || kind.summaryOverGraph) && !kind.summary))
+            return false;
+    return true;
+}
+static_assert(rowsWhole(), "every print row has its body, or its summary for its table and graph");
 
 } // namespace
 

@@ -1,9 +1,10 @@
 #include "print/frmPrint.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "platform/Failure.h"
 #include "platform/PrintDocument.h"
 #include "platform/WaitCursor.h"
 #include "platform/Printers.h"
@@ -58,10 +59,8 @@ public:
             if (m_job.isGraphJob() && m_kind.graph != printkinds::Graph::None)
                 m_graph = std::make_unique<GraphBand>(m_job);
             return cmdPrint_Click();
-        } catch (const Failure &failure) {
-            return failed(failure.message());
-        } catch (const std::exception &error) {
-            return failed(QString::fromLocal8Bit(error.what()));
+        } catch (const std::exception &failure) {
+            return failed(dataaccess::FailureReason(failure));
         }
     }
 
@@ -118,10 +117,7 @@ private:
         if (path.isEmpty())
             return nullptr;
         const bool exists = QFileInfo::exists(path);
-        if (exists
-            && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
-                                   dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), m_parent)
-                != dialogs::Yes)
+        if (!MayOverwrite(path, m_parent))
             return nullptr;
         return std::make_unique<PrintDocument>(path, exists, m_kind.orientation);
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -37,6 +38,7 @@ class Statement
 {
 public:
     explicit Statement(const QString &start, const QVariantList &values = {}) : m_sql(start), m_values(values) {}
+    explicit Statement(const storedidentity::SqlPiece &start) : Statement(start.sql, start.values) {}
     Statement &add(const QString &sql, const QVariantList &values = {})
     {
         m_sql += sql;
@@ -50,6 +52,43 @@ private:
     QString m_sql;
     QVariantList m_values;
 };
+
+// The condition "Types IN (...)" of the codes of `types`.
+storedidentity::SqlPiece typesIn(const auto &types)
+{
+    QStringList marks;
+    QVariantList codes;
+    for (const LogType type : types) {
+        marks << QStringLiteral("?");
+        codes << logtype::Code(type);
+    }
+    return {QStringLiteral("Types IN (%1)").arg(marks.join(QLatin1Char(','))), codes};
+}
+
+// The condition that a log's SeqNo can be read: a whole number of 32 bits. (SeqNo is the key of a
+// table the program made, and so a whole number; a table merged by hand may hold anything.)
+storedidentity::SqlPiece readableSeqNo()
+{
+    return {QStringLiteral("typeof(SeqNo) = 'integer' AND SeqNo BETWEEN ? AND ?"),
+            {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}};
+}
+
+// The condition that the key values of a log's head can be read: its SeqNo, and Types the code of a
+// stored kind (a text, a fraction or Null equals no code).
+storedidentity::SqlPiece readableHead()
+{
+    return Statement(readableSeqNo()).add(QStringLiteral(" AND ")).add(typesIn(logtype::kStored)).piece();
+}
+
+// A stored value as the user is shown it: a text in quotes, Null by name.
+QString storedValueText(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("Null");
+    if (value.typeId() == QMetaType::QString)
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    return value.toString();
+}
 
 void addIdentity(Statement &where, Identity identity, const std::optional<QString> &value)
 {
@@ -238,15 +277,8 @@ Filter Narrowed(Filter filter, Identity identity, const QString &value)
 storedidentity::SqlPiece Where(const QString &model, const Filter &filter)
 {
     Statement where(QStringLiteral("Model = ?"), {model});
-    if (!filter.types.isEmpty()) {
-        QStringList marks;
-        QVariantList codes;
-        for (const LogType type : filter.types) {
-            marks << QStringLiteral("?");
-            codes << logtype::Code(type);
-        }
-        where.add(QStringLiteral(" AND Types IN (%1)").arg(marks.join(QLatin1Char(','))), codes);
-    }
+    if (!filter.types.isEmpty())
+        where.add(QStringLiteral(" AND ")).add(typesIn(filter.types));
     if (filter.seqNo)
         where.add(QStringLiteral(" AND SeqNo = ?"), {*filter.seqNo});
     if (filter.seqNoOtherThan)
@@ -266,7 +298,7 @@ dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter
                            const QStringList &columns)
 {
     Statement select(QStringLiteral("SELECT %1 FROM Log_head WHERE ").arg(columnList(columns)));
-    select.add(Where(model, filter));
+    select.add(Where(model, filter)).add(QStringLiteral(" AND ")).add(readableHead());
     if (order == Order::Dates)
         select.add(QStringLiteral(" ORDER BY Dates, SeqNo"));
     const storedidentity::SqlPiece statement = select.piece();
@@ -296,6 +328,27 @@ QStringList StoredModels(dao::Database &db)
     return models;
 }
 
+QList<UnreadableLog> UnreadableLogs(dao::Database &db)
+{
+    // A condition on a Null is Null, neither true nor false: "IS NOT 1" takes it as false.
+    const storedidentity::SqlPiece select = Statement(QStringLiteral("SELECT SeqNo, Types, ("))
+                                                .add(readableSeqNo())
+                                                .add(QStringLiteral(") IS NOT 1 AS SeqNoUnreadable FROM Log_head "
+                                                                    "WHERE Model IS NOT NULL AND ("))
+                                                .add(readableHead())
+                                                .add(QStringLiteral(") IS NOT 1 ORDER BY SeqNo"))
+                                                .piece();
+    QList<UnreadableLog> logs;
+    for (dao::Recordset rows = db.openRecordset(select.sql, select.values, dao::Scroll::ForwardOnly); !rows.atEnd();
+         rows.moveNext()) {
+        const QString column =
+            rows.truth(QStringLiteral("SeqNoUnreadable")) ? QStringLiteral("SeqNo") : QStringLiteral("Types");
+        logs.append(
+            {rows.text(QStringLiteral("SeqNo")), column + QLatin1Char(' ') + storedValueText(rows.field(column))});
+    }
+    return logs;
+}
+
 StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)
 {
     if (levels.size() > kMaxLevels)
@@ -305,8 +358,12 @@ StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity
     QStringList columns{QStringLiteral("Model"), QStringLiteral("Types")};
     for (const Identity level : levels)
         columns << QLatin1String(identityColumn(level).column);
-    dao::RowReader rows = db.readRows(
-        QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL").arg(columns.join(QStringLiteral(", "))));
+    const storedidentity::SqlPiece select =
+        Statement(QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL AND ")
+                      .arg(columns.join(QStringLiteral(", "))))
+            .add(readableHead())
+            .piece();
+    dao::RowReader rows = db.readRows(select.sql, select.values);
 
     std::unordered_map<QString, ModelGroups> byModel; // by folded name; its values stay in place
     BySpelling<ModelGroups *> bySpelling;

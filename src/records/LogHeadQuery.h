@@ -33,6 +33,11 @@
 //     dao::Recordset rows = loghead::OpenLogHead(db, model, filter, loghead::Order::Dates);
 //
 // The model is not part of a Filter: every query is of one model, given beside it.
+//
+// A log whose head holds a key value the program cannot read is shown nowhere: its SeqNo no whole
+// number of 32 bits (the number by which the program names a log), or its Types not the code of a
+// stored kind (a text, a fraction, Null, a code no kind has). The queries that list logs pass over it, so that
+// it never stops a listing; UnreadableLogs names such logs for the user.
 namespace loghead {
 
 // What selects stored logs. Each field that is set narrows the selection; an empty Filter selects
@@ -63,14 +68,15 @@ enum class Order {
     Dates, // by Dates, then SeqNo
 };
 
-// The Log_Head rows of `model` that `filter` selects: the columns named (Log_Head's own; any other
-// name is refused with a Failure of kind Invalid), or every column when none is named. The caller
-// reads, moves through and drops the record set. Throws the Failure of the query.
+// The Log_Head rows of `model` that `filter` selects, but those of unreadable logs: the columns
+// named (Log_Head's own; any other name is refused with a Failure of kind Invalid), or every column
+// when none is named. The caller reads, moves through and drops the record set. Throws the Failure
+// of the query.
 dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const Filter &filter, Order order = Order::None,
                            const QStringList &columns = {});
 
 // The condition "Model = ? AND ..." that selects the rows of `model` that `filter` selects, for the
-// other statements on Log_Head (deletions, counts).
+// other statements on Log_Head (deletions, counts); unreadable logs too.
 storedidentity::SqlPiece Where(const QString &model, const Filter &filter);
 
 // Whether the log of `model` with that kind and SeqNo is stored. Throws the Failure of the query.
@@ -78,6 +84,19 @@ bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seq
 
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
+
+// A stored log left out for a key value of its head that cannot be read.
+struct UnreadableLog
+{
+    QString seqNo; // as stored
+    QString value; // the value that cannot be read: its column and what is stored ("Types \"abc\"")
+
+    bool operator==(const UnreadableLog &) const = default;
+};
+
+// The unreadable logs of every model (a Null model left out), by SeqNo. Throws the Failure of the
+// query.
+QList<UnreadableLog> UnreadableLogs(dao::Database &db);
 
 // The most levels a tree asks for: serial number, station, user and month.
 inline constexpr qsizetype kMaxLevels = 4;
@@ -87,7 +106,7 @@ struct StoredGroup
 {
     // Per level asked for, the number of its identity among that level's (StoredGroups::caption).
     std::array<qint32, kMaxLevels> identities{};
-    qint32 types = 0; // Log_Head Types as stored; 0 for a Null
+    qint32 types = 0; // Log_Head Types, the code of a stored kind
 
     bool operator==(const StoredGroup &) const = default;
 };
@@ -115,11 +134,11 @@ private:
     QList<QStringList> m_captions;
 };
 
-// The distinct combinations of the `levels` identities and Types among the logs of each model, read
-// in one query and one pass over Log_Head's rows: what the log tree is built from. Each identity's
-// caption and sort key are made once, for its first spelling met; the groups are put in order by a
-// pass over them per level, which sorts only the level's distinct captions, so that the time per log
-// does not grow with the logs. Throws the Failure of the query.
+// The distinct combinations of the `levels` identities and Types among the logs of each model (the
+// unreadable ones left out), read in one query and one pass over Log_Head's rows: what the log tree
+// is built from. Each identity's caption and sort key are made once, for its first spelling met; the
+// groups are put in order by a pass over them per level, which sorts only the level's distinct
+// captions, so that the time per log does not grow with the logs. Throws the Failure of the query.
 class StoredGroupsByModel
 {
 public:

@@ -6,7 +6,6 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
-#include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/ImportProgress.h"
@@ -25,12 +24,9 @@
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <array>
 #include <optional>
@@ -430,15 +426,9 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
     QString cause;
     try {
         dao::Database &db = database();
-        if (responsive) {
-            db.setWhileBusy([this] {
-                QCoreApplication::processEvents();
-                QThread::msleep(1);
-                return !cancelled();
-            });
-        } else {
-            db.setWhileBusy({});
-        }
+        // A held database is waited for by the connection's own rule, and no longer once the user
+        // cancels.
+        db.stopWaitingWhen([this] { return cancelled(); });
         makeTrendFilesDurable(collection);
         dao::Transaction transaction(db);
         for (auto &record : collection) {
@@ -525,20 +515,16 @@ void LogImport::kindFailed(const QString &cause, const KindRules &kind, Outcome 
 
 void LogImport::keepImage()
 {
-    const QString copy = m_dumpPath + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString shown = QDir::toNativeSeparators(copy);
-    QString error;
-    QFile image(m_dumpPath);
-    if (!image.open(QIODevice::ReadOnly))
-        error = image.errorString();
-    else if (wholefile::replace(copy, image.readAll(), &error))
-        m_keptImage = copy;
-    if (!m_keptImage.isEmpty()) {
+    const DumpImage::KeptCopy copy = DumpImage::keepCopy(m_dumpPath, QDateTime::currentDateTime());
+    const QString shown = QDir::toNativeSeparators(copy.path);
+    if (copy.kept) {
+        m_keptImage = copy.path;
         reportOnBothLogs(modMain::LoadText(textid::DumpImageKept, {shown}).trimmed(), statuscolour::Rose);
     } else {
         // Without the copy, clearing the instrument would lose those records.
         m_everyRecordStored = false;
-        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, error}).trimmed(), statuscolour::Red);
+        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error}).trimmed(),
+                         statuscolour::Red);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace logkinds {
 
 namespace {
@@ -15,12 +17,14 @@ constexpr std::array<LogKind, logtype::kStored.size()> kKinds{{
      .itemLetter = u'G',
      .image = "Interval0",
      .captionText = textid::IntervalTrend,
+     .trendFiles = true,
      .detailTables = {"Interval_Data", "Interval_Event"}},
     {.type = LogType::BarHole,
      .folderLetter = u'J',
      .itemLetter = u'a',
      .image = "Barhole",
      .captionText = textid::BarHole,
+     .trendFiles = true,
      .detailTables = {"Interval_Data", "Interval_Event"}},
     {.type = LogType::BumpTest,
      .folderLetter = u'N',
@@ -54,6 +58,7 @@ constexpr std::array<LogKind, logtype::kStored.size()> kKinds{{
      .itemLetter = u'K',
      .image = "Alarm0",
      .captionText = textid::AlarmTrend,
+     .trendFiles = true,
      .detailTables = {"Alarm_Data"}},
     {.type = LogType::CalibrationHistory,
      .folderLetter = u'D',
@@ -97,6 +102,28 @@ constexpr std::array<LogKind, logtype::kStored.size()> kKinds{{
 
 static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its row, once");
 
+constexpr bool isGroupLetter(char16_t letter)
+{
+    return std::u16string_view(u"#STUM").find(letter) != std::u16string_view::npos;
+}
+
+// Each row names its letters, list image, caption and a detail table; no two kinds share a letter,
+// and no folder letter is a group's, so a key always finds the one kind it was made for.
+constexpr bool rowsWhole()
+{
+    for (const LogKind &kind : kKinds) {
+        if (kind.folderLetter.isNull() || kind.itemLetter.isNull() || isGroupLetter(kind.folderLetter.unicode())
+            || !kind.image || !*kind.image || kind.captionText == 0 || !kind.detailTables[0])
+            return false;
+        for (const LogKind &other : kKinds)
+            if (&other != &kind
+                && (other.folderLetter == kind.folderLetter || other.itemLetter == kind.itemLetter))
+                return false;
+    }
+    return true;
+}
+static_assert(rowsWhole(), "every kind's row names its own letters, its image, caption and detail tables");
+
 // Each kind names detail tables of the schema, and each detail table belongs to a kind: a table
 // no kind names would keep the rows of deleted logs.
 constexpr bool detailTablesMatchSchema()
@@ -129,9 +156,18 @@ const LogKind *Of(LogType type)
     return logtype::FindRow(kKinds, type);
 }
 
+QList<LogType> WithTrendFiles()
+{
+    QList<LogType> kinds;
+    for (const LogKind &kind : kKinds)
+        if (kind.trendFiles)
+            kinds << kind.type;
+    return kinds;
+}
+
 bool IsGroupLetter(QChar letter)
 {
-    return !letter.isNull() && QStringLiteral("#STUM").contains(letter);
+    return !letter.isNull() && isGroupLetter(letter.unicode());
 }
 
 bool IsFolderLetter(QChar letter)

@@ -3,6 +3,7 @@
 #include "records/LogType.h"
 
 #include <QChar>
+#include <QList>
 #include <QtGlobal>
 
 #include <array>
@@ -11,7 +12,8 @@
 // The kinds of stored log as the log tree and its list show them: each kind's folder letter (its
 // folder in the tree), item letter (its logs in the list), list image and folder caption, and the
 // detail tables that hold its rows. A tree or list key is an identifier, a blank and one of these
-// letters. Every stored kind has its row; a kind without one does not build.
+// letters. Every stored kind has its row, whole; a kind without one, or a row without its letters,
+// image, caption or tables, does not build.
 namespace logkinds {
 
 struct LogKind
@@ -23,6 +25,7 @@ struct LogKind
     int captionText;      // numbered text of the folder caption
     bool makerModeOnly = false; // the folder is shown in maker mode only
     bool listedBySpan = false;  // listed one item per power-on span of the instrument
+    bool trendFiles = false;    // each log keeps its samples in a trend file under the data folder
     // The detail tables (schema::kDetailTables) that hold its rows besides its Log_head row; a null
     // name: none.
     std::array<const char *, 2> detailTables{};
@@ -42,6 +45,9 @@ const std::array<LogKind, logtype::kStored.size()> &All();
 
 // The row of a kind; none for a kind only print jobs know.
 const LogKind *Of(LogType type);
+
+// The kinds whose logs have trend files.
+QList<LogType> WithTrendFiles();
 
 // The key letters of the tree's group nodes: a model root (#), serial number (S), station (T), user
 // (U) and month (M).

@@ -137,6 +137,16 @@ dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model
     return db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {seqNo, model});
 }
 
+QString NewestFirstOrder(dao::Database &db, const QString &table)
+{
+    const QStringList present = db.columnNames(table);
+    QStringList keys;
+    for (const QString &column : {QStringLiteral("Dates"), QStringLiteral("SeqNo")})
+        if (present.contains(column, Qt::CaseInsensitive))
+            keys << column + QStringLiteral(" DESC");
+    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
 QString BlankWhenEmpty(const QString &text, int blanks)
 {
     for (const QChar c : text) {

@@ -127,6 +127,11 @@ dao::Recordset HeadRowsWhere(dao::Database &db, const QString &columns,
 // `model` is empty. Throws the Failure of the query.
 dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty = false);
 
+// " ORDER BY Dates DESC, SeqNo DESC" of those two columns that the detail table `table` (the
+// program's own name) has: its rows newest first, of one date the one stored last first. A table
+// written elsewhere may lack them; empty when it has neither. Throws the Failure of the query.
+QString NewestFirstOrder(dao::Database &db, const QString &table);
+
 // A text column's stored form: a blank-only text becomes `blanks` blanks ("blank when empty").
 QString BlankWhenEmpty(const QString &text, int blanks = 1);
 

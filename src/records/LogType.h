@@ -9,7 +9,8 @@
 
 // The kind of a log, by the code the database keeps in Log_Head.Types (also called its LogType),
 // and the kinds of report that only a print job knows. The values are the stored codes: a kind
-// keeps its code for ever.
+// keeps its code for ever, and a new kind takes the next one (named in logtype::FromCode and
+// logtype::kAll, which the build checks).
 enum class LogType : qint32 {
     IntervalTrend = 1,
     AlarmTrend = 2,
@@ -31,7 +32,7 @@ enum class LogType : qint32 {
 
 namespace logtype {
 
-// Every kind, in the order of their codes.
+// Every kind, in the order of their codes (EveryKindInPlace below).
 inline constexpr std::array kAll{
     LogType::IntervalTrend, LogType::AlarmTrend,    LogType::CalibrationHistory, LogType::LastCalibration,
     LogType::AlarmEvents,   LogType::TroubleEvents, LogType::PowerEvents,        LogType::SensorChangeHistory,
@@ -88,12 +89,45 @@ constexpr qint32 Code(LogType type)
 }
 
 // The kind of a stored code; none for a code that names no kind (a damaged or foreign database).
+// Every kind is named here: one left out fails the build (-Werror=switch).
 constexpr std::optional<LogType> FromCode(qint32 code)
 {
-    for (const LogType type : kAll)
-        if (Code(type) == code)
-            return type;
+    const auto type = static_cast<LogType>(code);
+    switch (type) {
+    case LogType::IntervalTrend:
+    case LogType::AlarmTrend:
+    case LogType::CalibrationHistory:
+    case LogType::LastCalibration:
+    case LogType::AlarmEvents:
+    case LogType::TroubleEvents:
+    case LogType::PowerEvents:
+    case LogType::SensorChangeHistory:
+    case LogType::BarHole:
+    case LogType::BumpTest:
+    case LogType::SnapLog:
+    case LogType::LastBumpTest:
+    case LogType::LeakCheck:
+    case LogType::SettingChanges:
+    case LogType::CalibrationReport:
+    case LogType::BenzeneSelect:
+        return type;
+    }
     return std::nullopt;
 }
+
+// Whether kAll holds every kind at the place of its code: the codes run 1, 2, 3 … without a gap
+// and no later code names a kind. A new kind takes the next code, so one left out of kAll, or out
+// of its place, fails the build. Codes are small numbers: those up to 1000 are looked at.
+constexpr bool EveryKindInPlace()
+{
+    constexpr qint32 highestCodeChecked = 1000;
+    for (qint32 code = 0; code <= highestCodeChecked; ++code) {
+        const bool listed = code >= 1 && std::size_t(code) <= kAll.size();
+        if (FromCode(code) != (listed ? std::optional(kAll[std::size_t(code - 1)]) : std::nullopt))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryKindInPlace(), "logtype::kAll lists every kind, in the order of their codes 1, 2, 3 ...");
 
 } // namespace logtype

@@ -24,9 +24,16 @@ namespace {
 
 const QString kPendingSuffix = QStringLiteral(".pending");
 
-QString listPath()
+// The trend files of a store that has not ended yet.
+QString placedListPath()
 {
     return QDir(Globals::DataFolder).filePath(QStringLiteral("Placed trend files.txt"));
+}
+
+// The listed trend files a start could not settle, for the starts after it; no store touches it.
+QString unsettledListPath()
+{
+    return QDir(Globals::DataFolder).filePath(QStringLiteral("Unsettled trend files.txt"));
 }
 
 [[noreturn]] void fileFailure(const QString &what, const QString &path, const QString &reason)
@@ -34,19 +41,19 @@ QString listPath()
     throw Failure(Failure::Kind::File, QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason));
 }
 
-// The trend files the list names; nothing when there is no list (or no data folder). The list is
-// outside input: only trend files inside the data folder are taken. Throws Failure File when the
-// list cannot be read.
-std::optional<QStringList> listedFiles()
+// The trend files the list at `listPath` names; nothing when there is no list (or no data folder).
+// A list is outside input: only trend files inside the data folder are taken. Throws Failure File
+// when the list cannot be read.
+std::optional<QStringList> listedFiles(const QString &listPath)
 {
     const QString dataFolder = modTrendFile::DataFolder();
     if (dataFolder.isEmpty())
         return std::nullopt;
-    QFile list(listPath());
+    QFile list(listPath);
     if (!list.exists())
         return std::nullopt;
     if (!list.open(QIODevice::ReadOnly))
-        fileFailure(QStringLiteral("Cannot read"), listPath(), list.errorString());
+        fileFailure(QStringLiteral("Cannot read"), listPath, list.errorString());
     QStringList files;
     for (const QByteArray &line : list.readAll().split('\n')) {
         const QString path = QDir::cleanPath(QFile::decodeName(line));
@@ -54,6 +61,24 @@ std::optional<QStringList> listedFiles()
             files << path;
     }
     return files;
+}
+
+// No row names a file under its temporary name: removes every one under Data/.
+void removePendingFiles()
+{
+    for (QDirIterator files(modTrendFile::DataFolder(), {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
+                            QDirIterator::Subdirectories);
+         files.hasNext();)
+        QFile::remove(files.next());
+}
+
+// Writes the files (one a line) into the unsettled list, or removes the list when there are none.
+// False when the list could not be written or removed.
+bool keepUnsettled(const QByteArray &files)
+{
+    if (!files.isEmpty())
+        return wholefile::replace(unsettledListPath(), files);
+    return !QFileInfo::exists(unsettledListPath()) || QFile::remove(unsettledListPath());
 }
 
 } // namespace
@@ -69,8 +94,8 @@ void Note(const QString &storedPath)
     if (storedPath.isEmpty() || modTrendFile::DataFolder().isEmpty())
         return;
     QString error;
-    if (!wholefile::append(listPath(), QFile::encodeName(storedPath) + '\n', &error))
-        fileFailure(QStringLiteral("Cannot note the trend file in"), listPath(), error);
+    if (!wholefile::append(placedListPath(), QFile::encodeName(storedPath) + '\n', &error))
+        fileFailure(QStringLiteral("Cannot note the trend file in"), placedListPath(), error);
 }
 
 Placement Place(const QString &storedPath, bool named)
@@ -115,12 +140,12 @@ void EndStore(const QList<Placement> &placed, bool committed)
 {
     Settle(placed, committed);
     try {
-        const std::optional<QStringList> listed = listedFiles();
+        const std::optional<QStringList> listed = listedFiles(placedListPath());
         if (!listed)
             return;
         for (const QString &path : *listed)
             QFile::remove(PendingPath(path));
-        QFile::remove(listPath());
+        QFile::remove(placedListPath());
     } catch (const Failure &) {
         // An unreadable list stays: the next start finishes the store.
     }
@@ -128,29 +153,28 @@ void EndStore(const QList<Placement> &placed, bool committed)
 
 QString Tidy(dao::Database &db)
 {
-    const std::optional<QStringList> listed = listedFiles();
-    if (!listed)
+    const std::optional<QStringList> placed = listedFiles(placedListPath());
+    const std::optional<QStringList> unsettled = listedFiles(unsettledListPath());
+    if (!placed && !unsettled)
         return {};
-    // No row names a file under its temporary name.
-    for (QDirIterator files(modTrendFile::DataFolder(), {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
-                            QDirIterator::Subdirectories);
-         files.hasNext();)
-        QFile::remove(files.next());
+    // Only a store cut short leaves files under a temporary name.
+    if (placed)
+        removePendingFiles();
     const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db);
-    QByteArray unsettled;
-    for (const QString &path : *listed) {
+    QStringList listed = placed.value_or(QStringList()) + unsettled.value_or(QStringList());
+    listed.removeDuplicates();
+    QByteArray stillUnsettled;
+    for (const QString &path : std::as_const(listed)) {
         if (stored.files.contains(path))
             continue;
         if (stored.unreadableRowMayName(path))
-            unsettled += QFile::encodeName(path) + '\n';
+            stillUnsettled += QFile::encodeName(path) + '\n';
         else
             QFile::remove(path);
     }
-    // The list keeps what is still to be settled; should it not be written, the whole list stays.
-    if (unsettled.isEmpty())
-        QFile::remove(listPath());
-    else
-        wholefile::replace(listPath(), unsettled);
+    // Should what is still to be settled not be kept for the next start, both lists stay.
+    if (keepUnsettled(stillUnsettled))
+        QFile::remove(placedListPath());
     return stored.firstFailure;
 }
 

@@ -12,7 +12,8 @@ namespace dao { class Database; }
 // the list names, and the list (EndStore): from what it did, without looking through Data/ or the
 // stored logs. A record stored on its own, outside an import, settles only its own file (Settle)
 // and leaves its note in the list. A list found at start is a store that was cut short or such a
-// note: Tidy finishes it there.
+// note: Tidy finishes it there. What a start cannot settle it keeps in a list of its own, which no
+// store touches, until a later start settles it.
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path
@@ -49,10 +50,10 @@ void EndStore(const QList<Placement> &placed, bool committed);
 
 // At start, when the list shows a store that was cut short: removes every file under Data/ left
 // under a temporary name and the listed files that no Log_Head row names, then the list. A row
-// with a value that cannot be read is passed over; the listed files it may name stay, and the
-// list keeps only them for the next time. Returns why such a row could not be read (empty when
-// every row was read). Throws the Failure of the query or of a list that cannot be read; the listed
-// files and the list then stay.
+// with a value that cannot be read is passed over; the listed files it may name stay, kept in the
+// start's own list, and every later start settles them in the same way until none is left.
+// Returns why such a row could not be read (empty when every row was read). Throws the Failure of
+// the query or of a list that cannot be read; the listed files and the lists then stay.
 QString Tidy(dao::Database &db);
 
 } // namespace trendfiles

@@ -11,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
+#include "records/LogKinds.h"
 #include "records/LogStore.h"
 
 #include <QDir>
@@ -374,13 +375,19 @@ QStringList trendFilesOfRows(dao::Recordset &rows)
     return files;
 }
 
+// The rows of the logs of every kind that has trend files.
 dao::Recordset trendLogRows(dao::Database &db, const QString &andCondition)
 {
-    return db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE Types IN (?, ?, ?)").arg(kTrendFileColumns)
+    QStringList marks;
+    QVariantList codes;
+    for (const LogType kind : logkinds::WithTrendFiles()) {
+        marks << QStringLiteral("?");
+        codes << logtype::Code(kind);
+    }
+    return db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE Types IN (%2)")
+                                    .arg(kTrendFileColumns, marks.join(QStringLiteral(", ")))
                                 + andCondition,
-                            {logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend),
-                             logtype::Code(LogType::BarHole)},
-                            dao::Scroll::ForwardOnly);
+                            codes, dao::Scroll::ForwardOnly);
 }
 
 // The trend file's path without the Types and LogNo that end its name (as TrendDatFilePath writes

@@ -52,20 +52,94 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
-// Finishes a store of trend logs that was cut short: no trend file stays without its log. What it
-// could not read is the start's notice (text 305); empty when there is nothing to tell.
-QString recoverTrendFiles(const QString &databasePath)
+// The start's work on the stored data, on one connection, so that another program's hold on the
+// database is waited for once at most: the upgrade and the recovery of the trend files (where this
+// copy may write) and the identity. A step that another program's hold kept from running is left
+// for the next start and named in the notice; so is what the recovery could not read.
+class StoredDataStart
 {
-    QString unread;
-    try {
-        dao::Database db(databasePath);
-        unread = trendfiles::Tidy(db);
-    } catch (const Failure &failure) {
-        unread = failure.message();
+public:
+    // `heldAlready`: the look at the database found it held; no step waits for it then.
+    StoredDataStart(dao::Database &db, bool heldAlready) : m_db(db)
+    {
+        if (heldAlready)
+            m_db.stopWaitingWhen([] { return true; });
     }
-    if (unread.isEmpty())
-        return unread;
-    return modMain::LoadText(textid::TrendFilesNotSettled, {QDir::toNativeSeparators(Globals::DataFolder), unread});
+
+    void upgrade()
+    {
+        if (!schema::UpgradeDatabase(m_db))
+            m_left << modMain::LoadText(textid::UpgradeLeft);
+    }
+
+    // Finishes a store of trend logs that was cut short: no trend file stays without its log.
+    void recoverTrendFiles()
+    {
+        try {
+            m_unread = trendfiles::Tidy(m_db);
+        } catch (const Failure &failure) {
+            if (failure.kind() == Failure::Kind::Busy)
+                m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
+            else
+                m_unread = failure.message();
+        }
+    }
+
+    void readIdentity()
+    {
+        try {
+            Globals::DatabaseId = DatabaseIdentity(m_db);
+        } catch (const Failure &failure) {
+            if (failure.kind() == Failure::Kind::Busy)
+                m_left << modMain::LoadText(textid::IdentityLeft);
+            else
+                schema::ReportUpgradeFailure(QStringLiteral("the database identity"), failure);
+        }
+    }
+
+    // What the recovery could not read (text 305), then what was left for the next start with its
+    // cause, the hold (texts 307 and 306); empty when there is nothing to tell.
+    QString notice() const
+    {
+        QStringList told;
+        if (!m_unread.isEmpty())
+            told << modMain::LoadText(textid::TrendFilesNotSettled,
+                                      {QDir::toNativeSeparators(Globals::DataFolder), m_unread});
+        if (!m_left.isEmpty())
+            told << dataaccess::HeldMessage(
+                modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}));
+        return told.join(QStringLiteral("\n\n"));
+    }
+
+private:
+    dao::Database &m_db;
+    QStringList m_left;
+    QString m_unread;
+};
+
+enum class Writes { Allowed, LookOnly };
+
+// The start's work on a sound database, or one another program holds as the start looks at it;
+// a database that is not sound is left as it is: nothing upgrades or repairs anything in it. The
+// start's notice, empty when there is nothing to tell.
+QString startStoredData(Writes writes)
+{
+    const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
+    if (!check.reason.isEmpty() && !check.held)
+        return QString();
+    try {
+        dao::Database db(Globals::DatabasePath);
+        StoredDataStart start(db, check.held);
+        if (writes == Writes::Allowed) {
+            start.upgrade();
+            start.recoverTrendFiles();
+        }
+        start.readIdentity();
+        return start.notice();
+    } catch (const Failure &failure) {
+        schema::ReportUpgradeFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
+    }
+    return QString();
 }
 
 // Makes the folder when nothing of that name exists. The system's reason when no folder of that
@@ -91,13 +165,10 @@ void tellLockHeld(const LockHolder &holder)
     dialogs::messageBox(modMain::LoadText(textid::DatabaseInUse, {holder.computer, holder.user}));
 }
 
-// Nothing is stored in this run: `path` could not be written, for `reason`. The identity of a
-// sound database is still read, for the reports.
+// Nothing is stored in this run: `path` could not be written, for `reason`.
 void lookOnly(const QString &path, const QString &reason)
 {
     dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
-    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty())
-        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
 }
 
 enum class Access { Write, Look, Refused };
@@ -149,16 +220,10 @@ QString LockFilePath(const QString &databasePath)
     return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
 }
 
-QString DatabaseIdentity(const QString &databasePath)
+QString DatabaseIdentity(dao::Database &db)
 {
-    try {
-        dao::Database db(databasePath);
-        const QString stored = storedIdentity(db);
-        return stored.isEmpty() ? storeNewIdentity(db) : stored;
-    } catch (const Failure &failure) {
-        schema::ReportUpgradeFailure(QStringLiteral("the database identity"), failure);
-    }
-    return QString();
+    const QString stored = storedIdentity(db);
+    return stored.isEmpty() ? storeNewIdentity(db) : stored;
 }
 
 bool PrepareDatabase(LockedFile &lock, QString &startNotice)
@@ -177,27 +242,25 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
     Globals::DatabasePath = dataDir.filePath(kDatabaseName);
     Globals::DatabaseId.clear();
 
+    Writes writes = Writes::Allowed;
     switch (takeLock(lock, LockFilePath(Globals::DatabasePath))) {
     case Access::Refused:
         return false;
     case Access::Look:
-        return true;
+        writes = Writes::LookOnly;
+        break;
     case Access::Write:
+        if (const auto failed = makeWritableData()) {
+            // What the lock is for cannot be written there (a full folder): this copy only looks, and
+            // its lock file goes.
+            lock.removeAndUnlock();
+            lookOnly(failed->first, failed->second);
+            writes = Writes::LookOnly;
+        }
         break;
     }
-    if (const auto failed = makeWritableData()) {
-        // What the lock is for cannot be written there (a full folder): this copy only looks, and its
-        // lock file goes.
-        lock.removeAndUnlock();
-        lookOnly(failed->first, failed->second);
-        return true;
-    }
-    // A database that is not sound is left as it is: nothing upgrades or repairs anything in it.
-    if (dataaccess::DatabaseDamage(Globals::DatabasePath).isEmpty()) {
-        schema::UpgradeDatabase(Globals::DatabasePath);
-        startNotice = recoverTrendFiles(Globals::DatabasePath);
-        Globals::DatabaseId = DatabaseIdentity(Globals::DatabasePath);
-    }
+    // Data this copy only looks at still gives the identity of a sound database, for the reports.
+    startNotice = startStoredData(writes);
     return true;
 }
 

@@ -4,6 +4,10 @@
 
 class LockedFile;
 
+namespace dao {
+class Database;
+}
+
 // The database at start: the data folder, the lock file that keeps a second copy of the program
 // (on another computer sharing the folder) away from the database, the creation of a missing
 // database file, the upgrade of an older one (schema::UpgradeDatabase) and its identity.
@@ -13,21 +17,25 @@ namespace databasestartup {
 QString LockFilePath(const QString &databasePath);
 
 // The identity of the database (lower-case GUID text): read from M_RIGHTUSE, or made and stored
-// there with its report counter when there is none. Empty when it can be neither read nor stored.
-QString DatabaseIdentity(const QString &databasePath);
+// there with its report counter when there is none; empty when no identity could be made. Throws
+// the Failure of a database where it can be neither read nor stored.
+QString DatabaseIdentity(dao::Database &db);
 
 // Chooses and makes the data folder (the "-D:" folder, else DataLocation), sets DataFolder and
 // DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder).
 // With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
 // trend files of an import that was cut short (trendfiles::Tidy) and reads its identity into
-// DatabaseId. Data that this copy cannot write leaves the data open for looking only (dataaccess),
-// with the path and the reason: a lock file that can be neither created nor written (a read-only
-// share, a full folder), and with the lock, a "Data" folder or a database that cannot be made;
-// the lock file then goes. A database that is not sound is left untouched. Neither is
-// told here: the window tells dataaccess::StoreRefusal once it is up, and `startNotice` (emptied
-// first): what the trend files' recovery could not read. False when the program must end: a
-// folder that cannot be made (text 301), or a lock file held by another copy or that cannot be
-// locked (text 300), each told to the user first.
+// DatabaseId, all on one connection. Data that this copy cannot write leaves the data open for
+// looking only (dataaccess), with the path and the reason: a lock file that can be neither created
+// nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
+// that cannot be made; the lock file then goes; the identity is still read. A database that is not
+// sound is left untouched. The start never waits long for another program that holds the
+// database: not at all when it is held as the start looks at it, else once at most; what that
+// hold kept from running is left for the next start. Nothing is told here: the window tells
+// dataaccess::StoreRefusal once it is up, and `startNotice` (emptied first): what was left for the
+// next start and why (text 307 over text 306), and what the trend files' recovery could not read
+// (text 305). False when the program must end: a folder that cannot be made (text 301), or a lock
+// file held by another copy or that cannot be locked (text 300), each told to the user first.
 bool PrepareDatabase(LockedFile &lock, QString &startNotice);
 
 } // namespace databasestartup

@@ -361,15 +361,18 @@ void layoutHistoryList(const QWidget &page, QGroupBox &frame, const std::array<Q
 
 void LayoutHistoryPage(HistoryPage &page, const LayoutState &state)
 {
+    // The lists share the page from the page frame's own top (its place in the window) down to the
+    // page's bottom edge, the bump-test list under the calibration list, each as high as the other.
     const double pageHeight = Height(&page);
-    Move(page.fraMenu41, Left(&page), Top(&page), Width(&page),
-         state.NoBumpHistory ? pageHeight - 120 : pageHeight / 2);
+    const double listsHeight = pageHeight - Top(&page);
+    Move(page.fraMenu41, Left(&page), Top(&page), Width(&page), state.NoBumpHistory ? listsHeight : listsHeight / 2);
     layoutHistoryList(page, *page.fraMenu41, page.optHistory, *page.vfgHistory, *page.cmdLastCal);
     if (state.NoBumpHistory) {
         page.fraMenu42->hide();
         return;
     }
-    Move(page.fraMenu42, Left(&page), Height(page.fraMenu41) + Top(&page), Width(&page), pageHeight / 2);
+    const double bumpTop = Top(page.fraMenu41) + Height(page.fraMenu41);
+    Move(page.fraMenu42, Left(&page), bumpTop, Width(&page), pageHeight - bumpTop);
     layoutHistoryList(page, *page.fraMenu42, page.optBumpHistory, *page.vfgBumpHistory, *page.cmdLastBump);
     page.fraMenu42->show();
 }

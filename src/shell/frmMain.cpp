@@ -242,7 +242,7 @@ void frmMain::showDebugAndMakerControls()
 
 bool frmMain::PrepareDatabase()
 {
-    return databasestartup::PrepareDatabase(m_lock, m_trendFilesNotice);
+    return databasestartup::PrepareDatabase(m_lock, m_startNotice);
 }
 
 void frmMain::applyAutoMode()
@@ -288,9 +288,17 @@ void frmMain::tellStartNotice()
 {
     if (!std::exchange(m_startNoticeDue, false))
         return;
-    dataaccess::RefuseStore(this);
-    if (!m_trendFilesNotice.isEmpty())
-        dialogs::messageBox(m_trendFilesNotice, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+    // One message: the refusal to store, then the start's own notice. A notice of what another
+    // program's hold left for the next start ends with the words of that refusal: they are told once.
+    QStringList told;
+    const QString refusal = dataaccess::StoreRefusal();
+    if (!refusal.isEmpty() && !m_startNotice.endsWith(refusal))
+        told << refusal;
+    if (!m_startNotice.isEmpty())
+        told << m_startNotice;
+    if (!told.isEmpty())
+        dialogs::messageBox(told.join(QStringLiteral("\n\n")), dialogs::Buttons::Ok,
+                            refusal.isEmpty() ? dialogs::Icon::Exclamation : dialogs::Icon::Critical,
                             modMain::LoadText(textid::DatabaseError), this);
 }
 
@@ -449,7 +457,7 @@ void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unse
     } catch (const Failure &failure) {
         if (unselect)
             (this->*unselect)();
-        logdetail::ShowNotice(logdetail::DatabaseNotice(failure.message()), this);
+        logdetail::ShowNotice(logdetail::DatabaseNotice(failure), this);
     }
 }
 
@@ -470,8 +478,8 @@ void frmMain::cmdInst_Click(int index)
         cmdInst[DataButton]->setEnabled(true);
         break;
     case 3:
-        FillLatestCalList();
-        FillLatestBumpList();
+        // Both lists read the same database: one held by another program is told once.
+        FillLatestBumpList(FillLatestCalList());
         break;
     case 4:
         FillOptionPage();

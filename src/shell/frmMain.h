@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -88,11 +89,14 @@ public:
     bool DownloadInstrumentInfo();
     struct LogDataResult
     {
-        bool transferred = false;       // the flash image was transferred
+        bool transferred = false;       // the flash image was transferred from the instrument read
         bool everyRecordStored = false; // and every log of it was read and stored
+        bool refused = false;           // another instrument was on the link: nothing was stored
     };
-    // Transfers the flash image into DumpPath and imports its logs.
-    LogDataResult DownloadLogData();
+    // Transfers the flash image of the instrument read into DumpPath and imports its logs under the
+    // identity of that read. A refusal (instrumentRefusal, before the transfer or after it) is told
+    // as a write's is; with `goOn` its message does not wait for the user.
+    LogDataResult DownloadLogData(bool goOn = false);
     // The identity boxes of the download page, from what the instrument holds.
     void ShowInstrumentIdentity();
     // The identity boxes and the Instruments page, from what the instrument holds.
@@ -199,8 +203,8 @@ public:
     // or they cannot be read (the failure is thrown after the fallback is in place).
     void LoadModelList();
     // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
-    // shown once and leaves the tree dirty.
-    void RebuildLogTree();
+    // shown once and leaves the tree dirty; false then.
+    bool RebuildLogTree();
     void RefreshLogPage();
     // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user).
     void chkLog_Click(int index);
@@ -243,9 +247,11 @@ public:
 
     // ---------------------------------------------------------------- Calibration History and
     // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
-    // The latest calibration and bump-test lists in the view of their option buttons.
-    void FillLatestCalList();
-    void FillLatestBumpList();
+    // The latest calibration and bump-test lists in the view of their option buttons, each telling
+    // its notice (a database that cannot be read, an empty list); the calibration list answers the
+    // text it told, which the bump-test list, filled after it, does not tell again.
+    QString FillLatestCalList();
+    void FillLatestBumpList(const QString &toldAlready = QString());
     // A view option: refills its list (not before the window's first activation) and enables the
     // list's print button outside the Full Option view.
     void optHistory_Click(int index);
@@ -306,7 +312,9 @@ public:
 
     // ---------------------------------------------------------------- form variables
     bool FirstActivation = true;  // not activated since the load (or a power-off reset)
-    bool AutoModeReady = false;   // the automatic-mode boxes act on clicks only while true
+    // The automatic-mode boxes act on clicks only while true: from the load, and from each
+    // connection to the next link loss.
+    bool AutoModeReady = false;
     bool LogTreeDirty = false;    // the log tree must be rebuilt before it is shown
     bool NoBumpHistory = false;   // the latest bump-test table is empty
     QString DumpPath;             // the dump image KVDorin.DAT in the start folder
@@ -403,16 +411,53 @@ private:
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
     // The import of the dump image at DumpPath into the database: its lines go to the status box
-    // and to the link's communication log, its records get the connected instrument (made when
-    // there is none), and the progress window stands over it while it stores.
-    LogImport logImport();
-    // The latest calibration and bump-test results of the read into their lists; false when the
-    // database failed. Data that may not be written keeps its lists, as one status line says.
-    bool storeLatestResults(clsInstrument &instrument);
-    // The failure line and log lines of the instrument-information download; answers false.
-    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
-    // Clears the instrument's logged data with the progress window's cancel button at hand.
-    bool clearLogger();
+    // and to the link's communication log, its records get `instrument` (the identity the
+    // instrument gave when it was read), and the progress window stands over it while it stores.
+    LogImport logImport(clsInstrument &instrument);
+    // The latest calibration and bump-test results of the read into their lists; the status line
+    // that says why they are not there when the database failed (another program holding it, say),
+    // none when they were stored. Data that may not be written (looked at only, a damaged database)
+    // keeps its lists, as one status line says, and the read still counts.
+    std::optional<QString> storeLatestResults(clsInstrument &instrument);
+    // What answers on the link, against the instrument whose information was read.
+    struct InstrumentOnLink
+    {
+        enum Found { TheOneRead, LinkLost, Another, NoSerialNo } found = NoSerialNo;
+        QString serialNo; // the serial number it gave
+    };
+    // Asks the instrument on the link for its serial number ("IN,R,", which changes nothing) and
+    // compares it with `readSerialNo`; after a link loss since the read nothing is asked.
+    InstrumentOnLink checkInstrumentOnLink(const QString &readSerialNo);
+    // The flash image of the instrument read into DumpPath, with the progress window and its lines,
+    // once more after a block that timed out; after a transfer that ended or was cancelled, what
+    // answers on the link against `readSerialNo`.
+    struct ImageTransfer
+    {
+        bool transferred = false;
+        InstrumentOnLink after;
+    };
+    ImageTransfer transferImage(const QString &readSerialNo);
+    // The image transferred comes from another instrument than the one read, or from one that
+    // could not be confirmed: none of its logs is stored, the image is kept beside itself under a
+    // stamped name, the user is told with both serial numbers, and the read no longer counts.
+    void keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn);
+    // The failure line, then `reason` when there is one, and the log lines of the
+    // instrument-information download; answers false.
+    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
+                                   const QString &reason = QString());
+    // How a clear of the instrument's logged data ended.
+    enum class ClearEnd {
+        Cleared,     // the instrument confirmed it
+        Cancelled,   // by the user, before the instrument accepted it: nothing was removed
+        Unconfirmed, // the instrument accepted it, but did not confirm its end
+        Failed,      // the instrument did not accept it
+    };
+    // Clears the instrument's logged data with the progress window's cancel button at hand until
+    // the instrument accepts the clear: from then on a cancel could not stop it, and none is offered.
+    ClearEnd clearLogger();
+    // Its line on the status box; for a clear the instrument began without confirming its end, the
+    // failure with why, also as a message (with `goOn` one that does not wait for the user).
+    void tellClearEnd(ClearEnd end, bool goOn = false);
     // CommPortNo from the USB port finder; several adapters are reported once, and again only when
     // the set of adapters plugged in changes.
     void findAdapterPort();
@@ -422,25 +467,48 @@ private:
     // The settings held are not known to be those of the instrument on the link: the download,
     // Instruments and Option pages show no instrument until the next information read.
     void showNoInstrument();
-    // The check that every command changing what the instrument holds (Update, Date/Time Set, the
-    // data clear of the download page and of the automatic sequence) runs just before it sends
-    // anything: no link loss since the instrument's information was read, and the instrument on
-    // the link gives the serial number read (asked with "IN,R,", which changes nothing). Empty
-    // when both hold. Otherwise why not; the read no longer counts (forgetRead).
-    QString writeRefusal();
+    // The check that every command acting on the instrument runs just before it sends anything:
+    // those changing what the instrument holds (Update, Date/Time Set, the data clear of the
+    // download page and of the automatic sequence) and the log-data downloads (Download Logger
+    // Data, Complete Download, the automatic sequence's). They act only on the instrument read: no
+    // link loss since its information was read, and it gives the serial number read. Empty when
+    // both hold. Otherwise why not; the read no longer counts (forgetRead).
+    QString instrumentRefusal();
     // Whichever instrument is on the link is a new one until it is read: the pages show no
     // instrument, nothing is written to it, and its logs are neither downloaded alone nor cleared.
     void forgetRead();
-    // A refused or failed write told: the failure text in red with the reason under it, and a
-    // message titled `titleId` with both. With `goOn` the message does not wait for the user (the
-    // automatic sequence runs on).
-    void tellWriteFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
+    // A refused or failed command on the instrument told: the failure text in red with the reason
+    // under it, and a message titled `titleId` with both. With `goOn` the message does not wait for
+    // the user (the automatic sequence runs on).
+    void tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
     void showClocks();
     // Download commands 0, 1 and 4, which a connection makes usable.
     void enableConnectedCommands();
     // After a connection: the automatic sequence when AutoLoad is on, else the commands; waits
     // while a question box is open.
     void startAutoDownload();
+    // The steps of the automatic sequence (RunAutoDownload), in their order.
+    struct AutoSequence
+    {
+        bool succeeded = true; // every step so far
+        bool refused = false;  // another instrument than the one read answered: nothing more goes to it
+    };
+    // The boxes locked, the operation state, the progress window and the start lines.
+    void beginAutoSequence();
+    // The instrument's information, then its logs.
+    LogDataResult autoDownload(AutoSequence &sequence);
+    // Maker mode: the memory dump listing, then the dump image and the listing renamed with the
+    // sequence's stamp; false when any of them failed.
+    bool keepMakerFiles(const QString &stamp);
+    // Automatic Data Removal: the instrument cleared once every log is stored, if it is still the
+    // instrument read.
+    void autoRemoveData(bool everyRecordStored, AutoSequence &sequence);
+    // After a refusal: the instrument on the link is left as it is, and says so.
+    void stopBeforeAnotherInstrument();
+    // The instrument switched off and the program reset, what failed shown again after the reset.
+    void autoPowerOff(bool succeeded);
+    // The end lines, the boxes and state given back, and the program ended when asked.
+    void endAutoSequence(bool succeeded);
     // Ends the program through its normal shutdown, without the close question.
     void endProgram();
 
@@ -456,7 +524,7 @@ private:
     // A write to the instrument: its progress window and start lines, then its end.
     void startWrite();
     void writeDone();
-    // A failed write: the progress window closed, then the failure told (tellWriteFailure).
+    // A failed write: the progress window closed, then the failure told (tellCommandFailure).
     void writeFailed(int textId, int titleId, const QString &reason = QString());
     void chooseDisplayFont();
     void chooseGraphColour(int button);
@@ -468,7 +536,8 @@ private:
     LatestListControls bumpTestList();
     void connectHistoryPages();
     void connectTimePage();
-    void fillLatestList(const LatestListControls &list);
+    // Fills the list and tells its notice, unless it is `toldAlready`; the text told, empty for none.
+    QString fillLatestList(const LatestListControls &list, const QString &toldAlready = QString());
     void chooseLatestView(const LatestListControls &list, int index);
     void printLatestList(const LatestListControls &list);
     void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);
@@ -487,7 +556,8 @@ private:
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.
     void saveBrowsed();
-    // Whether BrowseDatas names a log that is still stored (false when the database cannot say).
+    // Whether BrowseDatas names a log that is still stored (false when the database cannot say);
+    // throws the Failure of a database another program holds.
     bool browsedLogStored();
     // Print and export act on a stored log only: when the browsed one is gone, says so and returns
     // the page to its nothing-selected state. True when the command must not run.
@@ -508,8 +578,11 @@ private:
     // The Log In/Out page with no log chosen: no list item selected, the grid showing no log,
     // nothing browsed.
     void unselectLog();
-    // Builds the tree of every stored model; throws the Failure of a query.
-    void buildLogTree();
+    // Builds the tree of every stored model; returns the stored logs it left out as unreadable.
+    // Throws the Failure of a query.
+    QList<loghead::UnreadableLog> buildLogTree();
+    // Names the unreadable logs left out that the user has not been told of yet, in one message.
+    void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
     // Makes the first item of a list the browsed log, as the tree's click and the list's click do.
     void browseListItem(const QString &key, const QString &model);
     void listFirstRoot();
@@ -536,12 +609,14 @@ private:
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_linkUp = false;               // connected since the last link loss
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
-    QString m_trendFilesNotice;          // what the recovery of the trend files could not read
+    QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
+    QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
+    bool m_autoModeAsked = false; // a question of the Automatic Mode boxes is open
 };

@@ -60,71 +60,112 @@ void frmMain::RunAutoDownload()
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    beginAutoSequence();
+    AutoSequence sequence;
+    const LogDataResult logs = autoDownload(sequence);
+    if (sequence.succeeded) {
+        if (Globals::MakerMode && !keepMakerFiles(stamp))
+            sequence.succeeded = false;
+        if (Globals::AutoRemove)
+            autoRemoveData(logs.everyRecordStored, sequence);
+        if (!logs.everyRecordStored)
+            sequence.succeeded = false;
+    }
+    if (Upload->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
+        sequence.succeeded = false;
+    if (sequence.refused)
+        stopBeforeAnotherInstrument();
+    else
+        autoPowerOff(sequence.succeeded);
+    endAutoSequence(sequence.succeeded);
+}
+
+void frmMain::beginAutoSequence()
+{
     for (QCheckBox *box : pages.download->chkAutoLoad)
         box->setEnabled(false);
     Globals::OperationState = Operation::Automatic;
     Upload->Show();
     AddStatusLine(modMain::LoadTextAs(textid::AutoDownloadStarted, uclKV5750->ModelName()), statuscolour::Brown);
     uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
+}
 
-    bool result = DownloadInstrumentInfo() && !Upload->Canceled();
+frmMain::LogDataResult frmMain::autoDownload(AutoSequence &sequence)
+{
     LogDataResult logs;
-    if (result) {
-        logs = DownloadLogData();
-        result = logs.transferred && !Upload->Canceled();
+    sequence.succeeded = DownloadInstrumentInfo() && !Upload->Canceled();
+    if (sequence.succeeded) {
+        logs = DownloadLogData(true);
+        sequence.refused = logs.refused;
+        sequence.succeeded = logs.transferred && !Upload->Canceled();
     }
-    if (result) {
-        if (Globals::MakerMode) {
-            // Every log is stored, so the data removal still runs after a failed listing.
-            if (!DownloadMemoryDump())
-                result = false;
-            // Without both files under their stamped names the program is not ended.
-            for (const QString &path : {DumpPath, listingPath()}) {
-                if (!QFile::rename(path, path + stamp)) {
-                    uclKV5750->AddLog(QStringLiteral("<<< Not renamed >>> ") + path);
-                    result = false;
-                }
-            }
-        }
-        if (Globals::AutoRemove) {
-            if (!logs.everyRecordStored) {
-                // The instrument keeps what the database could not take.
-                AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
-                uclKV5750->AddLog(QStringLiteral("<<< Data removal skipped: not every log was stored >>>"));
-                uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-            } else {
-                pauseMs(InstrumentPauseMs);
-                // Only the instrument whose logs were just stored is cleared; the sequence goes on
-                // to its power-off without waiting for the message.
-                if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
-                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-                    tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
-                    result = false;
-                } else if (clearLogger()) {
-                    AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
-                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFinished));
-                } else {
-                    AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
-                    uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-                    result = false;
-                }
-            }
-        }
-        if (!logs.everyRecordStored)
-            result = false;
-    }
-    if (Upload->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
-        result = false;
+    return logs;
+}
 
+bool frmMain::keepMakerFiles(const QString &stamp)
+{
+    // Every log is stored, so the data removal still runs after a failed listing.
+    bool kept = DownloadMemoryDump();
+    // Without both files under their stamped names the program is not ended.
+    for (const QString &path : {DumpPath, listingPath()}) {
+        if (!QFile::rename(path, path + stamp)) {
+            uclKV5750->AddLog(QStringLiteral("<<< Not renamed >>> ") + path);
+            kept = false;
+        }
+    }
+    return kept;
+}
+
+void frmMain::autoRemoveData(bool everyRecordStored, AutoSequence &sequence)
+{
+    if (!everyRecordStored) {
+        // The instrument keeps what the database could not take.
+        AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
+        uclKV5750->AddLog(QStringLiteral("<<< Data removal skipped: not every log was stored >>>"));
+        uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+        return;
+    }
+    pauseMs(InstrumentPauseMs);
+    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
+        // Only the instrument whose logs were just stored is cleared.
+        uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
+        tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
+        sequence.refused = true;
+        sequence.succeeded = false;
+        return;
+    }
+    const ClearEnd end = clearLogger();
+    tellClearEnd(end, true);
+    if (end != ClearEnd::Cancelled)
+        uclKV5750->AddLog(modMain::LoadText(end == ClearEnd::Cleared ? textid::LogDataRemoveFinished
+                                                                     : textid::LogDataRemoveFailed));
+    if (end != ClearEnd::Cleared)
+        sequence.succeeded = false;
+}
+
+void frmMain::stopBeforeAnotherInstrument()
+{
+    // The instrument on the link was not read: it is neither cleared nor switched off, and the
+    // commands a connection gives are at hand to read it.
+    AddStatusLine(modMain::LoadText(textid::AutoDownloadStoppedHere), statuscolour::Red);
+    if (uclKV5750->Connected())
+        enableConnectedCommands();
+}
+
+void frmMain::autoPowerOff(bool succeeded)
+{
     pauseMs(InstrumentPauseMs);
     uclKV5750->BodyPowerOff();
     // The reset empties the status box: what failed is shown again after it.
-    const QStringList failures = result ? QStringList() : shownFailureLines();
+    const QStringList failures = succeeded ? QStringList() : shownFailureLines();
     ResetAfterPowerOff();
     for (const QString &failure : failures)
         AddStatusLine(failure, statuscolour::Red);
+}
 
-    if (result) {
+void frmMain::endAutoSequence(bool succeeded)
+{
+    if (succeeded) {
         AddStatusLine(modMain::LoadText(textid::AutoDownloadComplete), statuscolour::Olive);
         uclKV5750->AddLog(modMain::LoadText(textid::LogAutoModeFinished, {userlocale::nowText()}));
     } else {
@@ -135,7 +176,7 @@ void frmMain::RunAutoDownload()
     enableAutoModeBoxes();
     Upload->Unload();
     Globals::OperationState = Operation::None;
-    if (result && Globals::AutoTerminate)
+    if (succeeded && Globals::AutoTerminate)
         QTimer::singleShot(0, this, &frmMain::endProgram);
 }
 
@@ -148,10 +189,12 @@ void frmMain::endProgram()
 
 void frmMain::chkAutoLoad_Click(int index)
 {
-    // A click the window does not act on (the link just lost) leaves the boxes as they were.
-    if (!AutoModeReady)
+    // A click the window does not act on (the link lost, a question of the boxes open) leaves the
+    // boxes as they were. The link may go while the question is open: the boxes then take no
+    // further click, as after any link loss.
+    if (!AutoModeReady || m_autoModeAsked)
         return showAutoMode();
-    const QScopedValueRollback ready(AutoModeReady, false);
+    const QScopedValueRollback asked(m_autoModeAsked, true);
     auto &boxes = pages.download->chkAutoLoad;
     if (index == 0) {
         if (boxes[0]->isChecked())

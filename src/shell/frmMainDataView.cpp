@@ -128,13 +128,13 @@ void frmMain::optBrowse_Click()
             ViewFilled[0] = true;
         }
     } else if (const dataview::LogKindView &kind = dataview::RowOf(BrowseDatas.Types);
-               kind.fillGraph && page.optBrowse[1]->isChecked()) {
+               kind.graph && page.optBrowse[1]->isChecked()) {
         graph.show();
         if (!ViewFilled[1]) {
             DrawTrendGraph(false);
             ViewFilled[1] = true;
         } else {
-            const GasChannelRecord &record = kind.trend(BrowseDatas);
+            const GasChannelRecord &record = kind.graph->trend(BrowseDatas);
             for (int g = 0; g < kGraphSeries; ++g) {
                 const bool recorded = record.GasListInfo(qint16(g), GasChannelInfo::Enable).toBool();
                 page.chkBrowse[std::size_t(g)]->setChecked(recorded);

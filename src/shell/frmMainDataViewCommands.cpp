@@ -2,6 +2,7 @@
 
 #include "core/FileError.h"
 #include "core/Globals.h"
+#include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
@@ -15,7 +16,6 @@
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
 
-#include <QFileInfo>
 #include <QRadioButton>
 
 namespace {
@@ -71,10 +71,7 @@ void frmMain::saveBrowsed()
     if (choice.path.isEmpty())
         return;
     FilterIndex = choice.filterIndex;
-    if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
-                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
-               != dialogs::Yes)
+    if (!MayOverwrite(choice.path, this))
         return;
     bool saved = false;
     if (kind == Kind::Text) {

@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "core/DataAccess.h"
+#include "core/DumpImage.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "core/TextIds.h"
@@ -184,36 +185,61 @@ void frmMain::clearLoggerCommand()
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
-    } else if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+    } else if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
         // Only the instrument whose information was read is cleared.
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
-        tellWriteFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal);
+        tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal);
     } else {
         AddStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
-        const WaitCursor busy;
-        if (clearLogger()) {
-            AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
-        } else if (Upload->Canceled()) {
-            ShowCancelled();
-        } else {
-            AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
-            uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
+        ClearEnd end = ClearEnd::Failed;
+        {
+            const WaitCursor busy;
+            end = clearLogger();
         }
+        tellClearEnd(end);
+        if (end == ClearEnd::Unconfirmed || end == ClearEnd::Failed)
+            uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
     }
     RestoreDownloadButtons();
     checkInstrumentClock();
 }
 
-bool frmMain::clearLogger()
+frmMain::ClearEnd frmMain::clearLogger()
 {
     const bool shown = Upload->IsLoaded();
     Upload->Show(modMain::LoadText(textid::LoggerDataClear));
     Upload->setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
     Upload->showCancelButton();
+    bool accepted = false;
+    const QMetaObject::Connection acceptance = connect(uclKV5750, &uclKvif::OperationAccepted, this, [this, &accepted] {
+        accepted = true;
+        Upload->hideCancelButton();
+        Upload->setLabel(modMain::LoadText(textid::DataRemovalUnderway));
+    });
     const bool cleared = uclKV5750->BodyDataClear();
+    disconnect(acceptance);
     if (!shown)
         Upload->Unload();
-    return cleared;
+    if (cleared)
+        return ClearEnd::Cleared;
+    if (accepted)
+        return ClearEnd::Unconfirmed;
+    return Upload->Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
+}
+
+void frmMain::tellClearEnd(ClearEnd end, bool goOn)
+{
+    switch (end) {
+    case ClearEnd::Cleared:
+        AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
+        break;
+    case ClearEnd::Cancelled: ShowCancelled(); break;
+    case ClearEnd::Unconfirmed:
+        tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear,
+                           modMain::LoadText(textid::DataRemovalUnconfirmed), goOn);
+        break;
+    case ClearEnd::Failed: AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red); break;
+    }
 }
 
 void frmMain::powerOffCommand()
@@ -247,17 +273,18 @@ void frmMain::cmdInportDat_Click()
     if (dataaccess::RefuseStore(this))
         return;
     const WaitCursor busy;
-    LogImport import = logImport();
+    EnsureInstrument();
+    clsInstrument readInstrument = *HeldInstrument;
+    LogImport import = logImport(readInstrument);
     import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;
 }
 
-LogImport frmMain::logImport()
+LogImport frmMain::logImport(clsInstrument &instrument)
 {
-    EnsureInstrument();
     return LogImport(
-        DumpPath, uclKV5750->ModelName(), *ConnectedInstrument,
+        DumpPath, uclKV5750->ModelName(), instrument,
         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
         [this](const QString &text) { uclKV5750->AddLog(text); }, Upload.get());
 }
@@ -402,8 +429,8 @@ bool frmMain::DownloadInstrumentInfo()
         RefreshInstrumentPages();
         if (latestRead) {
             uclKV5750->ClearFlag(&instrument);
-            if (!storeLatestResults(instrument))
-                return informationDownloadFailed(instrument, clock);
+            if (const std::optional<QString> notStored = storeLatestResults(instrument))
+                return informationDownloadFailed(instrument, clock, *notStored);
         }
         AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
         uclKV5750->AddLog(
@@ -411,32 +438,44 @@ bool frmMain::DownloadInstrumentInfo()
         return true;
     }
     if (uclKV5750->Cancel()) {
-        uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &instrument);
+        // The serial number is read once more, into no instrument that anything stores.
+        clsInstrument onLink;
+        uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
         ShowCancelled();
         return false;
     }
     return informationDownloadFailed(instrument, clock);
 }
 
-bool frmMain::storeLatestResults(clsInstrument &instrument)
+std::optional<QString> frmMain::storeLatestResults(clsInstrument &instrument)
 {
-    if (!dataaccess::StoreRefusal().isEmpty()) {
+    const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
+    if (dataaccess::LookOnly() || (!check.reason.isEmpty() && !check.held)) {
         AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
-        return true;
+        return std::nullopt;
     }
-    try {
-        instrument.HistoryUpdate();
-    } catch (const Failure &failure) {
-        // The settings were read, but the latest results are not in the database.
-        uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(failure.message()));
-        return false;
+    const QString held = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
+    QString cause = check.held ? held : QString();
+    if (cause.isEmpty()) {
+        try {
+            instrument.HistoryUpdate();
+            return std::nullopt;
+        } catch (const Failure &failure) {
+            cause = dataaccess::IsHeld(failure) ? held : failure.message();
+        }
     }
-    return true;
+    // The settings were read, but the latest results are not in the database.
+    uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause));
+    return modMain::LoadText(textid::LatestListsNotStoredIn,
+                             {QDir::toNativeSeparators(Globals::DatabasePath), cause});
 }
 
-bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
+bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
+                                        const QString &reason)
 {
     AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
+    if (!reason.isEmpty())
+        AddStatusLine(reason, statuscolour::Red);
     uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
         AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
@@ -475,15 +514,45 @@ void frmMain::RefreshInstrumentPages()
 
 // ---------------------------------------------------------------- log data
 
-frmMain::LogDataResult frmMain::DownloadLogData()
+frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
 {
-    const WaitCursor busy;
     LogDataResult result;
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(textid::NoResponseLogDownload), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadNoResponse, {userlocale::nowText()}));
         return result;
     }
+    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
+        // The message stands alone, as after a transfer: the progress window is gone.
+        Upload->Unload();
+        tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, refusal, goOn);
+        result.refused = true;
+        return result;
+    }
+    // The logs are stored under the identity the instrument gave when it was read: its serial
+    // number, station and user from that one read, never a reply that came since.
+    EnsureInstrument();
+    clsInstrument readInstrument = *HeldInstrument;
+    const ImageTransfer transfer = transferImage(readInstrument.SerialNo());
+    if (!transfer.transferred)
+        return result;
+    if (transfer.after.found != InstrumentOnLink::TheOneRead) {
+        keepImageUnstored(transfer.after, readInstrument.SerialNo(), goOn);
+        result.refused = true;
+        return result;
+    }
+    result.transferred = true;
+    const WaitCursor busy;
+    LogImport import = logImport(readInstrument);
+    result.everyRecordStored = import.ImportAll();
+    if (import.TreeDirty())
+        LogTreeDirty = true;
+    return result;
+}
+
+frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
+{
+    const WaitCursor busy;
     AddStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
     uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadStart, {userlocale::nowText()}));
     Globals::OperationState = Operation::Download;
@@ -498,14 +567,15 @@ frmMain::LogDataResult frmMain::DownloadLogData()
             return false;
         }
     };
+    ImageTransfer result;
     bool repeated = false;
     for (;;) {
         result.transferred = transfer();
         const bool cancel = uclKV5750->Cancel();
         const bool blockTimedOut = uclKV5750->BinaryRetry();
         if (result.transferred || (cancel && !blockTimedOut)) {
-            EnsureInstrument();
-            uclKV5750->GetInstPart(QStringLiteral("IN,R,"), ConnectedInstrument.get());
+            // Which instrument gave the image: the serial number is read again.
+            result.after = checkInstrumentOnLink(readSerialNo);
             break;
         }
         if (!blockTimedOut || repeated) {
@@ -517,12 +587,23 @@ frmMain::LogDataResult frmMain::DownloadLogData()
     }
     Upload->Unload();
     Globals::OperationState = Operation::None;
-
-    if (result.transferred) {
-        LogImport import = logImport();
-        result.everyRecordStored = import.ImportAll();
-        if (import.TreeDirty())
-            LogTreeDirty = true;
-    }
     return result;
+}
+
+void frmMain::keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn)
+{
+    const QString why = after.found == InstrumentOnLink::Another
+        ? modMain::LoadText(textid::NotStoredOtherInstrument, {after.serialNo.trimmed(), readSerialNo.trimmed()})
+        : modMain::LoadText(textid::NotStoredInstrumentUnconfirmed, {readSerialNo.trimmed()});
+    const DumpImage::KeptCopy copy = DumpImage::keepCopy(DumpPath, QDateTime::currentDateTime());
+    const QString shown = QDir::toNativeSeparators(copy.path);
+    const QString kept = copy.kept ? modMain::LoadText(textid::DownloadedImageKept, {shown})
+                                   : modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error});
+    uclKV5750->AddLog(QStringLiteral("<<< No log stored: after the transfer the instrument answers serial number "
+                                     "\"%1\", the information read is that of \"%2\" >>>")
+                          .arg(after.serialNo, readSerialNo));
+    uclKV5750->AddLog(QStringLiteral("<<< %1 >>>").arg(kept.trimmed()));
+    forgetRead();
+    tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption,
+                       why + QLatin1Char('\n') + kept.trimmed(), goOn);
 }

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -125,8 +126,9 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
         found = FindLinkedTrend(BrowseDatas.SeqNo, serialNo, eventDate, BrowseDatas.ModelName());
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
-        dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(textid::DatabaseError), this);
+        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened)),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
+                            this);
         return;
     }
     if (found < 0) {

@@ -79,17 +79,17 @@ void frmMain::connectHistoryPages()
     connectTimePage();
 }
 
-void frmMain::FillLatestCalList()
+QString frmMain::FillLatestCalList()
 {
-    fillLatestList(calibrationList());
+    return fillLatestList(calibrationList());
 }
 
-void frmMain::FillLatestBumpList()
+void frmMain::FillLatestBumpList(const QString &toldAlready)
 {
-    fillLatestList(bumpTestList());
+    fillLatestList(bumpTestList(), toldAlready);
 }
 
-void frmMain::fillLatestList(const LatestListControls &list)
+QString frmMain::fillLatestList(const LatestListControls &list, const QString &toldAlready)
 {
     list.grid.setRedraw(false);
     const latestlist::FillOutcome outcome =
@@ -97,9 +97,13 @@ void frmMain::fillLatestList(const LatestListControls &list)
     list.grid.setRedraw(true);
     if (list.bumpTests)
         NoBumpHistory = outcome.tableEmpty;
-    if (outcome.notice)
+    QString told;
+    if (outcome.notice && outcome.notice->text != toldAlready) {
         logdetail::ShowNotice(*outcome.notice, this);
+        told = outcome.notice->text;
+    }
     Form_Resize();
+    return told;
 }
 
 void frmMain::optHistory_Click(int index)
@@ -181,7 +185,7 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
                             title, this);
         break;
     case latestlist::DeleteResult::Failed:
-        logdetail::ShowNotice(logdetail::DatabaseNotice(outcome.reason), this);
+        logdetail::ShowNotice(*outcome.notice, this);
         break;
     }
     fillLatestList(list);

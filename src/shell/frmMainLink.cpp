@@ -224,28 +224,42 @@ void frmMain::showNoInstrument()
 
 // ---------------------------------------------------------------- the instrument read
 
-QString frmMain::writeRefusal()
+frmMain::InstrumentOnLink frmMain::checkInstrumentOnLink(const QString &readSerialNo)
 {
+    if (WritesNeedRead)
+        return {InstrumentOnLink::LinkLost, {}};
+    clsInstrument onLink;
+    bool answered = false;
+    {
+        const WaitCursor busy;
+        answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
+    }
+    if (!answered)
+        return {InstrumentOnLink::NoSerialNo, {}};
+    return {onLink.SerialNo() == readSerialNo ? InstrumentOnLink::TheOneRead : InstrumentOnLink::Another,
+            onLink.SerialNo()};
+}
+
+QString frmMain::instrumentRefusal()
+{
+    const InstrumentOnLink onLink = checkInstrumentOnLink(ReadSerialNo);
     QString reason;
-    if (WritesNeedRead) {
-        // The link was lost (and maybe came back) since the instrument was read.
+    switch (onLink.found) {
+    case InstrumentOnLink::TheOneRead: return {};
+    case InstrumentOnLink::LinkLost:
         reason = modMain::LoadText(textid::WriteRefusedLinkLost);
-        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the link was lost since the instrument was read >>>"));
-    } else {
-        clsInstrument onLink;
-        bool answered = false;
-        {
-            const WaitCursor busy;
-            answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
-        }
-        if (answered && onLink.SerialNo() == ReadSerialNo)
-            return {};
-        reason = answered ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
-                                              {onLink.SerialNo().trimmed(), ReadSerialNo.trimmed()})
-                          : modMain::LoadText(textid::WriteRefusedNoSerialNo);
-        uclKV5750->AddLog(QStringLiteral("<<< Write refused: the instrument answers serial number \"%1\", the "
-                                         "information shown is that of \"%2\" >>>")
-                              .arg(answered ? onLink.SerialNo() : QString(), ReadSerialNo));
+        uclKV5750->AddLog(QStringLiteral("<<< Refused: the link was lost since the instrument was read >>>"));
+        break;
+    case InstrumentOnLink::Another:
+    case InstrumentOnLink::NoSerialNo:
+        reason = onLink.found == InstrumentOnLink::Another
+            ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
+                                {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+            : modMain::LoadText(textid::WriteRefusedNoSerialNo);
+        uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
+                                         "shown is that of \"%2\" >>>")
+                              .arg(onLink.serialNo, ReadSerialNo));
+        break;
     }
     forgetRead();
     return reason;
@@ -260,7 +274,7 @@ void frmMain::forgetRead()
         setCommandEnabled(pages.download->cmdDown[std::size_t(command)], false);
 }
 
-void frmMain::tellWriteFailure(int failureId, int titleId, const QString &reason, bool goOn)
+void frmMain::tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn)
 {
     const QString failure = modMain::LoadText(failureId);
     // The reason goes under the failure, before the line break that ends it.

@@ -50,8 +50,8 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
         dao::Database db(Globals::DatabasePath);
         outcome = deletion(db);
     } catch (const Failure &failure) {
-        dialogs::messageBox(failure.message(), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(titleText), parent);
+        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::NothingDeleted)),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
         return false;
     }
     if (!outcome.filesLeft.isEmpty()) {
@@ -64,13 +64,17 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
     return true;
 }
 
-// Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on view.
+// Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on
+// view. Another program's hold on the database is no answer: its Failure goes to the command, and
+// the view stays.
 bool logStored(const QString &model, LogType types, qint32 seqNo)
 {
     try {
         dao::Database db(Globals::DatabasePath);
         return loghead::IsStored(db, model, types, seqNo);
-    } catch (const Failure &) {
+    } catch (const Failure &failure) {
+        if (failure.kind() == Failure::Kind::Busy)
+            throw;
         return false;
     }
 }

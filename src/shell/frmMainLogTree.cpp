@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int kTreeIndentTwips = 100;
+// The most unreadable logs one message names; it counts them all.
+constexpr qsizetype kNamedUnreadableLogs = 10;
 
 bool isGroupLetter(const QString &letter)
 {
@@ -91,20 +94,23 @@ void frmMain::LoadModelList()
         StoredModels = stored;
 }
 
-void frmMain::RebuildLogTree()
+bool frmMain::RebuildLogTree()
 {
     try {
         LoadModelList();
         if (!LogTreeDirty)
-            return;
-        buildLogTree();
+            return true;
+        const QList<loghead::UnreadableLog> leftOut = buildLogTree();
         LogTreeDirty = false;
+        tellUnreadableLogs(leftOut);
+        return true;
     } catch (const Failure &failure) {
-        showLogFailure(failure.message(), textid::DataTab);
+        showLogFailure(dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed)), textid::DataTab);
     }
+    return false;
 }
 
-void frmMain::buildLogTree()
+QList<loghead::UnreadableLog> frmMain::buildLogTree()
 {
     LogPage &page = *pages.log;
     QTreeWidget &tree = *page.tvwLog;
@@ -116,6 +122,7 @@ void frmMain::buildLogTree()
     tree.setRootIsDecorated(StoredModels.size() > 1);
     const QList<loghead::Identity> levels =
         logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
+    QList<loghead::UnreadableLog> leftOut;
     try {
         dao::Database db(Globals::DatabasePath);
         const loghead::StoredGroupsByModel groups(db, levels);
@@ -123,11 +130,33 @@ void frmMain::buildLogTree()
             const QString &model = StoredModels.at(n - 1);
             logtree::AddModel(tree, n, model, levels, groups.of(model), Globals::MakerMode)->setExpanded(true);
         }
+        leftOut = loghead::UnreadableLogs(db);
     } catch (const Failure &) {
         tree.setUpdatesEnabled(true);
         throw;
     }
     tree.setUpdatesEnabled(true);
+    return leftOut;
+}
+
+void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
+{
+    QStringList untold;
+    for (const loghead::UnreadableLog &log : logs) {
+        const QString line = QStringLiteral("SeqNo %1: %2").arg(log.seqNo, log.value);
+        if (!m_toldUnreadableLogs.contains(line))
+            untold << line;
+    }
+    if (untold.isEmpty())
+        return;
+    QStringList named = untold.mid(0, kNamedUnreadableLogs);
+    if (untold.size() > kNamedUnreadableLogs)
+        named << QStringLiteral("...");
+    dialogs::messageBox(
+        modMain::LoadText(textid::UnreadableLogsLeftOut, {untold.size(), named.join(QStringLiteral("\r\n"))}),
+        dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::DataTab), this);
+    for (const QString &line : std::as_const(untold))
+        m_toldUnreadableLogs.insert(line);
 }
 
 void frmMain::RefreshLogPage()
@@ -150,12 +179,14 @@ void frmMain::chkLog_Click(int)
         control->setEnabled(false);
     }
     LogTreeDirty = true;
-    RebuildLogTree();
-    QTreeWidget &tree = *page.tvwLog;
-    if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
-        tree.setCurrentItem(tree.topLevelItem(0));
-    if (!tree.selectedItems().isEmpty())
-        tvwLog_NodeClick(tree.selectedItems().first());
+    // A tree that could not be read has been told; nothing of it is listed.
+    if (RebuildLogTree()) {
+        QTreeWidget &tree = *page.tvwLog;
+        if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
+            tree.setCurrentItem(tree.topLevelItem(0));
+        if (!tree.selectedItems().isEmpty())
+            tvwLog_NodeClick(tree.selectedItems().first());
+    }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
 }

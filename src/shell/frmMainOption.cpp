@@ -125,7 +125,7 @@ void frmMain::uploadSettings()
 
     startWrite();
     // Settings read from one instrument are never written into another.
-    if (const QString refusal = writeRefusal(); !refusal.isEmpty())
+    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty())
         return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle, refusal);
     const bool serialNoWritten = instrument.Change_SerialNo() != 0;
     const bool written = uclKV5750->SetInstrument(&instrument, false, false);
@@ -144,7 +144,7 @@ void frmMain::setInstrumentClock()
     if (!askYesNo(textid::UpdateReady, textid::UpdateTitle))
         return;
     startWrite();
-    if (const QString refusal = writeRefusal(); !refusal.isEmpty())
+    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty())
         return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle, refusal);
     if (!uclKV5750->SetDateTime(oledate::wallClockNow()))
         return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle);
@@ -172,7 +172,7 @@ void frmMain::writeDone()
 void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 {
     Upload->Unload();
-    tellWriteFailure(textId, titleId, reason);
+    tellCommandFailure(textId, titleId, reason);
 }
 
 // ---------------------------------------------------------------- display options

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Globals.h"
+#include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/TimePage.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -35,7 +35,7 @@ void frmMain::FillSerialList()
     try {
         serials = timetable::SerialNumbers();
     } catch (const Failure &error) {
-        failure = logdetail::DatabaseNotice(error.message());
+        failure = logdetail::DatabaseNotice(error);
     }
     {
         const QSignalBlocker quiet(page.cmbSerial);
@@ -85,10 +85,7 @@ void frmMain::cmdSave_Click()
     if (choice.path.isEmpty())
         return;
     FilterIndex = choice.filterIndex;
-    if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
-                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
-            != dialogs::Yes)
+    if (!MayOverwrite(choice.path, this))
         return;
     SaveData(choice.path);
 }

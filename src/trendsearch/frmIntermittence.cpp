@@ -1,6 +1,7 @@
 #include "trendsearch/frmIntermittence.h"
 
 #include "core/DisplayFont.h"
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/PartNumber.h"
 #include "core/TextIds.h"
@@ -233,8 +234,9 @@ bool frmIntermittence::reloadTrend()
     try {
         found = m_browse.Alarm().ReLoad();
     } catch (const std::exception &failure) {
-        dialogs::messageBox(QString::fromStdString(failure.what()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(textid::DatabaseError), this);
+        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened)),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
+                            this);
         return false;
     }
     if (!found)

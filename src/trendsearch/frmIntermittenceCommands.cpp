@@ -4,6 +4,7 @@
 
 #include "core/ExportLines.h"
 #include "core/Globals.h"
+#include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
@@ -16,7 +17,6 @@
 #include "trendsearch/TrendExport.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 
@@ -87,10 +87,7 @@ void frmIntermittence::exportTrend()
         modMain::LoadText(table ? textid::TrendTextFileTypes : textid::PictureFileTypes));
     if (choice.path.isEmpty())
         return;
-    if (QFileInfo::exists(choice.path)
-        && dialogs::messageBox(modMain::LoadText(textid::OverwriteFile), dialogs::Buttons::YesNo,
-                               dialogs::Icon::Question, modMain::LoadText(textid::OverwriteTitle), this)
-            != dialogs::Yes)
+    if (!MayOverwrite(choice.path, this))
         return;
     if (table)
         exportTable(choice.path, choice.filterIndex);

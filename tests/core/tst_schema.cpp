@@ -5,6 +5,7 @@
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
+#include "support/StatementTrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +63,8 @@ private slots:
     void missingFolderFailsWithItsReasonAndNoFile();
     void creationThatFailsLeavesNoFile_data();
     void creationThatFailsLeavesNoFile();
+    void buildCutShortLeavesNothing_data();
+    void buildCutShortLeavesNothing();
     void folderOfThatNameIsKept();
 
 private:
@@ -350,9 +356,8 @@ void TestSchema::creationThatFailsLeavesNoFile_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("reason");
-    // The engine cannot build it: its words.
-    QTest::newRow("writes cut") << Fault::WritesCut << QStringLiteral("disk I/O error");
-    // Built, but the folder has no room for it: the system's words.
+    // Built, but the folder takes no file of its size, or has no room for it: the system's words.
+    QTest::newRow("writes cut") << Fault::WritesCut << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("small disk, nothing free") << Fault::NothingFree << QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
@@ -379,6 +384,45 @@ void TestSchema::creationThatFailsLeavesNoFile()
     QVERIFY(failed);
     QVERIFY2(failed->contains(reason), qPrintable(*failed));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestSchema::buildCutShortLeavesNothing_data()
+{
+    QTest::addColumn<int>("statement"); // the statement of the build at which the program is killed
+    const int tables = int(schema::tables().size());
+    QTest::newRow("at the first table") << 1;
+    QTest::newRow("half way") << tables / 2;
+    QTest::newRow("at the last table") << tables;
+}
+
+// A program killed while it builds a new database leaves nothing of it behind, neither beside the
+// database nor in the system's temporary folder; the next start builds the database.
+void TestSchema::buildCutShortLeavesNothing()
+{
+    QFETCH(int, statement);
+    const QTemporaryDir temporary; // the system's temporary folder of the program killed
+    const QString path = m_dir->filePath(QStringLiteral("KVDorin.mdb"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        int begun = 0;
+        const StatementTrace killer([&](quintptr, sqlite3_stmt *, const char *) {
+            if (++begun == statement)
+                ::kill(::getpid(), SIGKILL);
+        });
+        modMain::CreateEmptyDatabase(path);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the build ended before it was killed");
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(temporary.path()).entryList(everything), QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(everything), QStringList());
+
+    QVERIFY(!modMain::CreateEmptyDatabase(path));
+    dao::Database db(path);
+    QVERIFY(db.tableExists(schema::tables().constLast().name));
 }
 
 void TestSchema::folderOfThatNameIsKept()

@@ -35,7 +35,7 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 306}}},
+        {300, "", {{300, 310}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -55,13 +55,18 @@ const QList<TextBlock> &textBlocks()
         // The import's own lines: records it cannot store, the image kept for them, reasons.
         {5800, "", {{5800, 5808}}},
         // The instrument side: a refused setting, the latest lists not stored.
-        {5810, "", {{5810, 5812}}},
-        // A write to the instrument refused before anything was sent, and why.
-        {5820, "", {{5820, 5822}}},
+        {5810, "", {{5810, 5813}}},
+        // A command on an instrument other than the one read refused, and why; a clear that cannot
+        // be stopped once the instrument took it.
+        {5820, "", {{5820, 5828}}},
+        // What a command on the stored data could not do while another program held the database.
+        {5830, "", {{5830, 5832}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
         {5850, "", {{5850, 5852}}},
+        // Stored logs the log tree leaves out for a value it cannot read.
+        {5860, "", {{5860, 5860}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -415,7 +420,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 642);
+    QCOMPARE(expected.size(), 657);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

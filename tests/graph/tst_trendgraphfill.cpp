@@ -10,7 +10,12 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <optional>
+#include <set>
 
 using namespace trendrecords;
 using trendgraph::ChannelScale;
@@ -92,6 +97,8 @@ private slots:
     void longTrendKeepsItsPeaks();
     void decimationBuckets_data();
     void decimationBuckets();
+    void decimationKeepsWhatPlainBucketsKeep_data();
+    void decimationKeepsWhatPlainBucketsKeep();
     void viewOptions();
 };
 
@@ -609,25 +616,138 @@ void TestTrendGraphFill::longTrendKeepsItsPeaks()
 
 void TestTrendGraphFill::decimationBuckets_data()
 {
-    QTest::addColumn<QList<float>>("values"); // one channel
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const QList<float> ties{3, 7, 7, 1, 1, 2, 4, 4, 4, 0, 0, 5, 5, 5};
+    QTest::addColumn<QList<QList<float>>>("channels");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QList<int>>("kept");
-    QTest::newRow("fits already") << QList<float>{1, 2, 3} << 3 << QList<int>{0, 1, 2};
+    QTest::newRow("fits already") << QList<QList<float>>{{1, 2, 3}} << 3 << QList<int>{0, 1, 2};
     // Buckets of 3 would keep 8 points; of 4: 0 to 3 keep 0, 2 (highest) and 3; 4 to 7 keep 4
     // (lowest), 5 (highest) and 7; 8 stays alone.
-    QTest::newRow("peaks of each bucket") << QList<float>{5, 5, 9, 5, 1, 7, 6, 5, 5} << 7
+    QTest::newRow("peaks of each bucket") << QList<QList<float>>{{5, 5, 9, 5, 1, 7, 6, 5, 5}} << 7
                                           << QList<int>{0, 2, 3, 4, 5, 7, 8};
-    QTest::newRow("first gap of a bucket") << QList<float>{5, kGap, kGap, 5, 5, 5} << 4 << QList<int>{0, 1, 4, 5};
+    QTest::newRow("first gap of a bucket") << QList<QList<float>>{{5, kGap, kGap, 5, 5, 5}} << 4
+                                           << QList<int>{0, 1, 4, 5};
+    // Buckets of 6: the first of equal highest (1) and lowest (3, 9) values; 12 and 13 last.
+    QTest::newRow("ties keep their first point") << QList<QList<float>>{ties} << 9
+                                                 << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
+    // Buckets of 4. No number is a peak; an infinity is the highest or the lowest at its own end
+    // only: 8 to 11 hold no reading above minus infinity and keep 9, the first lowest.
+    QTest::newRow("no numbers and infinities")
+        << QList<QList<float>>{{1, nan, 2, inf, -inf, 3, nan, nan, nan, -inf, -inf, nan, 4, kGap, 5, inf}} << 11
+        << QList<int>{0, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15};
+    QTest::newRow("peaks of two channels on the same points") << QList<QList<float>>{ties, ties} << 9
+                                                              << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
+    // Buckets of 5: the second channel's peaks are kept beside the first's.
+    QTest::newRow("peaks of each channel") << QList<QList<float>>{ties, {0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9}}
+                                           << 10 << QList<int>{0, 1, 3, 4, 5, 6, 9, 10, 11, 13};
+    QTest::newRow("gaps of a second channel")
+        << QList<QList<float>>{ties, {2, kGap, kGap, 1, 3, kGap, 0, 0, 0, 0, 0, 0, kGap, 0}} << 10
+        << QList<int>{0, 1, 3, 4, 5, 6, 9, 11, 12, 13};
 }
 
 void TestTrendGraphFill::decimationBuckets()
 {
-    QFETCH(QList<float>, values);
+    QFETCH(QList<QList<float>>, channels);
     QFETCH(int, limit);
     QFETCH(QList<int>, kept);
-    const std::vector<std::vector<float>> channels{std::vector<float>(values.begin(), values.end())};
-    const std::vector<qint32> result = peakdecimation::KeptPoints(channels, limit, kGap);
+    std::vector<std::vector<float>> values;
+    for (const QList<float> &channel : channels)
+        values.emplace_back(channel.begin(), channel.end());
+    const std::vector<qint32> result = peakdecimation::KeptPoints(values, limit, kGap);
     QCOMPARE(QList<int>(result.begin(), result.end()), kept);
+}
+
+namespace {
+
+// The points that buckets of `size` keep, each bucket read point by point: its ends and, of each
+// channel, the first point of its highest and of its lowest reading and its first gap.
+std::vector<qint32> plainBuckets(const std::vector<std::vector<float>> &channels, qint32 size)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const qint32 count = qint32(channels.front().size());
+    std::vector<qint32> kept;
+    for (qint32 first = 0; first < count; first += size) {
+        const qint32 end = std::min(count, first + size);
+        std::set<qint32> bucket{first, end - 1};
+        for (const std::vector<float> &values : channels) {
+            std::optional<qint32> highest;
+            std::optional<qint32> lowest;
+            std::optional<qint32> gap;
+            for (qint32 i = first; i < end; ++i) {
+                const float value = values[std::size_t(i)];
+                if (value == kGap && !gap)
+                    gap = i;
+                if (value == kGap || std::isnan(value))
+                    continue;
+                if (value != -inf && (!highest || value > values[std::size_t(*highest)]))
+                    highest = i;
+                if (value != inf && (!lowest || value < values[std::size_t(*lowest)]))
+                    lowest = i;
+            }
+            for (const std::optional<qint32> &point : {highest, lowest, gap}) {
+                if (point)
+                    bucket.insert(*point);
+            }
+        }
+        kept.insert(kept.end(), bucket.begin(), bucket.end());
+    }
+    return kept;
+}
+
+// `count` points of `channels` channels, each reading made by `reading(point, channel)`.
+QList<QList<float>> madeChannels(int channels, int count, const std::function<float(int, int)> &reading)
+{
+    QList<QList<float>> made(channels);
+    for (int c = 0; c < channels; ++c) {
+        for (int i = 0; i < count; ++i)
+            made[c] << reading(i, c);
+    }
+    return made;
+}
+
+} // namespace
+
+void TestTrendGraphFill::decimationKeepsWhatPlainBucketsKeep_data()
+{
+    QTest::addColumn<QList<QList<float>>>("channels");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("noise over five channels, a long trend") << madeChannels(5, 54001, [](int i, int c) {
+        return c < 4 ? float((i * (37 + 11 * c) + 13 * c) % 401) : float(20 + (i % 100) * 0.1);
+    }) << 16361;
+    QTest::newRow("levels held for long, with gaps") << madeChannels(3, 5003, [](int i, int c) {
+        return (i / 50 + c) % 9 == 0 ? kGap : float((i / 7 + c) % 4);
+    }) << 300;
+    QTest::newRow("no numbers and infinities") << madeChannels(2, 3001, [](int i, int c) {
+        constexpr float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(), kGap};
+        const int draw = (i * 7919 + c * 104729) % 29;
+        return draw < 4 ? special[draw] : float(draw % 6);
+    }) << 200;
+    QTest::newRow("a point over the limit") << madeChannels(1, 1001, [](int i, int) { return float(i % 3); }) << 1000;
+    QTest::newRow("a limit below what one bucket keeps")
+        << madeChannels(2, 50, [](int i, int c) { return float((i * 31 + c) % 17); }) << 1;
+}
+
+// Whatever the readings, the kept points are those of the smallest buckets read point by point
+// that fit the limit.
+void TestTrendGraphFill::decimationKeepsWhatPlainBucketsKeep()
+{
+    QFETCH(QList<QList<float>>, channels);
+    QFETCH(int, limit);
+    std::vector<std::vector<float>> values;
+    for (const QList<float> &channel : channels)
+        values.emplace_back(channel.begin(), channel.end());
+    std::vector<qint32> expected(static_cast<std::size_t>(limit)); // the first points, unless buckets fit
+    std::iota(expected.begin(), expected.end(), 0);
+    for (qint32 size = 1; size <= qint32(values.front().size()); ++size) {
+        if (std::vector<qint32> kept = plainBuckets(values, size); qint32(kept.size()) <= limit) {
+            expected = kept;
+            break;
+        }
+    }
+    QCOMPARE(peakdecimation::KeptPoints(values, limit, kGap), expected);
 }
 
 void TestTrendGraphFill::viewOptions()

@@ -17,6 +17,8 @@ private slots:
     void setDateTime();
     void setDateTimeWrongEcho();
     void dataClearPolls();
+    void clearHeardWhateverTheCancel_data();
+    void clearHeardWhateverTheCancel();
     void pollingEnds_data();
     void pollingEnds();
     void cancelEndsWithItsOperation_data();
@@ -70,6 +72,43 @@ void tst_KvifOperations::dataClearPolls()
     const QStringList log = m_f->logLines();
     QCOMPARE(log.first(), QStringLiteral("--- Data Remove Start Sequence---"));
     QCOMPARE(log.at(log.size() - 2), QStringLiteral("--- Data Remove Finished---."));
+}
+
+// The instrument's answer to the clear decides whether it removes its data: the link hears it
+// even when the user cancelled while it was on its way, and says when the instrument accepted it.
+void tst_KvifOperations::clearHeardWhateverTheCancel_data()
+{
+    QTest::addColumn<bool>("cancelWhileAsked"); // as the instrument receives "XC,W,"
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QList<QByteArray>>("sent");
+    const QList<QByteArray> polled{"XC,W,", "XC,C,", "XC,C,"};
+    QTest::newRow("accepted") << false << true << polled;
+    QTest::newRow("accepted after a cancel") << true << true << polled;
+    QTest::newRow("not answered") << false << false << QList<QByteArray>{"XC,W,"};
+    QTest::newRow("not answered, cancelled") << true << false << QList<QByteArray>{"XC,W,"};
+}
+
+void tst_KvifOperations::clearHeardWhateverTheCancel()
+{
+    QFETCH(bool, cancelWhileAsked);
+    QFETCH(bool, answered);
+    QFETCH(QList<QByteArray>, sent);
+    const QByteArray image = DumpImageBuilder().usedBlocks(0, 8).bytes();
+    m_f->emulator.setImage(image);
+    m_f->emulator.instrument().setBusyPolls(1);
+    if (!answered)
+        m_f->emulator.injectFault(InstrumentEmulator::Fault::Silence, "XC,W", -1);
+    if (cancelWhileAsked)
+        connect(&m_f->emulator, &InstrumentEmulator::frameReceived, &link(), [this](const QByteArray &body) {
+            if (body == "XC,W,")
+                link().setCancel(true);
+        });
+    QSignalSpy accepted(&link(), &uclKvif::OperationAccepted);
+
+    QCOMPARE(link().BodyDataClear(), answered);
+    QCOMPARE(accepted.size(), answered ? 1 : 0);
+    QCOMPARE(m_f->bodies(), sent);
+    QCOMPARE(m_f->emulator.instrument().image() != image, answered);
 }
 
 void tst_KvifOperations::pollingEnds_data()

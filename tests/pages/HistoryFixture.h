@@ -88,6 +88,18 @@ public:
         });
     }
 
+    // Deletes the instrument of the calibration list's row from its menu, the password given and the
+    // question answered Yes; what was asked is in the script, cleared first.
+    void deleteCalibrationRow(int row)
+    {
+        rightClick(*history().vfgHistory, row, 1);
+        history().mnuHistDels->hide();
+        script.clear();
+        answerPassword({QStringLiteral("Secret")});
+        script.answer(dialogs::Yes);
+        history().mnuHistDel->trigger();
+    }
+
     QList<listprint::Job> printed;
 
 private:

@@ -1,7 +1,11 @@
 #include "HistoryFixture.h"
 
 #include "core/DataAccess.h"
+#include "core/Globals.h"
+#include "core/TextResources.h"
+#include "support/OtherProgram.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -107,6 +111,8 @@ private slots:
     void deleteAsksFirst();
     void deleteOfARowGoneMeanwhile();
     void failedDeleteKeepsEveryRow();
+    void deleteWhileAnotherProgramHoldsTheDatabase_data();
+    void deleteWhileAnotherProgramHoldsTheDatabase();
     void dataOpenForLookingIsNotDeleted();
 };
 
@@ -475,18 +481,44 @@ void tst_LatestLists::failedDeleteKeepsEveryRow()
     LogDetailFixture::execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON cLatestHist WHEN "
                                              "old.StationID = 'ST-B' BEGIN SELECT RAISE(ABORT, 'kept by test'); END"));
     f.history().optHistory[1]->setChecked(true);
-    HistoryFixture::rightClick(*f.history().vfgHistory, 1, 1);
-    f.history().mnuHistDels->hide();
-    f.script.clear();
-    HistoryFixture::answerPassword({QStringLiteral("Secret")});
-    f.script.answer(dialogs::Yes);
-    f.history().mnuHistDel->trigger();
+    f.deleteCalibrationRow(1);
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[1].text.contains(QStringLiteral("kept by test")));
     QCOMPARE(messages[1].title, QStringLiteral("Data Base Error"));
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 2);
     QCOMPARE(f.history().vfgHistory->Rows(), 3);
+}
+
+void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase_data()
+{
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows({OtherProgram::Hold::Write, OtherProgram::Hold::Read});
+}
+
+// A delete while another program holds the database deletes nothing and says why; asked again once
+// the other program has let go, it deletes.
+void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase()
+{
+    QFETCH(OtherProgram::Hold, hold);
+    HistoryFixture f;
+    HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}});
+    f.history().optHistory[1]->setChecked(true);
+    {
+        const OtherProgram other(Globals::DatabasePath, hold);
+        f.deleteCalibrationRow(1);
+    }
+    const QList<dialogs::Request> messages = f.script.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1].title, QStringLiteral("Data Base Error"));
+    QCOMPARE(messages[1].text, modMain::LoadText(5831) + QLatin1Char('\n')
+                                   + modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)}));
+    QCOMPARE(HistoryFixture::rowCount(kCalibrations), 1);
+    QCOMPARE(f.history().vfgHistory->Rows(), 2);
+
+    f.deleteCalibrationRow(1);
+    QCOMPARE(f.messageTexts(), (QStringList{"Delete History : SerialNo=SN0001", "Calibration data not found."}));
+    QCOMPARE(HistoryFixture::rowCount(kCalibrations), 0);
 }
 
 void tst_LatestLists::dataOpenForLookingIsNotDeleted()

@@ -105,24 +105,42 @@ void tst_LogDetailDispatch::checkNothingBrowsed()
     QVERIFY(!m_fixture->instrumentButton().isEnabled());
 }
 
+// What the detail of each stored kind shows: its entry's letter and the grid's shape. The test
+// goes through every stored kind and fails on one this table does not know.
 void tst_LogDetailDispatch::storedLogs_data()
 {
+    struct KnownKind
+    {
+        LogType type;
+        const char *name;
+        const char *letter;
+        const char *shape;
+    };
+    static constexpr KnownKind known[] = {
+        {LogType::IntervalTrend, "interval trend", "G", "19x6"},
+        {LogType::BarHole, "bar-hole log", "a", "19x6"},
+        {LogType::SnapLog, "snap log", "c", "10x6"},
+        {LogType::BenzeneSelect, "benzene select", "e", "10x2"},
+        {LogType::LeakCheck, "leak check", "d", "10x2"},
+        {LogType::AlarmTrend, "alarm trend", "K", "15x6"},
+        {LogType::CalibrationHistory, "calibration history", "H", "2x4"},
+        {LogType::BumpTest, "bump test", "b", "2x5"},
+        {LogType::AlarmEvents, "alarm events", "V", "2x4 hidden 1"},
+        {LogType::TroubleEvents, "trouble events", "W", "2x4 hidden 1"},
+        {LogType::PowerEvents, "power events", "P", "2x2"},
+        {LogType::SettingChanges, "setting changes", "z", "2x2"},
+        {LogType::SensorChangeHistory, "sensor changes", "Q", "2x4"},
+    };
     QTest::addColumn<QString>("letter");
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("shape");
-    QTest::newRow("interval trend") << "G" << LogType::IntervalTrend << "19x6";
-    QTest::newRow("bar-hole log") << "a" << LogType::BarHole << "19x6";
-    QTest::newRow("snap log") << "c" << LogType::SnapLog << "10x6";
-    QTest::newRow("benzene select") << "e" << LogType::BenzeneSelect << "10x2";
-    QTest::newRow("leak check") << "d" << LogType::LeakCheck << "10x2";
-    QTest::newRow("alarm trend") << "K" << LogType::AlarmTrend << "15x6";
-    QTest::newRow("calibration history") << "H" << LogType::CalibrationHistory << "2x4";
-    QTest::newRow("bump test") << "b" << LogType::BumpTest << "2x5";
-    QTest::newRow("alarm events") << "V" << LogType::AlarmEvents << "2x4 hidden 1";
-    QTest::newRow("trouble events") << "W" << LogType::TroubleEvents << "2x4 hidden 1";
-    QTest::newRow("power events") << "P" << LogType::PowerEvents << "2x2";
-    QTest::newRow("setting changes") << "z" << LogType::SettingChanges << "2x2";
-    QTest::newRow("sensor changes") << "Q" << LogType::SensorChangeHistory << "2x4";
+    for (const LogType type : logtype::kStored) {
+        if (const KnownKind *kind = logtype::FindRow(known, type))
+            QTest::newRow(kind->name) << kind->letter << type << kind->shape;
+        else
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type)))) << QString() << type
+                                                                                        << QString();
+    }
 }
 
 void tst_LogDetailDispatch::storedLogs()
@@ -130,6 +148,7 @@ void tst_LogDetailDispatch::storedLogs()
     QFETCH(QString, letter);
     QFETCH(LogType, types);
     QFETCH(QString, shape);
+    QVERIFY2(!shape.isEmpty(), "a stored kind this test does not know: add what its detail shows");
     storeLog(types);
     modTrendFile::TrendFileWriter trend;
     trend.WriteTrendValue(720, 1, 1, QDateTime(QDate(2024, 3, 14), QTime(10, 12), Qt::UTC));

@@ -667,9 +667,9 @@ void TestDao::heldDatabase_data()
     QTest::newRow("refused statement") << "" << "SELECT Missing FROM T" << false << true;
 }
 
-// While another connection holds the database, a statement on the engine runs the wait function
-// between the engine's tries, until it answers false; through the driver the driver's own time-out
-// waits instead. From then on no statement of the connection waits.
+// While another connection holds the database, a statement on the engine asks the stop function
+// between the engine's tries, until it answers true, and fails as Busy; through the driver the
+// driver's own time-out waits instead. From then on no statement of the connection waits.
 void TestDao::heldDatabase()
 {
     QFETCH(QString, holding);
@@ -681,13 +681,16 @@ void TestDao::heldDatabase()
         other.execute(statement);
     constexpr int kWaits = 3;
     int calls = 0;
-    m_db->setWhileBusy([&calls] { return ++calls < kWaits; });
-    QCOMPARE(failureOf([&] { m_db->execute(sql); }).has_value(), fails);
+    m_db->stopWaitingWhen([&calls] { return ++calls >= kWaits; });
+    const std::optional<Failure::Kind> failure = failureOf([&] { m_db->execute(sql); });
+    QCOMPARE(failure.has_value(), fails);
+    if (fails)
+        QCOMPARE(*failure, busy ? Failure::Kind::Busy : Failure::Kind::Database);
     const int waits = busy && m_db->runsStatementsDirectly() ? kWaits : 0;
     QCOMPARE(calls, waits);
     QCOMPARE(m_db->foundBusy(), busy);
     if (busy) {
-        QCOMPARE(failureOf([&] { m_db->execute(sql); }), Failure::Kind::Database);
+        QCOMPARE(failureOf([&] { m_db->execute(sql); }), Failure::Kind::Busy);
         QCOMPARE(calls, waits);
         if (!m_db->runsStatementsDirectly())
             QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);

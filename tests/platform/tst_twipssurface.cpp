@@ -5,6 +5,7 @@
 #include "support/PdfFile.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,8 @@ private slots:
     void polygonIsFilled();
     void polylineDrawsTheSamePixelsAsLines_data();
     void polylineDrawsTheSamePixelsAsLines();
+    void polylineDrawsLikeAPainterOnEveryImage_data();
+    void polylineDrawsLikeAPainterOnEveryImage();
     void farOutDrawingKeepsWhatLiesOnTheDevice_data();
     void farOutDrawingKeepsWhatLiesOnTheDevice();
     void clsFillsTheBackColour();
@@ -344,6 +347,52 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines()
         surface.Polyline(inTwips, kRed);
     }
     QCOMPARE(byPolyline, byLines);
+}
+
+void TestTwipsSurface::polylineDrawsLikeAPainterOnEveryImage_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("32-bit") << QImage::Format_RGB32;
+    QTest::newRow("32-bit with alpha") << QImage::Format_ARGB32;
+    QTest::newRow("32-bit premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("24-bit") << QImage::Format_RGB888;
+    QTest::newRow("16-bit") << QImage::Format_RGB16;
+}
+
+// A line through noise on whole pixels, three points to a column, from beyond the image's left
+// edge to beyond its right one and from above its top to below its bottom: upright runs within
+// the columns, slanted joins between them, and runs cut by the image's edges. It lands on the
+// pixels a plain painter strokes one pair of points at a time.
+void TestTwipsSurface::polylineDrawsLikeAPainterOnEveryImage()
+{
+    QFETCH(QImage::Format, format);
+    std::vector<QPoint> points;
+    for (int i = 0; i < 700; ++i)
+        points.emplace_back(-10 + i / 3, (i * 7919) % 131 - 15);
+
+    QImage reference = imageAt(96).convertToFormat(format);
+    {
+        QPainter painter(&reference);
+        QPen pen(wincolor::toQColor(kRed), 1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (points[i - 1] == points[i])
+                painter.drawPoint(points[i]);
+            else
+                painter.drawLine(points[i - 1], points[i]);
+        }
+    }
+
+    QImage image = imageAt(96).convertToFormat(format);
+    {
+        TwipsSurface surface(image, TwipsSurface::Kind::Screen);
+        std::vector<QPointF> inTwips;
+        for (const QPoint &point : points)
+            inTwips.push_back(QPointF(point) * 15);
+        surface.Polyline(inTwips, kRed);
+    }
+    QCOMPARE(image, reference);
 }
 
 enum class Shape { Line, Box, Polygon };

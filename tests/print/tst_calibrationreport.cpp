@@ -1,4 +1,5 @@
 #include "CertificateDatabase.h"
+#include "support/OtherProgram.h"
 #include "support/PdfFile.h"
 
 #include "core/DataAccess.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace certificatedb;
 using certificate::ReportOutcome;
@@ -89,6 +91,8 @@ private slots:
     void failedPrintKeepsTheStoredReport();
     void failedStoreIsRolledBackAndPrintsNothing();
     void failedStoreKeepsTheTypedTextsForPrintAgain();
+    void heldDatabaseKeepsTheWindowForPrintAgain_data();
+    void heldDatabaseKeepsTheWindowForPrintAgain();
     void dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data();
     void dataThatCannotBeWrittenIsRefusedBeforeTheWindow();
     void missingCounterIsMade();
@@ -297,20 +301,59 @@ void TestCalibrationReport::failedStoreKeepsTheTypedTextsForPrintAgain()
     QCOMPARE(newPdfFiles().size(), 1);
 }
 
+void TestCalibrationReport::heldDatabaseKeepsTheWindowForPrintAgain_data()
+{
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows({OtherProgram::Hold::Write, OtherProgram::Hold::Read});
+}
+
+// Print while another program holds the database: nothing is stored, the user is told why over the
+// window, which stays; with the other program gone, Print again stores and prints the report.
+void TestCalibrationReport::heldDatabaseKeepsTheWindowForPrintAgain()
+{
+    QFETCH(OtherProgram::Hold, hold);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
+    QString told;
+    bool windowShown = false;
+    m_script->whileAsked([&](const Request &request) {
+        if (request.kind != Request::Kind::Message)
+            return;
+        told = request.text;
+        windowShown = request.parent && request.parent->isVisible();
+        other.reset();
+    });
+    const QVariantMap printAgain{{"press", "cmdPrint"}};
+    QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true)), QVariant(dialogs::Ok), QVariant(printAgain),
+                                 QVariant(0)}),
+             ReportOutcome::Printed);
+    QCOMPARE(told, modMain::LoadText(5832) + QLatin1Char('\n')
+                       + modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)}));
+    QVERIFY(windowShown);
+    QCOMPARE(counter(), QStringLiteral("1"));
+    QCOMPARE(reports(), 1);
+    QCOMPARE(newPdfFiles().size(), 1);
+}
+
+enum class Unwritable { LookOnly, Damaged, HeldExclusively };
+
 void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("data open for looking only") << false;
-    QTest::newRow("damaged database") << true;
+    QTest::addColumn<Unwritable>("state");
+    QTest::newRow("data open for looking only") << Unwritable::LookOnly;
+    QTest::newRow("damaged database") << Unwritable::Damaged;
+    QTest::newRow("held exclusively by another program") << Unwritable::HeldExclusively;
 }
 
 void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow()
 {
-    QFETCH(bool, damaged);
-    if (damaged) {
+    QFETCH(Unwritable, state);
+    std::optional<OtherProgram> other;
+    if (state == Unwritable::Damaged) {
         QFile file(Globals::DatabasePath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("no database");
+    } else if (state == Unwritable::HeldExclusively) {
+        other.emplace(Globals::DatabasePath, OtherProgram::Hold::Exclusive);
     } else {
         dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Permission denied"));
     }

@@ -4,6 +4,7 @@
 #include "print/PageTitle.h"
 #include "print/PrintJob.h"
 #include "records/LogFields.h"
+#include "records/LogType.h"
 #include "records/clsAlarm.h"
 
 #include <QLocale>
@@ -33,29 +34,48 @@ void TestPageTitle::cleanupTestCase()
     modMain::setTextLanguage(modMain::TextLanguage::English);
 }
 
+// Every kind's report names it after the title, in English; the test goes through every kind
+// and fails on one this table does not know.
 void TestPageTitle::kindFollowsTheTitle_data()
 {
+    struct KnownKind
+    {
+        LogType type;
+        const char *name;
+        const char *suffix; // none: a heading of its own replaces the title line (its own test)
+    };
+    static constexpr KnownKind known[] = {
+        {LogType::IntervalTrend, "interval trend", "  (Interval Trend)"},
+        {LogType::AlarmTrend, "alarm trend without record", "  (Alarm Trend)"},
+        {LogType::CalibrationHistory, "calibration history", "  (Calibration History)"},
+        {LogType::LastCalibration, "last calibration", "  (Last Calibration)"},
+        {LogType::AlarmEvents, "alarm events", "  (Alarm Event)"},
+        {LogType::TroubleEvents, "trouble events", "  (Trouble Event)"},
+        {LogType::PowerEvents, "power events", "  (Power Event)"},
+        {LogType::SensorChangeHistory, "sensor history", "  (Sensor History)"},
+        {LogType::BarHole, "bar hole", "  (Bar Hole)"},
+        {LogType::BumpTest, "bump test", "  (Bump Test)"},
+        {LogType::SnapLog, "snap log", "  (Snap Log)"},
+        {LogType::LastBumpTest, "last bump test", "  (Last Bump Test)"},
+        {LogType::LeakCheck, "leak check", "  (Leak Check Snap Log)"},
+        {LogType::SettingChanges, "setting events", "  (Setting Event)"},
+        {LogType::CalibrationReport, "calibration report", nullptr},
+        {LogType::BenzeneSelect, "benzene select", "  (Benzene Select)"},
+    };
     QTest::addColumn<LogType>("dataType");
     QTest::addColumn<int>("sampling"); // of the alarm record; -1 none
     QTest::addColumn<bool>("japanese");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("interval trend") << LogType::IntervalTrend << -1 << false << "  (Interval Trend)";
+    for (const LogType type : logtype::kAll) {
+        const KnownKind *kind = logtype::FindRow(known, type);
+        if (!kind)
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type)))) << type << -1 << false
+                                                                                        << QString();
+        else if (kind->suffix)
+            QTest::newRow(kind->name) << type << -1 << false << QString::fromLatin1(kind->suffix);
+    }
     QTest::newRow("alarm trend") << LogType::AlarmTrend << 0 << false << "  (Alarm Trend)";
     QTest::newRow("alarm trend sampled as an interval") << LogType::AlarmTrend << 2 << false << "  (Interval Trend)";
-    QTest::newRow("alarm trend without record") << LogType::AlarmTrend << -1 << false << "  (Alarm Trend)";
-    QTest::newRow("calibration history") << LogType::CalibrationHistory << -1 << false << "  (Calibration History)";
-    QTest::newRow("last calibration") << LogType::LastCalibration << -1 << false << "  (Last Calibration)";
-    QTest::newRow("alarm events") << LogType::AlarmEvents << -1 << false << "  (Alarm Event)";
-    QTest::newRow("trouble events") << LogType::TroubleEvents << -1 << false << "  (Trouble Event)";
-    QTest::newRow("power events") << LogType::PowerEvents << -1 << false << "  (Power Event)";
-    QTest::newRow("sensor history") << LogType::SensorChangeHistory << -1 << false << "  (Sensor History)";
-    QTest::newRow("bar hole") << LogType::BarHole << -1 << false << "  (Bar Hole)";
-    QTest::newRow("bump test") << LogType::BumpTest << -1 << false << "  (Bump Test)";
-    QTest::newRow("snap log") << LogType::SnapLog << -1 << false << "  (Snap Log)";
-    QTest::newRow("last bump test") << LogType::LastBumpTest << -1 << false << "  (Last Bump Test)";
-    QTest::newRow("leak check") << LogType::LeakCheck << -1 << false << "  (Leak Check Snap Log)";
-    QTest::newRow("setting events") << LogType::SettingChanges << -1 << false << "  (Setting Event)";
-    QTest::newRow("benzene select") << LogType::BenzeneSelect << -1 << false << "  (Benzene Select)";
     QTest::newRow("snap log, Japanese") << LogType::SnapLog << -1 << true << QStringLiteral("  (スナップログ)");
     QTest::newRow("leak check, Japanese") << LogType::LeakCheck << -1 << true << QStringLiteral("  (リークチェック スナップログ)");
     QTest::newRow("benzene select, Japanese") << LogType::BenzeneSelect << -1 << true << QStringLiteral("  (ベンゼン選択)");
@@ -68,6 +88,7 @@ void TestPageTitle::kindFollowsTheTitle()
     QFETCH(int, sampling);
     QFETCH(bool, japanese);
     QFETCH(QString, suffix);
+    QVERIFY2(!suffix.isEmpty(), "a kind this test does not know: add its title");
     modMain::setTextLanguage(japanese ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English);
     clsAlarm alarm;
     PrintJob job(dataType);

@@ -418,14 +418,18 @@ void TestReportSummary::blockStartsAndPlacesItsCells()
 
 void TestReportSummary::missingRecordFails()
 {
-    for (const LogType dataType :
-         {LogType::IntervalTrend, LogType::AlarmTrend, LogType::CalibrationHistory, LogType::BarHole, LogType::BumpTest,
-          LogType::SnapLog, LogType::LeakCheck, LogType::SettingChanges, LogType::BenzeneSelect}) {
+    int summaries = 0;
+    for (const LogType dataType : logtype::kAll) {
+        if (!printkinds::Of(dataType).summary)
+            continue;
+        ++summaries;
         PrintJob job(dataType);
         RecordingSurface surface;
         ReportPage page(surface, job);
-        QCOMPARE(failureOf([&] { printSummary(page); }), Failure::Kind::Invalid);
+        QVERIFY2(failureOf([&] { printSummary(page); }) == Failure::Kind::Invalid,
+                 qPrintable(QStringLiteral("the summary of kind %1").arg(logtype::Code(dataType))));
     }
+    QVERIFY(summaries > 0);
 }
 
 QTEST_MAIN(TestReportSummary)

@@ -86,6 +86,8 @@ private slots:
     void storedModels();
     void storedGroupsMeetAsTheTreeShowsThem();
     void storedGroupsStandInTheTreesOrder();
+    void unreadableLogsAreNamedAndPassedOver_data();
+    void unreadableLogsAreNamedAndPassedOver();
     void captionOrder_data();
     void captionOrder();
 
@@ -285,6 +287,57 @@ void tst_LogHeadQuery::storedGroupsStandInTheTreesOrder()
                                  QStringLiteral("A|s1|12/23|2"), QStringLiteral("b|S2|01/24|1"),
                                  QStringLiteral("b|S2|01/24|2"), QStringLiteral("b|s1|12/23|1")}));
     QVERIFY(byModel.of(QStringLiteral("NO SUCH MODEL")).groups().empty());
+}
+
+void tst_LogHeadQuery::unreadableLogsAreNamedAndPassedOver_data()
+{
+    QTest::addColumn<QString>("change"); // of log 2, the model's one alarm trend
+    QTest::addColumn<QStringList>("named"); // SeqNo and value of each unreadable log
+
+    const QString types = QStringLiteral("UPDATE Log_head SET Types = %1 WHERE SeqNo = 2");
+    const QString seqNo = QStringLiteral("UPDATE Log_head SET SeqNo = %1 WHERE SeqNo = 2");
+    QTest::newRow("Types a text") << types.arg("'abc'") << QStringList{"2|Types \"abc\""};
+    QTest::newRow("Types Null") << types.arg("NULL") << QStringList{"2|Types Null"};
+    QTest::newRow("Types a fraction") << types.arg("2.5") << QStringList{"2|Types 2.5"};
+    QTest::newRow("Types of no kind") << types.arg("99") << QStringList{"2|Types 99"};
+    QTest::newRow("Types of a printed list only") << types.arg("4") << QStringList{"2|Types 4"};
+    // Cut to 32 bits, each of these would be 2.
+    QTest::newRow("Types past 32 bits") << types.arg("4294967298") << QStringList{"2|Types 4294967298"};
+    QTest::newRow("SeqNo past 32 bits") << seqNo.arg("4294967298") << QStringList{"4294967298|SeqNo 4294967298"};
+    QTest::newRow("SeqNo below 32 bits") << seqNo.arg("-2147483649") << QStringList{"-2147483649|SeqNo -2147483649"};
+    QTest::newRow("a log of no model is not named")
+        << QStringLiteral("UPDATE Log_head SET Types = 'abc', Model = NULL WHERE SeqNo = 2") << QStringList();
+}
+
+// A log whose SeqNo or Types cannot be read is named once for the user and passed over by the
+// queries that list logs; the logs around it are read as ever. Such a log once stopped the tree's
+// query, or the list's, at its row.
+void tst_LogHeadQuery::unreadableLogsAreNamedAndPassedOver()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, named);
+    dao::Database db(Globals::DatabasePath);
+    db.execute(change);
+
+    QStringList found;
+    for (const loghead::UnreadableLog &log : loghead::UnreadableLogs(db))
+        found << log.seqNo + QLatin1Char('|') + log.value;
+    QCOMPARE(found, named);
+
+    QList<qint32> listed = seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), Filter()));
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, (QList<qint32>{1, 3, 4, 5, 6, 7, 8, 11, 12}));
+    Filter alarmTrends;
+    alarmTrends.types = {LogType::AlarmTrend};
+    QVERIFY(seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), alarmTrends)).isEmpty());
+
+    const loghead::StoredGroupsByModel byModel(db, {Identity::SerialNo});
+    QStringList kinds;
+    for (const QStringList &group : groupCaptions(byModel.of(QStringLiteral("KV-Dorin")), 1))
+        kinds << group.last();
+    kinds.removeDuplicates();
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"1", "3", "5"}));
 }
 
 void tst_LogHeadQuery::captionOrder_data()

@@ -1,6 +1,7 @@
 // The trend files of a store kept in step with the Log_Head rows that name them: which files a store
 // keeps once its transaction has ended, what the end of an import's store removes (only what it
-// noted and placed), and what a start removes after a store that was cut short (only then).
+// noted and placed), what a start removes after a store that was cut short (only then), and what it
+// could not settle kept for the starts after it, whatever stores come between.
 
 #include "RecordsFixture.h"
 #include "core/Globals.h"
@@ -18,6 +19,8 @@
 namespace {
 
 const QString kListName = QStringLiteral("Placed trend files.txt");
+// What a start could not settle, for the next start.
+const QString kUnsettledListName = QStringLiteral("Unsettled trend files.txt");
 
 // The trend file of log `name` (Types 1, LogNo 1) of March 2024.
 QString trendFile(const QString &name)
@@ -63,9 +66,9 @@ bool leaveACutStore()
     return writePending(QStringLiteral("WRITTEN"));
 }
 
-QByteArray listContent()
+QByteArray listContent(const QString &name)
 {
-    QFile list(QDir(Globals::DataFolder).filePath(kListName));
+    QFile list(QDir(Globals::DataFolder).filePath(name));
     return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
 }
 
@@ -87,6 +90,7 @@ private slots:
     void startTidiesOnlyAfterACutStore();
     void startGoesPastAStoredValueItCannotRead_data();
     void startGoesPastAStoredValueItCannotRead();
+    void unsettledFilesOutlastImportsAndStarts();
 
 private:
     std::optional<RecordsFixture> m_fixture;
@@ -186,8 +190,8 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
     QTest::addColumn<QString>("badLog");  // the log of the row that cannot be read; none when empty
     QTest::addColumn<QVariant>("badLogNo");
     QTest::addColumn<QString>("reason");  // why it could not be read
-    QTest::addColumn<QStringList>("left");   // under Data/, the list too when it stays
-    QTest::addColumn<QStringList>("listed"); // what the list keeps for the next start
+    QTest::addColumn<QStringList>("left");   // under Data/, the start's list too when there is one
+    QTest::addColumn<QStringList>("listed"); // what the start's list keeps for the next start
 
     const QString named = QStringLiteral("24/03/NAMED_T1_L1.Dat");
     const QString placed = QStringLiteral("24/03/PLACED_T1_L1.Dat");
@@ -199,15 +203,15 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
     QTest::newRow("a LogNo past 32 bits of the placed file's log")
         << QStringLiteral("PLACED") << past32Bits
         << QStringLiteral("The stored number 4294967296 of LogNo is out of range")
-        << QStringList{named, placed, kListName} << QStringList{placed};
+        << QStringList{named, placed, kUnsettledListName} << QStringList{placed};
     QTest::newRow("a LogNo that is no number, of the placed file's log")
         << QStringLiteral("PLACED") << QVariant(QStringLiteral("x"))
         << QStringLiteral("The stored value \"x\" of LogNo is no whole number")
-        << QStringList{named, placed, kListName} << QStringList{placed};
+        << QStringList{named, placed, kUnsettledListName} << QStringList{placed};
 }
 
-// A start after a cut store removes what it can whatever a stored row holds; the list keeps only
-// the files a row it could not read may name, and the start after that row is mended settles them.
+// A start after a cut store removes what it can whatever a stored row holds; it keeps only the
+// files a row it could not read may name, and the start after that row is mended settles them.
 void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
 {
     QFETCH(QString, badLog);
@@ -227,7 +231,7 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
     QByteArray expectedList;
     for (const QString &file : listed)
         expectedList += QFile::encodeName(QDir(Globals::DataFolder).filePath(file)) + '\n';
-    QCOMPARE(listContent(), expectedList);
+    QCOMPARE(listContent(kUnsettledListName), expectedList);
 
     // The row mended, the next start settles the rest.
     {
@@ -236,7 +240,40 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
         QCOMPARE(trendfiles::Tidy(db), QString());
     }
     QCOMPARE(RecordsFixture::dataFiles(), QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat")});
-    QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
+}
+
+// What a start could not settle outlasts the imports after it, and starts that still cannot read
+// the row: the first start after the row is mended removes the file no row names. An import once
+// removed the start's list with its own, so that the file stayed for good.
+void tst_TrendFilePlacement::unsettledFilesOutlastImportsAndStarts()
+{
+    QVERIFY(leaveACutStore());
+    storeRow(QStringLiteral("PLACED"), QVariant(qint64(1) << 32));
+    const auto start = [] {
+        dao::Database db(Globals::DatabasePath);
+        return trendfiles::Tidy(db);
+    };
+    QVERIFY(!start().isEmpty());
+
+    // An import that stores a log of its own, then a start that still cannot read the row.
+    QVERIFY(writePending(QStringLiteral("IMPORTED")));
+    trendfiles::Placement imported = trendfiles::Place(trendFile(QStringLiteral("IMPORTED")), false);
+    imported.rowWritten = true;
+    storeRow(QStringLiteral("IMPORTED"));
+    trendfiles::EndStore({imported}, true);
+    QVERIFY(!start().isEmpty());
+    const QString placed = QStringLiteral("24/03/PLACED_T1_L1.Dat");
+    QCOMPARE(RecordsFixture::dataFiles(),
+             (QStringList{QStringLiteral("24/03/IMPORTED_T1_L1.Dat"), QStringLiteral("24/03/NAMED_T1_L1.Dat"), placed,
+                          kUnsettledListName}));
+
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("DELETE FROM Log_Head WHERE Names = 'PLACED'"));
+    }
+    QCOMPARE(start(), QString());
+    QCOMPARE(RecordsFixture::dataFiles(),
+             (QStringList{QStringLiteral("24/03/IMPORTED_T1_L1.Dat"), QStringLiteral("24/03/NAMED_T1_L1.Dat")}));
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFilePlacement)

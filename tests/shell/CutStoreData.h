@@ -16,7 +16,8 @@ struct CutStoreData
         : data(QDir(folder).filePath(QStringLiteral("Data"))),
           kept(QDir(data).filePath(QStringLiteral("24/03/BAD_T1_L7.Dat"))),
           stray(QDir(data).filePath(QStringLiteral("24/03/STRAY_T1_L1.Dat"))),
-          list(QDir(data).filePath(QStringLiteral("Placed trend files.txt")))
+          list(QDir(data).filePath(QStringLiteral("Placed trend files.txt"))),
+          unsettled(QDir(data).filePath(QStringLiteral("Unsettled trend files.txt")))
     {
         const QString database = QDir(folder).filePath(QStringLiteral("KVDorin.mdb"));
         modMain::CreateEmptyDatabase(database);
@@ -45,5 +46,6 @@ struct CutStoreData
     QString data;  // the Data folder
     QString kept;  // listed, and the stored log BAD may name it
     QString stray; // listed, and no row names it
-    QString list;
+    QString list;      // the store's list
+    QString unsettled; // what the start could not settle, for the next start
 };

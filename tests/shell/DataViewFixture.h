@@ -6,11 +6,16 @@
 
 #include "LogWindowFixture.h"
 
+#include "core/CommLogFile.h"
 #include "graph/uclTzkGraph.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
 #include "pages/BrowseFixture.h"
 #include "pages/BrowsePage.h"
 #include "pages/MainPages.h"
+#include "records/LogImport.h"
 #include "records/LogKinds.h"
+#include "support/EveryLogImage.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -27,6 +32,20 @@ public:
         window().resize(1200, 800);
         window().show();
         openPage();
+    }
+
+    // Stores a log of every kind the instrument records, as its download stores it; false when the
+    // import failed.
+    bool storeEveryLog()
+    {
+        const QString image = path(QStringLiteral("KVDorin.DAT"));
+        if (!everylogimage::build().save(image))
+            return false;
+        clsInstrument instrument;
+        instrument.setSerialNo(QStringLiteral("SN-9"));
+        LogImport import(image, window().uclKV5750->ModelName(), instrument, {}, commlog::WriteSerialLog);
+        window().LogTreeDirty = true;
+        return import.ImportAll();
     }
 
     BrowsePage &browse() { return *window().pages.browse; }

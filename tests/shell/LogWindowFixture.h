@@ -136,10 +136,11 @@ public:
             captions << list().headerItem()->text(k);
         return captions;
     }
-    QStringList gridRows()
+    // The detail grid's rows, each its cells joined by "|"; of any grid, the same.
+    QStringList gridRows() { return gridRows(*page().vfgLog); }
+    static QStringList gridRows(const FlexGrid &grid)
     {
         QStringList rows;
-        FlexGrid &grid = *page().vfgLog;
         for (int r = 0; r < grid.Rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < grid.Cols(); ++c)

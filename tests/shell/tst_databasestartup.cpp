@@ -4,16 +4,22 @@
 #include "core/DatabaseSchema.h"
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
+#include "core/TextResources.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
+#include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherProgram.h"
 #include "support/SavedProgramState.h"
 #include "support/SmallDisk.h"
+#include "support/StatementTrace.h"
+#include "support/StoredLogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +27,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 using namespace databasestartup;
 
@@ -58,6 +65,9 @@ private slots:
     void fullDataFolderLeavesTheDataToLookAt_data();
     void fullDataFolderLeavesTheDataToLookAt();
     void trendFilesItCouldNotSettleAreTheStartsNotice();
+    void startOnASoundDatabaseWritesNothing();
+    void startWhileAnotherProgramHoldsTheDatabase_data();
+    void startWhileAnotherProgramHoldsTheDatabase();
 
 private:
     QString newDatabase() const;
@@ -65,6 +75,9 @@ private:
     static void recreateWithout(const QString &path, const QString &table, const QStringList &dropped);
     static QStringList columns(const QString &path, const QString &table);
     static QStringList channelNames(const QList<int> &channels, const QString &suffix);
+    // The upgrade and the identity on a connection of their own.
+    static void upgrade(const QString &path);
+    static QString identityOf(const QString &path);
 
     std::optional<SavedProgramState> m_saved;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -110,6 +123,18 @@ QStringList TestDatabaseStartup::columns(const QString &path, const QString &tab
 {
     dao::Database db(path);
     return db.columnNames(table);
+}
+
+void TestDatabaseStartup::upgrade(const QString &path)
+{
+    dao::Database db(path);
+    QVERIFY(schema::UpgradeDatabase(db));
+}
+
+QString TestDatabaseStartup::identityOf(const QString &path)
+{
+    dao::Database db(path);
+    return DatabaseIdentity(db);
 }
 
 QStringList TestDatabaseStartup::channelNames(const QList<int> &channels, const QString &suffix)
@@ -270,11 +295,11 @@ void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
 void TestDatabaseStartup::secondStartKeepsTheIdentity()
 {
     const QString path = newDatabase();
-    schema::UpgradeDatabase(path);
-    const QString identity = DatabaseIdentity(path);
+    upgrade(path);
+    const QString identity = identityOf(path);
     const QStringList before = columns(path, QStringLiteral("Log_head"));
-    schema::UpgradeDatabase(path);
-    QCOMPARE(DatabaseIdentity(path), identity);
+    upgrade(path);
+    QCOMPARE(identityOf(path), identity);
     QCOMPARE(columns(path, QStringLiteral("Log_head")), before);
     dao::Database db(path);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM M_RIGHTUSE")).toInt(), 2);
@@ -288,8 +313,8 @@ void TestDatabaseStartup::missingCertificateTablesAreCreated()
         db.execute(QStringLiteral("DROP TABLE T_CERTIFICATE"));
         db.execute(QStringLiteral("DROP TABLE M_RIGHTUSE"));
     }
-    schema::UpgradeDatabase(path);
-    const QString identity = DatabaseIdentity(path);
+    upgrade(path);
+    const QString identity = identityOf(path);
     QCOMPARE(identity.size(), 36);
     dao::Database db(path);
     QVERIFY(db.tableExists(QStringLiteral("T_CERTIFICATE")));
@@ -308,8 +333,8 @@ void TestDatabaseStartup::missingLowRangeFlagsAreAddedAsZero()
         dao::Database db(path);
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo) VALUES (1), (2)"));
     }
-    schema::UpgradeDatabase(path);
-    schema::UpgradeDatabase(path);
+    upgrade(path);
+    upgrade(path);
     dao::Database db(path);
     const QStringList head = db.columnNames(QStringLiteral("Log_head"));
     for (const QString &flag : flags) {
@@ -326,7 +351,7 @@ void TestDatabaseStartup::onlyNullFlagsBecomeZero()
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (1, 1, NULL)"));
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (2, 1, 1)"));
     }
-    schema::UpgradeDatabase(path);
+    upgrade(path);
     dao::Database db(path);
     dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
     rows.moveFirst();
@@ -357,7 +382,7 @@ void TestDatabaseStartup::latestHistoryTablesGetChannelFiveAndSix()
         db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo) VALUES (1)"));
         db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo) VALUES (1)"));
     }
-    schema::UpgradeDatabase(path);
+    upgrade(path);
     dao::Database db(path);
     const QList<std::pair<QString, QStringList>> tables{{QStringLiteral("cLatestHist"), histColumns},
                                                         {QStringLiteral("cLatestBumpHist"), bumpColumns}};
@@ -393,8 +418,8 @@ void TestDatabaseStartup::storedLogQueriesGetTheirIndexes()
         dao::Database db(path);
         db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER)"));
     }
-    schema::UpgradeDatabase(path);
-    schema::UpgradeDatabase(path);
+    upgrade(path);
+    upgrade(path);
     dao::Database db(path);
     QStringList made;
     for (dao::Recordset rows = db.openRecordset(
@@ -421,8 +446,10 @@ void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    schema::UpgradeDatabase(path);
-    QVERIFY(DatabaseIdentity(path).isEmpty());
+    dao::Database db(path);
+    // Its steps fail, but nobody holds it: nothing is left for another start.
+    QVERIFY(schema::UpgradeDatabase(db));
+    QCOMPARE(failureOf([&db] { DatabaseIdentity(db); }), Failure::Kind::Database);
 }
 
 void TestDatabaseStartup::dataFolderChoice_data()
@@ -520,8 +547,8 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     QFETCH(int, error);
     const QDir folder(m_folder->path());
     const QString path = newDatabase();
-    schema::UpgradeDatabase(path);
-    const QString identity = DatabaseIdentity(path);
+    upgrade(path);
+    const QString identity = identityOf(path);
     const QString lockPath = folder.filePath(QStringLiteral("KVDorin.LCK"));
     LockedFile holder;
     if (place >= 0) {
@@ -629,9 +656,9 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt_data()
                                         << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("writes cut at once, a lock file left behind")
         << FullDisk::WritesCutAtOnce << true << lock << QString::fromLocal8Bit(std::strerror(EFBIG));
-    // The new database cannot be built either: the engine's words.
+    // The new database cannot be written either.
     QTest::newRow("writes cut after the lock file") << FullDisk::WritesCutAfterTheLockFile << false << database
-                                                    << QStringLiteral("disk I/O error");
+                                                    << QString::fromLocal8Bit(std::strerror(EFBIG));
 }
 
 // A data folder that takes nothing more: the data opens for looking only, told once with the file
@@ -710,17 +737,160 @@ void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
     QCOMPARE(m_notice, cut.notice());
     QVERIFY(QFileInfo::exists(cut.kept));
     QVERIFY(!QFileInfo::exists(cut.stray));
-    QFile list(cut.list);
-    QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QFile::encodeName(cut.kept) + '\n');
-    list.close();
+    QVERIFY(!QFileInfo::exists(cut.list));
+    QFile unsettled(cut.unsettled);
+    QVERIFY(unsettled.open(QIODevice::ReadOnly));
+    QCOMPARE(unsettled.readAll(), QFile::encodeName(cut.kept) + '\n');
+    unsettled.close();
     lock.removeAndUnlock();
 
-    // A start without a cut store has nothing to tell.
-    QVERIFY(list.remove());
+    // A start with nothing left to settle has nothing to tell.
+    QVERIFY(unsettled.remove());
     LockedFile next;
     QVERIFY(PrepareDatabase(next, m_notice));
     QCOMPARE(m_notice, QString());
+}
+
+// A start on a sound database that holds logs only reads it: no statement of the upgrade, the
+// recovery or the identity writes, so that none waits for another program's write lock.
+void TestDatabaseStartup::startOnASoundDatabaseWritesNothing()
+{
+    {
+        LockedFile first;
+        QVERIFY(PrepareDatabase(first, m_notice));
+        StoredLogs(Globals::DatabasePath)
+            .add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents),
+                  StoredLog(3, LogType::CalibrationHistory)});
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
+        db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
+        // The first start after the rows came fills what they left Null.
+        QVERIFY(schema::UpgradeDatabase(db));
+        first.removeAndUnlock();
+    }
+    const QString identity = Globals::DatabaseId;
+    QStringList statements;
+    QStringList writes;
+    {
+        const StatementTrace trace([&](quintptr, sqlite3_stmt *statement, const char *sql) {
+            statements << QString::fromUtf8(sql);
+            if (!sqlite3_stmt_readonly(statement))
+                writes << QString::fromUtf8(sql);
+        });
+        LockedFile next;
+        QVERIFY(PrepareDatabase(next, m_notice));
+    }
+    QVERIFY2(!statements.isEmpty(), "the start's statements were not traced");
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QLatin1Char('\n'))));
+    QCOMPARE(Globals::DatabaseId, identity);
+    QCOMPARE(m_notice, QString());
+}
+
+enum class StoredState { Sound, Older, WithoutIdentity, CutStore };
+
+void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase_data()
+{
+    using Hold = OtherProgram::Hold;
+    QTest::addColumn<Hold>("hold");
+    QTest::addColumn<StoredState>("state");
+    QTest::addColumn<QList<int>>("left"); // the steps left for the next start, by their texts
+    QTest::addColumn<bool>("waits");      // a step meets the lock and waits for it
+    const int upgrade = 308;
+    const int recovery = 309;
+    const int identity = 310;
+    const QList<std::tuple<QString, Hold, StoredState, QList<int>, bool>> rows{
+        {QStringLiteral("sound"), Hold::Write, StoredState::Sound, {}, false},
+        {QStringLiteral("sound"), Hold::Read, StoredState::Sound, {}, false},
+        {QStringLiteral("sound"), Hold::Exclusive, StoredState::Sound, {upgrade, identity}, false},
+        {QStringLiteral("older"), Hold::Write, StoredState::Older, {upgrade}, true},
+        {QStringLiteral("older"), Hold::Read, StoredState::Older, {upgrade}, true},
+        {QStringLiteral("without identity"), Hold::Write, StoredState::WithoutIdentity, {identity}, true},
+        {QStringLiteral("a store cut short"), Hold::Exclusive, StoredState::CutStore, {upgrade, recovery, identity}, false},
+    };
+    for (const auto &[what, hold, state, left, waits] : rows)
+        QTest::newRow(qPrintable(what + QStringLiteral(", ") + OtherProgram::name(hold))) << hold << state << left << waits;
+}
+
+// Another program holds the database as the program starts: the start ends well within a few
+// seconds, with the window's events handled while it waits, and tells once what it left for the
+// next start and why; the stored logs stay as they were. Once the lock is gone, the next start does
+// what was left.
+void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
+{
+    QFETCH(OtherProgram::Hold, hold);
+    QFETCH(StoredState, state);
+    QFETCH(QList<int>, left);
+    QFETCH(bool, waits);
+    std::optional<CutStoreData> cutStore;
+    QString identity;
+    if (state == StoredState::CutStore) {
+        cutStore.emplace(m_folder->path());
+    } else {
+        const QString path = newDatabase();
+        if (state == StoredState::Older)
+            recreateWithout(path, QStringLiteral("Log_head"), channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
+        StoredLogs(path).add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents)});
+        // An earlier start upgraded a database of this program, and gave it its identity.
+        if (state != StoredState::Older)
+            upgrade(path);
+        if (state != StoredState::WithoutIdentity)
+            identity = identityOf(path);
+    }
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.mdb"));
+    const auto storedRows = [&path] {
+        dao::Database db(path);
+        QStringList rows;
+        for (dao::Recordset row = db.openRecordset(QStringLiteral("SELECT SeqNo, Types, LogNo, Names FROM Log_Head "
+                                                                  "ORDER BY SeqNo"));
+             !row.atEnd(); row.moveNext())
+            rows << QStringList{row.text(QStringLiteral("SeqNo")), row.text(QStringLiteral("Types")),
+                                row.text(QStringLiteral("LogNo")), row.text(QStringLiteral("Names"))}
+                        .join(QLatin1Char('|'));
+        return rows;
+    };
+    const QStringList rowsBefore = storedRows();
+
+    std::optional<OtherProgram> other(std::in_place, path, hold);
+    const TimerTicks ticks;
+    dialogs::Script script;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        LockedFile lock;
+        QVERIFY(PrepareDatabase(lock, m_notice));
+        lock.removeAndUnlock();
+    }
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(script.messages().isEmpty());
+    if (waits)
+        QVERIFY(ticks.count() > 0);
+
+    QString expected;
+    if (!left.isEmpty()) {
+        QStringList steps;
+        for (const int step : std::as_const(left))
+            steps << modMain::LoadText(step);
+        expected = modMain::LoadText(307, {steps.join(QLatin1Char('\n'))}) + QLatin1Char('\n')
+                   + modMain::LoadText(306, {QDir::toNativeSeparators(path)});
+    }
+    QCOMPARE(m_notice, expected);
+    QCOMPARE(Globals::DatabaseId, left.contains(310) ? QString() : identity);
+    if (cutStore)
+        QVERIFY(QFileInfo::exists(cutStore->stray));
+    other.reset();
+    QCOMPARE(storedRows(), rowsBefore);
+
+    LockedFile next;
+    QVERIFY(PrepareDatabase(next, m_notice));
+    QCOMPARE(m_notice, cutStore ? cutStore->notice() : QString());
+    QCOMPARE(Globals::DatabaseId.size(), 36);
+    if (!identity.isEmpty() && state != StoredState::WithoutIdentity)
+        QCOMPARE(Globals::DatabaseId, identity);
+    for (const QString &flag : channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")))
+        QVERIFY2(columns(path, QStringLiteral("Log_head")).contains(flag), qPrintable(flag));
+    if (cutStore)
+        QVERIFY(!QFileInfo::exists(cutStore->stray));
+    QCOMPARE(storedRows(), rowsBefore);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseStartup)

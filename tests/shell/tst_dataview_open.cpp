@@ -4,6 +4,8 @@
 #include "pages/OptionPage.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <functional>
 
 using namespace browsetest;
@@ -85,40 +87,54 @@ private:
     std::unique_ptr<DataViewFixture> m_fixture;
 };
 
+// How each stored kind opens. The test goes through every stored kind and fails on one this table
+// does not know.
 void tst_DataViewOpen::everyKind_data()
 {
+    struct KnownKind
+    {
+        LogType type;
+        const char *name;
+        Store store;
+        const char *caption; // none: it opens as its summary alone (reportOnlyKindsChangeNothing)
+        bool graphOffered = false;
+        bool filters = false;
+    };
+    const KnownKind known[] = {
+        {LogType::IntervalTrend, "interval trend", trend(LogType::IntervalTrend, 8), "Data View(Interval Trend)", true,
+         true},
+        {LogType::AlarmTrend, "alarm trend", trend(LogType::AlarmTrend, 8), "Data View(Alarm Trend)", true},
+        {LogType::BarHole, "bar hole", {}, nullptr},
+        {LogType::CalibrationHistory, "calibration history", headOnly(LogType::CalibrationHistory),
+         "Data View(Calibration History)"},
+        {LogType::BumpTest, "bump test", headOnly(LogType::BumpTest), "Data View(BumpTest)"},
+        {LogType::AlarmEvents, "alarm events", headOnly(LogType::AlarmEvents), "Data View(Alarm Events)"},
+        {LogType::TroubleEvents, "trouble events", headOnly(LogType::TroubleEvents), "Data View(Trouble Events)"},
+        {LogType::PowerEvents, "power events", headOnly(LogType::PowerEvents), "Data View(Power Events)"},
+        {LogType::SettingChanges, "setting changes", headOnly(LogType::SettingChanges), "Data View(Change Settings)"},
+        {LogType::SnapLog, "snap log", snapshots(LogType::SnapLog), "Data View(Snap Log)"},
+        {LogType::BenzeneSelect, "benzene select", snapshots(LogType::BenzeneSelect), "Data View(Benzene Select)"},
+        {LogType::LeakCheck, "leak check", snapshots(LogType::LeakCheck), "Data View(Leak Check Snap Log)"},
+        {LogType::SensorChangeHistory, "sensor change history", headOnly(LogType::SensorChangeHistory),
+         "Data View(Sensor Change History)"},
+    };
     QTest::addColumn<LogType>("types");
     QTest::addColumn<Store>("store");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("graphOffered");
     QTest::addColumn<bool>("filters");
 
-    QTest::newRow("interval trend") << LogType::IntervalTrend << trend(LogType::IntervalTrend, 8)
-                                    << "Data View(Interval Trend)" << true << true;
-    QTest::newRow("alarm trend") << LogType::AlarmTrend << trend(LogType::AlarmTrend, 8) << "Data View(Alarm Trend)"
-                                 << true << false;
+    for (const LogType type : logtype::kStored) {
+        const KnownKind *kind = logtype::FindRow(known, type);
+        if (!kind)
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type))))
+                << type << Store() << QString() << false << false;
+        else if (kind->caption)
+            QTest::newRow(kind->name) << type << kind->store << QString::fromLatin1(kind->caption)
+                                      << kind->graphOffered << kind->filters;
+    }
     QTest::newRow("alarm trend sampled as an interval trend")
         << LogType::AlarmTrend << trend(LogType::AlarmTrend, 8, 2) << "Data View(Interval Trend)" << true << false;
-    QTest::newRow("calibration history") << LogType::CalibrationHistory << headOnly(LogType::CalibrationHistory)
-                                         << "Data View(Calibration History)" << false << false;
-    QTest::newRow("bump test") << LogType::BumpTest << headOnly(LogType::BumpTest) << "Data View(BumpTest)" << false
-                               << false;
-    QTest::newRow("alarm events") << LogType::AlarmEvents << headOnly(LogType::AlarmEvents) << "Data View(Alarm Events)"
-                                  << false << false;
-    QTest::newRow("trouble events") << LogType::TroubleEvents << headOnly(LogType::TroubleEvents)
-                                    << "Data View(Trouble Events)" << false << false;
-    QTest::newRow("power events") << LogType::PowerEvents << headOnly(LogType::PowerEvents) << "Data View(Power Events)"
-                                  << false << false;
-    QTest::newRow("setting changes") << LogType::SettingChanges << headOnly(LogType::SettingChanges)
-                                     << "Data View(Change Settings)" << false << false;
-    QTest::newRow("snap log") << LogType::SnapLog << snapshots(LogType::SnapLog) << "Data View(Snap Log)" << false
-                              << false;
-    QTest::newRow("benzene select") << LogType::BenzeneSelect << snapshots(LogType::BenzeneSelect)
-                                    << "Data View(Benzene Select)" << false << false;
-    QTest::newRow("leak check") << LogType::LeakCheck << snapshots(LogType::LeakCheck)
-                                << "Data View(Leak Check Snap Log)" << false << false;
-    QTest::newRow("sensor change history") << LogType::SensorChangeHistory << headOnly(LogType::SensorChangeHistory)
-                                           << "Data View(Sensor Change History)" << false << false;
 }
 
 void tst_DataViewOpen::everyKind()
@@ -128,6 +144,7 @@ void tst_DataViewOpen::everyKind()
     QFETCH(QString, caption);
     QFETCH(bool, graphOffered);
     QFETCH(bool, filters);
+    QVERIFY2(store, "a stored kind this test does not know: add how it opens");
     store(1);
     fixture().open(1, types);
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -393,7 +410,9 @@ void tst_DataViewOpen::reportOnlyKindsChangeNothing()
     QVERIFY(fixture().summary().isVisible());
     QVERIFY(!fixture().table().isVisible() && !fixture().graph().isVisible());
 
-    for (const LogType types : {LogType::LastCalibration, LogType::LastBumpTest, LogType::CalibrationReport}) {
+    for (const LogType types : logtype::kAll) {
+        if (std::find(logtype::kStored.begin(), logtype::kStored.end(), types) != logtype::kStored.end())
+            continue;
         fixture().window().BrowseDatas.Types = types;
         fixture().window().OpenDataView();
         QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));

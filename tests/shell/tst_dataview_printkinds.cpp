@@ -1,11 +1,6 @@
 #include "DataViewFixture.h"
 
-#include "core/CommLogFile.h"
-#include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "platform/Printers.h"
-#include "records/LogImport.h"
-#include "support/EveryLogImage.h"
 #include "support/PdfFile.h"
 
 #include <QDir>
@@ -85,12 +80,7 @@ private:
 void tst_DataViewPrintKinds::init()
 {
     m_fixture = std::make_unique<DataViewFixture>();
-    const QString image = fixture().path(QStringLiteral("KVDorin.DAT"));
-    QVERIFY(everylogimage::build().save(image));
-    clsInstrument instrument;
-    instrument.setSerialNo(QStringLiteral("SN-9"));
-    LogImport import(image, fixture().window().uclKV5750->ModelName(), instrument, {}, commlog::WriteSerialLog);
-    QVERIFY(import.ImportAll());
+    QVERIFY(fixture().storeEveryLog());
     createSensorHistoryTable();
     insertRow(QStringLiteral("Log_Head"), logHead(kSensorHistorySeqNo, LogType::SensorChangeHistory));
     insertSensorChange(1, kSensorHistorySeqNo, at(0), 1, QStringLiteral("CO"), 500);

@@ -190,6 +190,7 @@ void tst_DownloadAll::completeRead()
 {
     DownloadFixture fixture({QStringLiteral("Completely Read\tTRUE")});
     QVERIFY(fixture.openConnected());
+    fixture.window->cmdDown_Click(1);
     fixture.window->cmdDown_Click(2);
 
     QList<QByteArray> expected;

@@ -1,5 +1,6 @@
-// The automatic sequence whose data removal the user cancels: the failure stays in view, and the
-// cancel ends with the sequence, so the next connection and sequence work as usual.
+// The automatic sequence whose data removal the user cancels: a cancel stops the removal only
+// before the instrument accepted it, the failure stays in view, and the cancel ends with the
+// sequence, so the next connection and sequence work as usual.
 
 #include "DownloadFixture.h"
 
@@ -13,16 +14,30 @@ class tst_DownloadAutoCancel : public QObject
     Q_OBJECT
 
 private slots:
+    void cancelledRemovalEndsWithTheSequence_data();
     void cancelledRemovalEndsWithTheSequence();
 };
 
+void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence_data()
+{
+    QTest::addColumn<bool>("answered"); // the instrument answers the clear
+    QTest::addColumn<QList<int>>("failureIds");
+    // Accepted: the instrument removes its data whatever the cancel; the sequence, cancelled, fails.
+    QTest::newRow("clear accepted") << true << QList<int>{5411};
+    QTest::newRow("clear not answered") << false << QList<int>{5462, 5411};
+}
+
 void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence()
 {
+    QFETCH(bool, answered);
+    QFETCH(QList<int>, failureIds);
     DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tTRUE")},
                             QByteArray(DumpImage::kSize, char(DumpImage::kErased)));
-    fixture.emulator.instrument().setBusyPolls(1000);
+    fixture.emulator.instrument().setBusyPolls(2);
+    if (!answered)
+        fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "XC,W", -1);
     bool cancelled = false;
-    fixture.whenSent("XC,C,", [&fixture, &cancelled] {
+    fixture.whenSent("XC,W,", [&fixture, &cancelled] {
         if (cancelled || !fixture.window->Upload->window())
             return;
         cancelled = true;
@@ -33,14 +48,19 @@ void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence()
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
     QVERIFY(cancelled);
     QVERIFY(fixture.sent("RO,W,"));
+    QCOMPARE(fixture.sent("XC,C,"), answered);
+    QCOMPARE(fixture.allLines().contains(DownloadFixture::line(5434, Green)), answered);
     // What failed stays in view after the power-off reset; the program does not end.
-    QCOMPARE(fixture.shownLines(),
-             (QList<StatusLine>{DownloadFixture::line(5435, Red), DownloadFixture::line(5411, Red)}));
+    QList<StatusLine> failures;
+    for (const int id : failureIds)
+        failures << DownloadFixture::line(id, Red);
+    QCOMPARE(fixture.shownLines(), failures);
     QVERIFY(window.isVisible());
 
     // The cancel went with its sequence: switched on again, the instrument connects and the next
     // sequence reads it and switches it off.
     Globals::AutoRemove = false;
+    fixture.emulator.clearFaults();
     fixture.emulator.clearFrames();
     fixture.emulator.powerOn();
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) == 1; }, 20000));

@@ -16,7 +16,8 @@ class tst_DownloadAutoFail : public QObject
 private slots:
     void failedSequence_data();
     void failedSequence();
-    void removalOnlyFromTheInstrumentRead();
+    void sequenceActsOnlyOnTheInstrumentRead_data();
+    void sequenceActsOnlyOnTheInstrumentRead();
 };
 
 void tst_DownloadAutoFail::failedSequence_data()
@@ -59,12 +60,35 @@ void tst_DownloadAutoFail::failedSequence()
         QVERIFY(box->isEnabled());
 }
 
-void tst_DownloadAutoFail::removalOnlyFromTheInstrumentRead()
+void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead_data()
 {
+    QTest::addColumn<bool>("duringTheTransfer"); // else once the serial number after it was given
+    QTest::addColumn<int>("failureId");
+    QTest::addColumn<int>("titleId");
+    QTest::newRow("another instrument during the transfer") << true << 5466 << 6056;
+    QTest::newRow("another instrument before the clear") << false << 5435 << 5344;
+}
+
+// Another instrument answers on the line, swapped faster than the link notices a silence: the
+// sequence ends at the refusal, and neither clears nor switches off anything.
+void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead()
+{
+    QFETCH(bool, duringTheTransfer);
+    QFETCH(int, failureId);
+    QFETCH(int, titleId);
     DownloadFixture fixture({QStringLiteral("Auto Load Mode\tTRUE\tTRUE\tTRUE")});
-    // Another instrument answers on the line from the flash transfer on, swapped faster than the
-    // link notices a silence.
-    fixture.whenSent("EP,R,0000", [&fixture] { fixture.emulator.setIdentity(DownloadFixture::otherInstrument()); });
+    bool transferred = false;
+    fixture.whenSent("EP,R,0000", [&fixture, &transferred, duringTheTransfer] {
+        transferred = true;
+        if (duringTheTransfer)
+            fixture.emulator.setIdentity(DownloadFixture::otherInstrument());
+    });
+    // Once the instrument has given its serial number after the transfer.
+    fixture.whenSent("IN,R,", [&fixture, &transferred, duringTheTransfer] {
+        if (transferred && !duringTheTransfer)
+            QTimer::singleShot(0, &fixture.emulator,
+                               [&fixture] { fixture.emulator.setIdentity(DownloadFixture::otherInstrument()); });
+    });
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
@@ -72,18 +96,33 @@ void tst_DownloadAutoFail::removalOnlyFromTheInstrumentRead()
 
     QVERIFY(!fixture.sent("XC,W,"));
     QVERIFY(!fixture.sent("XC,C,"));
-    const QString why = modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
-    QCOMPARE(fixture.shownLines(), (QList<StatusLine>{DownloadFixture::line(5435, Red), {why, Red},
-                                                      DownloadFixture::line(5411, Red)}));
-    QCOMPARE(fixture.logCount(5558), 1);
-    // Told without holding the sequence up: the instrument was still switched off.
+    QVERIFY(!fixture.sent("RO,W,"));
+    QVERIFY(fixture.emulator.isPoweredOn());
+    // The logs are stored only when they came from the instrument read.
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0, !duringTheTransfer);
+    const QString why = duringTheTransfer
+        ? modMain::LoadText(5823, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+        : modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
+    const QList<StatusLine> shown = fixture.shownLines();
+    const qsizetype failure = shown.indexOf(DownloadFixture::line(failureId, Red));
+    QVERIFY(failure >= 0);
+    QCOMPARE(shown.at(failure + 1), (StatusLine{why, Red}));
+    QCOMPARE(shown.mid(shown.size() - 2),
+             (QList<StatusLine>{DownloadFixture::line(5826, Red), DownloadFixture::line(5411, Red)}));
+    QCOMPARE(fixture.logCount(5511), 1);
+    // Told without holding the sequence up.
     const QList<dialogs::Request> messages = fixture.script.messages();
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.constFirst().text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + why);
-    QCOMPARE(messages.constFirst().title, modMain::LoadText(5344));
-    QVERIFY(fixture.sent("RO,W,"));
+    const QString told = modMain::LoadText(failureId).trimmed() + QStringLiteral("\n\n") + why;
+    QVERIFY(messages.constFirst().text.startsWith(told));
+    QCOMPARE(messages.constFirst().title, modMain::LoadText(titleId));
     QVERIFY(window.isVisible());
     QVERIFY(!window.CommandRunning);
+    QCOMPARE(Globals::OperationState, Operation::None);
+    // The instrument on the line can be read, and switched off by hand.
+    for (const int command : {0, 1, 4})
+        QVERIFY(fixture.command(command)->isEnabled());
+    QVERIFY(!fixture.command(3)->isEnabled());
 }
 
 QTEST_MAIN(tst_DownloadAutoFail)

@@ -4,6 +4,7 @@
 #include "DownloadFixture.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/DumpImage.h"
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
@@ -26,7 +27,9 @@ private slots:
     void dataClear();
     void clearGoesOnlyToTheInstrumentRead_data();
     void clearGoesOnlyToTheInstrumentRead();
-    void dataClearCancelledAndCloseRefused();
+    void closeRefusedWhileTheClearRuns();
+    void cancelOfAClear_data();
+    void cancelOfAClear();
     void storingCommandsWaitForASoundDatabase_data();
     void storingCommandsWaitForASoundDatabase();
     void powerOff();
@@ -40,6 +43,8 @@ private slots:
     void automaticModeBoxesAfterALinkLoss_data();
     void automaticModeBoxesAfterALinkLoss();
     void automaticModeBoxesReactAgainAfterAReconnection();
+    void automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion_data();
+    void automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion();
 };
 
 void tst_DownloadCommands::dataClear_data()
@@ -155,21 +160,20 @@ void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead()
     QVERIFY(!window.Upload->IsLoaded());
 }
 
-void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
+void tst_DownloadCommands::closeRefusedWhileTheClearRuns()
 {
     DownloadFixture fixture;
-    fixture.emulator.instrument().setBusyPolls(1000);
+    fixture.emulator.instrument().setBusyPolls(3);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     window.cmdDown_Click(1);
     bool closed = true;
     bool exitEnabled = true;
     fixture.whenSent("XC,C,", [&] {
-        if (!window.Upload->window() || !closed)
+        if (!closed)
             return;
         exitEnabled = window.cmdInst[5]->isEnabled();
         closed = window.close();
-        window.Upload->window()->cmdUpload()->click();
     });
     fixture.script.answer(dialogs::Yes);
     window.cmdDown_Click(3);
@@ -181,22 +185,79 @@ void tst_DownloadCommands::dataClearCancelledAndCloseRefused()
     QCOMPARE(fixture.script.messages().at(1).text, modMain::LoadText(5374));
     QVERIFY(window.isVisible());
     QVERIFY(window.cmdInst[5]->isEnabled());
-    // The cancel is told as a cancel, not as an instrument that did not answer.
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5462, Red));
-    QCOMPARE(fixture.logCount(5589), 1);
-    QCOMPARE(fixture.logCount(5559), 0);
-    QCOMPARE(fixture.emulator.bodies().count("XC,C,"), 1);
-    QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
+    QCOMPARE(fixture.emulator.bodies().count("XC,C,"), 4);
+}
 
-    // The cancel ended with the clear: switched off and on again, the instrument connects and is
-    // read as before.
-    fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(4);
-    QVERIFY(!fixture.emulator.isPoweredOn());
-    fixture.emulator.powerOn();
-    QVERIFY(fixture.connected());
+void tst_DownloadCommands::cancelOfAClear_data()
+{
+    QTest::addColumn<QByteArray>("cancelAt"); // Esc and Cancel pressed as the instrument receives it
+    QTest::addColumn<QByteArray>("silentOn"); // the instrument does not answer it
+    QTest::addColumn<QList<int>>("lineIds");
+    QTest::addColumn<bool>("erased");
+    QTest::newRow("pressed while the instrument removes its data")
+        << QByteArray("XC,C,") << QByteArray() << QList<int>{5433, 5434} << true;
+    QTest::newRow("pressed while the clear is on its way, accepted")
+        << QByteArray("XC,W,") << QByteArray() << QList<int>{5433, 5434} << true;
+    QTest::newRow("pressed while the clear is on its way, not answered")
+        << QByteArray("XC,W,") << QByteArray("XC,W") << QList<int>{5433, 5462} << false;
+    QTest::newRow("accepted, its end not confirmed")
+        << QByteArray() << QByteArray("XC,C") << QList<int>{5433, 5435, 5828} << true;
+}
+
+// A Cancel is offered until the instrument accepts the clear: then the instrument removes its data
+// whatever the program does, and the window says so instead.
+void tst_DownloadCommands::cancelOfAClear()
+{
+    QFETCH(QByteArray, cancelAt);
+    QFETCH(QByteArray, silentOn);
+    QFETCH(QList<int>, lineIds);
+    QFETCH(bool, erased);
+    DownloadFixture fixture;
+    fixture.emulator.instrument().setBusyPolls(2);
+    if (!silentOn.isEmpty())
+        fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, silentOn, -1);
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
     window.cmdDown_Click(1);
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    // The progress window as the instrument is first asked whether it has finished.
+    std::optional<bool> cancelOffered;
+    QString label;
+    fixture.whenSent("XC,C,", [&] {
+        if (cancelOffered || !window.Upload->window())
+            return;
+        const QPushButton *cancel = window.Upload->window()->cmdUpload();
+        cancelOffered = cancel->isVisible() || cancel->isEnabled();
+        label = window.Upload->window()->lblUpload()->text();
+    });
+    if (!cancelAt.isEmpty()) {
+        fixture.whenSent(cancelAt, [&window] {
+            if (frmUpload *progress = window.Upload->window()) {
+                QTest::keyClick(progress, Qt::Key_Escape);
+                progress->cmdUpload()->click();
+            }
+        });
+    }
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(3);
+
+    QList<StatusLine> expected;
+    for (const int id : lineIds)
+        expected << DownloadFixture::line(id, id == 5433 || id == 5434 ? Green : Red);
+    const QList<StatusLine> shown = fixture.shownLines();
+    QCOMPARE(shown.mid(shown.size() - expected.size()), expected);
+    QCOMPARE(fixture.emulator.instrument().image() == QByteArray(DumpImage::kSize, char(DumpImage::kErased)), erased);
+    if (erased) {
+        QCOMPARE(cancelOffered, std::optional<bool>(false));
+        QCOMPARE(label, modMain::LoadText(5827));
+    }
+    if (lineIds.contains(5828)) {
+        const dialogs::Request told = fixture.script.messages().constLast();
+        QCOMPARE(told.text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + modMain::LoadText(5828));
+        QCOMPARE(told.title, modMain::LoadText(5344));
+    }
+    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(fixture.command(3)->isEnabled());
 }
 
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()
@@ -348,17 +409,19 @@ void tst_DownloadCommands::logDataCommand()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.EnsureInstrument();
+    // The logs are downloaded from the instrument read.
+    window.cmdDown_Click(1);
+    fixture.command(4)->setEnabled(false);
     std::optional<Operation> stateDuringTransfer;
     fixture.whenSent("EP,R,0000", [&stateDuringTransfer] { stateDuringTransfer = Globals::OperationState; });
     window.cmdDown_Click(2);
     QCOMPARE(stateDuringTransfer, Operation::Download);
     QCOMPARE(Globals::OperationState, Operation::None);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
-    // Given back as they were: the log-data and clear commands still wait for an information read.
-    QVERIFY(fixture.command(0)->isEnabled());
-    QVERIFY(!fixture.command(2)->isEnabled());
-    QVERIFY(!fixture.command(3)->isEnabled());
+    // Given back as they were.
+    for (const int command : {0, 1, 2, 3})
+        QVERIFY(fixture.command(command)->isEnabled());
+    QVERIFY(!fixture.command(4)->isEnabled());
     QCOMPARE(fixture.logCount(5554), 0);
 }
 
@@ -497,6 +560,58 @@ void tst_DownloadCommands::automaticModeBoxesReactAgainAfterAReconnection()
     QCOMPARE(fixture.script.messages().size(), 1);
     QVERIFY(!load->isChecked());
     QVERIFY(!Globals::AutoLoad);
+}
+
+void tst_DownloadCommands::automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<bool>>("mode"); // AutoLoad, AutoRemove, AutoTerminate after the answer
+    QTest::newRow("Automatic Download, Yes") << 0 << int(dialogs::Yes) << QList<bool>{true, false, false};
+    QTest::newRow("Automatic Download, No") << 0 << int(dialogs::No) << QList<bool>{false, false, false};
+    QTest::newRow("Automatic Data Removal, Yes") << 1 << int(dialogs::Yes) << QList<bool>{true, true, false};
+}
+
+// The link goes while a box's question is open: the answer sets the mode, the boxes show it, and
+// they take no further click until the instrument is back.
+void tst_DownloadCommands::automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion()
+{
+    QFETCH(int, box);
+    QFETCH(int, answer);
+    QFETCH(QList<bool>, mode);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    auto &boxes = fixture.window->pages.download->chkAutoLoad;
+    if (box == 1) {
+        fixture.script.answer(dialogs::Yes);
+        boxes[0]->click();
+    }
+    fixture.script.clear();
+    fixture.script.whileAsked([&fixture](const dialogs::Request &request) {
+        if (request.buttons != dialogs::Buttons::YesNo)
+            return;
+        fixture.emulator.cutLine();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
+    });
+    fixture.script.answer(answer);
+    boxes[std::size_t(box)]->click();
+
+    const auto inForce = [] { return QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}; };
+    const auto ticked = [&boxes] {
+        return QList<bool>{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()};
+    };
+    QCOMPARE(fixture.script.messages().size(), 1);
+    QCOMPARE(inForce(), mode);
+    QCOMPARE(ticked(), mode);
+    QCOMPARE(boxes[1]->isEnabled(), mode[0]);
+    fixture.script.whileAsked({});
+    fixture.script.clear();
+    for (QCheckBox *clicked : {boxes[0], boxes[1]}) {
+        clicked->click();
+        QVERIFY(fixture.script.messages().isEmpty());
+        QCOMPARE(inForce(), mode);
+        QCOMPARE(ticked(), mode);
+    }
 }
 
 QTEST_MAIN(tst_DownloadCommands)

@@ -4,10 +4,15 @@
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
+#include "pages/DownloadPage.h"
 #include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
+#include "support/OtherProgram.h"
 
+#include <QDir>
 #include <QLabel>
+
+#include <optional>
 
 namespace {
 
@@ -41,6 +46,8 @@ private slots:
     void improperClockReply();
     void refusedLatestBumpTests();
     void latestResultsNotStored();
+    void latestResultsWhileAnotherProgramHoldsTheDatabase_data();
+    void latestResultsWhileAnotherProgramHoldsTheDatabase();
     void noInstrument();
 
 private:
@@ -151,8 +158,14 @@ void tst_DownloadFaults::latestResultsNotStored()
     }
     fixture.command(0)->click();
 
-    // Reported as a failed information download: no completion line, and the logs stay where they are.
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5416, Red));
+    // Reported as a failed information download with its cause: no completion line, and the logs
+    // stay where they are.
+    const QList<StatusLine> lines = fixture.shownLines();
+    QCOMPARE(lines.value(lines.size() - 2), DownloadFixture::line(5416, Red));
+    const QString notStored = modMain::LoadText(5813, {QDir::toNativeSeparators(Globals::DatabasePath), QString()});
+    QVERIFY2(lines.constLast().text.startsWith(notStored) && lines.constLast().text.contains(QLatin1String("refused")),
+             qPrintable(lines.constLast().text));
+    QCOMPARE(lines.constLast().colour, Red);
     QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5415, Green)));
     QCOMPARE(fixture.logCount(5520), 1);
     QCOMPARE(fixture.logCount(5521), 1);
@@ -162,6 +175,38 @@ void tst_DownloadFaults::latestResultsNotStored()
     QCOMPARE(fixture.logCount(5555), 0);
     QVERIFY(!fixture.command(2)->isEnabled());
     QVERIFY(!fixture.command(3)->isEnabled());
+}
+
+void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase_data()
+{
+    QTest::addColumn<OtherProgram::Hold>("hold");
+    OtherProgram::addRows();
+}
+
+// Instrument Information while another program holds the database: the instrument is read and
+// shown, and the download fails with its cause in the status box, as a download's kind does; once
+// the lock is gone its latest results are stored.
+void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
+{
+    QFETCH(OtherProgram::Hold, hold);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
+    fixture.command(1)->click();
+
+    const QList<StatusLine> lines = fixture.shownLines();
+    QCOMPARE(lines.value(lines.size() - 2), DownloadFixture::line(5416, Red));
+    const QString cause = modMain::LoadText(5807).trimmed();
+    QCOMPARE(lines.constLast(),
+             DownloadFixture::line(5813, Red, {QDir::toNativeSeparators(Globals::DatabasePath), cause}));
+    QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause)));
+    QCOMPARE(fixture.window->pages.download->lblStatus[5]->text(), fixture.window->ConnectedInstrument->SerialNo());
+    other.reset();
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
+
+    fixture.command(1)->click();
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QVERIFY(DownloadFixture::rows(QStringLiteral("cLatestHist")) > 0);
 }
 
 void tst_DownloadFaults::noInstrument()

@@ -328,7 +328,7 @@ void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()
     QVERIFY(QFile::exists(lockPath));
 }
 
-enum class StartNotice { FullDataFolder, TrendFilesNotSettled };
+enum class StartNotice { FullDataFolder, TrendFilesNotSettled, HeldDatabase };
 
 void TestFrmMain::startNoticeIsToldOnce_data()
 {
@@ -337,6 +337,8 @@ void TestFrmMain::startNoticeIsToldOnce_data()
     QTest::newRow("a full data folder") << StartNotice::FullDataFolder << int(dialogs::Icon::Critical);
     QTest::newRow("trend files of a cut store with a stored value it cannot read")
         << StartNotice::TrendFilesNotSettled << int(dialogs::Icon::Exclamation);
+    // What the start left for the next one, and the refusal to store, have the one cause.
+    QTest::newRow("a database another program holds") << StartNotice::HeldDatabase << int(dialogs::Icon::Critical);
 }
 
 // What the start found is told once, over the window once it is up, and not at a later activation.
@@ -346,11 +348,19 @@ void TestFrmMain::startNoticeIsToldOnce()
     QFETCH(int, icon);
     std::optional<CutStoreData> cutStore;
     std::optional<FileSizeLimit> fullDisk;
+    std::optional<dao::Database> otherProgram;
     QString expected;
     if (notice == StartNotice::FullDataFolder) {
         fullDisk.emplace(0);
         expected = QStringLiteral("The data in %1 can only be looked at: %2: File too large\r\nNothing is stored.")
                        .arg(m_start->path(), m_start->filePath(QStringLiteral("KVDorin.LCK")));
+    } else if (notice == StartNotice::HeldDatabase) {
+        const QString database = m_start->filePath(QStringLiteral("KVDorin.mdb"));
+        QVERIFY(!modMain::CreateEmptyDatabase(database));
+        otherProgram.emplace(database);
+        otherProgram->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        expected = modMain::LoadText(307, {modMain::LoadText(308) + QLatin1Char('\n') + modMain::LoadText(310)})
+                   + QLatin1Char('\n') + modMain::LoadText(306, {database});
     } else {
         cutStore.emplace(m_start->path());
         expected = cutStore->notice();

@@ -76,6 +76,16 @@ private:
         return widths;
     }
 
+    // The part of a control that its frame, its page and the window let it paint, in its own
+    // coordinates.
+    static QRect paintablePart(const QWidget &control)
+    {
+        QRect part = control.rect();
+        for (const QWidget *container = control.parentWidget(); container; container = container->parentWidget())
+            part &= QRect(control.mapFrom(container, QPoint(0, 0)), container->size());
+        return part;
+    }
+
     static void setLanguage(int language)
     {
         modMain::setTextLanguage(language == 0 ? TextLanguage::English : TextLanguage::Japanese);
@@ -176,18 +186,18 @@ private slots:
             {0, 3, "none+summary", "vfgSummary", {120, 615, 9765, 7725}},
             {1, 3, "none+summary", "vfgSummary", {120, 615, 15360, 10650}},
             // Calibration History page with bump-test history.
-            {0, 4, "", "fraMenu41", {0, 120, 10005, 4830}},
+            {0, 4, "", "fraMenu41", {0, 120, 10005, 4770}},
             {0, 4, "", "optHistory_0", {60, 240, 2505, 255}},
             {0, 4, "", "optHistory_2", {5310, 240, 2505, 255}},
-            {0, 4, "", "vfgHistory", {60, 555, 9885, 4215}},
+            {0, 4, "", "vfgHistory", {60, 555, 9885, 4155}},
             {0, 4, "", "cmdLastCal", {8535, 240, 1410, 255}},
-            {0, 4, "", "fraMenu42", {0, 4950, 10005, 4830}},
+            {0, 4, "", "fraMenu42", {0, 4890, 10005, 4770}},
             {0, 4, "", "optBumpHistory_1", {2685, 240, 2505, 255}},
-            {0, 4, "", "vfgBumpHistory", {60, 555, 9885, 4215}},
-            {1, 4, "", "fraMenu41", {0, 120, 15600, 6660}},
-            {1, 4, "", "vfgHistory", {60, 555, 15480, 6045}},
+            {0, 4, "", "vfgBumpHistory", {60, 555, 9885, 4155}},
+            {1, 4, "", "fraMenu41", {0, 120, 15600, 6600}},
+            {1, 4, "", "vfgHistory", {60, 555, 15480, 5985}},
             {1, 4, "", "cmdLastBump", {13335, 240, 2205, 255}},
-            {1, 4, "", "fraMenu42", {0, 6780, 15600, 6660}},
+            {1, 4, "", "fraMenu42", {0, 6720, 15600, 6600}},
             // Calibration History page without bump-test history.
             {0, 4, "nobump", "fraMenu41", {0, 120, 10005, 9540}},
             {0, 4, "nobump", "vfgHistory", {60, 555, 9885, 8925}},
@@ -560,6 +570,57 @@ private slots:
         QVERIFY(window.pages.history->fraMenu42->isHidden());
         runPass(window, 0, false);
         QVERIFY(!window.pages.history->fraMenu42->isHidden());
+    }
+
+    void historyListsShowWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("client"); // pixels
+        QTest::addColumn<bool>("noBumpHistory");
+
+        // The least client size, and the client of a window maximised on a laptop's screen and on a
+        // full-HD one under a 19-pixel title bar.
+        const QSize least(twips::toPixelsX(frmMainLayout::kLeastWidth), twips::toPixelsY(frmMainLayout::kLeastHeight));
+        const QList<std::pair<const char *, QSize>> clients{
+            {"least", least}, {"1366x768 maximised", QSize(1366, 749)}, {"1920x1080 maximised", QSize(1920, 1061)}};
+        for (int language = 0; language < 2; ++language) {
+            for (const auto &[name, client] : clients) {
+                for (const bool noBump : {false, true})
+                    QTest::addRow("%s %s%s", language == 0 ? "EN" : "JP", name, noBump ? ", no bump history" : "")
+                        << language << client << noBump;
+            }
+        }
+    }
+
+    // Each list of the Calibration History page is painted whole, border included, inside the page,
+    // the bump-test list under the calibration list. The bump-test list once ran 60 twips past the
+    // page's bottom edge, which cut off its lower border.
+    void historyListsShowWhole()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, client);
+        QFETCH(bool, noBumpHistory);
+        LayoutFixture window;
+        setLanguage(language);
+        window.showOnly(4);
+        window.form.resize(client);
+        window.form.show();
+        frmMainLayout::LayoutState state;
+        state.NoBumpHistory = noBumpHistory;
+        frmMainLayout::Form_Resize(window.parts(), state);
+
+        const HistoryPage &page = *window.pages.history;
+        QList<const FlexGrid *> lists{page.vfgHistory};
+        if (!noBumpHistory)
+            lists << page.vfgBumpHistory;
+        QRect above;
+        for (const FlexGrid *list : std::as_const(lists)) {
+            const QRect onPage(list->mapTo(&page, QPoint(0, 0)), list->size());
+            QVERIFY2(page.rect().contains(onPage), qPrintable(QDebug::toString(onPage)));
+            QCOMPARE(paintablePart(*list), list->rect());
+            QVERIFY(onPage.top() > above.bottom());
+            above = onPage;
+        }
     }
 };
 

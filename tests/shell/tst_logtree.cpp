@@ -1,6 +1,7 @@
 #include "LogWindowFixture.h"
 
 #include "platform/dao.h"
+#include "records/LogKinds.h"
 
 #include <QtTest>
 
@@ -38,6 +39,9 @@ private slots:
     void groupingBoxRebuildsAndListsTheFirstNode();
     void groupingBoxBeforeTheDatabaseChangesNothing();
     void databaseFailureIsShownAndKeepsTheTreeDirty();
+    void unreadableLogIsLeftOutAndNamed_data();
+    void unreadableLogIsLeftOutAndNamed();
+    void unreadableLogIsNamedOnce();
 };
 
 void tst_LogTree::shapes_data()
@@ -267,6 +271,96 @@ void tst_LogTree::databaseFailureIsShownAndKeepsTheTreeDirty()
     QCOMPARE(fixture.script().messages().first().title, QStringLiteral("Data"));
     QVERIFY(fixture.script().messages().first().text.contains(QStringLiteral("FolderID")));
     QVERIFY(fixture.window().LogTreeDirty);
+}
+
+void tst_LogTree::unreadableLogIsLeftOutAndNamed_data()
+{
+    QTest::addColumn<LogType>("types");     // of the two logs of the folder listed
+    QTest::addColumn<QString>("change");    // of log 2, the second of the listed folder's logs
+    QTest::addColumn<QStringList>("named"); // by SeqNo, log 3 of the month alone among them
+
+    const QString types = QStringLiteral("UPDATE Log_head SET Types = 'x' WHERE SeqNo = 2");
+    const QString seqNo = QStringLiteral("UPDATE Log_head SET SeqNo = 4294967296 WHERE SeqNo = 2");
+    const QString month = QStringLiteral("SeqNo 3: Types \"x\"");
+    QTest::newRow("Types a text, interval trends")
+        << LogType::IntervalTrend << types << QStringList{"SeqNo 2: Types \"x\"", month};
+    QTest::newRow("SeqNo past 32 bits, snap logs listed by span")
+        << LogType::SnapLog << seqNo << QStringList{month, "SeqNo 4294967296: SeqNo 4294967296"};
+}
+
+// A log whose head holds a SeqNo or Types the program cannot read is left out of the tree and the
+// list (a month folder of it alone goes too) and named once, over the window; the other logs show
+// as ever. Such a log once emptied the whole tree, or the whole list, with a message that did not
+// say which log it was.
+void tst_LogTree::unreadableLogIsLeftOutAndNamed()
+{
+    QFETCH(LogType, types);
+    QFETCH(QString, change);
+    QFETCH(QStringList, named);
+    LogWindowFixture fixture;
+    fixture.store(
+        {StoredLog(1, types).withMonth("01/24"),
+         StoredLog(2, types).withMonth("01/24").withDates(QDateTime(QDate(2024, 1, 20), QTime(9, 0), Qt::UTC)),
+         StoredLog(3, LogType::AlarmEvents).withMonth("02/24")});
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(change);
+        db.execute(QStringLiteral("UPDATE Log_head SET Types = 'x' WHERE SeqNo = 3"));
+    }
+    fixture.openPage();
+    const logkinds::LogKind &kind = *logkinds::Of(types);
+    const QString folder = modMain::LoadText(kind.captionText);
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    " + folder}));
+    QCOMPARE(fixture.script().messages().size(), 1);
+    const dialogs::Request &told = fixture.script().messages().first();
+    QCOMPARE(told.title, QStringLiteral("Data"));
+    QCOMPARE(told.icon, dialogs::Icon::Exclamation);
+    QCOMPARE(told.parent, &fixture.window());
+    QCOMPARE(told.text,
+             QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (2):\r\n")
+                 + named.join(QStringLiteral("\r\n")));
+
+    fixture.window().FillLogList(fixture.key("KV-Dorin|01/24|" + folder), QStringLiteral("KV-Dorin"));
+    QCOMPARE(fixture.listKeys(), QStringList{QStringLiteral("1 ") + kind.itemLetter});
+    QCOMPARE(fixture.script().messages().size(), 1);
+}
+
+// A log is named once a session however often the tree is built; one found later is named alone.
+// The message names ten logs and counts them all.
+void tst_LogTree::unreadableLogIsNamedOnce()
+{
+    LogWindowFixture fixture;
+    QList<StoredLog> logs;
+    for (qint32 seqNo = 1; seqNo <= 13; ++seqNo)
+        logs << StoredLog(seqNo, LogType::IntervalTrend);
+    fixture.store(logs);
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("UPDATE Log_head SET Types = Types + 100 WHERE SeqNo > 1"));
+    }
+    fixture.openPage();
+    QCOMPARE(fixture.script().messages().size(), 1);
+    QStringList lines = fixture.script().messages().first().text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.takeFirst(),
+             QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (12):"));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.first(), QStringLiteral("SeqNo 2: Types 101"));
+    QCOMPARE(lines.at(9), QStringLiteral("SeqNo 11: Types 101"));
+    QCOMPARE(lines.last(), QStringLiteral("..."));
+
+    fixture.page().chkLog[0]->setChecked(true);
+    QCOMPARE(fixture.script().messages().size(), 1);
+    fixture.store({StoredLog(14, LogType::IntervalTrend)});
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("UPDATE Log_head SET Types = NULL WHERE SeqNo = 14"));
+    }
+    fixture.openPage();
+    QCOMPARE(fixture.script().messages().size(), 2);
+    QCOMPARE(fixture.script().messages().last().text,
+             QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (1):\r\n"
+                            "SeqNo 14: Types Null"));
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  SN1", "    01/24", "      Interval Trend"}));
 }
 
 QTEST_MAIN(tst_LogTree)

@@ -1,6 +1,7 @@
 // A stored value the program cannot take (a log number beyond 32 bits, a text where a number
-// belongs, as an edited or merged database may hold) is shown as the database errors are, through
-// the window's own clicks and its Delete, and never ends the program.
+// belongs, as an edited or merged database may hold) leaves its log out of the tree and the list,
+// named once when the tree is built, through the window's own clicks and its Delete, and never ends
+// the program.
 
 #include "LogWindowFixture.h"
 
@@ -15,13 +16,14 @@ const QString kFolder = QStringLiteral("KV-Dorin|01/24|Calibration History");
 void addStoredNumbers()
 {
     QTest::addColumn<QVariant>("seqNo"); // stored in place of the second log's
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown");  // the log as the tree's notice names it
     QTest::addColumn<bool>("deletable"); // by its folder's Delete; else the deletion is refused whole
-    QTest::newRow("one above the 32-bit range") << QVariant(qint64(1) << 31) << QStringLiteral("2147483648") << true;
+    QTest::newRow("one above the 32-bit range")
+        << QVariant(qint64(1) << 31) << QStringLiteral("SeqNo 2147483648: SeqNo 2147483648") << true;
     QTest::newRow("2^32 + 2, which a cast takes for 2")
-        << QVariant((qint64(1) << 32) + 2) << QStringLiteral("4294967298") << true;
-    QTest::newRow("a text") << QVariant(QStringLiteral("two")) << QStringLiteral("\"two\"") << false;
-    QTest::newRow("a fraction") << QVariant(2.5) << QStringLiteral("\"2.5\"") << false;
+        << QVariant((qint64(1) << 32) + 2) << QStringLiteral("SeqNo 4294967298: SeqNo 4294967298") << true;
+    QTest::newRow("a text") << QVariant(QStringLiteral("two")) << QStringLiteral("SeqNo two: SeqNo \"two\"") << false;
+    QTest::newRow("a fraction") << QVariant(2.5) << QStringLiteral("SeqNo 2.5: SeqNo 2.5") << false;
 }
 
 // Gives the second log another SeqNo, in a Log_Head copied without its key (as a merge by hand
@@ -44,8 +46,8 @@ class tst_StoredValues : public QObject
 private slots:
     void init();
     void cleanup();
-    void clickOnTheFolderShowsTheValue_data() { addStoredNumbers(); }
-    void clickOnTheFolderShowsTheValue();
+    void clickOnTheFolderListsTheOtherLog_data() { addStoredNumbers(); }
+    void clickOnTheFolderListsTheOtherLog();
     void deleteTakesTheFolder_data() { addStoredNumbers(); }
     void deleteTakesTheFolder();
 
@@ -66,13 +68,19 @@ void tst_StoredValues::cleanup()
     m_fixture.reset();
 }
 
-void tst_StoredValues::clickOnTheFolderShowsTheValue()
+void tst_StoredValues::clickOnTheFolderListsTheOtherLog()
 {
     QFETCH(QVariant, seqNo);
     QFETCH(QString, shown);
     storeSecondLogAs(seqNo);
     fixture().openPage();
     fixture().window().show();
+    QCOMPARE(fixture().script().messages().size(), 1);
+    const dialogs::Request message = fixture().script().messages().first();
+    QCOMPARE(message.title, QStringLiteral("Data"));
+    QVERIFY2(message.text.endsWith(QStringLiteral("\r\n") + shown), qPrintable(message.text));
+
+    fixture().script().clear();
     BrowseDatasType &browse = fixture().window().BrowseDatas;
     browse.Types = LogType::PowerEvents;
     browse.SeqNo = 7;
@@ -80,22 +88,11 @@ void tst_StoredValues::clickOnTheFolderShowsTheValue()
     QTreeWidgetItem *node = fixture().node(kFolder);
     tree.scrollToItem(node);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
-
-    QCOMPARE(fixture().script().messages().size(), 1);
-    const dialogs::Request message = fixture().script().messages().first();
-    QCOMPARE(message.title, QStringLiteral("Data"));
-    QVERIFY2(message.text.contains(shown) && message.text.contains(QStringLiteral("SeqNo")), qPrintable(message.text));
-    QCOMPARE(fixture().list().topLevelItemCount(), 0);
-    QVERIFY(!browse.Types);
-    QCOMPARE(browse.SeqNo, 0);
-    QVERIFY(!fixture().page().cmdDetail->isEnabled());
-
-    // The page goes on: the folder above lists its kinds.
-    fixture().script().clear();
-    QTreeWidgetItem *month = fixture().node(QStringLiteral("KV-Dorin|01/24"));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(month).center());
     QCOMPARE(fixture().script().messages().size(), 0);
-    QVERIFY(fixture().list().topLevelItemCount() > 0);
+    QCOMPARE(fixture().listKeys(), QStringList{QStringLiteral("1 H")});
+    QCOMPARE(browse.Types, std::optional(LogType::CalibrationHistory));
+    QCOMPARE(browse.SeqNo, 1);
+    QVERIFY(fixture().page().cmdDetail->isEnabled());
 }
 
 void tst_StoredValues::deleteTakesTheFolder()
@@ -103,6 +100,7 @@ void tst_StoredValues::deleteTakesTheFolder()
     QFETCH(QVariant, seqNo);
     storeSecondLogAs(seqNo);
     fixture().openPage();
+    fixture().script().clear();
     fixture().deleteKey(fixture().key(kFolder));
     QFETCH(bool, deletable);
     dao::Database db(Globals::DatabasePath);

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "platform/dao.h"
+#include "records/LogKinds.h"
 #include "records/LogType.h"
 #include "records/TrendLog.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -114,39 +116,29 @@ public:
     {
         return trendlog::TrendDatFilePath(log.folderID.toString(), logName(log), logtype::Code(log.types), log.seqNo);
     }
+    // Whether the import writes a trend file for a log of the kind.
     static bool isTrend(LogType types)
     {
-        return types == LogType::IntervalTrend || types == LogType::AlarmTrend || types == LogType::BarHole;
+        const logkinds::LogKind *kind = logkinds::Of(types);
+        return kind && kind->trendFiles;
     }
 
 private:
-    struct Detail
+    // The detail tables of the kind (none for a kind only print jobs know).
+    static QStringList detailTablesOf(LogType types)
     {
-        const char *table;
-        bool reading; // carries SerialNo and Dates of its own
-    };
+        QStringList tables;
+        if (const logkinds::LogKind *kind = logkinds::Of(types))
+            for (const char *table : kind->detailTables)
+                if (table)
+                    tables << QLatin1String(table);
+        return tables;
+    }
 
-    static QList<Detail> detailsOf(LogType types)
+    // The detail tables whose rows are readings that carry a serial number and a date of their own.
+    static bool holdsReadings(const QString &table)
     {
-        switch (types) {
-        case LogType::IntervalTrend:
-        case LogType::BarHole: return {{"Interval_Data", false}, {"Interval_Event", false}};
-        case LogType::AlarmTrend: return {{"Alarm_Data", false}};
-        case LogType::CalibrationHistory: return {{"cHistory", false}};
-        case LogType::AlarmEvents: return {{"Alarm_Event", false}};
-        case LogType::TroubleEvents: return {{"Trouble_Event", false}};
-        case LogType::PowerEvents: return {{"Power_Event", false}};
-        case LogType::SensorChangeHistory: return {{"SensorHistory", false}};
-        case LogType::BumpTest: return {{"Bump", false}};
-        case LogType::SnapLog:
-        case LogType::BenzeneSelect: return {{"SnapShot", true}};
-        case LogType::LeakCheck: return {{"Leak", true}};
-        case LogType::SettingChanges: return {{"Setting_Event", false}};
-        case LogType::LastCalibration:
-        case LogType::LastBumpTest:
-        case LogType::CalibrationReport: break;
-        }
-        return {};
+        return table == QLatin1String("SnapShot") || table == QLatin1String("Leak");
     }
 
     dao::Statement &statement(const QString &table, const QString &sql)
@@ -172,13 +164,12 @@ private:
                                  " Dates, Names, Sampling, LogNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
             .run({log.seqNo, log.model, logtype::Code(log.types), log.serialNo, log.stationID, log.userID, log.folderID,
                   log.dates, logName(log), log.sampling, log.seqNo});
-        for (const Detail &detail : detailsOf(log.types)) {
-            const QString table = QLatin1String(detail.table);
+        for (const QString &table : detailTablesOf(log.types)) {
             if (table == QLatin1String("SensorHistory") && !m_db.tableExists(table))
                 continue;
             for (int k = 0; k < detailRows; ++k) {
                 const qint64 seqNo = nextDetailSeqNo(table);
-                if (detail.reading)
+                if (holdsReadings(table))
                     statement(table, QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)")
                                          .arg(table))
                         .run({seqNo, log.seqNo, log.serialNo, log.dates});

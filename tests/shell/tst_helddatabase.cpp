@@ -1,0 +1,381 @@
+// Another program holds the database while the window runs. The tree, a folder's list, a log's
+// detail, the data view of every kind, the Calibration History and Time pages, printing, saving and
+// deleting each end well within a few seconds, the window's events handled meanwhile. What the lock
+// allows (reading, under a write lock or an open read) goes on as usual; what it stops is told once
+// as text 306 with what could not be done, never in the engine's words. Once the lock is gone
+// everything works again, and the stored rows are as they were.
+
+#include "DataViewFixture.h"
+
+#include "pages/HistoryPage.h"
+#include "pages/TimePage.h"
+#include "platform/Printers.h"
+#include "support/OtherProgram.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+#include <optional>
+
+
+namespace {
+
+using Hold = OtherProgram::Hold;
+
+// The rows of every table, counted.
+QStringList storedRows()
+{
+    dao::Database db(Globals::DatabasePath);
+    QStringList tables;
+    for (dao::Recordset rows = db.openRecordset(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+         !rows.atEnd(); rows.moveNext())
+        tables << rows.text(QStringLiteral("name"));
+    QStringList counted;
+    for (const QString &table : std::as_const(tables))
+        counted << table + QLatin1Char(' ') + db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toString();
+    return counted;
+}
+
+QString heldText()
+{
+    return modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
+}
+
+// "title: text" of a message that says what could not be done (`undoneText`) and why: text 306.
+QString heldMessage(int titleText, int undoneText)
+{
+    return modMain::LoadText(titleText) + QStringLiteral(": ") + modMain::LoadText(undoneText) + QLatin1Char('\n')
+           + heldText();
+}
+
+} // namespace
+
+class tst_HeldDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void browsing_data();
+    void browsing();
+    void viewOfEveryKind_data();
+    void viewOfEveryKind();
+    void printAndSave_data();
+    void printAndSave();
+    void deletion_data();
+    void deletion();
+
+private:
+    DataViewFixture &fixture() { return *m_fixture; }
+    // Runs the command with a timer firing: it ends well within 5 s. How often the timer fired.
+    static int timed(const std::function<void()> &command);
+    qint32 storedLog(LogType type, QString *model = nullptr);
+    // The key of the first folder of the kind in the tree.
+    QString kindFolderKey(LogType type);
+
+    std::unique_ptr<DataViewFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_printerFolder;
+    std::unique_ptr<printers::StandIns> m_printers;
+};
+
+void tst_HeldDatabase::init()
+{
+    m_fixture = std::make_unique<DataViewFixture>();
+    QVERIFY(fixture().storeEveryLog());
+    // The notice the window tells once it is up is over before the other program comes.
+    QCoreApplication::processEvents();
+    fixture().takeMessages();
+    m_printerFolder = std::make_unique<QTemporaryDir>();
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("Office"), m_printerFolder->path()}}, QStringLiteral("Office"));
+}
+
+void tst_HeldDatabase::cleanup()
+{
+    m_printers.reset();
+    m_printerFolder.reset();
+    m_fixture.reset();
+}
+
+int tst_HeldDatabase::timed(const std::function<void()> &command)
+{
+    const TimerTicks ticks;
+    QElapsedTimer clock;
+    clock.start();
+    command();
+    const qint64 elapsed = clock.elapsed();
+    if (elapsed >= 5000)
+        qWarning("the command took %lld ms", elapsed);
+    return elapsed < 5000 ? ticks.count() : -1;
+}
+
+qint32 tst_HeldDatabase::storedLog(LogType type, QString *model)
+{
+    dao::Database db(Globals::DatabasePath);
+    const dao::Recordset head = db.openRecordset(
+        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
+    if (head.atEnd())
+        return 0;
+    if (model)
+        *model = head.text(QStringLiteral("Model"));
+    return qint32(head.integer(QStringLiteral("SeqNo")));
+}
+
+QString tst_HeldDatabase::kindFolderKey(LogType type)
+{
+    const QString letter(logkinds::Of(type)->folderLetter);
+    for (QTreeWidgetItemIterator it(&fixture().tree()); *it; ++it)
+        if (modMain::LastWord(logtree::NodeKey(**it)) == letter)
+            return logtree::NodeKey(**it);
+    return QString();
+}
+
+enum class Browse { Tree, Grouping, Folder, Detail, HistoryPage, TimePage };
+
+void tst_HeldDatabase::browsing_data()
+{
+    QTest::addColumn<Browse>("command");
+    QTest::addColumn<Hold>("hold");
+    // Held exclusively: the message's title and what could not be done.
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("undone");
+    const QList<std::tuple<QString, Browse, int, int>> commands{
+        {QStringLiteral("tree"), Browse::Tree, 5101, 5830},
+        // The tree is built again and the node selected listed: told once.
+        {QStringLiteral("grouping box"), Browse::Grouping, 5101, 5830},
+        {QStringLiteral("folder"), Browse::Folder, 5101, 5830},
+        {QStringLiteral("detail"), Browse::Detail, 5370, 5369},
+        // The two lists read the same database: told once.
+        {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5369},
+        {QStringLiteral("Time page"), Browse::TimePage, 5370, 5369},
+    };
+    for (const auto &[name, command, title, undone] : commands)
+        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold)))
+                << command << hold << title << undone;
+}
+
+// What a page shows of the stored logs: read as usual under a write lock or an open read; under
+// an exclusive lock, one message and nothing else.
+void tst_HeldDatabase::browsing()
+{
+    QFETCH(Browse, command);
+    QFETCH(Hold, hold);
+    QFETCH(int, title);
+    QFETCH(int, undone);
+    frmMain &window = fixture().window();
+    fixture().openPage();
+    QString model;
+    const qint32 trend = storedLog(LogType::IntervalTrend, &model);
+    const QString folderKey = kindFolderKey(LogType::IntervalTrend);
+    QVERIFY(!folderKey.isEmpty());
+    const auto run = [&]() -> QStringList {
+        switch (command) {
+        case Browse::Tree:
+            window.LogTreeDirty = true;
+            fixture().openPage();
+            return fixture().treeLines();
+        case Browse::Grouping:
+            fixture().tree().setCurrentItem(logtree::FindNode(fixture().tree(), folderKey));
+            window.chkLog_Click(0);
+            return fixture().treeLines() + fixture().listKeys();
+        case Browse::Folder:
+            window.tvwLog_NodeClick(logtree::FindNode(fixture().tree(), folderKey));
+            return fixture().listKeys();
+        case Browse::Detail:
+            window.FillLogDetail(QStringLiteral("%1 %2").arg(trend).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter),
+                                 model);
+            return fixture().gridRows();
+        case Browse::HistoryPage:
+            window.cmdInst_Click(3);
+            return LogWindowFixture::gridRows(*window.pages.history->vfgHistory) + LogWindowFixture::gridRows(*window.pages.history->vfgBumpHistory);
+        case Browse::TimePage:
+            window.cmdInst_Click(6);
+            return LogWindowFixture::gridRows(*window.pages.time->vfgTimeSummary);
+        }
+        return {};
+    };
+    const QStringList shown = run();
+    const QStringList toldUnheld = fixture().takeMessages();
+    const QStringList rows = storedRows();
+
+    QStringList shownHeld;
+    {
+        const OtherProgram other(Globals::DatabasePath, hold);
+        QVERIFY(timed([&] { shownHeld = run(); }) >= 0);
+    }
+    if (hold == Hold::Exclusive) {
+        QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(title, undone)});
+    } else {
+        QCOMPARE(fixture().takeMessages(), toldUnheld);
+        QCOMPARE(shownHeld, shown);
+    }
+
+    QCOMPARE(run(), shown);
+    QCOMPARE(fixture().takeMessages(), toldUnheld);
+    QCOMPARE(storedRows(), rows);
+}
+
+void tst_HeldDatabase::viewOfEveryKind_data()
+{
+    QTest::addColumn<LogType>("type");
+    QTest::addColumn<Hold>("hold");
+    for (const logkinds::LogKind &kind : logkinds::All()) {
+        if (kind.type == LogType::SensorChangeHistory)
+            continue; // only a database of an older program holds one
+        for (const Hold hold : {Hold::Write, Hold::Exclusive})
+            QTest::newRow(qPrintable(modMain::LoadText(kind.captionText) + QStringLiteral(", ") + OtherProgram::name(hold)))
+                << kind.type << hold;
+    }
+}
+
+// View Data on a selected log of each kind: it opens under a write lock; held exclusively, the
+// page is left with nothing selected and the user told why, within a few seconds and with the
+// window's events handled meanwhile; once the lock is gone it opens.
+void tst_HeldDatabase::viewOfEveryKind()
+{
+    QFETCH(LogType, type);
+    QFETCH(Hold, hold);
+    QString model;
+    const qint32 seqNo = storedLog(type, &model);
+    QVERIFY2(seqNo != 0, "the image stores no log of the kind");
+    fixture().select(seqNo, type, model);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QStringList rows = storedRows();
+    {
+        const OtherProgram other(Globals::DatabasePath, hold);
+        const int ticks = timed([&] { QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton); });
+        QVERIFY(ticks >= 0);
+        if (hold == Hold::Exclusive) {
+            QVERIFY(ticks > 0);
+            QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
+            QVERIFY(!fixture().browse().shownLog.type);
+        } else {
+            QCOMPARE(fixture().takeMessages(), QStringList());
+            QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
+        }
+    }
+    fixture().select(seqNo, type, model);
+    QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
+    QCOMPARE(storedRows(), rows);
+}
+
+enum class Output { Print, Save };
+
+void tst_HeldDatabase::printAndSave_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<Hold>("hold");
+    for (const auto &[name, output] : {std::pair{QStringLiteral("print"), Output::Print},
+                                       std::pair{QStringLiteral("save"), Output::Save}}) {
+        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold))) << output << hold;
+    }
+}
+
+// Print and Save of an event log on view, which read its events from the database: done under a
+// write lock or an open read; held exclusively, refused with the reason, the log staying on view.
+void tst_HeldDatabase::printAndSave()
+{
+    QFETCH(Output, output);
+    QFETCH(Hold, hold);
+    QString model;
+    const qint32 seqNo = storedLog(LogType::AlarmEvents, &model);
+    fixture().select(seqNo, LogType::AlarmEvents, model);
+    QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QTemporaryDir saved;
+    const QString savedPath = saved.filePath(QStringLiteral("events.csv"));
+    const QDir printed(m_printerFolder->path());
+    const auto written = [&] {
+        return output == Output::Print ? printed.entryList(QDir::Files).size() : (QFileInfo::exists(savedPath) ? 1 : 0);
+    };
+    const auto run = [&] {
+        fixture().script().answer(output == Output::Print ? QVariant(0) : QVariant(savedPath));
+        fixture().click(fixture().browse().cmdBrowse[output == Output::Print ? 0 : 2]);
+    };
+    {
+        const OtherProgram other(Globals::DatabasePath, hold);
+        QVERIFY(timed(run) >= 0);
+        if (hold == Hold::Exclusive) {
+            QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
+            QCOMPARE(written(), 0);
+            QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
+        } else {
+            QCOMPARE(fixture().takeMessages(), QStringList());
+            QCOMPARE(written(), 1);
+        }
+    }
+    QFile::remove(savedPath);
+    for (const QString &file : printed.entryList(QDir::Files))
+        QFile::remove(printed.filePath(file));
+    run();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(written(), 1);
+}
+
+void tst_HeldDatabase::deletion_data()
+{
+    QTest::addColumn<Hold>("hold");
+    OtherProgram::addRows();
+}
+
+// Delete of one log: never waits long, deletes nothing while another program holds the database
+// and says why; once the lock is gone the log goes.
+void tst_HeldDatabase::deletion()
+{
+    QFETCH(Hold, hold);
+    QString model;
+    storedLog(LogType::IntervalTrend, &model);
+    fixture().openPage();
+    const QString folderKey = kindFolderKey(LogType::IntervalTrend);
+    const auto listFolder = [&] {
+        fixture().window().FillLogList(folderKey, model);
+        return fixture().listKeys().value(0);
+    };
+    const QString key = listFolder();
+    QVERIFY(!key.isEmpty());
+    const QList<qint32> logs = loglist::ItemLogs(*fixture().list().topLevelItem(0));
+    const auto stored = [&logs] {
+        dao::Database db(Globals::DatabasePath);
+        int count = 0;
+        for (const qint32 seqNo : logs)
+            count += db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SeqNo = ?"), {seqNo}).toInt();
+        return count;
+    };
+    QCOMPARE(stored(), logs.size());
+    const QStringList rows = storedRows();
+    fixture().takeMessages();
+    {
+        const OtherProgram other(Globals::DatabasePath, hold);
+        QVERIFY(timed([&] {
+                    if (hold == Hold::Exclusive) {
+                        // The check before every store refuses at once, before the password is asked.
+                        pagecontrols::setTag(fixture().page().mnuDelete, key);
+                        fixture().page().mnuDelete->trigger();
+                    } else {
+                        fixture().deleteKey(key);
+                    }
+                })
+                >= 0);
+        const QString told = hold == Hold::Exclusive ? modMain::LoadText(5370) + QStringLiteral(": ") + heldText()
+                                                         : heldMessage(5328, 5831);
+        const QStringList messages = fixture().takeMessages();
+        QVERIFY2(!messages.isEmpty(), "nothing was told");
+        QCOMPARE(messages.constLast(), told);
+    }
+    QCOMPARE(storedRows(), rows);
+
+    QCOMPARE(listFolder(), key);
+    fixture().deleteKey(key);
+    QCOMPARE(stored(), 0);
+}
+
+QTEST_MAIN(tst_HeldDatabase)
+#include "tst_helddatabase.moc"
