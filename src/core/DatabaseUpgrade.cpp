@@ -26,13 +26,13 @@ private:
     bool m_held = false;
 };
 
-// Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
-// (a row written before the column existed) becomes the column's empty value.
+// Columns that the upgrade adds when a table lacks them. With `filled`, the rows the table holds
+// then get the column's empty value in place of the Null the addition leaves.
 struct ColumnUpgrade
 {
     QString table;
     QList<schema::ColumnDefinition> columns;
-    bool fillNulls;
+    bool filled;
 };
 
 // The schema's columns of `table` named Gas<channel><suffix>, for the channels and suffixes given.
@@ -89,32 +89,46 @@ QVariant emptyValue(schema::ColumnType type)
     return QVariant();
 }
 
-bool holdsNull(dao::Database &db, const QString &table, const QString &column)
-{
-    return !db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] IS NULL LIMIT 1").arg(table, column)).isNull();
-}
-
+// Adds the columns the table lacks and fills them, in one transaction, so that a column is never
+// left added and unfilled. A table that holds them all is not written: a Null in a column it holds
+// is a row's own (a value the program had none for when it stored the row) and stays.
 void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade, UpgradeSteps &steps)
 {
-    QStringList existing;
+    QList<schema::ColumnDefinition> missing;
+    QStringList missingNames;
     try {
-        existing = db.columnNames(upgrade.table);
+        const QStringList existing = db.columnNames(upgrade.table);
+        for (const schema::ColumnDefinition &column : upgrade.columns) {
+            if (!existing.contains(column.name, Qt::CaseInsensitive)) {
+                missing << column;
+                missingNames << column.name;
+            }
+        }
     } catch (const Failure &failure) {
         steps.failed(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
         return;
     }
-    for (const schema::ColumnDefinition &column : upgrade.columns) {
-        try {
-            if (!existing.contains(column.name, Qt::CaseInsensitive))
-                db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
-                               .arg(upgrade.table, schema::columnDeclaration(column)));
-            const QVariant empty = emptyValue(column.type);
-            if (upgrade.fillNulls && !empty.isNull() && holdsNull(db, upgrade.table, column.name))
-                db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
-                           {empty});
-        } catch (const Failure &failure) {
-            steps.failed(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
+    if (missing.isEmpty())
+        return;
+    QStringList fills;
+    QVariantList emptyValues;
+    try {
+        dao::Transaction transaction(db);
+        for (const schema::ColumnDefinition &column : std::as_const(missing)) {
+            db.execute(
+                QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2").arg(upgrade.table, schema::columnDeclaration(column)));
+            if (const QVariant empty = emptyValue(column.type); upgrade.filled && !empty.isNull()) {
+                fills << QStringLiteral("[%1] = ?").arg(column.name);
+                emptyValues << empty;
+            }
         }
+        if (!fills.isEmpty())
+            db.execute(QStringLiteral("UPDATE [%1] SET %2").arg(upgrade.table, fills.join(QStringLiteral(", "))),
+                       emptyValues);
+        transaction.commit();
+    } catch (const Failure &failure) {
+        steps.failed(QStringLiteral("adding %1 to %2").arg(missingNames.join(QStringLiteral(", ")), upgrade.table),
+                     failure);
     }
 }
 
