@@ -8,6 +8,7 @@
 // with a power-event log each. The database goes through the start-up upgrade, as the program's
 // own does.
 
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "pages/DueState.h"
 #include "pages/HistoryPage.h"
@@ -16,7 +17,6 @@
 #include "platform/dao.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
-#include "shell/DatabaseStartup.h"
 #include "shell/frmMain.h"
 #include "support/BenchMeasures.h"
 
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     RecordsFixture fixture;
     {
         dao::Database db(Globals::DatabasePath);
-        databasestartup::UpgradeDatabase(db);
+        schema::UpgradeDatabase(db);
     }
     duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
     Globals::LimitDays = 7;

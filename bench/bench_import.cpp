@@ -24,13 +24,13 @@
 //     bench_import stored   one import into the data folder of 40,000 stored trend logs
 //     bench_import replay   one import recorded and replayed once
 
+#include "core/CommLogFile.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "platform/dao.h"
 #include "records/LogImport.h"
 #include "records/RecordsFixture.h"
-#include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
 #include "support/FullDownloadImage.h"
 #include "support/StatementTrace.h"
@@ -60,6 +60,8 @@ namespace {
 
 constexpr int kRuns = 3;
 constexpr int kStoredTrendLogs = 40000;
+// The model the link names, under which the import stores its logs.
+const QString kModelName = QStringLiteral("KV-Dorin");
 
 // ---------------------------------------------------------------- data folders
 
@@ -69,7 +71,7 @@ std::unique_ptr<RecordsFixture> freshFolder()
     auto fixture = std::make_unique<RecordsFixture>();
     {
         dao::Database db(Globals::DatabasePath);
-        databasestartup::UpgradeDatabase(db);
+        schema::UpgradeDatabase(db);
     }
     return fixture;
 }
@@ -79,11 +81,10 @@ std::unique_ptr<RecordsFixture> freshFolder()
 void storeTrendLogs(int count)
 {
     QList<StoredLog> logs;
-    const QString model = uclKvif().ModelName();
     const QDateTime first(QDate(2022, 1, 1), QTime(8, 0), Qt::UTC);
     for (int i = 1; i <= count; ++i) {
         StoredLog log(i, i % 2 ? LogType::IntervalTrend : LogType::AlarmTrend);
-        log.model = model;
+        log.model = kModelName;
         log.dates = first.addSecs(qint64(i) * 1571);
         log.folderID = log.dates.toString(QStringLiteral("MM/yy"));
         log.serialNo = QStringLiteral("SN%1").arg(i % 50, 4, 10, QLatin1Char('0'));
@@ -121,9 +122,8 @@ double importSeconds(const QByteArray &image)
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
         qFatal("cannot write the image");
     file.close();
-    uclKvif link;
     clsInstrument instrument;
-    LogImport import(link, imagePath, instrument, {});
+    LogImport import(imagePath, kModelName, instrument, {}, commlog::WriteSerialLog);
     QElapsedTimer timer;
     timer.start();
     const bool stored = import.ImportAll();

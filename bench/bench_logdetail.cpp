@@ -6,14 +6,14 @@
 // event logs. The database goes through the start-up upgrade, as the program's own does. Each fill
 // is timed from the opening of the database to its closing.
 
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "pages/LogDetail.h"
 #include "pages/LogDetailFixture.h"
 #include "platform/FlexGrid.h"
-#include "records/TrendLog.h"
 #include "platform/dao.h"
-#include "shell/DatabaseStartup.h"
+#include "records/TrendLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
     RecordsFixture fixture;
     {
         dao::Database db(Globals::DatabasePath);
-        databasestartup::UpgradeDatabase(db);
+        schema::UpgradeDatabase(db);
     }
 
     QElapsedTimer timer;

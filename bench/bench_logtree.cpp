@@ -21,15 +21,15 @@
 //     bench_logtree tree [N]    a database of N logs (40,000 unless given) as the tree's figures
 //                               have them, and the tree built three times (for a profiler)
 
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
+#include "platform/dao.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/RecordsFixture.h"
-#include "platform/dao.h"
-#include "shell/DatabaseStartup.h"
 #include "support/BenchMeasures.h"
 #include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
@@ -76,7 +76,7 @@ std::unique_ptr<RecordsFixture> freshDatabase()
     auto fixture = std::make_unique<RecordsFixture>();
     {
         dao::Database db(Globals::DatabasePath);
-        databasestartup::UpgradeDatabase(db);
+        schema::UpgradeDatabase(db);
     }
     return fixture;
 }

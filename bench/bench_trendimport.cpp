@@ -5,9 +5,9 @@
 // regions, write their trend files and store every log; the reload loads the long log back. The
 // parse alone is timed once more afterwards.
 
+#include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "records/clsIntervals.h"
@@ -35,9 +35,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    uclKvif link;
     clsInstrument instrument;
-    LogImport import(link, fixture.imagePath(), instrument, {});
+    LogImport import(fixture.imagePath(), QStringLiteral("KV-Dorin"), instrument, {}, commlog::WriteSerialLog);
     QElapsedTimer timer;
     timer.start();
     import.ImportIntervalTrends();

@@ -8,9 +8,9 @@
 
 #include "trendsearch/ViewerFixture.h"
 
+#include "core/CommLogFile.h"
 #include "core/ExportLines.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
@@ -66,9 +66,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot write the image\n");
         return 1;
     }
-    uclKvif link;
     clsInstrument instrument;
-    LogImport import(link, fixture.imagePath(), instrument, {});
+    LogImport import(fixture.imagePath(), QStringLiteral("KV-Dorin"), instrument, {}, commlog::WriteSerialLog);
     import.ImportIntervalTrends();
     import.ImportAlarmTrends();
     const qint32 imported = qint32(RecordsFixture::count(

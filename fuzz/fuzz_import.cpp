@@ -6,16 +6,16 @@
 
 #include "FuzzSupport.h"
 
+#include "core/CommLogFile.h"
 #include "core/DatabaseSchema.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "platform/dao.h"
 #include "records/LogImport.h"
 #include "records/LogType.h"
 #include "records/TrendLog.h"
-#include "shell/DatabaseStartup.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,7 +38,7 @@ void freshDatabase()
         const QString path = QDir(fuzzsupport::WorkFolder()).filePath(QStringLiteral("Empty.mdb"));
         modMain::CreateEmptyDatabase(path);
         dao::Database db(path);
-        databasestartup::UpgradeDatabase(db);
+        schema::UpgradeDatabase(db);
         return path;
     }();
     QFile::remove(databasePath());
@@ -159,11 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzsupport::StartApplication();
     fuzzsupport::ClearRunFiles();
     freshDatabase();
-    uclKvif &link = fuzzsupport::Kept<uclKvif>();
     clsInstrument &instrument = fuzzsupport::Kept<clsInstrument>();
     const QString imagePath = QDir(fuzzsupport::WorkFolder()).filePath(QStringLiteral("KVDorin.DAT"));
     fuzzsupport::WriteFile(imagePath, fuzzsupport::ImageFromChunks(fuzzsupport::Bytes(data, size)));
-    LogImport(link, imagePath, instrument, {}).ImportAll();
+    LogImport(imagePath, QStringLiteral("KV-Dorin"), instrument, {}, commlog::WriteSerialLog).ImportAll();
 
     dao::Database db(databasePath());
     checkNoOrphans(db);

@@ -3,6 +3,8 @@
 #include "platform/locale.h"
 
 #include <QLocale>
+#include <QTime>
+
 #include <cmath>
 
 namespace texthelpers {
@@ -29,6 +31,12 @@ std::optional<double> localeNumber(const QString &text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+QString elapsedText(qint64 elapsedMs)
+{
+    constexpr qint64 DayMs = 24 * 3600 * 1000;
+    return QTime(0, 0).addMSecs(int(elapsedMs % DayMs)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace texthelpers

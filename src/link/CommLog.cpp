@@ -1,12 +1,7 @@
 #include "link/CommLog.h"
 
-#include "core/Globals.h"
 #include "core/modBinaryDump.h"
 #include "link/CommandFrame.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTime>
 
 namespace commlog {
 
@@ -45,21 +40,6 @@ qsizetype passwordDataStart(const QByteArray &frame)
 }
 
 } // namespace
-
-QString LogFilePath()
-{
-    return QDir(Globals::StartFolder).filePath(QStringLiteral("SerialLog.log"));
-}
-
-void WriteSerialLog(const QString &text)
-{
-    QFile file(LogFilePath());
-    if (!file.open(QIODevice::Append))
-        return;
-    const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text
-                         + QStringLiteral("\r\n");
-    file.write(line.toUtf8());
-}
 
 QString ToLogText(QByteArrayView frame)
 {

@@ -1,10 +1,10 @@
 #include "link/DumpListing.h"
 
+#include "core/TextHelpers.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
 
 #include <QSaveFile>
-#include <QTime>
 
 namespace {
 
@@ -70,7 +70,7 @@ void DumpListing::Close(qint64 elapsedMs)
     while (m_dumpLineCount > 0)
         AddLine(m_dumpLineAddress[m_dumpLineCount - 1] + BytesPerLine, QString(LineDigits, QLatin1Char('F')));
     WriteLine(QString());
-    WriteLine(QStringLiteral(";\tTotal Download Time = ") + ElapsedText(elapsedMs));
+    WriteLine(QStringLiteral(";\tTotal Download Time = ") + texthelpers::elapsedText(elapsedMs));
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (m_writeFailed)
         file->cancelWriting();
@@ -150,8 +150,3 @@ QString DumpListing::ColumnHeader()
     return QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ");
 }
 
-QString DumpListing::ElapsedText(qint64 elapsedMs)
-{
-    constexpr qint64 DayMs = 24 * 3600 * 1000;
-    return QTime(0, 0).addMSecs(int(elapsedMs % DayMs)).toString(QStringLiteral("HH:mm:ss"));
-}

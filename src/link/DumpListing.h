@@ -51,8 +51,6 @@ public:
     // The address in six hexadecimal digits, a blank and HexDumpLine: 74 characters.
     static QString DataLine(qint64 address, const QString &line);
     static QString ColumnHeader();
-    // "hh:mm:ss" of an elapsed time, wrapping at 24 hours.
-    static QString ElapsedText(qint64 elapsedMs);
 
 private:
     void AddLine(qint64 address, const QString &line);

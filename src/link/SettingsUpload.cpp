@@ -5,13 +5,13 @@
 // after its frames ended done those flags are lowered (all but a flag whose value the frame does
 // not carry). The values of each group are sent in the instrument's fixed-width formats.
 
+#include "core/TextHelpers.h"
 #include "core/TextResources.h"
 #include "core/TextIds.h"
 #include "core/modGasCommon.h"
 #include "instrument/InstrumentProperties.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
-#include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "platform/locale.h"
 
@@ -429,7 +429,7 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
 
     if (success)
         AddLog(modMain::LoadText(textid::LogInstrumentUploadFinished,
-                                 {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+                                 {userlocale::nowText(), texthelpers::elapsedText(clock.elapsed())}));
     else
         AddLog(modMain::LoadText(textid::LogInstrumentUploadFailed, {userlocale::nowText()}));
     return success;

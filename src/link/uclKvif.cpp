@@ -1,5 +1,6 @@
 #include "link/uclKvif.h"
 
+#include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -35,6 +36,8 @@ template <typename... Lambdas> struct Overloaded : Lambdas...
 {
     using Lambdas::operator()...;
 };
+// Compilers without class template argument deduction for aggregates (clang before 17) need it said.
+template <typename... Lambdas> Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
 
 // Serial line events other than data and modem lines: the text logged and the state they leave.
 struct LineEvent

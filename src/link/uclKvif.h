@@ -245,14 +245,13 @@ public:
     // ------------------------------------------------------------------ flash image transfer and
     // memory dump listing (uclKvifTransfer.cpp, DumpListing.cpp)
 
-    // The flash image: 1 MiB, copied 256 bytes a block into a new blank (0xFF) image file. A
-    // transfer writes into path + ".part" and puts it in place at path only when every block it
-    // asked for arrived; it removes an earlier image at path first, so after a failure there is
-    // no image at path. A block that fails (time-out, wrong checksum) is asked for again up to
+    // The flash image: 1 MiB (DumpImage::kSize), copied 256 bytes a block into a new blank (0xFF)
+    // image file. A transfer writes into path + ".part" and puts it in place at path only when
+    // every block it asked for arrived; it removes an earlier image at path first, so after a
+    // failure there is no image at path. A block that fails (time-out, wrong checksum) is asked for again up to
     // Retry times; when it still fails, or on a Cancel, the transfer ends false with Status 2.
     // After a time-out both Cancel and BinaryRetry stay set, after a user cancel only Cancel.
     // File errors of the image throw Failure (File).
-    static constexpr qint32 FlashImageSize = 1048576;
     static constexpr qint32 FlashBlockSize = 256;
 
     // Complete transfer of blocks sb to eb (0 <= sb <= eb <= 4095; another range is refused).

@@ -2,7 +2,9 @@
 
 #include "link/uclKvif.h"
 
+#include "core/DumpImage.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/CommandFrame.h"
@@ -135,7 +137,7 @@ void removeFile(const QString &path)
 
 bool uclKvif::GetBinDump(const QString &path, qint32 sb, qint32 eb)
 {
-    if (sb < 0 || sb > eb || eb >= FlashImageSize / FlashBlockSize) {
+    if (sb < 0 || sb > eb || eb >= DumpImage::kSize / FlashBlockSize) {
         m_status = StatusReady;
         return false;
     }
@@ -163,7 +165,7 @@ bool uclKvif::GetFastBinDump(const QString &path)
     });
     if (complete)
         AddLog(modMain::LoadText(textid::LogDumpListFinished,
-                                 {userlocale::nowText(), DumpListing::ElapsedText(elapsed.elapsed())}));
+                                 {userlocale::nowText(), texthelpers::elapsedText(elapsed.elapsed())}));
     return complete;
 }
 
@@ -216,9 +218,9 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
 void uclKvif::createBlankImage(const QString &imagePath)
 {
     // The infrared control makes an image of its own size: the flash's.
-    static_assert(IrdaPort::ImageSize == FlashImageSize);
+    static_assert(IrdaPort::ImageSize == DumpImage::kSize);
     removeFile(imagePath);
-    m_lines.CreateBlankImage(imagePath, FlashImageSize);
+    m_lines.CreateBlankImage(imagePath, DumpImage::kSize);
 }
 
 // ---------------------------------------------------------------- blocks

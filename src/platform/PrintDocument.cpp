@@ -24,7 +24,7 @@ class DocumentFile final : public QIODevice
 public:
     explicit DocumentFile(const QString &path) : m_file(path) {}
 
-    bool open()
+    bool openForWriting()
     {
         return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
                && QIODevice::open(WriteOnly);
@@ -161,7 +161,7 @@ QPagedPaintDevice &PrintDocument::startDevice()
     if (m_target == Target::SystemPrinter)
         return m_printer;
     m_file = std::make_unique<DocumentFile>(m_temporaryPath);
-    if (!m_file->open()) {
+    if (!m_file->openForWriting()) {
         removeTemporaryFile();
         fileFailure(QStringLiteral("No file can be written in the folder %1")
                         .arg(QDir::toNativeSeparators(QFileInfo(m_temporaryPath).absolutePath())));

@@ -2,10 +2,9 @@
 
 #include "core/DumpImage.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "link/DumpListing.h"
-#include "link/uclKvif.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
@@ -33,10 +32,11 @@
 #include <optional>
 #include <type_traits>
 
-// How the import of one log collection reports itself, and the kinds of log it stores.
+// How the import of one log collection runs and reports itself, and the kinds of log it stores.
 struct LogImport::KindRules
 {
-    const char *name;     // the kind in the lines this program adds of its own
+    const char *name;                              // the kind in the lines this program adds of its own
+    bool (&run)(LogImport &import);                // the import, as ImportAll runs it: a rule needs one
     std::array<std::optional<LogType>, 3> kinds{}; // the kinds its logs are stored as
     // On-screen log: start, update, completion, no data, failure (0: the kind shows none).
     int startText = 0;
@@ -58,7 +58,14 @@ namespace {
 
 using Rules = LogImport::KindRules;
 
+// One of the imports, as a rule's run.
+template <bool (LogImport::*Import)()> bool runImport(LogImport &import)
+{
+    return (import.*Import)();
+}
+
 constexpr Rules IntervalTrends{.name = "Interval Trend",
+                               .run = runImport<&LogImport::ImportIntervalTrends>,
                                .kinds = {LogType::IntervalTrend, LogType::BarHole},
                                .startText = textid::IntervalTrendDownload,
                                .updateText = textid::IntervalTrendUpdateDatabase,
@@ -71,6 +78,7 @@ constexpr Rules IntervalTrends{.name = "Interval Trend",
                                .marksTree = true,
                                .archiveOnFailure = true};
 constexpr Rules SnapShots{.name = "Snap Shot",
+                          .run = runImport<&LogImport::ImportSnapShots>,
                           .kinds = {LogType::SnapLog, LogType::LeakCheck, LogType::BenzeneSelect},
                           .startText = textid::SnapshotDownload,
                           .updateText = textid::SnapshotUpdateDatabase,
@@ -80,6 +88,7 @@ constexpr Rules SnapShots{.name = "Snap Shot",
                           .fixedLogLines = true,
                           .marksTree = true};
 constexpr Rules AlarmTrends{.name = "Alarm Trend",
+                            .run = runImport<&LogImport::ImportAlarmTrends>,
                             .kinds = {LogType::AlarmTrend},
                             .startText = textid::AlarmTrendDownload,
                             .updateText = textid::AlarmTrendUpdateDatabase,
@@ -92,6 +101,7 @@ constexpr Rules AlarmTrends{.name = "Alarm Trend",
                             .marksTree = true,
                             .archiveOnFailure = true};
 constexpr Rules AlarmEvents{.name = "Alarm Events",
+                            .run = runImport<&LogImport::ImportAlarmEvents>,
                             .kinds = {LogType::AlarmEvents},
                             .startText = textid::AlarmEventsDownload,
                             .updateText = textid::AlarmEventsUpdateDatabase,
@@ -103,6 +113,7 @@ constexpr Rules AlarmEvents{.name = "Alarm Events",
                             .logFailedText = textid::LogAlarmEventsDownloadFailed,
                             .marksTree = true};
 constexpr Rules TroubleEvents{.name = "Trouble Events",
+                              .run = runImport<&LogImport::ImportTroubleEvents>,
                               .kinds = {LogType::TroubleEvents},
                               .startText = textid::TroubleEventsDownload,
                               .updateText = textid::TroubleEventsUpdateDatabase,
@@ -115,10 +126,12 @@ constexpr Rules TroubleEvents{.name = "Trouble Events",
                               .marksTree = true};
 // The history import shows and logs nothing unless it fails.
 constexpr Rules Histories{.name = "Calibration History",
+                          .run = runImport<&LogImport::ImportHistories>,
                           .kinds = {LogType::CalibrationHistory, LogType::BumpTest},
                           .failedText = textid::CalibrationHistoryDownloadFailed,
                           .archiveOnFailure = true};
 constexpr Rules PowerEvents{.name = "Power Events",
+                            .run = runImport<&LogImport::ImportPowerEvents>,
                             .kinds = {LogType::PowerEvents},
                             .startText = textid::PowerEventsDownload,
                             .updateText = textid::PowerEventsUpdateDatabase,
@@ -130,6 +143,7 @@ constexpr Rules PowerEvents{.name = "Power Events",
                             .logFailedText = textid::LogPowerEventsDownloadFailed,
                             .progressInMakerModeOnly = true};
 constexpr Rules SettingEvents{.name = "Setting Events",
+                              .run = runImport<&LogImport::ImportSettingEvents>,
                               .kinds = {LogType::SettingChanges},
                               .startText = textid::SettingEventsDownload,
                               .updateText = textid::SettingEventsUpdateDatabase,
@@ -141,8 +155,8 @@ constexpr Rules SettingEvents{.name = "Setting Events",
                               .logFailedText = textid::LogSettingEventsDownloadFailed,
                               .progressInMakerModeOnly = true};
 
-// Every import's rules; the sensor change history is no log of the image (only an older program
-// wrote it), so no import stores it.
+// Every import's rules, in the order ImportAll runs them; the sensor change history is no log of
+// the image (only an older program wrote it), so no import stores it.
 constexpr const Rules *kAllRules[] = {&IntervalTrends, &SnapShots,  &AlarmTrends, &AlarmEvents,
                                       &TroubleEvents,  &Histories,  &PowerEvents, &SettingEvents};
 constexpr LogType kNotInTheImage = LogType::SensorChangeHistory;
@@ -266,10 +280,10 @@ private:
     ImportProgress *m_loadedHere;
 };
 
-LogImport::LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-                     ImportProgress *progress)
-    : m_link(link), m_dumpPath(dumpPath), m_instrument(instrument), m_statusLine(std::move(statusLine)),
-      m_progress(progress)
+LogImport::LogImport(const QString &dumpPath, const QString &modelName, clsInstrument &instrument,
+                     StatusLine statusLine, CommLogLine commLogLine, ImportProgress *progress)
+    : m_dumpPath(dumpPath), m_modelName(modelName), m_instrument(instrument), m_statusLine(std::move(statusLine)),
+      m_commLogLine(std::move(commLogLine)), m_progress(progress)
 {
 }
 
@@ -290,16 +304,13 @@ bool LogImport::ImportAll()
     const ShownProgress shown(m_progress);
     // One connection for every kind, its statements prepared once.
     m_keepConnection = true;
-    for (const auto importKind : {&LogImport::ImportIntervalTrends, &LogImport::ImportSnapShots,
-                                  &LogImport::ImportAlarmTrends, &LogImport::ImportAlarmEvents,
-                                  &LogImport::ImportTroubleEvents, &LogImport::ImportHistories,
-                                  &LogImport::ImportPowerEvents, &LogImport::ImportSettingEvents}) {
+    for (const Rules *rules : kAllRules) {
         if (cancelled()) {
             // The kinds left are still on the instrument only.
             m_everyRecordStored = false;
             break;
         }
-        (this->*importKind)();
+        rules->run(*this);
     }
     m_keepConnection = false;
     m_db.reset();
@@ -332,23 +343,29 @@ void LogImport::showLine(const QString &text, const QColor &colour) const
         m_statusLine(text, colour);
 }
 
+void LogImport::addLog(const QString &text) const
+{
+    if (m_commLogLine)
+        m_commLogLine(text);
+}
+
 void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) const
 {
     showLine(text, colour);
-    m_link.AddLog(QStringLiteral("<<< %1 >>>").arg(text));
+    addLog(QStringLiteral("<<< %1 >>>").arg(text));
 }
 
 template <typename Collection> bool LogImport::import(const KindRules &kind)
 {
     Collection collection;
-    collection.setModelName(m_link.ModelName());
+    collection.setModelName(m_modelName);
     const bool progress = !kind.progressInMakerModeOnly || Globals::MakerMode;
     if (progress)
         statusLine(kind.startText, statuscolour::Green);
     if (kind.fixedLogLines)
-        m_link.AddLog(QLatin1String(kind.name) + QStringLiteral(" start ") + userlocale::nowText());
+        addLog(QLatin1String(kind.name) + QStringLiteral(" start ") + userlocale::nowText());
     else if (kind.logStartText != 0)
-        m_link.AddLog(modMain::LoadText(kind.logStartText, {userlocale::nowText()}));
+        addLog(modMain::LoadText(kind.logStartText, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
 
@@ -358,7 +375,7 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     const bool readInPart = handedOver && reader.readInPart();
     outcome.imageRead = handedOver && !readInPart && collection.ImageStatus() == DumpImage::Status::Loaded;
     if (readInPart)
-        m_link.AddLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
+        addLog(QStringLiteral("<<< %1: the image was read only in part >>>").arg(QLatin1String(kind.name)));
     if (!outcome.imageRead)
         outcome.reason = modMain::LoadText(textid::DumpImagePartUnread).trimmed();
     outcome.records = collection.Count();
@@ -389,13 +406,13 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
 
 template <typename Collection> bool LogImport::readImage(CollectionReader<Collection> &reader) const
 {
-    m_link.AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
+    addLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
     const QFileInfo image(m_dumpPath);
-    const bool whole = image.isFile() && image.size() >= uclKvif::FlashImageSize;
+    const bool whole = image.isFile() && image.size() >= DumpImage::kSize;
     if (whole)
         reader.read(m_dumpPath);
-    m_link.AddLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
+    addLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));
     return whole;
 }
 
@@ -483,7 +500,7 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
                              Outcome &outcome)
 {
     ++outcome.failed;
-    m_link.AddLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
+    addLog(QStringLiteral("<<< %1 %2 not stored: %3 >>>").arg(QLatin1String(kind.name), record.Key(), failure));
     if (outcome.reason.isEmpty())
         outcome.reason = modMain::LoadText(textid::LogNotStored, {recordName(record), failure}).trimmed();
 }
@@ -491,7 +508,7 @@ void LogImport::recordFailed(const LogRecordBase &record, const QString &failure
 void LogImport::kindFailed(const QString &cause, const KindRules &kind, Outcome &outcome)
 {
     outcome.failed = outcome.records;
-    m_link.AddLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), cause));
+    addLog(QStringLiteral("<<< %1: no record saved: %2 >>>").arg(QLatin1String(kind.name), cause));
     outcome.reason =
         modMain::LoadText(textid::NoLogOfKindSaved, {QDir::toNativeSeparators(Globals::DatabasePath), cause}).trimmed();
 }
@@ -513,20 +530,20 @@ void LogImport::keepImage()
 
 void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs)
 {
-    const QString elapsed = DumpListing::ElapsedText(elapsedMs);
+    const QString elapsed = texthelpers::elapsedText(elapsedMs);
     if (outcome.failed > 0)
-        m_link.AddLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
-                          .arg(QLatin1String(kind.name))
-                          .arg(outcome.failed)
-                          .arg(outcome.records));
+        addLog(QStringLiteral("<<< %1: %2 of %3 records not stored >>>")
+                   .arg(QLatin1String(kind.name))
+                   .arg(outcome.failed)
+                   .arg(outcome.records));
     if (kind.fixedLogLines) {
-        m_link.AddLog(QLatin1String(kind.name)
-                      + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
-                      + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
+        addLog(QLatin1String(kind.name)
+               + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
+               + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
     } else {
         const int textId = outcome.complete() ? kind.logFinishText : kind.logFailedText;
         if (textId != 0)
-            m_link.AddLog(modMain::LoadText(textId, {userlocale::nowText(), elapsed}));
+            addLog(modMain::LoadText(textId, {userlocale::nowText(), elapsed}));
     }
     if (kind.marksTree)
         m_treeDirty = true;

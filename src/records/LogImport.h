@@ -13,14 +13,14 @@
 class LogRecordBase;
 class ImportProgress;
 class clsInstrument;
-class uclKvif;
 
 // The import of the logs of a dump image into the database: one import per log kind, in the
 // order interval trends, snapshots, alarm trends, alarm events, trouble events, calibration and
 // bump-test history, power events, setting events. Each import has the kind's log collection read
 // the image when it holds the whole flash, between the dump listing's start and finish lines of
 // the communication log, gives every record the instrument and stores it, and reports its start,
-// progress and result on the on-screen log and the communication log (kept by the link).
+// progress and result on the on-screen log and the communication log, through the writers the
+// caller hands it.
 //
 // ImportAll stores the kinds on one connection to the database, opened by the first kind that
 // stores a record and closed at its end or when a kind fails, so that the statements are prepared
@@ -48,6 +48,7 @@ class LogImport
 {
 public:
     using StatusLine = std::function<void(const QString &text, const QColor &colour)>;
+    using CommLogLine = std::function<void(const QString &text)>;
 
     struct Outcome
     {
@@ -61,11 +62,13 @@ public:
         bool complete() const { return imageRead && failed == 0; }
     };
 
-    // `instrument` is handed to every record before it is stored; `statusLine` writes one line
-    // of the on-screen log; `progress`, when given, is shown while records are stored (without
-    // it the message loop does not run during a store and nothing can cancel it).
-    LogImport(uclKvif &link, const QString &dumpPath, clsInstrument &instrument, StatusLine statusLine,
-              ImportProgress *progress = nullptr);
+    // `modelName` names the instrument model of every collection read; `instrument` is handed to
+    // every record before it is stored; `statusLine` writes one line of the on-screen log and
+    // `commLogLine` one of the communication log; `progress`, when given, is shown while records
+    // are stored (without it the message loop does not run during a store and nothing can cancel
+    // it).
+    LogImport(const QString &dumpPath, const QString &modelName, clsInstrument &instrument, StatusLine statusLine,
+              CommLogLine commLogLine, ImportProgress *progress = nullptr);
 
     // The eight imports; each answers true once its reading step has run.
     bool ImportIntervalTrends();
@@ -127,15 +130,18 @@ private:
     void keepImage();
     void statusLine(int textId, const QColor &colour, const QVariantList &args = {}) const;
     void showLine(const QString &text, const QColor &colour) const;
+    // One line of the communication log.
+    void addLog(const QString &text) const;
     // A line of the import's own: on screen as it stands, in the communication log between "<<< "
     // and " >>>".
     void reportOnBothLogs(const QString &text, const QColor &colour) const;
     void finish(const KindRules &kind, const Outcome &outcome, qint64 elapsedMs);
 
-    uclKvif &m_link;
     QString m_dumpPath;
+    QString m_modelName;
     clsInstrument &m_instrument;
     StatusLine m_statusLine;
+    CommLogLine m_commLogLine;
     ImportProgress *m_progress;
     std::optional<dao::Database> m_db;
     bool m_keepConnection = false; // m_db stays open after a kind (while ImportAll runs)

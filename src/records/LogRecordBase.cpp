@@ -1,11 +1,10 @@
 #include "records/LogRecordBase.h"
 
+#include "core/CommLogFile.h"
 #include "core/Globals.h"
-#include "link/CommLog.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
-
 
 using namespace logfields;
 

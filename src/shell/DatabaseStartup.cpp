@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -12,7 +13,6 @@
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,159 +29,6 @@ namespace {
 const QString kDatabaseName = QStringLiteral("KVDorin.mdb");
 const QString kIdentityAdmin = QStringLiteral("CERTIFICATE");
 const QString kCounterObject = QStringLiteral("CERTIFICATE_COUNT");
-
-void reportFailure(const QString &step, const Failure &failure)
-{
-    qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
-}
-
-// The steps of an upgrade that failed: each is written to standard error as it fails, and the
-// upgrade remembers whether one failed for another program's hold on the database.
-class UpgradeSteps
-{
-public:
-    void failed(const QString &step, const Failure &failure)
-    {
-        reportFailure(step, failure);
-        m_held = m_held || failure.kind() == Failure::Kind::Busy;
-    }
-    bool held() const { return m_held; }
-
-private:
-    bool m_held = false;
-};
-
-// Columns that the upgrade adds when a table lacks them. With fillNulls, a Null in one of them
-// (a row written before the column existed) becomes the column's empty value.
-struct ColumnUpgrade
-{
-    QString table;
-    QList<schema::ColumnDefinition> columns;
-    bool fillNulls;
-};
-
-// The schema's columns of `table` named Gas<channel><suffix>, for the channels and suffixes given.
-QList<schema::ColumnDefinition> channelColumns(const QString &table, const QList<int> &channels,
-                                               const QStringList &suffixes)
-{
-    QStringList names;
-    for (const int channel : channels)
-        for (const QString &suffix : suffixes)
-            names << schema::gasColumn(channel, suffix);
-    QList<schema::ColumnDefinition> columns;
-    for (const schema::ColumnDefinition &column : schema::table(table).columns)
-        if (names.contains(column.name, Qt::CaseInsensitive))
-            columns << column;
-    return columns;
-}
-
-QList<ColumnUpgrade> columnUpgrades()
-{
-    const QString head = QStringLiteral("Log_head");
-    const QString latest = QStringLiteral("cLatestHist");
-    const QString latestBump = QStringLiteral("cLatestBumpHist");
-    const QList<int> lowRangeChannels{5, 6};
-    return {
-        {head, channelColumns(head, {1, 2, 3, 4, 5, 6}, {QStringLiteral("LoFlag")}), true},
-        {latest,
-         channelColumns(latest, lowRangeChannels,
-                        {QStringLiteral("AutoCalisLo"), QStringLiteral("BeforeLoFlag"), QStringLiteral("AfterLoFlag"),
-                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
-         true},
-        {latestBump,
-         channelColumns(latestBump, lowRangeChannels,
-                        {QStringLiteral("ConcentrationLoFlag"), QStringLiteral("ResultLoFlag"),
-                         QStringLiteral("Point_l"), QStringLiteral("Unit_l")}),
-         true},
-        {head, schema::logHeadUpperLimitColumns(), false},
-    };
-}
-
-QVariant emptyValue(schema::ColumnType type)
-{
-    switch (type) {
-    case schema::ColumnType::Varchar:
-    case schema::ColumnType::Memo:
-        return QString(QLatin1String(""));
-    case schema::ColumnType::Integer:
-    case schema::ColumnType::Long:
-    case schema::ColumnType::YesNo:
-        return 0;
-    case schema::ColumnType::Float:
-    case schema::ColumnType::Date:
-        break;
-    }
-    return QVariant();
-}
-
-bool holdsNull(dao::Database &db, const QString &table, const QString &column)
-{
-    return !db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] IS NULL LIMIT 1").arg(table, column)).isNull();
-}
-
-void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade, UpgradeSteps &steps)
-{
-    QStringList existing;
-    try {
-        existing = db.columnNames(upgrade.table);
-    } catch (const Failure &failure) {
-        steps.failed(QStringLiteral("reading the columns of %1").arg(upgrade.table), failure);
-        return;
-    }
-    for (const schema::ColumnDefinition &column : upgrade.columns) {
-        try {
-            if (!existing.contains(column.name, Qt::CaseInsensitive))
-                db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2")
-                               .arg(upgrade.table, schema::columnDeclaration(column)));
-            const QVariant empty = emptyValue(column.type);
-            if (upgrade.fillNulls && !empty.isNull() && holdsNull(db, upgrade.table, column.name))
-                db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [%2] IS NULL").arg(upgrade.table, column.name),
-                           {empty});
-        } catch (const Failure &failure) {
-            steps.failed(QStringLiteral("adding %1.%2").arg(upgrade.table, column.name), failure);
-        }
-    }
-}
-
-void createCertificateTables(dao::Database &db, UpgradeSteps &steps)
-{
-    for (const QString &name : schema::tablesAddedByUpgrade()) {
-        try {
-            if (!db.tableExists(name))
-                db.execute(schema::createTableStatement(schema::table(name)));
-        } catch (const Failure &failure) {
-            steps.failed(QStringLiteral("creating %1").arg(name), failure);
-        }
-    }
-}
-
-QStringList indexNames(dao::Database &db)
-{
-    QStringList names;
-    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-         !rows.atEnd(); rows.moveNext())
-        names << rows.text(QStringLiteral("name"));
-    return names;
-}
-
-void createIndexes(dao::Database &db, UpgradeSteps &steps)
-{
-    QStringList existing;
-    try {
-        existing = indexNames(db);
-    } catch (const Failure &failure) {
-        steps.failed(QStringLiteral("reading the indexes"), failure);
-        return;
-    }
-    for (const schema::IndexDefinition &index : schema::indexes()) {
-        try {
-            if (!existing.contains(index.name, Qt::CaseInsensitive) && db.tableExists(index.table))
-                db.execute(schema::createIndexStatement(index));
-        } catch (const Failure &failure) {
-            steps.failed(QStringLiteral("creating the index %1").arg(index.name), failure);
-        }
-    }
-}
 
 QString storedIdentity(dao::Database &db)
 {
@@ -200,7 +47,7 @@ QString storeNewIdentity(dao::Database &db)
         if (db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = ?"), {kCounterObject}).isNull())
             db.execute(insert, {kCounterObject, QStringLiteral("0")});
     } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("storing the report counter"), failure);
+        schema::ReportUpgradeFailure(QStringLiteral("storing the report counter"), failure);
     }
     return identity;
 }
@@ -221,7 +68,7 @@ public:
 
     void upgrade()
     {
-        if (!UpgradeDatabase(m_db))
+        if (!schema::UpgradeDatabase(m_db))
             m_left << modMain::LoadText(textid::UpgradeLeft);
     }
 
@@ -246,7 +93,7 @@ public:
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::IdentityLeft);
             else
-                reportFailure(QStringLiteral("the database identity"), failure);
+                schema::ReportUpgradeFailure(QStringLiteral("the database identity"), failure);
         }
     }
 
@@ -290,7 +137,7 @@ QString startStoredData(Writes writes)
         start.readIdentity();
         return start.notice();
     } catch (const Failure &failure) {
-        reportFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
+        schema::ReportUpgradeFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
     }
     return QString();
 }
@@ -371,16 +218,6 @@ std::optional<std::pair<QString, QString>> makeWritableData()
 QString LockFilePath(const QString &databasePath)
 {
     return databasePath.left(databasePath.size() - 4) + QStringLiteral(".LCK");
-}
-
-bool UpgradeDatabase(dao::Database &db)
-{
-    UpgradeSteps steps;
-    createCertificateTables(db, steps);
-    for (const ColumnUpgrade &upgrade : columnUpgrades())
-        upgradeColumns(db, upgrade, steps);
-    createIndexes(db, steps);
-    return !steps.held();
 }
 
 QString DatabaseIdentity(dao::Database &db)

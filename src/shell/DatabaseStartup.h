@@ -10,20 +10,11 @@ class Database;
 
 // The database at start: the data folder, the lock file that keeps a second copy of the program
 // (on another computer sharing the folder) away from the database, the creation of a missing
-// database file, the upgrade of an older one and its identity.
+// database file, the upgrade of an older one (schema::UpgradeDatabase) and its identity.
 namespace databasestartup {
 
 // The lock file beside the database: "KVDorin.mdb" becomes "KVDorin.LCK".
 QString LockFilePath(const QString &databasePath);
-
-// Adds what an older database lacks: the certificate tables, the low-range flags of Log_Head
-// (0 where a flag is Null), the channel 5 and 6 low-range columns of the latest-history tables
-// and the upper-limit columns of Log_Head, and the indexes of the stored-log queries
-// (schema::indexes). It looks first and writes only where a table, a column or an index is
-// missing or a Null is there to fill, so that a sound database is never written, nor waited for
-// while another program holds it. Each step that fails is written to standard error and the next
-// one runs. False when another program's hold on the database kept a step from running.
-bool UpgradeDatabase(dao::Database &db);
 
 // The identity of the database (lower-case GUID text): read from M_RIGHTUSE, or made and stored
 // there with its report counter when there is none; empty when no identity could be made. Throws

@@ -25,6 +25,7 @@ class QPushButton;
 class OptionSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
+class LogImport;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
@@ -409,6 +410,10 @@ private:
     // Enables or disables a download command; while a command has them locked, their Tags.
     void setCommandEnabled(QWidget *button, bool enabled);
     void checkInstrumentClock();
+    // The import of the dump image at DumpPath into the database: its lines go to the status box
+    // and to the link's communication log, its records get `instrument` (the identity the
+    // instrument gave when it was read), and the progress window stands over it while it stores.
+    LogImport logImport(clsInstrument &instrument);
     // The latest calibration and bump-test results of the read into their lists; the status line
     // that says why they are not there when the database failed (another program holding it, say),
     // none when they were stored. Data that may not be written (looked at only, a damaged database)

@@ -5,9 +5,9 @@
 
 #include "core/DataAccess.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "platform/Failure.h"
@@ -243,7 +243,7 @@ bool frmMain::DownloadMemoryDump()
         uclKV5750->AddLog(QStringLiteral("<<< Memory dump listing not written >>> ") + failure.message());
     }
     uclKV5750->AddLog(modMain::LoadText(textid::LogDumpListFinished,
-                                        {userlocale::nowText(), DumpListing::ElapsedText(clock.elapsed())}));
+                                        {userlocale::nowText(), texthelpers::elapsedText(clock.elapsed())}));
     Upload->Unload();
     Globals::OperationState = Operation::None;
     if (listed)

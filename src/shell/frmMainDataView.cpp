@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kDataViewPage = 3;
 constexpr int kGraphSeries = 5;
 
 } // namespace

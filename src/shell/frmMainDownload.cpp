@@ -6,11 +6,11 @@
 #include "core/DataAccess.h"
 #include "core/DumpImage.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
-#include "link/DumpListing.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/MenuPage.h"
@@ -43,7 +43,7 @@ constexpr int LockedGasChannels = 5;
 
 QString elapsedText(const QElapsedTimer &clock)
 {
-    return DumpListing::ElapsedText(clock.elapsed());
+    return texthelpers::elapsedText(clock.elapsed());
 }
 
 QString enabledText(bool enabled)
@@ -275,12 +275,18 @@ void frmMain::cmdInportDat_Click()
     const WaitCursor busy;
     EnsureInstrument();
     clsInstrument readInstrument = *HeldInstrument;
-    LogImport import(*uclKV5750, DumpPath, readInstrument,
-                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
-                     Upload.get());
+    LogImport import = logImport(readInstrument);
     import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;
+}
+
+LogImport frmMain::logImport(clsInstrument &instrument)
+{
+    return LogImport(
+        DumpPath, uclKV5750->ModelName(), instrument,
+        [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
+        [this](const QString &text) { uclKV5750->AddLog(text); }, Upload.get());
 }
 
 void frmMain::txtSuffix_Validate()
@@ -537,9 +543,7 @@ frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
     }
     result.transferred = true;
     const WaitCursor busy;
-    LogImport import(*uclKV5750, DumpPath, readInstrument,
-                     [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
-                     Upload.get());
+    LogImport import = logImport(readInstrument);
     result.everyRecordStored = import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;

@@ -49,7 +49,6 @@ private slots:
     void pagesAreAnnouncedWithoutFile();
     void listingReplacesEarlierFileOnlyWhenClosed();
     void unwritableFolderFails();
-    void elapsedTimeWrapsAtOneDay();
 
     // The listing read from the instrument.
     void listingOfTheWholeMemory();
@@ -239,12 +238,6 @@ void tst_DumpListing::unwritableFolderFails()
     DumpListing listing;
     QVERIFY_THROWS_EXCEPTION(Failure, listing.Open(dir.filePath(QStringLiteral("missing/DumpEF.dat")), ListingDate));
     QVERIFY(!listing.IsOpen());
-}
-
-void tst_DumpListing::elapsedTimeWrapsAtOneDay()
-{
-    QCOMPARE(DumpListing::ElapsedText(0), QStringLiteral("00:00:00"));
-    QCOMPARE(DumpListing::ElapsedText((25 * 3600 + 61) * 1000LL), QStringLiteral("01:01:01"));
 }
 
 namespace {

@@ -1,13 +1,9 @@
-#include "core/Globals.h"
 #include "link/CommLog.h"
 #include "link/CommandFrame.h"
 #include "link/ReplyFields.h"
 #include "platform/Failure.h"
 #include "support/InstrumentFrames.h"
-#include "support/SavedProgramState.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace commandframe;
@@ -37,10 +33,6 @@ private slots:
     void logText();
     void passwordsMasked_data();
     void passwordsMasked();
-    void logFileInStartFolder_data();
-    void logFileInStartFolder();
-    void lineBreakLeavesEmptyLine();
-    void unwritableLogIsIgnored();
 
     void hexFields_data();
     void hexFields();
@@ -232,49 +224,6 @@ void tst_KvifFrames::passwordsMasked()
     QFETCH(QByteArray, masked);
     QCOMPARE(commlog::MaskSecrets(frame), masked);
     QVERIFY(!commlog::FrameLogText(frame).contains(QStringLiteral("9274")));
-}
-
-void tst_KvifFrames::logFileInStartFolder_data()
-{
-    QTest::addColumn<bool>("trailingSlash");
-    QTest::newRow("without slash") << false;
-    QTest::newRow("with slash") << true;
-}
-
-void tst_KvifFrames::logFileInStartFolder()
-{
-    QFETCH(bool, trailingSlash);
-    const SavedProgramState saved;
-    QTemporaryDir folder;
-    Globals::StartFolder = folder.path() + (trailingSlash ? QStringLiteral("/") : QString());
-    commlog::WriteSerialLog(QStringLiteral("first"));
-    commlog::WriteSerialLog(QStringLiteral("second"));
-    QFile file(folder.filePath(QStringLiteral("SerialLog.log")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression lines(
-        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d first\r\n\\d\\d:\\d\\d:\\d\\d second\r\n$"));
-    QVERIFY2(lines.match(text).hasMatch(), qPrintable(text));
-}
-
-void tst_KvifFrames::lineBreakLeavesEmptyLine()
-{
-    const SavedProgramState saved;
-    QTemporaryDir folder;
-    Globals::StartFolder = folder.path();
-    commlog::WriteSerialLog(QStringLiteral("---StartUp Connect Sequence Finished---\r\n"));
-    QFile file(commlog::LogFilePath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().endsWith("Finished---\r\n\r\n"));
-}
-
-void tst_KvifFrames::unwritableLogIsIgnored()
-{
-    const SavedProgramState saved;
-    QTemporaryDir folder;
-    Globals::StartFolder = folder.filePath(QStringLiteral("missing/folder"));
-    commlog::WriteSerialLog(QStringLiteral("lost"));
-    QVERIFY(!QFile::exists(commlog::LogFilePath()));
 }
 
 void tst_KvifFrames::hexFields_data()

@@ -1,6 +1,8 @@
 #include "LogDetailFixture.h"
 
+#include "core/CommLogFile.h"
 #include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "support/EveryLogImage.h"
 
@@ -35,8 +37,8 @@ void tst_LogDetailImage::everyLogOfTheImage()
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN-9"));
     fixture.records.saveImage(everylogimage::build());
-    LogImport import(*fixture.window.uclKV5750, fixture.records.imagePath(), instrument,
-                     [](const QString &, const QColor &) {});
+    LogImport import(fixture.records.imagePath(), fixture.window.uclKV5750->ModelName(), instrument, {},
+                     commlog::WriteSerialLog);
     QVERIFY(import.ImportAll());
     QLocale::setDefault(locale);
 

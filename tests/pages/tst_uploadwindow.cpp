@@ -28,6 +28,7 @@ private slots:
     void cancelOutlivesTheWindowUntilItIsLoadedAgain();
     void shownAgainKeepsItsLook();
     void cancelButtonOnRequest();
+    void blockingWindowKeepsOtherWindowsAway();
     void labelWithoutWindowIsIgnored();
     void burstOfLabelsShowsItsLatest();
 
@@ -81,6 +82,29 @@ void tst_UploadWindow::cancelButtonOnRequest()
     QCOMPARE(upload.window()->cmdUpload()->text(), modMain::LoadText(6005));
     upload.setLabel(QStringLiteral("One more time !"));
     QCOMPARE(upload.window()->lblUpload()->text(), QStringLiteral("One more time !"));
+}
+
+// As an import shows it while it lets the message loop run: over every other window, whatever the
+// operation, with its cancel button.
+void tst_UploadWindow::blockingWindowKeepsOtherWindowsAway()
+{
+    uclKvif link;
+    QWidget other;
+    other.show();
+    UploadWindow upload(link, &other);
+    Globals::OperationState = Operation::None;
+    upload.Show(QStringLiteral("Download"));
+    QVERIFY(!upload.IsBlocking());
+    upload.ShowBlocking(QStringLiteral("Import"));
+    QVERIFY(upload.IsBlocking());
+    QCOMPARE(upload.window()->windowTitle(), QStringLiteral("Import"));
+    QCOMPARE(QApplication::activeModalWidget(), upload.window());
+    QVERIFY(upload.window()->cmdUpload()->isVisible());
+    upload.window()->cmdUpload()->click();
+    QVERIFY(upload.Canceled());
+    upload.Unload();
+    QVERIFY(!upload.IsBlocking());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void tst_UploadWindow::labelWithoutWindowIsIgnored()

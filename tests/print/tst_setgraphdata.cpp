@@ -21,7 +21,6 @@ using namespace trendrecords;
 
 namespace {
 
-constexpr float kGap = -0.01f;
 const QString kFolder = QStringLiteral("03/24");
 
 struct StoredSample

@@ -5,9 +5,9 @@
 
 #include "RecordsFixture.h"
 
+#include "core/CommLogFile.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "platform/Failure.h"
 #include "records/LogImport.h"
 #include "records/TrendFilePlacement.h"
@@ -130,10 +130,11 @@ void tst_TrendFileDurability::importMakesEveryFileDurableBeforeItsRows()
     const QString imagePath = m_fixture->saveImage(everylogimage::build());
     g_refusedEnding = QFile::encodeName(refused);
 
-    uclKvif link;
     clsInstrument instrument;
     QStringList lines;
-    LogImport import(link, imagePath, instrument, [&lines](const QString &text, const QColor &) { lines << text; });
+    LogImport import(
+        imagePath, QStringLiteral("KV-Dorin"), instrument,
+        [&lines](const QString &text, const QColor &) { lines << text; }, commlog::WriteSerialLog);
     QCOMPARE(import.ImportAll(), refused.isEmpty());
 
     QStringList expected = stored;

@@ -11,7 +11,7 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
 mkdir "$WORK/tree"
-cp -a "$TREE/src" "$TREE/CMakeLists.txt" "$WORK/tree/"
+cp -a "$TREE/src" "$TREE/fuzz" "$TREE/CMakeLists.txt" "$WORK/tree/"
 
 # Each case works on a copy of linked files, so a file it changes must be written anew (sed -i,
 # or a new file put in its place), never written into.
@@ -59,12 +59,23 @@ broken_tree() {
                 'target_include_directories(kv_pages PRIVATE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/../core>)' ;;
         "include folder of a variable")
             append_lines src/records/CMakeLists.txt 'target_include_directories(kv_records PRIVATE ${EXTRA_HEADERS})' ;;
+        "records includes the link") source_with src/records/Upward.cpp '"link/uclKvif.h"' ;;
+        "fuzz target includes above its library") append_lines fuzz/fuzz_import.cpp '#include "shell/frmMain.h"' ;;
+        "fuzz target links above what it includes")
+            sed -i 's/kv_add_fuzz_target(import kv_records)/kv_add_fuzz_target(import kv_shell)/' fuzz/CMakeLists.txt ;;
+        "fuzz target without its library") source_with fuzz/fuzz_extra.cpp '"core/Globals.h"' ;;
+        "fuzz support above a target")
+            sed -i 's/target_link_libraries(kv_fuzzsupport PUBLIC kv_core)/target_link_libraries(kv_fuzzsupport PUBLIC kv_link)/' \
+                fuzz/CMakeLists.txt ;;
+        "fuzz support includes above its library") append_lines fuzz/FuzzSupport.h '#include "records/LogType.h"' ;;
     esac
 }
 
 graph_lines="$(wc -l <"$TREE/src/graph/CMakeLists.txt")"
 records_lines="$(wc -l <"$TREE/src/records/CMakeLists.txt")"
 top_lines="$(wc -l <"$TREE/CMakeLists.txt")"
+import_lines="$(wc -l <"$TREE/fuzz/fuzz_import.cpp")"
+support_lines="$(wc -l <"$TREE/fuzz/FuzzSupport.h")"
 CASES=(
     "unbroken|pass"
     "downward ../ include|pass"
@@ -86,6 +97,12 @@ CASES=(
     "include folder holding src|CMakeLists.txt:$((top_lines + 1)): platform adds the include folder \${CMAKE_CURRENT_SOURCE_DIR}, which holds src/"
     "downward include folder|pass"
     "include folder of a variable|src/records/CMakeLists.txt:$((records_lines + 1)): records adds the include folder \${EXTRA_HEADERS}, which the check cannot resolve"
+    "records includes the link|src/records/Upward.cpp:1: records includes link"
+    "fuzz target includes above its library|fuzz/fuzz_import.cpp:$((import_lines + 1)): the fuzz target import includes shell (shell/frmMain.h), above kv_records"
+    "fuzz target links above what it includes|fuzz/CMakeLists.txt: the fuzz target import links kv_shell, but its includes need no folder above records"
+    "fuzz target without its library|fuzz/fuzz_extra.cpp: a fuzz target without its kv_add_fuzz_target(extra <library>)"
+    "fuzz support above a target|fuzz/CMakeLists.txt: the fuzz support links kv_link, above kv_instrument of the fuzz target namelist"
+    "fuzz support includes above its library|fuzz/FuzzSupport.h:$((support_lines + 1)): the fuzz support includes records (records/LogType.h), above kv_core"
 )
 
 failed=0
@@ -120,5 +137,15 @@ for entry in "${CASES[@]}"; do
     fi
 done
 
-echo "Totals: $((${#CASES[@]} - failed)) passed, $failed failed"
+# Once it passes, the check names the library each fuzz target links.
+report="$("$CHECK" "$WORK/tree" 2>&1)"
+if grep -qxF "check-layers: the fuzz target import links kv_records and what lies below it" <<<"$report"; then
+    echo "PASS   fuzz targets' libraries: named"
+else
+    echo "FAIL   fuzz targets' libraries: the import's is not named, got:"
+    echo "$report" | sed 's/^/       /'
+    failed=$((failed + 1))
+fi
+
+echo "Totals: $((${#CASES[@]} + 1 - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

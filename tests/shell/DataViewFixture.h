@@ -6,8 +6,10 @@
 
 #include "LogWindowFixture.h"
 
+#include "core/CommLogFile.h"
 #include "graph/uclTzkGraph.h"
 #include "instrument/clsInstrument.h"
+#include "link/uclKvif.h"
 #include "pages/BrowseFixture.h"
 #include "pages/BrowsePage.h"
 #include "pages/MainPages.h"
@@ -41,7 +43,7 @@ public:
             return false;
         clsInstrument instrument;
         instrument.setSerialNo(QStringLiteral("SN-9"));
-        LogImport import(*window().uclKV5750, image, instrument, [](const QString &, const QColor &) {});
+        LogImport import(image, window().uclKV5750->ModelName(), instrument, {}, commlog::WriteSerialLog);
         window().LogTreeDirty = true;
         return import.ImportAll();
     }

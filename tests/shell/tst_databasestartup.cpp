@@ -2,13 +2,17 @@
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "instrument/clsInstrument.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
+#include "records/LogImport.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
+#include "support/EveryLogImage.h"
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
 #include "support/OtherProgram.h"
@@ -46,9 +50,9 @@ private slots:
     void newDatabaseGetsIdentityAndUpperLimits();
     void secondStartKeepsTheIdentity();
     void missingCertificateTablesAreCreated();
-    void missingLowRangeFlagsAreAddedAsZero();
-    void onlyNullFlagsBecomeZero();
-    void latestHistoryTablesGetChannelFiveAndSix();
+    void addedColumnsAloneAreFilled_data();
+    void addedColumnsAloneAreFilled();
+    void columnsComeWithTheirFillOrNotAtAll();
     void storedLogQueriesGetTheirIndexes_data();
     void storedLogQueriesGetTheirIndexes();
     void unreadableDatabaseHasNoIdentity();
@@ -127,7 +131,7 @@ QStringList TestDatabaseStartup::columns(const QString &path, const QString &tab
 void TestDatabaseStartup::upgrade(const QString &path)
 {
     dao::Database db(path);
-    QVERIFY(UpgradeDatabase(db));
+    QVERIFY(schema::UpgradeDatabase(db));
 }
 
 QString TestDatabaseStartup::identityOf(const QString &path)
@@ -323,7 +327,121 @@ void TestDatabaseStartup::missingCertificateTablesAreCreated()
              QStringLiteral("0"));
 }
 
-void TestDatabaseStartup::missingLowRangeFlagsAreAddedAsZero()
+void TestDatabaseStartup::addedColumnsAloneAreFilled_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("added"); // the columns an older file lacks
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("filled"); // an added column gets its empty value in every row
+    const QList<int> lowRange{5, 6};
+    const QList<std::tuple<QString, QString, QStringList, bool>> columnSets{
+        {QStringLiteral("low-range flags"), QStringLiteral("Log_head"),
+         channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")), true},
+        {QStringLiteral("channel 5 and 6 low range"), QStringLiteral("cLatestHist"),
+         channelNames(lowRange, QStringLiteral("AutoCalisLo")) + channelNames(lowRange, QStringLiteral("BeforeLoFlag"))
+             + channelNames(lowRange, QStringLiteral("AfterLoFlag")) + channelNames(lowRange, QStringLiteral("Point_l"))
+             + channelNames(lowRange, QStringLiteral("Unit_l")),
+         true},
+        {QStringLiteral("channel 5 and 6 low range"), QStringLiteral("cLatestBumpHist"),
+         channelNames(lowRange, QStringLiteral("ConcentrationLoFlag"))
+             + channelNames(lowRange, QStringLiteral("ResultLoFlag"))
+             + channelNames(lowRange, QStringLiteral("Point_l")) + channelNames(lowRange, QStringLiteral("Unit_l")),
+         true},
+        {QStringLiteral("upper limits"), QStringLiteral("Log_head"),
+         channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("UpperLimit")), false},
+    };
+    for (const auto &[what, table, added, filled] : columnSets) {
+        for (const bool older : {true, false}) {
+            const QString name =
+                QStringLiteral("%1 of %2, %3")
+                    .arg(what, table, older ? QLatin1String("older file") : QLatin1String("up to date"));
+            QTest::newRow(qPrintable(name)) << table << added << older << filled;
+        }
+    }
+}
+
+// The type of one of the columns the schema or the upgrade gives `table`.
+static schema::ColumnType columnType(const QString &table, const QString &column)
+{
+    const QList<schema::ColumnDefinition> definitions =
+        schema::table(table).columns + schema::logHeadUpperLimitColumns();
+    for (const schema::ColumnDefinition &definition : definitions)
+        if (definition.name.compare(column, Qt::CaseInsensitive) == 0)
+            return definition.type;
+    qFatal("no column %s in %s", qPrintable(column), qPrintable(table));
+}
+
+// The columns the upgrade adds to an older file are filled in every row it holds, with 0, or ""
+// for a unit (the upper limits stay Null); a file that has them keeps what its rows hold, a Null
+// as much as a value, however many starts pass.
+void TestDatabaseStartup::addedColumnsAloneAreFilled()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, added);
+    QFETCH(bool, older);
+    QFETCH(bool, filled);
+    const QString path = newDatabase();
+    if (older)
+        recreateWithout(path, table, added);
+    else
+        upgrade(path); // as the start that made the file left it
+    const auto storedValue = [&table](const QString &column) -> QVariant {
+        switch (columnType(table, column)) {
+        case schema::ColumnType::Varchar: return QStringLiteral("ppm");
+        case schema::ColumnType::Float: return 2.5;
+        default: return 1;
+        }
+    };
+    const auto emptyValue = [&table](const QString &column) -> QVariant {
+        return columnType(table, column) == schema::ColumnType::Varchar ? QVariant(QStringLiteral("")) : QVariant(0);
+    };
+    // What a row written without the column holds: No for a yes/no column, else Null.
+    const auto leftOutValue = [&table](const QString &column) -> QVariant {
+        return columnType(table, column) == schema::ColumnType::YesNo ? QVariant(0) : QVariant();
+    };
+    // Row 1 leaves the columns out; row 2 holds a value in each, where the file has them.
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("INSERT INTO [%1] (SeqNo) VALUES (1)").arg(table));
+        if (older) {
+            db.execute(QStringLiteral("INSERT INTO [%1] (SeqNo) VALUES (2)").arg(table));
+        } else {
+            QVariantList values{2};
+            for (const QString &column : added)
+                values << storedValue(column);
+            db.execute(
+                QStringLiteral("INSERT INTO [%1] (SeqNo, [%2]) VALUES (?%3)")
+                    .arg(table, added.join(QStringLiteral("], [")), QStringLiteral(", ?").repeated(added.size())),
+                values);
+        }
+    }
+    upgrade(path);
+    upgrade(path);
+
+    const QStringList present = columns(path, table);
+    dao::Database db(path);
+    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY SeqNo").arg(table));
+    for (int seqNo = 1; seqNo <= 2; ++seqNo, rows.moveNext()) {
+        QVERIFY(!rows.atEnd());
+        for (const QString &column : added) {
+            const QString where = QStringLiteral("%1.%2 of row %3").arg(table, column).arg(seqNo);
+            QVERIFY2(present.count(column) == 1, qPrintable(where));
+            QVariant expected = leftOutValue(column);
+            if (!older && seqNo == 2)
+                expected = storedValue(column);
+            else if (older && filled)
+                expected = emptyValue(column);
+            const QVariant stored = rows.field(column);
+            QVERIFY2(stored.isNull() == expected.isNull(), qPrintable(where));
+            QVERIFY2(stored.toString() == expected.toString(),
+                     qPrintable(where + QStringLiteral(": ") + stored.toString()));
+        }
+    }
+}
+
+// A fill that fails takes the columns it fills with it: the file stays as it was, and the next
+// start adds and fills them.
+void TestDatabaseStartup::columnsComeWithTheirFillOrNotAtAll()
 {
     const QString path = newDatabase();
     const QStringList flags = channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag"));
@@ -331,73 +449,20 @@ void TestDatabaseStartup::missingLowRangeFlagsAreAddedAsZero()
     {
         dao::Database db(path);
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo) VALUES (1), (2)"));
+        db.execute(QStringLiteral("CREATE TRIGGER NoUpdate BEFORE UPDATE ON Log_head BEGIN "
+                                  "SELECT RAISE(ABORT, 'no update'); END"));
     }
     upgrade(path);
+    for (const QString &flag : flags)
+        QVERIFY2(!columns(path, QStringLiteral("Log_head")).contains(flag, Qt::CaseInsensitive), qPrintable(flag));
+    {
+        dao::Database db(path);
+        db.execute(QStringLiteral("DROP TRIGGER NoUpdate"));
+    }
     upgrade(path);
     dao::Database db(path);
-    const QStringList head = db.columnNames(QStringLiteral("Log_head"));
-    for (const QString &flag : flags) {
-        QCOMPARE(head.count(flag), 1);
+    for (const QString &flag : flags)
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_head WHERE [%1] = 0").arg(flag)).toInt(), 2);
-    }
-}
-
-void TestDatabaseStartup::onlyNullFlagsBecomeZero()
-{
-    const QString path = newDatabase();
-    {
-        dao::Database db(path);
-        db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (1, 1, NULL)"));
-        db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo, Gas1LoFlag, Gas6LoFlag) VALUES (2, 1, 1)"));
-    }
-    upgrade(path);
-    dao::Database db(path);
-    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM Log_head ORDER BY SeqNo"));
-    rows.moveFirst();
-    QCOMPARE(rows.integer(QStringLiteral("Gas1LoFlag"), -1), 1);
-    QCOMPARE(rows.integer(QStringLiteral("Gas6LoFlag"), -1), 0);
-    QCOMPARE(rows.integer(QStringLiteral("Gas3LoFlag"), -1), 0);
-    rows.moveNext();
-    QCOMPARE(rows.integer(QStringLiteral("Gas1LoFlag"), -1), 1);
-    QCOMPARE(rows.integer(QStringLiteral("Gas6LoFlag"), -1), 1);
-    QVERIFY(rows.isNull(QStringLiteral("Gas1UpperLimit")));
-}
-
-void TestDatabaseStartup::latestHistoryTablesGetChannelFiveAndSix()
-{
-    const QString path = newDatabase();
-    const QStringList histColumns =
-        channelNames({5, 6}, QStringLiteral("AutoCalisLo")) + channelNames({5, 6}, QStringLiteral("BeforeLoFlag"))
-        + channelNames({5, 6}, QStringLiteral("AfterLoFlag")) + channelNames({5, 6}, QStringLiteral("Point_l"))
-        + channelNames({5, 6}, QStringLiteral("Unit_l"));
-    const QStringList bumpColumns = channelNames({5, 6}, QStringLiteral("ConcentrationLoFlag"))
-                                    + channelNames({5, 6}, QStringLiteral("ResultLoFlag"))
-                                    + channelNames({5, 6}, QStringLiteral("Point_l"))
-                                    + channelNames({5, 6}, QStringLiteral("Unit_l"));
-    recreateWithout(path, QStringLiteral("cLatestHist"), histColumns);
-    recreateWithout(path, QStringLiteral("cLatestBumpHist"), bumpColumns);
-    {
-        dao::Database db(path);
-        db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo) VALUES (1)"));
-        db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo) VALUES (1)"));
-    }
-    upgrade(path);
-    dao::Database db(path);
-    const QList<std::pair<QString, QStringList>> tables{{QStringLiteral("cLatestHist"), histColumns},
-                                                        {QStringLiteral("cLatestBumpHist"), bumpColumns}};
-    for (const auto &[table, added] : tables) {
-        dao::Recordset row = db.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table));
-        row.moveFirst();
-        for (const QString &name : added) {
-            QVERIFY2(row.hasField(name), qPrintable(table + QLatin1Char('.') + name));
-            const QVariant value = row.field(name);
-            QVERIFY2(!value.isNull(), qPrintable(name));
-            if (name.endsWith(QLatin1String("Unit_l")))
-                QCOMPARE(value.toString(), QString());
-            else
-                QCOMPARE(value.toInt(), 0);
-        }
-    }
 }
 
 void TestDatabaseStartup::storedLogQueriesGetTheirIndexes_data()
@@ -447,7 +512,7 @@ void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()
     file.close();
     dao::Database db(path);
     // Its steps fail, but nobody holds it: nothing is left for another start.
-    QVERIFY(UpgradeDatabase(db));
+    QVERIFY(schema::UpgradeDatabase(db));
     QCOMPARE(failureOf([&db] { DatabaseIdentity(db); }), Failure::Kind::Database);
 }
 
@@ -757,14 +822,25 @@ void TestDatabaseStartup::startOnASoundDatabaseWritesNothing()
     {
         LockedFile first;
         QVERIFY(PrepareDatabase(first, m_notice));
-        StoredLogs(Globals::DatabasePath)
-            .add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents),
-                  StoredLog(3, LogType::CalibrationHistory)});
+        // A download: the logs of every kind, and the instrument's latest results. They leave Null
+        // in columns the upgrade adds to an older file, which an up-to-date file keeps.
+        const QString image = QDir(m_folder->path()).filePath(QStringLiteral("KVDorin.DAT"));
+        QVERIFY(everylogimage::build().save(image));
+        clsInstrument instrument;
+        instrument.setSerialNo(QStringLiteral("A1234"));
+        LogImport import(image, QStringLiteral("KV-Dorin"), instrument, {}, {});
+        QVERIFY(import.ImportAll());
+        instrument.HistoryUpdate();
         dao::Database db(Globals::DatabasePath);
-        db.execute(QStringLiteral("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
-        db.execute(QStringLiteral("INSERT INTO cLatestBumpHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
-        // The first start after the rows came fills what they left Null.
-        QVERIFY(UpgradeDatabase(db));
+        const QList<std::pair<QString, QString>> leftNull{
+            {QStringLiteral("Log_Head"), QStringLiteral("Gas6LoFlag")},
+            {QStringLiteral("cLatestHist"), QStringLiteral("Gas5Unit_l")},
+            {QStringLiteral("cLatestBumpHist"), QStringLiteral("Gas6Point_l")},
+        };
+        for (const auto &[table, column] : leftNull) {
+            const QString sql = QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] IS NULL").arg(table, column);
+            QVERIFY2(db.scalar(sql).toInt() > 0, qPrintable(column));
+        }
         first.removeAndUnlock();
     }
     const QString identity = Globals::DatabaseId;

@@ -1,10 +1,10 @@
 #include "records/RecordsFixture.h"
+#include "records/StoredKindShapes.h"
 
+#include "core/CommLogFile.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
-#include "link/frmUpload.h"
-#include "link/uclKvif.h"
-#include "pages/UploadWindow.h"
+#include "records/ImportProgress.h"
 #include "records/LogImport.h"
 #include "records/LogType.h"
 #include "records/StatusColours.h"
@@ -16,14 +16,52 @@
 #include "support/SnapshotImageBuilder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
+
+// A progress window as the download hands one down: ShowBlocking loads it over every other window
+// with its cancel button, until it is unloaded.
+class ProgressWindow final : public ImportProgress
+{
+public:
+    bool IsLoaded() const override { return bool(m_window); }
+    void ShowBlocking(const QString &caption) override
+    {
+        if (!m_window) {
+            m_window = std::make_unique<QDialog>();
+            m_cancel = new QPushButton(QStringLiteral("Cancel"), m_window.get());
+            QObject::connect(m_cancel, &QPushButton::clicked, m_window.get(), [this] { m_canceled = true; });
+            m_canceled = false;
+        }
+        m_window->setWindowTitle(caption);
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->show();
+    }
+    bool IsBlocking() const override
+    {
+        return m_window && m_window->isVisible() && m_window->windowModality() == Qt::ApplicationModal;
+    }
+    void Unload() override { m_window.reset(); }
+    void setLabel(const QString &) override {}
+    bool Canceled() const override { return m_canceled; }
+
+    QWidget *window() const { return m_window.get(); }
+    // What the user does to cancel.
+    void clickCancel() { m_cancel->click(); }
+
+private:
+    std::unique_ptr<QDialog> m_window;
+    QPushButton *m_cancel = nullptr;
+    bool m_canceled = false;
+};
 
 struct StatusLine
 {
@@ -102,6 +140,38 @@ QString noLogSaved(const QString &cause)
     return modMain::LoadText(5805, {QDir::toNativeSeparators(Globals::DatabasePath), cause}).trimmed();
 }
 
+// What the import of the image with a log of every kind shows when the database refuses the log
+// of one kind: the failure text of the import that stores the kind, the completion text it then
+// leaves out (0: it shows none), whether it moves the communication log aside, and its count of
+// records not stored. Every stored kind has its row.
+struct RefusedLog
+{
+    LogType type;
+    const char *name;
+    int failureId = 0; // 0: no import stores the kind
+    int completionId = 0;
+    bool archived = false;
+    const char *countLine = nullptr;
+};
+constexpr RefusedLog kRefusedLogs[] = {
+    {LogType::IntervalTrend, "interval trend", 5421, 5420, true, "Interval Trend: 1 of 2"},
+    {LogType::BarHole, "bar-hole log", 5421, 5420, true, "Interval Trend: 1 of 2"},
+    {LogType::SnapLog, "snapshot", 5470, 5469, false, "Snap Shot: 1 of 3"},
+    {LogType::LeakCheck, "leak check", 5470, 5469, false, "Snap Shot: 1 of 3"},
+    {LogType::BenzeneSelect, "benzene select", 5470, 5469, false, "Snap Shot: 1 of 3"},
+    {LogType::AlarmTrend, "alarm trend", 5426, 5425, true, "Alarm Trend: 1 of 1"},
+    {LogType::AlarmEvents, "alarm events", 5450, 5449, false, "Alarm Events: 1 of 1"},
+    {LogType::TroubleEvents, "trouble events", 5455, 5454, false, "Trouble Events: 1 of 1"},
+    {LogType::CalibrationHistory, "calibration history", 5478, 0, true, "Calibration History: 1 of 2"},
+    {LogType::BumpTest, "bump test", 5478, 0, true, "Calibration History: 1 of 2"},
+    // Shown although their progress lines need maker mode. Each of their blocks is a record.
+    {LogType::PowerEvents, "power events", 5460, 0, false, "Power Events: 2 of 2"},
+    {LogType::SettingChanges, "setting events", 5490, 0, false, "Setting Events: 2 of 2"},
+    // No log of the image.
+    {LogType::SensorChangeHistory, "sensor change history"},
+};
+static_assert(logtype::OneRowPerKind(kRefusedLogs, logtype::kStored), "a stored kind without its refused log");
+
 // How another program holds the database.
 enum class Holder { Writer, Reader };
 
@@ -151,7 +221,7 @@ private slots:
     void dataFolderThatTakesNoFolder();
 
 private:
-    LogImport &importer(UploadWindow *progress = nullptr);
+    LogImport &importer(ImportProgress *progress = nullptr);
     QStringList commLog() const { return fileLines(m_fixture->path(QStringLiteral("Start/SerialLog.log"))); }
     QStringList archives() const
     {
@@ -159,7 +229,6 @@ private:
     }
 
     std::optional<RecordsFixture> m_fixture;
-    std::optional<uclKvif> m_link;
     std::optional<clsInstrument> m_instrument;
     std::optional<LogImport> m_import;
     QList<StatusLine> m_lines;
@@ -173,7 +242,6 @@ void tst_LogImport::initTestCase()
 void tst_LogImport::init()
 {
     m_fixture.emplace();
-    m_link.emplace();
     m_instrument.emplace();
     m_instrument->setSerialNo(QStringLiteral("SN-9"));
     m_lines.clear();
@@ -183,15 +251,15 @@ void tst_LogImport::cleanup()
 {
     m_import.reset();
     m_instrument.reset();
-    m_link.reset();
     m_fixture.reset();
 }
 
-LogImport &tst_LogImport::importer(UploadWindow *progress)
+LogImport &tst_LogImport::importer(ImportProgress *progress)
 {
     m_import.emplace(
-        *m_link, m_fixture->imagePath(), *m_instrument,
-        [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; }, progress);
+        m_fixture->imagePath(), QStringLiteral("KV-Dorin"), *m_instrument,
+        [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; },
+        commlog::WriteSerialLog, progress);
     return *m_import;
 }
 
@@ -291,16 +359,12 @@ void tst_LogImport::refusedKind_data()
     QTest::addColumn<int>("completionId");
     QTest::addColumn<bool>("archived");
     QTest::addColumn<QString>("countLine");
-    QTest::newRow("interval trend") << LogType::IntervalTrend << 5421 << 5420 << true << "Interval Trend: 1 of 2";
-    QTest::newRow("snapshot") << LogType::SnapLog << 5470 << 5469 << false << "Snap Shot: 1 of 3";
-    QTest::newRow("alarm trend") << LogType::AlarmTrend << 5426 << 5425 << true << "Alarm Trend: 1 of 1";
-    QTest::newRow("alarm events") << LogType::AlarmEvents << 5450 << 5449 << false << "Alarm Events: 1 of 1";
-    QTest::newRow("trouble events") << LogType::TroubleEvents << 5455 << 5454 << false << "Trouble Events: 1 of 1";
-    QTest::newRow("calibration history") << LogType::CalibrationHistory << 5478 << 0 << true
-                                         << "Calibration History: 1 of 2";
-    // Shown although their progress lines need maker mode. Each of their blocks is a record.
-    QTest::newRow("power events") << LogType::PowerEvents << 5460 << 0 << false << "Power Events: 2 of 2";
-    QTest::newRow("setting events") << LogType::SettingChanges << 5490 << 0 << false << "Setting Events: 2 of 2";
+    for (const LogType kind : logtype::kStored) {
+        const RefusedLog &refused = *logtype::FindRow(kRefusedLogs, kind);
+        if (refused.failureId != 0)
+            QTest::newRow(refused.name) << kind << refused.failureId << refused.completionId << refused.archived
+                                        << QString::fromLatin1(refused.countLine);
+    }
 }
 
 void tst_LogImport::refusedKind()
@@ -586,7 +650,7 @@ void tst_LogImport::heldDatabase()
         QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Log_Head")).toInt(), 0);
     }
 
-    UploadWindow progress(*m_link, nullptr);
+    ProgressWindow progress;
     int ticks = 0;
     int ticksWithoutBlockingWindow = 0;
     QTimer timer;
@@ -595,7 +659,7 @@ void tst_LogImport::heldDatabase()
         if (!progress.IsBlocking() || QApplication::activeModalWidget() != progress.window())
             ++ticksWithoutBlockingWindow;
         if (cancel && ticks == 10)
-            progress.window()->cmdUpload()->click();
+            progress.clickCancel();
     });
     timer.start(20);
     QElapsedTimer clock;
@@ -693,9 +757,7 @@ void tst_LogImport::dataFolderThatTakesNoFolder()
          !head.atEnd(); head.moveNext())
         stored << int(head.integer("Types"));
     QList<int> withoutTrendFile = everylogimage::expectedLogTypes();
-    const QList<int> trends{logtype::Code(LogType::IntervalTrend), logtype::Code(LogType::AlarmTrend),
-                            logtype::Code(LogType::BarHole)};
-    withoutTrendFile.removeIf([&trends](int code) { return trends.contains(code); });
+    withoutTrendFile.removeIf([](int code) { return storedkinds::Of(code).trendFile; });
     QCOMPARE(stored, withoutTrendFile);
 
     const QString reason = QStringLiteral("Cannot create the trend folder %1: ")

@@ -5,10 +5,11 @@
 // its log.
 
 #include "records/RecordsFixture.h"
+#include "records/StoredKindShapes.h"
 
+#include "core/CommLogFile.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
@@ -109,21 +110,24 @@ DumpImageBuilder image()
 
 bool importImage(const QString &imagePath)
 {
-    uclKvif link;
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN-9"));
-    LogImport import(link, imagePath, instrument, {});
+    LogImport import(imagePath, QStringLiteral("KV-Dorin"), instrument, {}, commlog::WriteSerialLog);
     return import.ImportAll();
 }
 
-// The Log_Head kinds stored once per instrument, whose Dates is the time of storing.
-const QList<LogType> kDatedAtStoring{LogType::CalibrationHistory, LogType::AlarmEvents, LogType::TroubleEvents,
-                                     LogType::PowerEvents,        LogType::BumpTest,    LogType::SettingChanges};
-
-// The kind of a Log_Head row; every row the import stores has one.
-LogType kindOf(const dao::Recordset &head)
+// The shape of the kind of a Log_Head row.
+const storedkinds::Shape &shapeOf(const dao::Recordset &head)
 {
-    return logtype::FromCode(qint32(head.integer(QStringLiteral("Types")))).value();
+    return storedkinds::Of(qint32(head.integer(QStringLiteral("Types"))));
+}
+
+// The trend file a Log_Head row names.
+QString trendFileOf(const dao::Recordset &head)
+{
+    return trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")), head.text(QStringLiteral("Names")),
+                                      qint32(head.integer(QStringLiteral("Types"))),
+                                      qint32(head.integer(QStringLiteral("LogNo"))));
 }
 
 // The detail tables, each with the columns that hold the time of storing.
@@ -165,7 +169,7 @@ QStringList content()
     QHash<qint64, QString> logOf;
     for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
          head.moveNext()) {
-        const bool datedAtStoring = kDatedAtStoring.contains(kindOf(head));
+        const bool datedAtStoring = shapeOf(head).datedAtStoring;
         QStringList identity;
         for (const char *column : {"Types", "UserID", "StationID", "SerialNo", "Model"})
             identity << head.text(QLatin1String(column));
@@ -195,33 +199,18 @@ QStringList content()
 // their Log_Head row.
 QStringList halfLogs()
 {
-    const QList<std::pair<LogType, QString>> detailOfKind{{LogType::CalibrationHistory, QStringLiteral("cHistory")},
-                                                          {LogType::AlarmEvents, QStringLiteral("Alarm_Event")},
-                                                          {LogType::TroubleEvents, QStringLiteral("Trouble_Event")},
-                                                          {LogType::PowerEvents, QStringLiteral("Power_Event")},
-                                                          {LogType::BumpTest, QStringLiteral("Bump")},
-                                                          {LogType::SnapLog, QStringLiteral("SnapShot")},
-                                                          {LogType::LeakCheck, QStringLiteral("Leak")},
-                                                          {LogType::SettingChanges, QStringLiteral("Setting_Event")},
-                                                          {LogType::BenzeneSelect, QStringLiteral("SnapShot")}};
     QStringList found;
     dao::Database db(Globals::DatabasePath);
     for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
          head.moveNext()) {
         const qint64 seqNo = head.integer(QStringLiteral("SeqNo"));
-        const LogType types = kindOf(head);
-        for (const auto &[kind, table] : detailOfKind) {
-            if (kind == types
-                && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {seqNo}).toInt() == 0)
-                found << QStringLiteral("log %1 without its %2 rows").arg(seqNo).arg(table);
-        }
-        if (types == LogType::IntervalTrend || types == LogType::AlarmTrend || types == LogType::BarHole) {
-            const QString file = trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
-                                                            head.text(QStringLiteral("Names")), logtype::Code(types),
-                                                            qint32(head.integer(QStringLiteral("LogNo"))));
-            if (!QFileInfo(file).isFile())
-                found << QStringLiteral("log %1 without its trend file").arg(seqNo);
-        }
+        const storedkinds::Shape &shape = shapeOf(head);
+        const QString table = QLatin1String(shape.detailTable);
+        if (!table.isEmpty()
+            && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {seqNo}).toInt() == 0)
+            found << QStringLiteral("log %1 without its %2 rows").arg(seqNo).arg(table);
+        if (shape.trendFile && !QFileInfo(trendFileOf(head)).isFile())
+            found << QStringLiteral("log %1 without its trend file").arg(seqNo);
     }
     for (const auto &[table, storingTime] : kDetailTables) {
         const qint64 orphans = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo NOT IN (SELECT SeqNo FROM Log_Head)")
@@ -238,14 +227,11 @@ QStringList filesWithoutLog()
 {
     QSet<QString> named;
     dao::Database db(Globals::DatabasePath);
-    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE Types IN (?, ?, ?)"),
-                                                {logtype::Code(LogType::IntervalTrend),
-                                                 logtype::Code(LogType::AlarmTrend), logtype::Code(LogType::BarHole)});
-         !head.atEnd(); head.moveNext())
-        named << QDir::cleanPath(trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")),
-                                                            head.text(QStringLiteral("Names")),
-                                                            qint32(head.integer(QStringLiteral("Types"))),
-                                                            qint32(head.integer(QStringLiteral("LogNo")))));
+    for (dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head")); !head.atEnd();
+         head.moveNext()) {
+        if (shapeOf(head).trendFile)
+            named << QDir::cleanPath(trendFileOf(head));
+    }
     QStringList found;
     for (QDirIterator files(Globals::DataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
          files.hasNext();) {

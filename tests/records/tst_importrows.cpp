@@ -4,10 +4,10 @@
 
 #include "records/RecordsFixture.h"
 
+#include "core/CommLogFile.h"
 #include "core/DatabaseSchema.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "records/clsAlarm.h"
 #include "records/clsAlarmEvent.h"
@@ -96,6 +96,117 @@ template <typename Record> Reloaded reloadHeader(qint32 seqNo)
     return reload<Record>(seqNo, [](const Record &) { return 0; });
 }
 
+// The columns the import leaves unwritten in the rows of a stored kind: its Log_Head row and each
+// detail table it writes (a row of the test's own). A kind no import stores has none.
+struct DetailColumns
+{
+    const char *name;
+    QString table;
+    QStringList notWritten;
+};
+struct KindColumns
+{
+    LogType type;
+    const char *name;
+    bool imported = true;
+    QStringList head;
+    QList<DetailColumns> details;
+};
+
+QList<KindColumns> unwrittenColumns()
+{
+    const QStringList gas6 = gases({6}, kHeadChannel);
+    const QStringList gases5And6 = gases(kGases5And6, kHeadChannel);
+    const QStringList history =
+        QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6;
+    const QStringList instrumentEvents = QStringList{"LogNo", "Last", "AH1"}
+                                         + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"})
+                                         + gases5And6;
+    const QStringList reading = gases({6}, kReadingChannel);
+    QStringList calibration = gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
+    calibration.removeIf([](const QString &column) { return column.endsWith(QLatin1String("Judge")); });
+    return {
+        {LogType::IntervalTrend, "interval trend", true, gas6,
+         {{"interval trend events", "Interval_Event", {"Gas6Event"}}}},
+        {LogType::BarHole, "bar-hole log", true, gas6, {}},
+        {LogType::AlarmTrend, "alarm trend", true, QStringList{"Last"} + gas6, {}},
+        {LogType::CalibrationHistory, "calibration history", true, history,
+         {{"calibration rows", "cHistory", calibration}}},
+        {LogType::BumpTest, "bump test", true, history,
+         {{"bump test rows", "Bump", gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel)}}},
+        {LogType::AlarmEvents, "alarm events", true,
+         QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"}) + gases5And6,
+         {{"alarm event rows", "Alarm_Event", {}}}},
+        {LogType::TroubleEvents, "trouble events", true,
+         QStringList{"LogNo", "Last"} + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6,
+         {{"trouble event rows", "Trouble_Event", {}}}},
+        {LogType::PowerEvents, "power events", true, instrumentEvents, {{"power event rows", "Power_Event", {}}}},
+        {LogType::SettingChanges, "setting events", true, instrumentEvents,
+         {{"setting change rows", "Setting_Event", {}}}},
+        {LogType::SnapLog, "snapshot", true, gas6, {{"snapshot reading", "SnapShot", reading}}},
+        {LogType::BenzeneSelect, "benzene select", true, gas6, {{"benzene select reading", "SnapShot", reading}}},
+        {LogType::LeakCheck, "leak check", true, gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"}),
+         {{"leak check reading", "Leak", reading}}},
+        // No log of the image.
+        {LogType::SensorChangeHistory, "sensor change history", false, {}, {}},
+    };
+}
+
+using Reload = std::function<Reloaded(qint32)>;
+
+// How a log of each stored kind loads back, and the SQL that counts the items it holds, its SeqNo
+// bound (none: it loads none). A kind no import stores has no reload.
+struct KindReload
+{
+    LogType type;
+    const char *name;
+    Reload reloadLog;
+    QString itemsSql;
+};
+
+QList<KindReload> reloads()
+{
+    // Its samples from the trend file and its events.
+    const Reload interval = [](qint32 seqNo) {
+        return reload<clsInterval>(seqNo, [](const clsInterval &r) { return r.DataCount() + r.EventCount(); });
+    };
+    const QString headerCount = QStringLiteral("SELECT Dcount FROM Log_Head WHERE SeqNo = ?");
+    const Reload history = [](qint32 seqNo) {
+        return reload<clsHistory>(seqNo, [](const clsHistory &r) { return r.DataCount(); });
+    };
+    // A snapshot log loads the readings of its instrument's power-on span; the instrument has no
+    // power events in the image, so the span holds the log's own reading.
+    const Reload snapshot = [](qint32 seqNo) {
+        return reload<clsSnapShot>(seqNo, [](const clsSnapShot &r) { return r.SnapCount(); });
+    };
+    const QString snapshotReadings = QStringLiteral("SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?");
+    return {
+        {LogType::IntervalTrend, "interval trend", interval, headerCount},
+        {LogType::BarHole, "bar-hole log", interval, headerCount},
+        {LogType::AlarmTrend, "alarm trend",
+         [](qint32 seqNo) { return reload<clsAlarm>(seqNo, [](const clsAlarm &r) { return r.DataCount(); }); },
+         headerCount},
+        {LogType::CalibrationHistory, "calibration history", history,
+         QStringLiteral("SELECT COUNT(*) FROM cHistory WHERE RelNo = ?")},
+        {LogType::BumpTest, "bump test", history, QStringLiteral("SELECT COUNT(*) FROM Bump WHERE RelNo = ?")},
+        {LogType::AlarmEvents, "alarm events", reloadHeader<clsAlarmEvent>, QString()},
+        {LogType::TroubleEvents, "trouble events", reloadHeader<clsTroubleEvent>, QString()},
+        {LogType::PowerEvents, "power events", reloadHeader<clsPowerEvent>, QString()},
+        {LogType::SettingChanges, "setting events",
+         [](qint32 seqNo) {
+             return reload<clsSettingEvent>(seqNo, [](const clsSettingEvent &r) { return r.DataCount(); });
+         },
+         QStringLiteral("SELECT COUNT(*) FROM Setting_Event WHERE RelNo = ?")},
+        {LogType::SnapLog, "snapshot", snapshot, snapshotReadings},
+        {LogType::BenzeneSelect, "benzene select", snapshot, snapshotReadings},
+        {LogType::LeakCheck, "leak check",
+         [](qint32 seqNo) { return reload<clsLeak>(seqNo, [](const clsLeak &r) { return r.LeakCount(); }); },
+         QStringLiteral("SELECT COUNT(*) FROM Leak WHERE RelNo = ?")},
+        // No log of the image.
+        {LogType::SensorChangeHistory, "sensor change history", {}, QString()},
+    };
+}
+
 } // namespace
 
 class tst_ImportRows : public QObject
@@ -122,10 +233,9 @@ void tst_ImportRows::initTestCase()
     modMain::setTextLanguage(modMain::TextLanguage::English);
     m_fixture.emplace();
     m_fixture->saveImage(everylogimage::build());
-    uclKvif link;
     clsInstrument instrument;
     instrument.setSerialNo(QStringLiteral("SN-9"));
-    LogImport import(link, m_fixture->imagePath(), instrument, {});
+    LogImport import(m_fixture->imagePath(), QStringLiteral("KV-Dorin"), instrument, {}, commlog::WriteSerialLog);
     QVERIFY(import.ImportAll());
 }
 
@@ -140,44 +250,17 @@ void tst_ImportRows::unwrittenColumnsAreNull_data()
     QTest::addColumn<LogType>("types"); // the kind of the rows, or of their log for a detail table
     QTest::addColumn<QStringList>("notWritten");
 
-    const QString head = QStringLiteral("Log_Head");
-    const QStringList gas6 = gases({6}, kHeadChannel);
-    const QStringList gases5And6 = gases(kGases5And6, kHeadChannel);
-    QTest::newRow("interval trend") << head << LogType::IntervalTrend << gas6;
-    QTest::newRow("bar-hole log") << head << LogType::BarHole << gas6;
-    QTest::newRow("alarm trend") << head << LogType::AlarmTrend << QStringList{"Last"} + gas6;
-    const QStringList history =
-        QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6;
-    QTest::newRow("calibration history") << head << LogType::CalibrationHistory << history;
-    QTest::newRow("bump test") << head << LogType::BumpTest << history;
-    QTest::newRow("alarm events") << head << LogType::AlarmEvents
-                                  << QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"})
-                                         + gases5And6;
-    QTest::newRow("trouble events") << head << LogType::TroubleEvents
-                                    << QStringList{"LogNo", "Last"}
-                                           + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6;
-    const QStringList instrumentEvents = QStringList{"LogNo", "Last", "AH1"}
-                                         + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"})
-                                         + gases5And6;
-    QTest::newRow("power events") << head << LogType::PowerEvents << instrumentEvents;
-    QTest::newRow("setting events") << head << LogType::SettingChanges << instrumentEvents;
-    QTest::newRow("snapshot") << head << LogType::SnapLog << gas6;
-    QTest::newRow("benzene select") << head << LogType::BenzeneSelect << gas6;
-    QTest::newRow("leak check") << head << LogType::LeakCheck << gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"});
-
-    QTest::newRow("interval trend events") << "Interval_Event" << LogType::IntervalTrend << QStringList{"Gas6Event"};
-    QTest::newRow("alarm event rows") << "Alarm_Event" << LogType::AlarmEvents << QStringList();
-    QTest::newRow("trouble event rows") << "Trouble_Event" << LogType::TroubleEvents << QStringList();
-    QTest::newRow("power event rows") << "Power_Event" << LogType::PowerEvents << QStringList();
-    QTest::newRow("setting change rows") << "Setting_Event" << LogType::SettingChanges << QStringList();
-    QStringList calibration = gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
-    calibration.removeIf([](const QString &column) { return column.endsWith(QLatin1String("Judge")); });
-    QTest::newRow("calibration rows") << "cHistory" << LogType::CalibrationHistory << calibration;
-    QTest::newRow("bump test rows") << "Bump" << LogType::BumpTest
-                                    << gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
-    QTest::newRow("snapshot reading") << "SnapShot" << LogType::SnapLog << gases({6}, kReadingChannel);
-    QTest::newRow("benzene select reading") << "SnapShot" << LogType::BenzeneSelect << gases({6}, kReadingChannel);
-    QTest::newRow("leak check reading") << "Leak" << LogType::LeakCheck << gases({6}, kReadingChannel);
+    const QList<KindColumns> kinds = unwrittenColumns();
+    for (const LogType kind : logtype::kStored) {
+        const KindColumns *columns = logtype::FindRow(kinds, kind);
+        if (!columns)
+            QFAIL(qPrintable(QStringLiteral("No columns known of the stored kind %1").arg(logtype::Code(kind))));
+        if (!columns->imported)
+            continue;
+        QTest::newRow(columns->name) << QStringLiteral("Log_Head") << kind << columns->head;
+        for (const DetailColumns &detail : columns->details)
+            QTest::newRow(detail.name) << detail.table << kind << detail.notWritten;
+    }
 }
 
 void tst_ImportRows::unwrittenColumnsAreNull()
@@ -222,50 +305,24 @@ void tst_ImportRows::dayZeroIsStoredAsADate()
 
 void tst_ImportRows::everyLogReloads_data()
 {
-    using Reload = std::function<Reloaded(qint32)>;
     QTest::addColumn<LogType>("types");
     QTest::addColumn<Reload>("reloadLog");
     QTest::addColumn<QString>("itemsSql"); // the items the log holds, its SeqNo bound; none: 0
 
-    // Its samples from the trend file and its events.
-    const Reload interval = [](qint32 seqNo) {
-        return reload<clsInterval>(seqNo, [](const clsInterval &r) { return r.DataCount() + r.EventCount(); });
-    };
-    const QString headerCount = QStringLiteral("SELECT Dcount FROM Log_Head WHERE SeqNo = ?");
-    QTest::newRow("interval trend") << LogType::IntervalTrend << interval << headerCount;
-    QTest::newRow("bar-hole log") << LogType::BarHole << interval << headerCount;
-    QTest::newRow("alarm trend") << LogType::AlarmTrend << Reload([](qint32 seqNo) {
-        return reload<clsAlarm>(seqNo, [](const clsAlarm &r) { return r.DataCount(); });
-    }) << headerCount;
-    const Reload history = [](qint32 seqNo) {
-        return reload<clsHistory>(seqNo, [](const clsHistory &r) { return r.DataCount(); });
-    };
-    QTest::newRow("calibration history") << LogType::CalibrationHistory << history
-                                         << "SELECT COUNT(*) FROM cHistory WHERE RelNo = ?";
-    QTest::newRow("bump test") << LogType::BumpTest << history << "SELECT COUNT(*) FROM Bump WHERE RelNo = ?";
-    QTest::newRow("alarm events") << LogType::AlarmEvents << Reload(reloadHeader<clsAlarmEvent>) << QString();
-    QTest::newRow("trouble events") << LogType::TroubleEvents << Reload(reloadHeader<clsTroubleEvent>) << QString();
-    QTest::newRow("power events") << LogType::PowerEvents << Reload(reloadHeader<clsPowerEvent>) << QString();
-    QTest::newRow("setting events") << LogType::SettingChanges << Reload([](qint32 seqNo) {
-        return reload<clsSettingEvent>(seqNo, [](const clsSettingEvent &r) { return r.DataCount(); });
-    }) << "SELECT COUNT(*) FROM Setting_Event WHERE RelNo = ?";
-    // A snapshot log loads the readings of its instrument's power-on span; the instrument has no
-    // power events in the image, so the span holds the log's own reading.
-    const Reload snapshot = [](qint32 seqNo) {
-        return reload<clsSnapShot>(seqNo, [](const clsSnapShot &r) { return r.SnapCount(); });
-    };
-    QTest::newRow("snapshot") << LogType::SnapLog << snapshot << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
-    QTest::newRow("benzene select") << LogType::BenzeneSelect << snapshot
-                                    << "SELECT COUNT(*) FROM SnapShot WHERE RelNo = ?";
-    QTest::newRow("leak check") << LogType::LeakCheck << Reload([](qint32 seqNo) {
-        return reload<clsLeak>(seqNo, [](const clsLeak &r) { return r.LeakCount(); });
-    }) << "SELECT COUNT(*) FROM Leak WHERE RelNo = ?";
+    const QList<KindReload> kinds = reloads();
+    for (const LogType kind : logtype::kStored) {
+        const KindReload *reload = logtype::FindRow(kinds, kind);
+        if (!reload)
+            QFAIL(qPrintable(QStringLiteral("No reload known of the stored kind %1").arg(logtype::Code(kind))));
+        if (reload->reloadLog)
+            QTest::newRow(reload->name) << kind << reload->reloadLog << reload->itemsSql;
+    }
 }
 
 void tst_ImportRows::everyLogReloads()
 {
     QFETCH(LogType, types);
-    QFETCH(std::function<Reloaded(qint32)>, reloadLog);
+    QFETCH(Reload, reloadLog);
     QFETCH(QString, itemsSql);
     qint32 seqNo = 0;
     Reloaded stored;
