@@ -218,6 +218,8 @@ KV_LIST_FLAGS(KV_DEFINE_INDEXED_FLAG)
 QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 {
     switch (id) {
+    // One case label a line: the formatter would join a case with the next macro's definition.
+    // clang-format off
 #define KV_GET_SCALAR(name, ...)                                                                              \
     case PropertyId::name: return QVariant::fromValue(name());
 #define KV_GET_INDEXED(name, ...)                                                                             \
@@ -231,6 +233,7 @@ QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 #undef KV_GET_SCALAR
 #undef KV_GET_INDEXED
 #undef KV_GET_LIBRARY
+    // clang-format on
     }
     throw Failure(Failure::Kind::Invalid, QStringLiteral("No property %1").arg(int(id)));
 }
@@ -238,6 +241,8 @@ QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 void clsInstrument::setValue(PropertyId id, const QVariant &value, int index, int entry)
 {
     switch (id) {
+    // One case label a line: the formatter would join a case with the next macro's definition.
+    // clang-format off
 #define KV_SET_SCALAR(name, type, ...)                                                                        \
     case PropertyId::name: set##name(fromVariant<type>(value)); return;
 #define KV_SET_INDEXED(name, type, ...)                                                                       \
@@ -251,6 +256,7 @@ void clsInstrument::setValue(PropertyId id, const QVariant &value, int index, in
 #undef KV_SET_SCALAR
 #undef KV_SET_INDEXED
 #undef KV_SET_LIBRARY
+    // clang-format on
     }
     throw Failure(Failure::Kind::Invalid, QStringLiteral("No property %1").arg(int(id)));
 }

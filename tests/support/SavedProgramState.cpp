@@ -14,6 +14,7 @@
 
 #include <type_traits>
 
+// clang-format off
 // Every variable of core/Globals.h.
 #define KV_PROGRAM_GLOBALS(X)                                                                                \
     X(StartFolder) X(DataFolder) X(DataLocation) X(CommandLineFolder) X(DatabasePath) X(DebugMode)           \
@@ -25,6 +26,7 @@
     X(CalUnitOnWait) X(CalSpanOnWait) X(CalSpanOffWait) X(CompletelyView) X(CompletelyRead)                  \
     X(TrendSearchBefore) X(TrendSearchAfter) X(GasLocked) X(FactAutoCal) X(ChgGasList) X(LinkedSeqNo)        \
     X(LinkedTypes) X(LinkedBaseDate) X(CertificateRow)
+// clang-format on
 
 namespace {
 
