@@ -122,9 +122,11 @@ int main(int argc, char **argv)
     std::printf("  information read: %d frames, wire %.2f s, %.2f s to its last frame\n", informationFrames,
                 InstrumentEmulator::lineSeconds(informationBytes), lastInformationFrameMs / 1000.0);
     std::printf("  from there to the first block request (latest results stored, the transfer's start pause): "
-                "%.2f s\n", (firstBlockMs - lastInformationFrameMs) / 1000.0);
+                "%.2f s\n",
+                (firstBlockMs - lastInformationFrameMs) / 1000.0);
     std::printf("  transfer (from the first block request to the serial number read again): %.2f s\n",
                 (lastFrameMs - firstBlockMs) / 1000.0);
-    std::printf("  imports: %.2f s, %lld logs stored\n", (totalMs - lastFrameMs) / 1000.0, static_cast<long long>(logs));
+    std::printf("  imports: %.2f s, %lld logs stored\n", (totalMs - lastFrameMs) / 1000.0,
+                static_cast<long long>(logs));
     return logs > 0 ? 0 : 1;
 }

@@ -55,8 +55,8 @@ void storeAlarmTrends()
     dao::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Types, SerialNo, Dates) VALUES (?, ?, ?, ?, ?)"));
     for (int k = 0; k < kStoredAlarmTrends; ++k)
-        insert.run({1001 + k, kModel, logtype::Code(LogType::AlarmTrend), serialOf(k % kInstruments),
-                    at(kTrendSpacing * k)});
+        insert.run(
+            {1001 + k, kModel, logtype::Code(LogType::AlarmTrend), serialOf(k % kInstruments), at(kTrendSpacing * k)});
     transaction.commit();
 }
 

@@ -230,9 +230,8 @@ int main(int argc, char *argv[])
 
     QWidget *picture = graph.findChild<QWidget *>(QStringLiteral("picGraph"));
     int step = 0;
-    const double cursorKey = medianMilliseconds(201, [&] {
-        pressKey(picture, ++step % 2 ? Qt::Key_Right : Qt::Key_Left);
-    });
+    const double cursorKey =
+        medianMilliseconds(201, [&] { pressKey(picture, ++step % 2 ? Qt::Key_Right : Qt::Key_Left); });
     QDateTime date;
     QString name;
     double seconds = 0;

@@ -22,8 +22,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -53,8 +53,12 @@ void storeLatestLists(dao::Database &db)
         }
         dao::Statement insert = db.prepare(logstore::InsertStatement(QLatin1String(table), columns));
         for (int k = 1; k <= kInstruments; ++k) {
-            QVariantList row{k, QStringLiteral("SN%1").arg(k, 5, 10, QLatin1Char('0')), QStringLiteral("OP%1").arg(k % 7),
-                             QStringLiteral("ST%1").arg(k % 5), dateText(kStart.addSecs(k * 3600)), 30 + k % 180};
+            QVariantList row{k,
+                             QStringLiteral("SN%1").arg(k, 5, 10, QLatin1Char('0')),
+                             QStringLiteral("OP%1").arg(k % 7),
+                             QStringLiteral("ST%1").arg(k % 5),
+                             dateText(kStart.addSecs(k * 3600)),
+                             30 + k % 180};
             for (int n = 1; n <= 4; ++n) {
                 row << QStringLiteral("GAS%1").arg(n) << (n != 3 || k % 2 == 0) << n % 3
                     << dateText(QDateTime(kStart.date().addDays((k * 7 + n) % 360), QTime(0, 0), Qt::UTC));
@@ -79,7 +83,8 @@ public:
             detail("Power_Event", {"Dates", "Power_Type"}, power, {dateText(kStart.addSecs(k * 600)), k % 2});
         qint64 setting = head(LogType::SettingChanges, kStart);
         for (int k = 0; k < 500; ++k)
-            detail("Setting_Event", {"ChangeDate", "Dates"}, setting, {dateText(kStart.addSecs(k * 900)), dateText(kStart)});
+            detail("Setting_Event", {"ChangeDate", "Dates"}, setting,
+                   {dateText(kStart.addSecs(k * 900)), dateText(kStart)});
         for (const auto &[types, table] :
              {std::pair{LogType::TroubleEvents, "Trouble_Event"}, {LogType::AlarmEvents, "Alarm_Event"}}) {
             const qint64 seqNo = head(types, kStart);
@@ -123,8 +128,8 @@ private:
     {
         auto &[statement, seqNo] = m_details[QLatin1String(table)];
         if (!statement)
-            statement.emplace(m_db.prepare(
-                logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
+            statement.emplace(
+                m_db.prepare(logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
         statement->run(QVariantList{++seqNo, relNo} + values);
     }
 

@@ -90,7 +90,8 @@ void storeTrendLogs(int count)
         log.serialNo = QStringLiteral("SN%1").arg(i % 50, 4, 10, QLatin1Char('0'));
         log.userID = QStringLiteral("USER %1").arg(i % 5);
         log.stationID = QStringLiteral("STATION %1").arg(i % 5);
-        log.names = QStringLiteral("iv%1_%2").arg(log.dates.toString(QStringLiteral("ddhhmmss")), log.serialNo.toString());
+        log.names =
+            QStringLiteral("iv%1_%2").arg(log.dates.toString(QStringLiteral("ddhhmmss")), log.serialNo.toString());
         logs << log;
     }
     StoredLogs(Globals::DatabasePath).add(logs, 0);
@@ -274,7 +275,8 @@ double replaySeconds(const std::vector<Statement> &statements, const QString &pa
         if (!connection.db && sqlite3_open(QFile::encodeName(path).constData(), &connection.db) != SQLITE_OK)
             qFatal("cannot open the replay's database");
         sqlite3_stmt *&statement = connection.prepared[recorded.sql];
-        if (!statement && sqlite3_prepare_v2(connection.db, recorded.sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        if (!statement
+            && sqlite3_prepare_v2(connection.db, recorded.sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
             qFatal("cannot prepare %s: %s", recorded.sql.constData(), sqlite3_errmsg(connection.db));
         sqlite3_reset(statement);
         for (std::size_t i = 0; i < recorded.values.size(); ++i)
@@ -370,16 +372,16 @@ int main(int argc, char **argv)
     constexpr double kReplayTarget = 1.5;
     constexpr double kStoredTarget = 1.1;
     const auto verdict = [](double ratio, double target) { return ratio <= target ? "met" : "MISSED"; };
-    std::printf("replay of the imports' SQL:            %.3f s (%zu statements, %d transactions, %d refused)\n",
-                replay, statements.size(), transactions(statements), refused);
-    std::printf("imports, empty data folder:            %.3f s (floor: the replay, %.3f s; target <= %.3f s)\n",
-                empty, replay, kReplayTarget * replay);
+    std::printf("replay of the imports' SQL:            %.3f s (%zu statements, %d transactions, %d refused)\n", replay,
+                statements.size(), transactions(statements), refused);
+    std::printf("imports, empty data folder:            %.3f s (floor: the replay, %.3f s; target <= %.3f s)\n", empty,
+                replay, kReplayTarget * replay);
     std::printf("imports against the replay:            %.2f x (floor 1.00, target <= %.2f): %s\n", empty / replay,
                 kReplayTarget, verdict(empty / replay, kReplayTarget));
     std::printf("imports, %d stored trend logs:      %.3f s (floor: the empty folder, %.3f s)\n", kStoredTrendLogs,
                 withStored, empty);
-    std::printf("stored against the empty folder:       %.2f x (floor 1.00, target <= %.2f): %s\n",
-                withStored / empty, kStoredTarget, verdict(withStored / empty, kStoredTarget));
+    std::printf("stored against the empty folder:       %.2f x (floor 1.00, target <= %.2f): %s\n", withStored / empty,
+                kStoredTarget, verdict(withStored / empty, kStoredTarget));
     double load[1] = {0};
     if (getloadavg(load, 1) == 1)
         std::printf("load average (1 min):                  %.2f\n", load[0]);

@@ -61,8 +61,9 @@ const Kind &kindOf(qint32 seqNo)
 
 QVariantList detailValues(const QString &table, qint64 seqNo, qint32 relNo, int k)
 {
-    const QString dates = QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC).addSecs(seqNo * 7 + k).toString(
-        QLatin1String(dao::kDateFormat));
+    const QString dates = QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC)
+                              .addSecs(seqNo * 7 + k)
+                              .toString(QLatin1String(dao::kDateFormat));
     if (table == QLatin1String("Alarm_Event") || table == QLatin1String("Trouble_Event"))
         return {seqNo, relNo, k % 4, "CO", -104, dates};
     if (table == QLatin1String("Power_Event"))
@@ -143,9 +144,9 @@ void writeAlarmTrendFile()
     modTrendFile::TrendFileWriter writer;
     for (int record = 1; record <= 720; ++record)
         writer.WriteTrendValue(record, 1, float(record % 100), QDateTime(QDate(2024, 3, 14), QTime(10, 0), Qt::UTC));
-    const QString path = trendlog::TrendDatFilePath(sample.value("FolderID").toString(),
-                                                    sample.value("Names").toString(), logtype::Code(LogType::AlarmTrend),
-                                                    sample.value("LogNo").toInt());
+    const QString path =
+        trendlog::TrendDatFilePath(sample.value("FolderID").toString(), sample.value("Names").toString(),
+                                   logtype::Code(LogType::AlarmTrend), sample.value("LogNo").toInt());
     QDir().mkpath(QFileInfo(path).path());
     writer.commit(path);
 }
@@ -180,8 +181,7 @@ int main(int argc, char **argv)
     timer.start();
     storeDatabase();
     writeAlarmTrendFile();
-    std::printf("stored %d logs and %d alarm events in %.1f s\n", kLogs, kAlarmEvents,
-                double(timer.elapsed()) / 1000);
+    std::printf("stored %d logs and %d alarm events in %.1f s\n", kLogs, kAlarmEvents, double(timer.elapsed()) / 1000);
 
     FlexGrid grid;
     std::printf("kind  fills  mean ms  max ms   (target < 20 ms each)\n");

@@ -248,8 +248,8 @@ double listFigure(LogPage &page, const QList<StoredLog> &logs, const QList<std::
     folder.serialNo = QStringLiteral("SN1");
     folder.types = {logkinds::ByFolderLetter(folderLetter)->type};
     const QString databasePath = Globals::DatabasePath;
-    return bestOf([] {},
-                  [&] { loglist::ListLogs(page, *logkinds::ByFolderLetter(folderLetter), kModel, folder, databasePath); });
+    return bestOf(
+        [] {}, [&] { loglist::ListLogs(page, *logkinds::ByFolderLetter(folderLetter), kModel, folder, databasePath); });
 }
 
 QList<StoredLog> sameFolder(int count, LogType types, int secondsApart)

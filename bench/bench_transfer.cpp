@@ -24,19 +24,18 @@ namespace {
 QByteArray imageInUse()
 {
     DumpImageBuilder image;
-    image.usedBlocks(0, 20);        // power events
+    image.usedBlocks(0, 20); // power events
     for (int segment = 0; segment < 3; ++segment)
-        image.usedBlocks(256 + 48 * segment, 256 + 48 * segment + 40);  // alarm trends
-    image.usedBlocks(736, 850);     // snapshots
-    image.usedBlocks(992, 1135);    // half of the interval ring
-    image.usedBlocks(1280, 1330);   // alarm events
-    image.usedBlocks(1792, 1830);   // calibration history
+        image.usedBlocks(256 + 48 * segment, 256 + 48 * segment + 40); // alarm trends
+    image.usedBlocks(736, 850);                                        // snapshots
+    image.usedBlocks(992, 1135);                                       // half of the interval ring
+    image.usedBlocks(1280, 1330);                                      // alarm events
+    image.usedBlocks(1792, 1830);                                      // calibration history
     return image.bytes();
 }
 
 // Runs one transfer and prints its figures; false when it failed.
-bool measure(const char *name, uclKvif &link, InstrumentEmulator &emulator,
-             const std::function<bool()> &transfer)
+bool measure(const char *name, uclKvif &link, InstrumentEmulator &emulator, const std::function<bool()> &transfer)
 {
     emulator.clearFrames();
     QElapsedTimer clock;
@@ -46,8 +45,8 @@ bool measure(const char *name, uclKvif &link, InstrumentEmulator &emulator,
     qint64 blockInNs = -1;
     qint64 turnaroundNs = 0;
     int turnarounds = 0;
-    const auto requests = QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &link,
-        [&](const QByteArray &) {
+    const auto requests =
+        QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &link, [&](const QByteArray &) {
             if (firstRequestMs < 0)
                 firstRequestMs = clock.elapsed();
             if (blockInNs >= 0) {

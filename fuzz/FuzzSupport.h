@@ -14,7 +14,8 @@ namespace fuzzsupport {
 
 // Objects a target keeps from input to input are made once and never destroyed, like the
 // application (see StartApplication).
-template <typename T> T &Kept()
+template <typename T>
+T &Kept()
 {
     static T *kept = new T;
     return *kept;

@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "platform/Failure.h"
 #include "records/LogFields.h"
 #include "records/clsAlarmEvents.h"
 #include "records/clsAlarms.h"
@@ -14,7 +15,6 @@
 #include "records/clsSettingEvents.h"
 #include "records/clsSnapShots.h"
 #include "records/clsTroubleEvents.h"
-#include "platform/Failure.h"
 
 #include <QDir>
 
@@ -24,7 +24,8 @@ namespace {
 constexpr qint16 kFirstChannel = -1;
 constexpr qint16 kLastChannel = 6;
 
-template <typename Collection> void readEveryRecord(const QString &imagePath)
+template <typename Collection>
+void readEveryRecord(const QString &imagePath)
 {
     Collection collection;
     collection.setModelName(QStringLiteral("KV-Dorin"));

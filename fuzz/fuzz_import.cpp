@@ -55,9 +55,8 @@ qint64 count(dao::Database &db, const QString &sql, const QVariantList &values =
 void checkNoOrphans(dao::Database &db)
 {
     for (const schema::TableDefinition &table : schema::tables()) {
-        const bool related = std::any_of(table.columns.begin(), table.columns.end(), [](const auto &column) {
-            return column.name == QLatin1String("RelNo");
-        });
+        const bool related = std::any_of(table.columns.begin(), table.columns.end(),
+                                         [](const auto &column) { return column.name == QLatin1String("RelNo"); });
         if (!related || table.name == QLatin1String("T_CERTIFICATE"))
             continue;
         const qint64 orphans =
@@ -94,10 +93,10 @@ void checkHeaders(dao::Database &db)
         };
         // A trend log without a name has no trend file.
         const QString names = head.text(QStringLiteral("Names"));
-        const QString trendFile =
-            names.trimmed().isEmpty() ? QString()
-                            : trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")), names, types,
-                                                         qint32(head.integer(QStringLiteral("LogNo"))));
+        const QString trendFile = names.trimmed().isEmpty()
+                                      ? QString()
+                                      : trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID")), names, types,
+                                                                   qint32(head.integer(QStringLiteral("LogNo"))));
         const std::optional<LogType> kind = logtype::FromCode(types);
         if (!kind)
             continue;
@@ -106,7 +105,10 @@ void checkHeaders(dao::Database &db)
             const qint64 records = trendRecords(trendFile);
             if (details("Alarm_Data") != 0 || records != dcount)
                 Fail(QStringLiteral("%1: %2 Alarm_Data rows, trend file of %3 records for Dcount %4")
-                         .arg(log).arg(details("Alarm_Data")).arg(records).arg(dcount));
+                         .arg(log)
+                         .arg(details("Alarm_Data"))
+                         .arg(records)
+                         .arg(dcount));
             break;
         }
         case LogType::IntervalTrend:
@@ -115,7 +117,11 @@ void checkHeaders(dao::Database &db)
             const qint64 events = details("Interval_Event");
             if (details("Interval_Data") != 0 || records < 0 || records + events != dcount)
                 Fail(QStringLiteral("%1: %2 Interval_Data rows, %3 events, trend file of %4 records for Dcount %5")
-                         .arg(log).arg(details("Interval_Data")).arg(events).arg(records).arg(dcount));
+                         .arg(log)
+                         .arg(details("Interval_Data"))
+                         .arg(events)
+                         .arg(records)
+                         .arg(dcount));
             break;
         }
         case LogType::AlarmEvents:
@@ -136,8 +142,7 @@ void checkHeaders(dao::Database &db)
             if (details(*kind == LogType::LeakCheck ? "Leak" : "SnapShot") != 1)
                 Fail(QStringLiteral("%1 without exactly one reading").arg(log));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

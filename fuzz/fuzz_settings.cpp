@@ -24,7 +24,8 @@ QStringList comparedLines()
         Fail(QStringLiteral("The settings file was not written"));
     QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
     lines.removeIf([](const QString &line) {
-        return line.startsWith(QLatin1String(";      Last update = ")) || line.startsWith(QLatin1String("Execute Count\t"));
+        return line.startsWith(QLatin1String(";      Last update = "))
+               || line.startsWith(QLatin1String("Execute Count\t"));
     });
     return lines;
 }
@@ -67,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (qsizetype k = 0; k < qMin(written.size(), again.size()); ++k)
             if (written[k] != again[k])
                 Fail(QStringLiteral("Written \"%1\", read back and written as \"%2\"").arg(written[k], again[k]));
-        Fail(QStringLiteral("Written with %1 lines, read back and written with %2").arg(written.size()).arg(again.size()));
+        Fail(QStringLiteral("Written with %1 lines, read back and written with %2")
+                 .arg(written.size())
+                 .arg(again.size()));
     }
     return 0;
 }

@@ -50,7 +50,8 @@ void prepareDatabase()
                    {trend.seqNo, logtype::Code(trend.types), kNames, kFolderId, trend.seqNo, kModel, 1});
 }
 
-template <typename Record> void reload(const StoredTrend &trend)
+template <typename Record>
+void reload(const StoredTrend &trend)
 {
     Record record;
     record.setSeqNo(trend.seqNo);

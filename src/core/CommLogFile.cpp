@@ -18,8 +18,8 @@ void WriteSerialLog(const QString &text)
     QFile file(LogFilePath());
     if (!file.open(QIODevice::Append))
         return;
-    const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text
-                         + QStringLiteral("\r\n");
+    const QString line =
+        QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text + QStringLiteral("\r\n");
     file.write(line.toUtf8());
 }
 

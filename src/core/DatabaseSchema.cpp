@@ -15,13 +15,34 @@ using Columns = QList<ColumnDefinition>;
 
 constexpr int kChannels = 6;
 
-ColumnDefinition integerColumn(const QString &name) { return {name, ColumnType::Integer}; }
-ColumnDefinition longColumn(const QString &name) { return {name, ColumnType::Long}; }
-ColumnDefinition floatColumn(const QString &name) { return {name, ColumnType::Float}; }
-ColumnDefinition yesNoColumn(const QString &name) { return {name, ColumnType::YesNo}; }
-ColumnDefinition dateColumn(const QString &name) { return {name, ColumnType::Date}; }
-ColumnDefinition textColumn(const QString &name, int length) { return {name, ColumnType::Varchar, length}; }
-ColumnDefinition memoColumn(const QString &name) { return {name, ColumnType::Memo}; }
+ColumnDefinition integerColumn(const QString &name)
+{
+    return {name, ColumnType::Integer};
+}
+ColumnDefinition longColumn(const QString &name)
+{
+    return {name, ColumnType::Long};
+}
+ColumnDefinition floatColumn(const QString &name)
+{
+    return {name, ColumnType::Float};
+}
+ColumnDefinition yesNoColumn(const QString &name)
+{
+    return {name, ColumnType::YesNo};
+}
+ColumnDefinition dateColumn(const QString &name)
+{
+    return {name, ColumnType::Date};
+}
+ColumnDefinition textColumn(const QString &name, int length)
+{
+    return {name, ColumnType::Varchar, length};
+}
+ColumnDefinition memoColumn(const QString &name)
+{
+    return {name, ColumnType::Memo};
+}
 
 // A per-channel group written with suffixes ("Name" for Gas1Name ... Gas6Name), repeated for the
 // channels 1 to 6, each channel's whole group before the next. Channels 5 and 6 continue their
@@ -68,23 +89,22 @@ Columns logHeadColumns()
         head.append(integerColumn(QLatin1String(name)));
     head += {textColumn(QStringLiteral("FolderID"), 10), dateColumn(QStringLiteral("Dates")),
              dateColumn(QStringLiteral("Last"))};
-    for (const char *name : {"Interval", "Sampling", "LunchBreak", "LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo",
-                             "vol_hi", "AH1"})
+    for (const char *name :
+         {"Interval", "Sampling", "LunchBreak", "LEL_lo", "LEL_hi", "ppm_lo", "ppm_hi", "vol_lo", "vol_hi", "AH1"})
         head.append(integerColumn(QLatin1String(name)));
 
-    const Columns channel{
-        textColumn(QStringLiteral("Name"), 20), floatColumn(QStringLiteral("Full")),
-        floatColumn(QStringLiteral("Desit")), yesNoColumn(QStringLiteral("Enable")),
-        integerColumn(QStringLiteral("Point")), textColumn(QStringLiteral("Unit"), 5),
-        floatColumn(QStringLiteral("Avr")), floatColumn(QStringLiteral("Max")), floatColumn(QStringLiteral("Min")),
-        floatColumn(QStringLiteral("Warning")), floatColumn(QStringLiteral("Alarm")),
-        floatColumn(QStringLiteral("TWA")), floatColumn(QStringLiteral("STEL")),
-        dateColumn(QStringLiteral("MaxDate")), dateColumn(QStringLiteral("MinDate")),
-        floatColumn(QStringLiteral("Ratio")), floatColumn(QStringLiteral("Full_l")),
-        floatColumn(QStringLiteral("Desit_l")), integerColumn(QStringLiteral("Point_l")),
-        textColumn(QStringLiteral("Unit_l"), 5), floatColumn(QStringLiteral("Change")),
-        floatColumn(QStringLiteral("Factor")), integerColumn(QStringLiteral("LoFlag")),
-        floatColumn(QStringLiteral("Third"))};
+    const Columns channel{textColumn(QStringLiteral("Name"), 20),   floatColumn(QStringLiteral("Full")),
+                          floatColumn(QStringLiteral("Desit")),     yesNoColumn(QStringLiteral("Enable")),
+                          integerColumn(QStringLiteral("Point")),   textColumn(QStringLiteral("Unit"), 5),
+                          floatColumn(QStringLiteral("Avr")),       floatColumn(QStringLiteral("Max")),
+                          floatColumn(QStringLiteral("Min")),       floatColumn(QStringLiteral("Warning")),
+                          floatColumn(QStringLiteral("Alarm")),     floatColumn(QStringLiteral("TWA")),
+                          floatColumn(QStringLiteral("STEL")),      dateColumn(QStringLiteral("MaxDate")),
+                          dateColumn(QStringLiteral("MinDate")),    floatColumn(QStringLiteral("Ratio")),
+                          floatColumn(QStringLiteral("Full_l")),    floatColumn(QStringLiteral("Desit_l")),
+                          integerColumn(QStringLiteral("Point_l")), textColumn(QStringLiteral("Unit_l"), 5),
+                          floatColumn(QStringLiteral("Change")),    floatColumn(QStringLiteral("Factor")),
+                          integerColumn(QStringLiteral("LoFlag")),  floatColumn(QStringLiteral("Third"))};
     return head + perChannel(channel) + Columns{textColumn(QStringLiteral("Model"), 20)};
 }
 
@@ -103,7 +123,7 @@ Columns historyChannel(bool withJudge)
     if (withJudge)
         group.append(integerColumn(QStringLiteral("Judge")));
     group += {integerColumn(QStringLiteral("LoFlag")), floatColumn(QStringLiteral("Full_l")),
-              floatColumn(QStringLiteral("Desit_l")), integerColumn(QStringLiteral("Point_l")),
+              floatColumn(QStringLiteral("Desit_l")),  integerColumn(QStringLiteral("Point_l")),
               textColumn(QStringLiteral("Unit_l"), 5), floatColumn(QStringLiteral("Change")),
               floatColumn(QStringLiteral("Factor"))};
     return group;
@@ -141,10 +161,10 @@ Columns latestHistColumns()
                             + Columns{floatColumn(QStringLiteral("AutoCal")), dateColumn(QStringLiteral("CalDate")),
                                       floatColumn(QStringLiteral("Before")), floatColumn(QStringLiteral("After"))}
                             + latestUnits();
-    const Columns lowRange = Columns{yesNoColumn(QStringLiteral("AutoCalisLo")),
-                                     yesNoColumn(QStringLiteral("BeforeLoFlag")),
-                                     yesNoColumn(QStringLiteral("AfterLoFlag"))}
-                             + lowRangeScale();
+    const Columns lowRange =
+        Columns{yesNoColumn(QStringLiteral("AutoCalisLo")), yesNoColumn(QStringLiteral("BeforeLoFlag")),
+                yesNoColumn(QStringLiteral("AfterLoFlag"))}
+        + lowRangeScale();
     return latestHead(QStringLiteral("CalLimit")) + perChannel(channel, lowRange);
 }
 
@@ -154,9 +174,9 @@ Columns latestBumpHistColumns()
                             + Columns{floatColumn(QStringLiteral("Concentration")),
                                       dateColumn(QStringLiteral("BumpDate")), floatColumn(QStringLiteral("Result"))}
                             + latestUnits();
-    const Columns lowRange = Columns{yesNoColumn(QStringLiteral("ConcentrationLoFlag")),
-                                     yesNoColumn(QStringLiteral("ResultLoFlag"))}
-                             + lowRangeScale();
+    const Columns lowRange =
+        Columns{yesNoColumn(QStringLiteral("ConcentrationLoFlag")), yesNoColumn(QStringLiteral("ResultLoFlag"))}
+        + lowRangeScale();
     return latestHead(QStringLiteral("BumpLimit")) + perChannel(channel, lowRange);
 }
 
@@ -199,19 +219,23 @@ QList<TableDefinition> buildTables()
         {QStringLiteral("cLatestBumpHist"), seqNoKey, latestBumpHistColumns()},
         {QStringLiteral("Alarm_Event"), seqNoKey, gasEventColumns()},
         {QStringLiteral("Trouble_Event"), seqNoKey, gasEventColumns()},
-        {QStringLiteral("Power_Event"), seqNoKey,
+        {QStringLiteral("Power_Event"),
+         seqNoKey,
          {kSeqNo, kRelNo, longColumn(QStringLiteral("LogCnt")), dateColumn(QStringLiteral("Dates")),
           yesNoColumn(QStringLiteral("Power_Type"))}},
-        {QStringLiteral("Setting_Event"), seqNoKey,
+        {QStringLiteral("Setting_Event"),
+         seqNoKey,
          {kSeqNo, kRelNo, dateColumn(QStringLiteral("ChangeDate")), textColumn(QStringLiteral("Pno"), 5),
           dateColumn(QStringLiteral("Dates")), memoColumn(QStringLiteral("SettingData"))}},
-        {QStringLiteral("T_CERTIFICATE"), QStringLiteral("C_NUMBER"),
+        {QStringLiteral("T_CERTIFICATE"),
+         QStringLiteral("C_NUMBER"),
          {integerColumn(QStringLiteral("C_NUMBER")), textColumn(QStringLiteral("CERTIFICATE"), 50), kSeqNo, kRelNo,
           memoColumn(QStringLiteral("LABO_NAME")), memoColumn(QStringLiteral("LABO_ADDRESS")),
           memoColumn(QStringLiteral("STANDARD")), memoColumn(QStringLiteral("TRACEABILITY")),
           memoColumn(QStringLiteral("ENVIRONMENTAL")), memoColumn(QStringLiteral("OBSERVATIONS")),
           textColumn(QStringLiteral("EXECUTOR"), 40)}},
-        {QStringLiteral("M_RIGHTUSE"), QStringLiteral("OBJECT"),
+        {QStringLiteral("M_RIGHTUSE"),
+         QStringLiteral("OBJECT"),
          {textColumn(QStringLiteral("OBJECT"), 50), textColumn(QStringLiteral("ADMIN"), 12)}},
     };
 }
@@ -220,18 +244,14 @@ QString sqliteType(ColumnType type)
 {
     switch (type) {
     case ColumnType::Integer:
-    case ColumnType::Long:
-        return QStringLiteral("INTEGER");
+    case ColumnType::Long: return QStringLiteral("INTEGER");
     case ColumnType::YesNo:
         // A yes/no field is never Null: a row written without it holds No.
         return QStringLiteral("INTEGER DEFAULT 0");
-    case ColumnType::Float:
-        return QStringLiteral("REAL");
-    case ColumnType::Date:
-        return QStringLiteral("TEXT");
+    case ColumnType::Float: return QStringLiteral("REAL");
+    case ColumnType::Date: return QStringLiteral("TEXT");
     case ColumnType::Varchar:
-    case ColumnType::Memo:
-        return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::Memo: return QStringLiteral("TEXT COLLATE NOCASE");
     }
     return QStringLiteral("TEXT");
 }
@@ -260,14 +280,16 @@ const TableDefinition &table(const QString &name)
 const QList<IndexDefinition> &indexes()
 {
     static const QList<IndexDefinition> all = [] {
-        QList<IndexDefinition> list{{QStringLiteral("IX_Log_head_Model"), QStringLiteral("Log_head"),
+        QList<IndexDefinition> list{{QStringLiteral("IX_Log_head_Model"),
+                                     QStringLiteral("Log_head"),
                                      {QStringLiteral("Model"), QStringLiteral("Types"), QStringLiteral("Dates")}}};
         for (const DetailTable &detail : kDetailTables) {
             const QString table = TableName(detail);
             list.append({QStringLiteral("IX_%1_RelNo").arg(table), table, {QStringLiteral("RelNo")}});
         }
         for (const char *table : {"SnapShot", "Leak"})
-            list.append({QStringLiteral("IX_%1_Dates").arg(QLatin1String(table)), QLatin1String(table),
+            list.append({QStringLiteral("IX_%1_Dates").arg(QLatin1String(table)),
+                         QLatin1String(table),
                          {QStringLiteral("Dates")}});
         return list;
     }();

@@ -76,15 +76,12 @@ QVariant emptyValue(schema::ColumnType type)
 {
     switch (type) {
     case schema::ColumnType::Varchar:
-    case schema::ColumnType::Memo:
-        return QString(QLatin1String(""));
+    case schema::ColumnType::Memo: return QString(QLatin1String(""));
     case schema::ColumnType::Integer:
     case schema::ColumnType::Long:
-    case schema::ColumnType::YesNo:
-        return 0;
+    case schema::ColumnType::YesNo: return 0;
     case schema::ColumnType::Float:
-    case schema::ColumnType::Date:
-        break;
+    case schema::ColumnType::Date: break;
     }
     return QVariant();
 }

@@ -48,9 +48,9 @@ public:
     // when it is cleared, or the image replaced by the next transfer.
     struct KeptCopy
     {
-        QString path;   // the image's path with the time appended: "KVDorin.DAT20240314090507"
+        QString path; // the image's path with the time appended: "KVDorin.DAT20240314090507"
         bool kept = false;
-        QString error;  // why the copy could not be written, when it was not
+        QString error; // why the copy could not be written, when it was not
     };
     // Copies the file at `path`, whole, to its path with `now` appended as yyyyMMddHHmmss; the copy
     // reaches the disk before it takes its name.

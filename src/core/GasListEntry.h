@@ -11,13 +11,13 @@ public:
     bool Enabled = false; // the gas is in use
     bool Locked = false;  // the gas is locked
     float FullScale = 0;
-    float Digit = 0;      // value of one display digit (resolution)
-    qint16 Points = 0;    // decimal places of the reading
-    float Warning = 0;    // alarm levels in the gas unit; -101 means no value
+    float Digit = 0;   // value of one display digit (resolution)
+    qint16 Points = 0; // decimal places of the reading
+    float Warning = 0; // alarm levels in the gas unit; -101 means no value
     float Alarm = 0;
     float STEL = 0;
     float TWA = 0;
-    float AutoCal = 0;    // auto-calibration gas value
+    float AutoCal = 0; // auto-calibration gas value
 
     const QString &Name() const { return m_name; }
     const QString &Unit() const { return m_unit; }

@@ -18,8 +18,8 @@ enum class Operation : qint16 {
     ZeroCalibration = 3, // never set
     SpanCalibration = 4, // never set
     CompleteDownload = 5,
-    Automatic = 6,       // the automatic sequence
-    Saving = 8,          // an export or save of the data view
+    Automatic = 6, // the automatic sequence
+    Saving = 8,    // an export or save of the data view
 };
 
 // The program-wide variables. Each is written by the unit that owns it (settings file, start-up,
@@ -27,11 +27,11 @@ enum class Operation : qint16 {
 namespace Globals {
 
 // Folders and files.
-inline QString StartFolder;        // the working directory at start
-inline QString DataFolder;         // the data folder's "Data" folder: root of the trend data files
-inline QString DataLocation;       // "DATALOCATION" setting
-inline QString CommandLineFolder;  // "-D:" switch
-inline QString DatabasePath;       // the data folder + "/KVDorin.mdb"
+inline QString StartFolder;       // the working directory at start
+inline QString DataFolder;        // the data folder's "Data" folder: root of the trend data files
+inline QString DataLocation;      // "DATALOCATION" setting
+inline QString CommandLineFolder; // "-D:" switch
+inline QString DatabasePath;      // the data folder + "/KVDorin.mdb"
 
 // Command-line modes.
 inline bool DebugMode = false;
@@ -68,34 +68,34 @@ inline bool ReplyReceived = false;
 inline qint64 LastReceiveTick = 0;
 
 // Kept in the settings file KVDorin.ini.
-inline qint32 ExecuteCount = 0;        // runs counted by the file; 1 is the first run
-inline bool SerialLogFile = false;     // keep and rotate the communication log at start
-inline QString FactoryRecordSuffix;    // the text of the record-file suffix box
-inline qint16 CommPortNo = 0;          // COM port of the link
-inline QString CommSettings;           // port settings text, "115200,e,8,1"
-inline qint16 TimeoutSetting = 0;      // reply time-out of the link in seconds
-inline qint16 DelaySetting = 0;        // a communication delay kept by the file; nothing reads it
-inline qint16 RetrySetting = 0;        // retries of the link
-inline bool AutoLoad = false;          // download automatically on connection,
-inline bool AutoRemove = false;        // then clear the instrument's data,
-inline bool AutoTerminate = false;     // then end the program
-inline QFont DisplayFont;              // the font of every window
+inline qint32 ExecuteCount = 0;             // runs counted by the file; 1 is the first run
+inline bool SerialLogFile = false;          // keep and rotate the communication log at start
+inline QString FactoryRecordSuffix;         // the text of the record-file suffix box
+inline qint16 CommPortNo = 0;               // COM port of the link
+inline QString CommSettings;                // port settings text, "115200,e,8,1"
+inline qint16 TimeoutSetting = 0;           // reply time-out of the link in seconds
+inline qint16 DelaySetting = 0;             // a communication delay kept by the file; nothing reads it
+inline qint16 RetrySetting = 0;             // retries of the link
+inline bool AutoLoad = false;               // download automatically on connection,
+inline bool AutoRemove = false;             // then clear the instrument's data,
+inline bool AutoTerminate = false;          // then end the program
+inline QFont DisplayFont;                   // the font of every window
 inline std::array<quint32, 5> GraphColor{}; // Windows colours of gas channels 1 to 5 in graphs
-inline qint16 LimitDays = 0;           // days before a due date from which the lists mark it as near
+inline qint16 LimitDays = 0;                // days before a due date from which the lists mark it as near
 inline std::array<float, 5> CalibRange{};   // calibration ranges of four gases; kept, nothing reads them
 inline std::array<float, 2> PrtWidth{};     // printed line widths: data, scale
-inline QString ProgramPassword;        // the program password as a salted hash (core/ProgramPassword.h)
-inline qint16 CalUnitOnWait = 0;       // calibration waits in seconds; kept, nothing reads them
+inline QString ProgramPassword;             // the program password as a salted hash (core/ProgramPassword.h)
+inline qint16 CalUnitOnWait = 0;            // calibration waits in seconds; kept, nothing reads them
 inline qint16 CalSpanOnWait = 0;
 inline qint16 CalSpanOffWait = 0;
-inline bool CompletelyView = false;    // open a stored log with every row, not condensed
-inline bool CompletelyRead = false;    // transfer the whole flash image, not the fast transfer
-inline qint16 TrendSearchBefore = 0;   // seconds before and after an event within which
-inline qint16 TrendSearchAfter = 0;    // the linked alarm trend is searched
+inline bool CompletelyView = false;  // open a stored log with every row, not condensed
+inline bool CompletelyRead = false;  // transfer the whole flash image, not the fast transfer
+inline qint16 TrendSearchBefore = 0; // seconds before and after an event within which
+inline qint16 TrendSearchAfter = 0;  // the linked alarm trend is searched
 
 // Gas definitions kept in the settings file, by gas channel 0 to 4.
-inline std::array<bool, 5> GasLocked{};     // a locked gas reported disabled is switched on again
-inline std::array<float, 5> FactAutoCal{};  // factory auto-calibration values; kept, nothing reads them
+inline std::array<bool, 5> GasLocked{};    // a locked gas reported disabled is switched on again
+inline std::array<float, 5> FactAutoCal{}; // factory auto-calibration values; kept, nothing reads them
 // The alternative gas definitions: channel 0 to 4, entry 0 to 8.
 inline std::array<std::array<GasListEntry, 9>, 5> ChgGasList{};
 

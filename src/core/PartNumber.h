@@ -17,5 +17,5 @@ inline QString partNumber(const QString &languageKey)
 inline QString programTitle()
 {
     return modMain::LoadText(textid::ProgramTitle) + QStringLiteral(" [P.No.")
-        + partNumber(modMain::LoadText(textid::LanguageCode)) + QLatin1Char(']');
+           + partNumber(modMain::LoadText(textid::LanguageCode)) + QLatin1Char(']');
 }

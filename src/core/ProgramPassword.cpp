@@ -108,7 +108,8 @@ QString ProgramPasswordHash(const QString &password)
     return QStringLiteral("%1:%2:%3:%4")
         .arg(kScheme)
         .arg(ProgramPasswordRounds)
-        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(derivedKey(password, salt, ProgramPasswordRounds).toHex()));
+        .arg(QString::fromLatin1(salt.toHex()),
+             QString::fromLatin1(derivedKey(password, salt, ProgramPasswordRounds).toHex()));
 }
 
 void SetProgramPassword(const QString &password)
@@ -130,8 +131,8 @@ bool CheckProgramPassword(const QString &typed)
     const std::optional<StoredHash> stored = parse(Globals::ProgramPassword);
     if (!stored)
         return false;
-    const QByteArray key = stored->current ? derivedKey(typed, stored->salt, stored->rounds)
-                                           : oldDigest(typed, stored->salt);
+    const QByteArray key =
+        stored->current ? derivedKey(typed, stored->salt, stored->rounds) : oldDigest(typed, stored->salt);
     if (!sameBytes(key, stored->key))
         return false;
     // A password kept in an older or weaker form is kept in the current one from now on.

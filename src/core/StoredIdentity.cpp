@@ -18,8 +18,7 @@ QChar asciiLower(QChar c)
 
 SqlPiece Expression(const QString &column, qint16 kind)
 {
-    return {QStringLiteral("(CASE WHEN TRIM(IFNULL(%1, '')) = '' THEN ? ELSE TRIM(%1) END COLLATE NOCASE)")
-                .arg(column),
+    return {QStringLiteral("(CASE WHEN TRIM(IFNULL(%1, '')) = '' THEN ? ELSE TRIM(%1) END COLLATE NOCASE)").arg(column),
             {modMain::EmptyFieldText(QString(), kind)}};
 }
 

@@ -30,9 +30,21 @@ QString unescape(const QString &text)
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar next = text.at(i + 1);
-            if (next == QLatin1Char('r')) { out += QLatin1Char('\r'); ++i; continue; }
-            if (next == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
-            if (next == QLatin1Char('\\')) { out += QLatin1Char('\\'); ++i; continue; }
+            if (next == QLatin1Char('r')) {
+                out += QLatin1Char('\r');
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('n')) {
+                out += QLatin1Char('\n');
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('\\')) {
+                out += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
         }
         out += c;
     }
@@ -69,7 +81,7 @@ TextLanguage systemLanguage()
 {
     const QStringList languages = QLocale::system().uiLanguages();
     return !languages.isEmpty() && languages.first().startsWith(QLatin1String("ja")) ? TextLanguage::Japanese
-                                                                                       : TextLanguage::English;
+                                                                                     : TextLanguage::English;
 }
 
 // The user's decimal symbol without group separators, as a number is written into a text.
@@ -105,20 +117,13 @@ void setModelNameSource(std::function<QString()> source)
 QString VariantText(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QDateTime:
-        return userlocale::generalDateText(value.toDateTime());
-    case QMetaType::QDate:
-        return userlocale::shortDateText(value.toDate());
-    case QMetaType::Float:
-        return plainNumberLocale().toString(value.toFloat(), 'g', 7);
-    case QMetaType::Double:
-        return plainNumberLocale().toString(value.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QDateTime: return userlocale::generalDateText(value.toDateTime());
+    case QMetaType::QDate: return userlocale::shortDateText(value.toDate());
+    case QMetaType::Float: return plainNumberLocale().toString(value.toFloat(), 'g', 7);
+    case QMetaType::Double: return plainNumberLocale().toString(value.toDouble(), 'g', 15);
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
     }
 }
 

@@ -82,9 +82,7 @@ void clsToken::setSource(const QString &line)
     for (qsizetype pos = 0; pos < line.size(); ++pos) {
         const QChar c = line.at(pos);
         switch (classify(c)) {
-        case CharClass::Ordinary:
-            gathered += c;
-            break;
+        case CharClass::Ordinary: gathered += c; break;
         case CharClass::Delimiter:
             if (quoted) {
                 gathered += c;

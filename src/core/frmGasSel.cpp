@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
-constexpr int kMinWidth = 3000;  // twips
+constexpr int kMinWidth = 3000; // twips
 constexpr int kMinHeight = 2500;
 
 // Design places of the option buttons, in twips.
@@ -25,8 +25,14 @@ struct DesignPlace
     int left, top, width;
 };
 constexpr std::array<DesignPlace, frmGasSel::kOptionCount> kOptionPlaces{{
-    {274, 240, 1500}, {1841, 240, 1455}, {3401, 240, 1455}, {4961, 240, 1455},
-    {120, 720, 1455}, {1560, 720, 1455}, {2760, 720, 1455}, {4080, 720, 1455},
+    {274, 240, 1500},
+    {1841, 240, 1455},
+    {3401, 240, 1455},
+    {4961, 240, 1455},
+    {120, 720, 1455},
+    {1560, 720, 1455},
+    {2760, 720, 1455},
+    {4080, 720, 1455},
 }};
 constexpr int kOptionHeight = 375;
 constexpr int kButtonWidth = 1575;
@@ -35,8 +41,8 @@ constexpr int kButtonHeight = 375;
 } // namespace
 
 frmGasSel::frmGasSel(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , fraGasSel(new QGroupBox(QStringLiteral("Select List"), this))
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      fraGasSel(new QGroupBox(QStringLiteral("Select List"), this))
 {
     setObjectName(QStringLiteral("frmGasSel"));
     setWindowTitle(QStringLiteral("Gas Select"));

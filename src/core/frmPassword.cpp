@@ -35,9 +35,8 @@ struct StepTexts
 } // namespace
 
 frmPassword::frmPassword(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , lblPass(new QLabel(this))
-    , txtPass(new QLineEdit(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      lblPass(new QLabel(this)), txtPass(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral("Password"));
@@ -114,9 +113,7 @@ void frmPassword::ChangePassword()
 {
     const QString typed = txtPass->text();
     switch (m_step) {
-    case ChangeStep::Idle:
-        showStep(ChangeStep::CurrentPassword);
-        break;
+    case ChangeStep::Idle: showStep(ChangeStep::CurrentPassword); break;
     case ChangeStep::CurrentPassword:
         if (typed.isEmpty() || !modMain::CheckProgramPassword(typed))
             return;

@@ -18,20 +18,20 @@ constexpr quint8 kMarkByte = 0xEE;
 // A trend region written as a ring, and the points where the two ring searches differ.
 struct RingRegion
 {
-    qint32 first;     // first segment or block
-    qint32 last;      // last segment or block
-    qint32 step;      // segment or block size
+    qint32 first;                // first segment or block
+    qint32 last;                 // last segment or block
+    qint32 step;                 // segment or block size
     bool wholeRegionWhenFull;    // no blank unit: read it all (else report no start)
     qint32 endAfterBlankFirst;   // end of state 2
     bool startAtFirstWhenNoMark; // no header in the first unit: start at it (else report -1)
 };
 
-const RingRegion kAlarmRegion{kAlarmFirstSegment, kAlarmLastSegment, kAlarmSegmentSize,
-                              false, kAlarmLastSegment, false};
+const RingRegion kAlarmRegion{
+    kAlarmFirstSegment, kAlarmLastSegment, kAlarmSegmentSize, false, kAlarmLastSegment, false};
 // State 2 ends one block before the last so that the walk, which reads the block after its end,
 // stops at 0x4FF00 and never reads into the alarm-event region at 0x50000.
-const RingRegion kIntervalRegion{kIntervalFirstBlock, kIntervalLastBlock, kIntervalBlockSize,
-                                 true, kIntervalLastBlock - kIntervalBlockSize, true};
+const RingRegion kIntervalRegion{
+    kIntervalFirstBlock, kIntervalLastBlock, kIntervalBlockSize, true, kIntervalLastBlock - kIntervalBlockSize, true};
 
 // The start of the block after the one that holds `address`.
 qint32 nextIntervalBlockStart(qint32 address)
@@ -100,9 +100,11 @@ void findRing(const RingRegion &region, const DumpImage &image, qint32 &start, q
 void requireRange(const QByteArray &bytes, qint32 index, qint32 count, const char *what)
 {
     if (index < 0 || count < 0 || qint64(index) + count > bytes.size())
-        throw Failure(Failure::Kind::OutOfRange,
-                      QStringLiteral("%1: %2 bytes from %3 lie outside a buffer of %4")
-                          .arg(QLatin1String(what)).arg(count).arg(index).arg(bytes.size()));
+        throw Failure(Failure::Kind::OutOfRange, QStringLiteral("%1: %2 bytes from %3 lie outside a buffer of %4")
+                                                     .arg(QLatin1String(what))
+                                                     .arg(count)
+                                                     .arg(index)
+                                                     .arg(bytes.size()));
 }
 
 // Text bytes of the instrument are in the Windows code page of the program's language.
@@ -166,8 +168,8 @@ QByteArray ReadBytes(const DumpImage &image, qint32 address, qint16 count)
     return image.bytes(address, count);
 }
 
-bool NextIntervalBlock(qint16 &state, const DumpImage &image, qint32 endAddress, qint32 &blockAddress,
-                       qint32 &offset, qint16 blockLength, QByteArray &block, qint16 &blankCount)
+bool NextIntervalBlock(qint16 &state, const DumpImage &image, qint32 endAddress, qint32 &blockAddress, qint32 &offset,
+                       qint16 blockLength, QByteArray &block, qint16 &blankCount)
 {
     bool goOn = true;
     // A walk that began at a record inside a block goes on at the next block boundary, so that no

@@ -24,7 +24,7 @@ constexpr qint32 kIntervalBlockSize = 0x100;
 
 // Ring states handed from the ring searches to the readers.
 constexpr qint16 kRingEmpty = 0;
-constexpr qint16 kRingNotWrapped = 1;     // start forward to end
+constexpr qint16 kRingNotWrapped = 1;      // start forward to end
 constexpr qint16 kRingAfterBlankFirst = 2; // the first segment or block is blank, data after it
 constexpr qint16 kRingWrapped = 3;         // start to the region's end, then from its beginning to end
 constexpr qint16 kRingWrapDone = -1;       // set by the reader once it has wrapped
@@ -55,8 +55,8 @@ QByteArray ReadBytes(const DumpImage &image, qint32 address, qint16 count);
 // state becomes -1. Returns false when the block address was already past `endAddress` (the end
 // does not apply in state 3; the address then stays, and its block is read all the same) or when
 // the block is the third blank one in a row (first two bytes 0xFF; `blankCount` counts them).
-bool NextIntervalBlock(qint16 &state, const DumpImage &image, qint32 endAddress, qint32 &blockAddress,
-                       qint32 &offset, qint16 blockLength, QByteArray &block, qint16 &blankCount);
+bool NextIntervalBlock(qint16 &state, const DumpImage &image, qint32 endAddress, qint32 &blockAddress, qint32 &offset,
+                       qint16 blockLength, QByteArray &block, qint16 &blankCount);
 
 // Six bytes from `index`: year within the century, month, day, hour, minute, second. A date that
 // does not exist gives 1900-01-01 00:00:00. Throws Failure (OutOfRange) when fewer than six bytes

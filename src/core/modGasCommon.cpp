@@ -1,8 +1,8 @@
 #include "core/modGasCommon.h"
 
-#include "platform/NumberFormat.h"
 #include "core/TextHelpers.h"
 #include "platform/Failure.h"
+#include "platform/NumberFormat.h"
 #include "platform/locale.h"
 
 #include <charconv>

@@ -90,7 +90,7 @@ float ThresholdValue(const QString &text);
 struct GasRecord
 {
     bool hasGas = false;
-    QString name;         // trimmed
+    QString name; // trimmed
     float fullScale = 0;
     float resolution = 0; // the value of one display digit
     qint16 decimals = 0;  // characters after the resolution's point
@@ -115,16 +115,26 @@ std::optional<AlarmPoints> readAlarmPoints(const clsToken &tokens);
 
 // What GasCaption reads of an instrument's settings.
 template <typename Instrument>
-concept InstrumentGasNames = requires(const Instrument &instrument, qint16 n) {
-    { instrument.gasName(n) } -> std::convertible_to<QString>;
-    { instrument.GasFullScale(n) } -> std::convertible_to<float>;
-    { instrument.GasPoint(n) } -> std::convertible_to<qint16>;
-    { instrument.GasUnit(n) } -> std::convertible_to<QString>;
+concept InstrumentGasNames = requires(const Instrument &instrument, qint16 n)
+{
+    {
+        instrument.gasName(n)
+        } -> std::convertible_to<QString>;
+    {
+        instrument.GasFullScale(n)
+        } -> std::convertible_to<float>;
+    {
+        instrument.GasPoint(n)
+        } -> std::convertible_to<qint16>;
+    {
+        instrument.GasUnit(n)
+        } -> std::convertible_to<QString>;
 };
 
 // What SetGasRecord and SetAlarmPoints write of an instrument's settings, through its lets.
 template <typename Instrument>
-concept InstrumentGasLets = requires(Instrument &instrument, qint16 n, const QString &text, float value) {
+concept InstrumentGasLets = requires(Instrument &instrument, qint16 n, const QString &text, float value)
+{
     instrument.setTableNo(n, qint16(0));
     instrument.setgasName(n, text);
     instrument.setGasEnabled(n, qint16(0));

@@ -31,10 +31,22 @@ constexpr char16_t kBackspace = 8;
     throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
 }
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool isLower(char16_t c) { return c >= u'a' && c <= u'z'; }
-bool isPrintableAscii(char16_t c) { return c >= 32 && c <= 126; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isUpper(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool isLower(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+bool isPrintableAscii(char16_t c)
+{
+    return c >= 32 && c <= 126;
+}
 
 bool isIdentifierChar(char16_t c)
 {
@@ -116,10 +128,8 @@ void SplitScaleText(const QString &text, QString &caption, QString &numberText)
 QString LocaleText(LocaleItem item)
 {
     switch (item) {
-    case LocaleItem::CalendarType:
-        return QStringLiteral("1");
-    case LocaleItem::ShortDatePattern:
-        return userlocale::shortDatePattern();
+    case LocaleItem::CalendarType: return QStringLiteral("1");
+    case LocaleItem::ShortDatePattern: return userlocale::shortDatePattern();
     }
     return {};
 }
@@ -195,8 +205,8 @@ QString EmptyFieldText(const QString &text, qint16 kind)
 
 QString SqlQuote(const QString &text, qint16 length)
 {
-    QString quoted = texthelpers::trimBlanks(text).isEmpty() ? QString(std::max<qsizetype>(length, 0), QLatin1Char(' '))
-                                                             : text;
+    QString quoted =
+        texthelpers::trimBlanks(text).isEmpty() ? QString(std::max<qsizetype>(length, 0), QLatin1Char(' ')) : text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return quoted;
 }

@@ -13,8 +13,8 @@ namespace graphcursor {
 namespace {
 
 constexpr double kFar = 99999999;
-constexpr double kNearInY = 180;     // twips
-constexpr double kNearInTime = 40;   // a fortieth of the window
+constexpr double kNearInY = 180;   // twips
+constexpr double kNearInTime = 40; // a fortieth of the window
 const QString kDefaultFormat = QStringLiteral("##0.0");
 constexpr double kRoundingSlack = 1e-6; // twips
 
@@ -90,7 +90,8 @@ double ReadoutBottom(const GraphData &graph)
 {
     double lowest = -1e8;
     for (qint32 s = 0; s < graph.seriesBound(); ++s)
-        lowest = std::max(lowest, graphlayout::yPos(graph, graph.Series[std::size_t(s)].Values[std::size_t(graph.CursorIndex)], s));
+        lowest = std::max(
+            lowest, graphlayout::yPos(graph, graph.Series[std::size_t(s)].Values[std::size_t(graph.CursorIndex)], s));
     return std::clamp(lowest, graph.PlotTop, graph.PlotTop + graph.PlotHeight);
 }
 
@@ -100,8 +101,8 @@ double ReadoutTopClearOf(const QRectF &readout, const std::vector<QRectF> &flags
     // A readout placed at exactly `gap` from a flag counts as clear, whatever the rounding of the sum.
     const double spacing = gap - kRoundingSlack;
     const auto clearAt = [&](double top) {
-        const QRectF spaced =
-            QRectF(readout.left(), top, readout.width(), readout.height()).adjusted(-spacing, -spacing, spacing, spacing);
+        const QRectF spaced = QRectF(readout.left(), top, readout.width(), readout.height())
+                                  .adjusted(-spacing, -spacing, spacing, spacing);
         return std::none_of(flags.begin(), flags.end(), [&](const QRectF &flag) { return spaced.intersects(flag); });
     };
     if (clearAt(readout.top()))

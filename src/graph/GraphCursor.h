@@ -42,10 +42,10 @@ FoundEvent SearchEvent(const GraphData &graph, double seconds, qint32 y);
 // The scroll bar and window of a zoom factor over `samples` time points.
 struct ZoomWindow
 {
-    qint16 zoom;          // the factor used
+    qint16 zoom; // the factor used
     int scrollMaximum;
     int largeChange;
-    qint32 lastPoint;     // the window spans time points 0 to this one
+    qint32 lastPoint; // the window spans time points 0 to this one
 };
 // Nothing for fewer than two time points. A factor below 1 is 1; one that would leave fewer than
 // two points in the window becomes the largest factor that leaves two.

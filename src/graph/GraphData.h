@@ -13,10 +13,10 @@
 
 namespace graphdata {
 
-inline constexpr int kTimePoints = 16361;   // time points 0 to 16360
-inline constexpr int kEventSlots = 2049;    // event slots 0 to 2048 of a series
+inline constexpr int kTimePoints = 16361;    // time points 0 to 16360
+inline constexpr int kEventSlots = 2049;     // event slots 0 to 2048 of a series
 inline constexpr int kWritableEvents = 2048; // writes reach slots 0 to 2047
-inline constexpr float kMissing = -0.01f;   // a sample without a reading, compared exactly
+inline constexpr float kMissing = -0.01f;    // a sample without a reading, compared exactly
 
 } // namespace graphdata
 
@@ -34,15 +34,15 @@ struct GraphSeries
     QString Name;
     QString Unit;
     quint32 Color = 0;
-    qint32 LastIndex = 0;   // highest time point written
+    qint32 LastIndex = 0; // highest time point written
     QString FormatY;
-    QString FormatYLow;     // used instead of FormatY below LowLimit
+    QString FormatYLow; // used instead of FormatY below LowLimit
     float LowLimit = 0;
     double MinY = 0;
-    double MaxY = 0;        // 0 asks for the automatic scale
+    double MaxY = 0; // 0 asks for the automatic scale
     float FullScale = 0;
-    double PosYStp = 0;     // value-grid step of the last layout
-    double YFactor = 0;     // twips per value unit of the last layout
+    double PosYStp = 0; // value-grid step of the last layout
+    double YFactor = 0; // twips per value unit of the last layout
     bool Visible = false;
     std::vector<float> Values = std::vector<float>(graphdata::kTimePoints, 0.0f);
 };
@@ -52,7 +52,7 @@ struct GraphEventList
     bool Visible = false;
     std::vector<GraphEvent> Events = std::vector<GraphEvent>(graphdata::kEventSlots);
     std::vector<QString> Flags = std::vector<QString>(graphdata::kEventSlots);
-    double FlagRowY = 0;    // y of the row the flags were last drawn in
+    double FlagRowY = 0; // y of the row the flags were last drawn in
 };
 
 // An event mark the last paint drew, with what the event search compares.

@@ -25,16 +25,16 @@ using graphlayout::xPos;
 using graphlayout::yPos;
 
 constexpr double kTickLength = 40;
-constexpr double kLabelGap = 80;        // from the plot's bottom to the time labels
-constexpr double kFirstColumn = 300;    // left end of the first left value column
+constexpr double kLabelGap = 80;     // from the plot's bottom to the time labels
+constexpr double kFirstColumn = 300; // left end of the first left value column
 constexpr double kColumnWidth = 560;
 constexpr double kFlagRowStep = 300;
 constexpr double kMarkerSize = 50;
-constexpr double kGridShare = 0.8;      // the grid is 80 % background and 20 % scale colour
+constexpr double kGridShare = 0.8; // the grid is 80 % background and 20 % scale colour
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kCommonMarkColor = 1; // red 1, green 0, blue 0: black to the eye
 constexpr int kValueSteps = 10;
-constexpr double kNoticeMargin = 240;   // between a notice's lines and the frame's sides
+constexpr double kNoticeMargin = 240; // between a notice's lines and the frame's sides
 
 constexpr double kThinnestPrintedLine = 10; // twips (half a point): a light colour stays visible on paper
 
@@ -74,7 +74,11 @@ struct Frame
 Frame frameOf(const GraphData &graph)
 {
     const qint32 n = graph.seriesBound();
-    return {graph.PlotLeft, graph.PlotTop, graph.PlotLeft + graph.PlotWidth, graph.PlotTop + graph.PlotHeight, n,
+    return {graph.PlotLeft,
+            graph.PlotTop,
+            graph.PlotLeft + graph.PlotWidth,
+            graph.PlotTop + graph.PlotHeight,
+            n,
             graphlayout::leftSeriesCount(n)};
 }
 
@@ -311,8 +315,8 @@ void drawSeriesEvents(GraphData &graph, TwipsSurface &surface, const Frame &fram
         if (!list.Visible)
             continue;
         const bool onLeft = i < frame.leftSeries;
-        const double rowY = onLeft ? frame.top + kFlagRowStep * (i / 2.0 + 1)
-                                   : frame.bottom - kFlagRowStep * (i / 2.0 + 2);
+        const double rowY =
+            onLeft ? frame.top + kFlagRowStep * (i / 2.0 + 1) : frame.bottom - kFlagRowStep * (i / 2.0 + 2);
         const quint32 color = graph.Series[std::size_t(i)].Color;
         for (qint32 j = 0; j < graph.usedEventCount(i); ++j) {
             const GraphEvent &event = list.Events[std::size_t(j)];

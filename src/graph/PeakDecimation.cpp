@@ -44,8 +44,8 @@ public:
                 // A missing value or no number is never a peak, nor an infinity at the wrong end:
                 // no reading exceeds (or undercuts) it.
                 const bool counts = value != missing && !std::isnan(value);
-                m_windows[i * m_channelCount + c] = {counts ? value : -kInfinity, counts ? value : kInfinity,
-                                                     qint32(i), qint32(i)};
+                m_windows[i * m_channelCount + c] = {counts ? value : -kInfinity, counts ? value : kInfinity, qint32(i),
+                                                     qint32(i)};
                 m_nextMissing[i * m_channelCount + c] = nextMissing;
             }
         }
@@ -76,7 +76,7 @@ public:
     // Calls keep(point) with each channel's peaks and first missing value of the bucket [first,
     // end): at most twice as long as the windows, and at least as long unless it ends at the last
     // point. A bucket without a reading gives its first point as its peak, which it keeps anyway.
-    template<typename Keep>
+    template <typename Keep>
     void keepPeaks(qint32 first, qint32 end, Keep keep) const
     {
         const qint32 *nextMissing = &m_nextMissing[std::size_t(first) * m_channelCount];
@@ -113,8 +113,7 @@ class Buckets
 public:
     Buckets(std::span<const std::vector<float>> channels, float missing)
         : m_count(channels.empty() ? 0 : qint32(channels.front().size())), m_peaks(channels, missing)
-    {
-    }
+    {}
 
     // The points kept with buckets of `size`, in ascending order; nothing once they exceed
     // `limit`. Sizes are asked for in ascending order.

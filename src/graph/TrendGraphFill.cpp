@@ -217,7 +217,8 @@ TrendPoints alarmPoints(const clsAlarm &trend, qint32 samples, const Scales &sca
     for (qint32 t = 0; t < samples; ++t) {
         PointValues values;
         for (int c = 0; c < kSeries; ++c)
-            values[std::size_t(c)] = PointValue(trend.Value(qint16(c), qint16(t)), scales[std::size_t(c)], options, true);
+            values[std::size_t(c)] =
+                PointValue(trend.Value(qint16(c), qint16(t)), scales[std::size_t(c)], options, true);
         points.add(trend.DateTimes(qint16(t)), values);
     }
     return points;
@@ -348,8 +349,7 @@ void FillAlarmTrend(uclTzkGraph &graph, const clsAlarm &trend, const FillOptions
     start(graph, options);
     const Scales scales = scalesOf(trend);
     addSeries(graph, scales, options);
-    const UsableSamples usable =
-        usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
+    const UsableSamples usable = usableSamples(trend.DataCount(), [&](qint32 i) { return trend.DateTimes(qint16(i)); });
     setTitles(graph, trend, textid::AlarmTrend, trend.DateTimes(0), trend.DateTimes(qint16(usable.count - 1)));
     graph.setNotice(usable.notice);
     if (usable.notice.isEmpty()) {

@@ -19,7 +19,8 @@ const QString kShortTemperature = QStringLiteral("Temp.");
 qint32 checkedIndex(qint32 index, qint32 last, const char *what)
 {
     if (index < 0 || index > last)
-        throw Failure(Failure::Kind::OutOfRange, QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(what)).arg(index).arg(last));
+        throw Failure(Failure::Kind::OutOfRange,
+                      QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(what)).arg(index).arg(last));
     return index;
 }
 

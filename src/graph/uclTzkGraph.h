@@ -213,10 +213,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    qint32 checkedSeries(qint32 index) const;   // 0 to n
+    qint32 checkedSeries(qint32 index) const;     // 0 to n
     static qint32 checkedAnySeries(qint32 index); // 0 and above: n and above address the common row
-    static qint32 checkedPoint(qint32 index);   // 0 to 16360
-    static qint32 checkedEvent(qint32 index);   // 0 to 2048
+    static qint32 checkedPoint(qint32 index);     // 0 to 16360
+    static qint32 checkedEvent(qint32 index);     // 0 to 2048
     // Series 0 to n (the spare record n included).
     const GraphSeries &record(qint32 series) const;
     GraphSeries &record(qint32 series);

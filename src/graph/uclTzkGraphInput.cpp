@@ -116,7 +116,8 @@ void uclTzkGraph::keyDown(qint16 keyCode, qint16 shift)
 void uclTzkGraph::mouseEvent(QEvent *event)
 {
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const Qt::MouseButtons buttons = event->type() == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
+    const Qt::MouseButtons buttons =
+        event->type() == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button());
     qint16 button = inputcodes::mouseButtons(buttons);
     qint16 shift = inputcodes::shiftState(mouse->modifiers());
     double x = mouse->position().x() * twips::perPixelX();
@@ -130,17 +131,13 @@ void uclTzkGraph::mouseEvent(QEvent *event)
         m_data.CursorIndex = graphcursor::FindSample(m_data, graphlayout::xData(m_data, x));
         ShowCursor();
         break;
-    case QEvent::MouseMove:
-        emit MouseMove(button, shift, x, y);
-        break;
+    case QEvent::MouseMove: emit MouseMove(button, shift, x, y); break;
     case QEvent::MouseButtonRelease:
         emit MouseUp(button, shift, x, y);
         if (alive && m_picture->rect().contains(mouse->position().toPoint()))
             emit Click();
         break;
-    default:
-        emit DblClick();
-        break;
+    default: emit DblClick(); break;
     }
 }
 
@@ -174,16 +171,9 @@ bool uclTzkGraph::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        mouseEvent(event);
-        return true;
-    case QEvent::FocusIn:
-        m_cursorLine->setBorderStyle(CursorLine::Solid);
-        return false;
-    case QEvent::FocusOut:
-        m_cursorLine->setBorderStyle(CursorLine::Dotted);
-        return false;
-    default:
-        return false;
+    case QEvent::MouseMove: mouseEvent(event); return true;
+    case QEvent::FocusIn: m_cursorLine->setBorderStyle(CursorLine::Solid); return false;
+    case QEvent::FocusOut: m_cursorLine->setBorderStyle(CursorLine::Dotted); return false;
+    default: return false;
     }
 }

@@ -105,10 +105,10 @@ QFont uclTzkGraph::Font() const
 void uclTzkGraph::setMousePointer(qint16 vals)
 {
     static const std::array<Qt::CursorShape, 16> kStandard{
-        Qt::ArrowCursor,    Qt::ArrowCursor,      Qt::CrossCursor,   Qt::IBeamCursor,
-        Qt::ArrowCursor,    Qt::SizeAllCursor,    Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor, Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,      Qt::WhatsThisCursor, Qt::SizeAllCursor};
+        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor};
     m_mousePointer = vals;
     if (vals == 99 && !m_mouseIcon.isNull())
         m_picture->setCursor(QCursor(m_mouseIcon));
@@ -128,8 +128,8 @@ void uclTzkGraph::PopupMenu(QMenu &Menu, std::optional<QPointF> at, QAction *Def
 {
     if (DefaultMenu)
         Menu.setDefaultAction(DefaultMenu);
-    const QPoint where = at ? m_picture->mapToGlobal(QPoint(twips::toPixelsX(at->x()), twips::toPixelsY(at->y())))
-                            : QCursor::pos();
+    const QPoint where =
+        at ? m_picture->mapToGlobal(QPoint(twips::toPixelsX(at->x()), twips::toPixelsY(at->y()))) : QCursor::pos();
     Menu.exec(where);
 }
 
@@ -205,8 +205,8 @@ void uclTzkGraph::placeScrollBar()
 {
     const QRect inner = contentsRect();
     const int height = m_scrollBar->sizeHint().height();
-    m_scrollBar->setGeometry(inner.left(), inner.bottom() + 1 - height - twips::toPixelsY(kScrollBarGap),
-                             inner.width(), height);
+    m_scrollBar->setGeometry(inner.left(), inner.bottom() + 1 - height - twips::toPixelsY(kScrollBarGap), inner.width(),
+                             height);
 }
 
 void uclTzkGraph::resizeEvent(QResizeEvent *event)
@@ -243,9 +243,9 @@ void uclTzkGraph::paintPass()
     fitPicture();
     m_picture->clear();
     TwipsSurface &target = surface();
-    const graphlayout::Area area = m_drawObj ? graphlayout::Area{m_data.SetDrawLeft, m_data.SetDrawTop,
-                                                                 m_data.SetDrawWidth, m_data.SetDrawHeight}
-                                             : graphlayout::Area{0, 0, target.ScaleWidth(), target.ScaleHeight()};
+    const graphlayout::Area area =
+        m_drawObj ? graphlayout::Area{m_data.SetDrawLeft, m_data.SetDrawTop, m_data.SetDrawWidth, m_data.SetDrawHeight}
+                  : graphlayout::Area{0, 0, target.ScaleWidth(), target.ScaleHeight()};
     graphlayout::CalcLayout(m_data, target, area);
     if (m_scrollBar->isVisibleTo(this))
         placeScrollBar();

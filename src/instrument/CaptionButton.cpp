@@ -40,5 +40,6 @@ void CaptionButton::paintEvent(QPaintEvent *)
     const QString caption = shownCaption(text());
     if (font().pointSizeF() > 0)
         painter.setFont(fittingFont(font(), area, caption));
-    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), caption, QPalette::ButtonText);
+    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
 }

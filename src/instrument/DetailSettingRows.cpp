@@ -62,7 +62,10 @@ const SettingRow *settingRow(int row)
     return found == kRows.end() ? nullptr : &*found;
 }
 
-bool isNumberRow(const SettingRow &setting) { return !setting.literalChoices && setting.choiceIds[0] == 0; }
+bool isNumberRow(const SettingRow &setting)
+{
+    return !setting.literalChoices && setting.choiceIds[0] == 0;
+}
 
 QStringList choices(const SettingRow &setting)
 {
@@ -76,7 +79,10 @@ QStringList choices(const SettingRow &setting)
     return texts;
 }
 
-QString choiceList(const SettingRow &setting) { return choices(setting).join(QLatin1Char('|')); }
+QString choiceList(const SettingRow &setting)
+{
+    return choices(setting).join(QLatin1Char('|'));
+}
 
 int choicePosition(const SettingRow &setting, const QString &text)
 {

@@ -14,7 +14,7 @@ namespace detailsettings {
 struct SettingRow
 {
     int row;
-    int captionId;                // text id of the caption
+    int captionId; // text id of the caption
     instrument::PropertyId property;
     const char *literalChoices;   // "Off|On"; nullptr where the choices are texts or it is a number
     std::array<int, 3> choiceIds; // text ids of the choices, 0 where none

@@ -51,10 +51,9 @@ QString gasInstLine(const clsInstrument &defaults, qint16 g)
     using namespace settingstext;
     return line(QStringLiteral("Gas Inst"),
                 {whole(g + 1), quoted(defaults.gasName(g)), upperTruth(defaults.GasEnabled(g) != 0),
-                 truth(Globals::GasLocked[g]), whole(defaults.GasPoint(g)),
-                 quoted(defaults.GasUnit(g)), real(defaults.Warning(g)), real(defaults.Alarm(g)),
-                 real(defaults.Stel(g)), real(defaults.Twa(g)), real(defaults.GasDesit(g)),
-                 real(defaults.GasFullScale(g)), real(defaults.AutoCalib(g)),
+                 truth(Globals::GasLocked[g]), whole(defaults.GasPoint(g)), quoted(defaults.GasUnit(g)),
+                 real(defaults.Warning(g)), real(defaults.Alarm(g)), real(defaults.Stel(g)), real(defaults.Twa(g)),
+                 real(defaults.GasDesit(g)), real(defaults.GasFullScale(g)), real(defaults.AutoCalib(g)),
                  real(Globals::FactAutoCal[g]), whole(qint32(Globals::GraphColor[g]))});
 }
 
@@ -63,10 +62,9 @@ QString chgGasLine(int n, int e)
     using namespace settingstext;
     const GasListEntry &entry = Globals::ChgGasList[n][e];
     return line(QStringLiteral("ChgGas"),
-                {whole(n + 1), whole(e + 1), quoted(entry.Name()), upperTruth(entry.Enabled),
-                 truth(entry.Locked), whole(entry.Points), quoted(entry.Unit()),
-                 real(entry.Warning), real(entry.Alarm), real(entry.STEL), real(entry.TWA),
-                 real(entry.Digit), real(entry.FullScale), real(entry.AutoCal)});
+                {whole(n + 1), whole(e + 1), quoted(entry.Name()), upperTruth(entry.Enabled), truth(entry.Locked),
+                 whole(entry.Points), quoted(entry.Unit()), real(entry.Warning), real(entry.Alarm), real(entry.STEL),
+                 real(entry.TWA), real(entry.Digit), real(entry.FullScale), real(entry.AutoCal)});
 }
 
 } // namespace
@@ -116,8 +114,7 @@ void ReadChgGasLine(const SettingsLine &line)
     const auto entryNo = line.int16IfNumber(2);
     if (!gasNo || !entryNo)
         return;
-    GasListEntry &target = Globals::ChgGasList[tableIndex(*gasNo, kChannels)]
-                                              [tableIndex(*entryNo, kEntries)];
+    GasListEntry &target = Globals::ChgGasList[tableIndex(*gasNo, kChannels)][tableIndex(*entryNo, kEntries)];
     GasListEntry entry = target;
     const auto name = line.text(3);
     const auto unit = line.text(7);

@@ -11,7 +11,8 @@ QStringList headsOf(std::string_view heads)
     return tableText(heads).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-template <typename Heads> QList<PropertyId> propertiesWithHead(QStringView head, Heads headsOfRow)
+template <typename Heads>
+QList<PropertyId> propertiesWithHead(QStringView head, Heads headsOfRow)
 {
     QList<PropertyId> found;
     for (const PropertyInfo &info : kProperties) {
@@ -23,7 +24,8 @@ template <typename Heads> QList<PropertyId> propertiesWithHead(QStringView head,
     return found;
 }
 
-template <typename T> QVariant resetVariant(const ResetValue &value)
+template <typename T>
+QVariant resetVariant(const ResetValue &value)
 {
     return QVariant::fromValue(resetAs<T>(value));
 }

@@ -64,12 +64,18 @@ struct ResetValue
 {
     enum class Kind { Kept, Number, Text };
     Kind kind = Kind::Kept;
-    int number = 0;         // numbers; a date's day serial
-    std::string_view text;  // texts
+    int number = 0;        // numbers; a date's day serial
+    std::string_view text; // texts
 };
 inline constexpr ResetValue kept{};
-constexpr ResetValue reset(int number) { return {ResetValue::Kind::Number, number, {}}; }
-constexpr ResetValue reset(const char *text) { return {ResetValue::Kind::Text, 0, text}; }
+constexpr ResetValue reset(int number)
+{
+    return {ResetValue::Kind::Number, number, {}};
+}
+constexpr ResetValue reset(const char *text)
+{
+    return {ResetValue::Kind::Text, 0, text};
+}
 
 struct PropertyInfo
 {
@@ -78,13 +84,13 @@ struct PropertyInfo
     ValueType type;
     Shape shape;
     IndexRule rule;
-    int storage;       // entries of the first index (1 for a single value, channels for the library)
-    int usable;        // indices 0..usable-1 that the property serves (the storage unless guarded)
-    int entries;       // entries of the second index (the library's 31), else 0
-    FlagId flag;       // the flag that the setter raises, None when it raises none
+    int storage; // entries of the first index (1 for a single value, channels for the library)
+    int usable;  // indices 0..usable-1 that the property serves (the storage unless guarded)
+    int entries; // entries of the second index (the library's 31), else 0
+    FlagId flag; // the flag that the setter raises, None when it raises none
     SetRule setRule;
     ResetValue reset;
-    int resetCount;    // first-index entries from 0 that ClearDatas sets (0 when kept)
+    int resetCount;              // first-index entries from 0 that ClearDatas sets (0 when kept)
     std::string_view readHeads;  // blank-separated
     std::string_view writeHeads; // blank-separated
 };
@@ -99,17 +105,44 @@ struct FlagInfo
     int slot;                      // position among the flags of its kind
 };
 
-template <typename T> constexpr ValueType valueTypeOf();
-template <> constexpr ValueType valueTypeOf<qint16>() { return ValueType::Int16; }
-template <> constexpr ValueType valueTypeOf<qint32>() { return ValueType::Int32; }
-template <> constexpr ValueType valueTypeOf<float>() { return ValueType::Single; }
-template <> constexpr ValueType valueTypeOf<QString>() { return ValueType::Text; }
-template <> constexpr ValueType valueTypeOf<QDateTime>() { return ValueType::Date; }
+template <typename T>
+constexpr ValueType valueTypeOf();
+template <>
+constexpr ValueType valueTypeOf<qint16>()
+{
+    return ValueType::Int16;
+}
+template <>
+constexpr ValueType valueTypeOf<qint32>()
+{
+    return ValueType::Int32;
+}
+template <>
+constexpr ValueType valueTypeOf<float>()
+{
+    return ValueType::Single;
+}
+template <>
+constexpr ValueType valueTypeOf<QString>()
+{
+    return ValueType::Text;
+}
+template <>
+constexpr ValueType valueTypeOf<QDateTime>()
+{
+    return ValueType::Date;
+}
 
 namespace detail {
-constexpr int resetCountOf(ResetValue value, int count) { return value.kind == ResetValue::Kind::Kept ? 0 : count; }
+constexpr int resetCountOf(ResetValue value, int count)
+{
+    return value.kind == ResetValue::Kind::Kept ? 0 : count;
+}
 // SensorDate reaches two extra slots, 4 and 5, after the channels 0..3.
-constexpr int channelStorage(IndexRule rule) { return rule == IndexRule::SensorSlots ? 6 : kGasChannels; }
+constexpr int channelStorage(IndexRule rule)
+{
+    return rule == IndexRule::SensorSlots ? 6 : kGasChannels;
+}
 constexpr int channelUsable(IndexRule rule)
 {
     return rule == IndexRule::Guarded ? kGuardedGasChannels : channelStorage(rule);
@@ -118,37 +151,83 @@ constexpr int channelUsable(IndexRule rule)
 
 // The rows, in the order of PropertyId.
 inline constexpr std::array<PropertyInfo, kPropertyCount> kProperties{{
-#define KV_SCALAR_ROW(name, type, flag, resetValue, setRule, read, write)                                    \
-    {PropertyId::name, #name, valueTypeOf<type>(), Shape::Scalar, IndexRule::None, 1, 1, 0, FlagId::flag, \
-     SetRule::setRule, resetValue, detail::resetCountOf(resetValue, 1), read, write},
+#define KV_SCALAR_ROW(name, type, flag, resetValue, setRule, read, write) \
+    {PropertyId::name,                                                    \
+     #name,                                                               \
+     valueTypeOf<type>(),                                                 \
+     Shape::Scalar,                                                       \
+     IndexRule::None,                                                     \
+     1,                                                                   \
+     1,                                                                   \
+     0,                                                                   \
+     FlagId::flag,                                                        \
+     SetRule::setRule,                                                    \
+     resetValue,                                                          \
+     detail::resetCountOf(resetValue, 1),                                 \
+     read,                                                                \
+     write},
     KV_INSTRUMENT_SCALARS(KV_SCALAR_ROW)
 #undef KV_SCALAR_ROW
-#define KV_ARRAY_ROW(name, type, storage, rule, usable, flag, resetValue, resetCount, read, write)      \
-    {PropertyId::name, #name, valueTypeOf<type>(), Shape::Array, IndexRule::rule, storage, usable, 0,     \
-     FlagId::flag, SetRule::Plain, resetValue, resetCount, read, write},
-    KV_INSTRUMENT_ARRAYS(KV_ARRAY_ROW)
+#define KV_ARRAY_ROW(name, type, storage, rule, usable, flag, resetValue, resetCount, read, write) \
+    {PropertyId::name,                                                                             \
+     #name,                                                                                        \
+     valueTypeOf<type>(),                                                                          \
+     Shape::Array,                                                                                 \
+     IndexRule::rule,                                                                              \
+     storage,                                                                                      \
+     usable,                                                                                       \
+     0,                                                                                            \
+     FlagId::flag,                                                                                 \
+     SetRule::Plain,                                                                               \
+     resetValue,                                                                                   \
+     resetCount,                                                                                   \
+     read,                                                                                         \
+     write},
+        KV_INSTRUMENT_ARRAYS(KV_ARRAY_ROW)
 #undef KV_ARRAY_ROW
-#define KV_CHANNEL_ROW(name, type, rule, flag, resetValue, read, write)                                       \
-    {PropertyId::name, #name, valueTypeOf<type>(), Shape::GasChannel, IndexRule::rule,                        \
-     detail::channelStorage(IndexRule::rule), detail::channelUsable(IndexRule::rule), 0, FlagId::flag,        \
-     SetRule::Plain, resetValue, detail::resetCountOf(resetValue, kGuardedGasChannels), read, write},
-    KV_GAS_CHANNEL_PROPERTIES(KV_CHANNEL_ROW)
+#define KV_CHANNEL_ROW(name, type, rule, flag, resetValue, read, write) \
+    {PropertyId::name,                                                  \
+     #name,                                                             \
+     valueTypeOf<type>(),                                               \
+     Shape::GasChannel,                                                 \
+     IndexRule::rule,                                                   \
+     detail::channelStorage(IndexRule::rule),                           \
+     detail::channelUsable(IndexRule::rule),                            \
+     0,                                                                 \
+     FlagId::flag,                                                      \
+     SetRule::Plain,                                                    \
+     resetValue,                                                        \
+     detail::resetCountOf(resetValue, kGuardedGasChannels),             \
+     read,                                                              \
+     write},
+            KV_GAS_CHANNEL_PROPERTIES(KV_CHANNEL_ROW)
 #undef KV_CHANNEL_ROW
-#define KV_LIBRARY_ROW(name, type, resetValue)                                                                \
-    {PropertyId::name, #name, valueTypeOf<type>(), Shape::GasLibrary, IndexRule::BoundsOnly, kGasChannels,    \
-     kGasChannels, kLibraryEntries, FlagId::None, SetRule::Plain, resetValue,                                 \
-     detail::resetCountOf(resetValue, kGuardedGasChannels), "LI,R", ""},
-    KV_GAS_LIBRARY_FIELDS(KV_LIBRARY_ROW)
+#define KV_LIBRARY_ROW(name, type, resetValue)              \
+    {PropertyId::name,                                      \
+     #name,                                                 \
+     valueTypeOf<type>(),                                   \
+     Shape::GasLibrary,                                     \
+     IndexRule::BoundsOnly,                                 \
+     kGasChannels,                                          \
+     kGasChannels,                                          \
+     kLibraryEntries,                                       \
+     FlagId::None,                                          \
+     SetRule::Plain,                                        \
+     resetValue,                                            \
+     detail::resetCountOf(resetValue, kGuardedGasChannels), \
+     "LI,R",                                                \
+     ""},
+                KV_GAS_LIBRARY_FIELDS(KV_LIBRARY_ROW)
 #undef KV_LIBRARY_ROW
 }};
 
 // The flag rows, in the order of FlagId (without None).
 inline constexpr std::array<FlagInfo, kFlagCount> kFlags{{
-#define KV_FLAG_ROW(name, kind, clear, write, first)                                                          \
+#define KV_FLAG_ROW(name, kind, clear, write, first) \
     {FlagId::name, #name, FlagKind::kind, ClearRule::clear, write, int(FlagId::name) - (first)},
 #define KV_OBJECT_FLAG_ROW(name, clear, write) KV_FLAG_ROW(name, Object, clear, write, 0)
 #define KV_CHANNEL_FLAG_ROW(name, clear, write) KV_FLAG_ROW(name, GasChannel, clear, write, kObjectFlagCount)
-#define KV_LIST_FLAG_ROW(name, clear, write)                                                                  \
+#define KV_LIST_FLAG_ROW(name, clear, write) \
     KV_FLAG_ROW(name, ListEntry, clear, write, kObjectFlagCount + kChannelFlagCount)
     KV_OBJECT_FLAGS(KV_OBJECT_FLAG_ROW) KV_CHANNEL_FLAGS(KV_CHANNEL_FLAG_ROW) KV_LIST_FLAGS(KV_LIST_FLAG_ROW)
 #undef KV_OBJECT_FLAG_ROW
@@ -175,11 +254,23 @@ inline QString tableText(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-constexpr const PropertyInfo &propertyInfo(PropertyId id) { return kProperties[std::size_t(id)]; }
+constexpr const PropertyInfo &propertyInfo(PropertyId id)
+{
+    return kProperties[std::size_t(id)];
+}
 // The row of a flag; id must not be None.
-constexpr const FlagInfo &flagInfo(FlagId id) { return kFlags[std::size_t(id)]; }
-constexpr std::span<const PropertyInfo> properties() { return kProperties; }
-constexpr std::span<const FlagInfo> flags() { return kFlags; }
+constexpr const FlagInfo &flagInfo(FlagId id)
+{
+    return kFlags[std::size_t(id)];
+}
+constexpr std::span<const PropertyInfo> properties()
+{
+    return kProperties;
+}
+constexpr std::span<const FlagInfo> flags()
+{
+    return kFlags;
+}
 
 std::optional<PropertyId> propertyByName(QStringView name);
 std::optional<FlagId> flagByName(QStringView name);
@@ -193,7 +284,8 @@ QList<PropertyId> propertiesWrittenBy(QStringView head);
 
 // The value a property of a new object holds before its reset: 0, empty text, date serial 0.
 // Also what a guarded property gives outside its usable range.
-template <typename T> T zeroValue()
+template <typename T>
+T zeroValue()
 {
     if constexpr (std::is_same_v<T, QDateTime>)
         return oledate::fromSerial(0);
@@ -202,7 +294,8 @@ template <typename T> T zeroValue()
 }
 
 // A reset value as the property's type; the value must not be kept.
-template <typename T> T resetAs(const ResetValue &value)
+template <typename T>
+T resetAs(const ResetValue &value)
 {
     if constexpr (std::is_same_v<T, QString>)
         return tableText(value.text);

@@ -200,25 +200,18 @@ const KeyReader kKeyReaders[] = {
     {QLatin1String("EXECUTE COUNT"),
      [](const SettingsLine &l) { storeIfPresent(Globals::ExecuteCount, l.int32(1, 0)); }},
     {QLatin1String("SERIAL LOG FILE"),
-     [](const SettingsLine &l) {
-         storeIfPresent(Globals::SerialLogFile, l.truth(1, QLatin1String("ON")));
-     }},
+     [](const SettingsLine &l) { storeIfPresent(Globals::SerialLogFile, l.truth(1, QLatin1String("ON"))); }},
     {QLatin1String("FACTORY RECORD SUFFIX"),
      [](const SettingsLine &l) { storeIfPresent(Globals::FactoryRecordSuffix, l.text(1)); }},
-    {QLatin1String("IRCOMM NUM"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::CommPortNo, l.int16(1, 4)); }},
-    {QLatin1String("COMM SETTINGS"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::CommSettings, l.text(1)); }},
-    {QLatin1String("TIMEOUT"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::TimeoutSetting, l.int16(1, 3)); }},
-    {QLatin1String("DELAY"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::DelaySetting, l.int16(1, 100)); }},
+    {QLatin1String("IRCOMM NUM"), [](const SettingsLine &l) { storeIfPresent(Globals::CommPortNo, l.int16(1, 4)); }},
+    {QLatin1String("COMM SETTINGS"), [](const SettingsLine &l) { storeIfPresent(Globals::CommSettings, l.text(1)); }},
+    {QLatin1String("TIMEOUT"), [](const SettingsLine &l) { storeIfPresent(Globals::TimeoutSetting, l.int16(1, 3)); }},
+    {QLatin1String("DELAY"), [](const SettingsLine &l) { storeIfPresent(Globals::DelaySetting, l.int16(1, 100)); }},
     {QLatin1String("RETRY"), readRetry},
     {QLatin1String("AUTO LOAD MODE"), readAutoLoad},
     {QLatin1String("FONT"), readFont},
     {QLatin1String("GRAPH COLOR"), readGraphColor},
-    {QLatin1String("LIMITDAYS"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::LimitDays, l.int16(1, 0)); }},
+    {QLatin1String("LIMITDAYS"), [](const SettingsLine &l) { storeIfPresent(Globals::LimitDays, l.int16(1, 0)); }},
     {QLatin1String("CALIB. RANGE"), readCalibRange},
     {QLatin1String("DEFAULTVALUE1"), readDefaultValue1},
     {QLatin1String("DEFAULTVALUE2"), readDefaultValue2},
@@ -228,8 +221,7 @@ const KeyReader kKeyReaders[] = {
     {QLatin1String("SIZE VALUES"), readSizeValues},
     {QLatin1String("PRT WIDTH"), readPrtWidth},
     {QLatin1String("KV-DORIN"), readProgramPassword},
-    {QLatin1String("DATALOCATION"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::DataLocation, l.text(1)); }},
+    {QLatin1String("DATALOCATION"), [](const SettingsLine &l) { storeIfPresent(Globals::DataLocation, l.text(1)); }},
     {QLatin1String("CALUNITONWAIT"),
      [](const SettingsLine &l) { storeIfPresent(Globals::CalUnitOnWait, l.int16(1, 120)); }},
     {QLatin1String("CALSPANONWAIT"),
@@ -290,9 +282,8 @@ QString makerLine()
     } catch (const Failure &) {
         // An unreadable language key counts as English.
     }
-    return language == QLatin1String("EN")
-               ? QStringLiteral(";       Made for the KV-Dorin portable gas monitor")
-               : QStringLiteral(";       KV-Dorin ポータブルガスモニタ用");
+    return language == QLatin1String("EN") ? QStringLiteral(";       Made for the KV-Dorin portable gas monitor")
+                                           : QStringLiteral(";       KV-Dorin ポータブルガスモニタ用");
 }
 
 // The stored form of the program password: its hash, never the password itself.
@@ -301,9 +292,7 @@ QString storedPasswordText()
     const QString &password = Globals::ProgramPassword;
     if (password.isEmpty())
         return password;
-    return ScrambleText(ScrambleText(IsProgramPasswordHash(password)
-                                         ? password
-                                         : ProgramPasswordHash(password)));
+    return ScrambleText(ScrambleText(IsProgramPasswordHash(password) ? password : ProgramPasswordHash(password)));
 }
 
 QStringList headerLines()
@@ -311,8 +300,7 @@ QStringList headerLines()
     return {
         QStringLiteral(";"),
         QStringLiteral(";            KV-Dorin Data logger program"),
-        QStringLiteral(";      Last update = ")
-            + userlocale::nowText(),
+        QStringLiteral(";      Last update = ") + userlocale::nowText(),
         QStringLiteral(";         Delimiter is tab,comma(,) character"),
         QStringLiteral(";           This file is changed set menu"),
         QStringLiteral(";"),
@@ -343,8 +331,7 @@ QStringList settingsLines()
 
     QStringList lines = headerLines();
     lines << line(QStringLiteral("Execute Count"), {whole(qint64(ExecuteCount) + 1)})
-          << line(QStringLiteral("Serial Log File"),
-                  {SerialLogFile ? QStringLiteral("ON") : QStringLiteral("OFF")})
+          << line(QStringLiteral("Serial Log File"), {SerialLogFile ? QStringLiteral("ON") : QStringLiteral("OFF")})
           << line(QStringLiteral("Factory Record Suffix"), {freeText(FactoryRecordSuffix)})
           << line(QStringLiteral("IrCOMM Num"), {whole(CommPortNo)})
           << line(QStringLiteral("COMM Settings"), {freeText(CommSettings)})
@@ -352,36 +339,30 @@ QStringList settingsLines()
           << line(QStringLiteral("Delay"), {whole(orDefault(DelaySetting, 100))})
           << line(QStringLiteral("Retry"), {whole(orDefault(RetrySetting, 3))});
     lines << commentBlock(QStringLiteral("; Formats = Autoload enable, Auto remove data enable"))
-          << line(QStringLiteral("Auto Load Mode"),
-                  {truth(AutoLoad), truth(AutoRemove), truth(AutoTerminate)});
+          << line(QStringLiteral("Auto Load Mode"), {truth(AutoLoad), truth(AutoRemove), truth(AutoTerminate)});
+    lines << commentBlock(QStringLiteral("; Formats = Name , Size , Bold , Italic , Underline (Font setting)"))
+          << line(QStringLiteral("Font"), {quoted(writableFontName(font)), fontSizeText(font.pointSizeF()),
+                                           truth(font.bold()), truth(font.italic()), truth(font.underline())});
     lines << commentBlock(
-        QStringLiteral("; Formats = Name , Size , Bold , Italic , Underline (Font setting)"))
-          << line(QStringLiteral("Font"),
-                  {quoted(writableFontName(font)), fontSizeText(font.pointSizeF()), truth(font.bold()),
-                   truth(font.italic()), truth(font.underline())});
-    lines << commentBlock(QStringLiteral(
-        "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4"));
-    QStringList colours{colourText(window.ScaleColor), colourText(window.BackColor),
-                        colourText(window.CursorColor)};
+        QStringLiteral("; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4"));
+    QStringList colours{colourText(window.ScaleColor), colourText(window.BackColor), colourText(window.CursorColor)};
     for (const quint32 colour : GraphColor)
         colours << colourText(colour);
     lines << line(QStringLiteral("Graph Color"), colours);
-    lines << commentBlock(
-        QStringLiteral("; Formats = Gas1...Gas6 (Calibration Range ... Serial Value Format)"))
-          << line(QStringLiteral("Calib. Range"), {real(CalibRange[0]), real(CalibRange[1]),
-                                                    real(CalibRange[2]), real(CalibRange[3])});
+    lines << commentBlock(QStringLiteral("; Formats = Gas1...Gas6 (Calibration Range ... Serial Value Format)"))
+          << line(QStringLiteral("Calib. Range"),
+                  {real(CalibRange[0]), real(CalibRange[1]), real(CalibRange[2]), real(CalibRange[3])});
     lines << commentBlock(QStringLiteral("; Gas Instrument Information."))
           << QStringLiteral("; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,"
                             "  Cal Proc")
           << line(QStringLiteral("DefaultValue1"),
-                  {whole(defaults.CalLimit()), whole(defaults.LcdBackLight()),
-                   whole(defaults.AlarmMode()), whole(defaults.Intervals()),
-                   whole(defaults.DispCalLimit()), whole(defaults.CalCheck())})
+                  {whole(defaults.CalLimit()), whole(defaults.LcdBackLight()), whole(defaults.AlarmMode()),
+                   whole(defaults.Intervals()), whole(defaults.DispCalLimit()), whole(defaults.CalCheck())})
           << QStringLiteral("; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero,"
                             " Enabled UserPassword")
           << line(QStringLiteral("DefaultValue2"),
-                  {whole(defaults.LogOverWrite()), whole(defaults.FlowValue()), whole(0),
-                   whole(defaults.AutoZero()), whole(defaults.DemandZero())});
+                  {whole(defaults.LogOverWrite()), whole(defaults.FlowValue()), whole(0), whole(defaults.AutoZero()),
+                   whole(defaults.DemandZero())});
     lines << GasDefinitionLines();
     lines << QStringLiteral(";")
           << QStringLiteral("; Calibration Timer 1 : Cal.Unit On After Zero Calib, Bitween wait"
@@ -393,30 +374,22 @@ QStringList settingsLines()
           << QStringLiteral("; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween"
                             " wait time.")
           << line(QStringLiteral("CalSpanOffWait"), {whole(CalSpanOffWait)});
-    lines << QString() << QStringLiteral("; ")
-          << QStringLiteral("; Format = SerialNo,StationID,UserID")
+    lines << QString() << QStringLiteral("; ") << QStringLiteral("; Format = SerialNo,StationID,UserID")
           << line(QStringLiteral("Data Select"),
-                  {truth(window.DataSelect[0]), truth(window.DataSelect[1]),
-                   truth(window.DataSelect[2])});
-    lines << commentBlock(
-        QStringLiteral("; Formats = Form status , Form width , Form height (Twips value)"))
-          << line(QStringLiteral("Size Values"),
-                  {whole(window.WindowState), real(window.Width), real(window.Height)});
-    lines << commentBlock(
-        QStringLiteral("; Formats = Printing Data Line Width, Printing Scale Line Width"))
+                  {truth(window.DataSelect[0]), truth(window.DataSelect[1]), truth(window.DataSelect[2])});
+    lines << commentBlock(QStringLiteral("; Formats = Form status , Form width , Form height (Twips value)"))
+          << line(QStringLiteral("Size Values"), {whole(window.WindowState), real(window.Width), real(window.Height)});
+    lines << commentBlock(QStringLiteral("; Formats = Printing Data Line Width, Printing Scale Line Width"))
           << line(QStringLiteral("Prt Width"), {real(PrtWidth[0]), real(PrtWidth[1])});
     lines << commentBlock(QStringLiteral("; Format = True or False"))
           << line(QStringLiteral("Completely View"), {truth(CompletelyView)});
     lines << commentBlock(QStringLiteral("; ; Format = Before Event , After Event"))
-          << line(QStringLiteral("Trend Search"),
-                  {whole(TrendSearchBefore), whole(TrendSearchAfter)});
-    lines << QString() << QStringLiteral(";")
-          << line(QStringLiteral("Completely Read"), {truth(CompletelyRead)});
-    lines << QStringLiteral(";")
-          << QStringLiteral("; Format = Days before a due date from which it is marked as near")
+          << line(QStringLiteral("Trend Search"), {whole(TrendSearchBefore), whole(TrendSearchAfter)});
+    lines << QString() << QStringLiteral(";") << line(QStringLiteral("Completely Read"), {truth(CompletelyRead)});
+    lines << QStringLiteral(";") << QStringLiteral("; Format = Days before a due date from which it is marked as near")
           << line(QStringLiteral("LIMITDAYS"), {whole(LimitDays)});
-    lines << QStringLiteral(";") << line(QStringLiteral("KV-Dorin"), {storedPasswordText()})
-          << QStringLiteral(";") << line(QStringLiteral("DataLocation"), {freeText(DataLocation)});
+    lines << QStringLiteral(";") << line(QStringLiteral("KV-Dorin"), {storedPasswordText()}) << QStringLiteral(";")
+          << line(QStringLiteral("DataLocation"), {freeText(DataLocation)});
     return lines;
 }
 

@@ -13,12 +13,12 @@ namespace modMain {
 // applies it to its controls after LoadSettings and fills it from them before SaveSettings.
 struct MainWindowSettings
 {
-    quint32 ScaleColor = 1;          // the graph control's colours (Windows colour values)
+    quint32 ScaleColor = 1; // the graph control's colours (Windows colour values)
     quint32 BackColor = 0xF0F0F0;
     quint32 CursorColor = 0xFF4040;
     std::array<bool, 3> DataSelect{}; // the log tree boxes chkLog(0) to chkLog(2) ticked
-    qint16 WindowState = 0;          // 0 normal, 1 minimised, 2 maximised
-    float Width = 7680;              // the window's size in twips
+    qint16 WindowState = 0;           // 0 normal, 1 minimised, 2 maximised
+    float Width = 7680;               // the window's size in twips
     float Height = 5760;
 };
 inline MainWindowSettings SettingsWindow;

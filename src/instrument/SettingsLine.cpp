@@ -16,8 +16,7 @@ template <typename Whole>
 Whole roundedWhole(double value)
 {
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= double(std::numeric_limits<Whole>::min())
-          && rounded <= double(std::numeric_limits<Whole>::max())))
+    if (!(rounded >= double(std::numeric_limits<Whole>::min()) && rounded <= double(std::numeric_limits<Whole>::max())))
         throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
     return Whole(rounded);
 }
@@ -139,8 +138,7 @@ QString quoted(const QString &text)
 
 bool isWritable(const QString &text)
 {
-    return !text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('\n'))
-           && !text.contains(QLatin1Char('\r'));
+    return !text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
 }
 
 QString freeText(const QString &text)

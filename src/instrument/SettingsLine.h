@@ -47,8 +47,7 @@ void storeIfPresent(Target &target, const std::optional<Value> &value)
 
 // Calls object.setter(index..., value) when the line has the value.
 template <typename Object, typename Setter, typename Value, typename... Index>
-void applyIfPresent(Object &object, Setter setter, const std::optional<Value> &value,
-                    Index... index)
+void applyIfPresent(Object &object, Setter setter, const std::optional<Value> &value, Index... index)
 {
     if (value)
         (object.*setter)(index..., *value);

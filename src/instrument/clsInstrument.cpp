@@ -8,13 +8,13 @@
 #include <limits>
 
 using instrument::FlagInfo;
+using instrument::flagInfo;
 using instrument::FlagKind;
 using instrument::IndexRule;
 using instrument::PropertyInfo;
+using instrument::propertyInfo;
 using instrument::ResetValue;
 using instrument::SetRule;
-using instrument::flagInfo;
-using instrument::propertyInfo;
 
 namespace {
 
@@ -78,7 +78,8 @@ auto libraryEntry(Library &library, std::string_view name, int channel, int entr
 }
 
 // The identifier rule of SerialNo, StationID and UserID, applied on set and on get.
-template <typename T> T shaped(const PropertyInfo &info, T value)
+template <typename T>
+T shaped(const PropertyInfo &info, T value)
 {
     if constexpr (std::is_same_v<T, QString>) {
         if (info.setRule == SetRule::Identifier16)
@@ -89,7 +90,8 @@ template <typename T> T shaped(const PropertyInfo &info, T value)
     return value;
 }
 
-template <typename T> T getFrom(const PropertyInfo &info, const T *slot)
+template <typename T>
+T getFrom(const PropertyInfo &info, const T *slot)
 {
     return slot ? shaped(info, *slot) : instrument::zeroValue<T>();
 }
@@ -109,7 +111,8 @@ double numberOf(const QVariant &value)
     return number;
 }
 
-template <typename T> T fromVariant(const QVariant &value)
+template <typename T>
+T fromVariant(const QVariant &value)
 {
     if constexpr (std::is_same_v<T, QString>) {
         if (!value.isValid() || !value.canConvert<QString>())
@@ -143,7 +146,8 @@ clsInstrument::clsInstrument()
 
 // ---------------------------------------------------------------- typed accessors
 
-template <typename T> void clsInstrument::setIn(const PropertyInfo &info, T *slot, int index, T value)
+template <typename T>
+void clsInstrument::setIn(const PropertyInfo &info, T *slot, int index, T value)
 {
     if (slot) {
         value = shaped(info, std::move(value));
@@ -157,46 +161,64 @@ template <typename T> void clsInstrument::setIn(const PropertyInfo &info, T *slo
         raiseFlag(info.flag, index);
 }
 
-#define KV_DEFINE_SCALAR(name, type, ...)                                                                     \
-    type clsInstrument::name() const { return getFrom(propertyInfo(PropertyId::name), &m_##name); }           \
-    void clsInstrument::set##name(type value) { setIn(propertyInfo(PropertyId::name), &m_##name, 0, std::move(value)); }
-#define KV_DEFINE_ARRAY(name, type, ...)                                                                      \
-    type clsInstrument::name(int index) const                                                                 \
-    {                                                                                                         \
-        const PropertyInfo &info = propertyInfo(PropertyId::name);                                            \
-        return getFrom(info, arraySlot(m_##name, info, index));                                               \
-    }                                                                                                         \
-    void clsInstrument::set##name(int index, type value)                                                      \
-    {                                                                                                         \
-        const PropertyInfo &info = propertyInfo(PropertyId::name);                                            \
-        setIn(info, arraySlot(m_##name, info, index), index, std::move(value));                               \
+#define KV_DEFINE_SCALAR(name, type, ...)                                      \
+    type clsInstrument::name() const                                           \
+    {                                                                          \
+        return getFrom(propertyInfo(PropertyId::name), &m_##name);             \
+    }                                                                          \
+    void clsInstrument::set##name(type value)                                  \
+    {                                                                          \
+        setIn(propertyInfo(PropertyId::name), &m_##name, 0, std::move(value)); \
     }
-#define KV_DEFINE_CHANNEL(name, type, ...)                                                                    \
-    type clsInstrument::name(int n) const                                                                     \
-    {                                                                                                         \
-        const PropertyInfo &info = propertyInfo(PropertyId::name);                                            \
-        return getFrom(info, channelSlot(m_gas, m_extraSensorDates, info, &PerGasSettings::name, n));         \
-    }                                                                                                         \
-    void clsInstrument::set##name(int n, type value)                                                          \
-    {                                                                                                         \
-        const PropertyInfo &info = propertyInfo(PropertyId::name);                                            \
+#define KV_DEFINE_ARRAY(name, type, ...)                                        \
+    type clsInstrument::name(int index) const                                   \
+    {                                                                           \
+        const PropertyInfo &info = propertyInfo(PropertyId::name);              \
+        return getFrom(info, arraySlot(m_##name, info, index));                 \
+    }                                                                           \
+    void clsInstrument::set##name(int index, type value)                        \
+    {                                                                           \
+        const PropertyInfo &info = propertyInfo(PropertyId::name);              \
+        setIn(info, arraySlot(m_##name, info, index), index, std::move(value)); \
+    }
+#define KV_DEFINE_CHANNEL(name, type, ...)                                                                        \
+    type clsInstrument::name(int n) const                                                                         \
+    {                                                                                                             \
+        const PropertyInfo &info = propertyInfo(PropertyId::name);                                                \
+        return getFrom(info, channelSlot(m_gas, m_extraSensorDates, info, &PerGasSettings::name, n));             \
+    }                                                                                                             \
+    void clsInstrument::set##name(int n, type value)                                                              \
+    {                                                                                                             \
+        const PropertyInfo &info = propertyInfo(PropertyId::name);                                                \
         setIn(info, channelSlot(m_gas, m_extraSensorDates, info, &PerGasSettings::name, n), n, std::move(value)); \
     }
-#define KV_DEFINE_LIBRARY(name, type, reset)                                                                  \
-    type clsInstrument::name(int channel, int entry) const                                                    \
-    {                                                                                                         \
-        return libraryEntry(m_library, #name, channel, entry).name;                                           \
-    }                                                                                                         \
-    void clsInstrument::set##name(int channel, int entry, type value)                                         \
-    {                                                                                                         \
-        libraryEntry(m_library, #name, channel, entry).name = std::move(value);                               \
+#define KV_DEFINE_LIBRARY(name, type, reset)                                    \
+    type clsInstrument::name(int channel, int entry) const                      \
+    {                                                                           \
+        return libraryEntry(m_library, #name, channel, entry).name;             \
+    }                                                                           \
+    void clsInstrument::set##name(int channel, int entry, type value)           \
+    {                                                                           \
+        libraryEntry(m_library, #name, channel, entry).name = std::move(value); \
     }
-#define KV_DEFINE_OBJECT_FLAG(name, ...)                                                                      \
-    qint16 clsInstrument::name() const { return changeFlag(FlagId::name); }                                   \
-    void clsInstrument::set##name(qint16 value) { setChangeFlag(FlagId::name, value); }
-#define KV_DEFINE_INDEXED_FLAG(name, ...)                                                                     \
-    qint16 clsInstrument::name(int index) const { return changeFlag(FlagId::name, index); }                   \
-    void clsInstrument::set##name(int index, qint16 value) { setChangeFlag(FlagId::name, value, index); }
+#define KV_DEFINE_OBJECT_FLAG(name, ...)        \
+    qint16 clsInstrument::name() const          \
+    {                                           \
+        return changeFlag(FlagId::name);        \
+    }                                           \
+    void clsInstrument::set##name(qint16 value) \
+    {                                           \
+        setChangeFlag(FlagId::name, value);     \
+    }
+#define KV_DEFINE_INDEXED_FLAG(name, ...)                  \
+    qint16 clsInstrument::name(int index) const            \
+    {                                                      \
+        return changeFlag(FlagId::name, index);            \
+    }                                                      \
+    void clsInstrument::set##name(int index, qint16 value) \
+    {                                                      \
+        setChangeFlag(FlagId::name, value, index);         \
+    }
 
 KV_INSTRUMENT_SCALARS(KV_DEFINE_SCALAR)
 KV_INSTRUMENT_ARRAYS(KV_DEFINE_ARRAY)
@@ -218,8 +240,8 @@ KV_LIST_FLAGS(KV_DEFINE_INDEXED_FLAG)
 QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 {
     switch (id) {
-    // One case label a line: the formatter would join a case with the next macro's definition.
-    // clang-format off
+        // One case label a line: the formatter would join a case with the next macro's definition.
+        // clang-format off
 #define KV_GET_SCALAR(name, ...)                                                                              \
     case PropertyId::name: return QVariant::fromValue(name());
 #define KV_GET_INDEXED(name, ...)                                                                             \
@@ -233,7 +255,7 @@ QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 #undef KV_GET_SCALAR
 #undef KV_GET_INDEXED
 #undef KV_GET_LIBRARY
-    // clang-format on
+        // clang-format on
     }
     throw Failure(Failure::Kind::Invalid, QStringLiteral("No property %1").arg(int(id)));
 }
@@ -241,8 +263,8 @@ QVariant clsInstrument::value(PropertyId id, int index, int entry) const
 void clsInstrument::setValue(PropertyId id, const QVariant &value, int index, int entry)
 {
     switch (id) {
-    // One case label a line: the formatter would join a case with the next macro's definition.
-    // clang-format off
+        // One case label a line: the formatter would join a case with the next macro's definition.
+        // clang-format off
 #define KV_SET_SCALAR(name, type, ...)                                                                        \
     case PropertyId::name: set##name(fromVariant<type>(value)); return;
 #define KV_SET_INDEXED(name, type, ...)                                                                       \
@@ -256,7 +278,7 @@ void clsInstrument::setValue(PropertyId id, const QVariant &value, int index, in
 #undef KV_SET_SCALAR
 #undef KV_SET_INDEXED
 #undef KV_SET_LIBRARY
-    // clang-format on
+        // clang-format on
     }
     throw Failure(Failure::Kind::Invalid, QStringLiteral("No property %1").arg(int(id)));
 }
@@ -271,12 +293,9 @@ const qint16 *clsInstrument::flagSlot(FlagId id, int index) const
     if (info.kind != FlagKind::Object && (index < 0 || index >= instrument::servedFlagIndices(info.kind)))
         return nullptr;
     switch (info.kind) {
-    case FlagKind::Object:
-        return &m_objectFlags[std::size_t(info.slot)];
-    case FlagKind::GasChannel:
-        return &(m_gas[std::size_t(index)].*kChannelFlagFields[std::size_t(info.slot)]);
-    case FlagKind::ListEntry:
-        return &m_listFlags[std::size_t(info.slot)][std::size_t(index)];
+    case FlagKind::Object: return &m_objectFlags[std::size_t(info.slot)];
+    case FlagKind::GasChannel: return &(m_gas[std::size_t(index)].*kChannelFlagFields[std::size_t(info.slot)]);
+    case FlagKind::ListEntry: return &m_listFlags[std::size_t(info.slot)][std::size_t(index)];
     }
     return nullptr;
 }
@@ -304,15 +323,11 @@ void clsInstrument::raiseFlag(FlagId id, int index)
 {
     const FlagInfo &info = flagInfo(id);
     switch (info.kind) {
-    case FlagKind::Object:
-        m_objectFlags[std::size_t(info.slot)] = instrument::kTrue;
-        return;
+    case FlagKind::Object: m_objectFlags[std::size_t(info.slot)] = instrument::kTrue; return;
     case FlagKind::GasChannel:
         m_gas[std::size_t(index)].*kChannelFlagFields[std::size_t(info.slot)] = instrument::kTrue;
         return;
-    case FlagKind::ListEntry:
-        m_listFlags[std::size_t(info.slot)][std::size_t(index)] = instrument::kTrue;
-        return;
+    case FlagKind::ListEntry: m_listFlags[std::size_t(info.slot)][std::size_t(index)] = instrument::kTrue; return;
     }
 }
 
@@ -337,7 +352,8 @@ void clsInstrument::ClearChangeFlags()
 namespace {
 
 // Gives the first resetCount members of a property (member(i) for i = 0, 1, ...) its reset value.
-template <typename Member> void resetEach(const PropertyInfo &info, Member member)
+template <typename Member>
+void resetEach(const PropertyInfo &info, Member member)
 {
     using T = std::remove_reference_t<decltype(member(0))>;
     for (int i = 0; i < info.resetCount; ++i)
@@ -350,14 +366,18 @@ void clsInstrument::ClearDatas()
 {
     // Each reset value goes straight into its member, raising no flag. The gas channels' reset
     // covers channels 0..3, the gas library's entry 0 of channels 0..3.
-#define KV_RESET_SCALAR(name, ...)                                                                            \
-    resetEach(propertyInfo(PropertyId::name), [this](int) -> auto & { return m_##name; });
-#define KV_RESET_ARRAY(name, ...)                                                                             \
-    resetEach(propertyInfo(PropertyId::name), [this](int i) -> auto & { return m_##name[std::size_t(i)]; });
-#define KV_RESET_CHANNEL(name, ...)                                                                           \
-    resetEach(propertyInfo(PropertyId::name), [this](int n) -> auto & { return m_gas[std::size_t(n)].name; });
-#define KV_RESET_LIBRARY(name, ...)                                                                           \
-    resetEach(propertyInfo(PropertyId::name), [this](int n) -> auto & { return m_library[std::size_t(n)][0].name; });
+#define KV_RESET_SCALAR(name, ...) \
+    resetEach(                     \
+        propertyInfo(PropertyId::name), [this](int) -> auto & { return m_##name; });
+#define KV_RESET_ARRAY(name, ...) \
+    resetEach(                    \
+        propertyInfo(PropertyId::name), [this](int i) -> auto & { return m_##name[std::size_t(i)]; });
+#define KV_RESET_CHANNEL(name, ...) \
+    resetEach(                      \
+        propertyInfo(PropertyId::name), [this](int n) -> auto & { return m_gas[std::size_t(n)].name; });
+#define KV_RESET_LIBRARY(name, ...) \
+    resetEach(                      \
+        propertyInfo(PropertyId::name), [this](int n) -> auto & { return m_library[std::size_t(n)][0].name; });
     KV_INSTRUMENT_SCALARS(KV_RESET_SCALAR)
     KV_INSTRUMENT_ARRAYS(KV_RESET_ARRAY)
     KV_GAS_CHANNEL_PROPERTIES(KV_RESET_CHANNEL)

@@ -32,20 +32,20 @@ public:
     // A new object starts from the reset values with every change flag lowered.
     clsInstrument();
 
-#define KV_DECLARE_SCALAR(name, type, ...)                                                                    \
-    type name() const;                                                                                        \
+#define KV_DECLARE_SCALAR(name, type, ...) \
+    type name() const;                     \
     void set##name(type value);
-#define KV_DECLARE_INDEXED(name, type, ...)                                                                   \
-    type name(int index) const;                                                                               \
+#define KV_DECLARE_INDEXED(name, type, ...) \
+    type name(int index) const;             \
     void set##name(int index, type value);
-#define KV_DECLARE_LIBRARY(name, type, reset)                                                                 \
-    type name(int channel, int entry) const;                                                                  \
+#define KV_DECLARE_LIBRARY(name, type, reset) \
+    type name(int channel, int entry) const;  \
     void set##name(int channel, int entry, type value);
-#define KV_DECLARE_OBJECT_FLAG(name, ...)                                                                     \
-    qint16 name() const;                                                                                      \
+#define KV_DECLARE_OBJECT_FLAG(name, ...) \
+    qint16 name() const;                  \
     void set##name(qint16 value);
-#define KV_DECLARE_INDEXED_FLAG(name, ...)                                                                    \
-    qint16 name(int index) const;                                                                             \
+#define KV_DECLARE_INDEXED_FLAG(name, ...) \
+    qint16 name(int index) const;          \
     void set##name(int index, qint16 value);
 
     KV_INSTRUMENT_SCALARS(KV_DECLARE_SCALAR)
@@ -101,7 +101,8 @@ public:
     void HistoryUpdate();
 
 private:
-    template <typename T> void setIn(const instrument::PropertyInfo &info, T *slot, int index, T value);
+    template <typename T>
+    void setIn(const instrument::PropertyInfo &info, T *slot, int index, T value);
     void raiseFlag(FlagId flag, int index);
     qint16 *flagSlot(FlagId id, int index);
     const qint16 *flagSlot(FlagId id, int index) const;
@@ -109,7 +110,8 @@ private:
     const PerGasSettings &channelRecord(int n) const;
     qint16 findLibraryEntry(int n, const QString &name, qint16 notFound) const;
 
-    template <typename T, std::size_t N> static std::array<T, N> filled()
+    template <typename T, std::size_t N>
+    static std::array<T, N> filled()
     {
         std::array<T, N> values;
         values.fill(instrument::zeroValue<T>());

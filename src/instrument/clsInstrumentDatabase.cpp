@@ -108,7 +108,7 @@ struct LatestList
 void replaceLatestRow(dao::Database &db, const LatestList &list, const Identity &identity, const QDateTime &now,
                       const std::array<PerGasSettings, instrument::kGasChannels> &channels)
 {
-    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("UserID"), QStringLiteral("SerialNo"),
+    QStringList columns{QStringLiteral("SeqNo"),     QStringLiteral("UserID"),     QStringLiteral("SerialNo"),
                         QStringLiteral("StationID"), QStringLiteral("WriteDates"), list.limitColumn};
     QVariantList values{0, identity.user, identity.serial, identity.station, now, list.limit};
     for (int n = 0; n < instrument::kGuardedGasChannels; ++n) {
@@ -177,13 +177,19 @@ void clsInstrument::HistoryUpdate()
         return;
     const Identity identity{StationID(), UserID(), SerialNo()};
     const QDateTime now = oledate::wallClockNow();
-    const LatestList calibrations{QStringLiteral("cLatestHist"), QStringLiteral("CalLimit"), m_CalLimit,
-                                  {"AutoCal", "CalDate", "Before", "After"}, [](const PerGasSettings &gas) {
-                                      return QVariantList{gas.AutoCalib, gas.CalibDate, gas.CalibBefore,
-                                                          gas.CalibAfter};
-                                  }};
-    const LatestList bumpTests{QStringLiteral("cLatestBumpHist"), QStringLiteral("BumpLimit"), m_BumpLimit,
-                               {"Concentration", "BumpDate", "Result"}, [](const PerGasSettings &gas) {
+    const LatestList calibrations{
+        QStringLiteral("cLatestHist"),
+        QStringLiteral("CalLimit"),
+        m_CalLimit,
+        {"AutoCal", "CalDate", "Before", "After"},
+        [](const PerGasSettings &gas) {
+            return QVariantList{gas.AutoCalib, gas.CalibDate, gas.CalibBefore, gas.CalibAfter};
+        }};
+    const LatestList bumpTests{QStringLiteral("cLatestBumpHist"),
+                               QStringLiteral("BumpLimit"),
+                               m_BumpLimit,
+                               {"Concentration", "BumpDate", "Result"},
+                               [](const PerGasSettings &gas) {
                                    return QVariantList{gas.BumpConcentration, gas.BumpDates, gas.BumpResult};
                                }};
     dao::Database db(Globals::DatabasePath);

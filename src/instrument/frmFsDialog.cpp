@@ -36,31 +36,30 @@ constexpr int kGreyedRow = 6;
 
 // The settings the window copies, in their order (the bump-test settings are not among them).
 constexpr PropertyId kCopiedBeforeLists[] = {
-    PropertyId::RomNumber,     PropertyId::UserID,       PropertyId::StationID,    PropertyId::SerialNo,
-    PropertyId::SysDate,       PropertyId::SysDateOffset, PropertyId::DummySerial, PropertyId::AlarmMode,
-    PropertyId::DispCalLimit,  PropertyId::CalLimit,     PropertyId::CalCheck,     PropertyId::LogOverWrite,
-    PropertyId::LcdBackLight,  PropertyId::autoBackLight, PropertyId::AlarmOnOff,
+    PropertyId::RomNumber,    PropertyId::UserID,        PropertyId::StationID,   PropertyId::SerialNo,
+    PropertyId::SysDate,      PropertyId::SysDateOffset, PropertyId::DummySerial, PropertyId::AlarmMode,
+    PropertyId::DispCalLimit, PropertyId::CalLimit,      PropertyId::CalCheck,    PropertyId::LogOverWrite,
+    PropertyId::LcdBackLight, PropertyId::autoBackLight, PropertyId::AlarmOnOff,
 };
 // Copied only when flagged: the settings above that have a change flag.
 constexpr PropertyId kFlaggedBeforeLists[] = {
-    PropertyId::UserID,        PropertyId::StationID,    PropertyId::SerialNo,     PropertyId::DummySerial,
-    PropertyId::AlarmMode,     PropertyId::DispCalLimit, PropertyId::CalLimit,     PropertyId::CalCheck,
-    PropertyId::LogOverWrite,  PropertyId::LcdBackLight, PropertyId::autoBackLight, PropertyId::AlarmOnOff,
+    PropertyId::UserID,       PropertyId::StationID,    PropertyId::SerialNo,      PropertyId::DummySerial,
+    PropertyId::AlarmMode,    PropertyId::DispCalLimit, PropertyId::CalLimit,      PropertyId::CalCheck,
+    PropertyId::LogOverWrite, PropertyId::LcdBackLight, PropertyId::autoBackLight, PropertyId::AlarmOnOff,
 };
 constexpr PropertyId kCopiedAfterLists[] = {
-    PropertyId::SpecType,      PropertyId::AutoZero,     PropertyId::DemandZero,   PropertyId::UseUserPassword,
-    PropertyId::UserPassword2,
+    PropertyId::SpecType,        PropertyId::AutoZero,      PropertyId::DemandZero,
+    PropertyId::UseUserPassword, PropertyId::UserPassword2,
 };
 // Of each gas channel 0..4; the guarded properties ignore channel 4.
 constexpr PropertyId kCopiedPerChannel[] = {
-    PropertyId::gasName,       PropertyId::GasDesit,     PropertyId::GasPoint,     PropertyId::GasUnit,
-    PropertyId::GasFullScale,  PropertyId::GasEnabled,   PropertyId::Warning,      PropertyId::Alarm,
-    PropertyId::Stel,          PropertyId::Twa,          PropertyId::AutoCalib,
+    PropertyId::gasName,      PropertyId::GasDesit,   PropertyId::GasPoint,  PropertyId::GasUnit,
+    PropertyId::GasFullScale, PropertyId::GasEnabled, PropertyId::Warning,   PropertyId::Alarm,
+    PropertyId::Stel,         PropertyId::Twa,        PropertyId::AutoCalib,
 };
 // Of each gas channel 0..3, when flagged.
 constexpr PropertyId kFlaggedPerChannel[] = {
-    PropertyId::GasEnabled,    PropertyId::Warning,      PropertyId::Alarm,        PropertyId::Stel,
-    PropertyId::Twa,
+    PropertyId::GasEnabled, PropertyId::Warning, PropertyId::Alarm, PropertyId::Stel, PropertyId::Twa,
 };
 constexpr PropertyId kLists[] = {PropertyId::StationList, PropertyId::UserList};
 
@@ -76,8 +75,8 @@ void copySetting(clsInstrument &dest, const clsInstrument &src, PropertyId id, i
         dest.setValue(id, src.value(id, index), index);
 }
 
-template <typename Control> Control *makeControl(QWidget *parent, const QString &name, int left, int top, int width,
-                                                 int height)
+template <typename Control>
+Control *makeControl(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
@@ -109,8 +108,7 @@ QString tokenAt(const QString &choices, int position)
 
 } // namespace
 
-frmFsDialog::frmFsDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmFsDialog"));
     setFixedSize(twips::toPixelsX(kClientWidth), twips::toPixelsY(kClientHeight));

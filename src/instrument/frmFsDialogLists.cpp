@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kNumberCol = 0;
 constexpr int kNameCol = 1;
-constexpr int kNumberWidth = 400; // twips
+constexpr int kNumberWidth = 400;  // twips
 constexpr int kFittedMargin = 100; // twips taken off a name column fitted to its names
 
 // The width inside the grid's frame and its vertical scroll bar, in twips.
@@ -84,9 +84,15 @@ void frmFsDialog::showList(const NameList &list)
     grid.setCurrentCell(0, kNameCol);
 }
 
-bool frmFsDialog::StationListValid() const { return listValid(m_station); }
+bool frmFsDialog::StationListValid() const
+{
+    return listValid(m_station);
+}
 
-bool frmFsDialog::UserListValid() const { return listValid(m_user); }
+bool frmFsDialog::UserListValid() const
+{
+    return listValid(m_user);
+}
 
 bool frmFsDialog::listValid(const NameList &list) const
 {
@@ -154,9 +160,8 @@ void frmFsDialog::list_KeyPressEdit(FlexGrid &grid, int row, int col, int &keyAs
 
 void frmFsDialog::list_AfterEdit(FlexGrid &grid, int row, int col)
 {
-    grid.setCellBackColor(row, col,
-                          namelist::isValidName(grid.TextMatrix(row, col)) ? namelist::kValidColour
-                                                                           : namelist::kInvalidColour);
+    grid.setCellBackColor(
+        row, col, namelist::isValidName(grid.TextMatrix(row, col)) ? namelist::kValidColour : namelist::kInvalidColour);
 }
 
 void frmFsDialog::list_ChangeEdit(const FlexGrid &grid)
@@ -180,9 +185,10 @@ void frmFsDialog::exportList(const NameList &list)
     if (refuseInvalidList(list))
         return;
     const QString separator = modMain::ListSeparator();
-    m_fileName = m_fileName.isEmpty() ? list.defaultFileName : QFileInfo(m_fileName).dir().filePath(list.defaultFileName);
-    const QString path = dialogs::saveFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
-                                               namelistfile::kFileFilterIndex);
+    m_fileName =
+        m_fileName.isEmpty() ? list.defaultFileName : QFileInfo(m_fileName).dir().filePath(list.defaultFileName);
+    const QString path =
+        dialogs::saveFileName(this, QString(), m_fileName, namelistfile::kFileFilter, namelistfile::kFileFilterIndex);
     if (path.isEmpty())
         return;
     m_fileName = path;
@@ -201,8 +207,8 @@ void frmFsDialog::exportList(const NameList &list)
 void frmFsDialog::importList(const NameList &list)
 {
     const QString separator = modMain::ListSeparator();
-    const QString path = dialogs::openFileName(this, QString(), m_fileName, namelistfile::kFileFilter,
-                                               namelistfile::kFileFilterIndex);
+    const QString path =
+        dialogs::openFileName(this, QString(), m_fileName, namelistfile::kFileFilter, namelistfile::kFileFilterIndex);
     if (path.isEmpty())
         return;
     m_fileName = path;

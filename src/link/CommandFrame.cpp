@@ -8,7 +8,7 @@ namespace commandframe {
 namespace {
 
 constexpr QByteArrayView Address = "0001";
-constexpr int HeadStart = 5;  // after STX and the address
+constexpr int HeadStart = 5; // after STX and the address
 
 // The commands whose write has an effect that must not happen twice (a data clear, a default
 // restore, a zero calibration, a calibration factor write).

@@ -37,10 +37,8 @@ QString hexAddress(qint64 address)
 
 } // namespace
 
-DumpListing::DumpListing(std::function<void(const QString &)> pageMessage)
-    : m_pageMessage(std::move(pageMessage))
-{
-}
+DumpListing::DumpListing(std::function<void(const QString &)> pageMessage) : m_pageMessage(std::move(pageMessage))
+{}
 
 DumpListing::~DumpListing() = default;
 
@@ -149,4 +147,3 @@ QString DumpListing::ColumnHeader()
 {
     return QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ");
 }
-

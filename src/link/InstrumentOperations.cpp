@@ -6,8 +6,8 @@
 // failed frame, on Cancel (set by the progress window) and after PollTimeLimit seconds; the
 // instrument, once it accepted the operation, goes on with it all the same.
 
-#include "core/TextResources.h"
 #include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "core/clsToken.h"
 #include "core/modHexSingle.h"
 #include "instrument/clsInstrument.h"
@@ -238,7 +238,7 @@ bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
             try {
                 value = modHexSingle::HexToSingle(factor);
             } catch (const std::exception &) {
-                same = false;  // not a factor: nothing to store
+                same = false; // not a factor: nothing to store
             }
             if (!same) {
                 matched = false;

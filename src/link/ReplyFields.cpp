@@ -47,7 +47,8 @@ std::optional<double> decimalNumber(const QString &field)
     return value;
 }
 
-template <typename T> T roundedDecimal(const QString &field)
+template <typename T>
+T roundedDecimal(const QString &field)
 {
     const std::optional<double> number = decimalNumber(field);
     if (!number)

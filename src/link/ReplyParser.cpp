@@ -20,7 +20,7 @@ using Field = ReplyParser::Field;
 
 namespace {
 
-constexpr int SkippedLength = 4;     // the address "0001"
+constexpr int SkippedLength = 4; // the address "0001"
 constexpr int ChecksumLength = 2;
 constexpr int MinimumFrameLength = 15;
 constexpr int ResultPosition = 10;
@@ -55,7 +55,8 @@ constexpr Field MaintePasswordWrite[] = {{PropertyId::UseMaintePassword, 0, 0, C
                                          {PropertyId::MaintePassword, 1, 0, Conv::Trimmed}};
 
 // Four channel values, and the menu switch after them.
-template <PropertyId Property, Conv C> constexpr std::array<Field, 4> channels()
+template <PropertyId Property, Conv C>
+constexpr std::array<Field, 4> channels()
 {
     return {{{Property, 0, 0, C}, {Property, 1, 1, C}, {Property, 2, 2, C}, {Property, 3, 3, C}}};
 }
@@ -121,7 +122,7 @@ constexpr Field StelLimitFields[] = {{PropertyId::StelLoLimit, 1, FromF0, Conv::
 constexpr Field TwaLimitFields[] = {{PropertyId::TWALoLimit, 1, FromF0, Conv::Threshold},
                                     {PropertyId::TWAHiLimit, 2, FromF0, Conv::Threshold}};
 constexpr Field CalLimitFields[] = {{PropertyId::CalLoLimit, 1, FromF0, Conv::Threshold},
-                                   {PropertyId::CalHiLimit, 2, FromF0, Conv::Threshold}};
+                                    {PropertyId::CalHiLimit, 2, FromF0, Conv::Threshold}};
 constexpr Field AutoCalFields[] = {{PropertyId::AutoCalib, 1, FromF0, Conv::Threshold}};
 // The date, the first and the second value of each channel's latest result.
 constexpr Field CalibResultFields[] = {{PropertyId::CalibDate, 0, 0, Conv::Text},
@@ -133,26 +134,32 @@ constexpr Field BumpResultFields[] = {{PropertyId::BumpDates, 0, 0, Conv::Text},
 // The current name, then the list.
 constexpr Field StationFields[] = {{PropertyId::StationID, 0, 0, Conv::Text},
                                    {PropertyId::StationList, 0, FromF0, Conv::Text}};
-constexpr Field UserFields[] = {{PropertyId::UserID, 0, 0, Conv::Text},
-                                {PropertyId::UserList, 0, FromF0, Conv::Text}};
+constexpr Field UserFields[] = {{PropertyId::UserID, 0, 0, Conv::Text}, {PropertyId::UserList, 0, FromF0, Conv::Text}};
 
 // The gas library entry of an "LI,R" reply, from f4 on.
-constexpr Field LibraryFields[] = {
-    {PropertyId::LI_FullScale, 4, 0, Conv::Single},       {PropertyId::LI_Digit, 5, 0, Conv::Single},
-    {PropertyId::LI_Unit, 6, 0, Conv::Trimmed},           {PropertyId::LI_Warn, 7, 0, Conv::Threshold},
-    {PropertyId::LI_Alarm, 8, 0, Conv::Threshold},        {PropertyId::LI_AlarmH, 9, 0, Conv::Threshold},
-    {PropertyId::LI_STEL, 10, 0, Conv::Threshold},        {PropertyId::LI_TWA, 11, 0, Conv::Threshold},
-    {PropertyId::LI_AutoCal, 12, 0, Conv::Threshold},     {PropertyId::LI_AlarmLoLimit, 13, 0, Conv::SingleOrStars},
-    {PropertyId::LI_AlarmHiLimit, 14, 0, Conv::SingleOrStars}, {PropertyId::LI_StelLoLimit, 15, 0, Conv::SingleOrStars},
-    {PropertyId::LI_StelHiLimit, 16, 0, Conv::SingleOrStars},  {PropertyId::LI_TWALoLimit, 17, 0, Conv::SingleOrStars},
-    {PropertyId::LI_TWAHiLimit, 18, 0, Conv::SingleOrStars},   {PropertyId::LI_CalLoLimit, 19, 0, Conv::Single},
-    {PropertyId::LI_CalHiLimit, 20, 0, Conv::Single}};
+constexpr Field LibraryFields[] = {{PropertyId::LI_FullScale, 4, 0, Conv::Single},
+                                   {PropertyId::LI_Digit, 5, 0, Conv::Single},
+                                   {PropertyId::LI_Unit, 6, 0, Conv::Trimmed},
+                                   {PropertyId::LI_Warn, 7, 0, Conv::Threshold},
+                                   {PropertyId::LI_Alarm, 8, 0, Conv::Threshold},
+                                   {PropertyId::LI_AlarmH, 9, 0, Conv::Threshold},
+                                   {PropertyId::LI_STEL, 10, 0, Conv::Threshold},
+                                   {PropertyId::LI_TWA, 11, 0, Conv::Threshold},
+                                   {PropertyId::LI_AutoCal, 12, 0, Conv::Threshold},
+                                   {PropertyId::LI_AlarmLoLimit, 13, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_AlarmHiLimit, 14, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_StelLoLimit, 15, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_StelHiLimit, 16, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_TWALoLimit, 17, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_TWAHiLimit, 18, 0, Conv::SingleOrStars},
+                                   {PropertyId::LI_CalLoLimit, 19, 0, Conv::Single},
+                                   {PropertyId::LI_CalHiLimit, 20, 0, Conv::Single}};
 // The numeric fields of an empty library entry, all -101.
 constexpr PropertyId EmptyLibraryNumbers[] = {
-    PropertyId::LI_FullScale,    PropertyId::LI_Digit,        PropertyId::LI_Point,      PropertyId::LI_Warn,
-    PropertyId::LI_Alarm,        PropertyId::LI_AlarmH,       PropertyId::LI_STEL,       PropertyId::LI_TWA,
-    PropertyId::LI_AutoCal,      PropertyId::LI_AlarmLoLimit, PropertyId::LI_AlarmHiLimit, PropertyId::LI_StelLoLimit,
-    PropertyId::LI_StelHiLimit,  PropertyId::LI_TWALoLimit,   PropertyId::LI_TWAHiLimit, PropertyId::LI_CalLoLimit,
+    PropertyId::LI_FullScale,   PropertyId::LI_Digit,        PropertyId::LI_Point,        PropertyId::LI_Warn,
+    PropertyId::LI_Alarm,       PropertyId::LI_AlarmH,       PropertyId::LI_STEL,         PropertyId::LI_TWA,
+    PropertyId::LI_AutoCal,     PropertyId::LI_AlarmLoLimit, PropertyId::LI_AlarmHiLimit, PropertyId::LI_StelLoLimit,
+    PropertyId::LI_StelHiLimit, PropertyId::LI_TWALoLimit,   PropertyId::LI_TWAHiLimit,   PropertyId::LI_CalLoLimit,
     PropertyId::LI_CalHiLimit};
 
 // The QDateTime of a date without time, with the month and day rolling over like a date serial.
@@ -188,13 +195,24 @@ using WriteTest = ReplyParser::WriteTest;
 using CountLog = ReplyParser::CountLog;
 
 // A setting with one value per reply: its read row and its write row.
-#define KV_SETTING(code, guardKind, convKind, failKind, testKind)                                                  \
-    {.head = code ",R", .handler = &ReplyParser::storeSetting, .guard = Guard::guardKind, .conv = Conv::convKind, \
-     .guardFail = GuardFail::failKind},                                                                            \
-        {.head = code ",W", .handler = &ReplyParser::compareSetting, .guard = Guard::guardKind,                    \
-         .conv = Conv::convKind, .test = WriteTest::testKind}
-#define KV_ROW(code, method) {.head = code, .handler = &ReplyParser::method}
-#define KV_FIRST(code, method) {.head = code, .handler = &ReplyParser::method, .acceptedFirst = true}
+#define KV_SETTING(code, guardKind, convKind, failKind, testKind)                                                      \
+    {.head = code ",R",                                                                                                \
+     .handler = &ReplyParser::storeSetting,                                                                            \
+     .guard = Guard::guardKind,                                                                                        \
+     .conv = Conv::convKind,                                                                                           \
+     .guardFail = GuardFail::failKind},                                                                                \
+    {                                                                                                                  \
+        .head = code ",W", .handler = &ReplyParser::compareSetting, .guard = Guard::guardKind, .conv = Conv::convKind, \
+        .test = WriteTest::testKind                                                                                    \
+    }
+#define KV_ROW(code, method)                          \
+    {                                                 \
+        .head = code, .handler = &ReplyParser::method \
+    }
+#define KV_FIRST(code, method)                                               \
+    {                                                                        \
+        .head = code, .handler = &ReplyParser::method, .acceptedFirst = true \
+    }
 
 const Row ReplyParser::kRows[] = {
     // Gas channels, gas library and alarm settings.
@@ -215,20 +233,38 @@ const Row ReplyParser::kRows[] = {
     KV_FIRST("SA,W", checkAutoCalWrite),
     {.head = "LQ,R", .handler = &ReplyParser::storeFields, .fields = CalGroupFields},
     {.head = "LQ,W", .handler = &ReplyParser::compareFields, .acceptedFirst = true, .fields = CalGroupFields},
-    {.head = "US,R", .handler = &ReplyParser::storeFields,
-     .count = 5, .countLog = CountLog::Format, .fields = ZeroSuppressFields},
+    {.head = "US,R",
+     .handler = &ReplyParser::storeFields,
+     .count = 5,
+     .countLog = CountLog::Format,
+     .fields = ZeroSuppressFields},
     {.head = "US,W", .handler = &ReplyParser::checkCount, .count = 5, .countLog = CountLog::Response},
-    {.head = "UZ,R", .handler = &ReplyParser::storeFields,
-     .count = 5, .countLog = CountLog::Format, .fields = ZeroFollowerFields},
+    {.head = "UZ,R",
+     .handler = &ReplyParser::storeFields,
+     .count = 5,
+     .countLog = CountLog::Format,
+     .fields = ZeroFollowerFields},
     {.head = "UZ,W", .handler = &ReplyParser::checkCount, .count = 5, .countLog = CountLog::Response},
-    {.head = "PS,R", .handler = &ReplyParser::storeFields,
-     .acceptedFirst = true, .count = 4, .fields = MainteDateFields},
-    {.head = "PS,W", .handler = &ReplyParser::storeFields,
-     .acceptedFirst = true, .count = 4, .fields = MainteDateFields},
-    {.head = "W9,R", .handler = &ReplyParser::storeFields,
-     .acceptedFirst = true, .count = 6, .fields = SensorDateFields},
-    {.head = "W9,W", .handler = &ReplyParser::storeFields,
-     .acceptedFirst = true, .count = 6, .fields = SensorDateFields},
+    {.head = "PS,R",
+     .handler = &ReplyParser::storeFields,
+     .acceptedFirst = true,
+     .count = 4,
+     .fields = MainteDateFields},
+    {.head = "PS,W",
+     .handler = &ReplyParser::storeFields,
+     .acceptedFirst = true,
+     .count = 4,
+     .fields = MainteDateFields},
+    {.head = "W9,R",
+     .handler = &ReplyParser::storeFields,
+     .acceptedFirst = true,
+     .count = 6,
+     .fields = SensorDateFields},
+    {.head = "W9,W",
+     .handler = &ReplyParser::storeFields,
+     .acceptedFirst = true,
+     .count = 6,
+     .fields = SensorDateFields},
 
     // Latest calibration and bump-test results.
     {.head = "SO,R", .handler = &ReplyParser::storeLatestResults, .fields = CalibResultFields},
@@ -275,8 +311,11 @@ const Row ReplyParser::kRows[] = {
     {.head = "B0,W", .handler = &ReplyParser::compareFields, .guard = Guard::Hex, .fields = StealthWrite},
     {.head = "XB,R", .handler = &ReplyParser::storeFields, .guard = Guard::Hex, .fields = ConfirmationFields},
     {.head = "XB,W", .handler = &ReplyParser::compareFields, .guard = Guard::Hex, .fields = ConfirmationWrite},
-    {.head = "MR,R", .handler = &ReplyParser::storeFields,
-     .count = 3, .countLog = CountLog::Format, .fields = MaintenanceFields},
+    {.head = "MR,R",
+     .handler = &ReplyParser::storeFields,
+     .count = 3,
+     .countLog = CountLog::Format,
+     .fields = MaintenanceFields},
     KV_ROW("MR,W", acceptAlways),
     {.head = "BU,R", .handler = &ReplyParser::storeFields, .count = 4, .fields = BumpTestFields},
     KV_ROW("BU,W", acceptAlways),
@@ -302,12 +341,21 @@ const Row ReplyParser::kRows[] = {
     {.head = "V0,W", .handler = &ReplyParser::compareFields, .guard = Guard::Dec, .fields = V0Fields},
     {.head = "EN,R", .handler = &ReplyParser::storeFields, .guard = Guard::Dec, .fields = ENFields},
     {.head = "EN,W", .handler = &ReplyParser::storeFields, .guard = Guard::Dec, .fields = ENFields},
-    {.head = "KW,R", .handler = &ReplyParser::storeFields,
-     .count = 2, .countLog = CountLog::Format, .fields = KWFields},
-    {.head = "BP,R", .handler = &ReplyParser::storeFields,
-     .count = 2, .countLog = CountLog::Format, .fields = BPFields},
-    {.head = "BP,W", .handler = &ReplyParser::storeFields,
-     .count = 2, .countLog = CountLog::Format, .fields = BPFields},
+    {.head = "KW,R",
+     .handler = &ReplyParser::storeFields,
+     .count = 2,
+     .countLog = CountLog::Format,
+     .fields = KWFields},
+    {.head = "BP,R",
+     .handler = &ReplyParser::storeFields,
+     .count = 2,
+     .countLog = CountLog::Format,
+     .fields = BPFields},
+    {.head = "BP,W",
+     .handler = &ReplyParser::storeFields,
+     .count = 2,
+     .countLog = CountLog::Format,
+     .fields = BPFields},
     {.head = "CP,R", .handler = &ReplyParser::storeFields, .guard = Guard::FourChars, .fields = CPFields},
     {.head = "CP,W", .handler = &ReplyParser::storeFields, .guard = Guard::FourChars, .fields = CPFields},
     {.head = "HF,R", .handler = &ReplyParser::storeFields, .guard = Guard::FourChars, .fields = HFFields},
@@ -318,11 +366,17 @@ const Row ReplyParser::kRows[] = {
     {.head = "VQ,R", .handler = &ReplyParser::storeFields, .fields = SubRomFields},
     {.head = "VN,R", .handler = &ReplyParser::storeFields, .fields = VNFields},
     {.head = "VT,R", .handler = &ReplyParser::storeFields, .fields = VerFields},
-    {.head = "VL,R", .handler = &ReplyParser::storeFields,
-     .guard = Guard::Dec, .guardFail = GuardFail::AcceptKeep, .fields = GasTableVerFields},
+    {.head = "VL,R",
+     .handler = &ReplyParser::storeFields,
+     .guard = Guard::Dec,
+     .guardFail = GuardFail::AcceptKeep,
+     .fields = GasTableVerFields},
     {.head = "VS,R", .handler = &ReplyParser::storeFields, .guard = Guard::Hex, .fields = SumFields},
-    {.head = "VV,R", .handler = &ReplyParser::storeFields,
-     .guard = Guard::Hex, .guardFail = GuardFail::AcceptKeep, .fields = GasTableSumFields},
+    {.head = "VV,R",
+     .handler = &ReplyParser::storeFields,
+     .guard = Guard::Hex,
+     .guardFail = GuardFail::AcceptKeep,
+     .fields = GasTableSumFields},
 
     // Connection, clock and live values.
     KV_ROW("RC,R", connect),
@@ -450,7 +504,7 @@ bool ReplyParser::parse(QByteArray &reply)
     try {
         m_tokens.setSource(m_data);
     } catch (const Failure &) {
-        return false;  // more fields than a reply can hold
+        return false; // more fields than a reply can hold
     }
 
     try {
@@ -466,8 +520,8 @@ bool ReplyParser::parse(QByteArray &reply)
 const Row *ReplyParser::rowOf(const QByteArray &head) const
 {
     const std::string_view wanted(head.constData(), std::size_t(head.size()));
-    const auto found = std::find_if(std::begin(kRows), std::end(kRows),
-                                    [wanted](const Row &row) { return row.head == wanted; });
+    const auto found =
+        std::find_if(std::begin(kRows), std::end(kRows), [wanted](const Row &row) { return row.head == wanted; });
     return found == std::end(kRows) ? nullptr : found;
 }
 

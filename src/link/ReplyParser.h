@@ -19,7 +19,8 @@ class clsInstrument;
 namespace replynews {
 
 // "RC,R" holding the model name: the instrument answered the connect poll.
-struct ConnectAnswer {};
+struct ConnectAnswer
+{};
 // "UX,C", "DW,C", "XC,C", "XY,C", "LR,C": whether the polled operation is complete.
 struct OperationCompletion
 {
@@ -53,9 +54,9 @@ struct CalibrationFactors
 
 } // namespace replynews
 
-using LinkNews = std::variant<std::monostate, replynews::ConnectAnswer, replynews::OperationCompletion,
-                              replynews::ZeroCalResult, replynews::SpanCalResult, replynews::LiveReadings,
-                              replynews::DumpPage, replynews::CalibrationFactors>;
+using LinkNews =
+    std::variant<std::monostate, replynews::ConnectAnswer, replynews::OperationCompletion, replynews::ZeroCalResult,
+                 replynews::SpanCalResult, replynews::LiveReadings, replynews::DumpPage, replynews::CalibrationFactors>;
 
 // What one reply came to.
 struct ParsedReply
@@ -122,8 +123,8 @@ public:
     struct Field
     {
         instrument::PropertyId property;
-        qint8 field;  // its place, f0 = 0
-        qint8 index;  // the property's index, or IndexFromF0
+        qint8 field; // its place, f0 = 0
+        qint8 index; // the property's index, or IndexFromF0
         Conv conv;
     };
 
@@ -133,12 +134,12 @@ public:
     {
         std::string_view head;
         Handler handler;
-        bool acceptedFirst = false;  // a conversion failure still accepts the reply
+        bool acceptedFirst = false; // a conversion failure still accepts the reply
         Guard guard = Guard::None;
-        Conv conv = Conv::Text;      // settings with one value
+        Conv conv = Conv::Text; // settings with one value
         GuardFail guardFail = GuardFail::Refuse;
         WriteTest test = WriteTest::Same;
-        qint8 count = -1;            // the exact field count asked for, -1 any
+        qint8 count = -1; // the exact field count asked for, -1 any
         CountLog countLog = CountLog::None;
         std::span<const Field> fields = {};
     };
@@ -150,7 +151,8 @@ public:
     static instrument::PropertyId SettingProperty(std::string_view head);
 
 private:
-    struct NoInstrument {};
+    struct NoInstrument
+    {};
 
     const Row *rowOf(const QByteArray &head) const;
     clsInstrument &instrument() const;
@@ -197,8 +199,8 @@ private:
     const QString m_modelName;
     LinkNews m_news;
     QString m_logLine;
-    QByteArray m_frame;  // the whole reply, CR replaced by commas
-    char m_result = 0;   // the result character
-    QString m_data;      // the data text
+    QByteArray m_frame; // the whole reply, CR replaced by commas
+    char m_result = 0;  // the result character
+    QString m_data;     // the data text
     clsToken m_tokens;
 };

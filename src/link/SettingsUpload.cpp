@@ -6,8 +6,8 @@
 // not carry). The values of each group are sent in the instrument's fixed-width formats.
 
 #include "core/TextHelpers.h"
-#include "core/TextResources.h"
 #include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "instrument/InstrumentProperties.h"
 #include "instrument/clsInstrument.h"
@@ -29,7 +29,7 @@ using instrument::PropertyId;
 namespace {
 
 constexpr int ValueFrames = 6;
-constexpr qint8 GroupIndex = -1;  // a part at the group's channel, list entry or value number
+constexpr qint8 GroupIndex = -1; // a part at the group's channel, list entry or value number
 constexpr int PauseBeforeClosingCommand = 3;
 
 enum class Scope {
@@ -41,12 +41,12 @@ enum class Scope {
 
 // How a value is written into the body.
 enum class Format {
-    Dec,         // the decimal text
-    Hex2,        // two upper-case hexadecimal digits (the last two)
-    Hex4,        // four
-    Dec3,        // the last three digits of "000" and the decimal text
-    Dig,         // the last digit
-    Text10,      // padded with blanks or cut to 10, 16 or 20 characters
+    Dec,    // the decimal text
+    Hex2,   // two upper-case hexadecimal digits (the last two)
+    Hex4,   // four
+    Dec3,   // the last three digits of "000" and the decimal text
+    Dig,    // the last digit
+    Text10, // padded with blanks or cut to 10, 16 or 20 characters
     Text16,
     Text20,
     Raw,         // the text as it is
@@ -63,23 +63,27 @@ enum class Condition { None, HcTable, GYKnown, MYKnown, BLEOn, SuspendKnown, Ini
 struct Part
 {
     PropertyId property;
-    qint8 index;  // fixed, or GroupIndex
+    qint8 index; // fixed, or GroupIndex
     Format format;
 };
 
 struct Group
 {
-    std::string_view command;  // the flag table's write command of the group
+    std::string_view command; // the flag table's write command of the group
     Scope scope;
     Condition condition;
     std::span<const Part> parts;
 };
 
-template <PropertyId Property, Format F> constexpr std::array<Part, 4> channels()
+template <PropertyId Property, Format F>
+constexpr std::array<Part, 4> channels()
 {
     return {{{Property, 0, F}, {Property, 1, F}, {Property, 2, F}, {Property, 3, F}}};
 }
-constexpr Part Single(PropertyId property, Format format) { return {property, 0, format}; }
+constexpr Part Single(PropertyId property, Format format)
+{
+    return {property, 0, format};
+}
 
 constexpr auto GasTableParts = channels<PropertyId::GasEnabled, Format::GasTable>();
 constexpr Part HcTableParts[] = {Single(PropertyId::HcTableNo, Format::Hex2)};
@@ -133,10 +137,9 @@ constexpr Part BumpCheckParts[] = {Single(PropertyId::BumpCheck, Format::Dec)};
 constexpr Part MaintenanceParts[] = {Single(PropertyId::MainteDays, Format::Hex4),
                                      Single(PropertyId::MainteDisp, Format::Dec),
                                      Single(PropertyId::MainteAct, Format::Dec)};
-constexpr Part BumpTestParts[] = {Single(PropertyId::BumpTime, Format::Hex2),
-                                  Single(PropertyId::BumpThreshold, Format::Hex2),
-                                  Single(PropertyId::BumpFailCalTime, Format::Hex2),
-                                  Single(PropertyId::BumpFailAfter, Format::Dec)};
+constexpr Part BumpTestParts[] = {
+    Single(PropertyId::BumpTime, Format::Hex2), Single(PropertyId::BumpThreshold, Format::Hex2),
+    Single(PropertyId::BumpFailCalTime, Format::Hex2), Single(PropertyId::BumpFailAfter, Format::Dec)};
 constexpr Part BLEParts[] = {Single(PropertyId::BLE, Format::Dec)};
 constexpr Part IrDAanyParts[] = {Single(PropertyId::IrDAany, Format::Dec)};
 constexpr Part AdvertiseParts[] = {Single(PropertyId::BLEadvertise, Format::Dec)};
@@ -225,8 +228,8 @@ constexpr Group Groups[] = {
 // The flags of a write command, from clsInstrument's flag table.
 struct GroupFlags
 {
-    QList<FlagId> gate;     // any raised flag chooses the group
-    QList<FlagId> lowered;  // lowered once the group ended done: the flags of values it carries
+    QList<FlagId> gate;    // any raised flag chooses the group
+    QList<FlagId> lowered; // lowered once the group ended done: the flags of values it carries
 };
 
 GroupFlags flagsOf(std::string_view command)
@@ -259,7 +262,7 @@ QList<int> flagIndices(FlagId flag, Scope scope, int index)
     if (kind == FlagKind::Object)
         return {0};
     if (scope == Scope::Once)
-        return {0, 1, 2, 3};  // a channel flag of a one-frame group: any channel
+        return {0, 1, 2, 3}; // a channel flag of a one-frame group: any channel
     return {index};
 }
 
@@ -322,10 +325,8 @@ std::optional<QString> formatted(const clsInstrument &settings, const Part &part
         const float seconds = value.toFloat();
         return hexDigits(seconds == 0.5f ? 0 : int(std::nearbyint(seconds)), 2);
     }
-    case Format::GasTable:
-        return value.toInt() != 0 ? hexDigits(settings.GetTableNo(index), 2) : QStringLiteral("00");
-    case Format::EnabledDate:
-        return settings.GasEnabled(index) != 0 ? value.toString() : QStringLiteral("******");
+    case Format::GasTable: return value.toInt() != 0 ? hexDigits(settings.GetTableNo(index), 2) : QStringLiteral("00");
+    case Format::EnabledDate: return settings.GasEnabled(index) != 0 ? value.toString() : QStringLiteral("******");
     }
     return std::nullopt;
 }
@@ -405,7 +406,8 @@ bool uclKvif::SetInstrument(clsInstrument *iObj, bool AsfactorySave, bool AsAlar
                 // In UTF-8 every character beyond ASCII becomes bytes from 0x80 up, which IsFrameText refuses.
                 const QByteArray bytes = body ? body->toUtf8() : QByteArray();
                 if (!body) {
-                    AddLog(QStringLiteral("<<< Value does not fit its field >>> ") + instrument::tableText(group.command));
+                    AddLog(QStringLiteral("<<< Value does not fit its field >>> ")
+                           + instrument::tableText(group.command));
                     success = false;
                 } else if (!commandframe::IsFrameText(bytes)) {
                     AddLog(QStringLiteral("<<< Command not sent: a character outside 0x20-0x7E >>> ")

@@ -55,12 +55,8 @@ StateLook lookOfState(Operation operation)
 } // namespace
 
 frmUpload::frmUpload(uclKvif &link, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_link(link),
-      m_amnUpload(new QLabel(this)),
-      m_lblUpload(new QLabel(this)),
-      m_cmdUpload(new QPushButton(this)),
-      m_tmrInter(this)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_link(link),
+      m_amnUpload(new QLabel(this)), m_lblUpload(new QLabel(this)), m_cmdUpload(new QPushButton(this)), m_tmrInter(this)
 {
     setObjectName(QStringLiteral("frmUpload"));
     m_amnUpload->setObjectName(QStringLiteral("amnUpload"));

@@ -58,8 +58,8 @@ QStringList usbSerialPortNames(const QString &hardwareId)
         return {};
     QStringList names;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (info.hasVendorIdentifier() && info.hasProductIdentifier()
-            && info.vendorIdentifier() == ids->vendor && info.productIdentifier() == ids->product)
+        if (info.hasVendorIdentifier() && info.hasProductIdentifier() && info.vendorIdentifier() == ids->vendor
+            && info.productIdentifier() == ids->product)
             names << portName(info.systemLocation());
     }
     return names;

@@ -32,12 +32,14 @@ constexpr int ConnectAnswerTicks = 10;
 constexpr int BlockOverhead = BlockHeadLength + BlockTailLength;
 
 // One callable of a lambda per alternative of a variant.
-template <typename... Lambdas> struct Overloaded : Lambdas...
+template <typename... Lambdas>
+struct Overloaded : Lambdas...
 {
     using Lambdas::operator()...;
 };
 // Compilers without class template argument deduction for aggregates (clang before 17) need it said.
-template <typename... Lambdas> Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
+template <typename... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
 
 // Serial line events other than data and modem lines: the text logged and the state they leave.
 struct LineEvent
@@ -243,7 +245,7 @@ void uclKvif::modemLinesChanged()
 {
     m_retryCount = 0;
     if (m_lines.Serial().ModemStatus() & (SerialPort::CtsLine | SerialPort::DsrLine)) {
-        m_connectStatus = Connecting;  // a new connect phase, also from the connected state
+        m_connectStatus = Connecting; // a new connect phase, also from the connected state
         return;
     }
     m_status = StatusDone;

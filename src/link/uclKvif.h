@@ -355,7 +355,8 @@ private:
     void writeHeldReplyLine();
 
     // Events, posted so that no host handler runs inside the receive path.
-    template <typename Emit> void post(Emit emitEvent);
+    template <typename Emit>
+    void post(Emit emitEvent);
     void postDisconnect();
 
     // Read, upload and operation helpers.
@@ -365,8 +366,7 @@ private:
     // "SO,R," or "BO,R,": the latest calibration or bump-test results (failure: Status 2).
     bool readLatestResults(const QByteArray &body, clsInstrument *iObj);
     void sendAndWait(bool &success, bool &written, const QByteArray &body);
-    bool writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus,
-                      int intervalSeconds);
+    bool writeAndPoll(const QByteArray &writeBody, const QByteArray &pollBody, qint32 pollStatus, int intervalSeconds);
     // A data clear: writeAndPoll between its start and end lines of the communication log.
     bool clearData(const QByteArray &writeBody, const QByteArray &pollBody, int intervalSeconds);
     bool pollTimedOut(qint64 elapsedMs);
@@ -378,7 +378,7 @@ private:
     // Requests one block, again while attempts remain; true when it was written into the image.
     bool requestBlock(qint32 block);
 
-    LinkLines m_lines;  // mscComm, TzIrDA1 and the line in use
+    LinkLines m_lines; // mscComm, TzIrDA1 and the line in use
     QTimer tmrTimer;
     QTimer tmrDenst;
 
@@ -392,13 +392,13 @@ private:
     qint32 m_timerTicks = 0;
     qint16 m_irdaPollTicks = 5;
     bool m_cancel = false;
-    int m_operations = 0;  // cancellable operations running (nested ones counted)
+    int m_operations = 0; // cancellable operations running (nested ones counted)
     bool m_binaryRetry = false;
     bool m_operationResult = false;
     QString m_binDumpPath;
 
     QByteArray m_lastFrame;
-    bool m_replyAccepted = false;  // the reply to m_lastFrame ended done
+    bool m_replyAccepted = false; // the reply to m_lastFrame ended done
     QByteArray m_receiveText;
     QByteArray m_lastInfraredReply;
     bool m_frameStarted = false;
@@ -416,7 +416,8 @@ private:
     int m_pollTimeLimitSeconds = 600;
 };
 
-template <typename Emit> void uclKvif::post(Emit emitEvent)
+template <typename Emit>
+void uclKvif::post(Emit emitEvent)
 {
     QMetaObject::invokeMethod(this, std::move(emitEvent), Qt::QueuedConnection);
 }

@@ -104,14 +104,29 @@ struct FastRegion
     const char *logLine;
 };
 const FastRegion FastRegions[] = {
-    {[](uclKvif &link) { return readTwoPartRegion(link, {0, 127, 128, 255}); }, "---電源"},
+    {[](uclKvif &link) {
+         return readTwoPartRegion(link, {0, 127, 128, 255});
+     },
+     "---電源"},
     {readAlarmTrends, "---アラームトレンド"},
     {readSnapshots, "---ｽﾅｯﾌﾟｼｮｯﾄ"},
     {readIntervalRing, "---インターバルトレンド"},
-    {[](uclKvif &link) { return readTwoPartRegion(link, {1280, 1407, 1408, 1535}); }, "---警報イベント"},
-    {[](uclKvif &link) { return readTwoPartRegion(link, {1536, 1663, 1664, 1791}); }, "---故障イベント"},
-    {[](uclKvif &link) { return readTwoPartRegion(link, {1792, 2047, 2304, 2559}); }, "---調整履歴"},
-    {[](uclKvif &link) { return readTwoPartRegion(link, {2048, 2175, 2176, 2303}); }, "---設定変更"},
+    {[](uclKvif &link) {
+         return readTwoPartRegion(link, {1280, 1407, 1408, 1535});
+     },
+     "---警報イベント"},
+    {[](uclKvif &link) {
+         return readTwoPartRegion(link, {1536, 1663, 1664, 1791});
+     },
+     "---故障イベント"},
+    {[](uclKvif &link) {
+         return readTwoPartRegion(link, {1792, 2047, 2304, 2559});
+     },
+     "---調整履歴"},
+    {[](uclKvif &link) {
+         return readTwoPartRegion(link, {2048, 2175, 2176, 2303});
+     },
+     "---設定変更"},
 };
 
 // The block or page number of a transfer request: four hexadecimal digits.
@@ -190,7 +205,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     bool complete = false;
     auto restore = qScopeGuard([this, &path, &workingPath, &complete] {
         setEnableBreak(true);
-        m_lines.Infrared().setBlockLength(0);  // the infrared control takes text replies again
+        m_lines.Infrared().setBlockLength(0); // the infrared control takes text replies again
         m_binDumpPath = path;
         if (!complete)
             QFile::remove(workingPath);
@@ -228,7 +243,7 @@ void uclKvif::createBlankImage(const QString &imagePath)
 bool uclKvif::requestBlock(qint32 block)
 {
     if (m_cancel)
-        return false;  // cancelled since the last block
+        return false; // cancelled since the last block
     const QByteArray digits = blockDigits(block);
     const QString text = QString::fromLatin1(digits);
     const QByteArray body = "EP,R," + digits;
@@ -324,10 +339,12 @@ bool uclKvif::GetRomDump2(const QString &path)
     // Pages reach the listing from the reply parser, inside the receive path: their progress
     // texts are posted.
     DumpListing listing([this](const QString &text) {
-        QMetaObject::invokeMethod(this, [this, text] { emit DumpMessage(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { emit DumpMessage(text); }, Qt::QueuedConnection);
     });
     listing.Open(path, QDateTime::currentDateTime());
-    const QMetaObject::Connection pages = connect(this, &uclKvif::DumpPageReceived, this,
+    const QMetaObject::Connection pages = connect(
+        this, &uclKvif::DumpPageReceived, this,
         [&listing](qint32 page, const QString &hexData) { listing.AddPage(quint32(page), hexData); },
         Qt::DirectConnection);
     const auto disconnectPages = qScopeGuard([&pages] { QObject::disconnect(pages); });

@@ -28,8 +28,8 @@ QString trendFilePath(const logstore::HeadRow &head)
     if (head.isNull(QStringLiteral("LogNo")))
         return {};
     return trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID"), QString()),
-                                      head.text(QStringLiteral("Names"), QString()),
-                                      logtype::Code(LogType::AlarmTrend), head.int32(QStringLiteral("LogNo"), 0));
+                                      head.text(QStringLiteral("Names"), QString()), logtype::Code(LogType::AlarmTrend),
+                                      head.int32(QStringLiteral("LogNo"), 0));
 }
 
 } // namespace

@@ -22,7 +22,8 @@ void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore
 {
     for (int gas = 1; gas <= kGases; ++gas) {
         const GasRange range = NullsAs(ReadRange(snap, gas, false), kNoData);
-        const QString caption = CaptionCell(snap.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range);
+        const QString caption =
+            CaptionCell(snap.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range);
         if (caption == NoGasCaption())
             continue;
         const bool concentration = head.int32(QStringLiteral("LunchBreak"), qint32(kNoData)) == kConcentrationMode;

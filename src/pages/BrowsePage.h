@@ -31,7 +31,7 @@ public:
     explicit BrowsePage(QWidget *parent = nullptr);
 
     std::array<QRadioButton *, 2> optBrowse{}; // table, graph; neither selected at first
-    OptionChoice *viewChoice = nullptr;         // optBrowse, a choice apart from the IR options
+    OptionChoice *viewChoice = nullptr;        // optBrowse, a choice apart from the IR options
     QCheckBox *chkEvent = nullptr;
     QCheckBox *chkOutline = nullptr;
     // Print, to clipboard (never shown), export, summary, return.

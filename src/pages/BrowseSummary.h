@@ -3,7 +3,9 @@
 class BrowseDatasType;
 class FlexGrid;
 class LogRecordBase;
-namespace dataview { struct Grids; }
+namespace dataview {
+struct Grids;
+}
 
 // The summary grid of the browsed log, as its kind fills it (pages/DataViewKinds.h): the trend
 // summaries for interval trends and bar-hole logs (1, 9) and alarm trends (2); serial number,

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
-CaptionLabel::CaptionLabel(QWidget *parent) : QLabel(parent) {}
+CaptionLabel::CaptionLabel(QWidget *parent) : QLabel(parent)
+{}
 
 void CaptionLabel::setRoom(int pixels)
 {

@@ -1,12 +1,12 @@
 #include "pages/DataExport.h"
 
 #include "core/DataAccess.h"
+#include "core/ExportLines.h"
 #include "core/FileError.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
-#include "core/ExportLines.h"
 #include "pages/DataViewKinds.h"
 #include "pages/UploadWindow.h"
 #include "platform/WaitCursor.h"

@@ -76,7 +76,10 @@ bool loadEvents(BrowseDatasType &browse)
     return record.ReLoad();
 }
 
-bool loadNothing(BrowseDatasType &) { return true; }
+bool loadNothing(BrowseDatasType &)
+{
+    return true;
+}
 
 // ---------------------------------------------------------------- summary and table
 
@@ -86,7 +89,10 @@ void intervalSummary(const Grids &grids, BrowseDatasType &browse)
     FillIntervalSummary(grids.summary, browse.Interval(), types);
 }
 
-void alarmSummary(const Grids &grids, BrowseDatasType &browse) { FillAlarmSummary(grids.summary, browse.Alarm()); }
+void alarmSummary(const Grids &grids, BrowseDatasType &browse)
+{
+    FillAlarmSummary(grids.summary, browse.Alarm());
+}
 
 // Serial number, station, user and last download of the record's header.
 template <typename Record, Record &(BrowseDatasType::*member)()>
@@ -112,7 +118,10 @@ void intervalTable(const Grids &grids, BrowseDatasType &browse, bool eventOnly)
     FillIntervalTable(grids.table, grids.summary, browse.Interval(), eventOnly);
 }
 
-void alarmTable(const Grids &grids, BrowseDatasType &browse, bool) { FillAlarmTable(grids.table, browse.Alarm()); }
+void alarmTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillAlarmTable(grids.table, browse.Alarm());
+}
 
 template <bool bumpTest>
 void historyTable(const Grids &grids, BrowseDatasType &browse, bool)
@@ -126,7 +135,10 @@ void eventTable(const Grids &grids, BrowseDatasType &browse, bool)
     FillEventTable(grids.table, browse, eventkinds::RowOf<type>());
 }
 
-void snapTable(const Grids &grids, BrowseDatasType &browse, bool) { FillSnapTable(grids.table, browse.Snap()); }
+void snapTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillSnapTable(grids.table, browse.Snap());
+}
 
 void benzeneTable(const Grids &grids, BrowseDatasType &browse, bool)
 {
@@ -138,12 +150,21 @@ void sensorHistoryTable(const Grids &grids, BrowseDatasType &browse, bool)
     FillSensorHistoryTable(grids.table, grids.summary, browse);
 }
 
-void leakTable(const Grids &grids, BrowseDatasType &browse, bool) { FillLeakTable(grids.table, browse.Leak()); }
+void leakTable(const Grids &grids, BrowseDatasType &browse, bool)
+{
+    FillLeakTable(grids.table, browse.Leak());
+}
 
 // ---------------------------------------------------------------- graph
 
-const GasChannelRecord &intervalTrend(BrowseDatasType &browse) { return browse.Interval(); }
-const GasChannelRecord &alarmTrend(BrowseDatasType &browse) { return browse.Alarm(); }
+const GasChannelRecord &intervalTrend(BrowseDatasType &browse)
+{
+    return browse.Interval();
+}
+const GasChannelRecord &alarmTrend(BrowseDatasType &browse)
+{
+    return browse.Alarm();
+}
 
 void intervalGraph(uclTzkGraph &graph, BrowseDatasType &browse, const trendgraph::FillOptions &options)
 {
@@ -183,26 +204,54 @@ void eventExport(ExportLines &out, BrowseDatasType &browse, const Grids &grids, 
     WriteEventExport(out, browse, eventkinds::RowOf<type>(), grids.summary, grids.table);
 }
 
-void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteSnapExport(out, browse.Snap()); }
+void snapExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteSnapExport(out, browse.Snap());
+}
 
 void benzeneExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
 {
     WriteBenzeneExport(out, browse.Benzene());
 }
 
-void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool) { WriteLeakExport(out, browse.Leak()); }
+void leakExport(ExportLines &out, BrowseDatasType &browse, const Grids &, bool)
+{
+    WriteLeakExport(out, browse.Leak());
+}
 
-void exportNothing(ExportLines &, BrowseDatasType &, const Grids &, bool) {}
+void exportNothing(ExportLines &, BrowseDatasType &, const Grids &, bool)
+{}
 
 // ---------------------------------------------------------------- print
 
-void printInterval(PrintJob &job, BrowseDatasType &browse) { job.IntervalData = &browse.Interval(); }
-void printAlarm(PrintJob &job, BrowseDatasType &browse) { job.AlarmData = &browse.Alarm(); }
-void printHistory(PrintJob &job, BrowseDatasType &browse) { job.HistData = &browse.History(); }
-void printSnap(PrintJob &job, BrowseDatasType &browse) { job.SnapData = &browse.Snap(); }
-void printBenzene(PrintJob &job, BrowseDatasType &browse) { job.SnapData = &browse.Benzene(); }
-void printLeak(PrintJob &job, BrowseDatasType &browse) { job.LeakData = &browse.Leak(); }
-void printSettings(PrintJob &job, BrowseDatasType &browse) { job.SettingData = &browse.Setting(); }
+void printInterval(PrintJob &job, BrowseDatasType &browse)
+{
+    job.IntervalData = &browse.Interval();
+}
+void printAlarm(PrintJob &job, BrowseDatasType &browse)
+{
+    job.AlarmData = &browse.Alarm();
+}
+void printHistory(PrintJob &job, BrowseDatasType &browse)
+{
+    job.HistData = &browse.History();
+}
+void printSnap(PrintJob &job, BrowseDatasType &browse)
+{
+    job.SnapData = &browse.Snap();
+}
+void printBenzene(PrintJob &job, BrowseDatasType &browse)
+{
+    job.SnapData = &browse.Benzene();
+}
+void printLeak(PrintJob &job, BrowseDatasType &browse)
+{
+    job.LeakData = &browse.Leak();
+}
+void printSettings(PrintJob &job, BrowseDatasType &browse)
+{
+    job.SettingData = &browse.Setting();
+}
 
 // ---------------------------------------------------------------- the kinds
 

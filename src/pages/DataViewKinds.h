@@ -13,8 +13,12 @@ class FlexGrid;
 class GasChannelRecord;
 class uclTzkGraph;
 struct PrintJob;
-namespace dataexport { class ExportLines; }
-namespace trendgraph { struct FillOptions; }
+namespace dataexport {
+class ExportLines;
+}
+namespace trendgraph {
+struct FillOptions;
+}
 
 // What the data view does with each kind of stored log: how it opens, what fills its summary and
 // table grids, what draws its graph, which writer exports it and what its print job reads (the

@@ -30,7 +30,7 @@ namespace dataview {
 namespace {
 
 constexpr int kSummaryCommand = 3;
-constexpr qint32 kGraphAbove = 4;        // a trend with more valid samples is offered as a graph
+constexpr qint32 kGraphAbove = 4; // a trend with more valid samples is offered as a graph
 constexpr int kAlarmMomentRow = 361;
 
 // The text of the log's kind in the page caption.
@@ -107,9 +107,7 @@ void showView(BrowsePage &page, BrowseDatasType &browse, View view, qint16 &unit
     case View::GraphByValidSamples:
         showTrend(page, browse, unitIR, CountValidSamples(browse.Interval()) > kGraphAbove);
         break;
-    case View::GraphBySamples:
-        showTrend(page, browse, unitIR, browse.Alarm().DataCount() > kGraphAbove);
-        break;
+    case View::GraphBySamples: showTrend(page, browse, unitIR, browse.Alarm().DataCount() > kGraphAbove); break;
     case View::SummaryOnly:
         clearViewOptions(page);
         ShowBrowseTable(page, browse);
@@ -187,8 +185,8 @@ void ShowLogGone(BrowsePage &page, QWidget *dialogParent)
     showFailure(page, modMain::LoadText(textid::LogNotFound), dialogParent);
 }
 
-Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled,
-                     qint16 &unitIR, QWidget *dialogParent)
+Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled, qint16 &unitIR,
+                     QWidget *dialogParent)
 {
     const WaitCursor wait;
     const HiddenWhileSetUp hidden(page);

@@ -39,8 +39,7 @@ QString FileTypes(std::optional<LogType> type, Kind kind)
 {
     if (kind == Kind::Picture)
         return modMain::LoadText(textid::PictureFileTypes);
-    return modMain::LoadText(dataview::RowOf(type).trendFileTypes ? textid::TrendTextFileTypes
-                                                                   : textid::TextFileTypes);
+    return modMain::LoadText(dataview::RowOf(type).trendFileTypes ? textid::TrendTextFileTypes : textid::TextFileTypes);
 }
 
 std::optional<QString> SavePicture(const QImage &image, const QString &path)

@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
-namespace logstore { class HeadRow; }
+namespace logstore {
+class HeadRow;
+}
 
 // The cell texts of the log detail grid, read from stored rows whose columns may be Null. A Null
 // number or date shows "-----", a Null text the empty text, unless a view names its own rule.

@@ -9,10 +9,9 @@ namespace logdetail {
 
 Notice DatabaseNotice(const std::exception &failure, int undoneText)
 {
-    const QString text = dataaccess::IsHeld(failure)
-                             ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
-                             : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
-                                   + dataaccess::FailureReason(failure);
+    const QString text = dataaccess::IsHeld(failure) ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
+                                                     : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
+                                                           + dataaccess::FailureReason(failure);
     return {text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
@@ -39,9 +38,9 @@ qint64 DetailRowCount(DetailFill &fill, const QString &table)
 
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit)
 {
-    return fill.db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?").arg(table, logstore::NewestFirstOrder(fill.db, table)),
-        {fill.seqNo, limit});
+    return fill.db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?")
+                                     .arg(table, logstore::NewestFirstOrder(fill.db, table)),
+                                 {fill.seqNo, limit});
 }
 
 } // namespace logdetail

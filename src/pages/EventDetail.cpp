@@ -53,7 +53,7 @@ QVariantList powerCells(const dao::Recordset &record)
 {
     const logstore::HeadRow row(record);
     const QString type = QStringLiteral("Power_Type");
-    const QString power = row.isNull(type) ? kNoValue
+    const QString power = row.isNull(type)        ? kNoValue
                           : row.flag(type, false) ? QStringLiteral("ON")
                                                   : QStringLiteral("OFF");
     return {dateCell(record, QStringLiteral("Dates")), power};
@@ -97,13 +97,11 @@ ListLayout layoutOf(const eventkinds::EventKind &kind)
     case Entry::GasEvent:
         return {QStringList{dateTime, QLatin1String(eventkinds::kChannelHeading)} + headings, gasEventCells,
                 gasEventTotal, kChannelCol};
-    case Entry::Power:
-        return {QStringList{dateTime} + headings, powerCells, listTotal, -1};
+    case Entry::Power: return {QStringList{dateTime} + headings, powerCells, listTotal, -1};
     case Entry::SettingChange:
         // A change is one row, under the first heading, rather than the settings it changed.
         return {{dateTime, headings.first()}, settingCells, listTotal, -1};
-    case Entry::SensorChange:
-        return {QStringList{dateTime} + headings, sensorCells, listTotal, kFullScaleCol};
+    case Entry::SensorChange: return {QStringList{dateTime} + headings, sensorCells, listTotal, kFullScaleCol};
     }
     Q_UNREACHABLE();
     return {};

@@ -1,10 +1,10 @@
 #include "pages/EventExport.h"
 
+#include "core/ExportLines.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "pages/EventTables.h"
-#include "core/ExportLines.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -22,7 +22,7 @@ namespace {
 using eventkinds::Entry;
 using eventkinds::EventKind;
 
-constexpr int kSummaryRows = 4;  // serial number, station, user, last download
+constexpr int kSummaryRows = 4;    // serial number, station, user, last download
 constexpr int kSettingColumns = 4; // "No", "Date/Time", "Setting", "Value"
 
 // The title and the property rows of the browsed log's Log_Head row, then the empty line and the

@@ -58,8 +58,8 @@ qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &e
     filter.datesFrom = eventDate.addSecs(Globals::TrendSearchBefore);
     filter.datesTo = eventDate.addSecs(Globals::TrendSearchAfter);
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows =
-        loghead::OpenLogHead(db, model, filter, loghead::Order::Dates, {QStringLiteral("SeqNo"), QStringLiteral("Dates")});
+    dao::Recordset rows = loghead::OpenLogHead(db, model, filter, loghead::Order::Dates,
+                                               {QStringLiteral("SeqNo"), QStringLiteral("Dates")});
     qint32 found = -1;
     qint64 nearest = kNearerThan;
     for (; !rows.atEnd(); rows.moveNext()) {

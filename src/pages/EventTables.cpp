@@ -31,7 +31,8 @@ constexpr int kFullScaleColumn = 4;
 QStringList captionsOf(const EventKind &kind)
 {
     const QStringList headings = eventkinds::Headings(kind);
-    return kind.entry == Entry::GasEvent ? QStringList{QLatin1String(eventkinds::kChannelHeading)} + headings : headings;
+    return kind.entry == Entry::GasEvent ? QStringList{QLatin1String(eventkinds::kChannelHeading)} + headings
+                                         : headings;
 }
 
 // The column centred besides the number: a gas event's channel, a sensor change's full scale.
@@ -135,8 +136,8 @@ std::vector<ChangeLine> changeLines(dao::Recordset &rows)
         const QDateTime date = rows.date(QStringLiteral("ChangeDate"));
         for (const QString &line : settingchange::ReadableChangeLines(previous, block)) {
             const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-            lines.push_back({date, tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1),
-                             change % 2 == 1});
+            lines.push_back(
+                {date, tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1), change % 2 == 1});
         }
         previous = block;
     }
@@ -151,7 +152,8 @@ void fillSettingChanges(FlexGrid &grid, dao::Database &db, const EventKind &kind
         QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY ChangeDate, SeqNo").arg(eventkinds::TableName(kind)),
         {relNo});
     std::vector<ChangeLine> lines = changeLines(rows);
-    std::stable_sort(lines.begin(), lines.end(), [](const ChangeLine &a, const ChangeLine &b) { return a.date > b.date; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ChangeLine &a, const ChangeLine &b) { return a.date > b.date; });
     const userlocale::GeneralDateFormat dates;
     grid.setRows(int(lines.size()) + 1);
     for (int row = 1; row < grid.Rows(); ++row) {

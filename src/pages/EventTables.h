@@ -6,7 +6,9 @@
 
 class BrowseDatasType;
 class FlexGrid;
-namespace dao { class Recordset; }
+namespace dao {
+class Recordset;
+}
 
 // The table of an event log on the data view's table grid, read from the database: alarm events,
 // trouble events, power events, setting changes or sensor changes, newest first, each row keeping

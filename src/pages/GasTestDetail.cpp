@@ -89,10 +89,10 @@ void fillGasTests(DetailFill &fill, const GasTestTable &table)
 
 void FillHistoryDetail(DetailFill &fill)
 {
-    fillGasTests(fill, {QStringLiteral("cHistory"),
-                        {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"),
-                         QStringLiteral("After")},
-                        false});
+    fillGasTests(
+        fill, {QStringLiteral("cHistory"),
+               {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"), QStringLiteral("After")},
+               false});
 }
 
 void FillBumpDetail(DetailFill &fill)

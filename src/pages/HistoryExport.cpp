@@ -1,10 +1,10 @@
 #include "pages/HistoryExport.h"
 
+#include "core/ExportLines.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
-#include "core/ExportLines.h"
 #include "pages/HistoryCells.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -36,8 +36,9 @@ QString testResultText(const clsHistory &history, qint16 channel, qint32 entry)
     const QString text = historycells::ResultText(history, channel, entry, Result::Before);
     if (!modMain::IsNumberText(text))
         return text;
-    return text + modGasCommon::UnitText(kLelUnitCode, history.Ratio(channel, entry), history.Before(channel, entry),
-                                         history.FullScale(channel, entry), QString(), history.unit(channel, entry));
+    return text
+           + modGasCommon::UnitText(kLelUnitCode, history.Ratio(channel, entry), history.Before(channel, entry),
+                                    history.FullScale(channel, entry), QString(), history.unit(channel, entry));
 }
 
 } // namespace

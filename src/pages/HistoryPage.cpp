@@ -67,11 +67,10 @@ HistoryPage::HistoryPage(QWidget *parent) : MenuPage(4, QStringLiteral("Last Cal
     mnuHistDels = calibration.menu;
     mnuHistDel = calibration.deleteEntry;
 
-    const ListControls bump =
-        buildList(this, QStringLiteral("fraMenu42"), 3135, QStringLiteral("Last Bump Test"),
-                  QStringLiteral("optBumpHistory"), {"Time Limit", "Bump Test Date", "Full Option"},
-                  QStringLiteral("cmdLastBump"), QStringLiteral("vfgBumpHistory"), QStringLiteral("mnuBumpHistDels"),
-                  QStringLiteral("mnuBumpHistDel"));
+    const ListControls bump = buildList(
+        this, QStringLiteral("fraMenu42"), 3135, QStringLiteral("Last Bump Test"), QStringLiteral("optBumpHistory"),
+        {"Time Limit", "Bump Test Date", "Full Option"}, QStringLiteral("cmdLastBump"),
+        QStringLiteral("vfgBumpHistory"), QStringLiteral("mnuBumpHistDels"), QStringLiteral("mnuBumpHistDel"));
     fraMenu42 = bump.frame;
     optBumpHistory = bump.options;
     cmdLastBump = bump.print;

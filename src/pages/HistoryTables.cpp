@@ -22,8 +22,7 @@ class HistoryTableWriter
 public:
     HistoryTableWriter(FlexGrid &grid, const clsHistory &history, bool bumpTest)
         : m_grid(grid), m_history(history), m_bumpTest(bumpTest)
-    {
-    }
+    {}
 
     int rowsPerEntry() const { return m_bumpTest ? 4 : 3; }
 

@@ -83,9 +83,7 @@ void writeDueCell(FlexGrid &grid, int row, const QDateTime &last, qint16 interva
         grid.setTextMatrix(row, col, modMain::LoadText(textid::RemainingDays, {QString::number(days)}));
         grid.setCellBackColor(row, col, wincolor::toQColor(duestate::Orange));
         break;
-    case duestate::InOrder:
-        grid.setTextMatrix(row, col, QString::number(days));
-        break;
+    case duestate::InOrder: grid.setTextMatrix(row, col, QString::number(days)); break;
     }
 }
 
@@ -151,8 +149,8 @@ void fillBumpTests(FlexGrid &grid, const clsInstrument *instrument)
 void fillAlarmPoints(FlexGrid &grid, const clsInstrument *instrument)
 {
     const bool averagedTwa = instrument && instrument->AM() != 0;
-    QVariantList headings = texts({textid::GasColumnHeading, textid::WarningLevel, textid::AlarmLevel,
-                                  textid::AlarmHigh, textid::StelLevel});
+    QVariantList headings = texts(
+        {textid::GasColumnHeading, textid::WarningLevel, textid::AlarmLevel, textid::AlarmHigh, textid::StelLevel});
     headings << modMain::LoadText(textid::TwaLevel, {averagedTwa ? modMain::LoadText(textid::A1hMark) : QString()});
     prepareGrid(grid, 6, textid::WarningAndAlarmPoint, headings);
     for (int channel = 0; channel < kGasChannels; ++channel) {
@@ -163,8 +161,8 @@ void fillAlarmPoints(FlexGrid &grid, const clsInstrument *instrument)
         }
         const qint16 decimals = instrument->GasPoint(channel);
         QVariantList cells{modGasCommon::GasCaption(instrument, qint16(channel))};
-        for (const float level : {instrument->Warning(channel), instrument->Alarm(channel),
-                                  instrument->AlarmH(channel), instrument->Stel(channel), instrument->Twa(channel)})
+        for (const float level : {instrument->Warning(channel), instrument->Alarm(channel), instrument->AlarmH(channel),
+                                  instrument->Stel(channel), instrument->Twa(channel)})
             cells << modGasCommon::StatusText(level, decimals);
         SetGridRow(grid, row, 0, false, cells);
     }

@@ -66,8 +66,8 @@ void WriteSamplingPeriod(FlexGrid &grid, const clsInterval &record, const QDateT
                          const userlocale::GeneralDateFormat &dates)
 {
     const bool lunchBreak = record.GasBaseInfo(LogBaseInfo::LunchBreak).toInt() != 0;
-    const QString note
-        = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
+    const QString note =
+        lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
     const QString period = dates.text(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime()) + note
                            + modMain::LoadText(textid::RangeTo) + dates.text(end);
     writeProperty(grid, kPeriodRow, modMain::LoadText(textid::SamplingDateTime), period);

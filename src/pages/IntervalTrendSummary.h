@@ -8,7 +8,9 @@
 
 class FlexGrid;
 class clsInterval;
-namespace userlocale { class GeneralDateFormat; }
+namespace userlocale {
+class GeneralDateFormat;
+}
 
 // The summary grid of an interval trend or bar-hole log (`types`): its name, sampling
 // period, identity, data count and interval, the captions of its gas channels, the statistics of

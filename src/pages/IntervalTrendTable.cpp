@@ -34,8 +34,7 @@ class IntervalTableWriter
 public:
     IntervalTableWriter(FlexGrid &grid, const clsInterval &record)
         : m_grid(grid), m_record(record), m_samples(record), m_debugView(Globals::DebugView)
-    {
-    }
+    {}
 
     void writeSample(qint32 index, const QDateTime &date)
     {

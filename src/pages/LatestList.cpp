@@ -1,8 +1,8 @@
 #include "pages/LatestList.h"
 
 #include "core/DatabaseSchema.h"
-#include "core/StatusCode.h"
 #include "core/Globals.h"
+#include "core/StatusCode.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
@@ -69,12 +69,17 @@ using schema::gasColumn;
 
 QStringList selectedColumns(const ListKind &kind)
 {
-    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("SerialNo"), QStringLiteral("UserID"),
-                        QStringLiteral("StationID"), QStringLiteral("WriteDates"), kind.limitColumn,
+    QStringList columns{QStringLiteral("SeqNo"),
+                        QStringLiteral("SerialNo"),
+                        QStringLiteral("UserID"),
+                        QStringLiteral("StationID"),
+                        QStringLiteral("WriteDates"),
+                        kind.limitColumn,
                         gasColumn(5, QStringLiteral("Name"))};
     for (int channel = 1; channel <= kShownChannels; ++channel) {
-        for (const QString &suffix : QStringList{QStringLiteral("Name"), QStringLiteral("Enable"), kind.dateSuffix,
-                                                 QStringLiteral("Point")} + kind.valueSuffixes)
+        for (const QString &suffix :
+             QStringList{QStringLiteral("Name"), QStringLiteral("Enable"), kind.dateSuffix, QStringLiteral("Point")}
+                 + kind.valueSuffixes)
             columns << gasColumn(channel, suffix);
     }
     return columns;

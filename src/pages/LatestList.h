@@ -27,12 +27,12 @@ enum class View {
 struct ListKind
 {
     QString table;
-    QString limitColumn;        // the interval in days, one for all gas channels
-    QString dateSuffix;         // Gas<i><suffix>: the date of a channel's last test
-    QStringList valueSuffixes;  // the values of the Full Option view, in their columns
-    int fullOptionTitle = 0;    // the text that holds the Full Option view's column titles
-    int emptyText = 0;          // the message shown when the table has no row (0: none), and
-    int emptyTitle = 0;         // its title
+    QString limitColumn;       // the interval in days, one for all gas channels
+    QString dateSuffix;        // Gas<i><suffix>: the date of a channel's last test
+    QStringList valueSuffixes; // the values of the Full Option view, in their columns
+    int fullOptionTitle = 0;   // the text that holds the Full Option view's column titles
+    int emptyText = 0;         // the message shown when the table has no row (0: none), and
+    int emptyTitle = 0;        // its title
 };
 const ListKind &Calibrations();
 const ListKind &BumpTests();

@@ -50,9 +50,10 @@ void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore
 
 void FillLeakDetail(DetailFill &fill)
 {
-    FillSnapshotTable(fill, 2, QStringLiteral("Leak"), [&fill](const logstore::HeadRow &head, const logstore::HeadRow &leak) {
-        writeReadings(fill.grid, head, leak);
-    });
+    FillSnapshotTable(fill, 2, QStringLiteral("Leak"),
+                      [&fill](const logstore::HeadRow &head, const logstore::HeadRow &leak) {
+                          writeReadings(fill.grid, head, leak);
+                      });
 }
 
 } // namespace logdetail

@@ -108,50 +108,57 @@ const QHash<QString, Drawing> &drawings()
         {QStringLiteral("AlarmG"), table(QColor(210, 20, 20))},
         {QStringLiteral("Barhole"),
          filled(QColor(130, 80, 30), [](QPainter &p) { p.drawEllipse(QPointF(8, 8), 3.5, 2.5); })},
-        {QStringLiteral("BumpTest"),
-         pen(QColor(0, 150, 40), 1.6, [](QPainter &p) { p.drawPolyline(QPolygonF({{4.5, 8}, {7, 11}, {11.5, 4.5}})); })},
-        {QStringLiteral("SnapShot"),
-         filled(QColor(60, 60, 60), [](QPainter &p) {
-             p.drawRect(QRectF(4, 5.5, 8, 6));
-             p.setBrush(Qt::white);
-             p.drawEllipse(QPointF(8, 8.5), 1.8, 1.8);
-         })},
+        {QStringLiteral("BumpTest"), pen(QColor(0, 150, 40), 1.6,
+                                         [](QPainter &p) {
+                                             p.drawPolyline(QPolygonF({{4.5, 8}, {7, 11}, {11.5, 4.5}}));
+                                         })},
+        {QStringLiteral("SnapShot"), filled(QColor(60, 60, 60),
+                                            [](QPainter &p) {
+                                                p.drawRect(QRectF(4, 5.5, 8, 6));
+                                                p.setBrush(Qt::white);
+                                                p.drawEllipse(QPointF(8, 8.5), 1.8, 1.8);
+                                            })},
         {QStringLiteral("BenzeneMode"),
-         pen(QColor(120, 40, 160), 1.1, [](QPainter &p) {
-             p.drawPolygon(QPolygonF({{8, 4}, {11.5, 6}, {11.5, 10}, {8, 12}, {4.5, 10}, {4.5, 6}}));
-         })},
-        {QStringLiteral("Leak"),
-         filled(QColor(30, 130, 220), [](QPainter &p) {
-             QPainterPath drop(QPointF(8, 3.5));
-             drop.cubicTo(QPointF(12, 8.5), QPointF(11, 12), QPointF(8, 12));
-             drop.cubicTo(QPointF(5, 12), QPointF(4, 8.5), QPointF(8, 3.5));
-             p.drawPath(drop);
-         })},
-        {QStringLiteral("History"),
-         pen(QColor(20, 80, 200), 1.2, [](QPainter &p) {
-             p.drawEllipse(QPointF(8, 8), 3.5, 3.5);
-             p.drawLine(QPointF(8, 8), QPointF(8, 5.5));
-             p.drawLine(QPointF(8, 8), QPointF(10, 9));
-         })},
-        {QStringLiteral("AEvent"),
-         filled(QColor(220, 30, 30), [](QPainter &p) { p.drawPolygon(QPolygonF({{8, 3.5}, {12.5, 12}, {3.5, 12}})); })},
-        {QStringLiteral("TEvent"),
-         filled(QColor(240, 150, 0), [](QPainter &p) { p.drawPolygon(QPolygonF({{8, 3.5}, {12.5, 12}, {3.5, 12}})); })},
-        {QStringLiteral("PEvent"),
-         pen(QColor(40, 40, 40), 1.3, [](QPainter &p) {
-             p.drawArc(QRectF(4.5, 5, 7, 7), 120 * 16, 300 * 16);
-             p.drawLine(QPointF(8, 3.5), QPointF(8, 8));
-         })},
-        {QStringLiteral("SEvent"),
-         pen(QColor(90, 90, 90), 1.2, [](QPainter &p) {
-             for (const qreal y : {5.0, 8.0, 11.0})
-                 p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
-         })},
-        {QStringLiteral("Change"),
-         pen(QColor(0, 120, 60), 1.2, [](QPainter &p) {
-             p.drawPolyline(QPolygonF({{4.5, 6}, {11, 6}, {9, 4}}));
-             p.drawPolyline(QPolygonF({{11.5, 10}, {5, 10}, {7, 12}}));
-         })},
+         pen(QColor(120, 40, 160), 1.1,
+             [](QPainter &p) {
+                 p.drawPolygon(QPolygonF({{8, 4}, {11.5, 6}, {11.5, 10}, {8, 12}, {4.5, 10}, {4.5, 6}}));
+             })},
+        {QStringLiteral("Leak"), filled(QColor(30, 130, 220),
+                                        [](QPainter &p) {
+                                            QPainterPath drop(QPointF(8, 3.5));
+                                            drop.cubicTo(QPointF(12, 8.5), QPointF(11, 12), QPointF(8, 12));
+                                            drop.cubicTo(QPointF(5, 12), QPointF(4, 8.5), QPointF(8, 3.5));
+                                            p.drawPath(drop);
+                                        })},
+        {QStringLiteral("History"), pen(QColor(20, 80, 200), 1.2,
+                                        [](QPainter &p) {
+                                            p.drawEllipse(QPointF(8, 8), 3.5, 3.5);
+                                            p.drawLine(QPointF(8, 8), QPointF(8, 5.5));
+                                            p.drawLine(QPointF(8, 8), QPointF(10, 9));
+                                        })},
+        {QStringLiteral("AEvent"), filled(QColor(220, 30, 30),
+                                          [](QPainter &p) {
+                                              p.drawPolygon(QPolygonF({{8, 3.5}, {12.5, 12}, {3.5, 12}}));
+                                          })},
+        {QStringLiteral("TEvent"), filled(QColor(240, 150, 0),
+                                          [](QPainter &p) {
+                                              p.drawPolygon(QPolygonF({{8, 3.5}, {12.5, 12}, {3.5, 12}}));
+                                          })},
+        {QStringLiteral("PEvent"), pen(QColor(40, 40, 40), 1.3,
+                                       [](QPainter &p) {
+                                           p.drawArc(QRectF(4.5, 5, 7, 7), 120 * 16, 300 * 16);
+                                           p.drawLine(QPointF(8, 3.5), QPointF(8, 8));
+                                       })},
+        {QStringLiteral("SEvent"), pen(QColor(90, 90, 90), 1.2,
+                                       [](QPainter &p) {
+                                           for (const qreal y : {5.0, 8.0, 11.0})
+                                               p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+                                       })},
+        {QStringLiteral("Change"), pen(QColor(0, 120, 60), 1.2,
+                                       [](QPainter &p) {
+                                           p.drawPolyline(QPolygonF({{4.5, 6}, {11, 6}, {9, 4}}));
+                                           p.drawPolyline(QPolygonF({{11.5, 10}, {5, 10}, {7, 12}}));
+                                       })},
     };
     return all;
 }

@@ -44,7 +44,8 @@ struct Column
 using Columns = std::vector<Column>;
 
 const Columns kFolderColumns{{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44}};
-const Columns kLogColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}};
+const Columns kLogColumns{
+    {"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}};
 const Columns kSpanColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30}, {"End Date/Time", 0.30}};
 
 // Empties the list and gives it the columns' captions; their widths follow the items (fitColumns).
@@ -205,14 +206,14 @@ void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds
 }
 
 // Makes one item per power-on span, which keeps the SeqNo values of the logs it lists.
-void readSpans(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind,
-               const QString &model, const loghead::Filter &filter, LogListing &listing)
+void readSpans(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
+               const loghead::Filter &filter, LogListing &listing)
 {
     const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, model, filter);
     listing.rowsRead = !spans.isEmpty();
     for (const logspans::ListedSpan &span : spans) {
-        QTreeWidgetItem *item = newItem(itemKey(span.seqNos.first(), kind), texthelpers::trimBlanks(span.names),
-                                        QLatin1String(kind.image));
+        QTreeWidgetItem *item =
+            newItem(itemKey(span.seqNos.first(), kind), texthelpers::trimBlanks(span.names), QLatin1String(kind.image));
         item->setText(1, span.serialNo);
         item->setText(2, userlocale::generalDateText(span.start));
         item->setText(3, userlocale::generalDateText(span.end));

@@ -10,7 +10,9 @@
 class LogPage;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace logkinds { struct LogKind; }
+namespace logkinds {
+struct LogKind;
+}
 
 // The list lvwLog of the Log In/Out page: the contents of one tree node, in report view.
 //
@@ -39,8 +41,8 @@ bool ListFolders(LogPage &page, const QTreeWidgetItem *node);
 
 struct LogListing
 {
-    bool rowsRead = false; // the query gave rows (or failed part-way)
-    QString failure;       // the message of a read that failed (dataaccess::FailureMessage); nothing is listed
+    bool rowsRead = false;         // the query gave rows (or failed part-way)
+    QString failure;               // the message of a read that failed (dataaccess::FailureMessage); nothing is listed
     bool emptyFolderShown = false; // nothing was listed: the detail grid shows the empty folder
 };
 

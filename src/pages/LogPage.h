@@ -33,7 +33,6 @@ signals:
     void lvwLogDblClick();
 
 public:
-
     QTreeWidget *tvwLog = nullptr;
     QGroupBox *fraLog = nullptr;
     QFrame *fraLogCenter = nullptr;
@@ -43,7 +42,7 @@ public:
     QPushButton *cmdDetail = nullptr;
     QCheckBox *chkRawData = nullptr;
     QPushButton *cmdLogInst = nullptr;
-    QMenu *mnuDeletes = nullptr; // the pop-up menu of the tree and the list, one entry:
+    QMenu *mnuDeletes = nullptr;  // the pop-up menu of the tree and the list, one entry:
     QAction *mnuDelete = nullptr; // "Delete"; its Tag holds the key it acts on
 
     // What lvwLog's Tag holds: the filter of the folder of the last log listing.

@@ -33,8 +33,7 @@ class Node final : public QTreeWidgetItem
 public:
     Node(QChar letter, const QString &caption, const QIcon &icon, int position = 0)
         : QTreeWidgetItem(UserType), m_caption(caption), m_icon(icon), m_letter(letter), m_position(position)
-    {
-    }
+    {}
 
     QVariant data(int column, int role) const override
     {
@@ -254,17 +253,17 @@ QTreeWidgetItem *FindNode(const QTreeWidget &tree, const QString &key)
     QTreeWidgetItem *node = isNumber ? rootAt(tree, position) : nullptr;
     for (const QString &encoded : identifier.mid(dot + 1).split(QLatin1Char('/'))) {
         const QString caption = QUrl::fromPercentEncoding(encoded.toLatin1());
-        node = node ? childWith(*node, [&](const QTreeWidgetItem &child) {
-            return isLevelFolder(child) && child.text(0) == caption;
-        })
-                    : nullptr;
+        node =
+            node ? childWith(
+                *node, [&](const QTreeWidgetItem &child) { return isLevelFolder(child) && child.text(0) == caption; })
+                 : nullptr;
     }
     if (!node || NodeLetter(*node) == letter)
         return node;
     if (levelOf(letter))
         return nullptr;
-    return childWith(*node,
-                     [&](const QTreeWidgetItem &child) { return !isLevelFolder(child) && NodeLetter(child) == letter; });
+    return childWith(
+        *node, [&](const QTreeWidgetItem &child) { return !isLevelFolder(child) && NodeLetter(child) == letter; });
 }
 
 int NodePosition(const QTreeWidget &tree, const QTreeWidgetItem *node)

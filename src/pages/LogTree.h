@@ -26,9 +26,8 @@ QList<loghead::Identity> Levels(bool bySerialNo, bool byStationID, bool byUserID
 // Adds the root of `model` (its position among the models from 1) and its folders, made from the
 // model's stored groups of those levels, in one walk over them; the kinds of the maker mode only
 // with `makerMode`. Siblings stand in caption order (loghead::CaptionSortKey). Returns the root.
-QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
-                          const QList<loghead::Identity> &levels, const loghead::StoredGroups &groups,
-                          bool makerMode);
+QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model, const QList<loghead::Identity> &levels,
+                          const loghead::StoredGroups &groups, bool makerMode);
 
 QString NodeKey(const QTreeWidgetItem &node);
 // The last letter of the node's key: '#' for a root, else the letter of its level or kind.

@@ -365,8 +365,8 @@ void OptionSettings::tellRefusedEntry(int gas, int col, const QString &entry)
     const QString from = modGasCommon::StatusText(lower, decimals);
     const QString to = modGasCommon::StatusText(upper, decimals);
     const QString text = entry.trimmed().isEmpty()
-        ? modMain::LoadText(textid::EntryNeeded, {setting, from, to})
-        : modMain::LoadText(textid::EntryOutsideRange, {setting, entry.trimmed(), from, to});
+                             ? modMain::LoadText(textid::EntryNeeded, {setting, from, to})
+                             : modMain::LoadText(textid::EntryOutsideRange, {setting, entry.trimmed(), from, to});
     dialogs::messageBox(
         text, dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
         modMain::LoadText(col == kAutoCalCol ? textid::AutoCalTitle : textid::WarningAndAlarmRangeTitle), &m_page);

@@ -8,7 +8,9 @@
 #include <functional>
 
 class FlexGrid;
-namespace logstore { class HeadRow; }
+namespace logstore {
+class HeadRow;
+}
 
 // The frame that the property/value tables of the log detail grid share (trend, alarm trend,
 // snap, leak-check and benzene details): the heading row, the identity rows 1 to 7 merged across

@@ -30,8 +30,7 @@ void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore
             name.clear();
         }
         // The temperature has no minus-over reference.
-        const float reference =
-            n <= kGases ? head.single(schema::gasColumn(n, QStringLiteral("UpperLimit")), -101) : 0;
+        const float reference = n <= kGases ? head.single(schema::gasColumn(n, QStringLiteral("UpperLimit")), -101) : 0;
         const GasRange range = ReadRange(snap, n, false);
         if (n <= kGases)
             captions << CaptionCell(name, range);

@@ -11,7 +11,6 @@ namespace snapshotcells {
 
 namespace {
 
-
 // The status flags of a reading as the 16-bit value they are stored as.
 qint16 statusFlags(float flags)
 {

@@ -1,10 +1,10 @@
 #include "pages/SnapshotExport.h"
 
+#include "core/ExportLines.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
-#include "core/ExportLines.h"
 #include "pages/LeakCells.h"
 #include "pages/SnapshotCells.h"
 #include "platform/GridRows.h"
@@ -27,8 +27,8 @@ void writeHead(ExportLines &out, const GasChannelRecord &record, int titleId,
     const auto date = [&](qint32 index) { return dates.withYear(record.GasBaseInfo(index).toDateTime()); };
     out.title(modMain::LoadText(titleId));
     out.property(modMain::LoadText(textid::PropertyHeading), modMain::LoadText(textid::ValueHeading));
-    out.property(modMain::LoadText(textid::SamplingDateTime), date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") +
-                                              date(LogBaseInfo::PowerOnEnd));
+    out.property(modMain::LoadText(textid::SamplingDateTime),
+                 date(LogBaseInfo::PowerOnStart) + QStringLiteral(" - ") + date(LogBaseInfo::PowerOnEnd));
     out.property(modMain::LoadText(textid::SerialNo), GridCellText(record.GasBaseInfo(LogBaseInfo::SerialNo)));
     out.emptyLine();
 }

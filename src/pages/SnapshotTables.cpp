@@ -106,7 +106,8 @@ void FillBenzeneTable(FlexGrid &grid, const clsSnapShot &record)
         QVariantList cells = readingHead(record, reading, dates.text(date));
         cells << modMain::LoadText(record.LunchBreak(reading) == kConcentrationMode ? textid::ConcentrationMode
                                                                                     : textid::StelMode);
-        cells << (scale ? valuecell::ValueText(record.GasValue(*channel, reading), false, *scale) : QStringLiteral("-----"));
+        cells << (scale ? valuecell::ValueText(record.GasValue(*channel, reading), false, *scale)
+                        : QStringLiteral("-----"));
         SetGridRow(grid, reading + 1, 0, false, cells);
         grid.setRowData(reading + 1, date);
     }

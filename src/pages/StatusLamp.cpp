@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-StatusLamp::StatusLamp(QWidget *parent) : QWidget(parent) {}
+StatusLamp::StatusLamp(QWidget *parent) : QWidget(parent)
+{}
 
 void StatusLamp::setFillColor(const QColor &colour)
 {

@@ -228,8 +228,7 @@ void EventReader::readSettingEvents(const TimeKind &kind)
         return;
     for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
          !rows.atEnd(); rows.moveNext())
-        add(logstore::HeadRow(rows).date(QStringLiteral("ChangeDate"), {}), kind.column,
-            QStringLiteral("Change"));
+        add(logstore::HeadRow(rows).date(QStringLiteral("ChangeDate"), {}), kind.column, QStringLiteral("Change"));
 }
 
 void EventReader::readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15)
@@ -293,8 +292,7 @@ void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo
                 continue;
             if (!text.isEmpty())
                 text += QLatin1Char(';');
-            text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ")
-                    + modGasCommon::EventName(code);
+            text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ") + modGasCommon::EventName(code);
             colour = StatusCodeColor(code, colour);
             if (IsInstrumentEventCode(code)) {
                 text = modGasCommon::EventName(code);
@@ -307,8 +305,7 @@ void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo
 
 void EventReader::readAlarmTrends(const TimeKind &kind)
 {
-    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates"), false); !heads.atEnd();
-         heads.moveNext())
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates"), false); !heads.atEnd(); heads.moveNext())
         add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Trend"));
 }
 
@@ -345,8 +342,7 @@ void EventReader::readTests(const TimeKind &kind, const QString &table)
 void EventReader::readSnapshots(const TimeKind &kind)
 {
     const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo"), false); !heads.atEnd();
-         heads.moveNext()) {
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo"), false); !heads.atEnd(); heads.moveNext()) {
         const dao::Recordset rows = m_db.openRecordset(
             QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
             {heads.integer(QStringLiteral("SeqNo"))});
@@ -395,11 +391,17 @@ void writeRows(FlexGrid &grid, const std::vector<EventRow> &rows)
 
 const QStringList &Headings()
 {
-    static const QStringList headings{
-        QStringLiteral("No"),          QStringLiteral("Date Time"),   QStringLiteral("Power Event"),
-        QStringLiteral("Trouble Event"), QStringLiteral("Interval Trend"), QStringLiteral("Alarm Event"),
-        QStringLiteral("Alarm Trend"), QStringLiteral("Calibration"), QStringLiteral("Bump Test"),
-        QStringLiteral("Setting Event"), QStringLiteral("Snap")};
+    static const QStringList headings{QStringLiteral("No"),
+                                      QStringLiteral("Date Time"),
+                                      QStringLiteral("Power Event"),
+                                      QStringLiteral("Trouble Event"),
+                                      QStringLiteral("Interval Trend"),
+                                      QStringLiteral("Alarm Event"),
+                                      QStringLiteral("Alarm Trend"),
+                                      QStringLiteral("Calibration"),
+                                      QStringLiteral("Bump Test"),
+                                      QStringLiteral("Setting Event"),
+                                      QStringLiteral("Snap")};
     return headings;
 }
 
@@ -413,10 +415,8 @@ bool IsInstrumentEventCode(qint32 code)
     case -171:
     case -170:
     case -109:
-    case -108:
-        return true;
-    default:
-        return code >= -168 && code <= -150;
+    case -108: return true;
+    default: return code >= -168 && code <= -150;
     }
 }
 
@@ -454,8 +454,8 @@ std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::option
 
 void ShowItemColumn(FlexGrid &grid, int item, bool shown)
 {
-    static const Column kItemColumns[] = {SettingColumn,    PowerColumn,       TroubleColumn,
-                                          IntervalColumn,   AlarmEventColumn,  AlarmTrendColumn,
+    static const Column kItemColumns[] = {SettingColumn,     PowerColumn,      TroubleColumn,
+                                          IntervalColumn,    AlarmEventColumn, AlarmTrendColumn,
                                           CalibrationColumn, BumpTestColumn,   SnapColumn};
     if (item < 0 || item >= int(std::size(kItemColumns)))
         return;

@@ -28,9 +28,9 @@ QString twaLabel(const logstore::HeadRow &head)
 
 void WriteLevelRows(FlexGrid &grid, const logstore::HeadRow &head, std::span<const LogChannel> gases, int firstRow)
 {
-    const QString labels[]
-        = {modMain::LoadText(textid::WarningLevel), modMain::LoadText(textid::AlarmLevel),
-           modMain::LoadText(textid::AlarmHigh), modMain::LoadText(textid::StelLevel), twaLabel(head)};
+    const QString labels[] = {modMain::LoadText(textid::WarningLevel), modMain::LoadText(textid::AlarmLevel),
+                              modMain::LoadText(textid::AlarmHigh), modMain::LoadText(textid::StelLevel),
+                              twaLabel(head)};
     for (std::size_t k = 0; k < std::size(kLevelRows); ++k) {
         QVariantList cells{labels[k]};
         for (std::size_t n = 0; n < gases.size(); ++n) {

@@ -5,7 +5,9 @@
 #include <span>
 
 class FlexGrid;
-namespace logstore { class HeadRow; }
+namespace logstore {
+class HeadRow;
+}
 
 namespace logdetail {
 

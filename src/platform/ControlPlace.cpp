@@ -106,7 +106,8 @@ void keepOuter(QWidget *window, const QSize &outer, Centring centring)
     placeOuter(window, outer, centring);
     if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
-    auto *keeper = static_cast<OuterSizeKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+    auto *keeper =
+        static_cast<OuterSizeKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
     if (!keeper) {
         if (framed(window))
             return;
@@ -123,10 +124,22 @@ QSize withinScreen(const QWidget *window, const QSize &outer)
 
 } // namespace
 
-int Left(const QWidget *control) { return twips::fromPixelsX(control->x()); }
-int Top(const QWidget *control) { return twips::fromPixelsY(control->y()); }
-int Width(const QWidget *control) { return twips::fromPixelsX(control->width()); }
-int Height(const QWidget *control) { return twips::fromPixelsY(control->height()); }
+int Left(const QWidget *control)
+{
+    return twips::fromPixelsX(control->x());
+}
+int Top(const QWidget *control)
+{
+    return twips::fromPixelsY(control->y());
+}
+int Width(const QWidget *control)
+{
+    return twips::fromPixelsX(control->width());
+}
+int Height(const QWidget *control)
+{
+    return twips::fromPixelsY(control->height());
+}
 
 void Move(QWidget *control, double left, double top, double width, double height)
 {
@@ -134,7 +147,10 @@ void Move(QWidget *control, double left, double top, double width, double height
                          std::max(0, twips::toPixelsY(height)));
 }
 
-void Move(QWidget *control, double left, double top) { control->move(twips::toPixelsX(left), twips::toPixelsY(top)); }
+void Move(QWidget *control, double left, double top)
+{
+    control->move(twips::toPixelsX(left), twips::toPixelsY(top));
+}
 
 void GrowToText(QWidget *control)
 {
@@ -158,7 +174,10 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void SetOuterSize(QWidget *window, const QSize &outer) { keepOuter(window, outer, Centring::Keep); }
+void SetOuterSize(QWidget *window, const QSize &outer)
+{
+    keepOuter(window, outer, Centring::Keep);
+}
 
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
 {

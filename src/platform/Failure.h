@@ -16,8 +16,7 @@ public:
 
     Failure(Kind kind, const QString &message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
-    {
-    }
+    {}
 
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }

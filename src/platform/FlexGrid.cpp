@@ -71,7 +71,10 @@ int compareTexts(const QString &a, const QString &b, FlexGrid::SortOrder order)
     return 0;
 }
 
-bool isDescending(FlexGrid::SortOrder order) { return int(order) % 2 == 0; }
+bool isDescending(FlexGrid::SortOrder order)
+{
+    return int(order) % 2 == 0;
+}
 
 constexpr char32_t kBackspace = 8;
 constexpr char32_t kNoCharacter = 0;
@@ -135,7 +138,8 @@ void repaintTopsOfMergedCells(QTableView &view, const QStyleOptionViewItem &view
         const int last = col + span - 1;
         const int left = view.columnViewportPosition(col);
         const QRect cell(left, view.rowViewportPosition(row),
-                         view.columnViewportPosition(last) + view.columnWidth(last) - 1 - left, view.rowHeight(row) - 1);
+                         view.columnViewportPosition(last) + view.columnWidth(last) - 1 - left,
+                         view.rowHeight(row) - 1);
         const QRect top(cell.topLeft(), QSize(cell.width(), 1));
         if (span > 1 && dirty.intersects(top)) {
             const QModelIndex index = cells->index(row, col);
@@ -436,7 +440,10 @@ FlexGrid::~FlexGrid()
     discardEditor();
 }
 
-int FlexGrid::Rows() const { return m_model->rowCount(); }
+int FlexGrid::Rows() const
+{
+    return m_model->rowCount();
+}
 
 void FlexGrid::setRows(int rows)
 {
@@ -444,7 +451,10 @@ void FlexGrid::setRows(int rows)
     m_model->resize(rows, Cols());
 }
 
-int FlexGrid::Cols() const { return m_model->columnCount(); }
+int FlexGrid::Cols() const
+{
+    return m_model->columnCount();
+}
 
 void FlexGrid::setCols(int cols)
 {
@@ -456,7 +466,10 @@ void FlexGrid::setCols(int cols)
     updateAllMerges();
 }
 
-bool FlexGrid::contains(int row, int col) const { return m_model->contains(row, col); }
+bool FlexGrid::contains(int row, int col) const
+{
+    return m_model->contains(row, col);
+}
 
 void FlexGrid::setFixedRows(int rows)
 {
@@ -472,7 +485,10 @@ void FlexGrid::setFixedCols(int cols)
     viewport()->update();
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const { return m_model->text(row, col); }
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return m_model->text(row, col);
+}
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
@@ -505,12 +521,21 @@ void FlexGrid::ClearAll()
     updateAllMerges();
 }
 
-QVariant FlexGrid::RowData(int row) const { return m_model->rowData(row); }
+QVariant FlexGrid::RowData(int row) const
+{
+    return m_model->rowData(row);
+}
 
-void FlexGrid::setRowData(int row, const QVariant &value) { m_model->setRowData(row, value); }
+void FlexGrid::setRowData(int row, const QVariant &value)
+{
+    m_model->setRowData(row, value);
+}
 
 // The height of the fixed rows drawn over the top of the scrolling area.
-int FlexGrid::coveredHeight() const { return m_frozenRows && m_frozenRows->isVisible() ? m_frozenRows->height() : 0; }
+int FlexGrid::coveredHeight() const
+{
+    return m_frozenRows && m_frozenRows->isVisible() ? m_frozenRows->height() : 0;
+}
 
 int FlexGrid::TopRow() const
 {
@@ -568,7 +593,10 @@ void FlexGrid::setCol(int col)
         setCurrentCell(std::max(0, Row()), col);
 }
 
-int FlexGrid::ColWidth(int col) const { return col >= 0 && col < Cols() ? twips::fromPixelsX(columnWidth(col)) : 0; }
+int FlexGrid::ColWidth(int col) const
+{
+    return col >= 0 && col < Cols() ? twips::fromPixelsX(columnWidth(col)) : 0;
+}
 
 void FlexGrid::setColWidth(int col, int twipsWidth)
 {
@@ -605,7 +633,10 @@ void FlexGrid::setColHidden(int col, bool hidden)
     fitColumns();
 }
 
-int FlexGrid::defaultColumnWidth() const { return horizontalHeader()->defaultSectionSize(); }
+int FlexGrid::defaultColumnWidth() const
+{
+    return horizontalHeader()->defaultSectionSize();
+}
 
 void FlexGrid::AutoSize(int firstCol, int lastCol)
 {
@@ -641,7 +672,10 @@ void FlexGrid::setFormatString(const QString &format)
     }
 }
 
-FlexGrid::Alignment FlexGrid::ColAlignment(int col) const { return m_colAlignment.value(col, flexAlignGeneral); }
+FlexGrid::Alignment FlexGrid::ColAlignment(int col) const
+{
+    return m_colAlignment.value(col, flexAlignGeneral);
+}
 
 void FlexGrid::setColAlignment(int col, Alignment alignment)
 {
@@ -726,7 +760,10 @@ void FlexGrid::setMergeCells(MergeMode mode)
     updateAllMerges();
 }
 
-bool FlexGrid::MergeRow(int row) const { return m_model->mergeRow(row); }
+bool FlexGrid::MergeRow(int row) const
+{
+    return m_model->mergeRow(row);
+}
 
 void FlexGrid::setMergeRow(int row, bool merge)
 {
@@ -836,7 +873,10 @@ void FlexGrid::setEditable(EditableSettings mode)
     setEditTriggers(triggers);
 }
 
-QString FlexGrid::EditText() const { return m_editor ? editorText(m_editor) : TextMatrix(Row(), Col()); }
+QString FlexGrid::EditText() const
+{
+    return m_editor ? editorText(m_editor) : TextMatrix(Row(), Col());
+}
 
 void FlexGrid::setEditText(const QString &text)
 {

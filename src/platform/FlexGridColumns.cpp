@@ -24,10 +24,9 @@ constexpr int kTextPadding = 6;
 void FlexGrid::followTextChanges()
 {
     const QAbstractItemModel *cells = model();
-    connect(cells, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &first, const QModelIndex &last) {
-                textWidthsChanged(first.column(), last.column());
-            });
+    connect(cells, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &first, const QModelIndex &last) {
+        textWidthsChanged(first.column(), last.column());
+    });
     const auto all = [this] { textWidthsChanged(0, Cols() - 1); };
     connect(cells, &QAbstractItemModel::rowsInserted, this, all);
     connect(cells, &QAbstractItemModel::rowsRemoved, this, all);
@@ -56,7 +55,8 @@ void FlexGrid::requestColumnFit()
     if (m_fitRequested || !m_redraw)
         return;
     m_fitRequested = true;
-    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fitColumns(); }, Qt::QueuedConnection);
 }
 
 int FlexGrid::leastWidth(int col) const
@@ -74,10 +74,16 @@ int FlexGrid::textWidth(int col)
     return width;
 }
 
-int FlexGrid::paddedTextWidth(int col) { return textWidth(col) + 2 * kTextPadding; }
+int FlexGrid::paddedTextWidth(int col)
+{
+    return textWidth(col) + 2 * kTextPadding;
+}
 
 // A body too long to be measured whole is measured by its longest texts and its rows in view.
-bool FlexGrid::measuresRowsInView() const { return Rows() - m_fixedRows > widesttexts::kMeasuredAll; }
+bool FlexGrid::measuresRowsInView() const
+{
+    return Rows() - m_fixedRows > widesttexts::kMeasuredAll;
+}
 
 std::vector<int> FlexGrid::measuredRows(int col) const
 {

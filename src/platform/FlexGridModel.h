@@ -32,10 +32,7 @@ public:
     explicit FlexGridModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_cols;
-    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -50,7 +47,8 @@ public:
     // The cell's format; nullptr when it has none or lies outside.
     const CellFormat *format(int row, int col) const;
     // Calls change(CellFormat &) on the cell's format; a format left empty is dropped.
-    template <typename Change> void changeFormat(int row, int col, Change change)
+    template <typename Change>
+    void changeFormat(int row, int col, Change change)
     {
         if (!contains(row, col))
             return;

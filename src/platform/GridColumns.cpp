@@ -7,7 +7,10 @@
 
 namespace gridcolumns {
 
-void setColumnWidth(FlexGrid &grid, int col, double twips) { grid.setColWidth(col, int(std::nearbyint(twips))); }
+void setColumnWidth(FlexGrid &grid, int col, double twips)
+{
+    grid.setColWidth(col, int(std::nearbyint(twips)));
+}
 
 void setColumnFractions(FlexGrid &grid, std::initializer_list<double> fractions)
 {

@@ -11,18 +11,12 @@ QString GridCellText(const QVariant &value)
     if (value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::Float:
-        return numberformat::userText(value.toFloat(), -1);
-    case QMetaType::Double:
-        return numberformat::userText(value.toDouble(), -1);
-    case QMetaType::QDateTime:
-        return userlocale::generalDateText(value.toDateTime());
-    case QMetaType::QDate:
-        return userlocale::generalDateText(value.toDate().startOfDay(Qt::UTC));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
+    case QMetaType::Float: return numberformat::userText(value.toFloat(), -1);
+    case QMetaType::Double: return numberformat::userText(value.toDouble(), -1);
+    case QMetaType::QDateTime: return userlocale::generalDateText(value.toDateTime());
+    case QMetaType::QDate: return userlocale::generalDateText(value.toDate().startOfDay(Qt::UTC));
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
     }
 }
 

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <utility>
 
-IrdaPort::IrdaPort(QObject *parent) : SerialLine(parent) {}
+IrdaPort::IrdaPort(QObject *parent) : SerialLine(parent)
+{}
 
 QString IrdaPort::DevicePath()
 {

@@ -75,7 +75,7 @@ private:
     bool m_linkEstablished = false;
     int m_blockLength = 0;
     QString m_imagePath;
-    QByteArray m_blockReply;  // block mode: the reply being collected
+    QByteArray m_blockReply;     // block mode: the reply being collected
     QByteArray m_lastBlockReply; // block mode: the last whole reply, head and tail included
-    QByteArray m_received;    // bytes (or block data) not yet taken
+    QByteArray m_received;       // bytes (or block data) not yet taken
 };

@@ -73,8 +73,14 @@ void setCaption(QWidget *control, const QString &text)
     }
 }
 
-QString tag(const QObject *control) { return control->property("Tag").toString(); }
+QString tag(const QObject *control)
+{
+    return control->property("Tag").toString();
+}
 
-void setTag(QObject *control, const QString &text) { control->setProperty("Tag", text); }
+void setTag(QObject *control, const QString &text)
+{
+    control->setProperty("Tag", text);
+}
 
 } // namespace pagecontrols

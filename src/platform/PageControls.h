@@ -16,7 +16,8 @@ namespace pagecontrols {
 QString controlName(const QString &name, int index = -1);
 
 // A control of type W named `name` (or name_index), in `parent` at its design place in twips.
-template <typename W> W *make(QWidget *parent, const QString &name, int index, int left, int top, int width, int height)
+template <typename W>
+W *make(QWidget *parent, const QString &name, int index, int left, int top, int width, int height)
 {
     auto *control = new W(parent);
     control->setObjectName(controlName(name, index));
@@ -24,7 +25,8 @@ template <typename W> W *make(QWidget *parent, const QString &name, int index, i
     return control;
 }
 
-template <typename W> W *make(QWidget *parent, const QString &name, int left, int top, int width, int height)
+template <typename W>
+W *make(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
     return make<W>(parent, name, -1, left, top, width, height);
 }

@@ -96,7 +96,8 @@ bool endsWithPdfMarker(const QString &path)
 // when that name is taken.
 QString freeReportName(const QString &folder, int attempt)
 {
-    const QString stem = QStringLiteral("Report-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem =
+        QStringLiteral("Report-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString suffix = attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt);
     return QDir(folder).filePath(stem + suffix + QStringLiteral(".pdf"));
 }
@@ -153,7 +154,7 @@ void PrintDocument::setOrientation(Orientation orientation)
 {
     // A printer that refuses the orientation prints in its own.
     m_printer.setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+                                                                       : QPageLayout::Portrait);
 }
 
 QPagedPaintDevice &PrintDocument::startDevice()

@@ -17,7 +17,7 @@ public:
     using Pointer = Result (*)(Args...);
 
     template <typename Function>
-        requires std::convertible_to<Function, Pointer>
+    requires std::convertible_to<Function, Pointer>
     consteval RequiredFunction(Function function) : m_function(function)
     {
         // Not a constant expression, so a null function stops the build here.

@@ -33,9 +33,8 @@ std::optional<QSerialPort::StopBits> stopBitsOfText(const QString &text)
 }
 
 // The flow control of each handshaking mode.
-const QSerialPort::FlowControl FlowControls[] = {
-    QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
-    QSerialPort::HardwareControl, QSerialPort::HardwareControl};
+const QSerialPort::FlowControl FlowControls[] = {QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
+                                                 QSerialPort::HardwareControl, QSerialPort::HardwareControl};
 
 bool isHandshakingMode(int handshaking)
 {
@@ -68,8 +67,7 @@ void applyHandshaking(QSerialPort &port, int handshaking)
 
 bool isLossOfDevice(QSerialPort::SerialPortError error)
 {
-    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-        || error == QSerialPort::WriteError;
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError;
 }
 
 } // namespace
@@ -224,13 +222,14 @@ void SerialLine::onError(QSerialPort::SerialPortError error)
     m_lost = true;
     m_lossError = error;
     const int openCount = m_openCount;
-    QMetaObject::invokeMethod(this, [this, openCount] { deliverLost(openCount); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, openCount] { deliverLost(openCount); }, Qt::QueuedConnection);
 }
 
 void SerialLine::deliverLost(int openCount)
 {
     if (openCount != m_openCount)
-        return;  // the device was closed and opened again in the meantime
+        return; // the device was closed and opened again in the meantime
     closeDevice();
     lost();
 }

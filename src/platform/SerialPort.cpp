@@ -14,7 +14,7 @@ struct DeviceRange
 {
     const char *prefix;
     int firstNumber;
-    int lastNumber;  // firstNumber is device 0 of the prefix
+    int lastNumber; // firstNumber is device 0 of the prefix
 };
 
 const DeviceRange DeviceRanges[] = {
@@ -106,8 +106,7 @@ constexpr int ModemPollMs = 100;
 
 } // namespace
 
-SerialPort::SerialPort(QObject *parent)
-    : SerialLine(parent), m_modemPoll(this)
+SerialPort::SerialPort(QObject *parent) : SerialLine(parent), m_modemPoll(this)
 {
     m_modemPoll.setInterval(ModemPollMs);
     connect(&m_modemPoll, &QTimer::timeout, this, &SerialPort::pollModemLines);

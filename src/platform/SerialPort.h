@@ -36,10 +36,10 @@ class SerialPort : public SerialLine
 public:
     // Event codes of OnComm.
     enum CommEventCode : int {
-        EvReceive = 2,  // bytes are waiting: read them with Input()
-        EvCTS = 3,      // CTS changed (read ModemStatus)
-        EvDSR = 4,      // DSR changed (read ModemStatus); also raised, with both lines off, when
-                        // the device was lost (adapter unplugged, line cut)
+        EvReceive = 2, // bytes are waiting: read them with Input()
+        EvCTS = 3,     // CTS changed (read ModemStatus)
+        EvDSR = 4,     // DSR changed (read ModemStatus); also raised, with both lines off, when
+                       // the device was lost (adapter unplugged, line cut)
     };
     // Bits of ModemStatus.
     enum ModemLine : int { CtsLine = 0x10, DsrLine = 0x20 };

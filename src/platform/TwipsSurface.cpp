@@ -8,8 +8,8 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPen>
-#include <QPrinter>
 #include <QPolygon>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -125,18 +125,13 @@ class DeviceGrid
 {
 public:
     explicit DeviceGrid(const TwipsSurface &surface)
-        : m_perPixelX(surface.TwipsPerPixelX()),
-          m_perPixelY(surface.TwipsPerPixelY()),
+        : m_perPixelX(surface.TwipsPerPixelX()), m_perPixelY(surface.TwipsPerPixelY()),
           m_area(-kOutsideMargin, -kOutsideMargin, surface.device().width() + 2 * kOutsideMargin,
                  surface.device().height() + 2 * kOutsideMargin)
-    {
-    }
+    {}
 
     const QRectF &area() const { return m_area; }
-    QPointF inPixels(const QPointF &twips) const
-    {
-        return QPointF(twips.x() / m_perPixelX, twips.y() / m_perPixelY);
-    }
+    QPointF inPixels(const QPointF &twips) const { return QPointF(twips.x() / m_perPixelX, twips.y() / m_perPixelY); }
     // Whether a point in pixels lies in the area; a point that is no number does not.
     bool holds(const QPointF &point) const
     {
@@ -149,8 +144,7 @@ public:
         const auto whole = [](double value, double low, double high) {
             return int(std::nearbyint(std::isnan(value) ? low : std::clamp(value, low, high)));
         };
-        return QPoint(whole(point.x(), m_area.left(), m_area.right()),
-                      whole(point.y(), m_area.top(), m_area.bottom()));
+        return QPoint(whole(point.x(), m_area.left(), m_area.right()), whole(point.y(), m_area.top(), m_area.bottom()));
     }
     QPoint nearestPixel(double xTwips, double yTwips) const { return nearestPixel(inPixels(QPointF(xTwips, yTwips))); }
     // The device pixel nearest to a point in pixels that the area holds: no clamping needed.
@@ -227,8 +221,8 @@ QList<QLine> columnStrokes(const std::vector<QPoint> &points, bool thinSolidPen)
         if (r + 1 == runs.size())
             continue;
         const ColumnRun &next = runs[r + 1];
-        const bool covered = thinSolidPen && std::abs(next.x - run.x) == 1 && covers(run, next.first.y())
-                             && covers(next, run.last.y());
+        const bool covered =
+            thinSolidPen && std::abs(next.x - run.x) == 1 && covers(run, next.first.y()) && covers(next, run.last.y());
         if (!covered)
             strokes << QLine(run.last, next.first);
     }
@@ -278,7 +272,8 @@ void writeColumns(QImage &image, const QList<QRect> &columns, QRgb color)
 
 } // namespace
 
-TwipsSurface::TwipsSurface(QPaintDevice &device, Kind kind) : m_device(device), m_kind(kind) {}
+TwipsSurface::TwipsSurface(QPaintDevice &device, Kind kind) : m_device(device), m_kind(kind)
+{}
 
 TwipsSurface::~TwipsSurface()
 {
@@ -530,7 +525,8 @@ void TwipsSurface::drawConnected(const std::vector<QPoint> &device, quint32 colo
     QList<QLine> slanted;
     for (const QLine &stroke : strokes) {
         if (stroke.x1() == stroke.x2())
-            columns << QRect(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1, std::abs(stroke.y2() - stroke.y1()) + 1);
+            columns << QRect(stroke.x1(), std::min(stroke.y1(), stroke.y2()), 1,
+                             std::abs(stroke.y2() - stroke.y1()) + 1);
         else
             slanted << stroke;
     }

@@ -20,7 +20,8 @@ constexpr qsizetype kLengthSlack = 2;
 
 // The rows of first..end - 1 whose texts are worth measuring: all of them when they are no more
 // than kMeasuredAll, else those with the longest texts. `lengthOf(row)` is a row's text length.
-template <typename LengthOf> std::vector<int> RowsToMeasure(int first, int end, LengthOf lengthOf)
+template <typename LengthOf>
+std::vector<int> RowsToMeasure(int first, int end, LengthOf lengthOf)
 {
     std::vector<int> rows;
     if (end - first <= kMeasuredAll) {

@@ -219,24 +219,17 @@ QByteArray NewDatabaseImage(const QStringList &statements)
 QVariant toSqlValue(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return boundDate(value.toDateTime());
-    case QMetaType::QDate:
-        return boundDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
-    case QMetaType::QString:
-        return boundText(*static_cast<const QString *>(value.constData()));
-    case QMetaType::Bool:
-        return boundTruth(value.toBool());
-    case QMetaType::Float:
-        return boundSingle(value.toFloat());
+    case QMetaType::QDateTime: return boundDate(value.toDateTime());
+    case QMetaType::QDate: return boundDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+    case QMetaType::QString: return boundText(*static_cast<const QString *>(value.constData()));
+    case QMetaType::Bool: return boundTruth(value.toBool());
+    case QMetaType::Float: return boundSingle(value.toFloat());
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return value.toInt();
-    default:
-        return value;
+    case QMetaType::UChar: return value.toInt();
+    default: return value;
     }
 }
 
@@ -313,7 +306,8 @@ int Recordset::columnIndex(const QString &name) const
 
 void Recordset::failForwardOnly(const char *what)
 {
-    throw Failure(Failure::Kind::Invalid, QStringLiteral("A forward-only record set cannot %1.").arg(QLatin1String(what)));
+    throw Failure(Failure::Kind::Invalid,
+                  QStringLiteral("A forward-only record set cannot %1.").arg(QLatin1String(what)));
 }
 
 void Recordset::moveFirst()
@@ -505,16 +499,12 @@ int EngineStatement::bind(int index, const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Double:
         return sqlite3_bind_double(m_statement, index, *static_cast<const double *>(value.constData()));
-    case QMetaType::Int:
-        return sqlite3_bind_int(m_statement, index, *static_cast<const int *>(value.constData()));
+    case QMetaType::Int: return sqlite3_bind_int(m_statement, index, *static_cast<const int *>(value.constData()));
     case QMetaType::LongLong:
         return sqlite3_bind_int64(m_statement, index, *static_cast<const qlonglong *>(value.constData()));
-    case QMetaType::UInt:
-        return sqlite3_bind_int64(m_statement, index, value.toLongLong());
-    case QMetaType::QString:
-        return bindText(index, *static_cast<const QString *>(value.constData()));
-    default:
-        break;
+    case QMetaType::UInt: return sqlite3_bind_int64(m_statement, index, value.toLongLong());
+    case QMetaType::QString: return bindText(index, *static_cast<const QString *>(value.constData()));
+    default: break;
     }
     if (value.isNull())
         return sqlite3_bind_null(m_statement, index);
@@ -583,12 +573,9 @@ QVariant EngineStatement::value(int column) const
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
                           sqlite3_column_bytes(m_statement, column));
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(m_statement, column);
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default:
         return QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
                        sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
@@ -702,8 +689,7 @@ bool DriverStatement::exec()
 
 RowReader::RowReader(std::unique_ptr<CachedStatement> statement, bool hasRow)
     : m_statement(std::move(statement)), m_atEnd(!hasRow)
-{
-}
+{}
 
 RowReader::RowReader(RowReader &&) noexcept = default;
 RowReader::~RowReader() = default;
@@ -772,8 +758,7 @@ StatementText::StatementText(QString sql) : m_sql(std::move(sql))
 // ---------------------------------------------------------------- Database
 
 Database::Database(const QString &path, Open mode, Statements statements)
-    : m_path(path),
-      m_connection(QStringLiteral("kvdorin-dao-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
+    : m_path(path), m_connection(QStringLiteral("kvdorin-dao-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
 {
     if (mode == Open::Existing && !QFileInfo(path).isFile())
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Could not find file '%1'.").arg(path));

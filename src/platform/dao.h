@@ -51,7 +51,10 @@ QVariant toSqlValue(const QVariant &value);
 QVariant boundText(const QString &text);
 QVariant boundDate(const QDateTime &date);
 QVariant boundSingle(float value);
-inline QVariant boundTruth(bool value) { return value ? 1 : 0; }
+inline QVariant boundTruth(bool value)
+{
+    return value ? 1 : 0;
+}
 // A stored date text back to a date; an invalid date for Null or unreadable text.
 QDateTime toDate(const QVariant &stored);
 

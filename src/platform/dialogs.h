@@ -70,13 +70,13 @@ struct Request
     enum class Kind { Message, OpenFile, SaveFile, Font, Colour, Printer, Window };
     Kind kind = Kind::Message;
     QString title;
-    QString text;      // message text, or the initial path of a file dialog
-    QString filter;    // file dialogs
+    QString text;   // message text, or the initial path of a file dialog
+    QString filter; // file dialogs
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    int filterIndex = 0; // file dialogs: the entry of the filter selected first, from 1
-    QStringList choices{}; // a list to choose from (the printer list)
-    int selected = -1;     // the entry of `choices` selected first; -1 none
+    int filterIndex = 0;        // file dialogs: the entry of the filter selected first, from 1
+    QStringList choices{};      // a list to choose from (the printer list)
+    int selected = -1;          // the entry of `choices` selected first; -1 none
     QPointer<QWidget> parent{}; // the window the dialog stands over; null for none
 };
 
@@ -100,7 +100,11 @@ public:
     void whileAsked(std::function<void(const Request &)> look) { m_whileAsked = std::move(look); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> messages() const;
-    void clear() { m_requests.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_requests.clear();
+        m_answers.clear();
+    }
 
     // Used by the seam.
     QVariant take(const Request &request);

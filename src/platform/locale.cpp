@@ -87,7 +87,8 @@ QString timeSeparator()
     });
 }
 
-GeneralDateFormat::GeneralDateFormat() : m_datePattern(shortDatePattern()), m_timePattern(longTimePattern()) {}
+GeneralDateFormat::GeneralDateFormat() : m_datePattern(shortDatePattern()), m_timePattern(longTimePattern())
+{}
 
 QString GeneralDateFormat::text(const QDateTime &dateTime) const
 {
@@ -104,7 +105,8 @@ QString GeneralDateFormat::text(const QDateTime &dateTime) const
     return m_lastDateText + QLatin1Char(' ') + m_locale.toString(time, m_timePattern);
 }
 
-SeparatedDateFormat::SeparatedDateFormat() : m_dateSeparator(dateSeparator()), m_timeSeparator(timeSeparator()) {}
+SeparatedDateFormat::SeparatedDateFormat() : m_dateSeparator(dateSeparator()), m_timeSeparator(timeSeparator())
+{}
 
 QString SeparatedDateFormat::withYear(const QDateTime &dateTime) const
 {

@@ -25,13 +25,31 @@ double dpiY()
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
-double perPixelX() { return kPerInch / dpiX(); }
-double perPixelY() { return kPerInch / dpiY(); }
+double perPixelX()
+{
+    return kPerInch / dpiX();
+}
+double perPixelY()
+{
+    return kPerInch / dpiY();
+}
 
-int toPixelsX(double value) { return int(std::lround(value / perPixelX())); }
-int toPixelsY(double value) { return int(std::lround(value / perPixelY())); }
-int fromPixelsX(int pixels) { return int(std::lround(pixels * perPixelX())); }
-int fromPixelsY(int pixels) { return int(std::lround(pixels * perPixelY())); }
+int toPixelsX(double value)
+{
+    return int(std::lround(value / perPixelX()));
+}
+int toPixelsY(double value)
+{
+    return int(std::lround(value / perPixelY()));
+}
+int fromPixelsX(int pixels)
+{
+    return int(std::lround(pixels * perPixelX()));
+}
+int fromPixelsY(int pixels)
+{
+    return int(std::lround(pixels * perPixelY()));
+}
 
 QRect toPixels(double left, double top, double width, double height)
 {

@@ -77,7 +77,7 @@ TableLayout historyTable(ReportPage &page, int cells)
     page.setColumnEdges(0, {0.02, 0.05, 0.19, 0.30, 0.45, 0.60, 0.75, 0.90, 0.90, 1.0},
                         std::nearbyint(page.surface().ScaleWidth()));
     const QVariantList heading{text(textid::NumberHeading), text(textid::DateTimeHeading), QString(),
-                               QStringLiteral("Ch1"), QStringLiteral("Ch2"), QStringLiteral("Ch3"),
+                               QStringLiteral("Ch1"),       QStringLiteral("Ch2"),         QStringLiteral("Ch3"),
                                QStringLiteral("Ch4")};
     return {heading, leftAligned({1, 2}), fixedCells(cells), {0, 1}, 9};
 }
@@ -132,13 +132,25 @@ void alarmMomentRule(TwipsSurface &surface)
 TableLayout IntervalTrendTable(ReportPage &page, const FlexGrid &)
 {
     return {gasCaptions(Loaded(page.job().IntervalData, "log"), numberAndDate()),
-            [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); }, fixedCells(7), {0, 1}, 8, true, false, true};
+            [](ReportPage &p) { p.setAlignment(0, kLastColumn, 4); },
+            fixedCells(7),
+            {0, 1},
+            8,
+            true,
+            false,
+            true};
 }
 
 TableLayout AlarmTrendTable(ReportPage &page, const FlexGrid &)
 {
-    return {gasCaptions(Loaded(page.job().AlarmData, "log"), numberAndDate()), leftAligned({1}), fixedCells(7), {0, 1}, 8,
-            false, true, true};
+    return {gasCaptions(Loaded(page.job().AlarmData, "log"), numberAndDate()),
+            leftAligned({1}),
+            fixedCells(7),
+            {0, 1},
+            8,
+            false,
+            true,
+            true};
 }
 
 TableLayout CalibrationHistoryTable(ReportPage &page, const FlexGrid &)
@@ -155,8 +167,11 @@ TableLayout SnapLogTable(ReportPage &page, const FlexGrid &)
 {
     page.setColumnEdges(0, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.0});
     return {gasCaptions(Loaded(page.job().SnapData, "log"), {text(textid::NumberHeading), text(textid::UserId),
-                                                      text(textid::StationId), text(textid::DateTimeHeading)}),
-            leftAligned({3}), fixedCells(9), {0, 1, 2, 3}, 10};
+                                                             text(textid::StationId), text(textid::DateTimeHeading)}),
+            leftAligned({3}),
+            fixedCells(9),
+            {0, 1, 2, 3},
+            10};
 }
 
 TableLayout BenzeneSelectTable(ReportPage &page, const FlexGrid &)
@@ -164,9 +179,8 @@ TableLayout BenzeneSelectTable(ReportPage &page, const FlexGrid &)
     page.setColumnEdges(0, {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.0});
     const clsSnapShot &record = Loaded(page.job().SnapData, "log");
     const QVariantList heading{text(textid::NumberHeading), text(textid::UserId),
-                               text(textid::StationId), text(textid::DateTimeHeading),
-                               text(textid::DataHeading),
-                               modGasCommon::GasCaption(&record, benzeneChannel(record))};
+                               text(textid::StationId),     text(textid::DateTimeHeading),
+                               text(textid::DataHeading),   modGasCommon::GasCaption(&record, benzeneChannel(record))};
     return {heading, leftAligned({3}), fixedCells(6), {0, 1, 2, 3}, 7};
 }
 

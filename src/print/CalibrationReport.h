@@ -22,8 +22,8 @@ struct RecordSource
 };
 
 enum class ReportOutcome {
-    Refused,   // the record or the database could not give a report: told to the user
-    Closed,    // the window was closed: nothing stored
+    Refused,     // the record or the database could not give a report: told to the user
+    Closed,      // the window was closed: nothing stored
     StoreFailed, // storing failed and was rolled back (told), then the window was closed: nothing printed
     Printed,
     NotPrinted // stored, then the print was cancelled or failed (a failure told with the number)

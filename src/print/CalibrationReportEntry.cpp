@@ -11,7 +11,10 @@ CalibrationReportHook &hook()
 }
 } // namespace
 
-void setCalibrationReportHook(CalibrationReportHook newHook) { hook() = std::move(newHook); }
+void setCalibrationReportHook(CalibrationReportHook newHook)
+{
+    hook() = std::move(newHook);
+}
 
 void OpenCalibrationReport(const FlexGrid &vfgBrowse, const FlexGrid &vfgSummary, qint32 relNo, const QString &model,
                            QWidget *parent)

@@ -18,8 +18,7 @@ std::optional<QStringList> twoLines(const QString &caption, const QFontMetricsF 
 {
     const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qsizetype first = 0;
-    while (first < words.size()
-           && metrics.horizontalAdvance(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
+    while (first < words.size() && metrics.horizontalAdvance(words.mid(0, first + 1).join(QLatin1Char(' '))) <= width)
         ++first;
     if (first == 0 || first == words.size())
         return std::nullopt;

@@ -179,10 +179,7 @@ private:
         fittedCaption(value, kCaptionPoints, true, captionCentre(), true, place, valueEdge() - X0, rows);
     }
 
-    void caption(std::size_t block, Place place, double rows)
-    {
-        captionText(kBlockCaptions.at(block), place, rows);
-    }
+    void caption(std::size_t block, Place place, double rows) { captionText(kBlockCaptions.at(block), place, rows); }
 
     void centredValue(const QString &value, double y)
     {

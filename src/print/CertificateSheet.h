@@ -57,15 +57,14 @@ inline const std::array<QString, 11> kBlockCaptions{
     QStringLiteral("OBSERVATIONS"),
     QStringLiteral("EXECUTOR"),
 };
-inline const std::array<QString, 5> kDetectorCaptions{
-    QStringLiteral("Serial"), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Station ID"),
-    QStringLiteral("User ID")};
-inline const std::array<QString, 6> kResultCaptions{
-    QStringLiteral("GAS"),
-    QStringLiteral("Range"),
-    QStringLiteral("Gas concentration"),
-    QStringLiteral("Reading before calibration"),
-    QStringLiteral("Reading after calibration"),
-    QStringLiteral("Result")};
+inline const std::array<QString, 5> kDetectorCaptions{QStringLiteral("Serial"), QStringLiteral("Manufacturer"),
+                                                      QStringLiteral("Model"), QStringLiteral("Station ID"),
+                                                      QStringLiteral("User ID")};
+inline const std::array<QString, 6> kResultCaptions{QStringLiteral("GAS"),
+                                                    QStringLiteral("Range"),
+                                                    QStringLiteral("Gas concentration"),
+                                                    QStringLiteral("Reading before calibration"),
+                                                    QStringLiteral("Reading after calibration"),
+                                                    QStringLiteral("Result")};
 
 } // namespace certificate

@@ -41,7 +41,8 @@ QString numberOf(const dao::Recordset &report)
 std::optional<QString> storedNumber(dao::Database &db, qint32 relNo, qint32 seqNo)
 {
     dao::Recordset report = db.openRecordset(
-        QStringLiteral("SELECT C_NUMBER, CERTIFICATE FROM T_CERTIFICATE WHERE RELNO = ? AND SEQNO = ?"), {relNo, seqNo});
+        QStringLiteral("SELECT C_NUMBER, CERTIFICATE FROM T_CERTIFICATE WHERE RELNO = ? AND SEQNO = ?"),
+        {relNo, seqNo});
     return report.atEnd() ? std::nullopt : std::optional<QString>(numberOf(report));
 }
 
@@ -93,7 +94,8 @@ void updateTexts(dao::Database &db, qint32 relNo, qint32 seqNo, const Texts &tex
     QStringList assignments;
     for (const TextField &field : TextFields())
         assignments << field.column + QStringLiteral(" = ?");
-    db.execute(QStringLiteral("UPDATE T_CERTIFICATE SET %1 WHERE RELNO = ? AND SEQNO = ?").arg(assignments.join(QStringLiteral(", "))),
+    db.execute(QStringLiteral("UPDATE T_CERTIFICATE SET %1 WHERE RELNO = ? AND SEQNO = ?")
+                   .arg(assignments.join(QStringLiteral(", "))),
                textValues(texts) << relNo << seqNo);
 }
 
@@ -101,9 +103,10 @@ void insertReport(dao::Database &db, const QString &databaseId, qint32 relNo, qi
                   const Texts &texts)
 {
     const QString placeholders = QStringList(int(kTexts), QStringLiteral("?")).join(QStringLiteral(", "));
-    db.execute(QStringLiteral("INSERT INTO T_CERTIFICATE (RELNO, SEQNO, C_NUMBER, CERTIFICATE, %1) VALUES (?, ?, ?, ?, %2)")
-                   .arg(textColumns(), placeholders),
-               QVariantList{relNo, seqNo, number, databaseId} + textValues(texts));
+    db.execute(
+        QStringLiteral("INSERT INTO T_CERTIFICATE (RELNO, SEQNO, C_NUMBER, CERTIFICATE, %1) VALUES (?, ?, ?, ?, %2)")
+            .arg(textColumns(), placeholders),
+        QVariantList{relNo, seqNo, number, databaseId} + textValues(texts));
 }
 
 } // namespace

@@ -69,8 +69,8 @@ CutText Cut(const QString &text, Rows rows)
     // the kind's last but one, or after which nothing needs cutting, is the last.
     for (bool last = false;;) {
         const LineBreak lineBreak = firstBreak(rest);
-        const bool endsAtBreak = lineBreak.position >= 0
-                                 && (rows == Rows::Two || lineBreak.position + 1 <= kLongestBrokenLine);
+        const bool endsAtBreak =
+            lineBreak.position >= 0 && (rows == Rows::Two || lineBreak.position + 1 <= kLongestBrokenLine);
         const qsizetype length = endsAtBreak ? lineBreak.position : kLineLength;
         cut.lines << rest.left(length);
         rest = rest.mid(endsAtBreak ? length + lineBreak.length : length);

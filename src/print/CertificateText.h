@@ -18,11 +18,11 @@ enum class Rows { Two, Three, Observation };
 
 struct TextField
 {
-    QString control;            // the window's text box
-    QString column;             // its column of T_CERTIFICATE
-    int maxLength;              // characters the box takes
-    std::optional<Rows> rows;   // none for the executor
-    std::size_t block;          // the block of kBlockCaptions that prints it
+    QString control;          // the window's text box
+    QString column;           // its column of T_CERTIFICATE
+    int maxLength;            // characters the box takes
+    std::optional<Rows> rows; // none for the executor
+    std::size_t block;        // the block of kBlockCaptions that prints it
 };
 
 const std::array<TextField, kTexts> &TextFields();

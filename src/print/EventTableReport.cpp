@@ -23,7 +23,8 @@ constexpr int kLastEdge = 6; // the edge the widened columns take their room fro
 using eventkinds::Entry;
 using eventkinds::EventKind;
 
-using RowCells = QVariantList (*)(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates);
+using RowCells = QVariantList (*)(const dao::Recordset &rows, qint64 number,
+                                  const userlocale::GeneralDateFormat &dates);
 
 // How the rows of one kind are laid out.
 struct EventTable
@@ -88,8 +89,8 @@ void sensorChangeAlignment(ReportPage &page, bool)
 
 QVariantList sensorChangeRow(const dao::Recordset &rows, qint64 number, const userlocale::GeneralDateFormat &dates)
 {
-    return {number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")), rows.field(QStringLiteral("gasName")),
-            rows.field(QStringLiteral("FullScale"))};
+    return {number, dateText(rows, dates), rows.field(QStringLiteral("SensorNo")),
+            rows.field(QStringLiteral("gasName")), rows.field(QStringLiteral("FullScale"))};
 }
 
 EventTable tableOf(const EventKind &kind)

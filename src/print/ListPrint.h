@@ -18,7 +18,7 @@ namespace listprint {
 
 struct Job
 {
-    qint16 PrintType = 0; // 0: a table
+    qint16 PrintType = 0;                        // 0: a table
     LogType DataType = LogType::LastCalibration; // or LogType::LastBumpTest
     const FlexGrid *grid = nullptr;
     QWidget *parent = nullptr; // the window the printer choice belongs to

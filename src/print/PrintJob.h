@@ -79,7 +79,8 @@ struct PrintJob
 
 // The record, grid or window a job prints from. Throws Failure Invalid, "The <what> to print is not
 // loaded", when the caller gave none.
-template <typename Source> const Source &Loaded(const Source *source, const char *what)
+template <typename Source>
+const Source &Loaded(const Source *source, const char *what)
 {
     if (!source)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("The %1 to print is not loaded").arg(QLatin1String(what)));

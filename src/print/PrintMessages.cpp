@@ -15,8 +15,9 @@ bool japanese()
 
 QString NoPrinter()
 {
-    return japanese() ? QStringLiteral("プリンターがインストールされていません。レポートはPDFファイルとして保存されます。")
-                      : QStringLiteral("No printer is installed. The report will be saved as a PDF file.");
+    return japanese()
+               ? QStringLiteral("プリンターがインストールされていません。レポートはPDFファイルとして保存されます。")
+               : QStringLiteral("No printer is installed. The report will be saved as a PDF file.");
 }
 
 QString Failed(const QString &report, const QString &reason)
@@ -28,18 +29,19 @@ QString Failed(const QString &report, const QString &reason)
 
 QString CertificateKept(const QString &number)
 {
-    const QString text = japanese()
-                             ? QStringLiteral("校正レポート %1 は保存されています。同じ校正記録の「Report」で再び印刷できます。")
-                             : QStringLiteral("Calibration report %1 is stored; \"Report\" on the same calibration record "
-                                              "prints it again.");
+    const QString text =
+        japanese() ? QStringLiteral("校正レポート %1 は保存されています。同じ校正記録の「Report」で再び印刷できます。")
+                   : QStringLiteral("Calibration report %1 is stored; \"Report\" on the same calibration record "
+                                    "prints it again.");
     return text.arg(number);
 }
 
 QString TextTooLong(const QString &block)
 {
-    const QString text = japanese() ? QStringLiteral("「%1」の文字が印刷欄に収まりません。文字数または改行を減らしてください。")
-                                    : QStringLiteral("The text of \"%1\" does not fit its place on the printed report. "
-                                                     "Please shorten it or use fewer lines.");
+    const QString text =
+        japanese() ? QStringLiteral("「%1」の文字が印刷欄に収まりません。文字数または改行を減らしてください。")
+                   : QStringLiteral("The text of \"%1\" does not fit its place on the printed report. "
+                                    "Please shorten it or use fewer lines.");
     return text.arg(block);
 }
 

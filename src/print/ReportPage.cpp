@@ -69,7 +69,8 @@ void ReportPage::fitColumns(const QList<std::pair<int, QString>> &widest, int la
         for (const auto &[col, text] : widest) {
             const double textWidth = m_surface.TextWidth(text);
             fitColumn(col, lastEdge, textWidth);
-            fits = fits && ColumnX.at(std::size_t(col) + 1) - ColumnX.at(std::size_t(col)) >= textWidth + kColumnGap - 0.5;
+            fits =
+                fits && ColumnX.at(std::size_t(col) + 1) - ColumnX.at(std::size_t(col)) >= textWidth + kColumnGap - 0.5;
         }
         return fits;
     };

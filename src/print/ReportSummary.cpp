@@ -47,8 +47,8 @@ struct GridRow
 {
     QString label;
     Cell cell;
-    qint32 field;      // GasChannelInfo of a reading row
-    qint16 lowRangeBit; // the LoFlag bit of a reading row
+    qint32 field;                   // GasChannelInfo of a reading row
+    qint16 lowRangeBit;             // the LoFlag bit of a reading row
     std::array<bool, 3> printedFor; // Interval, BarHole, Alarm
     Masking masking;
 };
@@ -115,12 +115,11 @@ QString readingCell(const LogRecordBase &record, qint16 channel, qint32 field, q
     const auto info = [&](qint32 index) { return record.GasListInfo(channel, index); };
     const qint16 lowRange = valuecell::inLowRange(info(GasChannelInfo::LoFlag).toInt(), lowRangeBit) ? 1 : 0;
     QString unitOut;
-    return modGasCommon::ReadingText(info(field).toFloat(), qint16(info(GasChannelInfo::Point).toInt()),
-                                     info(GasChannelInfo::UpperLimit).toFloat(), info(GasChannelInfo::Full).toFloat(),
-                                     qint16(info(GasChannelInfo::Point_l).toInt()),
-                                     info(GasChannelInfo::Full_l).toFloat(), lowRange,
-                                     info(GasChannelInfo::Unit).toString(), info(GasChannelInfo::Unit_l).toString(),
-                                     unitOut);
+    return modGasCommon::ReadingText(
+        info(field).toFloat(), qint16(info(GasChannelInfo::Point).toInt()), info(GasChannelInfo::UpperLimit).toFloat(),
+        info(GasChannelInfo::Full).toFloat(), qint16(info(GasChannelInfo::Point_l).toInt()),
+        info(GasChannelInfo::Full_l).toFloat(), lowRange, info(GasChannelInfo::Unit).toString(),
+        info(GasChannelInfo::Unit_l).toString(), unitOut);
 }
 
 bool masked(const GridRow &row, qint16 channel, const ShownChannels &shown)
@@ -146,8 +145,7 @@ QString gridCell(const LogRecordBase &record, const GridRow &row, qint16 channel
         return modMain::MaxTimeText(info(GasChannelInfo::Max).toFloat(), info(GasChannelInfo::MaxDate).toDateTime());
     case Cell::MinTime:
         return modMain::MinTimeText(info(GasChannelInfo::Min).toFloat(), info(GasChannelInfo::MinDate).toDateTime());
-    case Cell::Reading:
-        return readingCell(record, channel, row.field, row.lowRangeBit);
+    case Cell::Reading: return readingCell(record, channel, row.field, row.lowRangeBit);
     }
     return {};
 }

@@ -45,7 +45,7 @@ constexpr int kGasLeft = 4830;
 constexpr int kGasWidth = 1215;
 constexpr int kCellLabelLeft = 120;
 constexpr int kCellLabelTop = 60;
-constexpr int kCaptionLabelTop = 15; // a row caption takes the height of its cell, for two lines
+constexpr int kCaptionLabelTop = 15;  // a row caption takes the height of its cell, for two lines
 constexpr int kCellLabelMargin = 240; // the cell's width less its label's
 constexpr double kTextPoints = 11.25;
 const QString kTextFace = QStringLiteral("IPAPGothic");
@@ -56,15 +56,24 @@ struct Row
     int top;
     int height;
 };
-constexpr std::array<Row, 11> kRows{{{480, 375}, {855, 615}, {1470, 615}, {2085, 375}, {2460, 1875}, {4335, 615},
-                                     {4950, 855}, {5805, 2235}, {8040, 855}, {8895, 1335}, {10230, 375}}};
+constexpr std::array<Row, 11> kRows{{{480, 375},
+                                     {855, 615},
+                                     {1470, 615},
+                                     {2085, 375},
+                                     {2460, 1875},
+                                     {4335, 615},
+                                     {4950, 855},
+                                     {5805, 2235},
+                                     {8040, 855},
+                                     {8895, 1335},
+                                     {10230, 375}}};
 
 // The rows of the seven texts: the row of Label2 that each lies in.
 constexpr std::array<std::size_t, kTexts> kTextRows{1, 2, 5, 6, 8, 9, 10};
 
-const std::array<QString, 6> kCellNames{QStringLiteral("Gas"),       QStringLiteral("GasRange"),
-                                        QStringLiteral("GasCons"),   QStringLiteral("GasBefore"),
-                                        QStringLiteral("GasAfter"),  QStringLiteral("Result")};
+const std::array<QString, 6> kCellNames{QStringLiteral("Gas"),      QStringLiteral("GasRange"),
+                                        QStringLiteral("GasCons"),  QStringLiteral("GasBefore"),
+                                        QStringLiteral("GasAfter"), QStringLiteral("Result")};
 
 QString indexed(const QString &name, std::size_t index)
 {
@@ -292,7 +301,9 @@ void frmCertificate::resizeEvent(QResizeEvent *event)
 
 std::array<int, 4> frmCertificate::GasColumnWidths(const std::array<QString, kGasColumns> &gases)
 {
-    const auto contains = [&gases](std::size_t c, const char *name) { return gases.at(c).contains(QLatin1String(name)); };
+    const auto contains = [&gases](std::size_t c, const char *name) {
+        return gases.at(c).contains(QLatin1String(name));
+    };
     const int base = halfEven((kValueWidth - kCaptionWidth) / 4.0);
     std::array<int, 4> widths{};
     int sum = 0;
@@ -372,7 +383,7 @@ void frmCertificate::Fill(const Sheet &sheet)
         detectorValues[k]->setText(*detector.at(k));
     for (std::size_t c = 0; c < kGasColumns; ++c) {
         const GasColumn &gas = sheet.gases.at(c);
-        const std::array<const QString *, 6> cells{&gas.gas, &gas.range, &gas.concentration,
+        const std::array<const QString *, 6> cells{&gas.gas,    &gas.range, &gas.concentration,
                                                    &gas.before, &gas.after, &gas.result};
         for (std::size_t r = 0; r < cells.size(); ++r) {
             cellLabels[r][c]->setText(*cells.at(r));
@@ -401,7 +412,8 @@ Sheet frmCertificate::Content() const
         *detector.at(k) = detectorValues[k]->text();
     for (std::size_t c = 0; c < kGasColumns; ++c) {
         GasColumn &gas = sheet.gases[c];
-        const std::array<QString *, 6> cells{&gas.gas, &gas.range, &gas.concentration, &gas.before, &gas.after, &gas.result};
+        const std::array<QString *, 6> cells{&gas.gas,    &gas.range, &gas.concentration,
+                                             &gas.before, &gas.after, &gas.result};
         for (std::size_t r = 0; r < cells.size(); ++r)
             *cells.at(r) = cellLabels[r][c]->text();
     }

@@ -6,8 +6,8 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/PrintDocument.h"
-#include "platform/WaitCursor.h"
 #include "platform/Printers.h"
+#include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "print/BrowseTableReport.h"
 #include "print/CertificateSheet.h"
@@ -47,8 +47,7 @@ public:
     frmPrint(const PrintJob &job, QWidget *parent)
         : m_job(job), m_kind(printkinds::Of(job.DataType)), m_parent(parent),
           OriginalPrinterIndex(printers::LastIndexOf(printers::Installed(), printers::CurrentName()))
-    {
-    }
+    {}
     ~frmPrint() { restorePrinter(); }
     frmPrint(const frmPrint &) = delete;
     frmPrint &operator=(const frmPrint &) = delete;
@@ -127,8 +126,8 @@ private:
         QString message = printmessages::Failed(ReportTitle(m_job), reason);
         if (m_job.frmObj.certificate)
             message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);
-        dialogs::messageBox(message, dialogs::Buttons::Ok,
-                            dialogs::Icon::Critical, modMain::LoadText(textid::ProgramTitle), m_parent);
+        dialogs::messageBox(message, dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                            modMain::LoadText(textid::ProgramTitle), m_parent);
         return PrintResult::Failed;
     }
 

@@ -22,7 +22,6 @@ constexpr int kButtonHeight = 372;
 constexpr int kListTop = 120;
 constexpr int kGap = 60;
 
-
 } // namespace
 
 int frmSetPrinter::Choose(const QStringList &names, const QString &currentPrinter, QWidget *parent)

@@ -30,7 +30,8 @@ std::optional<dao::Recordset> OpenNewestRows(dao::Database &db, const EventKind 
     if (OlderFilesOnly(kind) && !db.tableExists(table))
         return std::nullopt;
     return db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, logstore::NewestFirstOrder(db, table)), {relNo});
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, logstore::NewestFirstOrder(db, table)),
+        {relNo});
 }
 
 } // namespace eventkinds

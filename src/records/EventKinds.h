@@ -10,7 +10,10 @@
 #include <array>
 #include <optional>
 
-namespace dao { class Database; class Recordset; }
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
 
 // The kinds of stored log that are a list of dated rows in one detail table: alarm, trouble and
 // power events, setting changes and sensor changes. What every view of such a log reads alike

@@ -57,10 +57,9 @@ std::optional<QDate> lineDate(const QString &line)
 // Characters 11-16 as hh, nn and ss of a time of day, in seconds.
 std::optional<qint64> timeOfDay(const QString &line)
 {
-    const QTime time = QTime::fromString(
-        lineChars(line, 11, 12) + QLatin1Char(':') + lineChars(line, 13, 14) + QLatin1Char(':')
-            + lineChars(line, 15, 16),
-        QStringLiteral("HH:mm:ss"));
+    const QTime time = QTime::fromString(lineChars(line, 11, 12) + QLatin1Char(':') + lineChars(line, 13, 14)
+                                             + QLatin1Char(':') + lineChars(line, 15, 16),
+                                         QStringLiteral("HH:mm:ss"));
     return time.isValid() ? std::optional<qint64>(time.msecsSinceStartOfDay() / 1000) : std::nullopt;
 }
 

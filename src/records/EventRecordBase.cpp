@@ -11,8 +11,7 @@ using namespace logfields;
 
 EventRecordBase::EventRecordBase(const HeaderRules &headerRules, const ChannelRules &channelRules)
     : LogRecordBase(headerRules, channelRules, kListedChannels)
-{
-}
+{}
 
 void EventRecordBase::clearFields()
 {

@@ -14,7 +14,9 @@
 #include <vector>
 
 class clsInstrument;
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // The entries of an event or change list. An entry that was never set reads as the blank entry.
 template <typename Entry>

@@ -84,14 +84,11 @@ logstore::RowValues HeadIdentityValues(logstore::InsertColumns &columns, const L
 }
 
 EventTable::EventTable(QString table, QStringList columns, qsizetype matchColumns)
-    : m_table(std::move(table)),
-      m_columnCount(columns.size()),
-      m_matchColumns(matchColumns),
+    : m_table(std::move(table)), m_columnCount(columns.size()), m_matchColumns(matchColumns),
       m_match(matchStatement(m_table, columns, matchColumns)),
       m_insert(
           logstore::InsertStatement(m_table, QStringList{QStringLiteral("SeqNo"), QStringLiteral("RelNo")} + columns))
-{
-}
+{}
 
 void EventRows::requireColumns(qsizetype values) const
 {

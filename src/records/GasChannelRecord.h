@@ -9,7 +9,9 @@
 #include <optional>
 #include <span>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // A log record whose gas channels the shared caption texts read (GasChannelSource): the trend,
 // snapshot, leak-check and calibration-history records, whose logs carry the trend log header.

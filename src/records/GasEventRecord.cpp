@@ -24,9 +24,9 @@ bool isIndexedEvent(qint32 index)
     return index >= 0 && index < GasEventRecord::kIndexedEvents;
 }
 
-constexpr qint32 kLoadedHeader[] = {LogBaseInfo::Names,    LogBaseInfo::Dates,    LogBaseInfo::UserID,
+constexpr qint32 kLoadedHeader[] = {LogBaseInfo::Names,     LogBaseInfo::Dates,    LogBaseInfo::UserID,
                                     LogBaseInfo::StationID, LogBaseInfo::SerialNo, LogBaseInfo::Interval,
-                                    LogBaseInfo::FolderID, LogBaseInfo::AH1};
+                                    LogBaseInfo::FolderID,  LogBaseInfo::AH1};
 constexpr qint32 kLoadedChannelFields[] = {
     GasChannelInfo::Name,    GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Point,
     GasChannelInfo::Warning, GasChannelInfo::Alarm,   GasChannelInfo::Avr,     GasChannelInfo::Max,
@@ -45,8 +45,7 @@ bool GasEventRecord::IsEventGas(qint16 gasNo)
 
 GasEventRecord::GasEventRecord(const Kind &kind, const ChannelRules &channelRules)
     : EventRecordBase(kLogHeaderRules, channelRules), m_kind(kind)
-{
-}
+{}
 
 void GasEventRecord::ClearDatas()
 {
@@ -129,10 +128,9 @@ QString GasEventRecord::gasName(qint16 gasNo) const
 
 eventstore::EventTable GasEventRecord::EventTableNamed(const QString &table)
 {
-    return eventstore::EventTable(table,
-                                  {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"),
-                                   QStringLiteral("GasName")},
-                                  3);
+    return eventstore::EventTable(
+        table,
+        {QStringLiteral("GasNo"), QStringLiteral("Dates"), QStringLiteral("Alarm_Type"), QStringLiteral("GasName")}, 3);
 }
 
 void GasEventRecord::Update()
@@ -171,8 +169,8 @@ void GasEventRecord::Update()
 
 bool GasEventRecord::ReLoad()
 {
-    return reloadLog({kLoadedHeader, m_kind.thirdLoaded ? std::span<const qint32>(kLoadedChannelFields)
-                                                        : kLoadedWithoutThird});
+    return reloadLog(
+        {kLoadedHeader, m_kind.thirdLoaded ? std::span<const qint32>(kLoadedChannelFields) : kLoadedWithoutThird});
 }
 
 bool ReadEventBlock(GasEventRecord &record, const QByteArray &block, bool untilEndMark)

@@ -11,20 +11,21 @@ constexpr HeaderRules kHeaderRules = withoutFields(kLogHeaderRules, {LogBaseInfo
 constexpr ChannelRules kChannelRules = gasChannelRules(Let::Single, LowRange::NotHeld);
 
 constexpr qint32 kLoadedHeader[] = {
-    LogBaseInfo::Names,    LogBaseInfo::Dates,      LogBaseInfo::UserID, LogBaseInfo::StationID,
+    LogBaseInfo::Names,    LogBaseInfo::Dates,      LogBaseInfo::UserID,   LogBaseInfo::StationID,
     LogBaseInfo::SerialNo, LogBaseInfo::Interval,   LogBaseInfo::Sampling, LogBaseInfo::Dcount,
-    LogBaseInfo::FolderID, LogBaseInfo::LunchBreak, LogBaseInfo::LEL_lo, LogBaseInfo::LEL_hi,
-    LogBaseInfo::ppm_lo,   LogBaseInfo::ppm_hi,     LogBaseInfo::vol_lo, LogBaseInfo::vol_hi};
-constexpr qint32 kLoadedChannelFields[] = {
-    GasChannelInfo::Name,    GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Point,
-    GasChannelInfo::Unit,    GasChannelInfo::Avr,     GasChannelInfo::Max,     GasChannelInfo::Min,
-    GasChannelInfo::MaxDate, GasChannelInfo::MinDate, GasChannelInfo::Enable,  GasChannelInfo::Warning,
-    GasChannelInfo::Alarm,   GasChannelInfo::Stel,    GasChannelInfo::Twa,     GasChannelInfo::Ratio,
-    GasChannelInfo::LoFlag};
+    LogBaseInfo::FolderID, LogBaseInfo::LunchBreak, LogBaseInfo::LEL_lo,   LogBaseInfo::LEL_hi,
+    LogBaseInfo::ppm_lo,   LogBaseInfo::ppm_hi,     LogBaseInfo::vol_lo,   LogBaseInfo::vol_hi};
+constexpr qint32 kLoadedChannelFields[] = {GasChannelInfo::Name,    GasChannelInfo::Full,   GasChannelInfo::Desit,
+                                           GasChannelInfo::Point,   GasChannelInfo::Unit,   GasChannelInfo::Avr,
+                                           GasChannelInfo::Max,     GasChannelInfo::Min,    GasChannelInfo::MaxDate,
+                                           GasChannelInfo::MinDate, GasChannelInfo::Enable, GasChannelInfo::Warning,
+                                           GasChannelInfo::Alarm,   GasChannelInfo::Stel,   GasChannelInfo::Twa,
+                                           GasChannelInfo::Ratio,   GasChannelInfo::LoFlag};
 
 } // namespace
 
-InstrumentEventRecord::InstrumentEventRecord() : EventRecordBase(kHeaderRules, kChannelRules) {}
+InstrumentEventRecord::InstrumentEventRecord() : EventRecordBase(kHeaderRules, kChannelRules)
+{}
 
 void InstrumentEventRecord::storeEvents(LogType types, const QString &logName, const QDateTime &now,
                                         const eventstore::EventRows &events)

@@ -50,7 +50,11 @@ public:
         explicit const_iterator(Inner inner) : m_inner(inner) {}
         Record &operator*() const { return *m_inner->second; }
         Record *operator->() const { return m_inner->second.get(); }
-        const_iterator &operator++() { ++m_inner; return *this; }
+        const_iterator &operator++()
+        {
+            ++m_inner;
+            return *this;
+        }
         bool operator==(const const_iterator &other) const = default;
 
     private:

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // Deletion of stored logs. A stored log is its Log_Head row, the detail rows that refer to it by
 // RelNo (in every detail table, SensorHistory included where the file has it) and, for a trend log,

@@ -141,12 +141,8 @@ void setInteger(Integer &field, Let let, const QVariant &value)
             field = Integer(roundWhole(modMain::ToSingle(value), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max()));
         return;
-    case Let::Whole16:
-        field = Integer(roundTo<qint16>(value));
-        return;
-    default:
-        field = roundTo<Integer>(value);
-        return;
+    case Let::Whole16: field = Integer(roundTo<qint16>(value)); return;
+    default: field = roundTo<Integer>(value); return;
     }
 }
 
@@ -157,12 +153,8 @@ void setSingle(float &field, Let let, const QVariant &value)
         if (isNumeric(value))
             field = modMain::ToSingle(value);
         return;
-    case Let::LocaleSingle:
-        field = localeSingle(value);
-        return;
-    default:
-        field = modMain::ToSingle(value);
-        return;
+    case Let::LocaleSingle: field = localeSingle(value); return;
+    default: field = modMain::ToSingle(value); return;
     }
 }
 
@@ -204,14 +196,14 @@ QVariant valueOf(FieldRef ref, qint32 identity)
 }
 
 const char *const kChannelFieldNames[GasChannelInfo::Count] = {
-    "Name", "Full", "Desit", "Point", "Unit", "Max", "Min", "Avr", "MaxDate", "MinDate", "Enable", "Warning", "Alarm",
-    "Stel", "Twa", "Ratio", "Third", "LoFlag", "Change", "Factor", "Full_l", "Desit_l", "Point_l", "Unit_l",
-    "UpperLimit"};
+    "Name",    "Full",   "Desit",   "Point",   "Unit",    "Max",    "Min",       "Avr",   "MaxDate",
+    "MinDate", "Enable", "Warning", "Alarm",   "Stel",    "Twa",    "Ratio",     "Third", "LoFlag",
+    "Change",  "Factor", "Full_l",  "Desit_l", "Point_l", "Unit_l", "UpperLimit"};
 
 const char *const kHeaderColumns[LogBaseInfo::Count] = {
-    "Names",  "LogNo",    "Dates",      "Last", "",       "",       "UserID", "StationID",
-    "SerialNo", "",       "FolderID",   "Interval", "Sampling", "Dcount", "LunchBreak", "AH1",
-    "LEL_lo", "LEL_hi",   "ppm_lo",     "ppm_hi", "vol_lo", "vol_hi"};
+    "Names",    "LogNo",  "Dates",    "Last",     "",         "",       "UserID",     "StationID",
+    "SerialNo", "",       "FolderID", "Interval", "Sampling", "Dcount", "LunchBreak", "AH1",
+    "LEL_lo",   "LEL_hi", "ppm_lo",   "ppm_hi",   "vol_lo",   "vol_hi"};
 
 } // namespace
 
@@ -342,15 +334,14 @@ QDateTime toDate(const QVariant &value)
     }
     case QMetaType::QDate:
         return value.toDate().isValid() ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC) : QDateTime();
-    default:
-        break;
+    default: break;
     }
     if (!isText(value))
         return {};
     const QString text = value.toString().trimmed();
-    for (const QString &format : {QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                  QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy/M/d"),
-                                  QStringLiteral("yyyy-MM-dd")}) {
+    for (const QString &format :
+         {QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+          QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd")}) {
         const QDateTime date = QDateTime::fromString(text, format);
         if (date.isValid())
             return QDateTime(date.date(), date.time(), Qt::UTC);

@@ -56,7 +56,10 @@ namespace logfields {
 // The value of a field the record class does not hold; distinct from Empty (an invalid QVariant),
 // the value of an item the record does not have.
 QVariant Null();
-inline bool isNull(const QVariant &value) { return value.isValid() && value.isNull(); }
+inline bool isNull(const QVariant &value)
+{
+    return value.isValid() && value.isNull();
+}
 
 // The empty date of the records: 1900-01-01 00:00:00 (date value 2).
 QDateTime EmptyDate();
@@ -121,17 +124,17 @@ struct GasChannel
 // How a let treats its value. A let that refuses a value leaves the field unchanged; a let that
 // converts without a test throws Failure (TypeMismatch, Overflow) for a value it cannot convert.
 enum class Let : quint8 {
-    Ignore,            // the let does nothing
-    Text,              // any value, as its text
-    Identity,          // any value, through modMain::EmptyFieldText (UserID 0, StationID 1, serials 2)
-    DateOnly,          // only a value that reads as a date
-    NumberOnly,        // only a numeric value: singles through modMain::ToSingle, integers rounded
-                       // (halves to even) to the field's width
-    NumberViaSingle,   // only a numeric value, through modMain::ToSingle, then rounded to 32 bits
-    Whole16,           // any value, rounded to a 16-bit integer
-    Single,            // any value, through modMain::ToSingle
-    LocaleSingle,      // any value, as single with the user's decimal symbol (no point fallback)
-    Flag,              // any value, as a truth value
+    Ignore,          // the let does nothing
+    Text,            // any value, as its text
+    Identity,        // any value, through modMain::EmptyFieldText (UserID 0, StationID 1, serials 2)
+    DateOnly,        // only a value that reads as a date
+    NumberOnly,      // only a numeric value: singles through modMain::ToSingle, integers rounded
+                     // (halves to even) to the field's width
+    NumberViaSingle, // only a numeric value, through modMain::ToSingle, then rounded to 32 bits
+    Whole16,         // any value, rounded to a 16-bit integer
+    Single,          // any value, through modMain::ToSingle
+    LocaleSingle,    // any value, as single with the user's decimal symbol (no point fallback)
+    Flag,            // any value, as a truth value
 };
 
 struct FieldRule
@@ -180,15 +183,24 @@ constexpr ChannelRules channelRules(std::initializer_list<RuleEntry> entries)
 // folder, interval, sampling, count, lunch break, AH1 and the range limits. Each record class adds
 // or leaves out a few (withFields, withoutFields).
 constexpr HeaderRules kLogHeaderRules = headerRules({
-    {LogBaseInfo::Names, Let::Text},            {LogBaseInfo::LogNo, Let::Whole16},
-    {LogBaseInfo::Dates, Let::DateOnly},        {LogBaseInfo::UserID, Let::Identity},
-    {LogBaseInfo::StationID, Let::Identity},    {LogBaseInfo::SerialNo, Let::Identity},
-    {LogBaseInfo::FolderID, Let::Text},         {LogBaseInfo::Interval, Let::NumberOnly},
-    {LogBaseInfo::Sampling, Let::NumberOnly},   {LogBaseInfo::Dcount, Let::NumberOnly},
-    {LogBaseInfo::LunchBreak, Let::NumberOnly}, {LogBaseInfo::AH1, Let::NumberOnly},
-    {LogBaseInfo::LEL_lo, Let::NumberViaSingle}, {LogBaseInfo::LEL_hi, Let::NumberViaSingle},
-    {LogBaseInfo::ppm_lo, Let::NumberViaSingle}, {LogBaseInfo::ppm_hi, Let::NumberViaSingle},
-    {LogBaseInfo::vol_lo, Let::NumberViaSingle}, {LogBaseInfo::vol_hi, Let::NumberViaSingle},
+    {LogBaseInfo::Names, Let::Text},
+    {LogBaseInfo::LogNo, Let::Whole16},
+    {LogBaseInfo::Dates, Let::DateOnly},
+    {LogBaseInfo::UserID, Let::Identity},
+    {LogBaseInfo::StationID, Let::Identity},
+    {LogBaseInfo::SerialNo, Let::Identity},
+    {LogBaseInfo::FolderID, Let::Text},
+    {LogBaseInfo::Interval, Let::NumberOnly},
+    {LogBaseInfo::Sampling, Let::NumberOnly},
+    {LogBaseInfo::Dcount, Let::NumberOnly},
+    {LogBaseInfo::LunchBreak, Let::NumberOnly},
+    {LogBaseInfo::AH1, Let::NumberOnly},
+    {LogBaseInfo::LEL_lo, Let::NumberViaSingle},
+    {LogBaseInfo::LEL_hi, Let::NumberViaSingle},
+    {LogBaseInfo::ppm_lo, Let::NumberViaSingle},
+    {LogBaseInfo::ppm_hi, Let::NumberViaSingle},
+    {LogBaseInfo::vol_lo, Let::NumberViaSingle},
+    {LogBaseInfo::vol_hi, Let::NumberViaSingle},
 });
 
 // How a record class takes the low-range channel fields (Change, Factor, Full_l, Desit_l, Point_l,
@@ -200,20 +212,28 @@ enum class LowRange { NotHeld, ReadOnly, Settable };
 constexpr ChannelRules gasChannelRules(Let ratioLet, LowRange lowRange)
 {
     ChannelRules rules = channelRules({
-        {GasChannelInfo::Name, Let::Text},        {GasChannelInfo::Full, Let::NumberOnly},
-        {GasChannelInfo::Desit, Let::NumberOnly}, {GasChannelInfo::Point, Let::NumberOnly},
-        {GasChannelInfo::Unit, Let::Text},        {GasChannelInfo::Max, Let::NumberOnly},
-        {GasChannelInfo::Min, Let::NumberOnly},   {GasChannelInfo::Avr, Let::NumberOnly},
-        {GasChannelInfo::MaxDate, Let::DateOnly}, {GasChannelInfo::MinDate, Let::DateOnly},
-        {GasChannelInfo::Enable, Let::Flag},      {GasChannelInfo::Warning, Let::NumberOnly},
-        {GasChannelInfo::Alarm, Let::NumberOnly}, {GasChannelInfo::Stel, Let::NumberOnly},
-        {GasChannelInfo::Twa, Let::NumberOnly},   {GasChannelInfo::LoFlag, Let::Whole16},
+        {GasChannelInfo::Name, Let::Text},
+        {GasChannelInfo::Full, Let::NumberOnly},
+        {GasChannelInfo::Desit, Let::NumberOnly},
+        {GasChannelInfo::Point, Let::NumberOnly},
+        {GasChannelInfo::Unit, Let::Text},
+        {GasChannelInfo::Max, Let::NumberOnly},
+        {GasChannelInfo::Min, Let::NumberOnly},
+        {GasChannelInfo::Avr, Let::NumberOnly},
+        {GasChannelInfo::MaxDate, Let::DateOnly},
+        {GasChannelInfo::MinDate, Let::DateOnly},
+        {GasChannelInfo::Enable, Let::Flag},
+        {GasChannelInfo::Warning, Let::NumberOnly},
+        {GasChannelInfo::Alarm, Let::NumberOnly},
+        {GasChannelInfo::Stel, Let::NumberOnly},
+        {GasChannelInfo::Twa, Let::NumberOnly},
+        {GasChannelInfo::LoFlag, Let::Whole16},
     });
     rules[GasChannelInfo::Ratio] = {true, ratioLet};
     if (lowRange != LowRange::NotHeld) {
         const bool settable = lowRange == LowRange::Settable;
-        for (const qint32 index : {GasChannelInfo::Change, GasChannelInfo::Factor, GasChannelInfo::Full_l,
-                                   GasChannelInfo::Desit_l})
+        for (const qint32 index :
+             {GasChannelInfo::Change, GasChannelInfo::Factor, GasChannelInfo::Full_l, GasChannelInfo::Desit_l})
             rules[index] = {true, settable ? Let::Single : Let::Ignore};
         rules[GasChannelInfo::Point_l] = {true, settable ? Let::Whole16 : Let::Ignore};
         rules[GasChannelInfo::Unit_l] = {true, settable ? Let::Text : Let::Ignore};

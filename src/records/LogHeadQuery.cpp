@@ -132,8 +132,8 @@ public:
     Value find(const dao::RowReader &row, int column, Make make)
     {
         const std::optional<QByteArrayView> stored = row.storedText(column);
-        const QByteArray spelling = stored ? QByteArray::fromRawData(stored->data(), stored->size())
-                                           : row.field(column).toString().toUtf8();
+        const QByteArray spelling =
+            stored ? QByteArray::fromRawData(stored->data(), stored->size()) : row.field(column).toString().toUtf8();
         if (const auto known = m_values.constFind(spelling); known != m_values.cend())
             return *known;
         // Reading the field as text replaces what the engine holds, where `spelling` may lie.

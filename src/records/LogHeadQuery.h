@@ -50,9 +50,9 @@ struct Filter
     std::optional<QString> serialNo;      // identities, compared as described above
     std::optional<QString> stationID;
     std::optional<QString> userID;
-    std::optional<QString> month;         // FolderID, "mm/yy"
-    std::optional<QDateTime> datesFrom;   // Dates on or after this time
-    std::optional<QDateTime> datesTo;     // Dates on or before this time
+    std::optional<QString> month;       // FolderID, "mm/yy"
+    std::optional<QDateTime> datesFrom; // Dates on or after this time
+    std::optional<QDateTime> datesTo;   // Dates on or before this time
 
     bool operator==(const Filter &) const = default;
 };
@@ -119,8 +119,7 @@ public:
     // `groups` in the tree's order, `captions` per level by identity number.
     StoredGroups(std::vector<StoredGroup> groups, QList<QStringList> captions)
         : m_groups(std::move(groups)), m_captions(std::move(captions))
-    {
-    }
+    {}
 
     // In the tree's order: by the caption order (CaptionSortKey) of their identity at the first
     // level, then at the second, and so on; the groups of one combination of identities stand

@@ -59,7 +59,8 @@ namespace {
 using Rules = LogImport::KindRules;
 
 // One of the imports, as a rule's run.
-template <bool (LogImport::*Import)()> bool runImport(LogImport &import)
+template <bool (LogImport::*Import)()>
+bool runImport(LogImport &import)
 {
     return (import.*Import)();
 }
@@ -157,8 +158,8 @@ constexpr Rules SettingEvents{.name = "Setting Events",
 
 // Every import's rules, in the order ImportAll runs them; the sensor change history is no log of
 // the image (only an older program wrote it), so no import stores it.
-constexpr const Rules *kAllRules[] = {&IntervalTrends, &SnapShots,  &AlarmTrends, &AlarmEvents,
-                                      &TroubleEvents,  &Histories,  &PowerEvents, &SettingEvents};
+constexpr const Rules *kAllRules[] = {&IntervalTrends, &SnapShots, &AlarmTrends, &AlarmEvents,
+                                      &TroubleEvents,  &Histories, &PowerEvents, &SettingEvents};
 constexpr LogType kNotInTheImage = LogType::SensorChangeHistory;
 
 // Each stored kind is stored by one import, or is no log of the image.
@@ -176,7 +177,8 @@ constexpr bool everyKindImportedOnce()
 }
 static_assert(everyKindImportedOnce(), "every stored kind needs the import that stores it, once");
 
-template <typename Record> void store(Record &record)
+template <typename Record>
+void store(Record &record)
 {
     record.Update();
 }
@@ -189,7 +191,8 @@ void store(clsHistory &record)
 }
 
 // The trend files the collection's logs moved into place as they were stored.
-template <typename Collection> QList<trendfiles::Placement> placedTrendFiles(const Collection &collection)
+template <typename Collection>
+QList<trendfiles::Placement> placedTrendFiles(const Collection &collection)
 {
     using Record = std::remove_reference_t<decltype(*collection.begin())>;
     QList<trendfiles::Placement> placed;
@@ -204,7 +207,8 @@ template <typename Collection> QList<trendfiles::Placement> placedTrendFiles(con
 
 // Makes the trend files the collection's logs wrote durable together, before the transaction that
 // stores the logs begins (TrendRecordBase::MakeTrendFilesDurable).
-template <typename Collection> void makeTrendFilesDurable(const Collection &collection)
+template <typename Collection>
+void makeTrendFilesDurable(const Collection &collection)
 {
     using Record = std::remove_reference_t<decltype(*collection.begin())>;
     if constexpr (std::is_base_of_v<TrendRecordBase, Record>) {
@@ -284,17 +288,40 @@ LogImport::LogImport(const QString &dumpPath, const QString &modelName, clsInstr
                      StatusLine statusLine, CommLogLine commLogLine, ImportProgress *progress)
     : m_dumpPath(dumpPath), m_modelName(modelName), m_instrument(instrument), m_statusLine(std::move(statusLine)),
       m_commLogLine(std::move(commLogLine)), m_progress(progress)
-{
-}
+{}
 
-bool LogImport::ImportIntervalTrends() { return import<clsIntervals>(IntervalTrends); }
-bool LogImport::ImportSnapShots() { return import<clsSnapShots>(SnapShots); }
-bool LogImport::ImportAlarmTrends() { return import<clsAlarms>(AlarmTrends); }
-bool LogImport::ImportAlarmEvents() { return import<clsAlarmEvents>(AlarmEvents); }
-bool LogImport::ImportTroubleEvents() { return import<clsTroubleEvents>(TroubleEvents); }
-bool LogImport::ImportHistories() { return import<clsHistorys>(Histories); }
-bool LogImport::ImportPowerEvents() { return import<clsPowerEvents>(PowerEvents); }
-bool LogImport::ImportSettingEvents() { return import<clsSettingEvents>(SettingEvents); }
+bool LogImport::ImportIntervalTrends()
+{
+    return import <clsIntervals>(IntervalTrends);
+}
+bool LogImport::ImportSnapShots()
+{
+    return import <clsSnapShots>(SnapShots);
+}
+bool LogImport::ImportAlarmTrends()
+{
+    return import <clsAlarms>(AlarmTrends);
+}
+bool LogImport::ImportAlarmEvents()
+{
+    return import <clsAlarmEvents>(AlarmEvents);
+}
+bool LogImport::ImportTroubleEvents()
+{
+    return import <clsTroubleEvents>(TroubleEvents);
+}
+bool LogImport::ImportHistories()
+{
+    return import <clsHistorys>(Histories);
+}
+bool LogImport::ImportPowerEvents()
+{
+    return import <clsPowerEvents>(PowerEvents);
+}
+bool LogImport::ImportSettingEvents()
+{
+    return import <clsSettingEvents>(SettingEvents);
+}
 
 bool LogImport::ImportAll()
 {
@@ -355,7 +382,8 @@ void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) cons
     addLog(QStringLiteral("<<< %1 >>>").arg(text));
 }
 
-template <typename Collection> bool LogImport::import(const KindRules &kind)
+template <typename Collection>
+bool LogImport::import(const KindRules &kind)
 {
     Collection collection;
     collection.setModelName(m_modelName);
@@ -404,7 +432,8 @@ template <typename Collection> bool LogImport::import(const KindRules &kind)
     return true;
 }
 
-template <typename Collection> bool LogImport::readImage(CollectionReader<Collection> &reader) const
+template <typename Collection>
+bool LogImport::readImage(CollectionReader<Collection> &reader) const
 {
     addLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
@@ -523,8 +552,7 @@ void LogImport::keepImage()
     } else {
         // Without the copy, clearing the instrument would lose those records.
         m_everyRecordStored = false;
-        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error}).trimmed(),
-                         statuscolour::Red);
+        reportOnBothLogs(modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error}).trimmed(), statuscolour::Red);
     }
 }
 
@@ -537,8 +565,7 @@ void LogImport::finish(const KindRules &kind, const Outcome &outcome, qint64 ela
                    .arg(outcome.failed)
                    .arg(outcome.records));
     if (kind.fixedLogLines) {
-        addLog(QLatin1String(kind.name)
-               + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
+        addLog(QLatin1String(kind.name) + (outcome.complete() ? QStringLiteral(" finished") : QStringLiteral(" failed"))
                + QStringLiteral("[Time =") + elapsed + QLatin1Char(']'));
     } else {
         const int textId = outcome.complete() ? kind.logFinishText : kind.logFailedText;

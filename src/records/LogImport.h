@@ -101,19 +101,22 @@ public:
 
 private:
     class ShownProgress;
-    template <typename Collection> class CollectionReader;
+    template <typename Collection>
+    class CollectionReader;
 
-    template <typename Collection> bool import(const KindRules &kind);
+    template <typename Collection>
+    bool import(const KindRules &kind);
     // Has the reader read the dump image when it holds the whole flash, between the dump
     // listing's start and finish lines; false, without reading, when it does not.
-    template <typename Collection> bool readImage(CollectionReader<Collection> &reader) const;
+    template <typename Collection>
+    bool readImage(CollectionReader<Collection> &reader) const;
     // Stores the records in one transaction; true when it committed.
-    template <typename Collection> bool storeRecords(const Collection &collection, const KindRules &kind,
-                                                     Outcome &outcome);
+    template <typename Collection>
+    bool storeRecords(const Collection &collection, const KindRules &kind, Outcome &outcome);
     // Stores one record on the kind's database; counts and reports a failure or a record left out.
     // Why it failed; empty when it was stored.
-    template <typename Record> QString storeRecord(Record &record, dao::Database &db, const KindRules &kind,
-                                                   Outcome &outcome);
+    template <typename Record>
+    QString storeRecord(Record &record, dao::Database &db, const KindRules &kind, Outcome &outcome);
     // The connection the kinds store on, opened on the data folder's database when none is open.
     dao::Database &database();
     void recordFailed(const LogRecordBase &record, const QString &failure, const KindRules &kind, Outcome &outcome);

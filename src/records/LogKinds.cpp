@@ -116,8 +116,7 @@ constexpr bool rowsWhole()
             || !kind.image || !*kind.image || kind.captionText == 0 || !kind.detailTables[0])
             return false;
         for (const LogKind &other : kKinds)
-            if (&other != &kind
-                && (other.folderLetter == kind.folderLetter || other.itemLetter == kind.itemLetter))
+            if (&other != &kind && (other.folderLetter == kind.folderLetter || other.itemLetter == kind.itemLetter))
                 return false;
     }
     return true;
@@ -144,7 +143,6 @@ constexpr bool detailTablesMatchSchema()
 static_assert(detailTablesMatchSchema(), "every kind's detail tables are the schema's, and every one has its kind");
 
 } // namespace
-
 
 const std::array<LogKind, logtype::kStored.size()> &All()
 {

@@ -19,10 +19,10 @@ namespace logkinds {
 struct LogKind
 {
     LogType type;
-    QChar folderLetter;   // key letter of the kind's folder
-    QChar itemLetter;     // key letter of a listed log
-    const char *image;    // list image of its logs (trends choose theirs by Sampling)
-    int captionText;      // numbered text of the folder caption
+    QChar folderLetter;         // key letter of the kind's folder
+    QChar itemLetter;           // key letter of a listed log
+    const char *image;          // list image of its logs (trends choose theirs by Sampling)
+    int captionText;            // numbered text of the folder caption
     bool makerModeOnly = false; // the folder is shown in maker mode only
     bool listedBySpan = false;  // listed one item per power-on span of the instrument
     bool trendFiles = false;    // each log keeps its samples in a trend file under the data folder

@@ -10,8 +10,7 @@ using namespace logfields;
 
 LogRecordBase::LogRecordBase(const HeaderRules &headerRules, const ChannelRules &channelRules, int listedChannels)
     : m_headerRules(headerRules), m_channelRules(channelRules), m_listedChannels(listedChannels)
-{
-}
+{}
 
 QVariant LogRecordBase::GasBaseInfo(qint32 index) const
 {

@@ -11,7 +11,9 @@
 #include <initializer_list>
 
 class clsInstrument;
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // What every log record class holds: the key under which its collection holds it, the Log_Head
 // key of a stored log, the model key, the instrument whose identity is stored with it, the flags

@@ -11,7 +11,6 @@ namespace logspans {
 
 namespace {
 
-
 // The power-on spans of each instrument met, each read once.
 class SpanFinder
 {
@@ -36,10 +35,9 @@ private:
 
 QList<ListedSpan> ListSpans(dao::Database &db, const QString &model, const loghead::Filter &filter)
 {
-    dao::Recordset rows =
-        loghead::OpenLogHead(db, model, filter, loghead::Order::Dates,
-                             {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("SerialNo"),
-                              QStringLiteral("Dates")});
+    dao::Recordset rows = loghead::OpenLogHead(
+        db, model, filter, loghead::Order::Dates,
+        {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("SerialNo"), QStringLiteral("Dates")});
     SpanFinder finder(db, model);
     QList<ListedSpan> spans;
     QString spanSerial;

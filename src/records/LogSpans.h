@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // The power-on spans by which the snapshot kinds (snap log, benzene select, leak check) are listed:
 // what one list item stands for and what its deletion removes, decided once, here.

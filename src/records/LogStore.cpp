@@ -16,7 +16,8 @@ QDateTime WallClockNow()
     return now.addMSecs(-now.time().msec());
 }
 
-InsertColumns::InsertColumns(QString table, int keys) : m_table(std::move(table)), m_keys(keys) {}
+InsertColumns::InsertColumns(QString table, int keys) : m_table(std::move(table)), m_keys(keys)
+{}
 
 const dao::StatementText &InsertColumns::statement(const QStringList &columns)
 {
@@ -61,8 +62,9 @@ void RowValues::insert(dao::Database &db, std::initializer_list<qint64> keys)
 {
     const bool incomplete = !m_columns.columns().isEmpty() && m_added != m_columns.columns().size();
     if (incomplete || qsizetype(keys.size()) != m_columns.keys())
-        throw Failure(Failure::Kind::Invalid,
-                      QStringLiteral("A row of %1 without the columns of the rows stored before it").arg(m_columns.table()));
+        throw Failure(
+            Failure::Kind::Invalid,
+            QStringLiteral("A row of %1 without the columns of the rows stored before it").arg(m_columns.table()));
     qsizetype at = 0;
     for (const qint64 key : keys)
         m_row.set(at++, key);

@@ -34,17 +34,29 @@ namespace logtype {
 
 // Every kind, in the order of their codes (EveryKindInPlace below).
 inline constexpr std::array kAll{
-    LogType::IntervalTrend, LogType::AlarmTrend,    LogType::CalibrationHistory, LogType::LastCalibration,
-    LogType::AlarmEvents,   LogType::TroubleEvents, LogType::PowerEvents,        LogType::SensorChangeHistory,
-    LogType::BarHole,       LogType::BumpTest,      LogType::SnapLog,            LogType::LastBumpTest,
-    LogType::LeakCheck,     LogType::SettingChanges, LogType::CalibrationReport, LogType::BenzeneSelect,
+    LogType::IntervalTrend,
+    LogType::AlarmTrend,
+    LogType::CalibrationHistory,
+    LogType::LastCalibration,
+    LogType::AlarmEvents,
+    LogType::TroubleEvents,
+    LogType::PowerEvents,
+    LogType::SensorChangeHistory,
+    LogType::BarHole,
+    LogType::BumpTest,
+    LogType::SnapLog,
+    LogType::LastBumpTest,
+    LogType::LeakCheck,
+    LogType::SettingChanges,
+    LogType::CalibrationReport,
+    LogType::BenzeneSelect,
 };
 
 // The kinds a database stores: every kind but those only a print job knows.
 inline constexpr std::array kStored{
-    LogType::IntervalTrend, LogType::AlarmTrend,          LogType::CalibrationHistory, LogType::AlarmEvents,
-    LogType::TroubleEvents, LogType::PowerEvents,         LogType::SensorChangeHistory, LogType::BarHole,
-    LogType::BumpTest,      LogType::SnapLog,             LogType::LeakCheck,          LogType::SettingChanges,
+    LogType::IntervalTrend, LogType::AlarmTrend,  LogType::CalibrationHistory,  LogType::AlarmEvents,
+    LogType::TroubleEvents, LogType::PowerEvents, LogType::SensorChangeHistory, LogType::BarHole,
+    LogType::BumpTest,      LogType::SnapLog,     LogType::LeakCheck,           LogType::SettingChanges,
     LogType::BenzeneSelect,
 };
 
@@ -109,8 +121,7 @@ constexpr std::optional<LogType> FromCode(qint32 code)
     case LogType::LeakCheck:
     case LogType::SettingChanges:
     case LogType::CalibrationReport:
-    case LogType::BenzeneSelect:
-        return type;
+    case LogType::BenzeneSelect: return type;
     }
     return std::nullopt;
 }

@@ -10,10 +10,7 @@
 
 namespace modMain {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 PowerSpans::PowerSpans(dao::Database &db, const QString &model, const QString &serialNo)
 {
@@ -46,8 +43,8 @@ void PowerSpans::Span(const QDateTime &recordTime, QDateTime &start, QDateTime &
         end = *off;
 }
 
-void PowerPeriod(const QString &model, const QString &serialNo, const QDateTime &recordTime,
-                 QDateTime &start, QDateTime &end)
+void PowerPeriod(const QString &model, const QString &serialNo, const QDateTime &recordTime, QDateTime &start,
+                 QDateTime &end)
 {
     dao::Database db(Globals::DatabasePath);
     PowerSpans(db, model, serialNo).Span(recordTime, start, end);

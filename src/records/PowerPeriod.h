@@ -5,7 +5,9 @@
 
 #include <vector>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace modMain {
 
@@ -30,7 +32,7 @@ private:
 
 // The power-on span of an instrument around `recordTime`, as PowerSpans::Span gives it. Opens the
 // database at Globals::DatabasePath; a database failure is thrown to the caller.
-void PowerPeriod(const QString &model, const QString &serialNo, const QDateTime &recordTime,
-                 QDateTime &start, QDateTime &end);
+void PowerPeriod(const QString &model, const QString &serialNo, const QDateTime &recordTime, QDateTime &start,
+                 QDateTime &end);
 
 } // namespace modMain

@@ -8,7 +8,7 @@ namespace seriallogarchive {
 namespace {
 // A second's worth of archives is more than one run makes; beyond it the log stays where it is.
 constexpr int MaxNamesPerSecond = 999;
-}
+} // namespace
 
 QString ArchiveSerialLog(const QString &startFolder, const QDateTime &now)
 {

@@ -1,9 +1,9 @@
 #include "records/SettingChangeDecoder.h"
 
-#include "platform/NumberFormat.h"
 #include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
+#include "platform/NumberFormat.h"
 
 #include <QByteArray>
 
@@ -31,10 +31,10 @@ enum class Value : quint8 {
 };
 
 enum class Label : quint8 {
-    Common,      // the label as it stands
-    Gas,         // "gas", the gas number and the label
-    GasOpening,  // "★ gas", the gas number and the label
-    AnyGas,      // the label as it stands, in every gas section
+    Common,     // the label as it stands
+    Gas,        // "gas", the gas number and the label
+    GasOpening, // "★ gas", the gas number and the label
+    AnyGas,     // the label as it stands, in every gas section
 };
 
 struct Choice
@@ -273,8 +273,8 @@ QString labelText(const Field &field, int gas)
 }
 
 // Only the fields that lie wholly within the first `limit` bytes of both blocks.
-void appendChanges(QStringList &lines, std::span<const Field> fields, const Block &older, const Block &newer,
-                   int start, int gas, int decimals, int limit)
+void appendChanges(QStringList &lines, std::span<const Field> fields, const Block &older, const Block &newer, int start,
+                   int gas, int decimals, int limit)
 {
     for (const Field &field : fields) {
         const int at = start + field.offset;

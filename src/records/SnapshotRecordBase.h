@@ -10,7 +10,9 @@
 #include <span>
 #include <vector>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 namespace snapshotlog {
 

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // Keeps the trend files under Data/ in step with the Log_Head rows that name them, however a store
 // ends. A log's trend file is noted in a list in Data/ and then written under a temporary name;

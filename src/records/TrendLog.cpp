@@ -1,7 +1,6 @@
 #include "records/TrendLog.h"
 
 #include "core/Globals.h"
-#include "platform/NumberFormat.h"
 #include "core/StatusCode.h"
 #include "core/TextHelpers.h"
 #include "core/modBinaryDump.h"
@@ -9,6 +8,7 @@
 #include "core/modMain.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
+#include "platform/NumberFormat.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
@@ -71,14 +71,14 @@ float expandedScaled(const BlockBytes &bytes, qint64 index, int point)
 float GasChannel::*singleField(qint32 index)
 {
     static constexpr std::pair<qint32, float GasChannel::*> kSingles[] = {
-        {GasChannelInfo::Full, &GasChannel::Full},         {GasChannelInfo::Desit, &GasChannel::Desit},
-        {GasChannelInfo::Max, &GasChannel::Max},           {GasChannelInfo::Min, &GasChannel::Min},
-        {GasChannelInfo::Avr, &GasChannel::Avr},           {GasChannelInfo::Warning, &GasChannel::Warning},
-        {GasChannelInfo::Alarm, &GasChannel::Alarm},       {GasChannelInfo::Stel, &GasChannel::Stel},
-        {GasChannelInfo::Twa, &GasChannel::Twa},           {GasChannelInfo::Ratio, &GasChannel::Ratio},
-        {GasChannelInfo::Third, &GasChannel::Third},       {GasChannelInfo::Change, &GasChannel::Change},
-        {GasChannelInfo::Factor, &GasChannel::Factor},     {GasChannelInfo::Full_l, &GasChannel::Full_l},
-        {GasChannelInfo::Desit_l, &GasChannel::Desit_l},   {GasChannelInfo::UpperLimit, &GasChannel::UpperLimit}};
+        {GasChannelInfo::Full, &GasChannel::Full},       {GasChannelInfo::Desit, &GasChannel::Desit},
+        {GasChannelInfo::Max, &GasChannel::Max},         {GasChannelInfo::Min, &GasChannel::Min},
+        {GasChannelInfo::Avr, &GasChannel::Avr},         {GasChannelInfo::Warning, &GasChannel::Warning},
+        {GasChannelInfo::Alarm, &GasChannel::Alarm},     {GasChannelInfo::Stel, &GasChannel::Stel},
+        {GasChannelInfo::Twa, &GasChannel::Twa},         {GasChannelInfo::Ratio, &GasChannel::Ratio},
+        {GasChannelInfo::Third, &GasChannel::Third},     {GasChannelInfo::Change, &GasChannel::Change},
+        {GasChannelInfo::Factor, &GasChannel::Factor},   {GasChannelInfo::Full_l, &GasChannel::Full_l},
+        {GasChannelInfo::Desit_l, &GasChannel::Desit_l}, {GasChannelInfo::UpperLimit, &GasChannel::UpperLimit}};
     for (const auto &[fieldIndex, member] : kSingles)
         if (fieldIndex == index)
             return member;
@@ -104,8 +104,9 @@ void blankChannel(GasChannel &channel)
 void BlockBytes::require(qint64 index, qint64 count) const
 {
     if (index < 0 || index + count > m_bytes.size())
-        throw Failure(Failure::Kind::OutOfRange,
-                      QStringLiteral("%1 bytes from %2 lie outside a block of %3").arg(count).arg(index).arg(m_bytes.size()));
+        throw Failure(
+            Failure::Kind::OutOfRange,
+            QStringLiteral("%1 bytes from %2 lie outside a block of %3").arg(count).arg(index).arg(m_bytes.size()));
 }
 
 quint8 BlockBytes::byte(qint64 index) const
@@ -160,8 +161,8 @@ float Scaled(double value, int point)
     // Every reading is scaled: the powers a decimal point takes are looked up, each the exact
     // double std::pow gives for it.
     static constexpr std::array<double, 10> kPowersOfTen{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double divisor = (point >= 0 && point < int(kPowersOfTen.size())) ? kPowersOfTen[std::size_t(point)]
-                                                                            : std::pow(10.0, point);
+    const double divisor =
+        (point >= 0 && point < int(kPowersOfTen.size())) ? kPowersOfTen[std::size_t(point)] : std::pow(10.0, point);
     const double result = value / divisor;
     if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max())
         throw Failure(Failure::Kind::Overflow, QStringLiteral("Overflow"));
@@ -265,8 +266,7 @@ void ParseChannelBlock(const BlockBytes &bytes, qint32 at, LogHeader &header, Ch
     channel.Stel = Reading(bytes, at + 20, channel.Point);
     channel.Twa = Reading(bytes, at + 22, channel.Point);
     const bool lel = channel.Unit == QLatin1String("%LEL");
-    channel.Ratio = (lel && bytes.blankCode(at + 24) != kDD) ? expandedScaled(bytes, at + 24, channel.Point)
-                                                                   : kBlankDD;
+    channel.Ratio = (lel && bytes.blankCode(at + 24) != kDD) ? expandedScaled(bytes, at + 24, channel.Point) : kBlankDD;
     channel.Third = bytes.blankCode(at + 26) == kDD ? kBlankDD : expandedScaled(bytes, at + 26, channel.Point);
     channel.Enable = true;
     if (code < 0x20)
@@ -466,20 +466,20 @@ void ClearChannel(GasChannel &channel, bool keepThird)
 // ---------------------------------------------------------------- Log_Head row
 
 const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns{
-    GasChannelInfo::Name,    GasChannelInfo::Full,     GasChannelInfo::Desit,   GasChannelInfo::Enable,
-    GasChannelInfo::Point,   GasChannelInfo::Unit,     GasChannelInfo::Max,     GasChannelInfo::Avr,
-    GasChannelInfo::Min,     GasChannelInfo::MaxDate,  GasChannelInfo::MinDate, GasChannelInfo::Warning,
-    GasChannelInfo::Alarm,   GasChannelInfo::Stel,     GasChannelInfo::Twa,     GasChannelInfo::Ratio,
-    GasChannelInfo::Full_l,  GasChannelInfo::Desit_l,  GasChannelInfo::Point_l, GasChannelInfo::Unit_l,
-    GasChannelInfo::Change,  GasChannelInfo::Factor,   GasChannelInfo::LoFlag,  GasChannelInfo::Third,
+    GasChannelInfo::Name,      GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Enable,
+    GasChannelInfo::Point,     GasChannelInfo::Unit,    GasChannelInfo::Max,     GasChannelInfo::Avr,
+    GasChannelInfo::Min,       GasChannelInfo::MaxDate, GasChannelInfo::MinDate, GasChannelInfo::Warning,
+    GasChannelInfo::Alarm,     GasChannelInfo::Stel,    GasChannelInfo::Twa,     GasChannelInfo::Ratio,
+    GasChannelInfo::Full_l,    GasChannelInfo::Desit_l, GasChannelInfo::Point_l, GasChannelInfo::Unit_l,
+    GasChannelInfo::Change,    GasChannelInfo::Factor,  GasChannelInfo::LoFlag,  GasChannelInfo::Third,
     GasChannelInfo::UpperLimit};
 
 const std::array<qint32, 18> kSummaryChannelColumns{
-    GasChannelInfo::Name,    GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Enable,
-    GasChannelInfo::Point,   GasChannelInfo::Unit,    GasChannelInfo::Max,     GasChannelInfo::Avr,
-    GasChannelInfo::Min,     GasChannelInfo::MaxDate, GasChannelInfo::MinDate, GasChannelInfo::Warning,
-    GasChannelInfo::Alarm,   GasChannelInfo::Stel,    GasChannelInfo::Twa,     GasChannelInfo::Ratio,
-    GasChannelInfo::LoFlag,  GasChannelInfo::Third};
+    GasChannelInfo::Name,   GasChannelInfo::Full,    GasChannelInfo::Desit,   GasChannelInfo::Enable,
+    GasChannelInfo::Point,  GasChannelInfo::Unit,    GasChannelInfo::Max,     GasChannelInfo::Avr,
+    GasChannelInfo::Min,    GasChannelInfo::MaxDate, GasChannelInfo::MinDate, GasChannelInfo::Warning,
+    GasChannelInfo::Alarm,  GasChannelInfo::Stel,    GasChannelInfo::Twa,     GasChannelInfo::Ratio,
+    GasChannelInfo::LoFlag, GasChannelInfo::Third};
 
 void AddHeaderNumbers(logstore::RowValues &row, const LogHeader &header)
 {
@@ -663,7 +663,8 @@ void LoadChannels(const dao::Recordset &recordset, Channels &channels)
 
 void WriteRawDataFile(const QString &names, const QStringList &lines)
 {
-    const QString path = QDir(Globals::StartFolder).filePath(modTrendFile::SafeFileName(names) + QStringLiteral(".csv"));
+    const QString path =
+        QDir(Globals::StartFolder).filePath(modTrendFile::SafeFileName(names) + QStringLiteral(".csv"));
     QByteArray content;
     for (const QString &line : lines)
         content += line.toUtf8() + "\r\n";
@@ -683,8 +684,7 @@ QString RawValueText(float value)
     return numberformat::userText(value, -1);
 }
 
-QString RawDataLine(const QDateTime &date, const std::array<float, kChannelSlots> &values,
-                    QString (*valueText)(float))
+QString RawDataLine(const QDateTime &date, const std::array<float, kChannelSlots> &values, QString (*valueText)(float))
 {
     QString line = RawDateText(date);
     for (const float value : values)

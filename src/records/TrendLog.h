@@ -16,9 +16,17 @@
 #include <optional>
 #include <span>
 
-namespace dao { class Database; class Recordset; }
-namespace modTrendFile { class TrendFileWriter; }
-namespace logstore { class HeadRow; class RowValues; }
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+namespace modTrendFile {
+class TrendFileWriter;
+}
+namespace logstore {
+class HeadRow;
+class RowValues;
+} // namespace logstore
 
 // What the record classes share of the trend log header and its Log_Head row: reads of block
 // bytes, the header as the dump image lays it (trend logs, snapshots, histories and gas events),
@@ -203,7 +211,6 @@ QString RawDateText(const QDateTime &date);
 // A value in its shortest general form with the user's decimal symbol.
 QString RawValueText(float value);
 // A line of the raw-data file: the date, then each value as `valueText` writes it, after a comma.
-QString RawDataLine(const QDateTime &date, const std::array<float, kChannelSlots> &values,
-                    QString (*valueText)(float));
+QString RawDataLine(const QDateTime &date, const std::array<float, kChannelSlots> &values, QString (*valueText)(float));
 
 } // namespace trendlog

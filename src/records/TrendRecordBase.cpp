@@ -10,11 +10,9 @@
 #include <QFileInfo>
 #include <QSet>
 
-TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules,
-                                 const logfields::ChannelRules &channelRules)
+TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules)
     : GasChannelRecord(headerRules, channelRules, trendlog::kStoredChannels)
-{
-}
+{}
 
 QString TrendRecordBase::TrendFilePath() const
 {
@@ -164,8 +162,9 @@ modTrendFile::TrendFileReader TrendRecordBase::openTrendFile(qint32 logNo) const
     const QString path =
         trendlog::TrendDatFilePath(m_header.FolderID, m_header.Names, logtype::Code(logTypes()), logNo);
     if (path.isEmpty())
-        throw Failure(Failure::Kind::File, QStringLiteral("The trend file of %1 has no valid folder (%2)")
-                                               .arg(m_header.Names, m_header.FolderID));
+        throw Failure(
+            Failure::Kind::File,
+            QStringLiteral("The trend file of %1 has no valid folder (%2)").arg(m_header.Names, m_header.FolderID));
     modTrendFile::TrendFileReader file;
     QString reason;
     if (!file.open(path, &reason))

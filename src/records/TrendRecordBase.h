@@ -14,7 +14,9 @@
 #include <optional>
 #include <span>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // What the interval-trend and alarm-trend records share: channels 0 to 4 (4 the temperature
 // channel), the log's trend data file with its per-channel sample counters, the store of a log

@@ -28,15 +28,15 @@ constexpr trendlog::HeaderKind kAlarmHeader{.upperLimitChannels = trendlog::kSto
                                             .temperatureChannel = true};
 
 // Ratio, Full_l and Desit_l by the user's locale.
-constexpr ChannelRules kChannelRules = withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable),
-                                                  {{GasChannelInfo::Third, Let::Single},
-                                                   {GasChannelInfo::Full_l, Let::LocaleSingle},
-                                                   {GasChannelInfo::Desit_l, Let::LocaleSingle},
-                                                   {GasChannelInfo::UpperLimit, Let::Ignore}});
+constexpr ChannelRules kChannelRules =
+    withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable), {{GasChannelInfo::Third, Let::Single},
+                                                                        {GasChannelInfo::Full_l, Let::LocaleSingle},
+                                                                        {GasChannelInfo::Desit_l, Let::LocaleSingle},
+                                                                        {GasChannelInfo::UpperLimit, Let::Ignore}});
 
-constexpr qint32 kLoadedHeader[] = {LogBaseInfo::Names,    LogBaseInfo::Dates,    LogBaseInfo::UserID,
+constexpr qint32 kLoadedHeader[] = {LogBaseInfo::Names,     LogBaseInfo::Dates,    LogBaseInfo::UserID,
                                     LogBaseInfo::StationID, LogBaseInfo::SerialNo, LogBaseInfo::Interval,
-                                    LogBaseInfo::Sampling, LogBaseInfo::FolderID, LogBaseInfo::AH1};
+                                    LogBaseInfo::Sampling,  LogBaseInfo::FolderID, LogBaseInfo::AH1};
 
 bool isServedChannel(qint16 gasNo)
 {

@@ -8,10 +8,22 @@ bool identityLine(clsAlarmEvent &record, const QString &line, bool checkOnly)
 {
     return eventline::IdentityLine(record, line, checkOnly);
 }
-bool serialLine(clsAlarmEvent &record, const QString &line, bool checkOnly) { return record.SetDataBB(line, checkOnly); }
-bool gasLine(clsAlarmEvent &record, const QString &line, bool checkOnly) { return record.SetDataBC(line, checkOnly); }
-bool dateLine(clsAlarmEvent &record, const QString &line, bool checkOnly) { return record.SetDataBD(line, checkOnly); }
-bool eventLine(clsAlarmEvent &record, const QString &line, bool checkOnly) { return record.SetDataB0(line, checkOnly); }
+bool serialLine(clsAlarmEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataBB(line, checkOnly);
+}
+bool gasLine(clsAlarmEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataBC(line, checkOnly);
+}
+bool dateLine(clsAlarmEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataBD(line, checkOnly);
+}
+bool eventLine(clsAlarmEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataB0(line, checkOnly);
+}
 
 constexpr eventlog::LineCode<clsAlarmEvent> kLineCodes[] = {
     {"CA", 24, identityLine, false}, {"CB", 16, serialLine, false}, {"CC", 24, gasLine, false},
@@ -21,7 +33,8 @@ constexpr eventlog::LineCode<clsAlarmEvent> kLineCodes[] = {
 
 } // namespace
 
-clsAlarmEvents::clsAlarmEvents() : EventCollection(QStringLiteral("Alarm Events")) {}
+clsAlarmEvents::clsAlarmEvents() : EventCollection(QStringLiteral("Alarm Events"))
+{}
 
 bool clsAlarmEvents::SetDatas(const QString &line, bool checkOnly)
 {
@@ -30,6 +43,7 @@ bool clsAlarmEvents::SetDatas(const QString &line, bool checkOnly)
 
 bool clsAlarmEvents::ReadBinaryLog(const QString &path)
 {
-    return walkRegion(path, kRegionStart, eventlog::IsMarkedBlock,
-                      [](clsAlarmEvent &record, const QByteArray &block) { return ReadEventBlock(record, block, true); });
+    return walkRegion(path, kRegionStart, eventlog::IsMarkedBlock, [](clsAlarmEvent &record, const QByteArray &block) {
+        return ReadEventBlock(record, block, true);
+    });
 }

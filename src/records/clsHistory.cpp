@@ -1,12 +1,12 @@
 #include "records/clsHistory.h"
 
 #include "core/Globals.h"
-#include "platform/NumberFormat.h"
 #include "core/StatusCode.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/NumberFormat.h"
 #include "platform/dao.h"
 #include "platform/oledate.h"
 #include "records/LogStore.h"
@@ -24,9 +24,9 @@ using trendlog::BlockBytes;
 namespace {
 
 constexpr float kNoData = kNoDataCode;
-constexpr qint16 kStoredGases = 4;             // the gases GasListInfo reaches and the database holds
-constexpr qint32 kClearedResultEntries = 512;  // ClearDatas resets the results of entries 0 to 511
-constexpr qint32 kFiledEntries = 300;          // AddHistory files nothing beyond 300 entries
+constexpr qint16 kStoredGases = 4;            // the gases GasListInfo reaches and the database holds
+constexpr qint32 kClearedResultEntries = 512; // ClearDatas resets the results of entries 0 to 511
+constexpr qint32 kFiledEntries = 300;         // AddHistory files nothing beyond 300 entries
 constexpr qint32 kItemSize = 7;
 constexpr quint8 kCalibrationItem = 0x60;
 constexpr quint8 kBumpTestItem = 0x70;
@@ -39,9 +39,9 @@ constexpr trendlog::HeaderKind kHistoryHeader{.channelSlots = clsHistory::kGasCo
 constexpr HeaderRules kHeaderRules = withFields(kLogHeaderRules, {{LogBaseInfo::StationSerialNo, Let::Identity}});
 
 // Ratio, Change and Factor by the user's locale.
-constexpr ChannelRules kChannelRules = withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable),
-                                                  {{GasChannelInfo::Change, Let::LocaleSingle},
-                                                   {GasChannelInfo::Factor, Let::LocaleSingle}});
+constexpr ChannelRules kChannelRules =
+    withFields(gasChannelRules(Let::LocaleSingle, LowRange::Settable),
+               {{GasChannelInfo::Change, Let::LocaleSingle}, {GasChannelInfo::Factor, Let::LocaleSingle}});
 
 constexpr qint32 kLoadedHeader[] = {LogBaseInfo::UserID, LogBaseInfo::StationID, LogBaseInfo::SerialNo,
                                     LogBaseInfo::FolderID, LogBaseInfo::AH1};
@@ -337,7 +337,8 @@ void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &no
     const bool calibration = Types() == LogType::CalibrationHistory;
     static logstore::InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
     logstore::RowValues row(headColumns);
-    row.add(QStringLiteral("Names"), calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
+    row.add(QStringLiteral("Names"),
+            calibration ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test"))
         .add(QStringLiteral("Dates"), now)
         .add(QStringLiteral("LogNo"), m_header.LogNo)
         .add(QStringLiteral("UserID"), storedIdentity(m_header.UserID, 0))
@@ -448,9 +449,8 @@ void clsHistory::loadEntries(dao::Database &db, std::optional<LogType> types)
 {
     const bool calibration = types == LogType::CalibrationHistory;
     const QString table = calibration ? QStringLiteral("cHistory") : QStringLiteral("Bump");
-    dao::Recordset rows =
-        db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table),
-                         {SeqNo()});
+    dao::Recordset rows = db.openRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, SeqNo DESC").arg(table), {SeqNo()});
     m_dataCount = rows.recordCount();
     setEntryCapacity(m_dataCount);
     const logstore::HeadRow row(rows);

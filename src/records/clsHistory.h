@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // One calibration history (Sampling 0) or bump-test log (Sampling 1)
 // of one instrument: its header with the serial number of the station that calibrated or tested,
@@ -25,8 +27,8 @@ namespace dao { class Database; }
 class clsHistory : public GasChannelRecord
 {
 public:
-    static constexpr qint16 kGasCount = 5;       // result cells per entry, gases 0 to 4
-    static constexpr qint32 kDateEntries = 301;  // Dates(0) to Dates(300) before a reload grows them
+    static constexpr qint16 kGasCount = 5;        // result cells per entry, gases 0 to 4
+    static constexpr qint32 kDateEntries = 301;   // Dates(0) to Dates(300) before a reload grows them
     static constexpr qint32 kResultEntries = 513; // result cells of entries 0 to 512 likewise
 
     // One gas result of one entry. RealSeqNo is the SeqNo of the detail row behind the entry.
@@ -76,9 +78,15 @@ public:
     void setDates(qint32 index, const QDateTime &date);
     qint32 RealSeqNo(qint32 index) const { return result(0, index).RealSeqNo; }
 
-#define KV_HISTORY_RESULT_FIELD(type, name)                                                                   \
-    type name(qint16 gasNo, qint32 index) const { return result(gasNo, index).name; }                         \
-    void set##name(qint16 gasNo, qint32 index, const type &value) { result(gasNo, index).name = value; }
+#define KV_HISTORY_RESULT_FIELD(type, name)                       \
+    type name(qint16 gasNo, qint32 index) const                   \
+    {                                                             \
+        return result(gasNo, index).name;                         \
+    }                                                             \
+    void set##name(qint16 gasNo, qint32 index, const type &value) \
+    {                                                             \
+        result(gasNo, index).name = value;                        \
+    }
     KV_HISTORY_RESULT_FIELD(float, Before)
     KV_HISTORY_RESULT_FIELD(float, After)
     KV_HISTORY_RESULT_FIELD(QString, gasName)
@@ -98,9 +106,15 @@ public:
 
     // Exchanged as numbers; a let rounds to a whole number (halves to even) and throws Failure
     // Overflow outside 16 bits.
-    float Judge(qint16 gasNo, qint32 index) const { return result(gasNo, index).Judge; }
+    float Judge(qint16 gasNo, qint32 index) const
+    {
+        return result(gasNo, index).Judge;
+    }
     void setJudge(qint16 gasNo, qint32 index, float value);
-    float LoFlag(qint16 gasNo, qint32 index) const { return result(gasNo, index).LoFlag; }
+    float LoFlag(qint16 gasNo, qint32 index) const
+    {
+        return result(gasNo, index).LoFlag;
+    }
     void setLoFlag(qint16 gasNo, qint32 index, float value);
 
     // ---------------------------------------------------------------- dump image
@@ -126,7 +140,10 @@ public:
     };
     HeaderResult parseHeader(const QByteArray &block, qint32 &position);
     // The kind of a result item code: 0 calibration, 1 bump test.
-    static qint16 itemKind(quint8 code) { return code >= 0x70 ? 1 : 0; }
+    static qint16 itemKind(quint8 code)
+    {
+        return code >= 0x70 ? 1 : 0;
+    }
 
     // ---------------------------------------------------------------- database
     // The record's kind: a calibration history or a bump test.

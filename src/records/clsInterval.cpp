@@ -3,10 +3,10 @@
 #include "core/Globals.h"
 #include "core/StatusCode.h"
 #include "core/TextIds.h"
-#include "core/modBinaryDump.h"
 #include "core/TextResources.h"
-#include "core/modMain.h"
+#include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
+#include "core/modMain.h"
 #include "core/modTrendFile.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
@@ -45,16 +45,15 @@ constexpr trendlog::HeaderKind kIntervalHeader{.namePrefix = "iv",
 
 constexpr HeaderRules kHeaderRules = withFields(kLogHeaderRules, {{LogBaseInfo::Last, Let::Ignore}});
 
-constexpr ChannelRules kChannelRules = withFields(gasChannelRules(Let::Single, LowRange::Settable),
-                                                  {{GasChannelInfo::Third, Let::Single},
-                                                   {GasChannelInfo::UpperLimit, Let::Ignore}});
+constexpr ChannelRules kChannelRules =
+    withFields(gasChannelRules(Let::Single, LowRange::Settable),
+               {{GasChannelInfo::Third, Let::Single}, {GasChannelInfo::UpperLimit, Let::Ignore}});
 
 constexpr qint32 kLoadedHeader[] = {
-    LogBaseInfo::Names,  LogBaseInfo::Dates,    LogBaseInfo::Last,       LogBaseInfo::UserID,
-    LogBaseInfo::StationID, LogBaseInfo::SerialNo, LogBaseInfo::Interval, LogBaseInfo::Sampling,
-    LogBaseInfo::Dcount, LogBaseInfo::FolderID, LogBaseInfo::LunchBreak, LogBaseInfo::AH1,
-    LogBaseInfo::LEL_lo, LogBaseInfo::LEL_hi,   LogBaseInfo::ppm_lo,     LogBaseInfo::ppm_hi,
-    LogBaseInfo::vol_lo, LogBaseInfo::vol_hi};
+    LogBaseInfo::Names,      LogBaseInfo::Dates,    LogBaseInfo::Last,     LogBaseInfo::UserID, LogBaseInfo::StationID,
+    LogBaseInfo::SerialNo,   LogBaseInfo::Interval, LogBaseInfo::Sampling, LogBaseInfo::Dcount, LogBaseInfo::FolderID,
+    LogBaseInfo::LunchBreak, LogBaseInfo::AH1,      LogBaseInfo::LEL_lo,   LogBaseInfo::LEL_hi, LogBaseInfo::ppm_lo,
+    LogBaseInfo::ppm_hi,     LogBaseInfo::vol_lo,   LogBaseInfo::vol_hi};
 
 void requireValueChannel(qint16 gasNo)
 {
@@ -224,7 +223,7 @@ qint32 clsInterval::AddValue(qint16 gasNo, const QDateTime &dates, float value)
 const clsInterval::Event *clsInterval::eventAt(qint32 index) const
 {
     return (index >= 0 && index < m_eventCount && std::size_t(index) < m_events.size()) ? &m_events[std::size_t(index)]
-                                                                                          : nullptr;
+                                                                                        : nullptr;
 }
 
 clsInterval::Event *clsInterval::eventAt(qint32 index)
@@ -630,8 +629,8 @@ void clsInterval::loadSamples(qint32 logNo)
 void clsInterval::loadEvents(dao::Database &db)
 {
     // Related by RelNo alone: a bar-hole log's Dates moves to its end, away from its events' BaseDate.
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo"), {SeqNo()});
+    dao::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT * FROM Interval_Event WHERE RelNo = ? ORDER BY SeqNo"), {SeqNo()});
     if (rows.atEnd())
         return;
     qint32 count = 0;

@@ -58,7 +58,7 @@ private:
     qint32 m_blockAddress = 0;
     qint32 m_position = 0;
     qint16 m_blankCount = 0;
-    bool m_finished = false;  // the end of the ring was reached inside a data segment
+    bool m_finished = false; // the end of the ring was reached inside a data segment
 
     clsInterval *m_log = nullptr;
     modTrendFile::TrendFileWriter m_file;
@@ -108,9 +108,7 @@ clsIntervals::RingWalk::Step clsIntervals::RingWalk::fetchNextBlock()
 bool clsIntervals::RingWalk::readRecord()
 {
     switch (kindOf(trendlog::BlockBytes(m_buffer).peek(m_position + 4))) {
-    case RecordKind::Header:
-        readHeader();
-        return true;
+    case RecordKind::Header: readHeader(); return true;
     case RecordKind::Trailer:
         if (!m_log)
             return false;

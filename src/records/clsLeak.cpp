@@ -18,8 +18,7 @@ constexpr int kLoadedChannels[] = {0, 1, 3};
 
 } // namespace
 
-clsLeak::clsLeak()
-    : SnapshotRecordBase(snapshotlog::kLeakChannelRules, kGasChannels, snapshotlog::kLoadedHeader)
+clsLeak::clsLeak() : SnapshotRecordBase(snapshotlog::kLeakChannelRules, kGasChannels, snapshotlog::kLoadedHeader)
 {
     ClearDatas();
 }
@@ -105,7 +104,8 @@ qint16 LeakChannels(const clsLeak &record)
         return 0;
     constexpr float kNoReading = -118.0f;
     const auto carries = [&record](qint16 channel) {
-        return record.GasListInfo(channel, GasChannelInfo::Enable).toBool() && record.GasValue(1, channel) != kNoReading;
+        return record.GasListInfo(channel, GasChannelInfo::Enable).toBool()
+               && record.GasValue(1, channel) != kNoReading;
     };
     return qint16((carries(3) ? 1 : 0) + (carries(1) ? 2 : 0));
 }

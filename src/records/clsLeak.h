@@ -9,7 +9,9 @@
 #include <array>
 #include <vector>
 
-namespace dao { class Database; }
+namespace dao {
+class Database;
+}
 
 // One stored leak-check snap log for viewing: its header, gas channels 0 to 3 and every leak check
 // (a BASE or PEAK reading) of its power-on span. The records are written by clsSnapShot::Update;

@@ -93,8 +93,8 @@ bool clsPowerEvent::SetData(const QByteArray &block)
 void clsPowerEvent::Update()
 {
     static const eventstore::EventTable table(
-        QStringLiteral("Power_Event"), {QStringLiteral("Dates"), QStringLiteral("LogCnt"), QStringLiteral("Power_Type")},
-        1);
+        QStringLiteral("Power_Event"),
+        {QStringLiteral("Dates"), QStringLiteral("LogCnt"), QStringLiteral("Power_Type")}, 1);
     eventstore::EventRows events(table);
     for (qint32 i = 0; i < m_dataCount; ++i) {
         const PowerEventEntry &event = m_events.at(i);

@@ -2,13 +2,17 @@
 
 namespace {
 
-bool powerLine(clsPowerEvent &record, const QString &line, bool checkOnly) { return record.SetDataF0(line, checkOnly); }
+bool powerLine(clsPowerEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataF0(line, checkOnly);
+}
 
 constexpr eventlog::LineCode<clsPowerEvent> kLineCodes[] = {{"FD", 24, powerLine, true}};
 
 } // namespace
 
-clsPowerEvents::clsPowerEvents() : EventCollection(QStringLiteral("Power Events")) {}
+clsPowerEvents::clsPowerEvents() : EventCollection(QStringLiteral("Power Events"))
+{}
 
 bool clsPowerEvents::SetDatas(const QString &line, bool checkOnly)
 {

@@ -50,10 +50,10 @@ bool clsSettingEvent::SetData(const QByteArray &block)
 
 void clsSettingEvent::Update()
 {
-    static const eventstore::EventTable table(QStringLiteral("Setting_Event"),
-                                              {QStringLiteral("ChangeDate"), QStringLiteral("Dates"),
-                                               QStringLiteral("Pno"), QStringLiteral("SettingData")},
-                                              1);
+    static const eventstore::EventTable table(
+        QStringLiteral("Setting_Event"),
+        {QStringLiteral("ChangeDate"), QStringLiteral("Dates"), QStringLiteral("Pno"), QStringLiteral("SettingData")},
+        1);
     eventstore::EventRows changes(table);
     const QDateTime now = logstore::WallClockNow();
     for (qint32 i = 0; i < m_dataCount; ++i) {

@@ -1,6 +1,7 @@
 #include "records/clsSettingEvents.h"
 
-clsSettingEvents::clsSettingEvents() : EventCollection(QString()) {}
+clsSettingEvents::clsSettingEvents() : EventCollection(QString())
+{}
 
 bool clsSettingEvents::ReadBinaryLog(const QString &path)
 {

@@ -23,8 +23,8 @@ namespace {
 constexpr float kNoData = kNoDataCode;
 constexpr qint32 kRefusedHeaderSkip = 96;
 constexpr qint32 kReadingsSize = 15;
-constexpr qint16 kStoredGases = 5;        // channels 0 to 4 go to the columns of gases 1 to 5
-constexpr qint16 kClearedGases = 4;       // ClearDatas resets channels 0 to 3 and their readings
+constexpr qint16 kStoredGases = 5;  // channels 0 to 4 go to the columns of gases 1 to 5
+constexpr qint16 kClearedGases = 4; // ClearDatas resets channels 0 to 3 and their readings
 
 constexpr ChannelRules kChannelRules = withFields(kLeakChannelRules, {{GasChannelInfo::UpperLimit, Let::Ignore}});
 
@@ -165,7 +165,8 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &position)
     std::array<float, kClearedGases> statuses{};
     for (int n = 0; n < kStoredGases; ++n) {
         const int signBit = n == GasChannelSource::kTemperatureChannel ? 5 : n;
-        values[std::size_t(n)] = readingValue(bytes, position + 3 * n, m_channels[std::size_t(n)], signs & (1 << signBit));
+        values[std::size_t(n)] =
+            readingValue(bytes, position + 3 * n, m_channels[std::size_t(n)], signs & (1 << signBit));
         if (n < kClearedGases)
             statuses[std::size_t(n)] = bytes.byte(position + 3 * n + 2);
     }
@@ -231,9 +232,11 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
             .add(QStringLiteral("SerialNo"), modMain::EmptyFieldText(m_header.SerialNo, identitykind::SerialNo));
         if (leak)
             reading.add(QStringLiteral("FolderID"), logstore::BlankWhenEmpty(m_header.FolderID));
-        reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow()).add(QStringLiteral("Dates"), m_header.Dates);
+        reading.add(QStringLiteral("WriteDates"), logstore::WallClockNow())
+            .add(QStringLiteral("Dates"), m_header.Dates);
         if (leak)
-            reading.add(QStringLiteral("Mode"), m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+            reading.add(QStringLiteral("Mode"),
+                        m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
         trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
         const Reading &row = m_readings.at(0);
         for (int n = 0; n < kStoredGases; ++n) {

@@ -21,8 +21,8 @@
 class clsSnapShot : public SnapshotRecordBase
 {
 public:
-    static constexpr qint16 kValueSlots = 6;     // gas slots 0 to 5 of a reading row
-    static constexpr qint16 kGasChannels = 5;    // channels 0 to 4 reached by GasListInfo
+    static constexpr qint16 kValueSlots = 6;  // gas slots 0 to 5 of a reading row
+    static constexpr qint16 kGasChannels = 5; // channels 0 to 4 reached by GasListInfo
 
     struct Reading
     {
@@ -30,7 +30,7 @@ public:
         QDateTime date;
         QString StationID;
         QString UserID;
-        QString HCname; // the gas 1 name of the row
+        QString HCname;        // the gas 1 name of the row
         qint32 LunchBreak = 0; // the snapshot mode of the row's log
         std::array<float, kValueSlots> values{};
         std::array<float, kValueSlots> statuses{};

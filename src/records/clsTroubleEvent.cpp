@@ -7,8 +7,8 @@ using namespace logfields;
 namespace {
 
 const eventstore::EventTable kTroubleEvents = GasEventRecord::EventTableNamed(QStringLiteral("Trouble_Event"));
-const GasEventRecord::Kind kTroubleKind{LogType::TroubleEvents, "Trouble Events", kTroubleEvents, false, true, false,
-                                        true};
+const GasEventRecord::Kind kTroubleKind{
+    LogType::TroubleEvents, "Trouble Events", kTroubleEvents, false, true, false, true};
 
 // Ratio with a point in any locale; the low-range fields are read-only.
 constexpr ChannelRules kChannelRules = gasChannelRules(Let::Single, LowRange::ReadOnly);

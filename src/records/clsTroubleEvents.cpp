@@ -8,10 +8,22 @@ bool identityLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
 {
     return eventline::IdentityLine(record, line, checkOnly);
 }
-bool serialLine(clsTroubleEvent &record, const QString &line, bool checkOnly) { return record.SetDataDB(line, checkOnly); }
-bool gasLine(clsTroubleEvent &record, const QString &line, bool checkOnly) { return record.SetDataDC(line, checkOnly); }
-bool dateLine(clsTroubleEvent &record, const QString &line, bool checkOnly) { return record.SetDataDD(line, checkOnly); }
-bool eventLine(clsTroubleEvent &record, const QString &line, bool checkOnly) { return record.SetDataD0(line, checkOnly); }
+bool serialLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataDB(line, checkOnly);
+}
+bool gasLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataDC(line, checkOnly);
+}
+bool dateLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataDD(line, checkOnly);
+}
+bool eventLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
+{
+    return record.SetDataD0(line, checkOnly);
+}
 
 constexpr eventlog::LineCode<clsTroubleEvent> kLineCodes[] = {
     {"DA", 24, identityLine, false}, {"DB", 16, serialLine, false}, {"DC", 24, gasLine, false},
@@ -22,7 +34,8 @@ constexpr eventlog::LineCode<clsTroubleEvent> kLineCodes[] = {
 
 } // namespace
 
-clsTroubleEvents::clsTroubleEvents() : EventCollection(QStringLiteral("Trouble Events")) {}
+clsTroubleEvents::clsTroubleEvents() : EventCollection(QStringLiteral("Trouble Events"))
+{}
 
 bool clsTroubleEvents::SetDatas(const QString &line, bool checkOnly)
 {
@@ -31,7 +44,7 @@ bool clsTroubleEvents::SetDatas(const QString &line, bool checkOnly)
 
 bool clsTroubleEvents::ReadBinaryLog(const QString &path)
 {
-    return walkRegion(path, kRegionStart, eventlog::IsMarkedBlock, [](clsTroubleEvent &record, const QByteArray &block) {
-        return ReadEventBlock(record, block, false);
-    });
+    return walkRegion(
+        path, kRegionStart, eventlog::IsMarkedBlock,
+        [](clsTroubleEvent &record, const QByteArray &block) { return ReadEventBlock(record, block, false); });
 }

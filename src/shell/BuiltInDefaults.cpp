@@ -7,8 +7,8 @@
 #include "platform/Failure.h"
 #include "platform/wincolor.h"
 
-#include <QGuiApplication>
 #include <QDebug>
+#include <QGuiApplication>
 
 namespace builtindefaults {
 
@@ -28,10 +28,8 @@ struct AlternativeGas
 };
 
 constexpr AlternativeGas kAlternativeGases[] = {
-    {0, 0, "CH4", "%LEL", 0, 1, 100, 10, 50, -1, -1, 50},
-    {0, 1, "HC ", "%LEL", 0, 1, 100, 10, 50, -1, -1, 50},
-    {1, 0, "O2", "%", 1, 0.1f, 40, 19.5f, 23.5f, -1, -1, 12},
-    {2, 0, "H2S", "ppm", 1, 0.5f, 100, 10, 30, 15, 10, 25},
+    {0, 0, "CH4", "%LEL", 0, 1, 100, 10, 50, -1, -1, 50},     {0, 1, "HC ", "%LEL", 0, 1, 100, 10, 50, -1, -1, 50},
+    {1, 0, "O2", "%", 1, 0.1f, 40, 19.5f, 23.5f, -1, -1, 12}, {2, 0, "H2S", "ppm", 1, 0.5f, 100, 10, 30, 15, 10, 25},
     {3, 0, "CO ", "ppm", 0, 1, 500, 25, 50, 200, 25, 50},
 };
 

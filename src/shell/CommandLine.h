@@ -8,9 +8,9 @@ namespace commandline {
 
 struct Switches
 {
-    bool debug = false;  // "-DEBUG"
-    QString folder;      // "-D:": the data folder, empty when not given or not usable
-    bool maker = false;  // "-NIROD"
+    bool debug = false; // "-DEBUG"
+    QString folder;     // "-D:": the data folder, empty when not given or not usable
+    bool maker = false; // "-NIROD"
 };
 
 // The arguments as one command-line text, joined by blanks. An argument that holds a blank is

@@ -192,11 +192,8 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
         tellLockHeld(LockHolder::Read(lockPath).value_or(unknown));
         return Access::Refused;
     case LockedFile::Outcome::ReadOnly:
-    case LockedFile::Outcome::Unavailable:
-        lookOnly(lockPath, lock.errorString());
-        return Access::Look;
-    case LockedFile::Outcome::Failed:
-        break;
+    case LockedFile::Outcome::Unavailable: lookOnly(lockPath, lock.errorString()); return Access::Look;
+    case LockedFile::Outcome::Failed: break;
     }
     tellLockHeld(unknown);
     return Access::Refused;
@@ -230,9 +227,8 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
 {
     startNotice.clear();
     // A relative folder (or none) is taken from the start folder, the working directory.
-    const QString folder = QDir(Globals::CommandLineFolder.isEmpty() ? Globals::DataLocation
-                                                                      : Globals::CommandLineFolder)
-                               .absolutePath();
+    const QString folder =
+        QDir(Globals::CommandLineFolder.isEmpty() ? Globals::DataLocation : Globals::CommandLineFolder).absolutePath();
     const QDir dataDir(folder);
     if (makeFolder(folder).has_value()) {
         tellFolderFailure(folder);
@@ -244,11 +240,8 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
 
     Writes writes = Writes::Allowed;
     switch (takeLock(lock, LockFilePath(Globals::DatabasePath))) {
-    case Access::Refused:
-        return false;
-    case Access::Look:
-        writes = Writes::LookOnly;
-        break;
+    case Access::Refused: return false;
+    case Access::Look: writes = Writes::LookOnly; break;
     case Access::Write:
         if (const auto failed = makeWritableData()) {
             // What the lock is for cannot be written there (a full folder): this copy only looks, and

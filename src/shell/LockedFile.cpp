@@ -16,22 +16,26 @@ constexpr off_t kLockedByte = off_t(1) << 30;
 
 bool samePath(int fd, const QByteArray &path)
 {
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened
+    {};
+    struct stat named
+    {};
     return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
            && opened.st_ino == named.st_ino;
 }
 
 bool isRegularFile(int fd)
 {
-    struct stat opened {};
+    struct stat opened
+    {};
     return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
 }
 
 // Takes (or tries) the lock of type F_WRLCK or F_RDLCK on the locked byte, without waiting.
 bool lockByte(int fd, short type)
 {
-    struct flock range {};
+    struct flock range
+    {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = kLockedByte;

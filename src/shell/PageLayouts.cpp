@@ -2,8 +2,8 @@
 // control's container; a control is placed from the values that the controls it names have at
 // that moment, so the order of the statements is the order of placement.
 
-#include "core/TextResources.h"
 #include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "pages/BrowsePage.h"
 #include "pages/CaptionLabel.h"
@@ -48,7 +48,10 @@ using place::Width;
 namespace {
 
 // The interface language key of the text table in use: "EN" or "JP".
-QString languageKey() { return modMain::LoadText(textid::LanguageCode); }
+QString languageKey()
+{
+    return modMain::LoadText(textid::LanguageCode);
+}
 
 // Column 0 gets `first` of the width, columns 1 to the last `rest` / (n - 1) each, and then the
 // last column is cut to a narrow 100 twips.
@@ -117,7 +120,8 @@ void widenForWidestSerialNo(QWidget &rows, std::initializer_list<QLabel *> boxes
     int grown = 0;
     for (QLabel *box : boxes) {
         // The text with the box's frame and margins, and its indent at both ends.
-        const int chrome = box->width() - box->contentsRect().width() + 2 * (box->margin() + std::max(0, box->indent()));
+        const int chrome =
+            box->width() - box->contentsRect().width() + 2 * (box->margin() + std::max(0, box->indent()));
         const QRect text = box->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
                                                            int(box->alignment()), kWidestSerialNo);
         const int needs = text.width() + chrome;
@@ -141,7 +145,8 @@ void LayoutDownloadPage(DownloadPage &page)
     const int captionIndex[] = {0, 1, 8, 9};
     for (int k = 0; k < 4; ++k) {
         Move(page.shpStatus[k], lampLefts[k], 240);
-        MoveAfter(page.lblStatus[captionIndex[k]], Left(page.shpStatus[k]) + Width(page.shpStatus[k]) + 60, 240, nullptr);
+        MoveAfter(page.lblStatus[captionIndex[k]], Left(page.shpStatus[k]) + Width(page.shpStatus[k]) + 60, 240,
+                  nullptr);
     }
     Move(page.lblTitle0, 120, Top(status) + Height(status) + 60);
 

@@ -30,7 +30,8 @@ ToolkitTranslation::ToolkitTranslation()
         return;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!m_translator.load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-        qWarning().noquote() << QStringLiteral("No toolkit translation for %1 in %2: its buttons and dialogs stay in English.")
+        qWarning().noquote() << QStringLiteral(
+                                    "No toolkit translation for %1 in %2: its buttons and dialogs stay in English.")
                                     .arg(locale->name(), folder);
         return;
     }

@@ -11,8 +11,8 @@
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "pages/BrowsePage.h"
-#include "pages/DisplayButtons.h"
 #include "pages/DetailFill.h"
+#include "pages/DisplayButtons.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
 #include "pages/LogPage.h"
@@ -72,13 +72,14 @@ QSize leastClientSize()
 }
 
 // Runs one start-up step; a failure is written to standard error and the caller goes on.
-template <typename Work> void runStep(const char *step, Work &&work)
+template <typename Work>
+void runStep(const char *step, Work &&work)
 {
     try {
         work();
     } catch (const Failure &failure) {
-        qWarning().noquote() << QStringLiteral("Start-up step \"%1\" failed: %2")
-                                    .arg(QLatin1String(step), failure.message());
+        qWarning().noquote()
+            << QStringLiteral("Start-up step \"%1\" failed: %2").arg(QLatin1String(step), failure.message());
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("Start-up step \"%1\" failed: %2")
                                     .arg(QLatin1String(step), QString::fromLocal8Bit(failure.what()));
@@ -182,9 +183,7 @@ bool frmMain::Load()
     runStep("captions", [this] { frmMainCaptions::LoadCaptions(parts()); });
     runStep("instrument link", [this] { openLink(); });
     runStep("window size", [this] { sizeWindowForFirstRun(); });
-    runStep("PC clock", [this] {
-        pagecontrols::setTag(pages.option->lblOption[5], userlocale::nowText());
-    });
+    runStep("PC clock", [this] { pagecontrols::setTag(pages.option->lblOption[5], userlocale::nowText()); });
     runStep("option frames", [this] {
         pages.option->fraOption[1]->setVisible(true);
         pages.option->fraOption[2]->setVisible(false);
@@ -226,9 +225,8 @@ void frmMain::colourLamps()
 void frmMain::hideCalibrationLamps()
 {
     DownloadPage &download = *pages.download;
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3], download.lblStatus[8],
-                                          download.lblStatus[9]})
+    for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
+                                                             download.lblStatus[8], download.lblStatus[9]})
         control->setVisible(false);
 }
 
@@ -379,8 +377,7 @@ void frmMain::applyWindowSettings()
     graph.setBackColor(kept.BackColor);
     graph.setCursorColor(kept.CursorColor);
     setOuterSizeTwips(kept.Width, kept.Height);
-    static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized,
-                                                           Qt::WindowMaximized};
+    static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     setWindowState(states[std::size_t(std::clamp<qint16>(kept.WindowState, 0, 2))]);
 }
 
@@ -464,9 +461,7 @@ void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unse
 void frmMain::cmdInst_Click(int index)
 {
     switch (index) {
-    case 0:
-        ShowInstrumentIdentity();
-        break;
+    case 0: ShowInstrumentIdentity(); break;
     case 1:
         EnsureInstrument();
         ShowInstrumentInfo();
@@ -481,17 +476,10 @@ void frmMain::cmdInst_Click(int index)
         // Both lists read the same database: one held by another program is told once.
         FillLatestBumpList(FillLatestCalList());
         break;
-    case 4:
-        FillOptionPage();
-        break;
-    case ExitButton:
-        close();
-        return;
-    case 6:
-        FillSerialList();
-        break;
-    default:
-        return;
+    case 4: FillOptionPage(); break;
+    case ExitButton: close(); return;
+    case 6: FillSerialList(); break;
+    default: return;
     }
     for (int k = 0; k < MainPages::count; ++k)
         pages.fraMenu(k)->setVisible(false);

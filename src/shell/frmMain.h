@@ -29,7 +29,9 @@ class LogImport;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
-namespace logkinds { struct LogKind; }
+namespace logkinds {
+struct LogKind;
+}
 
 // The main window: the seven pages with their page-button column, the instrument link, the
 // start-up steps (built-in defaults, settings file, database and its lock file, fonts,
@@ -191,11 +193,11 @@ public:
     // "Report" of the calibration table's pop-up menu.
     void btnCertificate_Click();
 
-    qint16 UnitIR = -173;         // the data view's IR range: -173 %LEL, -175 vol%
+    qint16 UnitIR = -173; // the data view's IR range: -173 %LEL, -175 vol%
     // The data view's Table and Graph filled since the browsed log was opened: the first choice of
     // a view after an opening fills it.
     std::array<bool, 2> ViewFilled{};
-    QString LastSavePath;         // the file last saved from the data view; empty before any
+    QString LastSavePath; // the file last saved from the data view; empty before any
 
     // ---------------------------------------------------------------- log tree, list and
     // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
@@ -307,23 +309,23 @@ public:
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};
     uclKvif *uclKV5750 = nullptr;
-    QTimer tmrInter; // 100 ms link supervision
+    QTimer tmrInter;                      // 100 ms link supervision
     std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
-    bool FirstActivation = true;  // not activated since the load (or a power-off reset)
+    bool FirstActivation = true; // not activated since the load (or a power-off reset)
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    bool LogTreeDirty = false;    // the log tree must be rebuilt before it is shown
-    bool NoBumpHistory = false;   // the latest bump-test table is empty
-    QString DumpPath;             // the dump image KVDorin.DAT in the start folder
-    qint32 TickCount = 0;         // supervision timer ticks, 0 to 1,999,999,999
-    bool CommandRunning = false;  // a command of the window is running (RunningCommand)
+    bool LogTreeDirty = false;   // the log tree must be rebuilt before it is shown
+    bool NoBumpHistory = false;  // the latest bump-test table is empty
+    QString DumpPath;            // the dump image KVDorin.DAT in the start folder
+    qint32 TickCount = 0;        // supervision timer ticks, 0 to 1,999,999,999
+    bool CommandRunning = false; // a command of the window is running (RunningCommand)
     // No information read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered: nothing is written to or cleared from the instrument.
     bool WritesNeedRead = true;
-    QString ReadSerialNo;         // the serial number the instrument last gave: writes go only to it
+    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
@@ -612,8 +614,8 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr; // the client area: the pages and the page buttons
-    QStringList m_reportedAdapters; // the several adapters last reported; empty while there are fewer
+    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
+    QStringList m_reportedAdapters;     // the several adapters last reported; empty while there are fewer
     QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;

@@ -137,8 +137,8 @@ void frmMain::autoRemoveData(bool everyRecordStored, AutoSequence &sequence)
     const ClearEnd end = clearLogger();
     tellClearEnd(end, true);
     if (end != ClearEnd::Cancelled)
-        uclKV5750->AddLog(modMain::LoadText(end == ClearEnd::Cleared ? textid::LogDataRemoveFinished
-                                                                     : textid::LogDataRemoveFailed));
+        uclKV5750->AddLog(
+            modMain::LoadText(end == ClearEnd::Cleared ? textid::LogDataRemoveFinished : textid::LogDataRemoveFailed));
     if (end != ClearEnd::Cleared)
         sequence.succeeded = false;
 }

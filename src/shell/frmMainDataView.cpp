@@ -80,8 +80,7 @@ void frmMain::cmdDetail_Click()
     if (!page.optBrowse[0]->isChecked() && !page.optBrowse[1]->isChecked())
         page.optBrowse[0]->setChecked(true);
     Globals::CondensedView = !Globals::CompletelyView;
-    const dataview::Opening opening =
-        dataview::OpenDataView(page, BrowseDatas, gasBoxesOfInstrument(), UnitIR, this);
+    const dataview::Opening opening = dataview::OpenDataView(page, BrowseDatas, gasBoxesOfInstrument(), UnitIR, this);
     ViewFilled = {};
     for (int k = 0; k < MainPages::count; ++k)
         pages.fraMenu(k)->setVisible(false);

@@ -30,24 +30,17 @@ void frmMain::cmdBrowse_Click(int index)
     if ((index == kPrint || index == kCopy || index == kSave) && refuseGoneLog())
         return;
     switch (index) {
-    case kPrint:
-        printBrowsed();
-        break;
+    case kPrint: printBrowsed(); break;
     case kCopy: // its button stays hidden
         CopyExportText();
         break;
-    case kSave:
-        saveBrowsed();
-        break;
+    case kSave: saveBrowsed(); break;
     case kSummary:
         page.vfgSummary->setVisible(page.vfgSummary->isHidden());
         Form_Resize();
         break;
-    case kReturn:
-        cmdInst_Click(DataButton);
-        break;
-    default:
-        return;
+    case kReturn: cmdInst_Click(DataButton); break;
+    default: return;
     }
     refreshShownGraph();
 }
@@ -65,9 +58,9 @@ void frmMain::saveBrowsed()
     using dataviewsave::Kind;
     BrowsePage &page = *pages.browse;
     const Kind kind = dataview::ShownAsText(page, BrowseDatas.Types) ? Kind::Text : Kind::Picture;
-    const dialogs::FileChoice choice = dialogs::saveFileChoice(
-        this, QString(), dataviewsave::ProposedPath(LastSavePath, Globals::StartFolder, kind),
-        dataviewsave::FileTypes(BrowseDatas.Types, kind), 1);
+    const dialogs::FileChoice choice =
+        dialogs::saveFileChoice(this, QString(), dataviewsave::ProposedPath(LastSavePath, Globals::StartFolder, kind),
+                                dataviewsave::FileTypes(BrowseDatas.Types, kind), 1);
     if (choice.path.isEmpty())
         return;
     FilterIndex = choice.filterIndex;

@@ -230,9 +230,7 @@ frmMain::ClearEnd frmMain::clearLogger()
 void frmMain::tellClearEnd(ClearEnd end, bool goOn)
 {
     switch (end) {
-    case ClearEnd::Cleared:
-        AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
-        break;
+    case ClearEnd::Cleared: AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green); break;
     case ClearEnd::Cancelled: ShowCancelled(); break;
     case ClearEnd::Unconfirmed:
         tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear,
@@ -466,8 +464,7 @@ std::optional<QString> frmMain::storeLatestResults(clsInstrument &instrument)
     }
     // The settings were read, but the latest results are not in the database.
     uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause));
-    return modMain::LoadText(textid::LatestListsNotStoredIn,
-                             {QDir::toNativeSeparators(Globals::DatabasePath), cause});
+    return modMain::LoadText(textid::LatestListsNotStoredIn, {QDir::toNativeSeparators(Globals::DatabasePath), cause});
 }
 
 bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
@@ -592,9 +589,10 @@ frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
 
 void frmMain::keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn)
 {
-    const QString why = after.found == InstrumentOnLink::Another
-        ? modMain::LoadText(textid::NotStoredOtherInstrument, {after.serialNo.trimmed(), readSerialNo.trimmed()})
-        : modMain::LoadText(textid::NotStoredInstrumentUnconfirmed, {readSerialNo.trimmed()});
+    const QString why =
+        after.found == InstrumentOnLink::Another
+            ? modMain::LoadText(textid::NotStoredOtherInstrument, {after.serialNo.trimmed(), readSerialNo.trimmed()})
+            : modMain::LoadText(textid::NotStoredInstrumentUnconfirmed, {readSerialNo.trimmed()});
     const DumpImage::KeptCopy copy = DumpImage::keepCopy(DumpPath, QDateTime::currentDateTime());
     const QString shown = QDir::toNativeSeparators(copy.path);
     const QString kept = copy.kept ? modMain::LoadText(textid::DownloadedImageKept, {shown})
@@ -604,6 +602,6 @@ void frmMain::keepImageUnstored(const InstrumentOnLink &after, const QString &re
                           .arg(after.serialNo, readSerialNo));
     uclKV5750->AddLog(QStringLiteral("<<< %1 >>>").arg(kept.trimmed()));
     forgetRead();
-    tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption,
-                       why + QLatin1Char('\n') + kept.trimmed(), goOn);
+    tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, why + QLatin1Char('\n') + kept.trimmed(),
+                       goOn);
 }

@@ -42,17 +42,29 @@ std::optional<latestlist::View> chosenView(const std::array<QRadioButton *, 3> &
 frmMain::LatestListControls frmMain::calibrationList()
 {
     HistoryPage &page = *pages.history;
-    return {*page.vfgHistory, page.optHistory, *page.cmdLastCal, *page.mnuHistDels, latestlist::Calibrations(),
-            LogType::LastCalibration, textid::DeleteCalibrationHistory,
-            textid::DeleteCalibrationHistoryTitle, false};
+    return {*page.vfgHistory,
+            page.optHistory,
+            *page.cmdLastCal,
+            *page.mnuHistDels,
+            latestlist::Calibrations(),
+            LogType::LastCalibration,
+            textid::DeleteCalibrationHistory,
+            textid::DeleteCalibrationHistoryTitle,
+            false};
 }
 
 frmMain::LatestListControls frmMain::bumpTestList()
 {
     HistoryPage &page = *pages.history;
-    return {*page.vfgBumpHistory, page.optBumpHistory, *page.cmdLastBump, *page.mnuBumpHistDels,
-            latestlist::BumpTests(), LogType::LastBumpTest, textid::DeleteBumpHistory,
-            textid::DeleteBumpHistoryTitle, true};
+    return {*page.vfgBumpHistory,
+            page.optBumpHistory,
+            *page.cmdLastBump,
+            *page.mnuBumpHistDels,
+            latestlist::BumpTests(),
+            LogType::LastBumpTest,
+            textid::DeleteBumpHistory,
+            textid::DeleteBumpHistoryTitle,
+            true};
 }
 
 void frmMain::connectHistoryPages()
@@ -92,8 +104,7 @@ void frmMain::FillLatestBumpList(const QString &toldAlready)
 QString frmMain::fillLatestList(const LatestListControls &list, const QString &toldAlready)
 {
     list.grid.setRedraw(false);
-    const latestlist::FillOutcome outcome =
-        latestlist::FillLatestList(list.grid, list.kind, chosenView(list.options));
+    const latestlist::FillOutcome outcome = latestlist::FillLatestList(list.grid, list.kind, chosenView(list.options));
     list.grid.setRedraw(true);
     if (list.bumpTests)
         NoBumpHistory = outcome.tableEmpty;
@@ -172,21 +183,18 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
     if (!deletionGranted())
         return;
     const QString title = modMain::LoadText(list.deleteTitle);
-    if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}),
-                            dialogs::Buttons::YesNo, dialogs::Icon::Information, title, this)
+    if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}), dialogs::Buttons::YesNo,
+                            dialogs::Icon::Information, title, this)
         != dialogs::Yes)
         return;
     const latestlist::DeleteOutcome outcome = latestlist::DeleteInstrument(list.kind, seqNo.toLongLong());
     switch (outcome.result) {
-    case latestlist::DeleteResult::Deleted:
-        break;
+    case latestlist::DeleteResult::Deleted: break;
     case latestlist::DeleteResult::Gone:
         dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
                             title, this);
         break;
-    case latestlist::DeleteResult::Failed:
-        logdetail::ShowNotice(*outcome.notice, this);
-        break;
+    case latestlist::DeleteResult::Failed: logdetail::ShowNotice(*outcome.notice, this); break;
     }
     fillLatestList(list);
 }

@@ -252,10 +252,9 @@ QString frmMain::instrumentRefusal()
         break;
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
-        reason = onLink.found == InstrumentOnLink::Another
-            ? modMain::LoadText(textid::WriteRefusedOtherInstrument,
-                                {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
-            : modMain::LoadText(textid::WriteRefusedNoSerialNo);
+        reason = onLink.found == InstrumentOnLink::Another ? modMain::LoadText(
+                     textid::WriteRefusedOtherInstrument, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+                                                           : modMain::LoadText(textid::WriteRefusedNoSerialNo);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                          "shown is that of \"%2\" >>>")
                               .arg(onLink.serialNo, ReadSerialNo));

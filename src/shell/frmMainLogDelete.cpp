@@ -35,15 +35,14 @@ const QString kFirstRootKey = QStringLiteral("0 #");
 
 bool confirmed(const QString &question, int titleText, QWidget *parent)
 {
-    return dialogs::messageBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               modMain::LoadText(titleText), parent)
+    return dialogs::messageBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question, modMain::LoadText(titleText),
+                               parent)
            == dialogs::Yes;
 }
 
 // Runs one deletion; a failure is shown under the scope's title and nothing was deleted. The
 // files that could not be removed after a deletion are named.
-bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &deletion, int titleText,
-                        QWidget *parent)
+bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &deletion, int titleText, QWidget *parent)
 {
     logdeletion::Outcome outcome;
     try {
@@ -121,8 +120,8 @@ void frmMain::deleteRoot(const QString &key)
     if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, this))
         return;
     const QString model = root->text(0);
-    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); },
-                     textid::DeleteSamplesTitle, this))
+    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, textid::DeleteSamplesTitle,
+                     this))
         return;
     LogTreeDirty = true;
     RebuildLogTree();

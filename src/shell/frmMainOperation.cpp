@@ -17,9 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool frmMain::OperationRunning() const
 {

@@ -49,7 +49,8 @@ void frmMain::connectOptionPage()
         connect(option.cmdOption[std::size_t(command)], &QPushButton::clicked, this,
                 [this, command] { cmdOption_Click(command); });
     for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
-        connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdOptionDisp_Click(k); });
+        connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this,
+                [this, k] { cmdOptionDisp_Click(k); });
 }
 
 bool frmMain::settingsShown(const clsInstrument *instrument) const

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kTickMs = 500;
-constexpr int kWidth = 5370;  // twips
+constexpr int kWidth = 5370; // twips
 constexpr int kHeight = 3465;
 constexpr int kMargin = 120;
 const QString kFace = QStringLiteral("Arial");
@@ -67,14 +67,12 @@ void setTextColour(QLabel *label, quint32 colour)
 bool takeRunningCopyLock(LockedFile &lock, const QString &path)
 {
     switch (lock.lock(path)) {
-    case LockedFile::Outcome::Locked:
-        return true;
-    case LockedFile::Outcome::HeldElsewhere:
-        return false;
+    case LockedFile::Outcome::Locked: return true;
+    case LockedFile::Outcome::HeldElsewhere: return false;
     default:
         // Without the lock a second copy cannot be recognised; this one still runs.
-        qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be taken: %2")
-                                    .arg(path, lock.errorString());
+        qWarning().noquote()
+            << QStringLiteral("The running-copy lock %1 could not be taken: %2").arg(path, lock.errorString());
         return true;
     }
 }
@@ -85,8 +83,8 @@ QString startFolderHeld(const QString &path)
     const std::optional<LockHolder> holder = LockHolder::Read(path);
     if (!holder || !holder->isNamed())
         return modMain::LoadText(textid::AlreadyRunning);
-    return modMain::LoadText(textid::AlreadyRunningFor,
-                             {holder->computer, holder->user, QDir::toNativeSeparators(QFileInfo(path).absolutePath())});
+    return modMain::LoadText(textid::AlreadyRunningFor, {holder->computer, holder->user,
+                                                         QDir::toNativeSeparators(QFileInfo(path).absolutePath())});
 }
 
 } // namespace
@@ -103,9 +101,7 @@ QString frmOpen::defaultStartFolderLockPath()
 }
 
 frmOpen::frmOpen(RunningCopyLocks &locks, Options options)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_locks(locks)
-    , m_options(std::move(options))
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_locks(locks), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("frmOpen"));
     setWindowTitle(modMain::kMakerShortName);

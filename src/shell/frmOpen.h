@@ -40,8 +40,8 @@ public:
     {
         QString instanceLockPath = defaultInstanceLockPath();
         QString startFolderLockPath = defaultStartFolderLockPath();
-        QStringList arguments;   // the command line without the program's name
-        int handOverTicks = 5;   // timer ticks before the main window is shown
+        QStringList arguments; // the command line without the program's name
+        int handOverTicks = 5; // timer ticks before the main window is shown
     };
 
     frmOpen(RunningCopyLocks &locks, Options options);

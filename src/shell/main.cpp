@@ -1,6 +1,6 @@
+#include "shell/ToolkitTranslation.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
-#include "shell/ToolkitTranslation.h"
 
 #include <QApplication>
 #include <QScopeGuard>

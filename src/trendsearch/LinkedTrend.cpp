@@ -23,7 +23,10 @@ frmIntermittence &viewer(QWidget *parent)
 
 } // namespace
 
-void setLinkedTrendHook(LinkedTrendHook newHook) { hook() = std::move(newHook); }
+void setLinkedTrendHook(LinkedTrendHook newHook)
+{
+    hook() = std::move(newHook);
+}
 
 void ShowLinkedTrend(const QString &modelName, qint16 unitIR, const LinkedTrendPageState &page, QWidget *parent)
 {

@@ -22,9 +22,9 @@ inline constexpr std::size_t kCount = 8;
 // What the linked-trend viewer copies from the data view page when it opens.
 struct LinkedTrendPageState
 {
-    QSize outerSize;                // the main window's outer size: the viewer opens as large
-    bool summaryVisible = true;     // vfgSummary shown
-    std::array<bool, 2> optBrowse{}; // table, graph
+    QSize outerSize;                                // the main window's outer size: the viewer opens as large
+    bool summaryVisible = true;                     // vfgSummary shown
+    std::array<bool, 2> optBrowse{};                // table, graph
     std::array<bool, graphbox::kCount> chkBrowse{}; // the boxes below the graph
     // The window icons: table view (interval, alarm trend), graph view (interval, alarm trend).
     QPixmap intervalG, alarmG, interval0, alarm0;

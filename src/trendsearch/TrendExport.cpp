@@ -115,8 +115,8 @@ QString headerDate(const GasChannelRecord &record, qint32 index, const userlocal
 QString samplingPeriod(const clsInterval &record, const userlocale::SeparatedDateFormat &dates)
 {
     const bool lunchBreak = record.GasBaseInfo(LogBaseInfo::LunchBreak).toInt() != 0;
-    const QString note
-        = lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
+    const QString note =
+        lunchBreak ? QLatin1Char(' ') + modMain::LoadText(textid::AfterLunchBreak) + QLatin1Char(' ') : QString();
     const QDateTime end = record.GasBaseInfo(LogBaseInfo::Last).toDateTime();
     return headerDate(record, LogBaseInfo::Dates, dates) + note + modMain::LoadText(textid::RangeTo)
            + (end == logfields::EmptyDate() ? QString() : dates.withYear(end));
@@ -137,10 +137,8 @@ class TrendRows
 {
 public:
     TrendRows(ExportLines &out, const GasChannelRecord &record, bool unitColumns)
-        : m_out(out), m_record(record), m_samples(record), m_unitColumns(unitColumns),
-          m_debugView(Globals::DebugView)
-    {
-    }
+        : m_out(out), m_record(record), m_samples(record), m_unitColumns(unitColumns), m_debugView(Globals::DebugView)
+    {}
 
     // "No", "Date/Time" and the gas captions, an empty cell after each but the last when the units
     // have columns of their own.

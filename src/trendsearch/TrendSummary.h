@@ -16,9 +16,9 @@ class GasChannelRecord;
 namespace trendsummary {
 
 constexpr int kColumns = 6;
-constexpr int kGasChannels = 4;  // columns 1 to 4
-constexpr int kGasTitleRow = 8;  // rows 0 to 7 are the property block
-constexpr int kLevelRows = 5;    // Warning, Alarm, AlarmH, STEL, TWA
+constexpr int kGasChannels = 4; // columns 1 to 4
+constexpr int kGasTitleRow = 8; // rows 0 to 7 are the property block
+constexpr int kLevelRows = 5;   // Warning, Alarm, AlarmH, STEL, TWA
 
 // Per gas channel 0 to 3.
 using ChannelFlags = std::array<bool, kGasChannels>;

@@ -1,7 +1,7 @@
 #include "trendsearch/frmIntermittence.h"
 
-#include "core/DisplayFont.h"
 #include "core/DataAccess.h"
+#include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/PartNumber.h"
 #include "core/TextIds.h"
@@ -39,11 +39,14 @@ using pagecontrols::makeGrid;
 
 namespace {
 
-constexpr qint16 kGraphSamples = 5;      // fewer samples offer no graph
-constexpr int kGasBoxes = 5;             // the gas boxes the graph names: channels 0 to 4
-constexpr qint32 kCommonFlagRow = 1000;  // a series index that addresses the graph's common flags
+constexpr qint16 kGraphSamples = 5;     // fewer samples offer no graph
+constexpr int kGasBoxes = 5;            // the gas boxes the graph names: channels 0 to 4
+constexpr qint32 kCommonFlagRow = 1000; // a series index that addresses the graph's common flags
 
-bool ticked(const QCheckBox *box) { return box->isChecked(); }
+bool ticked(const QCheckBox *box)
+{
+    return box->isChecked();
+}
 
 void setTextColour(QWidget *control, const QColor &colour)
 {
@@ -98,7 +101,8 @@ void frmIntermittence::buildGraphRow()
 {
     const std::array<int, 6> gasWidths{1815, 1875, 2235, 2415, 1750, 1750};
     for (int k = 0; k < 6; ++k)
-        chkBrowse[k] = make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), k, 120 + 1300 * k, 5800, gasWidths[k], 252);
+        chkBrowse[k] =
+            make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), k, 120 + 1300 * k, 5800, gasWidths[k], 252);
     chkBrowse[5]->hide(); // an alarm trend has channels 0 to 4 only
     chkBrowse[graphbox::kEvent] =
         make<QCheckBox>(fraMenu, QStringLiteral("chkBrowse"), graphbox::kEvent, 3900, 6100, 1035, 252);

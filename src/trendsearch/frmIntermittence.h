@@ -63,7 +63,7 @@ public:
     FlexGrid *vfgBrowse = nullptr;
     uclTzkGraph *tzkGraph = nullptr;
     std::array<QCheckBox *, graphbox::kCount> chkBrowse{}; // the boxes below the graph
-    QLabel *lblTitle1 = nullptr;            // lblTitle(1), the zoom list's caption
+    QLabel *lblTitle1 = nullptr;                           // lblTitle(1), the zoom list's caption
     QComboBox *cmbBrowse = nullptr;
     // Print, to clipboard (kept hidden), Export, Summary, Return.
     std::array<QPushButton *, 5> cmdBrowse{};

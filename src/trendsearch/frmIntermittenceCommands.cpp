@@ -42,8 +42,7 @@ public:
         : std::runtime_error(
             (modMain::LoadText(textid::ExportFailed) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason)
                 .toStdString())
-    {
-    }
+    {}
 };
 
 QByteArray bitmapBytes(const QImage &picture)

@@ -29,8 +29,14 @@ using place::Width;
 
 namespace {
 
-double right(const QWidget *control) { return Left(control) + Width(control); }
-double bottom(const QWidget *control) { return Top(control) + Height(control); }
+double right(const QWidget *control)
+{
+    return Left(control) + Width(control);
+}
+double bottom(const QWidget *control)
+{
+    return Top(control) + Height(control);
+}
 
 // The table's column widths by its column count, as fractions of its width; the columns not
 // listed keep theirs.

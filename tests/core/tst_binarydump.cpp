@@ -167,11 +167,14 @@ void tst_BinaryDump::intervalRing_data()
     QTest::newRow("first blank, nothing after") << ".DD" << 0x3E000 << 0x3E000 << kRingEmpty;
     QTest::newRow("every block used") << intervalPattern("H", 'D') << 0x3E000 << 0x4FE00 << kRingNotWrapped;
     QTest::newRow("every block used, no header") << intervalPattern("", 'D') << 0x3E000 << 0x4FE00 << kRingNotWrapped;
-    QTest::newRow("only the last block blank") << intervalPattern("H", 'D', ".") << 0x3E000 << 0x4FE00 << kRingNotWrapped;
-    QTest::newRow("only the last blank, no header") << intervalPattern("", 'D', ".") << -1 << 0x4FE00 << kRingNotWrapped;
+    QTest::newRow("only the last block blank")
+        << intervalPattern("H", 'D', ".") << 0x3E000 << 0x4FE00 << kRingNotWrapped;
+    QTest::newRow("only the last blank, no header")
+        << intervalPattern("", 'D', ".") << -1 << 0x4FE00 << kRingNotWrapped;
     QTest::newRow("two used, then blank") << "HD." << 0x3E000 << 0x3E100 << kRingNotWrapped;
     QTest::newRow("no header in the first block") << "DD." << 0x3E000 << 0x3E100 << kRingNotWrapped;
-    QTest::newRow("first blank, data after it") << intervalPattern(".H", 'D') << 0x3E100 << 0x4FE00 << kRingAfterBlankFirst;
+    QTest::newRow("first blank, data after it")
+        << intervalPattern(".H", 'D') << 0x3E100 << 0x4FE00 << kRingAfterBlankFirst;
     QTest::newRow("gap inside, data before and after") << "HD.DH" << 0x3E400 << 0x3E100 << kRingWrapped;
 }
 
@@ -232,26 +235,26 @@ void tst_BinaryDump::nextIntervalBlock_data()
     QTest::addColumn<qint16>("newBlankCount");
 
     // Blocks 0 to 3 hold data, block 4 on are blank.
-    QTest::newRow("steps on") << kRingNotWrapped << 0x3E000 << 0x3E300 << qint16(0)
-                              << true << kRingNotWrapped << 0x3E100 << qint16(0);
-    QTest::newRow("at the end still steps on") << kRingNotWrapped << 0x3E300 << 0x3E300 << qint16(0)
-                                               << true << kRingNotWrapped << 0x3E400 << qint16(1);
-    QTest::newRow("past the end stops and stays") << kRingNotWrapped << 0x3E400 << 0x3E300 << qint16(0)
-                                                  << false << kRingNotWrapped << 0x3E400 << qint16(1);
-    QTest::newRow("data block resets the blank count") << kRingNotWrapped << 0x3E100 << 0x4FE00 << qint16(2)
-                                                       << true << kRingNotWrapped << 0x3E200 << qint16(0);
-    QTest::newRow("third blank block stops") << kRingNotWrapped << 0x3E400 << 0x4FE00 << qint16(2)
-                                             << false << kRingNotWrapped << 0x3E500 << qint16(3);
-    QTest::newRow("wrapped ignores the end") << kRingWrapped << 0x3E200 << 0x3E000 << qint16(0)
-                                             << true << kRingWrapped << 0x3E300 << qint16(0);
-    QTest::newRow("wrapped at the last block goes to the first") << kRingWrapped << 0x4FF00 << 0x3E100 << qint16(0)
-                                                                 << true << kRingWrapDone << 0x3E000 << qint16(0);
-    QTest::newRow("after the wrap the end applies") << kRingWrapDone << 0x3E200 << 0x3E100 << qint16(0)
-                                                    << false << kRingWrapDone << 0x3E200 << qint16(0);
-    QTest::newRow("start inside a block goes to the next boundary") << kRingNotWrapped << 0x3E010 << 0x3E300 << qint16(0)
-                                                                    << true << kRingNotWrapped << 0x3E100 << qint16(0);
-    QTest::newRow("wrapped start inside the last block wraps") << kRingWrapped << 0x4FF80 << 0x3E100 << qint16(0)
-                                                               << true << kRingWrapDone << 0x3E000 << qint16(0);
+    QTest::newRow("steps on") << kRingNotWrapped << 0x3E000 << 0x3E300 << qint16(0) << true << kRingNotWrapped
+                              << 0x3E100 << qint16(0);
+    QTest::newRow("at the end still steps on")
+        << kRingNotWrapped << 0x3E300 << 0x3E300 << qint16(0) << true << kRingNotWrapped << 0x3E400 << qint16(1);
+    QTest::newRow("past the end stops and stays")
+        << kRingNotWrapped << 0x3E400 << 0x3E300 << qint16(0) << false << kRingNotWrapped << 0x3E400 << qint16(1);
+    QTest::newRow("data block resets the blank count")
+        << kRingNotWrapped << 0x3E100 << 0x4FE00 << qint16(2) << true << kRingNotWrapped << 0x3E200 << qint16(0);
+    QTest::newRow("third blank block stops")
+        << kRingNotWrapped << 0x3E400 << 0x4FE00 << qint16(2) << false << kRingNotWrapped << 0x3E500 << qint16(3);
+    QTest::newRow("wrapped ignores the end")
+        << kRingWrapped << 0x3E200 << 0x3E000 << qint16(0) << true << kRingWrapped << 0x3E300 << qint16(0);
+    QTest::newRow("wrapped at the last block goes to the first")
+        << kRingWrapped << 0x4FF00 << 0x3E100 << qint16(0) << true << kRingWrapDone << 0x3E000 << qint16(0);
+    QTest::newRow("after the wrap the end applies")
+        << kRingWrapDone << 0x3E200 << 0x3E100 << qint16(0) << false << kRingWrapDone << 0x3E200 << qint16(0);
+    QTest::newRow("start inside a block goes to the next boundary")
+        << kRingNotWrapped << 0x3E010 << 0x3E300 << qint16(0) << true << kRingNotWrapped << 0x3E100 << qint16(0);
+    QTest::newRow("wrapped start inside the last block wraps")
+        << kRingWrapped << 0x4FF80 << 0x3E100 << qint16(0) << true << kRingWrapDone << 0x3E000 << qint16(0);
 }
 
 void tst_BinaryDump::nextIntervalBlock()
@@ -513,7 +516,14 @@ void tst_BinaryDump::fieldsOfARecord()
     const qint32 address = DumpImageBuilder::intervalBlock(5) + 0x40;
     const QDateTime start = at(2024, 2, 29, 23, 59, 58);
     DumpImageBuilder builder;
-    builder.at(address).mark().word(0x0102).byte(0x40).text("USER01", 16).text("ST 7", 16, ' ').date(start).word(0xDDDD);
+    builder.at(address)
+        .mark()
+        .word(0x0102)
+        .byte(0x40)
+        .text("USER01", 16)
+        .text("ST 7", 16, ' ')
+        .date(start)
+        .word(0xDDDD);
     const DumpImage image = builder.image();
 
     QCOMPARE(FindRecordMark(image, kIntervalFirstBlock, kIntervalLastBlock + 0xFF), address);

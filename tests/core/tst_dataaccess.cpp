@@ -27,9 +27,9 @@ private slots:
 
 void TestDataAccess::storeRefusal_data()
 {
-    QTest::addColumn<QString>("other");   // what another program runs on the database and keeps open
-    QTest::addColumn<bool>("damaged");    // the file is no database
-    QTest::addColumn<int>("refusalId");   // the message of the refusal; 0: none
+    QTest::addColumn<QString>("other"); // what another program runs on the database and keeps open
+    QTest::addColumn<bool>("damaged");  // the file is no database
+    QTest::addColumn<int>("refusalId"); // the message of the refusal; 0: none
     QTest::newRow("sound") << "" << false << 0;
     QTest::newRow("read by another program") << "BEGIN; SELECT COUNT(*) FROM Log_Head" << false << 0;
     QTest::newRow("written by another program") << "BEGIN EXCLUSIVE" << false << 306;
@@ -64,12 +64,8 @@ void TestDataAccess::storeRefusal()
     QVERIFY2(clock.elapsed() < dao::kBusyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     const QString file = QDir::toNativeSeparators(Globals::DatabasePath);
     switch (refusalId) {
-    case 0:
-        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        break;
-    case 306:
-        QCOMPARE(refusal, modMain::LoadText(306, {file}));
-        break;
+    case 0: QVERIFY2(refusal.isEmpty(), qPrintable(refusal)); break;
+    case 306: QCOMPARE(refusal, modMain::LoadText(306, {file})); break;
     default:
         QVERIFY2(refusal.startsWith(modMain::LoadText(refusalId, {file, QString()}).section(QLatin1Char(':'), 0, 0)),
                  qPrintable(refusal));

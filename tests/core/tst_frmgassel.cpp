@@ -163,14 +163,13 @@ void TestFrmGasSel::optionsArePlacedByIndexInTheGrid()
             if (index >= frmGasSel::kOptionCount)
                 continue;
             QRadioButton *placed = option(dialog, index);
-            QCOMPARE(placed->geometry(),
-                     twips::toPixels(cell * c + 60, frameHeight / 3 * r + 240, cell,
-                                     twips::fromPixelsY(placed->height())));
+            QCOMPARE(placed->geometry(), twips::toPixels(cell * c + 60, frameHeight / 3 * r + 240, cell,
+                                                         twips::fromPixelsY(placed->height())));
         }
     }
     // The design place of option 5 is 1560,720; of 6 2760,720; of 7 4080,720; of 3 4961,240.
-    const QHash<int, QPoint> design{{3, {4961, 240}}, {4, {120, 720}}, {5, {1560, 720}}, {6, {2760, 720}},
-                                    {7, {4080, 720}}};
+    const QHash<int, QPoint> design{
+        {3, {4961, 240}}, {4, {120, 720}}, {5, {1560, 720}}, {6, {2760, 720}}, {7, {4080, 720}}};
     for (const int index : designPlaced)
         QCOMPARE(option(dialog, index)->pos(),
                  QPoint(twips::toPixelsX(design[index].x()), twips::toPixelsY(design[index].y())));

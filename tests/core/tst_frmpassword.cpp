@@ -196,10 +196,10 @@ void TestFrmPassword::changeStepsIgnoreWrongOrEmptyText_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("textLeft");
-    QTest::newRow("wrong current password") << QStringList{QStringLiteral("Other")}
-                                            << QStringLiteral("Current password") << QStringLiteral("Other");
-    QTest::newRow("empty current password") << QStringList{QString()} << QStringLiteral("Current password")
-                                            << QString();
+    QTest::newRow("wrong current password")
+        << QStringList{QStringLiteral("Other")} << QStringLiteral("Current password") << QStringLiteral("Other");
+    QTest::newRow("empty current password")
+        << QStringList{QString()} << QStringLiteral("Current password") << QString();
     QTest::newRow("empty new password") << QStringList{QStringLiteral("Secret"), QString()}
                                         << QStringLiteral("New Password") << QString();
 }
@@ -269,7 +269,8 @@ void TestFrmPassword::promptStandsInLikeTheTypedText()
     const int prompt = leftmostInk(shot, window.prompt()->geometry());
     const int typed = leftmostInk(shot, typedRow);
     QVERIFY(prompt >= 0 && typed >= 0);
-    QVERIFY2(qAbs(prompt - typed) <= 2, qPrintable(QStringLiteral("prompt from %1, typed text from %2").arg(prompt).arg(typed)));
+    QVERIFY2(qAbs(prompt - typed) <= 2,
+             qPrintable(QStringLiteral("prompt from %1, typed text from %2").arg(prompt).arg(typed)));
 }
 
 QTEST_MAIN(TestFrmPassword)

@@ -78,9 +78,12 @@ void TestModMain::separatorsFollowTheLocale_data()
     QTest::addColumn<bool>("comma");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("decimal");
-    QTest::newRow("English") << kEnglish << false << "," << ".";
-    QTest::newRow("German") << kGerman << true << ";" << ",";
-    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << true << ";" << ",";
+    QTest::newRow("English") << kEnglish << false << ","
+                             << ".";
+    QTest::newRow("German") << kGerman << true << ";"
+                            << ",";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << true << ";"
+                            << ",";
 }
 
 void TestModMain::separatorsFollowTheLocale()
@@ -193,12 +196,24 @@ void TestModMain::splitScaleText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("number");
-    QTest::newRow("ppm") << kEnglish << "CO(500ppm)" << "CO(ppm)" << "500";
-    QTest::newRow("%LEL") << kEnglish << "CH4(100%LEL)" << "CH4(%LEL)" << "100";
-    QTest::newRow("decimals") << kEnglish << "H2S(2.5ppm)" << "H2S(ppm)" << "2.5";
-    QTest::newRow("comma decimals") << kGerman << "H2S(2,5ppm)" << "H2S(ppm)" << "2,5";
-    QTest::newRow("no parenthesis") << kEnglish << "O2" << "O2" << "";
-    QTest::newRow("digits at the start") << kEnglish << "25vol%" << "vol%" << "25";
+    QTest::newRow("ppm") << kEnglish << "CO(500ppm)"
+                         << "CO(ppm)"
+                         << "500";
+    QTest::newRow("%LEL") << kEnglish << "CH4(100%LEL)"
+                          << "CH4(%LEL)"
+                          << "100";
+    QTest::newRow("decimals") << kEnglish << "H2S(2.5ppm)"
+                              << "H2S(ppm)"
+                              << "2.5";
+    QTest::newRow("comma decimals") << kGerman << "H2S(2,5ppm)"
+                                    << "H2S(ppm)"
+                                    << "2,5";
+    QTest::newRow("no parenthesis") << kEnglish << "O2"
+                                    << "O2"
+                                    << "";
+    QTest::newRow("digits at the start") << kEnglish << "25vol%"
+                                         << "vol%"
+                                         << "25";
 }
 
 void TestModMain::splitScaleText()
@@ -388,10 +403,14 @@ void TestModMain::treeKeyParts_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("withoutLastTwo");
     QTest::addColumn<QString>("lastWord");
-    QTest::newRow("log key") << "123 A" << 123 << "123" << "A";
-    QTest::newRow("empty") << "" << 0 << "" << "";
-    QTest::newRow("blanks between") << "7   b" << 7 << "7  " << "b";
-    QTest::newRow("several words") << "42 x  y " << 42 << "42 x  " << "y";
+    QTest::newRow("log key") << "123 A" << 123 << "123"
+                             << "A";
+    QTest::newRow("empty") << "" << 0 << ""
+                           << "";
+    QTest::newRow("blanks between") << "7   b" << 7 << "7  "
+                                    << "b";
+    QTest::newRow("several words") << "42 x  y " << 42 << "42 x  "
+                                   << "y";
 }
 
 void TestModMain::treeKeyParts()
@@ -430,8 +449,8 @@ void TestModMain::extremeTimeText_data()
     const QDateTime when = wallClock(2024, 3, 4, 5, 6, 7);
     QTest::newRow("English") << kEnglish << 12.5f << when << "03/04 05:06:07";
     QTest::newRow("German") << kGerman << 12.5f << when << "03.04 05:06:07";
-    QTest::newRow("afternoon in 24 hours") << kEnglish << 1.0f << wallClock(2024, 12, 31, 23, 59, 58)
-                                           << "12/31 23:59:58";
+    QTest::newRow("afternoon in 24 hours")
+        << kEnglish << 1.0f << wallClock(2024, 12, 31, 23, 59, 58) << "12/31 23:59:58";
     QTest::newRow("blank mark, any date") << kEnglish << -118.0f << when << "-----";
     QTest::newRow("blank mark before error date") << kEnglish << -118.0f << oledate::fromDays(2.0) << "-----";
     QTest::newRow("error date") << kEnglish << 3.0f << wallClock(1900, 1, 1, 0, 0, 0) << "*****";
@@ -492,7 +511,8 @@ void TestModMain::clientSizeTwips()
 
 void TestModMain::newGuidText()
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     const QString first = modMain::NewGuidText();
     const QString second = modMain::NewGuidText();
     QVERIFY2(shape.match(first).hasMatch(), qPrintable(first));

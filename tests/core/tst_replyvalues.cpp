@@ -130,9 +130,9 @@ void tst_ReplyValues::gasRecordWithoutGas()
     FakeInstrument instrument;
     QVERIFY(SetGasRecord(kNoGas, instrument, 2));
     // The high alarm level is kept.
-    const QStringList expected = {"TableNo(2)=0",       "gasName(2)=",     "GasEnabled(2)=0", "GasFullScale(2)=-101",
-                                  "GasDesit(2)=0",      "GasPoint(2)=-101", "GasUnit(2)=",     "Warning(2)=-101",
-                                  "Alarm(2)=-101",      "Stel(2)=-101",    "Twa(2)=-101",     "AutoCalib(2)=-101"};
+    const QStringList expected = {"TableNo(2)=0",  "gasName(2)=",      "GasEnabled(2)=0", "GasFullScale(2)=-101",
+                                  "GasDesit(2)=0", "GasPoint(2)=-101", "GasUnit(2)=",     "Warning(2)=-101",
+                                  "Alarm(2)=-101", "Stel(2)=-101",     "Twa(2)=-101",     "AutoCalib(2)=-101"};
     QCOMPARE(instrument.lets, expected);
 }
 
@@ -144,24 +144,24 @@ void tst_ReplyValues::gasRecord_data()
 
     QTest::newRow("resolution right-aligned")
         << kEnglish << makeGasRecord("CO", "500.0", "    0.01", "ppm")
-        << QStringList{"TableNo(1)=0",      "gasName(1)=CO",   "GasEnabled(1)=-1", "GasFullScale(1)=500",
-                       "GasDesit(1)=0.01", "GasPoint(1)=2",   "GasUnit(1)=ppm"};
+        << QStringList{"TableNo(1)=0",     "gasName(1)=CO", "GasEnabled(1)=-1", "GasFullScale(1)=500",
+                       "GasDesit(1)=0.01", "GasPoint(1)=2", "GasUnit(1)=ppm"};
     QTest::newRow("whole resolution, comma locale")
         << kGerman << makeGasRecord("CH4", "100", "1", "%LEL")
-        << QStringList{"TableNo(1)=0", "gasName(1)=CH4", "GasEnabled(1)=-1", "GasFullScale(1)=100",
+        << QStringList{"TableNo(1)=0",  "gasName(1)=CH4", "GasEnabled(1)=-1", "GasFullScale(1)=100",
                        "GasDesit(1)=1", "GasPoint(1)=0",  "GasUnit(1)=%LEL"};
     QTest::newRow("point read in a comma locale")
         << kGerman << makeGasRecord("O2", "25.0", "     0.1", "vol%")
-        << QStringList{"TableNo(1)=0",     "gasName(1)=O2", "GasEnabled(1)=-1", "GasFullScale(1)=25",
+        << QStringList{"TableNo(1)=0",    "gasName(1)=O2", "GasEnabled(1)=-1", "GasFullScale(1)=25",
                        "GasDesit(1)=0.1", "GasPoint(1)=1", "GasUnit(1)=vol%"};
     QTest::newRow("blank name still enables")
         << kEnglish << makeGasRecord("", "30", "     0.1", "ppm")
-        << QStringList{"TableNo(1)=0",     "gasName(1)=",   "GasEnabled(1)=-1", "GasFullScale(1)=30",
+        << QStringList{"TableNo(1)=0",    "gasName(1)=",   "GasEnabled(1)=-1", "GasFullScale(1)=30",
                        "GasDesit(1)=0.1", "GasPoint(1)=1", "GasUnit(1)=ppm"};
-    QTest::newRow("longer record")
-        << kEnglish << makeGasRecord("H2S", "30", "     0.1", "ppm") + QStringLiteral("**")
-        << QStringList{"TableNo(1)=0",     "gasName(1)=H2S", "GasEnabled(1)=-1", "GasFullScale(1)=30",
-                       "GasDesit(1)=0.1", "GasPoint(1)=1",   "GasUnit(1)=ppm"};
+    QTest::newRow("longer record") << kEnglish << makeGasRecord("H2S", "30", "     0.1", "ppm") + QStringLiteral("**")
+                                   << QStringList{"TableNo(1)=0",       "gasName(1)=H2S",  "GasEnabled(1)=-1",
+                                                  "GasFullScale(1)=30", "GasDesit(1)=0.1", "GasPoint(1)=1",
+                                                  "GasUnit(1)=ppm"};
 }
 
 void tst_ReplyValues::gasRecord()

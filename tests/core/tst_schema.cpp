@@ -25,14 +25,15 @@ namespace {
 void insertKey(dao::Database &db, const QString &table, const QVariant &key)
 {
     const schema::TableDefinition &definition = schema::table(table);
-    db.execute(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(definition.name, definition.columns.first().name),
-               {key});
+    db.execute(
+        QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(definition.name, definition.columns.first().name),
+        {key});
 }
 
 QVariant keyValue(const QString &table)
 {
     return schema::table(table).columns.first().type == schema::ColumnType::Varchar ? QVariant(QStringLiteral("X1"))
-                                                                                     : QVariant(1);
+                                                                                    : QVariant(1);
 }
 
 } // namespace
@@ -99,13 +100,14 @@ void TestSchema::tablesInOrderOfCreation()
 {
     dao::Database db(newDatabase());
     QStringList names;
-    for (auto rs = db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    for (auto rs =
+             db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
          !rs.atEnd(); rs.moveNext())
         names << rs.text(QStringLiteral("name"));
-    const QStringList expected{"Log_head",        "Interval_Data", "Interval_Event", "Alarm_Data",
-                               "SnapShot",        "Leak",          "Bump",           "cHistory",
-                               "cLatestHist",     "cLatestBumpHist", "Alarm_Event",  "Trouble_Event",
-                               "Power_Event",     "Setting_Event", "T_CERTIFICATE",  "M_RIGHTUSE"};
+    const QStringList expected{"Log_head",    "Interval_Data", "Interval_Event", "Alarm_Data",    "SnapShot",
+                               "Leak",        "Bump",          "cHistory",       "cLatestHist",   "cLatestBumpHist",
+                               "Alarm_Event", "Trouble_Event", "Power_Event",    "Setting_Event", "T_CERTIFICATE",
+                               "M_RIGHTUSE"};
     QCOMPARE(names, expected);
     QVERIFY(db.tableExists(QStringLiteral("Log_Head")));
     QVERIFY(!db.tableExists(QStringLiteral("SensorHistory")));
@@ -125,49 +127,56 @@ void TestSchema::columns_data()
         return spots;
     };
     QTest::newRow("Log_Head") << "Log_Head" << 167
-                              << QStringList{"0 SeqNo",      "1 Names",     "4 SerialNo",  "5 RomNum",
-                                             "9 FolderID",   "10 Dates",    "11 Last",     "12 Interval",
-                                             "21 AH1",       "22 Gas1Name", "25 Gas1Enable", "35 Gas1MaxDate",
-                                             "44 Gas1LoFlag", "45 Gas1Third", "46 Gas2Name", "142 Gas6Name",
+                              << QStringList{"0 SeqNo",       "1 Names",      "4 SerialNo",    "5 RomNum",
+                                             "9 FolderID",    "10 Dates",     "11 Last",       "12 Interval",
+                                             "21 AH1",        "22 Gas1Name",  "25 Gas1Enable", "35 Gas1MaxDate",
+                                             "44 Gas1LoFlag", "45 Gas1Third", "46 Gas2Name",   "142 Gas6Name",
                                              "165 Gas6Third", "166 Model"};
-    QTest::newRow("Interval_Data")
-        << "Interval_Data" << 16
-        << all({"SeqNo", "RelNo", "Datetimes", "EvtTime", "Gas1Value", "Gas1cnt", "Gas2Value", "Gas2cnt", "Gas3Value",
-                "Gas3cnt", "Gas4Value", "Gas4cnt", "Gas5Value", "Gas5cnt", "Gas6Value", "Gas6cnt"});
-    QTest::newRow("Interval_Event")
-        << "Interval_Event" << 11
-        << all({"SeqNo", "RelNo", "Datetimes", "BaseDate", "Gas1Event", "Gas2Event", "Gas3Event", "Gas4Event",
-                "Gas5Event", "Gas6Event", "CommonData"});
+    QTest::newRow("Interval_Data") << "Interval_Data" << 16
+                                   << all({"SeqNo", "RelNo", "Datetimes", "EvtTime", "Gas1Value", "Gas1cnt",
+                                           "Gas2Value", "Gas2cnt", "Gas3Value", "Gas3cnt", "Gas4Value", "Gas4cnt",
+                                           "Gas5Value", "Gas5cnt", "Gas6Value", "Gas6cnt"});
+    QTest::newRow("Interval_Event") << "Interval_Event" << 11
+                                    << all({"SeqNo", "RelNo", "Datetimes", "BaseDate", "Gas1Event", "Gas2Event",
+                                            "Gas3Event", "Gas4Event", "Gas5Event", "Gas6Event", "CommonData"});
     QTest::newRow("Alarm_Data") << "Alarm_Data" << 9
                                 << all({"SeqNo", "RelNo", "Datetimes", "Gas1Value", "Gas2Value", "Gas3Value",
                                         "Gas4Value", "Gas5Value", "Gas6Value"});
     QTest::newRow("SnapShot") << "SnapShot" << 55
-                              << QStringList{"2 UserID", "5 WriteDates", "6 Dates", "7 Gas1Name", "12 Gas1Enable",
-                                             "13 Gas1val", "14 Gas1sts", "15 Gas2Name", "54 Gas6sts"};
-    QTest::newRow("Leak") << "Leak" << 57
-                          << QStringList{"5 FolderID", "6 Mode", "7 WriteDates", "8 Dates", "9 Gas1Name",
-                                         "16 Gas1sts", "56 Gas6sts"};
+                              << QStringList{"2 UserID",   "5 WriteDates", "6 Dates",     "7 Gas1Name", "12 Gas1Enable",
+                                             "13 Gas1val", "14 Gas1sts",   "15 Gas2Name", "54 Gas6sts"};
+    QTest::newRow("Leak") << "Leak" << 57 << QStringList{"5 FolderID", "6 Mode",     "7 WriteDates", "8 Dates",
+                                                         "9 Gas1Name", "16 Gas1sts", "56 Gas6sts"};
     QTest::newRow("Bump") << "Bump" << 111
-                          << QStringList{"7 LunchBreak", "8 JWBSerialNo", "9 Gas1Name", "14 Gas1Ratio", "15 Gas1Enable",
-                                         "18 Gas1Judge", "19 Gas1LoFlag", "25 Gas1Factor", "26 Gas2Name",
-                                         "110 Gas6Factor"};
+                          << QStringList{"7 LunchBreak",  "8 JWBSerialNo", "9 Gas1Name",    "14 Gas1Ratio",
+                                         "15 Gas1Enable", "18 Gas1Judge",  "19 Gas1LoFlag", "25 Gas1Factor",
+                                         "26 Gas2Name",   "110 Gas6Factor"};
     QTest::newRow("cHistory") << "cHistory" << 105
-                              << QStringList{"8 JWBSerialNo", "9 Gas1Name", "17 Gas1After", "18 Gas1LoFlag",
+                              << QStringList{"8 JWBSerialNo", "9 Gas1Name",  "17 Gas1After",  "18 Gas1LoFlag",
                                              "24 Gas1Factor", "25 Gas2Name", "104 Gas6Factor"};
-    QTest::newRow("cLatestHist") << "cLatestHist" << 95
-                                 << QStringList{"1 UserID",          "4 WriteDates",      "5 CalLimit",
-                                                "6 JWBSerialNo",     "7 Gas1Name",        "14 Gas1AutoCal",
-                                                "15 Gas1CalDate",    "19 Gas1AfterUnit",  "20 Gas2Name",
-                                                "59 Gas5Name",       "71 Gas5AfterUnit",  "72 Gas5AutoCalisLo",
-                                                "73 Gas5BeforeLoFlag", "74 Gas5AfterLoFlag", "75 Gas5Point_l",
-                                                "76 Gas5Unit_l",     "77 Gas6Name",       "90 Gas6AutoCalisLo",
-                                                "94 Gas6Unit_l"};
-    QTest::newRow("cLatestBumpHist")
-        << "cLatestBumpHist" << 87
-        << QStringList{"5 BumpLimit",       "7 Gas1Name",   "14 Gas1Concentration",       "15 Gas1BumpDate",
-                       "16 Gas1Result",     "18 Gas1AfterUnit", "19 Gas2Name",            "55 Gas5Name",
-                       "67 Gas5ConcentrationLoFlag", "68 Gas5ResultLoFlag", "69 Gas5Point_l", "70 Gas5Unit_l",
-                       "71 Gas6Name",       "83 Gas6ConcentrationLoFlag", "86 Gas6Unit_l"};
+    QTest::newRow("cLatestHist")
+        << "cLatestHist" << 95
+        << QStringList{
+               "1 UserID",         "4 WriteDates",       "5 CalLimit",          "6 JWBSerialNo",      "7 Gas1Name",
+               "14 Gas1AutoCal",   "15 Gas1CalDate",     "19 Gas1AfterUnit",    "20 Gas2Name",        "59 Gas5Name",
+               "71 Gas5AfterUnit", "72 Gas5AutoCalisLo", "73 Gas5BeforeLoFlag", "74 Gas5AfterLoFlag", "75 Gas5Point_l",
+               "76 Gas5Unit_l",    "77 Gas6Name",        "90 Gas6AutoCalisLo",  "94 Gas6Unit_l"};
+    QTest::newRow("cLatestBumpHist") << "cLatestBumpHist" << 87
+                                     << QStringList{"5 BumpLimit",
+                                                    "7 Gas1Name",
+                                                    "14 Gas1Concentration",
+                                                    "15 Gas1BumpDate",
+                                                    "16 Gas1Result",
+                                                    "18 Gas1AfterUnit",
+                                                    "19 Gas2Name",
+                                                    "55 Gas5Name",
+                                                    "67 Gas5ConcentrationLoFlag",
+                                                    "68 Gas5ResultLoFlag",
+                                                    "69 Gas5Point_l",
+                                                    "70 Gas5Unit_l",
+                                                    "71 Gas6Name",
+                                                    "83 Gas6ConcentrationLoFlag",
+                                                    "86 Gas6Unit_l"};
     const QStringList gasEvent{"SeqNo", "RelNo", "GasNo", "GasName", "Alarm_Type", "Dates"};
     QTest::newRow("Alarm_Event") << "Alarm_Event" << 6 << all(gasEvent);
     QTest::newRow("Trouble_Event") << "Trouble_Event" << 6 << all(gasEvent);
@@ -202,11 +211,14 @@ void TestSchema::keys_data()
     QTest::addColumn<QString>("constraint");
     for (const schema::TableDefinition &table : schema::tables()) {
         if (table.name == QLatin1String("T_CERTIFICATE"))
-            QTest::newRow("T_CERTIFICATE") << table.name << "C_NUMBER" << "C_NUMBER";
+            QTest::newRow("T_CERTIFICATE") << table.name << "C_NUMBER"
+                                           << "C_NUMBER";
         else if (table.name == QLatin1String("M_RIGHTUSE"))
-            QTest::newRow("M_RIGHTUSE") << table.name << "OBJECT" << "OBJECT";
+            QTest::newRow("M_RIGHTUSE") << table.name << "OBJECT"
+                                        << "OBJECT";
         else
-            QTest::newRow(qPrintable(table.name)) << table.name << "SeqNo" << "SeqNoKey";
+            QTest::newRow(qPrintable(table.name)) << table.name << "SeqNo"
+                                                  << "SeqNoKey";
     }
 }
 
@@ -236,8 +248,8 @@ void TestSchema::duplicateKeyFails()
     dao::Database db(newDatabase());
     insertKey(db, table, keyValue(table));
     QCOMPARE(failureOf([&] { insertKey(db, table, keyValue(table)); }), Failure::Kind::Database);
-    insertKey(db, table, schema::table(table).columns.first().type == schema::ColumnType::Varchar ? QVariant("X2")
-                                                                                                   : QVariant(2));
+    insertKey(db, table,
+              schema::table(table).columns.first().type == schema::ColumnType::Varchar ? QVariant("X2") : QVariant(2));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(), 2);
 }
 
@@ -246,13 +258,27 @@ void TestSchema::columnTypes_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("declared");
-    QTest::newRow("Integer") << "Log_Head" << "RomNum" << "INTEGER";
-    QTest::newRow("Long") << "Power_Event" << "LogCnt" << "INTEGER";
-    QTest::newRow("Float") << "Log_Head" << "Gas3TWA" << "REAL";
-    QTest::newRow("YesNo") << "Power_Event" << "Power_Type" << "INTEGER";
-    QTest::newRow("Date") << "Log_Head" << "Gas6MinDate" << "TEXT";
-    QTest::newRow("Varchar") << "Log_Head" << "Gas2Unit_l" << "TEXT";
-    QTest::newRow("memo") << "Setting_Event" << "SettingData" << "TEXT";
+    QTest::newRow("Integer") << "Log_Head"
+                             << "RomNum"
+                             << "INTEGER";
+    QTest::newRow("Long") << "Power_Event"
+                          << "LogCnt"
+                          << "INTEGER";
+    QTest::newRow("Float") << "Log_Head"
+                           << "Gas3TWA"
+                           << "REAL";
+    QTest::newRow("YesNo") << "Power_Event"
+                           << "Power_Type"
+                           << "INTEGER";
+    QTest::newRow("Date") << "Log_Head"
+                          << "Gas6MinDate"
+                          << "TEXT";
+    QTest::newRow("Varchar") << "Log_Head"
+                             << "Gas2Unit_l"
+                             << "TEXT";
+    QTest::newRow("memo") << "Setting_Event"
+                          << "SettingData"
+                          << "TEXT";
 }
 
 void TestSchema::columnTypes()
@@ -261,8 +287,9 @@ void TestSchema::columnTypes()
     QFETCH(QString, column);
     QFETCH(QString, declared);
     dao::Database db(newDatabase());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"), {table, column}).toString(),
-             declared);
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"), {table, column}).toString(),
+        declared);
 }
 
 // Every Varchar and memo column of every table finds "Ab" when asked for "aB".

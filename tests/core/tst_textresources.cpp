@@ -70,7 +70,8 @@ const QList<TextBlock> &textBlocks()
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
-        {8000, "frmFsDialog",
+        {8000,
+         "frmFsDialog",
          {{8000, 8041}, {8045, 8045}, {8048, 8048}, {8056, 8056}, {8071, 8071}, {8073, 8075}, {8139, 8140}}},
         {9001, "", {{9001, 9003}}},
         {9101, "", {{9101, 9101}}},
@@ -119,8 +120,7 @@ QList<QPair<QString, int>> namedTextIds()
 // core/TextIds.h, as id -> places.
 QMultiMap<int, QString> idsAskedBySources()
 {
-    static const QRegularExpression call(
-        QStringLiteral(R"(\bLoadText(?:As)?\s*\(\s*(?:(\d+)\b|textid::(\w+)))"));
+    static const QRegularExpression call(QStringLiteral(R"(\bLoadText(?:As)?\s*\(\s*(?:(\d+)\b|textid::(\w+)))"));
     QHash<QString, int> byName;
     for (const auto &[name, id] : namedTextIds())
         byName.insert(name, id);
@@ -137,7 +137,8 @@ QMultiMap<int, QString> idsAskedBySources()
         while (matches.hasNext()) {
             const auto match = matches.next();
             const int line = source.left(match.capturedStart()).count(QLatin1Char('\n')) + 1;
-            const int id = match.captured(1).isEmpty() ? byName.value(match.captured(2), -1) : match.captured(1).toInt();
+            const int id =
+                match.captured(1).isEmpty() ? byName.value(match.captured(2), -1) : match.captured(1).toInt();
             asked.insert(id, QStringLiteral("%1:%2").arg(path).arg(line));
         }
     }
@@ -216,8 +217,8 @@ void TestTextResources::expandMarks_data()
     QTest::newRow("argument beyond the array") << "[~1|~2]" << QVariantList{"only"} << "[only|]";
     QTest::newRow("argument of an empty array") << "x~1y" << QVariantList{} << "xy";
     QTest::newRow("~0 is always empty") << "a~0b" << QVariantList{"first"} << "ab";
-    QTest::newRow("~9 takes the ninth") << "~9"
-                                       << QVariantList{"1", "2", "3", "4", "5", "6", "7", "8", "nine"} << "nine";
+    QTest::newRow("~9 takes the ninth") << "~9" << QVariantList{"1", "2", "3", "4", "5", "6", "7", "8", "nine"}
+                                        << "nine";
     QTest::newRow("small c") << "one~ctwo" << QVariantList{} << "one\r\ntwo";
     QTest::newRow("capital C") << "one~Ctwo" << QVariantList{} << "one\r\ntwo";
     QTest::newRow("small t") << "a~tb" << QVariantList{} << "a\tb";
@@ -229,23 +230,22 @@ void TestTextResources::expandMarks_data()
     QTest::newRow("lone tilde at the end") << "Ready?~" << QVariantList{} << "Ready?";
     QTest::newRow("only a tilde") << "~" << QVariantList{} << "";
     QTest::newRow("empty text") << "" << QVariantList{"x"} << "";
-    QTest::newRow("full-width tilde is ordinary") << QString::fromUtf8("~1 \uFF5E ~2") << QVariantList{"a", "b"}
-                                                  << QString::fromUtf8("a \uFF5E b");
+    QTest::newRow("full-width tilde is ordinary")
+        << QString::fromUtf8("~1 \uFF5E ~2") << QVariantList{"a", "b"} << QString::fromUtf8("a \uFF5E b");
     // One pass: what an argument brings in is never expanded again.
     QTest::newRow("argument holding a placeholder") << "<~1>" << QVariantList{"~1~2~c"} << "<~1~2~c>";
     QTest::newRow("argument ending in a tilde") << "~1x" << QVariantList{"abc~"} << "abc~x";
-    QTest::newRow("short path as argument") << "~1 is to confirm"
-                                            << QVariantList{"C:\\PROGRA~1\\DATA~2"} << "C:\\PROGRA~1\\DATA~2 is to confirm";
+    QTest::newRow("short path as argument")
+        << "~1 is to confirm" << QVariantList{"C:\\PROGRA~1\\DATA~2"} << "C:\\PROGRA~1\\DATA~2 is to confirm";
     QTest::newRow("whole number") << "Remaining ~1 Day" << QVariantList{29} << "Remaining 29 Day";
     QTest::newRow("negative number") << "~1" << QVariantList{-101} << "-101";
     QTest::newRow("double") << "~1" << QVariantList{1234.5} << "1234.5";
     QTest::newRow("single") << "~1" << QVariantList{20.9f} << "20.9";
     QTest::newRow("truth value") << "~1" << QVariantList{true} << "True";
     QTest::newRow("empty value") << "[~1]" << QVariantList{QVariant()} << "[]";
-    QTest::newRow("date and time") << "Date = ~1"
-                                   << QVariantList{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)}
-                                   << "Date = " + userlocale::generalDateText(
-                                          QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC));
+    QTest::newRow("date and time")
+        << "Date = ~1" << QVariantList{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)}
+        << "Date = " + userlocale::generalDateText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC));
 }
 
 void TestTextResources::expandMarks()
@@ -286,9 +286,8 @@ void TestTextResources::loadText_data()
         << en << 5519 << QVariantList{"D"} << "---Instrument Download Finished---. Date = D[Time = ]\r\n";
     QTest::newRow("en confirmation with line break")
         << en << 5062 << QVariantList{} << "Terminate after download.\r\nReady?";
-    QTest::newRow("en grid format keeps its bars")
-        << en << 5661 << QVariantList{"CH4", "O2", "H2S", "CO"}
-        << "No.|SerialNo|UserID|StationID|CH4|O2|H2S|CO|Last Download";
+    QTest::newRow("en grid format keeps its bars") << en << 5661 << QVariantList{"CH4", "O2", "H2S", "CO"}
+                                                   << "No.|SerialNo|UserID|StationID|CH4|O2|H2S|CO|Last Download";
     QTest::newRow("en period separator") << en << 5676 << QVariantList{} << " to ";
     QTest::newRow("ja period separator") << ja << 5676 << QVariantList{} << QString::fromUtf8(" \uFF5E ");
     QTest::newRow("en bitmap filter ends in bar and blank")
@@ -348,13 +347,13 @@ void TestTextResources::productWordFromModelNameSource_data()
                               << "KV-Model - Data Logger Management Program";
     QTest::newRow("ja title") << TextLanguage::Japanese << 5001 << QVariantList{}
                               << QString::fromUtf8("KV-Model - データロガー管理プログラム");
-    QTest::newRow("en word and argument") << TextLanguage::English << 5412 << QVariantList{"2"}
-                                          << "Connect Sequence KV-Model ...(2)";
+    QTest::newRow("en word and argument")
+        << TextLanguage::English << 5412 << QVariantList{"2"} << "Connect Sequence KV-Model ...(2)";
     // The word is looked for in the expanded text, so an argument holding it is replaced too.
-    QTest::newRow("word brought in by an argument") << TextLanguage::English << 2001 << QVariantList{"KV-Dorin"}
-                                                    << "New Data! Name - KV-Model";
-    QTest::newRow("other letter case stays") << TextLanguage::English << 2001 << QVariantList{"kv-dorin"}
-                                             << "New Data! Name - kv-dorin";
+    QTest::newRow("word brought in by an argument")
+        << TextLanguage::English << 2001 << QVariantList{"KV-Dorin"} << "New Data! Name - KV-Model";
+    QTest::newRow("other letter case stays")
+        << TextLanguage::English << 2001 << QVariantList{"kv-dorin"} << "New Data! Name - kv-dorin";
 }
 
 void TestTextResources::productWordFromModelNameSource()
@@ -392,10 +391,12 @@ void TestTextResources::loadTextAsReplacesProductWord_data()
     QTest::addColumn<QString>("productName");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("en given name") << TextLanguage::English << "KV-Given" << "KV-Given Start Automatic Download.\r\n";
+    QTest::newRow("en given name") << TextLanguage::English << "KV-Given"
+                                   << "KV-Given Start Automatic Download.\r\n";
     QTest::newRow("en product word itself") << TextLanguage::English << "KV-Dorin"
                                             << "KV-Dorin Start Automatic Download.\r\n";
-    QTest::newRow("en empty name") << TextLanguage::English << "" << " Start Automatic Download.\r\n";
+    QTest::newRow("en empty name") << TextLanguage::English << ""
+                                   << " Start Automatic Download.\r\n";
     QTest::newRow("ja given name") << TextLanguage::Japanese << "KV-Given"
                                    << QString::fromUtf8("KV-Given 自動ダウンロードを開始します。\r\n");
 }

@@ -90,8 +90,8 @@ void TestToken::scan_data()
     QTest::newRow("instrument reply") << "\r," << QString() << QString() << "OK,12,,3.5\r" << 3
                                       << QStringList{"OK", "12", "3.5"};
     QTest::newRow("choice list") << "|" << QString() << QString() << "|On||Off|" << 2 << QStringList{"On", "Off"};
-    QTest::newRow("marks compare case-sensitively") << "x" << QString() << QString() << "aXbxc" << 2
-                                                    << QStringList{"aXb", "c"};
+    QTest::newRow("marks compare case-sensitively")
+        << "x" << QString() << QString() << "aXbxc" << 2 << QStringList{"aXb", "c"};
 }
 
 void TestToken::scan()

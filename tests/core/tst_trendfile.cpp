@@ -326,18 +326,31 @@ void tst_TrendFile::safeFileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
 
-    QTest::newRow("forbidden characters") << "A<B>:C" << "A_B__C";
-    QTest::newRow("all nine") << "a*b<c>d:e\\f/g?h|i\"j" << "a_b_c_d_e_f_g_h_i_j";
-    QTest::newRow("tab") << "A\tB" << "A_B";
-    QTest::newRow("escape") << "A\x1B" "B" << "A_B";
-    QTest::newRow("delete") << "A\x7F" "B" << "A_B";
-    QTest::newRow("log name") << "ABC-01 2024/05/01 10:20:30" << "ABC-01 2024_05_01 10_20_30";
-    QTest::newRow("up-level") << ".." << "__";
-    QTest::newRow("current") << "." << "_";
-    QTest::newRow("dots inside stay") << "a..b" << "a..b";
-    QTest::newRow("traversal") << "../../etc/passwd" << ".._.._etc_passwd";
+    QTest::newRow("forbidden characters") << "A<B>:C"
+                                          << "A_B__C";
+    QTest::newRow("all nine") << "a*b<c>d:e\\f/g?h|i\"j"
+                              << "a_b_c_d_e_f_g_h_i_j";
+    QTest::newRow("tab") << "A\tB"
+                         << "A_B";
+    QTest::newRow("escape") << "A\x1B"
+                               "B"
+                            << "A_B";
+    QTest::newRow("delete") << "A\x7F"
+                               "B"
+                            << "A_B";
+    QTest::newRow("log name") << "ABC-01 2024/05/01 10:20:30"
+                              << "ABC-01 2024_05_01 10_20_30";
+    QTest::newRow("up-level") << ".."
+                              << "__";
+    QTest::newRow("current") << "."
+                             << "_";
+    QTest::newRow("dots inside stay") << "a..b"
+                                      << "a..b";
+    QTest::newRow("traversal") << "../../etc/passwd"
+                               << ".._.._etc_passwd";
     QTest::newRow("unicode stays") << QString::fromUtf8("\u30ED\u30B0") << QString::fromUtf8("\u30ED\u30B0");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_TrendFile::safeFileName()
@@ -354,16 +367,46 @@ void tst_TrendFile::trendPaths_data()
     QTest::addColumn<QString>("relativeFolder"); // empty: refused
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("month and year") << "05/24" << "ABC 2024/05/01" << "24/05" << "ABC 2024_05_01.Dat";
-    QTest::newRow("dot separator") << "05.24" << "Log" << "24/05" << "Log.Dat";
-    QTest::newRow("name that climbs stays inside") << "05/24" << "../../x" << "24/05" << ".._.._x.Dat";
-    QTest::newRow("empty folder id") << "" << "Log" << "" << "";
-    QTest::newRow("up-level month") << "../24" << "Log" << "" << "";
-    QTest::newRow("up-level year") << "05/.." << "Log" << "" << "";
-    QTest::newRow("separator in the year") << "05/4/" << "Log" << "" << "";
-    QTest::newRow("backslash in the month") << "\\5/24" << "Log" << "" << "";
-    QTest::newRow("control character") << "0\n/24" << "Log" << "" << "";
-    QTest::newRow("current folder") << "./24" << "Log" << "" << "";
+    QTest::newRow("month and year") << "05/24"
+                                    << "ABC 2024/05/01"
+                                    << "24/05"
+                                    << "ABC 2024_05_01.Dat";
+    QTest::newRow("dot separator") << "05.24"
+                                   << "Log"
+                                   << "24/05"
+                                   << "Log.Dat";
+    QTest::newRow("name that climbs stays inside") << "05/24"
+                                                   << "../../x"
+                                                   << "24/05"
+                                                   << ".._.._x.Dat";
+    QTest::newRow("empty folder id") << ""
+                                     << "Log"
+                                     << ""
+                                     << "";
+    QTest::newRow("up-level month") << "../24"
+                                    << "Log"
+                                    << ""
+                                    << "";
+    QTest::newRow("up-level year") << "05/.."
+                                   << "Log"
+                                   << ""
+                                   << "";
+    QTest::newRow("separator in the year") << "05/4/"
+                                           << "Log"
+                                           << ""
+                                           << "";
+    QTest::newRow("backslash in the month") << "\\5/24"
+                                            << "Log"
+                                            << ""
+                                            << "";
+    QTest::newRow("control character") << "0\n/24"
+                                       << "Log"
+                                       << ""
+                                       << "";
+    QTest::newRow("current folder") << "./24"
+                                    << "Log"
+                                    << ""
+                                    << "";
 }
 
 void tst_TrendFile::trendPaths()

@@ -112,21 +112,36 @@ void TestValueCell::sampleText_data()
     QTest::addColumn<float>("factor");
     QTest::addColumn<QString>("lowUnit");
     QTest::addColumn<QString>("text");
-    QTest::newRow("normal range divided") << 100.0f << false << 20.0f << "ppm" << "5.0 %LEL";
-    QTest::newRow("low range as stored") << 2.5f << true << 20.0f << "ppm" << "2.50 ppm";
-    QTest::newRow("divided over the full scale") << 2002.0f << false << 20.0f << "ppm" << "OVER";
-    QTest::newRow("divided below the upper limit") << -120.0f << false << 20.0f << "ppm" << "-OVER";
-    QTest::newRow("code not divided") << -103.0f << false << 20.0f << "ppm" << "WARNING";
-    QTest::newRow("no data not divided") << -101.0f << false << 20.0f << "ppm" << "-----";
-    QTest::newRow("image mark not divided") << 65535.0f << false << 20.0f << "ppm" << "-----";
-    QTest::newRow("same unit") << 50.0f << false << 20.0f << "%LEL" << "50.0 %LEL";
-    QTest::newRow("factor of no data") << 50.0f << false << -101.0f << "ppm" << "50.0 %LEL";
-    QTest::newRow("blanked channel's factor") << 50.0f << false << 0.0f << "ppm" << "50.0 %LEL";
-    QTest::newRow("negative factor") << 50.0f << false << -2.0f << "ppm" << "50.0 %LEL";
-    QTest::newRow("factor not a number") << 50.0f << false << kNaN << "ppm" << "50.0 %LEL";
-    QTest::newRow("factor infinite") << 50.0f << false << kInfinity << "ppm" << "50.0 %LEL";
-    QTest::newRow("tiny factor") << 3e38f << false << 1e-30f << "ppm" << "-----";
-    QTest::newRow("sample not a number") << kNaN << false << 20.0f << "ppm" << "-----";
+    QTest::newRow("normal range divided") << 100.0f << false << 20.0f << "ppm"
+                                          << "5.0 %LEL";
+    QTest::newRow("low range as stored") << 2.5f << true << 20.0f << "ppm"
+                                         << "2.50 ppm";
+    QTest::newRow("divided over the full scale") << 2002.0f << false << 20.0f << "ppm"
+                                                 << "OVER";
+    QTest::newRow("divided below the upper limit") << -120.0f << false << 20.0f << "ppm"
+                                                   << "-OVER";
+    QTest::newRow("code not divided") << -103.0f << false << 20.0f << "ppm"
+                                      << "WARNING";
+    QTest::newRow("no data not divided") << -101.0f << false << 20.0f << "ppm"
+                                         << "-----";
+    QTest::newRow("image mark not divided") << 65535.0f << false << 20.0f << "ppm"
+                                            << "-----";
+    QTest::newRow("same unit") << 50.0f << false << 20.0f << "%LEL"
+                               << "50.0 %LEL";
+    QTest::newRow("factor of no data") << 50.0f << false << -101.0f << "ppm"
+                                       << "50.0 %LEL";
+    QTest::newRow("blanked channel's factor") << 50.0f << false << 0.0f << "ppm"
+                                              << "50.0 %LEL";
+    QTest::newRow("negative factor") << 50.0f << false << -2.0f << "ppm"
+                                     << "50.0 %LEL";
+    QTest::newRow("factor not a number") << 50.0f << false << kNaN << "ppm"
+                                         << "50.0 %LEL";
+    QTest::newRow("factor infinite") << 50.0f << false << kInfinity << "ppm"
+                                     << "50.0 %LEL";
+    QTest::newRow("tiny factor") << 3e38f << false << 1e-30f << "ppm"
+                                 << "-----";
+    QTest::newRow("sample not a number") << kNaN << false << 20.0f << "ppm"
+                                         << "-----";
 }
 
 void TestValueCell::sampleText()
@@ -149,13 +164,27 @@ void TestValueCell::unitApart_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("number") << 100.0f << false << "5.0" << "%LEL" << "5.0 %LEL";
-    QTest::newRow("low range") << 2.5f << true << "2.50" << "ppm" << "2.50 ppm";
-    QTest::newRow("over") << 2100.0f << false << "OVER" << "%LEL" << "OVER";
-    QTest::newRow("minus over") << -120.0f << false << "-OVER" << "" << "-OVER";
-    QTest::newRow("code") << -104.0f << false << "ALARM" << "" << "ALARM";
-    QTest::newRow("no data") << -101.0f << true << "-----" << "" << "-----";
-    QTest::newRow("not a number") << kNaN << false << "-----" << "" << "-----";
+    QTest::newRow("number") << 100.0f << false << "5.0"
+                            << "%LEL"
+                            << "5.0 %LEL";
+    QTest::newRow("low range") << 2.5f << true << "2.50"
+                               << "ppm"
+                               << "2.50 ppm";
+    QTest::newRow("over") << 2100.0f << false << "OVER"
+                          << "%LEL"
+                          << "OVER";
+    QTest::newRow("minus over") << -120.0f << false << "-OVER"
+                                << ""
+                                << "-OVER";
+    QTest::newRow("code") << -104.0f << false << "ALARM"
+                          << ""
+                          << "ALARM";
+    QTest::newRow("no data") << -101.0f << true << "-----"
+                             << ""
+                             << "-----";
+    QTest::newRow("not a number") << kNaN << false << "-----"
+                                  << ""
+                                  << "-----";
 }
 
 void TestValueCell::unitApart()
@@ -216,10 +245,14 @@ void TestValueCell::lowRangeBits()
 void TestValueCell::scaleOfARecord()
 {
     FakeRecord record;
-    record.fields = {{GasChannelInfo::Point, 1},       {GasChannelInfo::Full, 100.0f},
-                     {GasChannelInfo::UpperLimit, 50}, {GasChannelInfo::Unit, QStringLiteral("%LEL")},
-                     {GasChannelInfo::Point_l, 2},     {GasChannelInfo::Full_l, 10.0f},
-                     {GasChannelInfo::Unit_l, QStringLiteral("ppm")}, {GasChannelInfo::Factor, 20.0f}};
+    record.fields = {{GasChannelInfo::Point, 1},
+                     {GasChannelInfo::Full, 100.0f},
+                     {GasChannelInfo::UpperLimit, 50},
+                     {GasChannelInfo::Unit, QStringLiteral("%LEL")},
+                     {GasChannelInfo::Point_l, 2},
+                     {GasChannelInfo::Full_l, 10.0f},
+                     {GasChannelInfo::Unit_l, QStringLiteral("ppm")},
+                     {GasChannelInfo::Factor, 20.0f}};
     const ChannelScale scale = channelScale(record, 0);
     QCOMPARE(SampleText(100.0f, false, scale), QStringLiteral("5.0 %LEL"));
     QCOMPARE(ValueText(2.5f, true, scale), QStringLiteral("2.50 ppm"));

@@ -1,7 +1,7 @@
 #include "core/GasChannelSource.h"
-#include "platform/NumberFormat.h"
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
+#include "platform/NumberFormat.h"
 
 #include <QLocale>
 #include <QTest>
@@ -117,19 +117,32 @@ void tst_ValueTexts::numberPatterns_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("#0, halfway to even") << kEnglish << 99.5f << "#0" << "100";
-    QTest::newRow("#0, halfway to even, down") << kEnglish << 98.5f << "#0" << "98";
-    QTest::newRow("just above halfway") << kEnglish << 98.51f << "#0" << "99";
-    QTest::newRow("carry into a new digit") << kEnglish << 9.96f << "#0.0" << "10.0";
-    QTest::newRow("leading zero") << kEnglish << 0.06f << "#0.0" << "0.1";
-    QTest::newRow("shortest decimal form") << kEnglish << 1.015f << "#0.00" << "1.02";
-    QTest::newRow("padded decimals") << kEnglish << 7.0f << "#0.000000000" << "7.000000000";
-    QTest::newRow("negative") << kEnglish << -0.35f << "#0.0" << "-0.4";
-    QTest::newRow("comma") << kGerman << 1234.5f << "#0.00" << "1234,50";
-    QTest::newRow("general form") << kEnglish << 0.125f << "" << "0.125";
-    QTest::newRow("general form, comma") << kGerman << 20.9f << "" << "20,9";
-    QTest::newRow("general form, whole") << kEnglish << 100000.0f << "" << "100000";
-    QTest::newRow("general form, huge") << kEnglish << 1e30f << "" << "1E+30";
+    QTest::newRow("#0, halfway to even") << kEnglish << 99.5f << "#0"
+                                         << "100";
+    QTest::newRow("#0, halfway to even, down") << kEnglish << 98.5f << "#0"
+                                               << "98";
+    QTest::newRow("just above halfway") << kEnglish << 98.51f << "#0"
+                                        << "99";
+    QTest::newRow("carry into a new digit") << kEnglish << 9.96f << "#0.0"
+                                            << "10.0";
+    QTest::newRow("leading zero") << kEnglish << 0.06f << "#0.0"
+                                  << "0.1";
+    QTest::newRow("shortest decimal form") << kEnglish << 1.015f << "#0.00"
+                                           << "1.02";
+    QTest::newRow("padded decimals") << kEnglish << 7.0f << "#0.000000000"
+                                     << "7.000000000";
+    QTest::newRow("negative") << kEnglish << -0.35f << "#0.0"
+                              << "-0.4";
+    QTest::newRow("comma") << kGerman << 1234.5f << "#0.00"
+                           << "1234,50";
+    QTest::newRow("general form") << kEnglish << 0.125f << ""
+                                  << "0.125";
+    QTest::newRow("general form, comma") << kGerman << 20.9f << ""
+                                         << "20,9";
+    QTest::newRow("general form, whole") << kEnglish << 100000.0f << ""
+                                         << "100000";
+    QTest::newRow("general form, huge") << kEnglish << 1e30f << ""
+                                        << "1E+30";
 }
 
 void tst_ValueTexts::numberPatterns()
@@ -179,28 +192,50 @@ void tst_ValueTexts::readingText_data()
     // Normal range: 1 decimal, unit ppm; low range: 2 decimals, full scale 10, unit ppb.
     const QString cell;
     const QString column = QStringLiteral("x");
-    QTest::newRow("no data") << kEnglish << -101.0f << 0.0f << 100.0f << 0 << column << "-----" << "";
-    QTest::newRow("blank mark FF FF") << kEnglish << 65535.0f << 0.0f << 100.0f << 0 << column << "-----" << "";
-    QTest::newRow("blank mark FE FE") << kEnglish << -118.0f << 0.0f << 100.0f << 0 << column << "-----" << "";
-    QTest::newRow("blank mark 65287") << kEnglish << 65287.0f << 0.0f << 100.0f << 0 << column << "-----" << "";
-    QTest::newRow("blank mark DD DD") << kEnglish << -121.0f << 0.0f << 100.0f << 0 << column << "*****" << "";
-    QTest::newRow("blank mark 56797") << kEnglish << 56797.0f << 0.0f << 100.0f << 0 << column << "*****" << "";
-    QTest::newRow("below a tenth of the limit") << kEnglish << -10.5f << 100.0f << 100.0f << 0 << column << "-OVER" << "";
-    QTest::newRow("at a tenth of the limit") << kEnglish << -10.0f << 100.0f << 100.0f << 0 << cell << "-10.0 ppm" << "";
-    QTest::newRow("limit 0: no test") << kEnglish << -500.0f << 0.0f << 100.0f << 0 << cell << "-500.0 ppm" << "";
-    QTest::newRow("limit -101: no test") << kEnglish << -500.0f << -101.0f << 100.0f << 0 << cell << "-500.0 ppm" << "";
-    QTest::newRow("rounds to full scale") << kEnglish << 100.04f << 0.0f << 100.0f << 0 << cell << "100.0 ppm" << "";
-    QTest::newRow("rounds over full scale") << kEnglish << 100.06f << 0.0f << 100.0f << 0 << cell << "OVER" << "";
-    QTest::newRow("over, unit column") << kEnglish << 100.06f << 0.0f << 100.0f << 0 << column << "OVER" << "ppm";
-    QTest::newRow("low range over") << kEnglish << 10.006f << 0.0f << 100.0f << 1 << cell << "over" << "";
-    QTest::newRow("low range") << kEnglish << 9.5f << 0.0f << 100.0f << 1 << cell << "9.50 ppb" << "";
-    QTest::newRow("low range, unit column") << kEnglish << 9.5f << 0.0f << 100.0f << 2 << column << "9.50" << "ppb";
-    QTest::newRow("full scale -101") << kEnglish << 12.5f << 0.0f << -101.0f << 0 << column << "-----" << "";
-    QTest::newRow("full scale -101, low range") << kEnglish << 1.5f << 0.0f << -101.0f << 1 << cell << "-----" << "";
-    QTest::newRow("unit in the cell") << kEnglish << 12.5f << 0.0f << 100.0f << 0 << cell << "12.5 ppm" << "";
-    QTest::newRow("unit in its column") << kEnglish << 12.5f << 0.0f << 100.0f << 0 << column << "12.5" << "ppm";
-    QTest::newRow("comma") << kGerman << 12.5f << 0.0f << 100.0f << 0 << cell << "12,5 ppm" << "";
-    QTest::newRow("comma, over") << kGerman << 100.06f << 0.0f << 100.0f << 0 << cell << "OVER" << "";
+    QTest::newRow("no data") << kEnglish << -101.0f << 0.0f << 100.0f << 0 << column << "-----"
+                             << "";
+    QTest::newRow("blank mark FF FF") << kEnglish << 65535.0f << 0.0f << 100.0f << 0 << column << "-----"
+                                      << "";
+    QTest::newRow("blank mark FE FE") << kEnglish << -118.0f << 0.0f << 100.0f << 0 << column << "-----"
+                                      << "";
+    QTest::newRow("blank mark 65287") << kEnglish << 65287.0f << 0.0f << 100.0f << 0 << column << "-----"
+                                      << "";
+    QTest::newRow("blank mark DD DD") << kEnglish << -121.0f << 0.0f << 100.0f << 0 << column << "*****"
+                                      << "";
+    QTest::newRow("blank mark 56797") << kEnglish << 56797.0f << 0.0f << 100.0f << 0 << column << "*****"
+                                      << "";
+    QTest::newRow("below a tenth of the limit") << kEnglish << -10.5f << 100.0f << 100.0f << 0 << column << "-OVER"
+                                                << "";
+    QTest::newRow("at a tenth of the limit") << kEnglish << -10.0f << 100.0f << 100.0f << 0 << cell << "-10.0 ppm"
+                                             << "";
+    QTest::newRow("limit 0: no test") << kEnglish << -500.0f << 0.0f << 100.0f << 0 << cell << "-500.0 ppm"
+                                      << "";
+    QTest::newRow("limit -101: no test") << kEnglish << -500.0f << -101.0f << 100.0f << 0 << cell << "-500.0 ppm"
+                                         << "";
+    QTest::newRow("rounds to full scale") << kEnglish << 100.04f << 0.0f << 100.0f << 0 << cell << "100.0 ppm"
+                                          << "";
+    QTest::newRow("rounds over full scale") << kEnglish << 100.06f << 0.0f << 100.0f << 0 << cell << "OVER"
+                                            << "";
+    QTest::newRow("over, unit column") << kEnglish << 100.06f << 0.0f << 100.0f << 0 << column << "OVER"
+                                       << "ppm";
+    QTest::newRow("low range over") << kEnglish << 10.006f << 0.0f << 100.0f << 1 << cell << "over"
+                                    << "";
+    QTest::newRow("low range") << kEnglish << 9.5f << 0.0f << 100.0f << 1 << cell << "9.50 ppb"
+                               << "";
+    QTest::newRow("low range, unit column") << kEnglish << 9.5f << 0.0f << 100.0f << 2 << column << "9.50"
+                                            << "ppb";
+    QTest::newRow("full scale -101") << kEnglish << 12.5f << 0.0f << -101.0f << 0 << column << "-----"
+                                     << "";
+    QTest::newRow("full scale -101, low range") << kEnglish << 1.5f << 0.0f << -101.0f << 1 << cell << "-----"
+                                                << "";
+    QTest::newRow("unit in the cell") << kEnglish << 12.5f << 0.0f << 100.0f << 0 << cell << "12.5 ppm"
+                                      << "";
+    QTest::newRow("unit in its column") << kEnglish << 12.5f << 0.0f << 100.0f << 0 << column << "12.5"
+                                        << "ppm";
+    QTest::newRow("comma") << kGerman << 12.5f << 0.0f << 100.0f << 0 << cell << "12,5 ppm"
+                           << "";
+    QTest::newRow("comma, over") << kGerman << 100.06f << 0.0f << 100.0f << 0 << cell << "OVER"
+                                 << "";
 }
 
 void tst_ValueTexts::readingText()
@@ -229,14 +264,22 @@ void tst_ValueTexts::unitText_data()
     QTest::addColumn<QString>("alternativeUnit");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("ratio, LEL") << -173 << 1.0f << 50.0f << "" << " %LEL";
-    QTest::newRow("ratio, ppm") << -174 << 1.0f << 50.0f << "" << " ppm";
-    QTest::newRow("ratio, vol") << -175 << 1.0f << 50.0f << "vol%" << " vol%";
-    QTest::newRow("ratio, other code") << -101 << 1.0f << 50.0f << "" << "";
-    QTest::newRow("alternative above the limit") << -173 << 0.0f << 120.0f << "vol%" << " vol%";
-    QTest::newRow("alternative at the limit") << -173 << 0.0f << 100.0f << "vol%" << " %LEL";
-    QTest::newRow("no alternative") << -173 << 0.0f << 120.0f << "" << " %LEL";
-    QTest::newRow("negative ratio") << -174 << -101.0f << 20.0f << "" << " %LEL";
+    QTest::newRow("ratio, LEL") << -173 << 1.0f << 50.0f << ""
+                                << " %LEL";
+    QTest::newRow("ratio, ppm") << -174 << 1.0f << 50.0f << ""
+                                << " ppm";
+    QTest::newRow("ratio, vol") << -175 << 1.0f << 50.0f << "vol%"
+                                << " vol%";
+    QTest::newRow("ratio, other code") << -101 << 1.0f << 50.0f << ""
+                                       << "";
+    QTest::newRow("alternative above the limit") << -173 << 0.0f << 120.0f << "vol%"
+                                                 << " vol%";
+    QTest::newRow("alternative at the limit") << -173 << 0.0f << 100.0f << "vol%"
+                                              << " %LEL";
+    QTest::newRow("no alternative") << -173 << 0.0f << 120.0f << ""
+                                    << " %LEL";
+    QTest::newRow("negative ratio") << -174 << -101.0f << 20.0f << ""
+                                    << " %LEL";
 }
 
 void tst_ValueTexts::unitText()
@@ -317,12 +360,12 @@ void tst_ValueTexts::gasCaption_data()
     QTest::addColumn<QString>("caption");
 
     const QVariant ppmDecimals = QVariant::fromValue<qint16>(0);
-    QTest::newRow("trend channel") << Rule::TemperatureChannel << 0 << QVariant("CO") << QVariant(500.0f)
-                                   << ppmDecimals << "CO(500ppm)";
-    QTest::newRow("trend temperature channel") << Rule::TemperatureChannel << 4 << QVariant("TEMP")
-                                               << QVariant(100.0f) << ppmDecimals << "Temperature";
-    QTest::newRow("trend unnamed channel 4") << Rule::TemperatureChannel << 4 << QVariant("  ") << QVariant(100.0f)
-                                             << ppmDecimals << "----(---)";
+    QTest::newRow("trend channel") << Rule::TemperatureChannel << 0 << QVariant("CO") << QVariant(500.0f) << ppmDecimals
+                                   << "CO(500ppm)";
+    QTest::newRow("trend temperature channel")
+        << Rule::TemperatureChannel << 4 << QVariant("TEMP") << QVariant(100.0f) << ppmDecimals << "Temperature";
+    QTest::newRow("trend unnamed channel 4")
+        << Rule::TemperatureChannel << 4 << QVariant("  ") << QVariant(100.0f) << ppmDecimals << "----(---)";
     QTest::newRow("leak channel 4") << Rule::Plain << 4 << QVariant("CO") << QVariant(500.0f) << ppmDecimals
                                     << "CO(500ppm)";
     QTest::newRow("history channel 4") << Rule::FullScaleAsStored << 4 << QVariant("CO") << QVariant(500.0)
@@ -336,10 +379,10 @@ void tst_ValueTexts::gasCaption_data()
                                       << QVariant::fromValue<qint16>(-101) << "O2(0.3ppm)";
     QTest::newRow("as stored") << Rule::FullScaleAsStored << 0 << QVariant("O2") << QVariant(0.1 + 0.2)
                                << QVariant::fromValue<qint16>(-101) << "O2(0.30000000000000004ppm)";
-    QTest::newRow("full scale not a number") << Rule::Plain << 0 << QVariant("O2") << QVariant()
-                                             << ppmDecimals << "O2(ppm)";
-    QTest::newRow("decimals not a number") << Rule::Plain << 0 << QVariant("O2") << QVariant(25.5f)
-                                           << QVariant("x") << "O2(25.5ppm)";
+    QTest::newRow("full scale not a number")
+        << Rule::Plain << 0 << QVariant("O2") << QVariant() << ppmDecimals << "O2(ppm)";
+    QTest::newRow("decimals not a number")
+        << Rule::Plain << 0 << QVariant("O2") << QVariant(25.5f) << QVariant("x") << "O2(25.5ppm)";
 }
 
 void tst_ValueTexts::gasCaption()

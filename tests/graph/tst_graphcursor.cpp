@@ -154,12 +154,18 @@ void TestGraphCursor::readoutText_data()
     QTest::addColumn<QString>("lowFormat");
     QTest::addColumn<float>("lowLimit");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty format") << 12.34f << "" << "" << 0.0f << "12.3";
-    QTest::newRow("missing") << -0.01f << "#0.0" << "" << 0.0f << "-----";
-    QTest::newRow("below the low limit, no low format") << -5.0f << "#0.0" << "" << 0.0f << "-5";
-    QTest::newRow("low format below the limit") << 0.5f << "#0.0" << "#0.00" << 1.0f << "0.50";
-    QTest::newRow("at the limit") << 1.0f << "#0.0" << "#0.00" << 1.0f << "1.0";
-    QTest::newRow("whole numbers") << 2.5f << "#0" << "" << 0.0f << "2";
+    QTest::newRow("empty format") << 12.34f << ""
+                                  << "" << 0.0f << "12.3";
+    QTest::newRow("missing") << -0.01f << "#0.0"
+                             << "" << 0.0f << "-----";
+    QTest::newRow("below the low limit, no low format") << -5.0f << "#0.0"
+                                                        << "" << 0.0f << "-5";
+    QTest::newRow("low format below the limit") << 0.5f << "#0.0"
+                                                << "#0.00" << 1.0f << "0.50";
+    QTest::newRow("at the limit") << 1.0f << "#0.0"
+                                  << "#0.00" << 1.0f << "1.0";
+    QTest::newRow("whole numbers") << 2.5f << "#0"
+                                   << "" << 0.0f << "2";
 }
 
 void TestGraphCursor::readoutText()
@@ -260,8 +266,14 @@ void TestGraphCursor::readoutKeepsClearOfEventFlags()
     QCOMPARE(wanted.intersects(flag), near);
     QVERIFY2(!readout->geometry().intersects(flag),
              qPrintable(QStringLiteral("readout at (%1, %2) %3 x %4, flag at (%5, %6) %7 x %8")
-                            .arg(readout->x()).arg(readout->y()).arg(readout->width()).arg(readout->height())
-                            .arg(flag.x()).arg(flag.y()).arg(flag.width()).arg(flag.height())));
+                            .arg(readout->x())
+                            .arg(readout->y())
+                            .arg(readout->width())
+                            .arg(readout->height())
+                            .arg(flag.x())
+                            .arg(flag.y())
+                            .arg(flag.width())
+                            .arg(flag.height())));
     QVERIFY(pictureOf(*graph)->rect().contains(readout->geometry()));
     if (!near)
         QCOMPARE(readout->geometry(), wanted);
@@ -361,13 +373,12 @@ void TestGraphCursor::mouseDownHandlerMayRunAModalDialog()
 {
     auto graph = risingGraph(30);
     bool dialogRan = false;
-    connect(graph.get(), &uclTzkGraph::MouseDown, graph.get(),
-            [&](qint16 &, qint16 &, double &x, double &) {
-                QDialog dialog;
-                QTimer::singleShot(0, &dialog, &QDialog::accept);
-                dialogRan = dialog.exec() == QDialog::Accepted;
-                x = graph->xPos(200 - 1);
-            });
+    connect(graph.get(), &uclTzkGraph::MouseDown, graph.get(), [&](qint16 &, qint16 &, double &x, double &) {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        dialogRan = dialog.exec() == QDialog::Accepted;
+        x = graph->xPos(200 - 1);
+    });
     clickAt(*graph, 55);
     QVERIFY(dialogRan);
     QCOMPARE(graph->CursorIndex(), 20);

@@ -350,8 +350,8 @@ void TestGraphDrawing::thirdLeftSeriesNameStartsLikeH2S()
     const double textHeight = graph->TextHeight(name);
     const int right = rightmostBlue(graph->Picture(), py(nameTop), py(nameTop + textHeight));
     const double columnEnd = likeH2S ? 300 + 3 * 560 : graph->xPos(graph->MaxX()) + 560;
-    const double expected = likeH2S ? columnEnd - graph->TextWidth(QStringLiteral("H2S")) + graph->TextWidth(name)
-                                    : columnEnd;
+    const double expected =
+        likeH2S ? columnEnd - graph->TextWidth(QStringLiteral("H2S")) + graph->TextWidth(name) : columnEnd;
     QVERIFY2(qAbs(right - px(expected)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(right).arg(px(expected))));
 }
 
@@ -403,15 +403,17 @@ void TestGraphDrawing::foreignSurface()
     graph->Refresh();
     surface.end();
     const double tpp = surface.TwipsPerPixelX();
-    const auto at = [&](double x, double y) { return colourAt(page, int(std::nearbyint(x / tpp)), int(std::nearbyint(y / tpp))); };
+    const auto at = [&](double x, double y) {
+        return colourAt(page, int(std::nearbyint(x / tpp)), int(std::nearbyint(y / tpp)));
+    };
     const double top = graph->yPos(graph->MaxY());
     const double bottom = graph->yPos(graph->MinY());
     const double left = graph->xPos(graph->MinX());
     const double right = graph->xPos(graph->MaxX());
     QVERIFY(left > 1440 && right < 1440 + 8640 && top > 720 && bottom < 720 + 5000);
     QCOMPARE(at(left, (top + bottom) / 2 + 7 * tpp), kBlack);
-    QVERIFY(rowHolds(page, int(std::nearbyint((top + (bottom - top) * 0.3) / tpp)), int(left / tpp),
-                     int(right / tpp), grid));
+    QVERIFY(rowHolds(page, int(std::nearbyint((top + (bottom - top) * 0.3) / tpp)), int(left / tpp), int(right / tpp),
+                     grid));
     QCOMPARE(at(graph->xPos(20), top + 300 - 4 * tpp), kRed);
     QVERIFY(at(graph->xPos(20), top + 300 + 2 * tpp) != kRed);
     // The own picture is cleared, not drawn on.
@@ -437,9 +439,9 @@ void TestGraphDrawing::scatteredDatesDrawTheWindow()
     auto graph = makeGraph();
     graph->AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("#0.0"));
     const auto far = [](double msecs) { return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC); };
-    const QList<std::pair<QDateTime, float>> points{
-        {kStart, 2},        {kStart.addSecs(20), 8}, {far(-4e18), 5}, {far(4e18), 3},
-        {kStart.addSecs(30), 6}, {far(-9e15), 9}, {far(9e15), 1},     {kStart.addSecs(40), 4}};
+    const QList<std::pair<QDateTime, float>> points{{kStart, 2},    {kStart.addSecs(20), 8}, {far(-4e18), 5},
+                                                    {far(4e18), 3}, {kStart.addSecs(30), 6}, {far(-9e15), 9},
+                                                    {far(9e15), 1}, {kStart.addSecs(40), 4}};
     for (qsizetype t = 0; t < points.size(); ++t) {
         graph->setvalueX(qint32(t), points[t].first);
         graph->setvalueY(0, qint32(t), points[t].second);
@@ -468,13 +470,9 @@ void TestGraphDrawing::linesStayInsideThePlot_data()
     QTest::addColumn<double>("maxX");
     QTest::addColumn<int>("dpi"); // 0 for the own picture
     // From inside the window to a point millennia before it and to one millennia after it.
-    const QList<Point> farOff{{kStart, 2},
-                              {kStart.addSecs(20), 8},
-                              {::farOff(-4e18), 5},
-                              {kStart.addSecs(25), 3},
-                              {::farOff(4e18), 6},
-                              {kStart.addSecs(30), 9},
-                              {kStart.addSecs(40), 4}};
+    const QList<Point> farOff{
+        {kStart, 2},         {kStart.addSecs(20), 8}, {::farOff(-4e18), 5},   {kStart.addSecs(25), 3},
+        {::farOff(4e18), 6}, {kStart.addSecs(30), 9}, {kStart.addSecs(40), 4}};
     // A window that ends between two time points.
     const QList<Point> between{{kStart, 2}, {kStart.addSecs(10), 8}, {kStart.addSecs(20), 3}, {kStart.addSecs(30), 6}};
     QTest::newRow("far-off dates, screen") << farOff << 40.0 << 0;
@@ -523,14 +521,16 @@ void TestGraphDrawing::linesStayInsideThePlot()
 void TestGraphDrawing::noticeStandsInThePlotsPlace_data()
 {
     QTest::addColumn<QString>("notice");
-    QTest::addColumn<int>("dpi"); // 0 for the own picture
+    QTest::addColumn<int>("dpi");   // 0 for the own picture
     QTest::addColumn<bool>("fits"); // on one line
     const QString english = QStringLiteral("This trend cannot be drawn: its dates are out of order.");
     const QString japanese = QString::fromUtf8("このトレンドのグラフは描けません: 日付の順序が乱れています。");
     QTest::newRow("one line, screen") << english << 0 << true;
     QTest::newRow("one line, printer page") << english << 300 << true;
-    QTest::newRow("broken at blanks, screen") << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 0 << false;
-    QTest::newRow("broken at blanks, printer page") << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 300 << false;
+    QTest::newRow("broken at blanks, screen")
+        << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 0 << false;
+    QTest::newRow("broken at blanks, printer page")
+        << QString(english + QLatin1Char(' ')).repeated(4).trimmed() << 300 << false;
     QTest::newRow("broken between characters, screen") << japanese.repeated(4) << 0 << false;
 }
 
@@ -556,8 +556,11 @@ void TestGraphDrawing::noticeStandsInThePlotsPlace()
     const double offCentre = std::max(3.0, lineHeight / 4); // the glyphs' bearings and leading
     QVERIFY2(qAbs(painted.center().x() - frame.center().x()) <= offCentre
                  && qAbs(painted.center().y() - frame.center().y()) <= offCentre,
-             qPrintable(QStringLiteral("text centred at %1,%2, the frame at %3,%4").arg(painted.center().x())
-                            .arg(painted.center().y()).arg(frame.center().x()).arg(frame.center().y())));
+             qPrintable(QStringLiteral("text centred at %1,%2, the frame at %3,%4")
+                            .arg(painted.center().x())
+                            .arg(painted.center().y())
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())));
     if (fits) {
         QVERIFY2(painted.height() < 1.2 * lineHeight, qPrintable(QString::number(painted.height())));
         QVERIFY2(qAbs(painted.width() - width) <= 0.02 * width, qPrintable(QString::number(painted.width())));

@@ -60,14 +60,18 @@ void TestGraphLayout::plotRectangle_data()
     QTest::addColumn<QString>("titleTop");
     QTest::addColumn<QString>("titleBottom");
     QTest::addColumn<int>("leftSeries");
-    QTest::newRow("one series, no titles") << QStringList{"##0.0"} << QStringList{""} << "" << "" << 0;
-    QTest::newRow("two series") << QStringList{"#0", "#0.000"} << QStringList{"", ""} << "" << "" << 1;
+    QTest::newRow("one series, no titles") << QStringList{"##0.0"} << QStringList{""} << ""
+                                           << "" << 0;
+    QTest::newRow("two series") << QStringList{"#0", "#0.000"} << QStringList{"", ""} << ""
+                                << "" << 1;
     QTest::newRow("three series") << QStringList{"#0", "#0.000", "#0.0"} << QStringList{"", "", ""} << ""
                                   << "" << 2;
-    QTest::newRow("wider low-range format") << QStringList{"#0", "#0"} << QStringList{"#0.00000", ""} << "" << ""
-                                            << 1;
-    QTest::newRow("top title") << QStringList{"#0"} << QStringList{""} << "Top" << "" << 0;
-    QTest::newRow("both titles") << QStringList{"#0", "#0"} << QStringList{"", ""} << "Top" << "Bottom" << 1;
+    QTest::newRow("wider low-range format") << QStringList{"#0", "#0"} << QStringList{"#0.00000", ""} << ""
+                                            << "" << 1;
+    QTest::newRow("top title") << QStringList{"#0"} << QStringList{""} << "Top"
+                               << "" << 0;
+    QTest::newRow("both titles") << QStringList{"#0", "#0"} << QStringList{"", ""} << "Top"
+                                 << "Bottom" << 1;
 }
 
 void TestGraphLayout::plotRectangle()
@@ -260,7 +264,7 @@ void TestGraphLayout::hostScaleStays()
     graph->Refresh();
     QCOMPARE(graph->MinY(0), -10.0);
     QCOMPARE(graph->MaxY(0), 20.0);
-    QCOMPARE(graph->yPos(20) , plotOf(*graph).top);
+    QCOMPARE(graph->yPos(20), plotOf(*graph).top);
 }
 
 void TestGraphLayout::conversionsRoundTrip_data()

@@ -86,9 +86,18 @@ void TestGraphStore::temperatureIsShortenedWhenAppended_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("firstStored");
     QTest::addColumn<QString>("secondStored");
-    QTest::newRow("first keeps it") << "Temperature" << "CO" << "Temperature" << "CO";
-    QTest::newRow("appended") << "CO" << "Temperature" << "CO" << "Temp.";
-    QTest::newRow("other case") << "CO" << "temperature" << "CO" << "temperature";
+    QTest::newRow("first keeps it") << "Temperature"
+                                    << "CO"
+                                    << "Temperature"
+                                    << "CO";
+    QTest::newRow("appended") << "CO"
+                              << "Temperature"
+                              << "CO"
+                              << "Temp.";
+    QTest::newRow("other case") << "CO"
+                                << "temperature"
+                                << "CO"
+                                << "temperature";
 }
 
 void TestGraphStore::temperatureIsShortenedWhenAppended()

@@ -218,8 +218,8 @@ void TestTrendGraphFill::spareValueCountsOnlyWhenAsked()
     QFETCH(QList<int>, drawn);
     clsInterval trend;
     setChannels(trend, plainChannels());
-    setIntervalSamples(trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2},
-                               {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}});
+    setIntervalSamples(
+        trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}});
     FillOptions options;
     options.compareSpareValue = compareSpare;
     auto graph = graphtest::makeGraph();
@@ -256,9 +256,12 @@ void TestTrendGraphFill::seriesFormatsFollowTheRanges_data()
     QTest::addColumn<int>("unitIR");
     QTest::addColumn<QString>("dualFormat");
     QTest::addColumn<QString>("lowReadout"); // the low-range channel's readout of 9.876
-    QTest::newRow("data view") << false << -173 << "#0" << "9.9";
-    QTest::newRow("print in %LEL") << true << -173 << "#0" << "9.88";
-    QTest::newRow("print in vol%") << true << -175 << "#0.00" << "9.88";
+    QTest::newRow("data view") << false << -173 << "#0"
+                               << "9.9";
+    QTest::newRow("print in %LEL") << true << -173 << "#0"
+                                   << "9.88";
+    QTest::newRow("print in vol%") << true << -175 << "#0.00"
+                                   << "9.88";
 }
 
 void TestTrendGraphFill::seriesFormatsFollowTheRanges()
@@ -515,13 +518,17 @@ void TestTrendGraphFill::undrawableDates_data()
     const qint64 longest = std::numeric_limits<qint32>::max(); // seconds, about 68 years
     QTest::newRow("in order") << sampleDates({0, 1, 2, 3, 4, 5}) << 0;
     QTest::newRow("backwards") << sampleDates({5, 4, 3, 2, 1, 0}) << textid::TrendDatesOutOfOrder;
-    QTest::newRow("one second back")
-        << QList<QDateTime>{kStart, kStart.addSecs(10), kStart.addSecs(9), kStart.addSecs(20)} << textid::TrendDatesOutOfOrder;
-    QTest::newRow("scattered over millennia") << inYears({1987, 412, 1066, 8830, 2003, 1200}) << textid::TrendDatesOutOfOrder;
-    QTest::newRow("scattered, the first after 2099") << inYears({8830, 1987, 412, 2003}) << textid::TrendDatedPastDataEnd;
+    QTest::newRow("one second back") << QList<QDateTime>{kStart, kStart.addSecs(10), kStart.addSecs(9),
+                                                         kStart.addSecs(20)}
+                                     << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered over millennia")
+        << inYears({1987, 412, 1066, 8830, 2003, 1200}) << textid::TrendDatesOutOfOrder;
+    QTest::newRow("scattered, the first after 2099")
+        << inYears({8830, 1987, 412, 2003}) << textid::TrendDatedPastDataEnd;
     QTest::newRow("in order over a century") << inYears({1950, 1990, 2030, 2060}) << textid::TrendDatesTooFarApart;
     QTest::newRow("68 years apart") << QList<QDateTime>{kStart, kStart.addSecs(longest)} << 0;
-    QTest::newRow("a second more") << QList<QDateTime>{kStart, kStart.addSecs(longest + 1)} << textid::TrendDatesTooFarApart;
+    QTest::newRow("a second more") << QList<QDateTime>{kStart, kStart.addSecs(longest + 1)}
+                                   << textid::TrendDatesTooFarApart;
     QTest::newRow("all alike") << QList<QDateTime>(4, kStart) << textid::TrendDatesAllAlike;
     QTest::newRow("one sample") << QList<QDateTime>{kStart} << 0;
     QTest::newRow("backwards after the data's end")
@@ -625,20 +632,20 @@ void TestTrendGraphFill::decimationBuckets_data()
     QTest::newRow("fits already") << QList<QList<float>>{{1, 2, 3}} << 3 << QList<int>{0, 1, 2};
     // Buckets of 3 would keep 8 points; of 4: 0 to 3 keep 0, 2 (highest) and 3; 4 to 7 keep 4
     // (lowest), 5 (highest) and 7; 8 stays alone.
-    QTest::newRow("peaks of each bucket") << QList<QList<float>>{{5, 5, 9, 5, 1, 7, 6, 5, 5}} << 7
-                                          << QList<int>{0, 2, 3, 4, 5, 7, 8};
-    QTest::newRow("first gap of a bucket") << QList<QList<float>>{{5, kGap, kGap, 5, 5, 5}} << 4
-                                           << QList<int>{0, 1, 4, 5};
+    QTest::newRow("peaks of each bucket")
+        << QList<QList<float>>{{5, 5, 9, 5, 1, 7, 6, 5, 5}} << 7 << QList<int>{0, 2, 3, 4, 5, 7, 8};
+    QTest::newRow("first gap of a bucket")
+        << QList<QList<float>>{{5, kGap, kGap, 5, 5, 5}} << 4 << QList<int>{0, 1, 4, 5};
     // Buckets of 6: the first of equal highest (1) and lowest (3, 9) values; 12 and 13 last.
-    QTest::newRow("ties keep their first point") << QList<QList<float>>{ties} << 9
-                                                 << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
+    QTest::newRow("ties keep their first point")
+        << QList<QList<float>>{ties} << 9 << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
     // Buckets of 4. No number is a peak; an infinity is the highest or the lowest at its own end
     // only: 8 to 11 hold no reading above minus infinity and keep 9, the first lowest.
     QTest::newRow("no numbers and infinities")
         << QList<QList<float>>{{1, nan, 2, inf, -inf, 3, nan, nan, nan, -inf, -inf, nan, 4, kGap, 5, inf}} << 11
         << QList<int>{0, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15};
-    QTest::newRow("peaks of two channels on the same points") << QList<QList<float>>{ties, ties} << 9
-                                                              << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
+    QTest::newRow("peaks of two channels on the same points")
+        << QList<QList<float>>{ties, ties} << 9 << QList<int>{0, 1, 3, 5, 6, 9, 11, 12, 13};
     // Buckets of 5: the second channel's peaks are kept beside the first's.
     QTest::newRow("peaks of each channel") << QList<QList<float>>{ties, {0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9}}
                                            << 10 << QList<int>{0, 1, 3, 4, 5, 6, 9, 10, 11, 13};
@@ -716,9 +723,9 @@ void TestTrendGraphFill::decimationKeepsWhatPlainBucketsKeep_data()
     QTest::newRow("noise over five channels, a long trend") << madeChannels(5, 54001, [](int i, int c) {
         return c < 4 ? float((i * (37 + 11 * c) + 13 * c) % 401) : float(20 + (i % 100) * 0.1);
     }) << 16361;
-    QTest::newRow("levels held for long, with gaps") << madeChannels(3, 5003, [](int i, int c) {
-        return (i / 50 + c) % 9 == 0 ? kGap : float((i / 7 + c) % 4);
-    }) << 300;
+    QTest::newRow("levels held for long, with gaps")
+        << madeChannels(3, 5003, [](int i, int c) { return (i / 50 + c) % 9 == 0 ? kGap : float((i / 7 + c) % 4); })
+        << 300;
     QTest::newRow("no numbers and infinities") << madeChannels(2, 3001, [](int i, int c) {
         constexpr float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity(), kGap};

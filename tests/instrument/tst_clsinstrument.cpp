@@ -19,27 +19,63 @@ const QString kDashes20(20, QLatin1Char('-'));
 
 // The members that the reset leaves alone.
 const QSet<QString> kKeptByReset{
-    QStringLiteral("SUM"),          QStringLiteral("Ver"),           QStringLiteral("SUBSUM"),
-    QStringLiteral("SUBVer"),       QStringLiteral("SpecNo"),        QStringLiteral("HcTableNo"),
-    QStringLiteral("HCMode"),       QStringLiteral("EN"),            QStringLiteral("cp"),
-    QStringLiteral("HF"),           QStringLiteral("KW"),            QStringLiteral("BP"),
-    QStringLiteral("V0"),           QStringLiteral("DispID"),        QStringLiteral("BuzzerSilence"),
-    QStringLiteral("LunchBreak"),   QStringLiteral("Confirmation"),  QStringLiteral("ConfirmationTime"),
-    QStringLiteral("BumpLimit"),    QStringLiteral("DispBumpLimit"), QStringLiteral("BumpCheck"),
-    QStringLiteral("LcdContrast"),  QStringLiteral("FailLine"),      QStringLiteral("FlowValue"),
-    QStringLiteral("ImportFlag"),   QStringLiteral("AdrealValue"),   QStringLiteral("LimitValue"),
+    QStringLiteral("SUM"),
+    QStringLiteral("Ver"),
+    QStringLiteral("SUBSUM"),
+    QStringLiteral("SUBVer"),
+    QStringLiteral("SpecNo"),
+    QStringLiteral("HcTableNo"),
+    QStringLiteral("HCMode"),
+    QStringLiteral("EN"),
+    QStringLiteral("cp"),
+    QStringLiteral("HF"),
+    QStringLiteral("KW"),
+    QStringLiteral("BP"),
+    QStringLiteral("V0"),
+    QStringLiteral("DispID"),
+    QStringLiteral("BuzzerSilence"),
+    QStringLiteral("LunchBreak"),
+    QStringLiteral("Confirmation"),
+    QStringLiteral("ConfirmationTime"),
+    QStringLiteral("BumpLimit"),
+    QStringLiteral("DispBumpLimit"),
+    QStringLiteral("BumpCheck"),
+    QStringLiteral("LcdContrast"),
+    QStringLiteral("FailLine"),
+    QStringLiteral("FlowValue"),
+    QStringLiteral("ImportFlag"),
+    QStringLiteral("AdrealValue"),
+    QStringLiteral("LimitValue"),
     QStringLiteral("AnalogValue"),
     // gas channels
-    QStringLiteral("AlarmLoLimit"), QStringLiteral("AlarmHiLimit"),  QStringLiteral("StelLoLimit"),
-    QStringLiteral("StelHiLimit"),  QStringLiteral("TWALoLimit"),    QStringLiteral("TWAHiLimit"),
-    QStringLiteral("CalLoLimit"),   QStringLiteral("CalHiLimit"),    QStringLiteral("JWBCalSno"),
-    QStringLiteral("BumpDates"),    QStringLiteral("BumpResult"),    QStringLiteral("BumpConcentration"),
-    QStringLiteral("JWBBumpSno"),   QStringLiteral("LogMax"),        QStringLiteral("LogMin"),
-    QStringLiteral("LogAvr"),       QStringLiteral("LogMaxDate"),    QStringLiteral("LogMinDate"),
+    QStringLiteral("AlarmLoLimit"),
+    QStringLiteral("AlarmHiLimit"),
+    QStringLiteral("StelLoLimit"),
+    QStringLiteral("StelHiLimit"),
+    QStringLiteral("TWALoLimit"),
+    QStringLiteral("TWAHiLimit"),
+    QStringLiteral("CalLoLimit"),
+    QStringLiteral("CalHiLimit"),
+    QStringLiteral("JWBCalSno"),
+    QStringLiteral("BumpDates"),
+    QStringLiteral("BumpResult"),
+    QStringLiteral("BumpConcentration"),
+    QStringLiteral("JWBBumpSno"),
+    QStringLiteral("LogMax"),
+    QStringLiteral("LogMin"),
+    QStringLiteral("LogAvr"),
+    QStringLiteral("LogMaxDate"),
+    QStringLiteral("LogMinDate"),
     // gas library entry 0
-    QStringLiteral("LI_Name3"),     QStringLiteral("LI_AlarmLoLimit"), QStringLiteral("LI_AlarmHiLimit"),
-    QStringLiteral("LI_StelLoLimit"), QStringLiteral("LI_StelHiLimit"), QStringLiteral("LI_TWALoLimit"),
-    QStringLiteral("LI_TWAHiLimit"), QStringLiteral("LI_CalLoLimit"), QStringLiteral("LI_CalHiLimit"),
+    QStringLiteral("LI_Name3"),
+    QStringLiteral("LI_AlarmLoLimit"),
+    QStringLiteral("LI_AlarmHiLimit"),
+    QStringLiteral("LI_StelLoLimit"),
+    QStringLiteral("LI_StelHiLimit"),
+    QStringLiteral("LI_TWALoLimit"),
+    QStringLiteral("LI_TWAHiLimit"),
+    QStringLiteral("LI_CalLoLimit"),
+    QStringLiteral("LI_CalHiLimit"),
 };
 
 // Every index a property serves (the library: entries 0 and 1 of every channel).
@@ -96,12 +132,24 @@ void tst_clsInstrument::identifiersAreTrimmedOrDashes_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("flag");
-    QTest::newRow("serial with blanks") << "SerialNo" << " 1234A " << "1234A" << "Change_SerialNo";
-    QTest::newRow("serial empty") << "SerialNo" << "" << kDashes20 << "Change_SerialNo";
-    QTest::newRow("serial blanks only") << "SerialNo" << "   " << kDashes20 << "Change_SerialNo";
-    QTest::newRow("station blanks only") << "StationID" << "  " << kDashes16 << "Change_StationID";
-    QTest::newRow("user inner blank kept") << "UserID" << " A B " << "A B" << "Change_UserID";
-    QTest::newRow("second serial unchanged") << "DummySerial" << " 12 " << " 12 " << "Change_DummySerial";
+    QTest::newRow("serial with blanks") << "SerialNo"
+                                        << " 1234A "
+                                        << "1234A"
+                                        << "Change_SerialNo";
+    QTest::newRow("serial empty") << "SerialNo"
+                                  << "" << kDashes20 << "Change_SerialNo";
+    QTest::newRow("serial blanks only") << "SerialNo"
+                                        << "   " << kDashes20 << "Change_SerialNo";
+    QTest::newRow("station blanks only") << "StationID"
+                                         << "  " << kDashes16 << "Change_StationID";
+    QTest::newRow("user inner blank kept") << "UserID"
+                                           << " A B "
+                                           << "A B"
+                                           << "Change_UserID";
+    QTest::newRow("second serial unchanged") << "DummySerial"
+                                             << " 12 "
+                                             << " 12 "
+                                             << "Change_DummySerial";
 }
 
 void tst_clsInstrument::identifiersAreTrimmedOrDashes()
@@ -238,9 +286,7 @@ void tst_clsInstrument::setChangeFlagsGroups()
     int settingCount = 0;
     for (const instrument::FlagInfo &info : instrument::flags()) {
         const QString name = nameOf(info);
-        const int indices = info.kind == FlagKind::GasChannel  ? 4
-                            : info.kind == FlagKind::ListEntry ? 128
-                                                               : 1;
+        const int indices = info.kind == FlagKind::GasChannel ? 4 : info.kind == FlagKind::ListEntry ? 128 : 1;
         for (int i = 0; i < indices; ++i) {
             const qint16 expected = keptFlags.contains(name) ? 0 : identityFlags.contains(name) ? idFlag : flag;
             QVERIFY2(inst.changeFlag(info.id, i) == expected, qPrintable(QStringLiteral("%1(%2)").arg(name).arg(i)));
@@ -266,7 +312,8 @@ void tst_clsInstrument::twoFlagsKeepTheirValues()
     QCOMPARE(inst.Change_dlogOnOff(), qint16(1));
     QCOMPARE(inst.Change_AlarmType(2), qint16(-1));
     QCOMPARE(inst.AlarmType(2), qint16(0));
-    QCOMPARE(raisedFlags(inst), (QStringList{QStringLiteral("Change_dlogOnOff(0)"), QStringLiteral("Change_AlarmType(2)")}));
+    QCOMPARE(raisedFlags(inst),
+             (QStringList{QStringLiteral("Change_dlogOnOff(0)"), QStringLiteral("Change_AlarmType(2)")}));
 }
 
 void tst_clsInstrument::clearDatasGivesTheDefaults_data()

@@ -18,24 +18,24 @@ private:
     // The settings that CopyInstrumentSettings copies: every one, or only the flagged ones.
     static QSet<PropertyId> copiedSettings(bool onlyFlagged)
     {
-        QSet<PropertyId> copied{PropertyId::UserID,       PropertyId::StationID,     PropertyId::SerialNo,
-                                PropertyId::DummySerial,  PropertyId::AlarmMode,     PropertyId::DispCalLimit,
-                                PropertyId::CalLimit,     PropertyId::CalCheck,      PropertyId::LogOverWrite,
-                                PropertyId::LcdBackLight, PropertyId::autoBackLight, PropertyId::AlarmOnOff,
-                                PropertyId::StationList,  PropertyId::UserList,      PropertyId::SpecType,
-                                PropertyId::AutoZero,     PropertyId::DemandZero,    PropertyId::UseUserPassword,
-                                PropertyId::UserPassword2, PropertyId::GasEnabled,   PropertyId::Warning,
-                                PropertyId::Alarm,        PropertyId::Stel,          PropertyId::Twa};
+        QSet<PropertyId> copied{
+            PropertyId::UserID,       PropertyId::StationID,       PropertyId::SerialNo,      PropertyId::DummySerial,
+            PropertyId::AlarmMode,    PropertyId::DispCalLimit,    PropertyId::CalLimit,      PropertyId::CalCheck,
+            PropertyId::LogOverWrite, PropertyId::LcdBackLight,    PropertyId::autoBackLight, PropertyId::AlarmOnOff,
+            PropertyId::StationList,  PropertyId::UserList,        PropertyId::SpecType,      PropertyId::AutoZero,
+            PropertyId::DemandZero,   PropertyId::UseUserPassword, PropertyId::UserPassword2, PropertyId::GasEnabled,
+            PropertyId::Warning,      PropertyId::Alarm,           PropertyId::Stel,          PropertyId::Twa};
         if (!onlyFlagged) {
-            copied += {PropertyId::RomNumber, PropertyId::SysDate,  PropertyId::SysDateOffset, PropertyId::gasName,
-                       PropertyId::GasDesit,  PropertyId::GasPoint, PropertyId::GasUnit,       PropertyId::GasFullScale,
-                       PropertyId::AutoCalib};
+            copied += {PropertyId::RomNumber, PropertyId::SysDate,      PropertyId::SysDateOffset,
+                       PropertyId::gasName,   PropertyId::GasDesit,     PropertyId::GasPoint,
+                       PropertyId::GasUnit,   PropertyId::GasFullScale, PropertyId::AutoCalib};
         }
         return copied;
     }
     // Calls f(property, index, entry) for every index a property serves and, for the library,
     // every entry.
-    template <typename F> static void forEachValue(F f)
+    template <typename F>
+    static void forEachValue(F f)
     {
         for (const instrument::PropertyInfo &info : instrument::properties()) {
             for (int e = 0; e < std::max(1, info.entries); ++e) {
@@ -421,8 +421,7 @@ private slots:
         QCOMPARE(f.instrument.LogOverWrite(), qint16(1));
         QCOMPARE(f.instrument.BumpTime(), qint16(2));
         QCOMPARE(f.dialog.WorkingCopy()->BumpTime(), qint16(3));
-        QCOMPARE(samples::raisedFlags(f.instrument),
-                 (QStringList{"Change_LogOverWrite(0)", "Change_CalLimit(0)"}));
+        QCOMPARE(samples::raisedFlags(f.instrument), (QStringList{"Change_LogOverWrite(0)", "Change_CalLimit(0)"}));
     }
 
     // Destroying the window while a grid holds the focus and an open editor with a valid value:

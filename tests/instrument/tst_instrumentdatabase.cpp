@@ -165,8 +165,11 @@ void compareRows(const QList<QVariantMap> &actual, const QList<QVariantMap> &exp
         for (const QString &key : expected[i].keys()) {
             const QVariant a = actual[i].value(key);
             const QVariant e = expected[i].value(key);
-            const bool same = e.typeId() == QMetaType::Double ? a.toDouble() == e.toDouble() : a.toString() == e.toString();
-            QVERIFY2(same, qPrintable(QStringLiteral("row %1 %2: %3 instead of %4").arg(i).arg(key, a.toString(), e.toString())));
+            const bool same =
+                e.typeId() == QMetaType::Double ? a.toDouble() == e.toDouble() : a.toString() == e.toString();
+            QVERIFY2(
+                same,
+                qPrintable(QStringLiteral("row %1 %2: %3 instead of %4").arg(i).arg(key, a.toString(), e.toString())));
         }
     }
 }
@@ -217,12 +220,25 @@ void tst_InstrumentDatabase::cleanup()
 
 void tst_InstrumentDatabase::loadDatabaseFillsTheLogsSettings()
 {
-    insertRow(QStringLiteral("Log_Head"),
-              {{"SeqNo", 7}, {"Model", kModel}, {"UserID", " U1 "}, {"StationID", "ST 9"}, {"SerialNo", "SN1"},
-               {"Interval", 60}, {"Gas1Name", " CO "}, {"Gas1Desit", 0.5}, {"Gas1Point", 1}, {"Gas1Unit", " ppm"},
-               {"Gas1Full", 500.0}, {"Gas1Enable", 0}, {"Gas1Max", 35.5}, {"Gas1Min", 0.0}, {"Gas1Avr", 3.25},
-               {"Gas1MaxDate", "2024-05-06 07:08:09"}, {"Gas1MinDate", "2024-05-06 01:00:00"},
-               {"Gas1Warning", 25.0}, {"Gas1Ratio", 2.0}});
+    insertRow(QStringLiteral("Log_Head"), {{"SeqNo", 7},
+                                           {"Model", kModel},
+                                           {"UserID", " U1 "},
+                                           {"StationID", "ST 9"},
+                                           {"SerialNo", "SN1"},
+                                           {"Interval", 60},
+                                           {"Gas1Name", " CO "},
+                                           {"Gas1Desit", 0.5},
+                                           {"Gas1Point", 1},
+                                           {"Gas1Unit", " ppm"},
+                                           {"Gas1Full", 500.0},
+                                           {"Gas1Enable", 0},
+                                           {"Gas1Max", 35.5},
+                                           {"Gas1Min", 0.0},
+                                           {"Gas1Avr", 3.25},
+                                           {"Gas1MaxDate", "2024-05-06 07:08:09"},
+                                           {"Gas1MinDate", "2024-05-06 01:00:00"},
+                                           {"Gas1Warning", 25.0},
+                                           {"Gas1Ratio", 2.0}});
     clsInstrument inst;
     inst.LoadDatabase(7, kModel);
 
@@ -250,7 +266,8 @@ void tst_InstrumentDatabase::loadDatabaseFillsTheLogsSettings()
 void tst_InstrumentDatabase::loadDatabaseNullColumns()
 {
     // A yes/no column is Null only when written so.
-    insertRow(QStringLiteral("Log_Head"), {{"SeqNo", 3}, {"Model", kModel}, {"UserID", "   "}, {"Gas1Enable", QVariant()}});
+    insertRow(QStringLiteral("Log_Head"),
+              {{"SeqNo", 3}, {"Model", kModel}, {"UserID", "   "}, {"Gas1Enable", QVariant()}});
     clsInstrument inst;
     inst.LoadDatabase(3, kModel);
 
@@ -307,9 +324,14 @@ void tst_InstrumentDatabase::loadDatabaseSecondLogOverwritesItsMembers()
 // Outside input: a number column holding text, or a number beyond its type, loads as if Null.
 void tst_InstrumentDatabase::loadDatabaseMalformedNumbersAreColumnDefaults()
 {
-    insertRow(QStringLiteral("Log_Head"), {{"SeqNo", 4}, {"Model", kModel}, {"Interval", "abc"},
-                                           {"Gas1Point", 70000}, {"Gas1Max", "high"}, {"Gas1Full", 1e300},
-                                           {"Gas1MaxDate", "yesterday"}, {"Gas1Enable", "x"}});
+    insertRow(QStringLiteral("Log_Head"), {{"SeqNo", 4},
+                                           {"Model", kModel},
+                                           {"Interval", "abc"},
+                                           {"Gas1Point", 70000},
+                                           {"Gas1Max", "high"},
+                                           {"Gas1Full", 1e300},
+                                           {"Gas1MaxDate", "yesterday"},
+                                           {"Gas1Enable", "x"}});
     clsInstrument inst;
     inst.LoadDatabase(4, kModel);
     QCOMPARE(inst.Intervals(), qint16(0));
@@ -368,17 +390,19 @@ void tst_InstrumentDatabase::historyUpdateReplacesTheInstrumentsRows()
     QList<QVariantMap> calibrations = rowsOf(QStringLiteral("cLatestHist"));
     QCOMPARE(calibrations.size(), 2);
     QVERIFY(takeWriteDate(calibrations[1], before, after));
-    compareRows(calibrations, {rowOf(QStringLiteral("cLatestHist"), {{"SeqNo", 5}, {"StationID", "ST-1"},
-                                                                     {"UserID", "O'Neil"}, {"SerialNo", "OTHER"},
-                                                                     {"CalLimit", 2}}),
-                               expectedCalibrationRow(6)});
+    compareRows(
+        calibrations,
+        {rowOf(QStringLiteral("cLatestHist"),
+               {{"SeqNo", 5}, {"StationID", "ST-1"}, {"UserID", "O'Neil"}, {"SerialNo", "OTHER"}, {"CalLimit", 2}}),
+         expectedCalibrationRow(6)});
     QList<QVariantMap> bumpTests = rowsOf(QStringLiteral("cLatestBumpHist"));
     QCOMPARE(bumpTests.size(), 2);
     QVERIFY(takeWriteDate(bumpTests[1], before, after));
-    compareRows(bumpTests, {rowOf(QStringLiteral("cLatestBumpHist"), {{"SeqNo", 3}, {"StationID", "ST-2"},
-                                                                      {"UserID", "O'Neil"}, {"SerialNo", "SN123"},
-                                                                      {"BumpLimit", 9}}),
-                            expectedBumpRow(4)});
+    compareRows(
+        bumpTests,
+        {rowOf(QStringLiteral("cLatestBumpHist"),
+               {{"SeqNo", 3}, {"StationID", "ST-2"}, {"UserID", "O'Neil"}, {"SerialNo", "SN123"}, {"BumpLimit", 9}}),
+         expectedBumpRow(4)});
 
     // A second update finds what the first wrote: it goes, and the new row takes the next number.
     inst.HistoryUpdate();

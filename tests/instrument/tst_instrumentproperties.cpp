@@ -35,20 +35,47 @@ const QHash<QString, QString> kFlagExceptions{
 
 // The setters that raise no flag.
 const QSet<QString> kWithoutFlag{
-    QStringLiteral("RomNumber"),   QStringLiteral("Ver"),          QStringLiteral("SUM"),
-    QStringLiteral("SUBRomNumber"), QStringLiteral("SUBVer"),      QStringLiteral("SUBSUM"),
-    QStringLiteral("GasTableVer"), QStringLiteral("GasTableSUM"),  QStringLiteral("VN"),
-    QStringLiteral("HCMode"),      QStringLiteral("KW"),           QStringLiteral("BP"),
-    QStringLiteral("Status"),      QStringLiteral("Mode"),         QStringLiteral("AlarmNo"),
-    QStringLiteral("Volt"),        QStringLiteral("Bicon"),        QStringLiteral("LimitValue"),
-    QStringLiteral("AnalogValue"), QStringLiteral("SysDate"),      QStringLiteral("SysDateOffset"),
-    QStringLiteral("CommFlags"),   QStringLiteral("FailLine"),     QStringLiteral("MessageString"),
-    QStringLiteral("FlowValue"),   QStringLiteral("Key"),          QStringLiteral("ImportFlag"),
-    QStringLiteral("AdrealValue"), QStringLiteral("CalibDate"),    QStringLiteral("CalibBefore"),
-    QStringLiteral("CalibAfter"),  QStringLiteral("JWBCalSno"),    QStringLiteral("BumpDates"),
-    QStringLiteral("BumpResult"),  QStringLiteral("BumpConcentration"), QStringLiteral("JWBBumpSno"),
-    QStringLiteral("LogMax"),      QStringLiteral("LogMin"),       QStringLiteral("LogAvr"),
-    QStringLiteral("LogMaxDate"),  QStringLiteral("LogMinDate"),
+    QStringLiteral("RomNumber"),
+    QStringLiteral("Ver"),
+    QStringLiteral("SUM"),
+    QStringLiteral("SUBRomNumber"),
+    QStringLiteral("SUBVer"),
+    QStringLiteral("SUBSUM"),
+    QStringLiteral("GasTableVer"),
+    QStringLiteral("GasTableSUM"),
+    QStringLiteral("VN"),
+    QStringLiteral("HCMode"),
+    QStringLiteral("KW"),
+    QStringLiteral("BP"),
+    QStringLiteral("Status"),
+    QStringLiteral("Mode"),
+    QStringLiteral("AlarmNo"),
+    QStringLiteral("Volt"),
+    QStringLiteral("Bicon"),
+    QStringLiteral("LimitValue"),
+    QStringLiteral("AnalogValue"),
+    QStringLiteral("SysDate"),
+    QStringLiteral("SysDateOffset"),
+    QStringLiteral("CommFlags"),
+    QStringLiteral("FailLine"),
+    QStringLiteral("MessageString"),
+    QStringLiteral("FlowValue"),
+    QStringLiteral("Key"),
+    QStringLiteral("ImportFlag"),
+    QStringLiteral("AdrealValue"),
+    QStringLiteral("CalibDate"),
+    QStringLiteral("CalibBefore"),
+    QStringLiteral("CalibAfter"),
+    QStringLiteral("JWBCalSno"),
+    QStringLiteral("BumpDates"),
+    QStringLiteral("BumpResult"),
+    QStringLiteral("BumpConcentration"),
+    QStringLiteral("JWBBumpSno"),
+    QStringLiteral("LogMax"),
+    QStringLiteral("LogMin"),
+    QStringLiteral("LogAvr"),
+    QStringLiteral("LogMaxDate"),
+    QStringLiteral("LogMinDate"),
 };
 
 std::optional<QString> expectedFlag(const QString &property)
@@ -170,8 +197,8 @@ void tst_InstrumentProperties::indexOutsideRule()
         inst.setValue(id, sample, index);
     }
     QCOMPARE(inst.value(id, 0, 0), firstBefore);
-    const QStringList expectedFlags = info.rule == IndexRule::SensorSlots ? QStringList{QStringLiteral("Change_SensorDate(0)")}
-                                                                          : QStringList{};
+    const QStringList expectedFlags =
+        info.rule == IndexRule::SensorSlots ? QStringList{QStringLiteral("Change_SensorDate(0)")} : QStringList{};
     QCOMPARE(raisedFlags(inst), expectedFlags);
 }
 
@@ -183,9 +210,7 @@ void tst_InstrumentProperties::flagAccessorsServeTheirRange_data()
     for (const instrument::FlagInfo &flag : instrument::flags()) {
         const QByteArray name(flag.name.data(), qsizetype(flag.name.size()));
         switch (flag.kind) {
-        case FlagKind::Object:
-            QTest::addRow("%s", name.data()) << flag.id << 9 << true;
-            break;
+        case FlagKind::Object: QTest::addRow("%s", name.data()) << flag.id << 9 << true; break;
         case FlagKind::GasChannel:
             QTest::addRow("%s(3)", name.data()) << flag.id << 3 << true;
             QTest::addRow("%s(4)", name.data()) << flag.id << 4 << false;
@@ -216,8 +241,8 @@ void tst_InstrumentProperties::setValueConvertsToThePropertyType_data()
     QTest::addColumn<PropertyId>("id");
     QTest::addColumn<QVariant>("given");
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("number text to int16") << PropertyId::Intervals << QVariant(QStringLiteral("60"))
-                                          << QVariant::fromValue(qint16(60));
+    QTest::newRow("number text to int16")
+        << PropertyId::Intervals << QVariant(QStringLiteral("60")) << QVariant::fromValue(qint16(60));
     QTest::newRow("half rounds to even") << PropertyId::CalLimit << QVariant(2.5) << QVariant::fromValue(qint16(2));
     QTest::newRow("int to single") << PropertyId::GasFullScale << QVariant(100) << QVariant::fromValue(100.0f);
     QTest::newRow("number to text") << PropertyId::SpecNo << QVariant(12) << QVariant::fromValue(QStringLiteral("12"));
@@ -274,8 +299,9 @@ void tst_InstrumentProperties::headsFindTheirProperties_data()
     QTest::newRow("XS,W") << QStringLiteral("XS,W") << true
                           << QStringList{QStringLiteral("StationID"), QStringLiteral("StationList")};
     QTest::newRow("DH,R") << QStringLiteral("DH,R") << false
-                          << QStringList{QStringLiteral("Status"), QStringLiteral("Mode"), QStringLiteral("AlarmNo"),
-                                         QStringLiteral("Volt"), QStringLiteral("Bicon"), QStringLiteral("LimitValue")};
+                          << QStringList{QStringLiteral("Status"),  QStringLiteral("Mode"),
+                                         QStringLiteral("AlarmNo"), QStringLiteral("Volt"),
+                                         QStringLiteral("Bicon"),   QStringLiteral("LimitValue")};
     QTest::newRow("GJ,W") << QStringLiteral("GJ,W") << true
                           << QStringList{QStringLiteral("gasName"), QStringLiteral("GasUnit"),
                                          QStringLiteral("GasFullScale"), QStringLiteral("GasEnabled")};

@@ -24,8 +24,8 @@ using namespace Globals;
 
 namespace {
 
-void setEntry(int n, int e, const QString &name, const QString &unit, qint16 points, float digit,
-              float fullScale, float warning, float alarm, float stel, float twa, float autoCal)
+void setEntry(int n, int e, const QString &name, const QString &unit, qint16 points, float digit, float fullScale,
+              float warning, float alarm, float stel, float twa, float autoCal)
 {
     GasListEntry entry;
     entry.Enabled = true;
@@ -102,8 +102,7 @@ QMap<QString, QString> snapshot()
     values[QStringLiteral("TimeoutSetting")] = number(TimeoutSetting);
     values[QStringLiteral("DelaySetting")] = number(DelaySetting);
     values[QStringLiteral("RetrySetting")] = number(RetrySetting);
-    values[QStringLiteral("AutoLoad")] =
-        QStringLiteral("%1,%2,%3").arg(AutoLoad).arg(AutoRemove).arg(AutoTerminate);
+    values[QStringLiteral("AutoLoad")] = QStringLiteral("%1,%2,%3").arg(AutoLoad).arg(AutoRemove).arg(AutoTerminate);
     values[QStringLiteral("Font")] = QStringLiteral("%1,%2,%3,%4,%5")
                                          .arg(DisplayFont.family(), number(DisplayFont.pointSizeF()))
                                          .arg(DisplayFont.bold())
@@ -124,8 +123,7 @@ QMap<QString, QString> snapshot()
         QStringLiteral("%1,%2,%3").arg(CalUnitOnWait).arg(CalSpanOnWait).arg(CalSpanOffWait);
     values[QStringLiteral("CompletelyView")] = number(CompletelyView);
     values[QStringLiteral("CompletelyRead")] = number(CompletelyRead);
-    values[QStringLiteral("TrendSearch")] =
-        QStringLiteral("%1,%2").arg(TrendSearchBefore).arg(TrendSearchAfter);
+    values[QStringLiteral("TrendSearch")] = QStringLiteral("%1,%2").arg(TrendSearchBefore).arg(TrendSearchAfter);
     values[QStringLiteral("DataSelect")] =
         QStringLiteral("%1,%2,%3").arg(w.DataSelect[0]).arg(w.DataSelect[1]).arg(w.DataSelect[2]);
     values[QStringLiteral("Size")] =
@@ -137,11 +135,8 @@ QMap<QString, QString> snapshot()
                                                   .arg(d.Intervals())
                                                   .arg(d.DispCalLimit())
                                                   .arg(d.CalCheck());
-    values[QStringLiteral("DefaultValue2")] = QStringLiteral("%1,%2,%3,%4")
-                                                  .arg(d.LogOverWrite())
-                                                  .arg(d.FlowValue())
-                                                  .arg(d.AutoZero())
-                                                  .arg(d.DemandZero());
+    values[QStringLiteral("DefaultValue2")] =
+        QStringLiteral("%1,%2,%3,%4").arg(d.LogOverWrite()).arg(d.FlowValue()).arg(d.AutoZero()).arg(d.DemandZero());
     for (int g = 0; g < 5; ++g) {
         const auto channel = [&](const char *field) {
             return QStringLiteral("%1(%2)").arg(QLatin1String(field)).arg(g);
@@ -162,9 +157,9 @@ QMap<QString, QString> snapshot()
         for (int e = 0; e < 9; ++e) {
             const GasListEntry &x = ChgGasList[g][e];
             values[QStringLiteral("ChgGas(%1,%2)").arg(g).arg(e)] =
-                QStringList{x.Name(), number(x.Enabled), number(x.Locked), number(x.Points),
-                            x.Unit(), number(x.Warning), number(x.Alarm), number(x.STEL),
-                            number(x.TWA), number(x.Digit), number(x.FullScale), number(x.AutoCal)}
+                QStringList{x.Name(),      number(x.Enabled), number(x.Locked),    number(x.Points),
+                            x.Unit(),      number(x.Warning), number(x.Alarm),     number(x.STEL),
+                            number(x.TWA), number(x.Digit),   number(x.FullScale), number(x.AutoCal)}
                     .join(QLatin1Char('|'));
         }
     }
@@ -235,8 +230,8 @@ void setDistinctValues()
         GasLocked[g] = g % 2 == 0;
         FactAutoCal[g] = std::array{44.4f, 45.4f, 46.4f, 47.4f}[g];
         for (int e = 0; e < 8; ++e)
-            setEntry(g, e, QStringLiteral("N %1;%2").arg(g).arg(e), QStringLiteral("ppm\t%1").arg(e),
-                     qint16(e), 0.5f, 100.0f * (e + 1), 10, 20, e == 0 ? -101 : 15, 12.5f, 60);
+            setEntry(g, e, QStringLiteral("N %1;%2").arg(g).arg(e), QStringLiteral("ppm\t%1").arg(e), qint16(e), 0.5f,
+                     100.0f * (e + 1), 10, 20, e == 0 ? -101 : 15, 12.5f, 60);
     }
 }
 
@@ -352,9 +347,9 @@ void tst_SettingsFile::roundTripOfEveryKey()
     expected[QStringLiteral("ExecuteCount")] = QStringLiteral("42");
     const QMap<QString, QString> actual = snapshot();
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QVERIFY2(actual.value(it.key()) == it.value(),
-                 qPrintable(QStringLiteral("%1: %2 read back as %3")
-                                .arg(it.key(), it.value(), actual.value(it.key()))));
+        QVERIFY2(
+            actual.value(it.key()) == it.value(),
+            qPrintable(QStringLiteral("%1: %2 read back as %3").arg(it.key(), it.value(), actual.value(it.key()))));
     QVERIFY(modMain::CheckProgramPassword(QStringLiteral("kept secret")));
 }
 
@@ -365,8 +360,7 @@ void tst_SettingsFile::roundTripUnderCommaLocale()
     const QMap<QString, QString> expected = snapshot();
     QVERIFY(modMain::SaveSettings());
     QCOMPARE(writtenLine(QStringLiteral("Prt Width")), QStringLiteral("Prt Width\t2,5\t0,25"));
-    QCOMPARE(writtenLine(QStringLiteral("Gas Inst")).section(QLatin1Char('\t'), 7, 7),
-             QStringLiteral("1,5"));
+    QCOMPARE(writtenLine(QStringLiteral("Gas Inst")).section(QLatin1Char('\t'), 7, 7), QStringLiteral("1,5"));
 
     setFirstStartState(m_dir->path());
     modMain::LoadSettings();
@@ -387,8 +381,7 @@ void tst_SettingsFile::roundTripUnderCommaLocale()
 void tst_SettingsFile::linesOfTheBuiltInDefaults()
 {
     QVERIFY(modMain::SaveSettings());
-    const QString noGas = QStringLiteral(
-        "''\tFALSE\tFalse\t-101\t''\t-101\t-101\t-101\t-101\t0\t-101\t-101\t-101\t");
+    const QString noGas = QStringLiteral("''\tFALSE\tFalse\t-101\t''\t-101\t-101\t-101\t-101\t0\t-101\t-101\t-101\t");
     QStringList expected{
         ";",
         ";            KV-Dorin Data logger program",
@@ -475,22 +468,40 @@ void tst_SettingsFile::linesOfTheBuiltInDefaults()
              << "CalSpanOnWait\t90"
              << "; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween wait time."
              << "CalSpanOffWait\t45"
-             << "" << "; " << "; Format = SerialNo,StationID,UserID"
+             << ""
+             << "; "
+             << "; Format = SerialNo,StationID,UserID"
              << "Data Select\tFalse\tFalse\tFalse"
-             << "" << ";" << "; Formats = Form status , Form width , Form height (Twips value)" << ";"
+             << ""
+             << ";"
+             << "; Formats = Form status , Form width , Form height (Twips value)"
+             << ";"
              << "Size Values\t0\t7680\t5760"
-             << "" << ";" << "; Formats = Printing Data Line Width, Printing Scale Line Width" << ";"
+             << ""
+             << ";"
+             << "; Formats = Printing Data Line Width, Printing Scale Line Width"
+             << ";"
              << "Prt Width\t1\t1"
-             << "" << ";" << "; Format = True or False" << ";"
+             << ""
+             << ";"
+             << "; Format = True or False"
+             << ";"
              << "Completely View\tTrue"
-             << "" << ";" << "; ; Format = Before Event , After Event" << ";"
+             << ""
+             << ";"
+             << "; ; Format = Before Event , After Event"
+             << ";"
              << "Trend Search\t-30\t45"
-             << "" << ";"
+             << ""
+             << ";"
              << "Completely Read\tFalse"
-             << ";" << "; Format = Days before a due date from which it is marked as near"
+             << ";"
+             << "; Format = Days before a due date from which it is marked as near"
              << "LIMITDAYS\t0"
-             << ";" << "<password>"
-             << ";" << "DataLocation\t" + m_dir->path();
+             << ";"
+             << "<password>"
+             << ";"
+             << "DataLocation\t" + m_dir->path();
 
     QStringList actual = writtenLines();
     QCOMPARE(actual.size(), expected.size());
@@ -510,13 +521,20 @@ void tst_SettingsFile::writtenValues_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("line");
-    QTest::newRow("time-out 0 as 3") << "TimeoutSetting=0" << "Timeout\t3";
-    QTest::newRow("delay 0 as 100") << "DelaySetting=0" << "Delay\t100";
-    QTest::newRow("retry 0 as 3") << "RetrySetting=0" << "Retry\t3";
-    QTest::newRow("run counter one higher") << "ExecuteCount=7" << "Execute Count\t8";
-    QTest::newRow("empty data location") << "DataLocation=" << "DataLocation\t";
-    QTest::newRow("empty port settings") << "CommSettings=" << "COMM Settings\t";
-    QTest::newRow("empty password") << "ProgramPassword=" << "KV-Dorin\t";
+    QTest::newRow("time-out 0 as 3") << "TimeoutSetting=0"
+                                     << "Timeout\t3";
+    QTest::newRow("delay 0 as 100") << "DelaySetting=0"
+                                    << "Delay\t100";
+    QTest::newRow("retry 0 as 3") << "RetrySetting=0"
+                                  << "Retry\t3";
+    QTest::newRow("run counter one higher") << "ExecuteCount=7"
+                                            << "Execute Count\t8";
+    QTest::newRow("empty data location") << "DataLocation="
+                                         << "DataLocation\t";
+    QTest::newRow("empty port settings") << "CommSettings="
+                                         << "COMM Settings\t";
+    QTest::newRow("empty password") << "ProgramPassword="
+                                    << "KV-Dorin\t";
     QTest::newRow("font name with blanks") << "Font=Noto Sans Mono"
                                            << "Font\t'Noto Sans Mono'\t9\tFalse\tFalse\tFalse";
     QTest::newRow("font size with four decimals") << "FontSize=10.123456"
@@ -526,8 +544,8 @@ void tst_SettingsFile::writtenValues_data()
     QTest::newRow("system colour as a negative number")
         << "BackColor=0x8000000F"
         << "Graph Color\t1\t-2147483633\t16728128\t65280\t16711680\t33023\t255\t16711935";
-    QTest::newRow("reserved slot of the second default line")
-        << "DefaultValue2=1,128,1,1" << "DefaultValue2\t1\t128\t0\t1\t1";
+    QTest::newRow("reserved slot of the second default line") << "DefaultValue2=1,128,1,1"
+                                                              << "DefaultValue2\t1\t128\t0\t1\t1";
 }
 
 void tst_SettingsFile::writtenValues()
@@ -580,41 +598,33 @@ void tst_SettingsFile::reading_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("comments and blank lines only")
-        << 9 << QByteArray(";\r\n\r\n; Timeout\t5\r\n\t\r\n   \r\n")
-        << QStringList{"TimeoutSetting=9"};
-    QTest::newRow("key in lower case") << 3 << QByteArray("timeout\t5\r\n")
-                                       << QStringList{"TimeoutSetting=5"};
+        << 9 << QByteArray(";\r\n\r\n; Timeout\t5\r\n\t\r\n   \r\n") << QStringList{"TimeoutSetting=9"};
+    QTest::newRow("key in lower case") << 3 << QByteArray("timeout\t5\r\n") << QStringList{"TimeoutSetting=5"};
     QTest::newRow("key with two blanks is not the key")
         << 3 << QByteArray("Auto  Load Mode\tTrue\tTrue\tTrue\r\n") << QStringList{"AutoLoad=0,0,0"};
     QTest::newRow("letters give the fallback, later lines are read")
-        << 3 << QByteArray("Timeout\tabc\r\nRetry\t4\r\n")
-        << QStringList{"TimeoutSetting=3", "RetrySetting=4"};
+        << 3 << QByteArray("Timeout\tabc\r\nRetry\t4\r\n") << QStringList{"TimeoutSetting=3", "RetrySetting=4"};
     QTest::newRow("comment glued to the value drops it")
         << 9 << QByteArray("Timeout\t5;seconds\r\n") << QStringList{"TimeoutSetting=9"};
     QTest::newRow("out of 16 bits skips only that line")
         << 9 << QByteArray("Timeout\t40000\r\nRetry\t4\r\nDelay\t-32768\r\n")
         << QStringList{"TimeoutSetting=9", "RetrySetting=4", "DelaySetting=-32768"};
-    QTest::newRow("halves to even, 2.5") << 3 << QByteArray("Timeout\t2.5\r\n")
-                                         << QStringList{"TimeoutSetting=2"};
-    QTest::newRow("halves to even, 3.5") << 3 << QByteArray("Timeout\t3.5\r\n")
-                                         << QStringList{"TimeoutSetting=4"};
+    QTest::newRow("halves to even, 2.5") << 3 << QByteArray("Timeout\t2.5\r\n") << QStringList{"TimeoutSetting=2"};
+    QTest::newRow("halves to even, 3.5") << 3 << QByteArray("Timeout\t3.5\r\n") << QStringList{"TimeoutSetting=4"};
     QTest::newRow("retry 0 becomes 1") << 3 << QByteArray("Retry\t0\r\n") << QStringList{"RetrySetting=1"};
     QTest::newRow("a short line leaves the missing values")
         << 3 << QByteArray("Graph Color\t1\t2\t3\t4\t5\t6\t7\t8\r\nTrend Search\t-10\r\n")
         << QStringList{"TrendSearch=-10,45"};
     QTest::newRow("a key given twice takes the later line")
         << 3 << QByteArray("Timeout\t5\r\nTimeout\t6\r\n") << QStringList{"TimeoutSetting=6"};
-    QTest::newRow("data select words")
-        << 3 << QByteArray("Data Select\tTRUE\tTRUE\tfalse\r\n") << QStringList{"DataSelect=1,1,0"};
-    QTest::newRow("serial log file is ON")
-        << 3 << QByteArray("Serial Log File\ton\r\nCompletely View\tON\r\n")
-        << QStringList{"SerialLogFile=1", "CompletelyView=0"};
-    QTest::newRow("key alone keeps the value")
-        << 3 << QByteArray("DataLocation\t\r\nCOMM Settings\r\nKV-Dorin\t\r\n")
-        << QStringList{"CommSettings=115200,e,8,1", "PasswordIsDefault=1"};
-    QTest::newRow("quoted empty text is a value")
-        << 3 << QByteArray("Factory Record Suffix\t''\r\nIrCOMM Num\t''\r\n")
-        << QStringList{"FactoryRecordSuffix=", "CommPortNo=4"};
+    QTest::newRow("data select words") << 3 << QByteArray("Data Select\tTRUE\tTRUE\tfalse\r\n")
+                                       << QStringList{"DataSelect=1,1,0"};
+    QTest::newRow("serial log file is ON") << 3 << QByteArray("Serial Log File\ton\r\nCompletely View\tON\r\n")
+                                           << QStringList{"SerialLogFile=1", "CompletelyView=0"};
+    QTest::newRow("key alone keeps the value") << 3 << QByteArray("DataLocation\t\r\nCOMM Settings\r\nKV-Dorin\t\r\n")
+                                               << QStringList{"CommSettings=115200,e,8,1", "PasswordIsDefault=1"};
+    QTest::newRow("quoted empty text is a value") << 3 << QByteArray("Factory Record Suffix\t''\r\nIrCOMM Num\t''\r\n")
+                                                  << QStringList{"FactoryRecordSuffix=", "CommPortNo=4"};
     QTest::newRow("refused background colour skips the colour line")
         << 3 << QByteArray("Graph Color\t7\t2147483647\t0\t1\t1\t1\t1\t1\r\nLIMITDAYS\t3\r\n")
         << QStringList{"ScaleColor=1", "GraphColor0=65280", "LimitDays=3"};
@@ -623,8 +633,7 @@ void tst_SettingsFile::reading_data()
     QTest::newRow("font size the font refuses")
         << 3 << QByteArray("Font\t'Mono'\t0\tTrue\r\n") << QStringList{"Font=Sans Serif,9,0,0,0"};
     QTest::newRow("password that unscrambles outside one byte")
-        << 3 << QByteArray("KV-Dorin\tFA\r\nTimeout\t8\r\n")
-        << QStringList{"PasswordIsDefault=1", "TimeoutSetting=8"};
+        << 3 << QByteArray("KV-Dorin\tFA\r\nTimeout\t8\r\n") << QStringList{"PasswordIsDefault=1", "TimeoutSetting=8"};
     // A damaged hash is refused like any bad line, never taken for the password itself.
     const QString salt(32, QLatin1Char('a'));
     const QString key(64, QLatin1Char('b'));
@@ -636,35 +645,31 @@ void tst_SettingsFile::reading_data()
         << QStringList{"PasswordIsDefault=1"};
     QTest::newRow("hash cut short") << 3 << passwordLine(QStringLiteral("PBKDF2-SHA256:100000:%1:bbb").arg(salt))
                                     << QStringList{"PasswordIsDefault=1"};
-    QTest::newRow("older hash cut short") << 3 << passwordLine(QStringLiteral("SHA256:%1").arg(salt))
-                                          << QStringList{"PasswordIsDefault=1"};
+    QTest::newRow("older hash cut short")
+        << 3 << passwordLine(QStringLiteral("SHA256:%1").arg(salt)) << QStringList{"PasswordIsDefault=1"};
     QTest::newRow("second default line, reserved third slot")
         << 3 << QByteArray("DefaultValue2\t0\t64\t1\t1\t0\r\n") << QStringList{"DefaultValue2=0,64,1,0"};
     QTest::newRow("first default line, display of the limit as a number")
-        << 3 << QByteArray("DefaultValue1\t30\t10\t0\t600\t1\t2\r\n")
-        << QStringList{"DefaultValue1=30,10,0,600,1,2"};
+        << 3 << QByteArray("DefaultValue1\t30\t10\t0\t600\t1\t2\r\n") << QStringList{"DefaultValue1=30,10,0,600,1,2"};
     QTest::newRow("too many tokens skip the line")
-        << 9
-        << QByteArray("Timeout\t5" + QByteArray("\tx").repeated(60) + "\r\nRetry\t4\r\n")
+        << 9 << QByteArray("Timeout\t5" + QByteArray("\tx").repeated(60) + "\r\nRetry\t4\r\n")
         << QStringList{"TimeoutSetting=9", "RetrySetting=4"};
 
     // Gas definition lines.
-    const QByteArray fullGasLine =
-        "Gas Inst\t1\t''\tTRUE\tTrue\t2\t''\t5\t6\t-1\t-1.5\t0.5\t100\t50\t51\t99\r\n";
+    const QByteArray fullGasLine = "Gas Inst\t1\t''\tTRUE\tTrue\t2\t''\t5\t6\t-1\t-1.5\t0.5\t100\t50\t51\t99\r\n";
     QTest::newRow("gas line with empty name and unit")
         << 3 << fullGasLine
-        << QStringList{"gasName(0)=", "GasUnit(0)=", "GasEnabled(0)=-1", "GasLocked(0)=1",
-                       "GasPoint(0)=2", "Warning(0)=5", "Alarm(0)=6", "Stel(0)=-101",
-                       "Twa(0)=-1.5", "GasDesit(0)=0.5", "GasFullScale(0)=100",
-                       "AutoCalib(0)=50", "FactAutoCal(0)=51", "GraphColor0=99"};
+        << QStringList{"gasName(0)=",       "GasUnit(0)=",     "GasEnabled(0)=-1",    "GasLocked(0)=1",
+                       "GasPoint(0)=2",     "Warning(0)=5",    "Alarm(0)=6",          "Stel(0)=-101",
+                       "Twa(0)=-1.5",       "GasDesit(0)=0.5", "GasFullScale(0)=100", "AutoCalib(0)=50",
+                       "FactAutoCal(0)=51", "GraphColor0=99"};
     QTest::newRow("short gas line keeps the rest")
         << 3 << QByteArray(fullGasLine + "Gas Inst\t1\t'H2S'\tFALSE\r\n")
         << QStringList{"gasName(0)=H2S", "GasEnabled(0)=0", "GasLocked(0)=1", "Warning(0)=5"};
     QTest::newRow("gas 5 reaches only what channel 4 takes")
-        << 3
-        << QByteArray("Gas Inst\t5\t'NH3'\tTRUE\tTrue\t1\t'ppm'\t25\t50\t-1\t10\t1\t100\t50\t60\t7\r\n")
-        << QStringList{"gasName(4)=", "GasEnabled(4)=0", "GasPoint(4)=0", "GasLocked(4)=1",
-                       "Warning(4)=25", "Alarm(4)=50", "Stel(4)=-101", "Twa(4)=10",
+        << 3 << QByteArray("Gas Inst\t5\t'NH3'\tTRUE\tTrue\t1\t'ppm'\t25\t50\t-1\t10\t1\t100\t50\t60\t7\r\n")
+        << QStringList{"gasName(4)=",       "GasEnabled(4)=0",   "GasPoint(4)=0", "GasLocked(4)=1",
+                       "Warning(4)=25",     "Alarm(4)=50",       "Stel(4)=-101",  "Twa(4)=10",
                        "GasFullScale(4)=0", "FactAutoCal(4)=60", "GraphColor4=7"};
     QTest::newRow("gas 6 skips the line, later lines are read")
         << 3 << QByteArray("Gas Inst\t6\t'X'\tTRUE\r\nGas Inst\t1\t'CO'\r\n")
@@ -731,17 +736,28 @@ void tst_SettingsFile::freeTextRoundTrip_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("written"); // the value as the file holds it; empty when it is not kept
     QTest::addColumn<bool>("kept");
-    QTest::newRow("plain") << "9600,n,8,1" << "9600,n,8,1" << true;
-    QTest::newRow("blanks") << "/var/lib/kv dorin" << "/var/lib/kv dorin" << true;
-    QTest::newRow("semicolon") << "/data;old" << "'/data;old'" << true;
-    QTest::newRow("leading semicolon") << ";x" << "';x'" << true;
-    QTest::newRow("tab") << "a\tb" << "'a\tb'" << true;
-    QTest::newRow("trailing tab") << "x\t" << "'x\t'" << true;
-    QTest::newRow("non-ASCII") << "/home/Ström/データ" << "/home/Ström/データ" << true;
-    QTest::newRow("quote mark") << "/home/o'brien" << "" << false;
-    QTest::newRow("quote mark and semicolon") << "a;'b" << "" << false;
-    QTest::newRow("line break") << "a\nb" << "" << false;
-    QTest::newRow("line break that would add a line") << "x\r\nTimeout\t9" << "" << false;
+    QTest::newRow("plain") << "9600,n,8,1"
+                           << "9600,n,8,1" << true;
+    QTest::newRow("blanks") << "/var/lib/kv dorin"
+                            << "/var/lib/kv dorin" << true;
+    QTest::newRow("semicolon") << "/data;old"
+                               << "'/data;old'" << true;
+    QTest::newRow("leading semicolon") << ";x"
+                                       << "';x'" << true;
+    QTest::newRow("tab") << "a\tb"
+                         << "'a\tb'" << true;
+    QTest::newRow("trailing tab") << "x\t"
+                                  << "'x\t'" << true;
+    QTest::newRow("non-ASCII") << "/home/Ström/データ"
+                               << "/home/Ström/データ" << true;
+    QTest::newRow("quote mark") << "/home/o'brien"
+                                << "" << false;
+    QTest::newRow("quote mark and semicolon") << "a;'b"
+                                              << "" << false;
+    QTest::newRow("line break") << "a\nb"
+                                << "" << false;
+    QTest::newRow("line break that would add a line") << "x\r\nTimeout\t9"
+                                                      << "" << false;
 }
 
 void tst_SettingsFile::freeTextRoundTrip()
@@ -833,8 +849,7 @@ void tst_SettingsFile::clearPasswordOfOlderFileIsRewrittenHashed()
     QVERIFY(modMain::CheckProgramPassword(QStringLiteral("OLDPASS")));
 
     QVERIFY(modMain::SaveSettings());
-    const QString stored =
-        unscrambledTwice(writtenLine(QStringLiteral("KV-Dorin")).section(QLatin1Char('\t'), 1));
+    const QString stored = unscrambledTwice(writtenLine(QStringLiteral("KV-Dorin")).section(QLatin1Char('\t'), 1));
     QVERIFY(modMain::IsProgramPasswordHash(stored));
 
     setFirstStartState(m_dir->path());

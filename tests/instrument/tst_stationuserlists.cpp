@@ -70,23 +70,33 @@ private slots:
 
     void typingANameKeepsToTheRule_data()
     {
-        QTest::addColumn<QString>("start");    // the cell's text
-        QTest::addColumn<bool>("selected");    // all of it selected when typing starts, else the cursor at its end
-        QTest::addColumn<QString>("keys");     // "\b" is Backspace
+        QTest::addColumn<QString>("start"); // the cell's text
+        QTest::addColumn<bool>("selected"); // all of it selected when typing starts, else the cursor at its end
+        QTest::addColumn<QString>("keys");  // "\b" is Backspace
         QTest::addColumn<QString>("result");
         const QString filler(16, QLatin1Char(' '));
-        QTest::newRow("symbols and lower case") << "" << true << "a'|~ Z" << "a'|~ Z";
-        QTest::newRow("sixteen characters") << "" << true << "ABCDEFGHIJKLMNOPQ" << "ABCDEFGHIJKLMNOP";
-        QTest::newRow("backspace on a full name") << "" << true << "ABCDEFGHIJKLMNOP\bX" << "ABCDEFGHIJKLMNOX";
-        QTest::newRow("typing over a selected full name") << "ABCDEFGHIJKLMNOP" << true << "X" << "X";
-        QTest::newRow("typing after a full name") << "ABCDEFGHIJKLMNOP" << false << "X" << "ABCDEFGHIJKLMNOP";
-        QTest::newRow("not ASCII") << "" << true << "Aé山B" << "AB";
-        QTest::newRow("typing into the blank filler") << filler << false << "  AB" << "  AB";
-        QTest::newRow("typing over the selected blank filler") << filler << true << "AB" << "AB";
-        QTest::newRow("typing into a shorter entry of blanks") << "   " << false << "A" << "A";
+        QTest::newRow("symbols and lower case") << "" << true << "a'|~ Z"
+                                                << "a'|~ Z";
+        QTest::newRow("sixteen characters") << "" << true << "ABCDEFGHIJKLMNOPQ"
+                                            << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("backspace on a full name") << "" << true << "ABCDEFGHIJKLMNOP\bX"
+                                                  << "ABCDEFGHIJKLMNOX";
+        QTest::newRow("typing over a selected full name") << "ABCDEFGHIJKLMNOP" << true << "X"
+                                                          << "X";
+        QTest::newRow("typing after a full name") << "ABCDEFGHIJKLMNOP" << false << "X"
+                                                  << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("not ASCII") << "" << true << "Aé山B"
+                                   << "AB";
+        QTest::newRow("typing into the blank filler") << filler << false << "  AB"
+                                                      << "  AB";
+        QTest::newRow("typing over the selected blank filler") << filler << true << "AB"
+                                                               << "AB";
+        QTest::newRow("typing into a shorter entry of blanks") << "   " << false << "A"
+                                                               << "A";
         QTest::newRow("backspace in the blank filler keeps the rest")
             << filler << false << "\bA" << QString(15, QLatin1Char(' ')) + QLatin1Char('A');
-        QTest::newRow("blanks typed lead the name") << "" << true << " A" << " A";
+        QTest::newRow("blanks typed lead the name") << "" << true << " A"
+                                                    << " A";
     }
 
     void typingANameKeepsToTheRule()
@@ -151,11 +161,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
-        QTest::newRow("two blanks then AB") << "  AB" << "(Left space 2)";
-        QTest::newRow("three blanks") << "   " << "(Left space 3)";
-        QTest::newRow("AB then blanks") << "AB  " << "(Left space 0)";
-        QTest::newRow("empty") << "" << "(Left space 0)";
-        QTest::newRow("blank inside") << " A B" << "(Left space 1)";
+        QTest::newRow("two blanks then AB") << "  AB"
+                                            << "(Left space 2)";
+        QTest::newRow("three blanks") << "   "
+                                      << "(Left space 3)";
+        QTest::newRow("AB then blanks") << "AB  "
+                                        << "(Left space 0)";
+        QTest::newRow("empty") << ""
+                               << "(Left space 0)";
+        QTest::newRow("blank inside") << " A B"
+                                      << "(Left space 1)";
     }
 
     void leftSpaceLabel()
@@ -276,11 +291,11 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("names"); // the first rows afterwards, each flagged
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("exported form") << english << QByteArray("1,A\r\n2, B \r\n3,\r\n") << QStringList{"A", " B ", ""};
+        QTest::newRow("exported form") << english << QByteArray("1,A\r\n2, B \r\n3,\r\n")
+                                       << QStringList{"A", " B ", ""};
         QTest::newRow("numbers ignored") << english << QByteArray("5,five\r\n3,three\r\n1,one\r\n")
                                          << QStringList{"five", "three", "one"};
-        QTest::newRow("tab separated") << english << QByteArray("1\tA\tB\r\n2\t\tC,D\r\n")
-                                       << QStringList{"A,B", "C,D"};
+        QTest::newRow("tab separated") << english << QByteArray("1\tA\tB\r\n2\t\tC,D\r\n") << QStringList{"A,B", "C,D"};
         QTest::newRow("name only, empty line") << english << QByteArray("NAME\r\n\r\n3,C") << QStringList{"", "", "C"};
         QTest::newRow("separators dropped") << english << QByteArray("1,,A,,B,\r\n") << QStringList{"A,B"};
         QTest::newRow("lone CR ends a line") << english << QByteArray("1,A\r2,B\r\r\n") << QStringList{"A", "B", ""};
@@ -330,8 +345,9 @@ private slots:
     {
         FsDialogFixture f;
         f.open();
-        import(f, "cmdStationImport",
-               writeFile(QStringLiteral("bad.csv"), QStringLiteral("1,山田\r\n2,SEVENTEEN CHARS17\r\n3,OK\r\n").toUtf8()));
+        import(
+            f, "cmdStationImport",
+            writeFile(QStringLiteral("bad.csv"), QStringLiteral("1,山田\r\n2,SEVENTEEN CHARS17\r\n3,OK\r\n").toUtf8()));
         QCOMPARE(nameColumn(f.station(), 3), (QStringList{"山田", "SEVENTEEN CHARS17", "OK"}));
         QCOMPARE(f.station()->CellBackColor(0, 1), red());
         QCOMPARE(f.station()->CellBackColor(1, 1), red());

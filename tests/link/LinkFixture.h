@@ -72,7 +72,7 @@ struct LinkFixture
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         for (QString &line : lines)
-            line = line.mid(9);  // "hh:mm:ss "
+            line = line.mid(9); // "hh:mm:ss "
         return lines;
     }
 

@@ -62,15 +62,15 @@ void tst_DumpListing::hexDumpLine_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("00 to 0F") << countingBytes(0x00, 16)
-        << "00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................";
+                              << "00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................";
     QTest::newRow("printable edges") << QStringLiteral("1F207E7F41614242FF80203030303030")
-        << "1F 20 7E 7F 41 61 42 42  FF 80 20 30 30 30 30 30   . ~.AaBB.. 00000";
+                                     << "1F 20 7E 7F 41 61 42 42  FF 80 20 30 30 30 30 30   . ~.AaBB.. 00000";
     QTest::newRow("lower-case digits") << QStringLiteral("4a4b4c4d4e4f505152535455565758ff")
-        << "4A 4B 4C 4D 4E 4F 50 51  52 53 54 55 56 57 58 FF   JKLMNOPQRSTUVWX.";
+                                       << "4A 4B 4C 4D 4E 4F 50 51  52 53 54 55 56 57 58 FF   JKLMNOPQRSTUVWX.";
     QTest::newRow("not hexadecimal") << QStringLiteral("41G1414141414141414141414141414Z")
-        << "41 ** 41 41 41 41 41 41  41 41 41 41 41 41 41 **   A.AAAAAAAAAAAAA.";
+                                     << "41 ** 41 41 41 41 41 41  41 41 41 41 41 41 41 **   A.AAAAAAAAAAAAA.";
     QTest::newRow("short line") << QStringLiteral("414")
-        << "41 ** ** ** ** ** ** **  ** ** ** ** ** ** ** **   A...............";
+                                << "41 ** ** ** ** ** ** **  ** ** ** ** ** ** ** **   A...............";
 }
 
 void tst_DumpListing::hexDumpLine()
@@ -99,9 +99,9 @@ void tst_DumpListing::exactListingOfOnePrintedPage()
     QCOMPARE(listing.DumpLineCount(), 0);
     listing.Close(3723000);
 
-    QString expected = QStringLiteral(";\tKV-Dorin Data Logger Program\r\n")
-        + QStringLiteral(";\tFlush ROM Dump (EF) List ") + userlocale::generalDateText(ListingDate) + QStringLiteral("\r\n")
-        + QStringLiteral(";\tkvdorin\r\n\r\n")
+    QString expected =
+        QStringLiteral(";\tKV-Dorin Data Logger Program\r\n") + QStringLiteral(";\tFlush ROM Dump (EF) List ")
+        + userlocale::generalDateText(ListingDate) + QStringLiteral("\r\n") + QStringLiteral(";\tkvdorin\r\n\r\n")
         + QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   \r\n")
         + QString(74, QLatin1Char('-')) + QStringLiteral("\r\n")
         + QStringLiteral("000000 00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................\r\n")
@@ -148,7 +148,7 @@ void tst_DumpListing::lineThatFillsThePagePrintsIt()
 {
     QStringList messages;
     DumpListing listing([&messages](const QString &text) { messages << text; });
-    listing.AddPage(0, countingBytes(0, 15 * 16));  // one page of 15 lines
+    listing.AddPage(0, countingBytes(0, 15 * 16)); // one page of 15 lines
     QCOMPARE(listing.DumpLineCount(), 15);
     QVERIFY(messages.isEmpty());
     listing.AddPage(2, countingBytes(0, 2 * 16));
@@ -174,8 +174,7 @@ void tst_DumpListing::oddNumberOfPagesEndsWithFfLines()
     QVERIFY(lines.at(secondPage).startsWith(QStringLiteral("000100 02 03")));
     QCOMPARE(lines.at(secondPage + 7).left(6), QStringLiteral("000170"));
     for (int i = 8; i < 16; ++i) {
-        QCOMPARE(lines.at(secondPage + i),
-                 DumpListing::DataLine(0x100 + i * 16, QString(32, QLatin1Char('F'))));
+        QCOMPARE(lines.at(secondPage + i), DumpListing::DataLine(0x100 + i * 16, QString(32, QLatin1Char('F'))));
         QVERIFY(lines.at(secondPage + i).endsWith(QString(16, QLatin1Char('.'))));
     }
 }
@@ -210,7 +209,7 @@ void tst_DumpListing::pagesAreAnnouncedWithoutFile()
     listing.AddPage(4, countingBytes(0, 128));
     listing.AddPage(5, countingBytes(0, 128));
     QCOMPARE(messages, QStringList{QStringLiteral("Get Dump 000200-0002FF")});
-    listing.Close(0);  // nothing open: nothing to finish
+    listing.Close(0); // nothing open: nothing to finish
     QCOMPARE(listing.DumpLineCount(), 0);
 }
 
@@ -264,9 +263,8 @@ QStringList expectedBody(const QByteArray &memory, int pages)
     for (int line = 0; line < pages * 8; line += DumpListing::LinesPerPage) {
         lines << DumpListing::ColumnHeader() << QString(74, QLatin1Char('-'));
         for (int i = line; i < line + DumpListing::LinesPerPage; ++i) {
-            const QString digits = i < pages * 8
-                ? QString::fromLatin1(memory.mid(i * 16, 16).toHex().toUpper())
-                : QString(32, QLatin1Char('F'));
+            const QString digits = i < pages * 8 ? QString::fromLatin1(memory.mid(i * 16, 16).toHex().toUpper())
+                                                 : QString(32, QLatin1Char('F'));
             lines << DumpListing::DataLine(i * 16, digits);
         }
         lines << QString();
@@ -297,7 +295,8 @@ void tst_DumpListing::listingOfTheWholeMemory()
     QStringList body = listingBody(path);
     QVERIFY(body.size() > 3);
     QVERIFY(QRegularExpression(QStringLiteral("^;\tTotal Download Time = \\d\\d:\\d\\d:\\d\\d$"))
-                .match(body.at(body.size() - 2)).hasMatch());
+                .match(body.at(body.size() - 2))
+                .hasMatch());
     QCOMPARE(body.mid(body.size() - 3), (QStringList{QString(), body.at(body.size() - 2), QString()}));
     QCOMPARE(body.mid(0, body.size() - 3), expectedBody(memory, 256));
     QTRY_COMPARE(messages.size(), 128);

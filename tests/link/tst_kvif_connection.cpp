@@ -60,7 +60,7 @@ void tst_KvifConnection::connectHandshake()
     QCOMPARE(log.value(1), QStringLiteral(" > [STX]0001RC,R,[ETX]FB[EOT]"));
     QVERIFY(log.value(2).startsWith(QStringLiteral(" < [STX]0001RC,R,[ACK]KV-Dorin[ETX]")));
     QCOMPARE(log.value(3), QStringLiteral("---StartUp Connect Sequence Finished---"));
-    QCOMPARE(log.value(4), QString());  // the text ends in a line break
+    QCOMPARE(log.value(4), QString()); // the text ends in a line break
     QCOMPARE(f.link->Status(), uclKvif::StatusDone);
 
     // Connected: the timer sends nothing more.
@@ -143,7 +143,7 @@ void tst_KvifConnection::commandFailsAfterRetries()
     f.emulator.injectFault(InstrumentEmulator::Fault::Silence, "IN,R", -1);
     QVERIFY(!f.link->GetInstPart(QStringLiteral("IN,R,"), &f.instrument));
     QCOMPARE(f.link->Status(), uclKvif::StatusFailed);
-    QCOMPARE(f.bodies().size(), 3);  // Retry + 1 sends
+    QCOMPARE(f.bodies().size(), 3); // Retry + 1 sends
     QVERIFY(!Globals::ReplyReceived);
 }
 
@@ -200,8 +200,8 @@ void tst_KvifConnection::twoRepliesInOneEvent()
     LinkFixture f(1, 2);
     QVERIFY(f.connectLink());
     f.clearRecords();
-    f.emulator.scriptReply("VN,R", instrumentframes::reply("VN,R", ACK, "2.00")
-                                       + instrumentframes::reply("VT,R", ACK, "3.00"));
+    f.emulator.scriptReply("VN,R",
+                           instrumentframes::reply("VN,R", ACK, "2.00") + instrumentframes::reply("VT,R", ACK, "3.00"));
     QVERIFY(f.link->GetInstPart(QStringLiteral("VN,R,"), &f.instrument));
     QTRY_COMPARE(f.instrument.Ver(), QStringLiteral("3.00"));
     QCOMPARE(f.instrument.VN(), QStringLiteral("2.00"));
@@ -229,7 +229,7 @@ void tst_KvifConnection::refusedReplyWithoutCommandAnsweredByNak()
 {
     LinkFixture f(1, 2);
     QVERIFY(f.connectLink());
-    f.link->setRetry(5);  // attempts left, however long the idle link has counted
+    f.link->setRetry(5); // attempts left, however long the idle link has counted
     f.clearRecords();
     // A reply nothing asked for, refused while the link is idle: answered with a negative
     // acknowledgement, which the instrument answers with its last reply again.
@@ -244,11 +244,15 @@ void tst_KvifConnection::unterminatedReplyResent()
     QVERIFY(f.connectLink());
     f.clearRecords();
     QSignalSpy retries(f.link.get(), &uclKvif::ConnectRetry);
-    f.emulator.scriptReply("VN,R", "\x02" "0001VN,R,\x06" "1.0\r");
-    f.emulator.scriptReply("VN,R", "\x02" "0001VN,R,\x06" "1.0\r");
+    f.emulator.scriptReply("VN,R", "\x02"
+                                   "0001VN,R,\x06"
+                                   "1.0\r");
+    f.emulator.scriptReply("VN,R", "\x02"
+                                   "0001VN,R,\x06"
+                                   "1.0\r");
     QVERIFY(f.link->GetInstPart(QStringLiteral("VN,R,"), &f.instrument));
     QCOMPARE(f.bodies().size(), 3);
-    QTRY_COMPARE(retries.count(), 1);  // from the second attempt on
+    QTRY_COMPARE(retries.count(), 1); // from the second attempt on
     QCOMPARE(retries.first().at(0).toInt(), 2);
 }
 
@@ -268,7 +272,9 @@ void tst_KvifConnection::refusedBodyNotSent()
     LinkFixture f(1, 2);
     QVERIFY(f.connectLink());
     f.clearRecords();
-    QVERIFY(!f.link->RunCommand("XS,W,**,A\x03\x04" "B", uclKvif::StatusWritePending));
+    QVERIFY(!f.link->RunCommand("XS,W,**,A\x03\x04"
+                                "B",
+                                uclKvif::StatusWritePending));
     QCOMPARE(f.link->Status(), uclKvif::StatusFailed);
     QTest::qWait(50);
     QVERIFY(f.bodies().isEmpty());
@@ -298,9 +304,8 @@ void tst_KvifConnection::lostLineIsNoAnswer()
     LinkFixture f(1, 2);
     QVERIFY(f.connectLink());
     f.emulator.injectFault(InstrumentEmulator::Fault::CutLine, cutAt);
-    const bool done = cutAt.startsWith("IN,R")
-                          ? f.link->GetInstPart(QStringLiteral("IN,R,"), &f.instrument)
-                          : f.link->GetRomDump2(f.folder.filePath(QStringLiteral("DumpEF.dat")));
+    const bool done = cutAt.startsWith("IN,R") ? f.link->GetInstPart(QStringLiteral("IN,R,"), &f.instrument)
+                                               : f.link->GetRomDump2(f.folder.filePath(QStringLiteral("DumpEF.dat")));
     QVERIFY(!done);
     QVERIFY(!f.link->Connected());
 }

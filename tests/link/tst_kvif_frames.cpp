@@ -49,7 +49,8 @@ void tst_KvifFrames::buildFrame_data()
     QTest::newRow("connect") << QByteArray("RC,R,") << QByteArray("FB");
     QTest::newRow("gas records") << QByteArray("GJ,R,") << QByteArray("FF");
     QTest::newRow("block 2575") << QByteArray("EP,R,0A0F")
-                                << instrumentframes::checksumDigits("\x02" "0001EP,R,0A0F\x03");
+                                << instrumentframes::checksumDigits("\x02"
+                                                                    "0001EP,R,0A0F\x03");
 }
 
 void tst_KvifFrames::buildFrame()
@@ -57,7 +58,9 @@ void tst_KvifFrames::buildFrame()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, checksum);
     const QByteArray frame = BuildFrame(body);
-    QCOMPARE(frame, QByteArray("\x02" "0001") + body + '\x03' + checksum + '\x04');
+    QCOMPARE(frame, QByteArray("\x02"
+                               "0001")
+                        + body + '\x03' + checksum + '\x04');
     QCOMPARE(BuildFrame(body, ETB).back(), ETB);
 }
 
@@ -140,7 +143,9 @@ void tst_KvifFrames::frameText_data()
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QByteArray>("printable");
     QTest::newRow("name") << QByteArray("STATION 01 ~!") << true << QByteArray("STATION 01 ~!");
-    QTest::newRow("end of text inside") << QByteArray("AB\x03\x04" "CD") << false << QByteArray("ABCD");
+    QTest::newRow("end of text inside") << QByteArray("AB\x03\x04"
+                                                      "CD")
+                                        << false << QByteArray("ABCD");
     QTest::newRow("carriage return") << QByteArray("AB\rCD") << false << QByteArray("ABCD");
     QTest::newRow("delete") << QByteArray("AB\x7F") << false << QByteArray("AB\x7F");
     QTest::newRow("accented") << QByteArray("Caf\xE9") << false << QByteArray("Caf");
@@ -178,10 +183,10 @@ void tst_KvifFrames::logText_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QString>("text");
     QTest::newRow("connect request") << BuildFrame("RC,R,") << QStringLiteral("[STX]0001RC,R,[ETX]FB[EOT]");
-    QTest::newRow("continuation")
-        << ContinuationFrame(BuildFrame("GJ,R,"), ACK)
-        << QStringLiteral("[STX]0001GJ,R,[ACK][ETX]%1[ETB]")
-               .arg(QString::fromLatin1(ChecksumDigits("\x02" "0001GJ,R,\x06\x03")));
+    QTest::newRow("continuation") << ContinuationFrame(BuildFrame("GJ,R,"), ACK)
+                                  << QStringLiteral("[STX]0001GJ,R,[ACK][ETX]%1[ETB]")
+                                         .arg(QString::fromLatin1(ChecksumDigits("\x02"
+                                                                                 "0001GJ,R,\x06\x03")));
     QTest::newRow("zero byte") << QByteArray("A\0B", 3) << QStringLiteral("A[00]B");
     QTest::newRow("escape and bell") << QByteArray("\x1B\x07\x1F") << QStringLiteral("[ESC][07][1F]");
     QTest::newRow("delete is copied") << QByteArray("\x7F") << QStringLiteral("\x7F");
@@ -229,7 +234,7 @@ void tst_KvifFrames::passwordsMasked()
 void tst_KvifFrames::hexFields_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("value");  // INT_MIN: refused
+    QTest::addColumn<int>("value"); // INT_MIN: refused
     QTest::addColumn<bool>("numeric");
     const int refused = std::numeric_limits<int>::min();
     QTest::newRow("FFFF is -1") << "FFFF" << -1 << true;
@@ -258,7 +263,7 @@ void tst_KvifFrames::hexFields()
 void tst_KvifFrames::decimalFields_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("value");  // INT_MIN: refused
+    QTest::addColumn<int>("value"); // INT_MIN: refused
     const int refused = std::numeric_limits<int>::min();
     QTest::newRow("plain") << "12" << 12;
     QTest::newRow("blanks") << " 12 " << 12;

@@ -37,7 +37,7 @@ void tst_KvifLiveAndPower::liveReadings()
 void tst_KvifLiveAndPower::liveReadingTimeOut()
 {
     LinkFixture f;
-    f.link->setStatus(uclKvif::StatusReady);  // the poll runs whatever the connection
+    f.link->setStatus(uclKvif::StatusReady); // the poll runs whatever the connection
     f.emulator.injectFault(InstrumentEmulator::Fault::Silence, "DN,R", -1);
     f.link->setRunDensty(true);
     QTRY_VERIFY_WITH_TIMEOUT(f.logLines().filter(QStringLiteral("--- Current reading download time out.")).size() >= 1,

@@ -160,7 +160,9 @@ void tst_KvifOperations::cancelEndsWithItsOperation()
     case Cancelled::DataClear: done = link().BodyDataClear(); break;
     case Cancelled::DefaultRestore: done = link().DefaultInstrument(); break;
     case Cancelled::ZeroCalibration: done = link().ZeroCal(QStringLiteral("1111")); break;
-    case Cancelled::Transfer: done = link().GetBinDump(m_f->folder.filePath(QStringLiteral("KVDorin.DAT")), 0, 8); break;
+    case Cancelled::Transfer:
+        done = link().GetBinDump(m_f->folder.filePath(QStringLiteral("KVDorin.DAT")), 0, 8);
+        break;
     }
     QVERIFY(!done);
     QVERIFY(link().Cancel());
@@ -214,7 +216,7 @@ void tst_KvifOperations::spanCalibration()
 {
     QVERIFY(link().SpanCal(QStringLiteral("1111")));
     QCOMPARE(m_f->bodies(), QList<QByteArray>{"S2,W,1111"});
-    QVERIFY(!link().SpanStatus(0));  // no span result is ever polled
+    QVERIFY(!link().SpanStatus(0)); // no span result is ever polled
 }
 
 void tst_KvifOperations::singleCommands_data()
@@ -262,16 +264,16 @@ void tst_KvifOperations::calibrationFactors()
     QCOMPARE(m_f->logLines().last(), QStringLiteral("Snap Log ( 1111 )"));
 
     m_f->instrument.setSpanData(1, 5.0f);
-    m_f->emulator.scriptReply("S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK,
-                                                                 "3F800000,40000000,00000001,3F800000"));
+    m_f->emulator.scriptReply(
+        "S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK, "3F800000,40000000,00000001,3F800000"));
     QVERIFY(!link().UpdateCalibrationFactor(QStringLiteral("3F800000,40000000,00000000,3F800000"), failes));
     QCOMPARE(failes, QStringLiteral("0010"));
     QCOMPARE(m_f->instrument.SpanData(0), 1.0f);
     QCOMPARE(m_f->instrument.SpanData(1), 2.0f);
     QCOMPARE(m_f->instrument.Change_SpanData(1), instrument::kFalse);
 
-    m_f->emulator.scriptReply("S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK,
-                                                                 "3F800000,40000000,00000000,3F800000"));
+    m_f->emulator.scriptReply(
+        "S1,D", instrumentframes::reply("S1,D", instrumentframes::ACK, "3F800000,40000000,00000000,3F800000"));
     QVERIFY(link().UpdateCalibrationFactor(QStringLiteral("3F800000,40000000,00000000,3F800000"), failes));
     QCOMPARE(failes, QStringLiteral("0000"));
     QCOMPARE(m_f->logLines().last(), QStringLiteral("Concentration"));

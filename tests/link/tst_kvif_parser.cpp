@@ -124,14 +124,15 @@ void tst_KvifParser::checksumError()
 
 void tst_KvifParser::shortFrame()
 {
-    QByteArray reply = BuildFrame("IN,R,");  // 14 characters, right checksum
+    QByteArray reply = BuildFrame("IN,R,"); // 14 characters, right checksum
     QCOMPARE(reply.size(), 14);
     QVERIFY(!m_link->ParseReply(reply));
     QCOMPARE(log(), QStringList{QStringLiteral("<<< Format error >>>")});
 
     QByteArray tiny("\x02");
     QVERIFY(!m_link->ParseReply(tiny));
-    QByteArray badDigits = "\x02" "0001IN,R,\x06X\x03ZZ\x04";
+    QByteArray badDigits = "\x02"
+                           "0001IN,R,\x06X\x03ZZ\x04";
     QVERIFY(!m_link->ParseReply(badDigits));
     QCOMPARE(log().size(), 1);
 }
@@ -185,7 +186,7 @@ void tst_KvifParser::connectReply()
 
     QVERIFY(parse("RC,R", ACK, "KV-Dorin"));
     QCOMPARE(m_link->ConnectStatus(), uclKvif::LinkConnected);
-    QCOMPARE(connected.count(), 0);  // raised from the event loop, not inside the receive path
+    QCOMPARE(connected.count(), 0); // raised from the event loop, not inside the receive path
     QTRY_COMPARE(connected.count(), 1);
     QCOMPARE(log(), QStringList{QStringLiteral("---StartUp Connect Sequence Finished---")});
 
@@ -216,7 +217,7 @@ void tst_KvifParser::liveReadingWordRefused()
     QVERIFY(!parse("DN,R", ACK, "1.0,OVER,2.0,3.0"));
     QTest::qWait(20);
     QCOMPARE(readings.count(), 0);
-    QCOMPARE(m_instrument.LimitValue(0), 1.0f);  // stored before the failure stays
+    QCOMPARE(m_instrument.LimitValue(0), 1.0f); // stored before the failure stays
 }
 
 void tst_KvifParser::gasRecords()
@@ -247,8 +248,7 @@ void tst_KvifParser::gasRecordTooShort()
 
 void tst_KvifParser::libraryEntry()
 {
-    QVERIFY(parse("LI,R", ACK,
-                  "01,05,CO,CO        ,500,1,ppm ,25,50,200,200,25,50,0,500,********,500,0,500,0,500"));
+    QVERIFY(parse("LI,R", ACK, "01,05,CO,CO        ,500,1,ppm ,25,50,200,200,25,50,0,500,********,500,0,500,0,500"));
     QCOMPARE(m_instrument.LI_Name(1, 5), QStringLiteral("CO"));
     QCOMPARE(m_instrument.LI_FullScale(1, 5), 500.0f);
     QCOMPARE(m_instrument.LI_Point(1, 5), qint16(0));
@@ -271,7 +271,7 @@ void tst_KvifParser::emptyLibraryEntry()
 void tst_KvifParser::libraryEntryBadChannelAccepted()
 {
     QVERIFY(parse("LI,R", ACK, "XY,02,CO,CO,500"));
-    QVERIFY(parse("LI,R", ACK, "09,02,CO,CO,500"));  // no library of channel 9
+    QVERIFY(parse("LI,R", ACK, "09,02,CO,CO,500")); // no library of channel 9
     QCOMPARE(m_instrument.LI_Name(0, 2), QString());
 }
 
@@ -279,7 +279,7 @@ void tst_KvifParser::listEntries_data()
 {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<int>("entry");  // -1: the current name
+    QTest::addColumn<int>("entry"); // -1: the current name
     QTest::addColumn<QString>("name");
     QTest::newRow("current station") << QByteArray("XS,R") << QByteArray("**,PLANT 4       ") << -1 << "PLANT 4";
     QTest::newRow("last user") << QByteArray("XZ,R") << QByteArray("7F,SMITH, J      ") << 127 << "SMITH, J      ";
@@ -321,8 +321,8 @@ void tst_KvifParser::singleSettings_data()
     QTest::newRow("BK kept") << QByteArray("BK,R") << QByteArray("no") << true << "BumpLimit" << 7 << false;
     QTest::newRow("O7 above 1") << QByteArray("O7,R") << QByteArray("5") << true << "BLEadvertise" << 1 << true;
     QTest::newRow("O7 no number") << QByteArray("O7,R") << QByteArray("x") << true << "BLEadvertise" << 0 << true;
-    QTest::newRow("XI decimal guard, hex value") << QByteArray("XI,R") << QByteArray("10") << true << "DispID" << 16
-                                                 << true;
+    QTest::newRow("XI decimal guard, hex value")
+        << QByteArray("XI,R") << QByteArray("10") << true << "DispID" << 16 << true;
     QTest::newRow("flag") << QByteArray("SJ,R") << QByteArray("1") << true << "AutoZero" << 1 << true;
     QTest::newRow("flag of 2") << QByteArray("SJ,R") << QByteArray("2") << true << "AutoZero" << 0 << true;
     QTest::newRow("decimal") << QByteArray("XP,R") << QByteArray("600") << true << "Intervals" << 600 << true;
@@ -338,7 +338,7 @@ void tst_KvifParser::singleSettings()
     QFETCH(int, value);
     QFETCH(bool, flagLowered);
     const PropertyId id = *instrument::propertyByName(property);
-    m_instrument.setValue(id, 7);  // raises the flag
+    m_instrument.setValue(id, 7); // raises the flag
     const instrument::FlagId flag = instrument::propertyInfo(id).flag;
     QCOMPARE(m_instrument.changeFlag(flag), instrument::kTrue);
     QCOMPARE(parse(head, ACK, field), accepted);
@@ -479,8 +479,7 @@ void tst_KvifParser::clock()
 void tst_KvifParser::latestResults()
 {
     const QDateTime before = m_instrument.CalibDate(0);
-    QVERIFY(parse("SO,R", ACK,
-                  "------------,-,100,240301101530,20.9,20.9,241301000000,0,50,240301,0.0,25.0"));
+    QVERIFY(parse("SO,R", ACK, "------------,-,100,240301101530,20.9,20.9,241301000000,0,50,240301,0.0,25.0"));
     QCOMPARE(m_instrument.CalibDate(0), before);
     QCOMPARE(m_instrument.CalibBefore(0), -101.0f);
     QCOMPARE(m_instrument.CalibAfter(0), 100.0f);
@@ -586,7 +585,7 @@ void tst_KvifParser::dumpPagesHandedOn()
 {
     QSignalSpy pages(m_link.get(), &uclKvif::DumpPageReceived);
     QVERIFY(parse("EF,R", ACK, "0002,00112233"));
-    QCOMPARE(pages.count(), 1);  // at once, inside the parse
+    QCOMPARE(pages.count(), 1); // at once, inside the parse
     QCOMPARE(pages.first().at(0).toInt(), 2);
     QCOMPARE(pages.first().at(1).toString(), QStringLiteral("00112233"));
 }

@@ -49,7 +49,7 @@ void tst_KvifRead::wholeRead()
     LinkFixture f;
     QVERIFY(f.connectLink());
     f.clearRecords();
-    f.instrument.setLcdBackLight(5);  // cleared first
+    f.instrument.setLcdBackLight(5); // cleared first
     QVERIFY(f.link->GetInstrument(&f.instrument));
     QCOMPARE(f.link->Status(), uclKvif::StatusDone);
     QCOMPARE(f.link->Instrument(), &f.instrument);

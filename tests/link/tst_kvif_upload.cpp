@@ -68,7 +68,7 @@ void tst_KvifUpload::nothingToSend()
     QTest::qWait(20);
     QVERIFY(m_f->bodies().isEmpty());
     const QStringList log = m_f->logLines();
-    QCOMPARE(log.size(), 3);  // the closing text ends in a line break
+    QCOMPARE(log.size(), 3); // the closing text ends in a line break
     QVERIFY(log.at(0).startsWith(QStringLiteral("---Instrument Upload Started---. Date = ")));
     QVERIFY(log.at(1).startsWith(QStringLiteral("---Instrument Upload Finished---. Date = ")));
     QVERIFY(log.at(1).endsWith(QStringLiteral("[Time = 00:00:00]")));
@@ -146,8 +146,8 @@ void tst_KvifUpload::severalGroupsInOrder()
     settings().setLcdBackLight(2);
     settings().setMainteDays(180);
     QVERIFY(upload());
-    QCOMPARE(m_f->bodies(), (QList<QByteArray>{"XT,W,02", "XB,W,1,00", "MR,W,00B4,0,0", "SJ,W,0", "XP,W,060",
-                                               "DW,W,"}));
+    QCOMPARE(m_f->bodies(),
+             (QList<QByteArray>{"XT,W,02", "XB,W,1,00", "MR,W,00B4,0,0", "SJ,W,0", "XP,W,060", "DW,W,"}));
     QCOMPARE(m_f->emulator.instrument().identity().settings.value(QStringLiteral("XP")), QByteArray("60"));
 }
 
@@ -162,7 +162,7 @@ void tst_KvifUpload::userListEntry()
 
 void tst_KvifUpload::sixValueFrames()
 {
-    readInstrument();  // the read sequence leaves the six values empty
+    readInstrument(); // the read sequence leaves the six values empty
     settings().setV0(3, QStringLiteral("1"));
     QVERIFY(upload());
     QCOMPARE(m_f->bodies(),
@@ -255,7 +255,8 @@ void tst_KvifUpload::levelTooWideFailsGroup()
 void tst_KvifUpload::nameWithControlCharacterRefused()
 {
     readInstrument();
-    settings().setStationID(QStringLiteral("AB\x03\x04" "0001XC,W,"));
+    settings().setStationID(QStringLiteral("AB\x03\x04"
+                                           "0001XC,W,"));
     QVERIFY(!upload());
     QTest::qWait(20);
     QVERIFY(m_f->bodies().isEmpty());

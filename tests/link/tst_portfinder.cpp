@@ -42,7 +42,7 @@ private:
 void tst_PortFinder::init()
 {
     m_saved.emplace();
-    Globals::CommPortNo = 7;  // an earlier port
+    Globals::CommPortNo = 7; // an earlier port
     m_askedId.clear();
     qunsetenv("KVDORIN_SERIAL_PORT");
 }

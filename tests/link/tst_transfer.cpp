@@ -32,15 +32,15 @@ QByteArray blankImage()
 QByteArray imageOfUsedInstrument()
 {
     return DumpImageBuilder()
-        .usedBlocks(0, 9)           // power events
-        .usedBlocks(256, 286)       // alarm trend segment 0: 31 blocks
-        .usedBlocks(400, 400)       // alarm trend segment 3: its first block only
-        .usedBlocks(736, 800)       // snapshots
+        .usedBlocks(0, 9)     // power events
+        .usedBlocks(256, 286) // alarm trend segment 0: 31 blocks
+        .usedBlocks(400, 400) // alarm trend segment 3: its first block only
+        .usedBlocks(736, 800) // snapshots
         .usedBlocks(2560, 2575)
-        .usedBlocks(992, 1279)      // the interval ring, written up to its end
-        .usedBlocks(1280, 1300)     // alarm events
-        .usedBlocks(1664, 1670)     // trouble events, second part (the first block is blank)
-        .usedBlocks(1792, 1800)     // calibration history
+        .usedBlocks(992, 1279)  // the interval ring, written up to its end
+        .usedBlocks(1280, 1300) // alarm events
+        .usedBlocks(1664, 1670) // trouble events, second part (the first block is blank)
+        .usedBlocks(1792, 1800) // calibration history
         .bytes();
 }
 
@@ -115,7 +115,8 @@ void tst_Transfer::init()
     m_fixture = std::make_unique<LinkFixture>();
     QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->emulator.errorString()));
     // The tests of the image file alone do without a connection.
-    static const QStringList offline{QStringLiteral("inRecordTellsBlankAndData"), QStringLiteral("invalidBlockRangeIsRefused")};
+    static const QStringList offline{QStringLiteral("inRecordTellsBlankAndData"),
+                                     QStringLiteral("invalidBlockRangeIsRefused")};
     if (!offline.contains(QLatin1String(QTest::currentTestFunction())))
         QVERIFY(m_fixture->connectLink());
     m_fixture->clearRecords();
@@ -138,9 +139,9 @@ void tst_Transfer::prepareStretchRead()
 void tst_Transfer::completeTransferCopiesTheImage()
 {
     const QByteArray image = DumpImageBuilder()
-        .usedBlocks(0, LogBlocks - 1)
-        .usedBlocks(LogBlocks, LogBlocks + 3) // beyond the logs: not asked for
-        .bytes();
+                                 .usedBlocks(0, LogBlocks - 1)
+                                 .usedBlocks(LogBlocks, LogBlocks + 3) // beyond the logs: not asked for
+                                 .bytes();
     m_emulator->setImage(image);
     // An earlier image is replaced whole.
     writeFile(imagePath(), QByteArray(ImageBytes + 512, 'x'));
@@ -220,7 +221,8 @@ void tst_Transfer::fastTransferOfABlankInstrument()
     const QList<QByteArray> bodies = m_emulator->bodies();
     QCOMPARE(bodies.size(), 306);
     // Block 0 blank: the power region's second part, up to its third blank block.
-    QCOMPARE(bodies.mid(0, 4), (QList<QByteArray>{blockRequest(0), blockRequest(128), blockRequest(129), blockRequest(130)}));
+    QCOMPARE(bodies.mid(0, 4),
+             (QList<QByteArray>{blockRequest(0), blockRequest(128), blockRequest(129), blockRequest(130)}));
     QVERIFY(!bodies.contains(blockRequest(1)));
     // The interval ring's last block blank: from block 992 up to the third blank block.
     QVERIFY(bodies.contains(blockRequest(994)) && !bodies.contains(blockRequest(995)));

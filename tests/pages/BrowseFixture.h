@@ -121,10 +121,9 @@ struct TrendSample
 // Writes the trend file of a trend log's Log_Head row.
 inline void writeTrendFile(const QVariantMap &head, const QList<TrendSample> &samples)
 {
-    const QString path = trendlog::TrendDatFilePath(head.value(QStringLiteral("FolderID")).toString(),
-                                                    head.value(QStringLiteral("Names")).toString(),
-                                                    head.value(QStringLiteral("Types")).toInt(),
-                                                    head.value(QStringLiteral("LogNo")).toInt());
+    const QString path = trendlog::TrendDatFilePath(
+        head.value(QStringLiteral("FolderID")).toString(), head.value(QStringLiteral("Names")).toString(),
+        head.value(QStringLiteral("Types")).toInt(), head.value(QStringLiteral("LogNo")).toInt());
     QDir().mkpath(QFileInfo(path).absolutePath());
     modTrendFile::TrendFileWriter file;
     for (qsizetype k = 0; k < samples.size(); ++k)
@@ -399,7 +398,9 @@ inline QVariantMap historyEntry(qint32 seqNo, const QDateTime &date)
                          {"CO", 500, 0, "ppm", 1, 250},
                          {"H2S", 100, 1, "ppm", 0, 25}};
     for (int n = 0; n < 4; ++n) {
-        const auto column = [n](const char *field) { return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field)); };
+        const auto column = [n](const char *field) {
+            return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
+        };
         row.insert(column("Name"), QLatin1String(gases[n].name));
         row.insert(column("Full"), gases[n].full);
         row.insert(column("Point"), gases[n].point);
@@ -441,17 +442,19 @@ inline void storeGasEvents(const QString &table)
 // A row of Power_Event of the log of SeqNo 1.
 inline void insertPowerEvent(qint32 seqNo, const QVariant &date, const QVariant &on)
 {
-    insertRow(QStringLiteral("Power_Event"),
-              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("Dates"), date},
-               {QStringLiteral("Power_Type"), on}});
+    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), seqNo},
+                                              {QStringLiteral("RelNo"), 1},
+                                              {QStringLiteral("Dates"), date},
+                                              {QStringLiteral("Power_Type"), on}});
 }
 
 // A row of Setting_Event of the log of SeqNo 1.
 inline void insertSettingChange(qint32 seqNo, const QDateTime &date, const QVariant &block)
 {
-    insertRow(QStringLiteral("Setting_Event"),
-              {{QStringLiteral("SeqNo"), seqNo}, {QStringLiteral("RelNo"), 1}, {QStringLiteral("ChangeDate"), date},
-               {QStringLiteral("SettingData"), block}});
+    insertRow(QStringLiteral("Setting_Event"), {{QStringLiteral("SeqNo"), seqNo},
+                                                {QStringLiteral("RelNo"), 1},
+                                                {QStringLiteral("ChangeDate"), date},
+                                                {QStringLiteral("SettingData"), block}});
 }
 
 // A setting block whose every byte is 0, with the bytes at `changed` set to 1.
@@ -473,21 +476,39 @@ inline QVariantMap statisticsTrendHead(qint32 seqNo, LogType types)
     head.insert(QStringLiteral("Sampling"), types == LogType::BarHole ? 1 : 0);
     setGas(head, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     setChannel(head, 0,
-               {{GasChannelInfo::Avr, 12}, {GasChannelInfo::Max, 50}, {GasChannelInfo::Min, 0},
-                {GasChannelInfo::MaxDate, at(60)}, {GasChannelInfo::MinDate, at(120)}, {GasChannelInfo::Warning, 10},
-                {GasChannelInfo::Alarm, 20}, {GasChannelInfo::Third, 30}, {GasChannelInfo::Stel, 15},
-                {GasChannelInfo::Twa, 5}, {GasChannelInfo::LoFlag, 0}, {GasChannelInfo::UpperLimit, 50}});
+               {{GasChannelInfo::Avr, 12},
+                {GasChannelInfo::Max, 50},
+                {GasChannelInfo::Min, 0},
+                {GasChannelInfo::MaxDate, at(60)},
+                {GasChannelInfo::MinDate, at(120)},
+                {GasChannelInfo::Warning, 10},
+                {GasChannelInfo::Alarm, 20},
+                {GasChannelInfo::Third, 30},
+                {GasChannelInfo::Stel, 15},
+                {GasChannelInfo::Twa, 5},
+                {GasChannelInfo::LoFlag, 0},
+                {GasChannelInfo::UpperLimit, 50}});
     setGas(head, 1, QStringLiteral("O2"), 25, 1, QStringLiteral("vol%"));
     setChannel(head, 1,
-               {{GasChannelInfo::Avr, 20.9}, {GasChannelInfo::Max, 21}, {GasChannelInfo::Min, 18},
-                {GasChannelInfo::MaxDate, at(180)}, {GasChannelInfo::MinDate, at(240)}, {GasChannelInfo::Warning, 19.5},
-                {GasChannelInfo::Alarm, 18}, {GasChannelInfo::Third, 23.5}, {GasChannelInfo::Stel, -101},
+               {{GasChannelInfo::Avr, 20.9},
+                {GasChannelInfo::Max, 21},
+                {GasChannelInfo::Min, 18},
+                {GasChannelInfo::MaxDate, at(180)},
+                {GasChannelInfo::MinDate, at(240)},
+                {GasChannelInfo::Warning, 19.5},
+                {GasChannelInfo::Alarm, 18},
+                {GasChannelInfo::Third, 23.5},
+                {GasChannelInfo::Stel, -101},
                 {GasChannelInfo::Twa, -101}});
     setChannel(head, 2, {{GasChannelInfo::Max, -101}, {GasChannelInfo::Enable, false}});
     setGas(head, 3, QStringLiteral("H2S"), 100, 1, QStringLiteral("ppm"));
     setChannel(head, 3,
-               {{GasChannelInfo::Enable, false}, {GasChannelInfo::Avr, 3}, {GasChannelInfo::Max, 7.5},
-                {GasChannelInfo::Min, 0.5}, {GasChannelInfo::MaxDate, at(300)}, {GasChannelInfo::MinDate, at(360)},
+               {{GasChannelInfo::Enable, false},
+                {GasChannelInfo::Avr, 3},
+                {GasChannelInfo::Max, 7.5},
+                {GasChannelInfo::Min, 0.5},
+                {GasChannelInfo::MaxDate, at(300)},
+                {GasChannelInfo::MinDate, at(360)},
                 {GasChannelInfo::Warning, 10}});
     setGas(head, 4, QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"));
     return head;

@@ -120,8 +120,8 @@ inline QString rowLine(const FlexGrid &grid, int row)
 inline QString colourDump(const FlexGrid &grid)
 {
     static const QList<std::pair<QColor, QString>> names{
-        {QColor(255, 0, 0), QStringLiteral("red")},       {QColor(255, 128, 0), QStringLiteral("orange")},
-        {QColor(255, 64, 224), QStringLiteral("pink")},   {QColor(0, 255, 0), QStringLiteral("green")},
+        {QColor(255, 0, 0), QStringLiteral("red")},      {QColor(255, 128, 0), QStringLiteral("orange")},
+        {QColor(255, 64, 224), QStringLiteral("pink")},  {QColor(0, 255, 0), QStringLiteral("green")},
         {QColor(128, 128, 128), QStringLiteral("grey")},
     };
     QStringList lines{QStringLiteral("%1x%2").arg(grid.Rows()).arg(grid.Cols())};

@@ -67,10 +67,19 @@ public:
     static QVariantMap sampleTrendHead()
     {
         QVariantMap head{
-            {"Names", "iv14090000_A1234"}, {"SerialNo", "A1234"}, {"StationID", "ST-01"}, {"UserID", "USER1"},
-            {"Types", logtype::Code(LogType::IntervalTrend)}, {"LogNo", 3}, {"Dcount", 360}, {"FolderID", "03/24"},
-            {"Dates", "2024-03-14 09:00:00"}, {"Last", "2024-03-14 10:00:00"}, {"Interval", 10},
-            {"LunchBreak", 0}, {"AH1", 0},
+            {"Names", "iv14090000_A1234"},
+            {"SerialNo", "A1234"},
+            {"StationID", "ST-01"},
+            {"UserID", "USER1"},
+            {"Types", logtype::Code(LogType::IntervalTrend)},
+            {"LogNo", 3},
+            {"Dcount", 360},
+            {"FolderID", "03/24"},
+            {"Dates", "2024-03-14 09:00:00"},
+            {"Last", "2024-03-14 10:00:00"},
+            {"Interval", 10},
+            {"LunchBreak", 0},
+            {"AH1", 0},
         };
         struct Gas
         {
@@ -177,8 +186,10 @@ using Cells = QList<std::tuple<int, int, QString>>;
 inline void checkCells(const FlexGrid &grid, const Cells &cells)
 {
     for (const auto &[row, col, text] : cells)
-        QVERIFY2(grid.TextMatrix(row, col) == text,
-                 qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"").arg(row).arg(col).arg(grid.TextMatrix(row, col), text)));
+        QVERIFY2(grid.TextMatrix(row, col) == text, qPrintable(QStringLiteral("(%1, %2): \"%3\", expected \"%4\"")
+                                                                   .arg(row)
+                                                                   .arg(col)
+                                                                   .arg(grid.TextMatrix(row, col), text)));
 }
 
 // Column values for a case table: with({{"Gas1Enable", 0}}).
@@ -198,11 +209,11 @@ inline QStringList goldenLines(QString golden)
 }
 
 // Compares a dump line by line, so that a failure names the first row that differs.
-#define COMPARE_DUMP(actual, expected)                                                                                 \
-    do {                                                                                                               \
-        const QStringList actualLines = (actual).split(QLatin1Char('\n'));                                             \
-        const QStringList expectedLines = goldenLines(expected);                                                       \
-        for (qsizetype line = 0; line < qMin(actualLines.size(), expectedLines.size()); ++line)                        \
-            QCOMPARE(actualLines[line], expectedLines[line]);                                                          \
-        QCOMPARE(actualLines.size(), expectedLines.size());                                                            \
+#define COMPARE_DUMP(actual, expected)                                                          \
+    do {                                                                                        \
+        const QStringList actualLines = (actual).split(QLatin1Char('\n'));                      \
+        const QStringList expectedLines = goldenLines(expected);                                \
+        for (qsizetype line = 0; line < qMin(actualLines.size(), expectedLines.size()); ++line) \
+            QCOMPARE(actualLines[line], expectedLines[line]);                                   \
+        QCOMPARE(actualLines.size(), expectedLines.size());                                     \
     } while (false)

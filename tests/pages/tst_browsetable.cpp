@@ -27,15 +27,19 @@ void storeTrend(qint32 seqNo, LogType types, int samples)
 void storeCalibration(qint32 seqNo)
 {
     insertRow(QStringLiteral("Log_Head"), logHead(seqNo, LogType::CalibrationHistory));
-    insertRow(QStringLiteral("cHistory"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
-                                           {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Gas1Name"), "CH4"}});
+    insertRow(QStringLiteral("cHistory"), {{QStringLiteral("SeqNo"), 1},
+                                           {QStringLiteral("RelNo"), seqNo},
+                                           {QStringLiteral("Dates"), at(0)},
+                                           {QStringLiteral("Gas1Name"), "CH4"}});
 }
 
 void storeAlarmEvents(qint32 seqNo)
 {
     insertRow(QStringLiteral("Log_Head"), logHead(seqNo, LogType::AlarmEvents));
-    insertRow(QStringLiteral("Alarm_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
-                                              {QStringLiteral("Dates"), at(0)}, {QStringLiteral("GasNo"), 0},
+    insertRow(QStringLiteral("Alarm_Event"), {{QStringLiteral("SeqNo"), 1},
+                                              {QStringLiteral("RelNo"), seqNo},
+                                              {QStringLiteral("Dates"), at(0)},
+                                              {QStringLiteral("GasNo"), 0},
                                               {QStringLiteral("Alarm_Type"), -103}});
 }
 
@@ -52,9 +56,9 @@ void storeSnapshot(qint32 seqNo, LogType types)
     const bool leakCheck = types == LogType::LeakCheck;
     for (int k = 1; k <= (leakCheck ? 2 : 1); ++k) {
         QVariantMap reading{{QStringLiteral("SeqNo"), k},          {QStringLiteral("RelNo"), seqNo},
-                            {QStringLiteral("SerialNo"), kSerial},
-                            {QStringLiteral("Dates"), at(60 * k)}, {QStringLiteral("Gas1val"), 1},
-                            {QStringLiteral("Gas2val"), 2},        {QStringLiteral("Gas4val"), 4}};
+                            {QStringLiteral("SerialNo"), kSerial}, {QStringLiteral("Dates"), at(60 * k)},
+                            {QStringLiteral("Gas1val"), 1},        {QStringLiteral("Gas2val"), 2},
+                            {QStringLiteral("Gas4val"), 4}};
         if (leakCheck)
             reading.insert(QStringLiteral("Mode"), QStringLiteral("PEAK"));
         insertRow(leakCheck ? QStringLiteral("Leak") : QStringLiteral("SnapShot"), reading);
@@ -277,9 +281,12 @@ void tst_BrowseTable::failures_data()
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message"); // a part of the engine's message
-    QTest::newRow("database missing") << LogType::AlarmEvents << "missing" << "KVDorin.mdb";
-    QTest::newRow("failed statement") << LogType::AlarmEvents << "no table" << "Alarm_Event";
-    QTest::newRow("record that cannot be read") << LogType::BenzeneSelect << "mode" << "Overflow";
+    QTest::newRow("database missing") << LogType::AlarmEvents << "missing"
+                                      << "KVDorin.mdb";
+    QTest::newRow("failed statement") << LogType::AlarmEvents << "no table"
+                                      << "Alarm_Event";
+    QTest::newRow("record that cannot be read") << LogType::BenzeneSelect << "mode"
+                                                << "Overflow";
 }
 
 void tst_BrowseTable::failures()

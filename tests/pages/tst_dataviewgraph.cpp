@@ -5,9 +5,9 @@
 #include "graph/uclTzkGraph.h"
 #include "pages/DataViewGraph.h"
 
+#include "platform/wincolor.h"
 #include <QComboBox>
 #include <QGroupBox>
-#include "platform/wincolor.h"
 
 #include <QtTest>
 
@@ -101,8 +101,7 @@ void tst_DataViewGraph::seriesAreTheChannels()
     QCOMPARE(page().chkBrowse[0]->text(), QStringLiteral("----(---)"));
     QCOMPARE(page().chkBrowse[1]->text(), QStringLiteral("O2(25.0vol%)"));
     QCOMPARE(page().chkBrowse[4]->text(), QStringLiteral("Temperature"));
-    QCOMPARE(page().chkBrowse[2]->palette().color(QPalette::WindowText),
-             wincolor::toQColor(Globals::GraphColor[2]));
+    QCOMPARE(page().chkBrowse[2]->palette().color(QPalette::WindowText), wincolor::toQColor(Globals::GraphColor[2]));
     QCOMPARE(graph().SampleCount(), 6);
     QVERIFY(graph().TitleTop().startsWith(QStringLiteral("Data Browse (LOG01) - Alarm Trend")));
     QCOMPARE(m_unitIR, qint16(-173)); // a first fill starts again at %LEL
@@ -113,7 +112,7 @@ void tst_DataViewGraph::seriesAreTheChannels()
 void tst_DataViewGraph::gasBoxesFollowTheRecord_data()
 {
     QTest::addColumn<LogType>("types");
-    QTest::addColumn<QList<bool>>("shown"); // ticked and visible, channel by channel
+    QTest::addColumn<QList<bool>>("shown");   // ticked and visible, channel by channel
     QTest::addColumn<float>("disabledValue"); // channel 2's drawn value
     QTest::newRow("interval trend: a channel not recorded holds gaps")
         << LogType::IntervalTrend << QList<bool>{true, true, false, true, true} << kGap;
@@ -311,16 +310,16 @@ void tst_DataViewGraph::undrawableDatesSaySo_data()
     const QList<QDateTime> scattered = trendrecords::scatteredDates(60);
     QList<QDateTime> pastTheEnd = scattered;
     pastTheEnd.first() = QDateTime(QDate(8830, 1, 1), QTime(12, 0), Qt::UTC);
-    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << backwards << textid::TrendDatesOutOfOrder
-                                                    << false;
-    QTest::newRow("alarm trend dated backwards, Japanese") << LogType::AlarmTrend << backwards
-                                                           << textid::TrendDatesOutOfOrder << true;
+    QTest::newRow("interval trend dated backwards")
+        << LogType::IntervalTrend << backwards << textid::TrendDatesOutOfOrder << false;
+    QTest::newRow("alarm trend dated backwards, Japanese")
+        << LogType::AlarmTrend << backwards << textid::TrendDatesOutOfOrder << true;
     QTest::newRow("interval trend scattered over millennia, Japanese")
         << LogType::IntervalTrend << scattered << textid::TrendDatesOutOfOrder << true;
-    QTest::newRow("alarm trend scattered over millennia") << LogType::AlarmTrend << scattered
-                                                          << textid::TrendDatesOutOfOrder << false;
-    QTest::newRow("scattered, the first after 2099") << LogType::IntervalTrend << pastTheEnd
-                                                     << textid::TrendDatedPastDataEnd << false;
+    QTest::newRow("alarm trend scattered over millennia")
+        << LogType::AlarmTrend << scattered << textid::TrendDatesOutOfOrder << false;
+    QTest::newRow("scattered, the first after 2099")
+        << LogType::IntervalTrend << pastTheEnd << textid::TrendDatedPastDataEnd << false;
 }
 
 // A trend file whose dates cannot be drawn shows its notice in the graph's place, in the user's

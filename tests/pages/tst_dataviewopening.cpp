@@ -22,10 +22,8 @@ void tst_DataViewOpening::countValidSamples_data()
     QTest::addColumn<QList<bool>>("recorded"); // channels 0 to 4
     QTest::addColumn<qint32>("count");
     const QList<bool> all(5, true);
-    QTest::newRow("readings, zero and OVER count")
-        << QList<QList<float>>{{5, -1}, {0, -1}, {-107, -1}} << all << 3;
-    QTest::newRow("no data and other codes do not")
-        << QList<QList<float>>{{-101}, {-104}, {-0.5f}, {1}} << all << 1;
+    QTest::newRow("readings, zero and OVER count") << QList<QList<float>>{{5, -1}, {0, -1}, {-107, -1}} << all << 3;
+    QTest::newRow("no data and other codes do not") << QList<QList<float>>{{-101}, {-104}, {-0.5f}, {1}} << all << 1;
     QTest::newRow("the largest channel") << QList<QList<float>>{{1, 1}, {-101, 2}, {-101, 3}} << all << 3;
     QTest::newRow("a channel not recorded does not count")
         << QList<QList<float>>{{1, 1}, {-101, 2}, {-101, 3}} << QList<bool>{true, false, true, true, true} << 1;

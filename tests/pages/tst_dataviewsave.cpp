@@ -26,15 +26,24 @@ void tst_DataViewSave::proposedPath_data()
     QTest::addColumn<QString>("startFolder");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("first text save") << "" << "/work/start" << false << "/work/start/Sample.csv";
-    QTest::newRow("first picture save") << "" << "/work/start" << true << "/work/start/Sample.bmp";
-    QTest::newRow("start folder with its separator") << "" << "/work/start/" << false << "/work/start/Sample.csv";
-    QTest::newRow("after a text file") << "/data/a.txt" << "/s" << false << "/data/a.csv";
-    QTest::newRow("after a text file, a picture") << "/data/a.txt" << "/s" << true << "/data/a.bmp";
-    QTest::newRow("the same suffix stays") << "/data/b.csv" << "/s" << false << "/data/b.csv";
-    QTest::newRow("a name without a suffix") << "/data/report" << "/s" << false << "/data/report.csv";
-    QTest::newRow("the last suffix only") << "/data/log.2024.txt" << "/s" << true << "/data/log.2024.bmp";
-    QTest::newRow("a point in the folder only") << "/data.old/report" << "/s" << false << "/data.old/report.csv";
+    QTest::newRow("first text save") << ""
+                                     << "/work/start" << false << "/work/start/Sample.csv";
+    QTest::newRow("first picture save") << ""
+                                        << "/work/start" << true << "/work/start/Sample.bmp";
+    QTest::newRow("start folder with its separator") << ""
+                                                     << "/work/start/" << false << "/work/start/Sample.csv";
+    QTest::newRow("after a text file") << "/data/a.txt"
+                                       << "/s" << false << "/data/a.csv";
+    QTest::newRow("after a text file, a picture") << "/data/a.txt"
+                                                  << "/s" << true << "/data/a.bmp";
+    QTest::newRow("the same suffix stays") << "/data/b.csv"
+                                           << "/s" << false << "/data/b.csv";
+    QTest::newRow("a name without a suffix") << "/data/report"
+                                             << "/s" << false << "/data/report.csv";
+    QTest::newRow("the last suffix only") << "/data/log.2024.txt"
+                                          << "/s" << true << "/data/log.2024.bmp";
+    QTest::newRow("a point in the folder only") << "/data.old/report"
+                                                << "/s" << false << "/data.old/report.csv";
 }
 
 void tst_DataViewSave::proposedPath()
@@ -62,7 +71,8 @@ void tst_DataViewSave::fileTypes()
     QFETCH(LogType, types);
     QFETCH(bool, picture);
     QFETCH(int, entries);
-    const QStringList parts = dataviewsave::FileTypes(types, picture ? Kind::Picture : Kind::Text).split(QLatin1Char('|'));
+    const QStringList parts =
+        dataviewsave::FileTypes(types, picture ? Kind::Picture : Kind::Text).split(QLatin1Char('|'));
     QCOMPARE(parts.size() / 2, entries);
     QVERIFY(parts.first().startsWith(picture ? QStringLiteral("Bitmap") : QStringLiteral("Comma csv")));
 }

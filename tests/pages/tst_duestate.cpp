@@ -114,7 +114,8 @@ void tst_DueState::dueMarksAgainstTheClock_data()
     QTest::newRow("24 March 12:00: 6.5 days round to 6")
         << at(2024, 3, 24, 12) << march1 << 30 << 7 << true << 0 << orange << remaining(7);
     QTest::newRow("25 March") << at(2024, 3, 25, 9) << march1 << 30 << 7 << true << 1 << orange << remaining(6);
-    QTest::newRow("31 March at midnight") << at(2024, 3, 31) << march1 << 30 << 7 << true << 1 << orange << remaining(0);
+    QTest::newRow("31 March at midnight")
+        << at(2024, 3, 31) << march1 << 30 << 7 << true << 1 << orange << remaining(0);
     QTest::newRow("31 March a second later")
         << at(2024, 3, 31).addSecs(1) << march1 << 30 << 7 << true << 1 << red << remaining(0);
     QTest::newRow("1 April") << at(2024, 4, 1) << march1 << 30 << 7 << true << 2 << red << now;
@@ -123,8 +124,8 @@ void tst_DueState::dueMarksAgainstTheClock_data()
     QTest::newRow("last date later today")
         << at(2024, 3, 24, 10) << at(2024, 3, 24, 11) << 30 << 7 << true << 0 << red << now;
     QTest::newRow("1999") << at(2024, 3, 24, 10) << at(1999, 12, 31) << 30 << 7 << true << 2 << none << QString();
-    QTest::newRow("no-data serial -101")
-        << at(2024, 3, 24, 10) << oledate::fromSerial(-101) << 30 << 7 << true << 2 << none << QString();
+    QTest::newRow("no-data serial -101") << at(2024, 3, 24, 10) << oledate::fromSerial(-101) << 30 << 7 << true << 2
+                                         << none << QString();
     QTest::newRow("no date (Null)") << at(2024, 3, 24, 10) << QDateTime() << 30 << 7 << true << 2 << none << QString();
     QTest::newRow("LimitDays 0 on the due day")
         << at(2024, 3, 31) << march1 << 30 << 0 << true << 0 << none << remaining(0);

@@ -82,8 +82,7 @@ void tst_EventSearch::findLinkedTrend_data()
     QTest::newRow("never the log itself") << QList<StoredTrend>{{kOwnSeqNo, 0}} << -1;
     QTest::newRow("another serial number") << QList<StoredTrend>{{2, 0, QStringLiteral("B9")}} << -1;
     QTest::newRow("another model") << QList<StoredTrend>{{2, 0, kSerial, QStringLiteral("KV-Other")}} << -1;
-    QTest::newRow("another kind of log")
-        << QList<StoredTrend>{{2, 0, kSerial, kModel, LogType::IntervalTrend}} << -1;
+    QTest::newRow("another kind of log") << QList<StoredTrend>{{2, 0, kSerial, kModel, LogType::IntervalTrend}} << -1;
 }
 
 void tst_EventSearch::findLinkedTrend()
@@ -209,9 +208,8 @@ void tst_EventSearch::certificateRow_data()
     QTest::newRow("number column") << 5 << 0 << readings << results << -1;
     QTest::newRow("a reading without a result")
         << 5 << 3 << readings << QStringList{"50 %LEL", "-----", "-----", "-----", "", ""} << -1;
-    QTest::newRow("no reading, no result")
-        << 5 << 3 << QStringList{"0 %LEL", "-----", "-----", "-----", "", ""}
-        << QStringList{"50 %LEL", "-----", "-----", "-----", "", ""} << 5;
+    QTest::newRow("no reading, no result") << 5 << 3 << QStringList{"0 %LEL", "-----", "-----", "-----", "", ""}
+                                           << QStringList{"50 %LEL", "-----", "-----", "-----", "", ""} << 5;
 }
 
 void tst_EventSearch::certificateRow()

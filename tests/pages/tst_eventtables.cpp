@@ -70,8 +70,10 @@ void tst_EventTables::gasEventTables_data()
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("gasCaption");
-    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event" << "Gas";
-    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event" << "Gas/Body";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event"
+                                  << "Gas";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event"
+                                    << "Gas/Body";
 }
 
 void tst_EventTables::gasEventTables()
@@ -240,8 +242,10 @@ void tst_EventTables::logIsFoundByBoundValues()
     QFETCH(QString, model);
     QFETCH(qint32, seqNo);
     storeHead(LogType::PowerEvents, seqNo, model);
-    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1}, {QStringLiteral("RelNo"), seqNo},
-                                              {QStringLiteral("Dates"), at(0)}, {QStringLiteral("Power_Type"), 1}});
+    insertRow(QStringLiteral("Power_Event"), {{QStringLiteral("SeqNo"), 1},
+                                              {QStringLiteral("RelNo"), seqNo},
+                                              {QStringLiteral("Dates"), at(0)},
+                                              {QStringLiteral("Power_Type"), 1}});
     m_fixture->browse.setModelName(model);
     QVERIFY(m_fixture->show(LogType::PowerEvents, seqNo));
     QCOMPARE(table().Rows(), 2);

@@ -44,10 +44,7 @@ private:
         QVERIFY(ShowBrowseTable(m_fixture->page, browse()));
     }
     BrowseDatasType &browse() { return m_fixture->browse; }
-    bool save(int fileType = 1)
-    {
-        return dataexport::SaveExport(m_path, fileType, browse(), m_fixture->page);
-    }
+    bool save(int fileType = 1) { return dataexport::SaveExport(m_path, fileType, browse(), m_fixture->page); }
     QString exportText(int fileType = 1) { return m_fixture->exportText(dataexport::FileTypeFormat(fileType)); }
     // The names in the export folder.
     QStringList folderEntries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -103,9 +100,9 @@ void tst_ExportSave::newFile_data()
     QTest::addColumn<int>("fileType");
     QTest::addColumn<QByteArray>("firstLines");
     QTest::addColumn<QByteArray>("lastBytes");
-    QTest::newRow("interval trend, comma") << LogType::IntervalTrend << 1
-                                           << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty,Value\r\n")
-                                           << QByteArray("25 C\r\n");
+    QTest::newRow("interval trend, comma")
+        << LogType::IntervalTrend << 1 << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty,Value\r\n")
+        << QByteArray("25 C\r\n");
     QTest::newRow("interval trend, tab") << LogType::IntervalTrend << 2
                                          << QByteArray("KV-Dorin Data Sample (Interval Trend)\r\nProperty\tValue\r\n")
                                          << QByteArray("25 C\r\n");

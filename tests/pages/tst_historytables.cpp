@@ -40,9 +40,8 @@ void tst_HistoryTables::calibrationTable()
     for (int col = 0; col < 10; ++col)
         QCOMPARE(table().ColHidden(col), col >= 7);
     // Newest first; midnight shows the date alone.
-    QCOMPARE(rowTexts(table(), 1),
-             (QStringList{"1", "4/2/2024", "Gas", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)", "",
-                          "", "9"}));
+    QCOMPARE(rowTexts(table(), 1), (QStringList{"1", "4/2/2024", "Gas", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)",
+                                                "H2S(100.0ppm)", "", "", "9"}));
     QCOMPARE(rowTexts(table(), 2),
              (QStringList{"", "", "Before", "2 %LEL", "20.9 vol%", "1 ppm", "0.0 ppm", "", "", "9"}));
     QCOMPARE(rowTexts(table(), 3),
@@ -106,14 +105,22 @@ void tst_HistoryTables::readingCells_data()
     QTest::addColumn<QString>("beforeText");
     QTest::addColumn<QString>("afterText");
 
-    QTest::newRow("normal range") << QVariant(0) << 2.0f << 50.0f << 100.0f << "2 %LEL" << "50 %LEL";
-    QTest::newRow("before in the low range") << QVariant(1) << 2.0f << 50.0f << 100.0f << "2.00 ppm" << "50 %LEL";
-    QTest::newRow("after in the low range") << QVariant(2) << 2.0f << 5.0f << 100.0f << "2 %LEL" << "5.00 ppm";
-    QTest::newRow("both in the low range") << QVariant(3) << 2.0f << 12.0f << 100.0f << "2.00 ppm" << "over";
-    QTest::newRow("bits not stored") << QVariant() << 2.0f << 50.0f << 100.0f << "2 %LEL" << "50 %LEL";
-    QTest::newRow("over the full scale") << QVariant(0) << 101.0f << 100.0f << 100.0f << "OVER" << "100 %LEL";
-    QTest::newRow("no data and not recorded") << QVariant(0) << -101.0f << -121.0f << 100.0f << "-----" << "*****";
-    QTest::newRow("no gas on the channel") << QVariant(0) << 5.0f << -121.0f << -101.0f << "-----" << "*****";
+    QTest::newRow("normal range") << QVariant(0) << 2.0f << 50.0f << 100.0f << "2 %LEL"
+                                  << "50 %LEL";
+    QTest::newRow("before in the low range") << QVariant(1) << 2.0f << 50.0f << 100.0f << "2.00 ppm"
+                                             << "50 %LEL";
+    QTest::newRow("after in the low range") << QVariant(2) << 2.0f << 5.0f << 100.0f << "2 %LEL"
+                                            << "5.00 ppm";
+    QTest::newRow("both in the low range") << QVariant(3) << 2.0f << 12.0f << 100.0f << "2.00 ppm"
+                                           << "over";
+    QTest::newRow("bits not stored") << QVariant() << 2.0f << 50.0f << 100.0f << "2 %LEL"
+                                     << "50 %LEL";
+    QTest::newRow("over the full scale") << QVariant(0) << 101.0f << 100.0f << 100.0f << "OVER"
+                                         << "100 %LEL";
+    QTest::newRow("no data and not recorded") << QVariant(0) << -101.0f << -121.0f << 100.0f << "-----"
+                                              << "*****";
+    QTest::newRow("no gas on the channel") << QVariant(0) << 5.0f << -121.0f << -101.0f << "-----"
+                                           << "*****";
     QTest::newRow("negative reading, never minus over") << QVariant(0) << -40.0f << -0.4f << 100.0f << "-40 %LEL"
                                                         << "0 %LEL";
 }

@@ -32,8 +32,8 @@ struct Channel
 QVariantMap latestRow(const QString &table, const QVariantMap &identity, const QList<Channel> &channels)
 {
     const bool bump = table == kBumpTests;
-    const QStringList valueSuffixes = bump ? QStringList{"Result", "Concentration"}
-                                           : QStringList{"Before", "After", "AutoCal"};
+    const QStringList valueSuffixes =
+        bump ? QStringList{"Result", "Concentration"} : QStringList{"Before", "After", "AutoCal"};
     QVariantMap row = identity;
     for (int k = 0; k < channels.size(); ++k) {
         const Channel &channel = channels[k];
@@ -53,37 +53,47 @@ const QVariant kNull;
 // Four instruments, written on 20 and 15 March 2024, 1 November 2023 and at no known time.
 void storeCalibrations()
 {
-    HistoryFixture::insertLatest(
-        kCalibrations,
-        latestRow(kCalibrations,
-                  {{"SerialNo", "SN0001"}, {"UserID", "OP1"}, {"StationID", "ST-A"},
-                   {"WriteDates", "2024-03-20 09:00:00"}, {"CalLimit", 30}, {"Gas5Name", "TMP"}},
-                  {{"CH4", 1, "2024-03-01 00:00:00", {48, 50, 50}, 0},
-                   {"O2", 1, "2024-02-01 00:00:00", {20.5, 20.9, 20.9}, 1},
-                   {"H2S", 0, "2024-02-01 00:00:00", {24, 25, 25}, 1},
-                   {"CO", 1, kNull, {kNull, 50, 50}, 0}}));
-    HistoryFixture::insertLatest(
-        kCalibrations,
-        latestRow(kCalibrations,
-                  {{"SerialNo", "SN0002"}, {"UserID", ""}, {"StationID", "  "},
-                   {"WriteDates", "2024-03-15 08:30:00"}, {"CalLimit", 180}},
-                  {{"CH4", 1, "2024-01-01 00:00:00", {-101, 50, 50}, 0},
-                   {kNull, 0, kNull, {}, kNull}, {kNull, 0, kNull, {}, kNull}, {kNull, 0, kNull, {}, kNull}}));
-    HistoryFixture::insertLatest(
-        kCalibrations,
-        latestRow(kCalibrations,
-                  {{"SerialNo", " SN0003 "}, {"UserID", "OP2"}, {"StationID", "ST-B"},
-                   {"WriteDates", "2023-11-01 12:00:00"}, {"CalLimit", 30}},
-                  {{"HCN", 1, "2024-03-25 00:00:00", {9.5, 10, 10}, 1},
-                   {"NH3", 1, "1999-05-01 00:00:00", {1.234, 1.5, kNull}, 2},
-                   {"CO", 0, "2024-03-01 00:00:00", {1, 2, 3}, 0}, {"H2S", 0, kNull, {}, 1}}));
-    HistoryFixture::insertLatest(
-        kCalibrations,
-        latestRow(kCalibrations,
-                  {{"SerialNo", "SN0004"}, {"UserID", "OP1"}, {"StationID", "ST-A"}, {"WriteDates", kNull},
-                   {"CalLimit", kNull}},
-                  {{"CH4", 1, "2024-01-01 00:00:00", {48, 50, 50}, kNull},
-                   {"O2", 0, kNull, {}, 1}, {"H2S", 0, kNull, {}, 1}, {"CO", 0, kNull, {}, 0}}));
+    HistoryFixture::insertLatest(kCalibrations, latestRow(kCalibrations,
+                                                          {{"SerialNo", "SN0001"},
+                                                           {"UserID", "OP1"},
+                                                           {"StationID", "ST-A"},
+                                                           {"WriteDates", "2024-03-20 09:00:00"},
+                                                           {"CalLimit", 30},
+                                                           {"Gas5Name", "TMP"}},
+                                                          {{"CH4", 1, "2024-03-01 00:00:00", {48, 50, 50}, 0},
+                                                           {"O2", 1, "2024-02-01 00:00:00", {20.5, 20.9, 20.9}, 1},
+                                                           {"H2S", 0, "2024-02-01 00:00:00", {24, 25, 25}, 1},
+                                                           {"CO", 1, kNull, {kNull, 50, 50}, 0}}));
+    HistoryFixture::insertLatest(kCalibrations, latestRow(kCalibrations,
+                                                          {{"SerialNo", "SN0002"},
+                                                           {"UserID", ""},
+                                                           {"StationID", "  "},
+                                                           {"WriteDates", "2024-03-15 08:30:00"},
+                                                           {"CalLimit", 180}},
+                                                          {{"CH4", 1, "2024-01-01 00:00:00", {-101, 50, 50}, 0},
+                                                           {kNull, 0, kNull, {}, kNull},
+                                                           {kNull, 0, kNull, {}, kNull},
+                                                           {kNull, 0, kNull, {}, kNull}}));
+    HistoryFixture::insertLatest(kCalibrations, latestRow(kCalibrations,
+                                                          {{"SerialNo", " SN0003 "},
+                                                           {"UserID", "OP2"},
+                                                           {"StationID", "ST-B"},
+                                                           {"WriteDates", "2023-11-01 12:00:00"},
+                                                           {"CalLimit", 30}},
+                                                          {{"HCN", 1, "2024-03-25 00:00:00", {9.5, 10, 10}, 1},
+                                                           {"NH3", 1, "1999-05-01 00:00:00", {1.234, 1.5, kNull}, 2},
+                                                           {"CO", 0, "2024-03-01 00:00:00", {1, 2, 3}, 0},
+                                                           {"H2S", 0, kNull, {}, 1}}));
+    HistoryFixture::insertLatest(kCalibrations, latestRow(kCalibrations,
+                                                          {{"SerialNo", "SN0004"},
+                                                           {"UserID", "OP1"},
+                                                           {"StationID", "ST-A"},
+                                                           {"WriteDates", kNull},
+                                                           {"CalLimit", kNull}},
+                                                          {{"CH4", 1, "2024-01-01 00:00:00", {48, 50, 50}, kNull},
+                                                           {"O2", 0, kNull, {}, 1},
+                                                           {"H2S", 0, kNull, {}, 1},
+                                                           {"CO", 0, kNull, {}, 0}}));
 }
 
 const QString kDashes16(16, QLatin1Char('-'));
@@ -220,14 +230,21 @@ void tst_LatestLists::bumpTestViews()
     for (const auto &[serial, written, date] :
          {std::tuple{"SN0001", QVariant("2024-03-20 09:00:00"), QVariant("2024-03-20 00:00:00")},
           std::tuple{"SN0002", QVariant(), QVariant("2024-02-29 00:00:00")}}) {
-        HistoryFixture::insertLatest(
-            kBumpTests, latestRow(kBumpTests,
-                                  {{"SerialNo", serial}, {"UserID", "OP1"}, {"StationID", "ST-A"},
-                                   {"WriteDates", written}, {"BumpLimit", 30}},
-                                  {{"CH4", 1, date, {QString(serial) == "SN0001" ? -102 : -104, 50}, 0},
-                                   {"O2", 1, QString(serial) == "SN0001" ? kNull : QVariant("2024-03-20 00:00:00"),
-                                    {QString(serial) == "SN0001" ? kNull : QVariant(20.5), 20.9}, 1},
-                                   {"CO", 0, kNull, {}, 0}, {"H2S", 0, kNull, {}, 1}}));
+        HistoryFixture::insertLatest(kBumpTests,
+                                     latestRow(kBumpTests,
+                                               {{"SerialNo", serial},
+                                                {"UserID", "OP1"},
+                                                {"StationID", "ST-A"},
+                                                {"WriteDates", written},
+                                                {"BumpLimit", 30}},
+                                               {{"CH4", 1, date, {QString(serial) == "SN0001" ? -102 : -104, 50}, 0},
+                                                {"O2",
+                                                 1,
+                                                 QString(serial) == "SN0001" ? kNull : QVariant("2024-03-20 00:00:00"),
+                                                 {QString(serial) == "SN0001" ? kNull : QVariant(20.5), 20.9},
+                                                 1},
+                                                {"CO", 0, kNull, {}, 0},
+                                                {"H2S", 0, kNull, {}, 1}}));
     }
     f.history().optBumpHistory[std::size_t(view)]->setChecked(true);
     COMPARE_DUMP(colourDump(*f.history().vfgBumpHistory), golden);
@@ -239,12 +256,12 @@ void tst_LatestLists::everyColumnNull()
 {
     HistoryFixture f;
     HistoryFixture::insertLatest(kCalibrations, {});
-    for (const auto &[view, golden] : {std::pair{0, QStringLiteral("1x9\nNo. | SerialNo | UserID | StationID |  |  |  |  | Last Download")},
-                                      {1, QStringLiteral("2x9\nNo. | SerialNo | UserID | StationID |  |  |  |  | "
-                                                         "Last Download\n1 | --------------------")
-                                              + QStringLiteral(" | %1 | %1 | ----- | ----- | ----- | ----- | ")
-                                                    .arg(kDashes16)},
-                                      {2, QString()}}) {
+    for (const auto &[view, golden] :
+         {std::pair{0, QStringLiteral("1x9\nNo. | SerialNo | UserID | StationID |  |  |  |  | Last Download")},
+          {1, QStringLiteral("2x9\nNo. | SerialNo | UserID | StationID |  |  |  |  | "
+                             "Last Download\n1 | --------------------")
+                  + QStringLiteral(" | %1 | %1 | ----- | ----- | ----- | ----- | ").arg(kDashes16)},
+          {2, QString()}}) {
         f.history().optHistory[std::size_t(view)]->setChecked(true);
         const FlexGrid &grid = *f.history().vfgHistory;
         if (view == 2) {
@@ -370,8 +387,8 @@ void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow_data()
         << 2 << QStringLiteral("Delete History : SerialNo=SN0001")
         << QStringList{"SN0001/OP2/ST-A", "SN0002//", "O'HARA/O'NEIL/ST-A", "SN0003//"};
     QTest::newRow("ids shown as dashes") << 4 << QStringLiteral("Delete History : SerialNo=SN0002")
-                                        << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A",
-                                                       "O'HARA/O'NEIL/ST-A", "SN0003//"};
+                                         << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A",
+                                                        "O'HARA/O'NEIL/ST-A", "SN0003//"};
     QTest::newRow("apostrophes") << 5 << QStringLiteral("Delete History : SerialNo=O'HARA")
                                  << QStringList{"SN0001/OP1/ST-A", "SN0001/OP1/ST-B", "SN0001/OP2/ST-A", "SN0002//",
                                                 "SN0003//"};
@@ -385,11 +402,13 @@ void tst_LatestLists::deleteRemovesTheInstrumentOfTheClickedRow()
     QFETCH(int, clickedRow);
     QFETCH(QStringList, left);
     HistoryFixture f;
-    const QList<QVariantList> rows{{"SN0001", "OP1", "ST-A"}, {"SN0001", "OP1", "ST-B"}, {"SN0001", "OP2", "ST-A"},
-                                   {"SN0002", "", ""},         {"O'HARA", "O'NEIL", "ST-A"},
-                                   {"SN0003", QVariant(), QVariant()}};
+    const QList<QVariantList> rows{{"SN0001", "OP1", "ST-A"},    {"SN0001", "OP1", "ST-B"},
+                                   {"SN0001", "OP2", "ST-A"},    {"SN0002", "", ""},
+                                   {"O'HARA", "O'NEIL", "ST-A"}, {"SN0003", QVariant(), QVariant()}};
     for (int k = 0; k < rows.size(); ++k) {
-        const QVariantMap identity{{"SerialNo", rows[k][0]}, {"UserID", rows[k][1]}, {"StationID", rows[k][2]},
+        const QVariantMap identity{{"SerialNo", rows[k][0]},
+                                   {"UserID", rows[k][1]},
+                                   {"StationID", rows[k][2]},
                                    {"WriteDates", QStringLiteral("2024-03-2%1 09:00:00").arg(5 - k)}};
         HistoryFixture::insertLatest(kCalibrations, identity);
         HistoryFixture::insertLatest(kBumpTests, identity);

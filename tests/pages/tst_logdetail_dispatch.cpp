@@ -34,12 +34,13 @@ void storeLog(LogType types, const QString &model = LogDetailFixture::kModel)
 void storeEvents(const QString &table, int count)
 {
     for (int k = 0; k < count; ++k)
-        LogDetailFixture::insert(table, {{"SeqNo", k + 1},
-                                         {"RelNo", LogDetailFixture::kSeqNo},
-                                         {"GasNo", 0},
-                                         {"GasName", "CH4"},
-                                         {"Alarm_Type", -104},
-                                         {"Dates", QStringLiteral("2024-03-15 08:00:%1").arg(k, 2, 10, QLatin1Char('0'))}});
+        LogDetailFixture::insert(table,
+                                 {{"SeqNo", k + 1},
+                                  {"RelNo", LogDetailFixture::kSeqNo},
+                                  {"GasNo", 0},
+                                  {"GasName", "CH4"},
+                                  {"Alarm_Type", -104},
+                                  {"Dates", QStringLiteral("2024-03-15 08:00:%1").arg(k, 2, 10, QLatin1Char('0'))}});
 }
 
 } // namespace
@@ -138,8 +139,8 @@ void tst_LogDetailDispatch::storedLogs_data()
         if (const KnownKind *kind = logtype::FindRow(known, type))
             QTest::newRow(kind->name) << kind->letter << type << kind->shape;
         else
-            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type)))) << QString() << type
-                                                                                        << QString();
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type))))
+                << QString() << type << QString();
     }
 }
 
@@ -286,10 +287,14 @@ void tst_LogDetailDispatch::failedQuery_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
     QTest::addColumn<LogType>("types");
-    QTest::newRow("header table") << "Log_Head" << "12 G" << LogType::IntervalTrend;
-    QTest::newRow("bump tests") << "Bump" << "12 b" << LogType::BumpTest;
-    QTest::newRow("alarm events") << "Alarm_Event" << "12 V" << LogType::AlarmEvents;
-    QTest::newRow("leak checks") << "Leak" << "12 d" << LogType::LeakCheck;
+    QTest::newRow("header table") << "Log_Head"
+                                  << "12 G" << LogType::IntervalTrend;
+    QTest::newRow("bump tests") << "Bump"
+                                << "12 b" << LogType::BumpTest;
+    QTest::newRow("alarm events") << "Alarm_Event"
+                                  << "12 V" << LogType::AlarmEvents;
+    QTest::newRow("leak checks") << "Leak"
+                                 << "12 d" << LogType::LeakCheck;
 }
 
 void tst_LogDetailDispatch::failedQuery()
@@ -324,10 +329,11 @@ void tst_LogDetailDispatch::sensorChanges()
     QVERIFY(m_fixture->detailButton().isEnabled());
 
     // A table written elsewhere, without a FullScale column.
-    LogDetailFixture::execute(QStringLiteral(
-        "CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT, SensorNo INTEGER, gasName TEXT)"));
-    LogDetailFixture::insert("SensorHistory", {{"SeqNo", 1}, {"RelNo", 12}, {"Dates", "2024-03-14 00:00:00"},
-                                               {"SensorNo", 2}, {"gasName", "CO"}});
+    LogDetailFixture::execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, "
+                                             "Dates TEXT, SensorNo INTEGER, gasName TEXT)"));
+    LogDetailFixture::insert(
+        "SensorHistory",
+        {{"SeqNo", 1}, {"RelNo", 12}, {"Dates", "2024-03-14 00:00:00"}, {"SensorNo", 2}, {"gasName", "CO"}});
     LogDetailFixture::insert("SensorHistory",
                              {{"SeqNo", 2}, {"RelNo", 12}, {"Dates", "2024-03-15 08:30:00"}, {"gasName", QVariant()}});
     QVERIFY(m_fixture->fill(QStringLiteral("12 Q")).isEmpty());
@@ -351,14 +357,15 @@ void tst_LogDetailDispatch::sensorChangesWithoutOrderColumns_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("no Dates: newest by SeqNo, dates empty")
-        << "SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, SensorNo INTEGER, gasName TEXT" << R"(
+        << "SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, SensorNo INTEGER, gasName TEXT"
+        << R"(
 3x4
  0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
  1 --  | 3 | H2S | ^
  2 --  | 2 | CO | ^
 )";
-    QTest::newRow("no SeqNo: newest by Dates")
-        << "RelNo INTEGER, Dates TEXT, SensorNo INTEGER, gasName TEXT" << R"(
+    QTest::newRow("no SeqNo: newest by Dates") << "RelNo INTEGER, Dates TEXT, SensorNo INTEGER, gasName TEXT"
+                                               << R"(
 3x4
  0 -- ^DateTime | ^SensorNO | ^Gas | ^FullScale
  1 -- 3/15/2024 8:30:00 AM | 3 | H2S | ^

@@ -27,13 +27,15 @@ void storeRows(const QString &table, int count, const std::function<QVariantMap(
 QVariantMap gasTest(int k)
 {
     QVariantMap test{
-        {"Gas1Name", "CH4"}, {"Gas1Full", 100}, {"Gas1Point", 0},   {"Gas1Unit", "%LEL"}, {"Gas1Full_l", 10},
-        {"Gas1Point_l", 1},  {"Gas1Unit_l", "%LEL"}, {"Gas1Before", 48 + k}, {"Gas1After", 50}, {"Gas1LoFlag", 0},
-        {"Gas1Judge", 2},    {"Gas2Name", "O2"},  {"Gas2Full", 25},  {"Gas2Point", 1},     {"Gas2Unit", "vol%"},
-        {"Gas2Full_l", 25},  {"Gas2Point_l", 1},  {"Gas2Unit_l", "vol%"}, {"Gas2Before", 20.9}, {"Gas2After", 20.9},
-        {"Gas2LoFlag", 0},   {"Gas2Judge", 1},    {"Gas3Name", " "}, {"Gas4Name", "H2S"},   {"Gas4Full", 30},
-        {"Gas4Point", 1},    {"Gas4Unit", "ppm"}, {"Gas4Full_l", 3}, {"Gas4Point_l", 2},    {"Gas4Unit_l", "ppm"},
-        {"Gas4Before", -101}, {"Gas4After", 25},  {"Gas4LoFlag", 0}, {"Gas4Judge", 2},
+        {"Gas1Name", "CH4"}, {"Gas1Full", 100},      {"Gas1Point", 0},       {"Gas1Unit", "%LEL"},
+        {"Gas1Full_l", 10},  {"Gas1Point_l", 1},     {"Gas1Unit_l", "%LEL"}, {"Gas1Before", 48 + k},
+        {"Gas1After", 50},   {"Gas1LoFlag", 0},      {"Gas1Judge", 2},       {"Gas2Name", "O2"},
+        {"Gas2Full", 25},    {"Gas2Point", 1},       {"Gas2Unit", "vol%"},   {"Gas2Full_l", 25},
+        {"Gas2Point_l", 1},  {"Gas2Unit_l", "vol%"}, {"Gas2Before", 20.9},   {"Gas2After", 20.9},
+        {"Gas2LoFlag", 0},   {"Gas2Judge", 1},       {"Gas3Name", " "},      {"Gas4Name", "H2S"},
+        {"Gas4Full", 30},    {"Gas4Point", 1},       {"Gas4Unit", "ppm"},    {"Gas4Full_l", 3},
+        {"Gas4Point_l", 2},  {"Gas4Unit_l", "ppm"},  {"Gas4Before", -101},   {"Gas4After", 25},
+        {"Gas4LoFlag", 0},   {"Gas4Judge", 2},
     };
     return test;
 }
@@ -65,8 +67,8 @@ void tst_LogDetailLists::alarmEvents()
     LogDetailFixture::insertHead({{"Types", logtype::Code(LogType::AlarmEvents)}});
     const qint32 codes[] = {-103, -104, -105, -106, -107, -110, -112, -121, -118, 0, -193};
     storeRows("Alarm_Event", 11, [&codes](int k) {
-        return QVariantMap{{"GasNo", k % 2 == 0 ? k / 2 : 15}, {"GasName", k % 2 == 0 ? "CO" : "Body"},
-                           {"Alarm_Type", codes[k]}};
+        return QVariantMap{
+            {"GasNo", k % 2 == 0 ? k / 2 : 15}, {"GasName", k % 2 == 0 ? "CO" : "Body"}, {"Alarm_Type", codes[k]}};
     });
     QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), R"(
@@ -95,28 +97,37 @@ void tst_LogDetailLists::eventLists_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<Cells>("cells");
     const QVariantMap alarm{{"GasNo", 0}, {"GasName", "CH4"}, {"Alarm_Type", -104}};
-    QTest::newRow("no events") << "12 V" << "Alarm_Event" << 0 << alarm << alarm << 2
-                               << Cells{{0, 3, "Event"}, {1, 0, ""}};
-    QTest::newRow("ten events: all shown") << "12 V" << "Alarm_Event" << 10 << alarm << alarm << 11
+    QTest::newRow("no events") << "12 V"
+                               << "Alarm_Event" << 0 << alarm << alarm << 2 << Cells{{0, 3, "Event"}, {1, 0, ""}};
+    QTest::newRow("ten events: all shown") << "12 V"
+                                           << "Alarm_Event" << 10 << alarm << alarm << 11
                                            << Cells{{1, 0, "3/15/2024 8:09:00 AM"}, {10, 0, "3/15/2024 8:00:00 AM"}};
-    QTest::newRow("channel numbers")
-        << "12 W" << "Trouble_Event" << 2 << QVariantMap{{"GasNo", 5}, {"GasName", "CO"}, {"Alarm_Type", -132}}
-        << QVariantMap{{"GasNo", 0}, {"GasName", "Battery"}, {"Alarm_Type", -150}} << 3
-        << Cells{{0, 2, "Gas/Body"}, {1, 1, "1"}, {1, 2, "Battery"}, {1, 3, "Fail(ALK.)"}, {2, 1, "6"}, {2, 3, "Fail(Sens.)"}};
-    QTest::newRow("Null event fields")
-        << "12 V" << "Alarm_Event" << 1 << alarm
-        << QVariantMap{{"GasNo", QVariant()}, {"GasName", QVariant()}, {"Alarm_Type", QVariant()}, {"Dates", QVariant()}}
-        << 2 << Cells{{1, 0, "-----"}, {1, 1, "-----"}, {1, 2, ""}, {1, 3, "-----"}};
-    QTest::newRow("power events") << "12 P" << "Power_Event" << 25 << QVariantMap{{"Power_Type", 0}}
+    QTest::newRow("channel numbers") << "12 W"
+                                     << "Trouble_Event" << 2
+                                     << QVariantMap{{"GasNo", 5}, {"GasName", "CO"}, {"Alarm_Type", -132}}
+                                     << QVariantMap{{"GasNo", 0}, {"GasName", "Battery"}, {"Alarm_Type", -150}} << 3
+                                     << Cells{{0, 2, "Gas/Body"},   {1, 1, "1"}, {1, 2, "Battery"},
+                                              {1, 3, "Fail(ALK.)"}, {2, 1, "6"}, {2, 3, "Fail(Sens.)"}};
+    QTest::newRow("Null event fields") << "12 V"
+                                       << "Alarm_Event" << 1 << alarm
+                                       << QVariantMap{{"GasNo", QVariant()},
+                                                      {"GasName", QVariant()},
+                                                      {"Alarm_Type", QVariant()},
+                                                      {"Dates", QVariant()}}
+                                       << 2 << Cells{{1, 0, "-----"}, {1, 1, "-----"}, {1, 2, ""}, {1, 3, "-----"}};
+    QTest::newRow("power events") << "12 P"
+                                  << "Power_Event" << 25 << QVariantMap{{"Power_Type", 0}}
                                   << QVariantMap{{"Power_Type", 1}} << 11
-                                  << Cells{{0, 1, "Power"}, {1, 1, "ON"}, {2, 1, "OFF"}, {9, 0, ""},
-                                           {10, 0, "..."}, {10, 1, "Total 25 Datas"}};
+                                  << Cells{{0, 1, "Power"}, {1, 1, "ON"},   {2, 1, "OFF"},
+                                           {9, 0, ""},      {10, 0, "..."}, {10, 1, "Total 25 Datas"}};
     QTest::newRow("setting changes show their change date in the order of Dates")
-        << "12 z" << "Setting_Event" << 2 << QVariantMap{{"ChangeDate", "2024-03-20 12:00:00"}}
+        << "12 z"
+        << "Setting_Event" << 2 << QVariantMap{{"ChangeDate", "2024-03-20 12:00:00"}}
         << QVariantMap{{"ChangeDate", "2024-03-01 07:30:00"}} << 3
         << Cells{{0, 1, "Setting"}, {1, 0, "3/1/2024 7:30:00 AM"}, {1, 1, "Change"}, {2, 0, "3/20/2024 12:00:00 PM"}};
     QTest::newRow("events of one time in the order stored")
-        << "12 V" << "Alarm_Event" << 3 << QVariantMap{{"Dates", eventDate(5)}, {"GasNo", 0}, {"Alarm_Type", -103}}
+        << "12 V"
+        << "Alarm_Event" << 3 << QVariantMap{{"Dates", eventDate(5)}, {"GasNo", 0}, {"Alarm_Type", -103}}
         << QVariantMap{{"Dates", eventDate(5)}, {"GasNo", 1}, {"Alarm_Type", -104}} << 4
         << Cells{{1, 1, "2"}, {1, 3, "ALARM"}, {2, 3, "WARNING"}};
 }
@@ -195,8 +206,8 @@ void tst_LogDetailLists::gasTestVariants_data()
     QTest::newRow("two tests: no total line") << "12 b" << 2 << with({}) << Cells{{8, 1, "H2S(30.0ppm)"}, {9, 0, ""}};
     QTest::newRow("five calibrations") << "12 H" << 5 << with({})
                                        << Cells{{1, 2, "52 %LEL"}, {5, 2, "51 %LEL"}, {10, 2, "5"}, {10, 3, "Datas"}};
-    QTest::newRow("not tested: no judgement") << "12 b" << 1 << with({{"Gas1Before", -101}, {"Gas1Judge", 2}})
-                                              << Cells{{1, 2, "-----"}, {1, 4, "-----"}};
+    QTest::newRow("not tested: no judgement")
+        << "12 b" << 1 << with({{"Gas1Before", -101}, {"Gas1Judge", 2}}) << Cells{{1, 2, "-----"}, {1, 4, "-----"}};
     QTest::newRow("no judgement") << "12 b" << 1 << with({{"Gas1Judge", 0}, {"Gas2Judge", QVariant()}})
                                   << Cells{{1, 2, "48 %LEL"}, {1, 4, "-----"}, {2, 4, "-----"}};
     QTest::newRow("result in the low range")

@@ -20,8 +20,8 @@ QVariantMap snapHead(LogType types, const QVariantMap &changes)
 // stores them (gas 6 left Null).
 QVariantMap readingsRow(int seqNo, const QVariantMap &changes)
 {
-    QVariantMap row{{"SeqNo", seqNo}, {"RelNo", LogDetailFixture::kSeqNo}, {"Dates", "2024-03-14 11:00:00"},
-                    {"SerialNo", "A1234"}};
+    QVariantMap row{
+        {"SeqNo", seqNo}, {"RelNo", LogDetailFixture::kSeqNo}, {"Dates", "2024-03-14 11:00:00"}, {"SerialNo", "A1234"}};
     struct Gas
     {
         const char *name;
@@ -30,8 +30,11 @@ QVariantMap readingsRow(int seqNo, const QVariantMap &changes)
         const char *unit;
         double value;
     };
-    const Gas gases[] = {{"CH4", 100, 0, "%LEL", 3},   {"O2", 25, 1, "vol%", 20.9},   {"CO", 500, 0, "ppm", 12},
-                         {"H2S", 30, 1, "ppm", 0.5}, {"Temperature", 70, 1, "C", 23.4}};
+    const Gas gases[] = {{"CH4", 100, 0, "%LEL", 3},
+                         {"O2", 25, 1, "vol%", 20.9},
+                         {"CO", 500, 0, "ppm", 12},
+                         {"H2S", 30, 1, "ppm", 0.5},
+                         {"Temperature", 70, 1, "C", 23.4}};
     for (int n = 1; n <= 5; ++n) {
         const auto column = [n](const char *suffix) { return QStringLiteral("Gas%1%2").arg(n).arg(suffix); };
         row.insert(column("Name"), gases[n - 1].name);
@@ -142,15 +145,14 @@ void tst_LogDetailSnaps::variants_data()
     QTest::addColumn<Cells>("cells");
 
     // Snap log.
-    QTest::newRow("snap: disabled gas keeps its caption")
-        << "12 c" << with({{"Gas2Enable", 0}}) << with({}) << false << 6
-        << Cells{{8, 2, "O2(25.0vol%)"}, {9, 2, "-----"}};
+    QTest::newRow("snap: disabled gas keeps its caption") << "12 c" << with({{"Gas2Enable", 0}}) << with({}) << false
+                                                          << 6 << Cells{{8, 2, "O2(25.0vol%)"}, {9, 2, "-----"}};
     QTest::newRow("snap: hidden third sensor") << "12 c" << with({}) << with({{"Gas3Name", "H2_CO-H2"}}) << false << 6
                                                << Cells{{8, 3, "----(---)"}, {9, 3, "-----"}};
     QTest::newRow("snap: third sensor in maker mode") << "12 c" << with({}) << with({{"Gas3Name", "H2_CO-H2"}}) << true
                                                       << 6 << Cells{{8, 3, "H2_CO-H2(500ppm)"}, {9, 3, "12 ppm"}};
-    QTest::newRow("snap: the hidden name is exact") << "12 c" << with({}) << with({{"Gas3Name", "H2_co-H2"}}) << false
-                                                    << 6 << Cells{{9, 3, "12 ppm"}};
+    QTest::newRow("snap: the hidden name is exact")
+        << "12 c" << with({}) << with({{"Gas3Name", "H2_co-H2"}}) << false << 6 << Cells{{9, 3, "12 ppm"}};
     QTest::newRow("snap: minus-over by the log's upper limit")
         << "12 c" << with({{"Gas1UpperLimit", 100}, {"Gas2UpperLimit", 100}})
         << with({{"Gas1val", -11}, {"Gas2val", -10}, {"Gas5val", -12.5}}) << false << 6
@@ -169,10 +171,11 @@ void tst_LogDetailSnaps::variants_data()
     QTest::newRow("leak: Null enable flags give no columns")
         << "12 d" << with({}) << with({{"Gas2Enable", QVariant()}, {"Gas4Enable", QVariant()}}) << false << 2
         << Cells{{9, 1, "3 %LEL"}};
-    QTest::newRow("leak: the log keeps gas 2 from view") << "12 d" << with({{"Gas2Enable", 0}}) << with({}) << false << 4
-                                                         << Cells{{8, 2, "O2(25.0vol%)"}, {9, 2, "-----"}};
+    QTest::newRow("leak: the log keeps gas 2 from view") << "12 d" << with({{"Gas2Enable", 0}}) << with({}) << false
+                                                         << 4 << Cells{{8, 2, "O2(25.0vol%)"}, {9, 2, "-----"}};
     QTest::newRow("leak: the leak row decides the columns")
-        << "12 d" << with({}) << with({{"Gas2Enable", 0}, {"Gas4Enable", 0}}) << false << 2 << Cells{{8, 1, "CH4(100%LEL)"}};
+        << "12 d" << with({}) << with({{"Gas2Enable", 0}, {"Gas4Enable", 0}}) << false << 2
+        << Cells{{8, 1, "CH4(100%LEL)"}};
     QTest::newRow("leak: gases 3 and 5 are never shown")
         << "12 d" << with({}) << with({{"Gas2Enable", 0}, {"Gas4Enable", 0}, {"Gas3Enable", 1}, {"Gas5Enable", 1}})
         << false << 2 << Cells{{9, 1, "3 %LEL"}};
@@ -181,10 +184,10 @@ void tst_LogDetailSnaps::variants_data()
         << false << 4 << Cells{{9, 0, "PEAK"}, {9, 1, "-20 %LEL"}, {9, 2, "OVER"}};
     QTest::newRow("leak: gas 1 disabled by the log") << "12 d" << with({{"Gas1Enable", 0}}) << with({}) << false << 4
                                                      << Cells{{8, 1, "CH4(100%LEL)"}, {9, 1, "-----"}};
-    QTest::newRow("leak: gas 1 without a name") << "12 d" << with({}) << with({{"Gas1Name", ""}}) << false << 4
-                                                << Cells{{8, 1, "----(---)"}, {9, 1, "3 %LEL"}};
-    QTest::newRow("leak: no hidden sensor rule") << "12 d" << with({}) << with({{"Gas2Name", "H2_CO-H2"}}) << false
-                                                 << 4 << Cells{{8, 2, "H2_CO-H2(25.0vol%)"}};
+    QTest::newRow("leak: gas 1 without a name")
+        << "12 d" << with({}) << with({{"Gas1Name", ""}}) << false << 4 << Cells{{8, 1, "----(---)"}, {9, 1, "3 %LEL"}};
+    QTest::newRow("leak: no hidden sensor rule")
+        << "12 d" << with({}) << with({{"Gas2Name", "H2_CO-H2"}}) << false << 4 << Cells{{8, 2, "H2_CO-H2(25.0vol%)"}};
 
     // Benzene select.
     QTest::newRow("benzene: the first named gas") << "12 e" << with({{"LunchBreak", 5}}) << with({}) << false << 2
@@ -193,28 +196,46 @@ void tst_LogDetailSnaps::variants_data()
                                         << Cells{{9, 0, "STEL"}};
     QTest::newRow("benzene: gas 6 alone")
         << "12 e" << with({{"LunchBreak", 4}})
-        << with({{"Gas1Name", ""}, {"Gas2Name", ""}, {"Gas3Name", ""}, {"Gas4Name", ""}, {"Gas5Name", ""},
-                 {"Gas6Name", "C6H6"}, {"Gas6Full", 50}, {"Gas6Point", 1}, {"Gas6Unit", "ppm"}, {"Gas6val", 0.8}})
+        << with({{"Gas1Name", ""},
+                 {"Gas2Name", ""},
+                 {"Gas3Name", ""},
+                 {"Gas4Name", ""},
+                 {"Gas5Name", ""},
+                 {"Gas6Name", "C6H6"},
+                 {"Gas6Full", 50},
+                 {"Gas6Point", 1},
+                 {"Gas6Unit", "ppm"},
+                 {"Gas6val", 0.8}})
         << false << 2 << Cells{{8, 1, "C6H6(50.0ppm)"}, {9, 0, "Concentration"}, {9, 1, "0.8 ppm"}};
-    QTest::newRow("benzene: gas 6 alone, its value Null")
-        << "12 e" << with({})
-        << with({{"Gas1Name", ""}, {"Gas2Name", ""}, {"Gas3Name", ""}, {"Gas4Name", ""}, {"Gas5Name", ""},
-                 {"Gas6Name", "C6H6"}})
-        << false << 2 << Cells{{8, 1, "C6H6(-101)"}, {9, 1, "-----"}};
+    QTest::newRow("benzene: gas 6 alone, its value Null") << "12 e" << with({})
+                                                          << with({{"Gas1Name", ""},
+                                                                   {"Gas2Name", ""},
+                                                                   {"Gas3Name", ""},
+                                                                   {"Gas4Name", ""},
+                                                                   {"Gas5Name", ""},
+                                                                   {"Gas6Name", "C6H6"}})
+                                                          << false << 2 << Cells{{8, 1, "C6H6(-101)"}, {9, 1, "-----"}};
     QTest::newRow("benzene: gas 6 kept from view by the log")
         << "12 e" << with({{"Gas6Enable", 0}})
-        << with({{"Gas1Name", ""}, {"Gas2Name", ""}, {"Gas3Name", ""}, {"Gas4Name", ""}, {"Gas5Name", ""},
-                 {"Gas6Name", "C6H6"}, {"Gas6Full", 50}, {"Gas6val", 0.8}})
+        << with({{"Gas1Name", ""},
+                 {"Gas2Name", ""},
+                 {"Gas3Name", ""},
+                 {"Gas4Name", ""},
+                 {"Gas5Name", ""},
+                 {"Gas6Name", "C6H6"},
+                 {"Gas6Full", 50},
+                 {"Gas6val", 0.8}})
         << false << 2 << Cells{{8, 1, "C6H6(50)"}, {9, 1, "-----"}};
-    QTest::newRow("benzene: no gas named") << "12 e" << with({})
-                                           << with({{"Gas1Name", ""}, {"Gas2Name", " "}, {"Gas3Name", QVariant()},
-                                                    {"Gas4Name", ""}, {"Gas5Name", ""}})
-                                           << false << 2 << Cells{{8, 0, ""}, {8, 1, ""}, {9, 0, ""}, {9, 1, ""}};
-    QTest::newRow("benzene: no hidden sensor rule") << "12 e" << with({}) << with({{"Gas1Name", ""}, {"Gas2Name", ""},
-                                                                                   {"Gas3Name", "H2_CO-H2"}})
-                                                    << false << 2 << Cells{{8, 1, "H2_CO-H2(500ppm)"}, {9, 1, "12 ppm"}};
+    QTest::newRow("benzene: no gas named")
+        << "12 e" << with({})
+        << with({{"Gas1Name", ""}, {"Gas2Name", " "}, {"Gas3Name", QVariant()}, {"Gas4Name", ""}, {"Gas5Name", ""}})
+        << false << 2 << Cells{{8, 0, ""}, {8, 1, ""}, {9, 0, ""}, {9, 1, ""}};
+    QTest::newRow("benzene: no hidden sensor rule")
+        << "12 e" << with({}) << with({{"Gas1Name", ""}, {"Gas2Name", ""}, {"Gas3Name", "H2_CO-H2"}}) << false << 2
+        << Cells{{8, 1, "H2_CO-H2(500ppm)"}, {9, 1, "12 ppm"}};
     QTest::newRow("benzene: readings without minus-over")
-        << "12 e" << with({{"Gas1UpperLimit", 100}}) << with({{"Gas1val", -20}}) << false << 2 << Cells{{9, 1, "-20 %LEL"}};
+        << "12 e" << with({{"Gas1UpperLimit", 100}}) << with({{"Gas1val", -20}}) << false << 2
+        << Cells{{9, 1, "-20 %LEL"}};
 }
 
 void tst_LogDetailSnaps::variants()

@@ -102,8 +102,8 @@ void tst_LogDetailTrends::intervalTrendVariants_data()
     QTest::newRow("lunch break note before ' to '")
         << with({{"LunchBreak", 1}}) << false
         << Cells{{2, 1, "3/14/2024 9:00:00 AM (After Lunch break)  to 3/14/2024 10:00:00 AM"}};
-    QTest::newRow("no end date: ends with ' to '") << with({{"Last", "1900-01-01 00:00:00"}}) << false
-                                                   << Cells{{2, 5, "3/14/2024 9:00:00 AM to "}};
+    QTest::newRow("no end date: ends with ' to '")
+        << with({{"Last", "1900-01-01 00:00:00"}}) << false << Cells{{2, 5, "3/14/2024 9:00:00 AM to "}};
     QTest::newRow("Null dates") << with({{"Dates", QVariant()}, {"Last", QVariant()}}) << false
                                 << Cells{{2, 1, "----- to -----"}};
     QTest::newRow("midnight shows the date alone")
@@ -112,33 +112,32 @@ void tst_LogDetailTrends::intervalTrendVariants_data()
         << with({{"SerialNo", "   "}, {"StationID", ""}, {"UserID", QVariant()}, {"Names", " n "}}) << false
         << Cells{{1, 1, " n "}, {3, 1, QString(20, '-')}, {4, 1, QString(16, '-')}, {5, 5, QString(16, '-')}};
     QTest::newRow("identities are trimmed") << with({{"SerialNo", " A9 "}}) << false << Cells{{3, 2, "A9"}};
-    QTest::newRow("Null count and interval") << with({{"Dcount", QVariant()}, {"Interval", QVariant()}}) << false
-                                             << Cells{{6, 1, "-----"}, {7, 1, "-----"}};
+    QTest::newRow("Null count and interval")
+        << with({{"Dcount", QVariant()}, {"Interval", QVariant()}}) << false << Cells{{6, 1, "-----"}, {7, 1, "-----"}};
     QTest::newRow("hidden third sensor")
         << with({{"Gas3Name", "H2_CO-H2"}}) << false
         << Cells{{8, 3, "----(---)"}, {9, 3, "-----"}, {11, 3, "-----"}, {16, 3, "-----"}, {18, 3, "-----"}};
     QTest::newRow("third sensor shown in maker mode")
         << with({{"Gas3Name", "H2_CO-H2"}}) << true << Cells{{8, 3, "H2_CO-H2(500ppm)"}, {9, 3, "3 ppm"}};
-    QTest::newRow("the hidden name is exact") << with({{"Gas3Name", "h2_co-h2"}}) << false
-                                              << Cells{{8, 3, "h2_co-h2(500ppm)"}, {17, 3, "200 ppm"}};
+    QTest::newRow("the hidden name is exact")
+        << with({{"Gas3Name", "h2_co-h2"}}) << false << Cells{{8, 3, "h2_co-h2(500ppm)"}, {17, 3, "200 ppm"}};
     QTest::newRow("disabled gas keeps its caption")
         << with({{"Gas2Enable", 0}}) << false
         << Cells{{8, 2, "O2(25.0vol%)"}, {9, 2, "-----"}, {13, 2, "-----"}, {14, 2, "-----"}, {18, 2, "-----"}};
     QTest::newRow("gas without a name") << with({{"Gas4Name", " "}}) << false << Cells{{8, 4, "----(---)"}};
-    QTest::newRow("full scale of -1 shows the unit alone") << with({{"Gas4Full", -1}}) << false
-                                                           << Cells{{8, 4, "H2S(ppm)"}};
-    QTest::newRow("blank-marked maximum") << with({{"Gas1Max", -118}}) << false
-                                          << Cells{{10, 1, "-----"}, {11, 1, "-----"}};
-    QTest::newRow("maximum without a date") << with({{"Gas1MaxDate", "1900-01-01 00:00:00"}}) << false
-                                            << Cells{{10, 1, "12 %LEL"}, {11, 1, "*****"}};
-    QTest::newRow("no-data and blank readings") << with({{"Gas1Avr", -101}, {"Gas1Min", -121}}) << false
-                                                << Cells{{9, 1, "-----"}, {12, 1, "*****"}};
+    QTest::newRow("full scale of -1 shows the unit alone")
+        << with({{"Gas4Full", -1}}) << false << Cells{{8, 4, "H2S(ppm)"}};
+    QTest::newRow("blank-marked maximum")
+        << with({{"Gas1Max", -118}}) << false << Cells{{10, 1, "-----"}, {11, 1, "-----"}};
+    QTest::newRow("maximum without a date")
+        << with({{"Gas1MaxDate", "1900-01-01 00:00:00"}}) << false << Cells{{10, 1, "12 %LEL"}, {11, 1, "*****"}};
+    QTest::newRow("no-data and blank readings")
+        << with({{"Gas1Avr", -101}, {"Gas1Min", -121}}) << false << Cells{{9, 1, "-----"}, {12, 1, "*****"}};
     QTest::newRow("average in the low range")
         << with({{"Gas1LoFlag", 16}, {"Gas1Avr", 5.04}, {"Gas2LoFlag", 16}, {"Gas2Avr", 30}}) << false
         << Cells{{9, 1, "5.0 %LEL"}, {10, 1, "12 %LEL"}, {9, 2, "over"}};
-    QTest::newRow("maximum and minimum bits")
-        << with({{"Gas1LoFlag", 96}, {"Gas1Max", 12}, {"Gas1Min", 0.26}}) << false
-        << Cells{{9, 1, "5 %LEL"}, {10, 1, "over"}, {12, 1, "0.3 %LEL"}};
+    QTest::newRow("maximum and minimum bits") << with({{"Gas1LoFlag", 96}, {"Gas1Max", 12}, {"Gas1Min", 0.26}}) << false
+                                              << Cells{{9, 1, "5 %LEL"}, {10, 1, "over"}, {12, 1, "0.3 %LEL"}};
     QTest::newRow("a reading rounded down to the full scale is not over")
         << with({{"Gas2Max", 25.04}}) << false << Cells{{10, 2, "25.0 vol%"}};
     QTest::newRow("over the full scale") << with({{"Gas2Max", 25.06}, {"Gas1Warning", 120}}) << false
@@ -162,16 +161,15 @@ void tst_LogDetailTrends::intervalTrendVariants_data()
         << Cells{{14, 1, "5 %LEL"}, {15, 1, "5.0 %LEL"}, {16, 1, "over"}};
     QTest::newRow("warning bit only") << with({{"Gas1LoFlag", 1}, {"Gas1Warning", 5}, {"Gas1Alarm", 5}}) << false
                                       << Cells{{14, 1, "5.0 %LEL"}, {15, 1, "5 %LEL"}};
-    QTest::newRow("STEL bit, TWA in the normal range")
-        << with({{"Gas4LoFlag", 4}, {"Gas4STEL", 4}, {"Gas4TWA", 4}}) << false
-        << Cells{{17, 4, "over"}, {18, 4, "4.0 ppm"}};
+    QTest::newRow("STEL bit, TWA in the normal range") << with({{"Gas4LoFlag", 4}, {"Gas4STEL", 4}, {"Gas4TWA", 4}})
+                                                       << false << Cells{{17, 4, "over"}, {18, 4, "4.0 ppm"}};
     QTest::newRow("TWA bit") << with({{"Gas4LoFlag", 8}, {"Gas4STEL", 2.5}, {"Gas4TWA", 2.5}}) << false
                              << Cells{{17, 4, "2.5 ppm"}, {18, 4, "2.50 ppm"}};
     QTest::newRow("Null high alarm") << with({{"Gas1Third", QVariant()}}) << false << Cells{{16, 1, "-----"}};
     QTest::newRow("A-1H levels") << with({{"AH1", 1}}) << false << Cells{{18, 0, "TWA (A-1H)"}, {18, 3, "25 ppm"}};
     QTest::newRow("Null A-1H flag") << with({{"AH1", QVariant()}}) << false << Cells{{18, 0, "TWA "}};
-    QTest::newRow("empty unit leaves a blank") << with({{"Gas1Unit", ""}}) << false
-                                               << Cells{{8, 1, "CH4(100)"}, {14, 1, "10 "}};
+    QTest::newRow("empty unit leaves a blank")
+        << with({{"Gas1Unit", ""}}) << false << Cells{{8, 1, "CH4(100)"}, {14, 1, "10 "}};
     QTest::newRow("temperature column of the level rows")
         << with({{"Gas5Warning", 40}}) << false << Cells{{14, 5, "*****"}, {18, 5, "*****"}};
 }
@@ -223,9 +221,12 @@ void tst_LogDetailTrends::logNotStored_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("rows");
-    QTest::newRow("interval trend, other id") << "13 G" << "M1" << 19;
-    QTest::newRow("interval trend, other model") << "12 G" << "M2" << 19;
-    QTest::newRow("alarm trend") << "13 K" << "M1" << 15;
+    QTest::newRow("interval trend, other id") << "13 G"
+                                              << "M1" << 19;
+    QTest::newRow("interval trend, other model") << "12 G"
+                                                 << "M2" << 19;
+    QTest::newRow("alarm trend") << "13 K"
+                                 << "M1" << 15;
 }
 
 void tst_LogDetailTrends::logNotStored()
@@ -279,26 +280,27 @@ void tst_LogDetailTrends::alarmTrendVariants_data()
     QTest::addColumn<QList<float>>("alarmValues");
     QTest::addColumn<Cells>("cells");
     const QList<float> values{12, 20.8f, -100, 3.3f, 25.3f};
-    QTest::newRow("disabled channel despite its value") << with({{"Gas1Enable", 0}}) << false << values
-                                                        << Cells{{9, 1, "-----"}, {8, 1, "CH4(100%LEL)"}};
-    QTest::newRow("temperature over its full scale") << with({{"Gas5Full", 20}}) << false << values
-                                                     << Cells{{9, 5, "OVER"}};
+    QTest::newRow("disabled channel despite its value")
+        << with({{"Gas1Enable", 0}}) << false << values << Cells{{9, 1, "-----"}, {8, 1, "CH4(100%LEL)"}};
+    QTest::newRow("temperature over its full scale")
+        << with({{"Gas5Full", 20}}) << false << values << Cells{{9, 5, "OVER"}};
     QTest::newRow("temperature disabled") << with({{"Gas5Enable", 0}}) << false << values << Cells{{9, 5, "-----"}};
-    QTest::newRow("hidden third sensor")
-        << with({{"Gas3Name", "H2_CO-H2"}}) << false << values
-        << Cells{{8, 3, "----(---)"}, {9, 3, "-----"}, {10, 3, "-----"}, {13, 3, "-----"}};
-    QTest::newRow("third sensor in maker mode") << with({{"Gas3Name", "H2_CO-H2"}}) << true << values
-                                                << Cells{{8, 3, "H2_CO-H2(500ppm)"}, {9, 3, "0 ppm"}};
-    QTest::newRow("over the full scale at the alarm moment") << with({{"Gas4Full", 2}}) << false << values
-                                                             << Cells{{9, 4, "OVER"}, {9, 1, "12 %LEL"}};
-    QTest::newRow("minus-over at the alarm moment")
-        << with({{"Gas1UpperLimit", 100}, {"Gas2UpperLimit", QVariant()}}) << false
-        << QList<float>{-11, -11, -100, 3.3f, -12.5f}
-        << Cells{{9, 1, "-OVER"}, {9, 2, "-11.0 vol%"}, {9, 5, "-12.5 C"}};
+    QTest::newRow("hidden third sensor") << with({{"Gas3Name", "H2_CO-H2"}}) << false << values
+                                         << Cells{{8, 3, "----(---)"},
+                                                  {9, 3, "-----"},
+                                                  {10, 3, "-----"},
+                                                  {13, 3, "-----"}};
+    QTest::newRow("third sensor in maker mode")
+        << with({{"Gas3Name", "H2_CO-H2"}}) << true << values << Cells{{8, 3, "H2_CO-H2(500ppm)"}, {9, 3, "0 ppm"}};
+    QTest::newRow("over the full scale at the alarm moment")
+        << with({{"Gas4Full", 2}}) << false << values << Cells{{9, 4, "OVER"}, {9, 1, "12 %LEL"}};
+    QTest::newRow("minus-over at the alarm moment") << with({{"Gas1UpperLimit", 100}, {"Gas2UpperLimit", QVariant()}})
+                                                    << false << QList<float>{-11, -11, -100, 3.3f, -12.5f}
+                                                    << Cells{{9, 1, "-OVER"}, {9, 2, "-11.0 vol%"}, {9, 5, "-12.5 C"}};
     QTest::newRow("blank marks at the alarm moment") << with({}) << false << QList<float>{-121, -118, 0, 3.3f, 25.3f}
                                                      << Cells{{9, 1, "*****"}, {9, 2, "-----"}, {9, 3, "0 ppm"}};
-    QTest::newRow("the value row ignores the low range") << with({{"Gas1LoFlag", 127}}) << false << values
-                                                         << Cells{{9, 1, "12 %LEL"}, {10, 1, "10.0 %LEL"}};
+    QTest::newRow("the value row ignores the low range")
+        << with({{"Gas1LoFlag", 127}}) << false << values << Cells{{9, 1, "12 %LEL"}, {10, 1, "10.0 %LEL"}};
     QTest::newRow("empty identities") << with({{"SerialNo", ""}, {"UserID", ""}}) << false << values
                                       << Cells{{3, 4, QString(20, '-')}, {5, 1, QString(16, '-')}};
 }
@@ -329,8 +331,8 @@ void tst_LogDetailTrends::alarmTrendFile_data()
     const QStringList missing{"-----", "-----", "-----", "-----", "-----", "-----"};
     QTest::newRow("360 records") << 10080 << "03/24" << noData << false;
     QTest::newRow("360 records and a part") << 10107 << "03/24" << noData << false;
-    QTest::newRow("361 records") << 10108 << "03/24" << QStringList{"Value", "12 %LEL", "-----", "0 ppm", "3.3 ppm", "25.3 C"}
-                                 << false;
+    QTest::newRow("361 records") << 10108 << "03/24"
+                                 << QStringList{"Value", "12 %LEL", "-----", "0 ppm", "3.3 ppm", "25.3 C"} << false;
     QTest::newRow("no file") << -1 << "03/24" << missing << true;
     QTest::newRow("no month folder") << -1 << "04/24" << missing << true;
     QTest::newRow("folder refused") << 10108 << "../24" << missing << true;

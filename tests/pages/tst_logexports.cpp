@@ -121,15 +121,16 @@ void tst_LogExports::calibrationHistory()
     newer.insert(QStringLiteral("Gas2After"), 26);
     QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {historyEntry(7, at(0)), newer}));
     const QStringList gases{"CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)"};
-    compareExport(textOf(storedHead("Cal. History") + Lines{
-        {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
-        QStringList{"1", "2024/04/02 00:00:00", "Gas"} + gases,
-        {"", "", "Before", "2.00 ppm", "20.9 vol%", "1 ppm", "0.0 ppm"},
-        {"", "", "After", "50 %LEL", "OVER", "250 ppm", "25.0 ppm"},
-        QStringList{"2", "2024/03/14 09:05:07", "Gas"} + gases,
-        {"", "", "Before", "2 %LEL", "20.9 vol%", "1 ppm", "0.0 ppm"},
-        {"", "", "After", "50 %LEL", "20.8 vol%", "250 ppm", "25.0 ppm"},
-    }));
+    compareExport(textOf(storedHead("Cal. History")
+                         + Lines{
+                             {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
+                             QStringList{"1", "2024/04/02 00:00:00", "Gas"} + gases,
+                             {"", "", "Before", "2.00 ppm", "20.9 vol%", "1 ppm", "0.0 ppm"},
+                             {"", "", "After", "50 %LEL", "OVER", "250 ppm", "25.0 ppm"},
+                             QStringList{"2", "2024/03/14 09:05:07", "Gas"} + gases,
+                             {"", "", "Before", "2 %LEL", "20.9 vol%", "1 ppm", "0.0 ppm"},
+                             {"", "", "After", "50 %LEL", "20.8 vol%", "250 ppm", "25.0 ppm"},
+                         }));
 }
 
 // A bump test's results carry their unit; a bare number (a gas stored without a unit) gets " %LEL"
@@ -146,13 +147,15 @@ void tst_LogExports::bumpTest()
     row.insert(QStringLiteral("Gas3Ratio"), 0);
     row.insert(QStringLiteral("Gas4Before"), -121);
     QVERIFY(m_fixture->showHistory(LogType::BumpTest, {row}));
-    compareExport(textOf(storedHead("Bump Test") + Lines{
-        {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
-        {"1", "2024/03/14 09:05:07", "Gas", "CH4(100%LEL)", "O2(25.0)", "CO(500)", "H2S(100.0ppm)"},
-        {"", "", "Test Result", "2 %LEL", "20.9  %LEL", "1  ", "*****"},
-        {"", "", "Concentration", "50 %LEL", "20.8 ", "250 ", "25.0 ppm"},
-        {"", "", "Judge", "PASS", "FAIL", "-----", "-----"},
-    }));
+    compareExport(
+        textOf(storedHead("Bump Test")
+               + Lines{
+                   {"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4"},
+                   {"1", "2024/03/14 09:05:07", "Gas", "CH4(100%LEL)", "O2(25.0)", "CO(500)", "H2S(100.0ppm)"},
+                   {"", "", "Test Result", "2 %LEL", "20.9  %LEL", "1  ", "*****"},
+                   {"", "", "Concentration", "50 %LEL", "20.8 ", "250 ", "25.0 ppm"},
+                   {"", "", "Judge", "PASS", "FAIL", "-----", "-----"},
+               }));
 }
 
 void tst_LogExports::emptyHistories_data()
@@ -179,8 +182,12 @@ void tst_LogExports::gasEvents_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("gasHeading");
-    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event" << "Alarm Events" << "Gas";
-    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event" << "Trouble Events" << "Gas/Body";
+    QTest::newRow("alarm events") << LogType::AlarmEvents << "Alarm_Event"
+                                  << "Alarm Events"
+                                  << "Gas";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << "Trouble_Event"
+                                    << "Trouble Events"
+                                    << "Gas/Body";
 }
 
 // Newest first, of equal dates the row stored last first; events by their short names ("CALON"); a
@@ -196,15 +203,16 @@ void tst_LogExports::gasEvents()
     insertGasEvent(table, 6, 1, at(45), 3, QStringLiteral("H2S"), -170);
     insertGasEvent(table, 7, 1, QVariant(), QVariant(), QVariant(), QVariant());
     show(types);
-    compareExport(textOf(storedHead(title) + Lines{
-        {"No", "Date/Time", gasHeading, "Event"},
-        {"1", "2024/03/14 09:06:07", "Body", "Fail(ALK.)"},
-        {"2", "2024/03/14 09:05:52", "H2S", "CALON"},
-        {"3", "2024/03/14 09:05:37", "O2", "ALARM"},
-        {"4", "2024/03/14 09:05:37", "CO", ""},
-        {"5", "2024/03/14 09:05:07", "CH4", "WARNING"},
-        {"6", "", "", ""},
-    }));
+    compareExport(textOf(storedHead(title)
+                         + Lines{
+                             {"No", "Date/Time", gasHeading, "Event"},
+                             {"1", "2024/03/14 09:06:07", "Body", "Fail(ALK.)"},
+                             {"2", "2024/03/14 09:05:52", "H2S", "CALON"},
+                             {"3", "2024/03/14 09:05:37", "O2", "ALARM"},
+                             {"4", "2024/03/14 09:05:37", "CO", ""},
+                             {"5", "2024/03/14 09:05:07", "CH4", "WARNING"},
+                             {"6", "", "", ""},
+                         }));
 }
 
 void tst_LogExports::powerEvents()
@@ -214,12 +222,13 @@ void tst_LogExports::powerEvents()
     insertPowerEvent(2, at(600), false);
     insertPowerEvent(3, at(60), QVariant());
     show(LogType::PowerEvents);
-    compareExport(textOf(storedHead("Power Events") + Lines{
-        {"No", "Date/Time", "Power"},
-        {"1", "2024/03/14 09:15:07", "OFF"},
-        {"2", "2024/03/14 09:06:07", "OFF"},
-        {"3", "2024/03/14 09:05:07", "ON"},
-    }));
+    compareExport(textOf(storedHead("Power Events")
+                         + Lines{
+                             {"No", "Date/Time", "Power"},
+                             {"1", "2024/03/14 09:15:07", "OFF"},
+                             {"2", "2024/03/14 09:06:07", "OFF"},
+                             {"3", "2024/03/14 09:05:07", "ON"},
+                         }));
 }
 
 void tst_LogExports::eventLogWithoutRows()
@@ -332,13 +341,14 @@ void tst_LogExports::sensorHistory()
                                                 {QStringLiteral("Dates"), early},
                                                 {QStringLiteral("SensorNo"), 5}});
     show(LogType::SensorChangeHistory);
-    compareExport(textOf(storedHead("Sensor History") + Lines{
-        {"No", "Date/Time", "SensorNO", "Gas", "FullScale"},
-        {"1", "2007/06/01 08:00:00", "2", "O2", "25"},
-        {"2", "2006/06/01 00:00:00", "3", "H2", "0.5"},
-        {"3", "2005/06/01 08:00:00", "1", "CH4", "100"},
-        {"4", "2004/01/01 00:00:00", "5", "", ""},
-    }));
+    compareExport(textOf(storedHead("Sensor History")
+                         + Lines{
+                             {"No", "Date/Time", "SensorNO", "Gas", "FullScale"},
+                             {"1", "2007/06/01 08:00:00", "2", "O2", "25"},
+                             {"2", "2006/06/01 00:00:00", "3", "H2", "0.5"},
+                             {"3", "2005/06/01 08:00:00", "1", "CH4", "100"},
+                             {"4", "2004/01/01 00:00:00", "5", "", ""},
+                         }));
 }
 
 // The program never creates the SensorHistory table: without it the export ends at its heading.
@@ -356,27 +366,33 @@ void tst_LogExports::snapLog()
     SnapReading second{.seconds = 1200, .statuses = {2, 0, 8 | 1, 0, 2}, .name = QStringLiteral("C3H8")};
     second.values = {-6, 20.9f, 501, kNoReading, -6};
     QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::SnapLog), {SnapReading{}, second}));
-    compareExport(textOf(snapshotHead("Snap Log") + Lines{
-        {"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)",
-         "Temperature"},
-        {"1", "U1", "S1", "2024/03/14 09:05:07", "12 %LEL", "20.9 vol%", "5 ppm", "0.5 ppm", "5 C"},
-        {"", "", "", "", "-----", "-----", "-----", "-----", "-----"},
-        {"2", "U2", "S2", "2024/03/14 09:25:07", "-OVER (C3H8)", "20.9 vol%", "OVER", "-----", "-6 C"},
-        {"", "", "", "", "ALARM", "-----", "STEL", "-----", "ALARM"},
-    }));
+    compareExport(
+        textOf(snapshotHead("Snap Log")
+               + Lines{
+                   {"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)",
+                    "H2S(100.0ppm)", "Temperature"},
+                   {"1", "U1", "S1", "2024/03/14 09:05:07", "12 %LEL", "20.9 vol%", "5 ppm", "0.5 ppm", "5 C"},
+                   {"", "", "", "", "-----", "-----", "-----", "-----", "-----"},
+                   {"2", "U2", "S2", "2024/03/14 09:25:07", "-OVER (C3H8)", "20.9 vol%", "OVER", "-----", "-6 C"},
+                   {"", "", "", "", "ALARM", "-----", "STEL", "-----", "ALARM"},
+               }));
 }
 
 void tst_LogExports::emptySnapshotLogs_data()
 {
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("snap log") << LogType::SnapLog << textOf(snapshotHead("Snap Log") + Lines{
-        {"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)",
-         "Temperature"}});
-    QTest::newRow("benzene select") << LogType::BenzeneSelect << textOf(snapshotHead("Benzene Select") + Lines{
-        {"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(100%LEL)"}});
-    QTest::newRow("leak check") << LogType::LeakCheck << textOf(snapshotHead("Leak Check Snap Log") + Lines{
-        {"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)"}});
+    QTest::newRow("snap log") << LogType::SnapLog
+                              << textOf(snapshotHead("Snap Log")
+                                        + Lines{{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)",
+                                                 "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)", "Temperature"}});
+    QTest::newRow("benzene select") << LogType::BenzeneSelect
+                                    << textOf(snapshotHead("Benzene Select")
+                                              + Lines{{"No", "User ID", "Station ID", "Date/Time", "Data",
+                                                       "CH4(100%LEL)"}});
+    QTest::newRow("leak check") << LogType::LeakCheck
+                                << textOf(snapshotHead("Leak Check Snap Log")
+                                          + Lines{{"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)"}});
 }
 
 void tst_LogExports::emptySnapshotLogs()
@@ -396,11 +412,12 @@ void tst_LogExports::benzeneSelect()
     insertRow(QStringLiteral("Log_Head"), snapHead(2, LogType::BenzeneSelect, 5));
     insertSnapReading(11, 2, SnapReading{.seconds = 1200, .values = {120, 0, 0, 0, 0}});
     QVERIFY(m_fixture->showSnapshot(snapHead(1, LogType::BenzeneSelect, 4), {SnapReading{}}));
-    compareExport(textOf(snapshotHead("Benzene Select") + Lines{
-        {"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(100%LEL)"},
-        {"1", "U1", "S1", "2024/03/14 09:05:07", "Concentration", "12 %LEL"},
-        {"2", "U11", "S11", "2024/03/14 09:25:07", "STEL", "OVER"},
-    }));
+    compareExport(textOf(snapshotHead("Benzene Select")
+                         + Lines{
+                             {"No", "User ID", "Station ID", "Date/Time", "Data", "CH4(100%LEL)"},
+                             {"1", "U1", "S1", "2024/03/14 09:05:07", "Concentration", "12 %LEL"},
+                             {"2", "U11", "S11", "2024/03/14 09:25:07", "STEL", "OVER"},
+                         }));
 }
 
 // The benzene channel is the first enabled of channels 0 to 3, else the temperature channel.
@@ -409,9 +426,12 @@ void tst_LogExports::benzeneChannel_data()
     QTest::addColumn<QList<bool>>("enabled"); // channels 0 to 3
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("first channel") << QList<bool>{true, true, false, false} << "CH4(100%LEL)" << "12 %LEL";
-    QTest::newRow("third channel") << QList<bool>{false, false, true, true} << "CO(500ppm)" << "5 ppm";
-    QTest::newRow("none enabled") << QList<bool>{false, false, false, false} << "Temperature" << "5 C";
+    QTest::newRow("first channel") << QList<bool>{true, true, false, false} << "CH4(100%LEL)"
+                                   << "12 %LEL";
+    QTest::newRow("third channel") << QList<bool>{false, false, true, true} << "CO(500ppm)"
+                                   << "5 ppm";
+    QTest::newRow("none enabled") << QList<bool>{false, false, false, false} << "Temperature"
+                                  << "5 C";
 }
 
 void tst_LogExports::benzeneChannel()
@@ -435,12 +455,13 @@ void tst_LogExports::leakCheck()
     QVERIFY(m_fixture->showLeak({LeakReading{},
                                  LeakReading{.mode = QStringLiteral("PEAK"), .ch0 = 101, .ch1 = 26, .ch3 = kNoReading},
                                  LeakReading{.ch0 = 150, .full0 = -1}}));
-    compareExport(textOf(snapshotHead("Leak Check Snap Log") + Lines{
-        {"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)"},
-        {"1", "U1", "S1", "BASE", "2024/03/14 09:06:07", "12 %LEL", "20.9 vol%"},
-        {"2", "U2", "S2", "PEAK", "2024/03/14 09:07:07", "OVER (100%LEL)", "OVER"},
-        {"3", "U3", "S3", "BASE", "2024/03/14 09:08:07", "150 %LEL", "20.9 vol%"},
-    }));
+    compareExport(textOf(snapshotHead("Leak Check Snap Log")
+                         + Lines{
+                             {"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)"},
+                             {"1", "U1", "S1", "BASE", "2024/03/14 09:06:07", "12 %LEL", "20.9 vol%"},
+                             {"2", "U2", "S2", "PEAK", "2024/03/14 09:07:07", "OVER (100%LEL)", "OVER"},
+                             {"3", "U3", "S3", "BASE", "2024/03/14 09:08:07", "150 %LEL", "20.9 vol%"},
+                         }));
 }
 
 // The columns after channel 0 by the channel code of the second reading: 0 to 3.
@@ -453,8 +474,9 @@ void tst_LogExports::leakColumns_data()
     QTest::addColumn<QString>("line");
     const QString head = QStringLiteral("No,User ID,Station ID,,Date/Time,CH4(100%LEL)");
     const QString line = QStringLiteral("2,U2,S2,BASE,2024/03/14 09:07:07,12 %LEL");
-    QTest::newRow("code 0, one reading") << 1 << 20.9f << 1.5f << head << QStringLiteral("1,U1,S1,BASE,"
-                                                                                        "2024/03/14 09:06:07,12 %LEL");
+    QTest::newRow("code 0, one reading") << 1 << 20.9f << 1.5f << head
+                                         << QStringLiteral("1,U1,S1,BASE,"
+                                                           "2024/03/14 09:06:07,12 %LEL");
     QTest::newRow("code 0") << 2 << kNoReading << kNoReading << head << line;
     QTest::newRow("code 1: channel 3") << 2 << kNoReading << 1.5f << head + ",H2S(100.0ppm)" << line + ",1.5 ppm";
     QTest::newRow("code 2: channel 1") << 2 << 20.9f << kNoReading << head + ",O2(25.0vol%)" << line + ",20.9 vol%";

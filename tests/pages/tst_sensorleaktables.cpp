@@ -120,8 +120,8 @@ void tst_SensorLeakTables::leakTable()
     QCOMPARE(table().Rows(), 4);
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "User ID", "Station ID", "", "Date/Time", "CH4(100%LEL)",
                                                 "O2(25.0vol%)", "H2S(100.0ppm)"}));
-    QCOMPARE(rowTexts(table(), 2), (QStringList{"2", "U2", "S2", "PEAK", "3/14/2024 9:07:07 AM", "40 %LEL", "20.9 vol%",
-                                                "1.5 ppm"}));
+    QCOMPARE(rowTexts(table(), 2),
+             (QStringList{"2", "U2", "S2", "PEAK", "3/14/2024 9:07:07 AM", "40 %LEL", "20.9 vol%", "1.5 ppm"}));
     QCOMPARE(columnTexts(table(), 3), (QStringList{"BASE", "PEAK", "BASE"}));
     for (int row = 1; row <= 3; ++row) {
         QCOMPARE(table().RowData(row).toDateTime(), at(60 * row));
@@ -133,7 +133,8 @@ void tst_SensorLeakTables::leakTable()
     QCOMPARE(table().CellAlignment(0, 1), FlexGrid::flexAlignCenterCenter);
 
     QCOMPARE(summary().Rows(), 3);
-    QCOMPARE(rowTexts(summary(), 1), (QStringList{"Sampling Date/Time", "3/14/2024 9:05:07 AM - 3/14/2024 10:05:07 AM"}));
+    QCOMPARE(rowTexts(summary(), 1),
+             (QStringList{"Sampling Date/Time", "3/14/2024 9:05:07 AM - 3/14/2024 10:05:07 AM"}));
     QCOMPARE(rowTexts(summary(), 2), (QStringList{"Serial No.", "A1234"}));
 }
 
@@ -186,15 +187,23 @@ void tst_SensorLeakTables::leakFirstChannelCells_data()
     QTest::addColumn<float>("full");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("reading") << 12.0f << 100.0f << "%LEL" << "12 %LEL";
-    QTest::newRow("own unit and full scale") << 150.0f << 1000.0f << "ppm" << "150 ppm";
-    QTest::newRow("over") << 101.0f << 100.0f << "%LEL" << "OVER (100%LEL)";
-    QTest::newRow("over its own range") << 1001.0f << 1000.0f << "ppm" << "OVER (1000ppm)";
-    QTest::newRow("no data") << -101.0f << 100.0f << "%LEL" << "-----";
-    QTest::newRow("no full scale") << 12.0f << -101.0f << "%LEL" << "-----";
-    QTest::newRow("not recorded, no full scale") << -121.0f << -101.0f << "%LEL" << "*****";
+    QTest::newRow("reading") << 12.0f << 100.0f << "%LEL"
+                             << "12 %LEL";
+    QTest::newRow("own unit and full scale") << 150.0f << 1000.0f << "ppm"
+                                             << "150 ppm";
+    QTest::newRow("over") << 101.0f << 100.0f << "%LEL"
+                          << "OVER (100%LEL)";
+    QTest::newRow("over its own range") << 1001.0f << 1000.0f << "ppm"
+                                        << "OVER (1000ppm)";
+    QTest::newRow("no data") << -101.0f << 100.0f << "%LEL"
+                             << "-----";
+    QTest::newRow("no full scale") << 12.0f << -101.0f << "%LEL"
+                                   << "-----";
+    QTest::newRow("not recorded, no full scale") << -121.0f << -101.0f << "%LEL"
+                                                 << "*****";
     // Stored without a full scale (-1): never over range.
-    QTest::newRow("without a full scale") << 150.0f << -1.0f << "%LEL" << "150 %LEL";
+    QTest::newRow("without a full scale") << 150.0f << -1.0f << "%LEL"
+                                          << "150 %LEL";
 }
 
 void tst_SensorLeakTables::leakFirstChannelCells()

@@ -44,8 +44,8 @@ void tst_SnapshotTables::snapTable()
     QCOMPARE(rowTexts(table(), 0), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)",
                                                 "O2(25.0vol%)", "CO(500ppm)", "H2S(100.0ppm)", "Temparatue"}));
     QCOMPARE(columnTexts(table(), 0), (QStringList{"1", "", "2", "", "3", ""}));
-    QCOMPARE(rowTexts(table(), 3), (QStringList{"2", "U2", "S2", "3/14/2024 9:25:07 AM", "12 %LEL", "20.9 vol%", "5 ppm",
-                                                "0.5 ppm", "5 C"}));
+    QCOMPARE(rowTexts(table(), 3),
+             (QStringList{"2", "U2", "S2", "3/14/2024 9:25:07 AM", "12 %LEL", "20.9 vol%", "5 ppm", "0.5 ppm", "5 C"}));
     QCOMPARE(rowTexts(table(), 4), (QStringList{"", "", "", "", "ALARM", "-----", "-----", "-----", "ALARM"}));
     QCOMPARE(backColor(table(), 4, 4), wincolor::rgb(255, 0, 0));
     QCOMPARE(backColor(table(), 4, 5), 0u);
@@ -62,9 +62,12 @@ void tst_SnapshotTables::nameNote_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("the log's name") << "CH4" << "12 %LEL";
-    QTest::newRow("another name") << "HC" << "12 %LEL (HC)";
-    QTest::newRow("no name") << "" << "12 %LEL ()";
+    QTest::newRow("the log's name") << "CH4"
+                                    << "12 %LEL";
+    QTest::newRow("another name") << "HC"
+                                  << "12 %LEL (HC)";
+    QTest::newRow("no name") << ""
+                             << "12 %LEL ()";
 }
 
 void tst_SnapshotTables::nameNote()
@@ -158,9 +161,12 @@ void tst_SnapshotTables::benzeneChannel_data()
     QTest::addColumn<QStringList>("names"); // channels 0 to 4
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("first channel") << QStringList{"C6H6", "O2", "", "", ""} << "C6H6(100%LEL)" << "12 %LEL";
-    QTest::newRow("third channel") << QStringList{"", "", "C6H6", "", ""} << "C6H6(500ppm)" << "5 ppm";
-    QTest::newRow("no named channel") << QStringList{"", "", "", "", ""} << "----(---)" << "-----";
+    QTest::newRow("first channel") << QStringList{"C6H6", "O2", "", "", ""} << "C6H6(100%LEL)"
+                                   << "12 %LEL";
+    QTest::newRow("third channel") << QStringList{"", "", "C6H6", "", ""} << "C6H6(500ppm)"
+                                   << "5 ppm";
+    QTest::newRow("no named channel") << QStringList{"", "", "", "", ""} << "----(---)"
+                                      << "-----";
 }
 
 void tst_SnapshotTables::benzeneChannel()

@@ -50,12 +50,15 @@ void storeEvents()
     detail(QStringLiteral("Power_Event"), 11, {{"Dates", at("09:10:00")}, {"Power_Type", 1}});
     // Setting changes, dated by their change; one without a readable date.
     head(20, LogType::SettingChanges);
-    detail(QStringLiteral("Setting_Event"), 20, {{"ChangeDate", at("09:05:00")}, {"Dates", at("12:00:00", "2024-03-20")}});
+    detail(QStringLiteral("Setting_Event"), 20,
+           {{"ChangeDate", at("09:05:00")}, {"Dates", at("12:00:00", "2024-03-20")}});
     detail(QStringLiteral("Setting_Event"), 20, {{"ChangeDate", QVariant()}, {"Dates", at("12:00:00", "2024-03-20")}});
     // Trouble events: gas 15 is the instrument's body.
     head(30, LogType::TroubleEvents);
-    detail(QStringLiteral("Trouble_Event"), 30, {{"GasNo", 15}, {"GasName", "X"}, {"Alarm_Type", -166}, {"Dates", at("09:15:00")}});
-    detail(QStringLiteral("Trouble_Event"), 30, {{"GasNo", 2}, {"GasName", "Ö2"}, {"Alarm_Type", -131}, {"Dates", at("09:16:00")}});
+    detail(QStringLiteral("Trouble_Event"), 30,
+           {{"GasNo", 15}, {"GasName", "X"}, {"Alarm_Type", -166}, {"Dates", at("09:15:00")}});
+    detail(QStringLiteral("Trouble_Event"), 30,
+           {{"GasNo", 2}, {"GasName", "Ö2"}, {"Alarm_Type", -131}, {"Dates", at("09:16:00")}});
     // Interval trends: every header, with its start, its end and its events.
     QVariantMap gases{{"Dates", at("09:00:00")}, {"Last", at("10:00:00")}};
     const char *names[] = {"CH4", "O2", "CO", "H2S", " "};
@@ -71,36 +74,56 @@ void storeEvents()
         columns.insert(QStringLiteral("Datetimes"), at(time));
         detail(QStringLiteral("Interval_Event"), 40, columns);
     };
-    intervalEvent("09:20:00", {{"Gas1Event", -104}, {"Gas2Event", -103}});                     // the last gas's colour
+    intervalEvent("09:20:00", {{"Gas1Event", -104}, {"Gas2Event", -103}});                      // the last gas's colour
     intervalEvent("09:21:00", {{"Gas1Event", -104}, {"Gas3Event", -170}, {"Gas4Event", -104}}); // CAL ON stops
-    intervalEvent("09:22:00", {{"Gas2Event", -181}});                                          // no name
+    intervalEvent("09:22:00", {{"Gas2Event", -181}});                                           // no name
     intervalEvent("09:23:00", {{"Gas5Event", -104}, {"Gas6Event", -104}}); // gas 5 has no name, 6 never looked at
     intervalEvent("09:24:00", {{"Gas1Event", -101}});
     // Alarm events: gas 15 shows its stored name.
     head(50, LogType::AlarmEvents);
-    detail(QStringLiteral("Alarm_Event"), 50, {{"GasNo", 15}, {"GasName", "CO"}, {"Alarm_Type", -104}, {"Dates", at("09:25:00")}});
+    detail(QStringLiteral("Alarm_Event"), 50,
+           {{"GasNo", 15}, {"GasName", "CO"}, {"Alarm_Type", -104}, {"Dates", at("09:25:00")}});
     // Alarm trends: every header; one at midnight.
     head(60, LogType::AlarmTrend, {{"Dates", at("09:30:00")}});
     head(61, LogType::AlarmTrend, {{"Dates", at("00:00:00", "2024-03-15")}});
     // Calibration and bump test: the gases with a first result.
     head(70, LogType::CalibrationHistory);
     detail(QStringLiteral("cHistory"), 70,
-           {{"Dates", at("09:50:00")}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Before", 0},
-            {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Before", -101}, {"Gas3Name", "CO"}, {"Gas3Unit", "ppm"},
+           {{"Dates", at("09:50:00")},
+            {"Gas1Name", "CH4"},
+            {"Gas1Unit", "%LEL"},
+            {"Gas1Before", 0},
+            {"Gas2Name", "O2"},
+            {"Gas2Unit", "vol%"},
+            {"Gas2Before", -101},
+            {"Gas3Name", "CO"},
+            {"Gas3Unit", "ppm"},
             {"Gas3Before", 5}});
     head(80, LogType::BumpTest);
-    detail(QStringLiteral("Bump"), 80, {{"Dates", at("09:55:00")}, {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Before", 20.9}});
+    detail(QStringLiteral("Bump"), 80,
+           {{"Dates", at("09:55:00")}, {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Before", 20.9}});
     // Snapshots: the first row of every snap log that has one.
     for (const qint32 seqNo : {90, 91, 92})
         head(seqNo, LogType::SnapLog);
     detail(QStringLiteral("SnapShot"), 90,
            {{"Dates", at("11:30:00")}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Enable", 1}, {"Gas1val", 99}});
     detail(QStringLiteral("SnapShot"), 90,
-           {{"Dates", at("11:00:00")}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Enable", 1}, {"Gas1val", 12.5},
-            {"Gas2Name", "O2"}, {"Gas2Unit", "vol%"}, {"Gas2Enable", 1}, {"Gas2val", -101},
-            {"Gas3Name", "CO"}, {"Gas3Unit", "ppm"}, {"Gas3Enable", 0}, {"Gas3val", 3}});
-    detail(QStringLiteral("SnapShot"), 92,
-           {{"Dates", at("12:00:00")}, {"Gas1Name", "H2,S"}, {"Gas1Unit", "ppm"}, {"Gas1Enable", 1}, {"Gas1val", 0.25}});
+           {{"Dates", at("11:00:00")},
+            {"Gas1Name", "CH4"},
+            {"Gas1Unit", "%LEL"},
+            {"Gas1Enable", 1},
+            {"Gas1val", 12.5},
+            {"Gas2Name", "O2"},
+            {"Gas2Unit", "vol%"},
+            {"Gas2Enable", 1},
+            {"Gas2val", -101},
+            {"Gas3Name", "CO"},
+            {"Gas3Unit", "ppm"},
+            {"Gas3Enable", 0},
+            {"Gas3val", 3}});
+    detail(
+        QStringLiteral("SnapShot"), 92,
+        {{"Dates", at("12:00:00")}, {"Gas1Name", "H2,S"}, {"Gas1Unit", "ppm"}, {"Gas1Enable", 1}, {"Gas1val", 0.25}});
     // Kinds the page does not show, and another instrument.
     head(95, LogType::BarHole);
     head(96, LogType::SensorChangeHistory);
@@ -240,12 +263,12 @@ void tst_TimePage::cellColours()
     QCOMPARE(lines[1 + 2], QStringLiteral("2 | {green 3/14/2024 8:59:59 AM} | {green ON} | {green } | {green } | "
                                           "{green } | {green } | {green } | {green } | {green } | {green }"));
     const QList<std::tuple<int, int, QColor>> cells{
-        {6, timetable::TroubleColumn, QColor(128, 128, 128)},  // Fail(PUMP)
-        {8, timetable::IntervalColumn, QColor(255, 128, 0)},   // the warning of the last gas
-        {9, timetable::IntervalColumn, QColor()},              // CAL ON: no colour of its own
+        {6, timetable::TroubleColumn, QColor(128, 128, 128)}, // Fail(PUMP)
+        {8, timetable::IntervalColumn, QColor(255, 128, 0)},  // the warning of the last gas
+        {9, timetable::IntervalColumn, QColor()},             // CAL ON: no colour of its own
         {13, timetable::AlarmEventColumn, QColor(255, 0, 0)}, // ALARM
-        {17, timetable::IntervalColumn, QColor()},             // End
-        {18, timetable::PowerColumn, QColor()},                // OFF
+        {17, timetable::IntervalColumn, QColor()},            // End
+        {18, timetable::PowerColumn, QColor()},               // OFF
         {18, timetable::DateTimeColumn, QColor()},
         {2, timetable::NoColumn, QColor()},
     };
@@ -353,19 +376,25 @@ void tst_TimePage::unreadableDatabaseIsReported()
 void tst_TimePage::exportAsksForTheFile_data()
 {
     QTest::addColumn<QString>("startFolderEnd");
-    QTest::addColumn<QString>("name");  // the file chosen in the start folder; empty: cancelled
-    QTest::addColumn<int>("entry");     // the file type chosen; 0: the one offered
-    QTest::addColumn<bool>("oldFile");  // the file exists already
-    QTest::addColumn<int>("replace");   // the answer to the replace question; 0: not asked
+    QTest::addColumn<QString>("name"); // the file chosen in the start folder; empty: cancelled
+    QTest::addColumn<int>("entry");    // the file type chosen; 0: the one offered
+    QTest::addColumn<bool>("oldFile"); // the file exists already
+    QTest::addColumn<int>("replace");  // the answer to the replace question; 0: not asked
     QTest::addColumn<int>("filterIndex");
-    QTest::addColumn<bool>("table");    // the table was written
+    QTest::addColumn<bool>("table"); // the table was written
 
-    QTest::newRow("new file") << "" << "Time.csv" << 0 << false << 0 << 1 << true;
-    QTest::newRow("folder given with its separator") << "/" << "Time.csv" << 2 << false << 0 << 2 << true;
-    QTest::newRow("name typed without extension") << "" << "Events" << 0 << false << 0 << 1 << true;
-    QTest::newRow("replace answered Yes") << "" << "Time.csv" << 0 << true << int(dialogs::Yes) << 1 << true;
-    QTest::newRow("replace answered No") << "" << "Time.csv" << 0 << true << int(dialogs::No) << 1 << false;
-    QTest::newRow("cancelled") << "" << "" << 0 << true << 0 << 0 << false;
+    QTest::newRow("new file") << ""
+                              << "Time.csv" << 0 << false << 0 << 1 << true;
+    QTest::newRow("folder given with its separator") << "/"
+                                                     << "Time.csv" << 2 << false << 0 << 2 << true;
+    QTest::newRow("name typed without extension") << ""
+                                                  << "Events" << 0 << false << 0 << 1 << true;
+    QTest::newRow("replace answered Yes") << ""
+                                          << "Time.csv" << 0 << true << int(dialogs::Yes) << 1 << true;
+    QTest::newRow("replace answered No") << ""
+                                         << "Time.csv" << 0 << true << int(dialogs::No) << 1 << false;
+    QTest::newRow("cancelled") << ""
+                               << "" << 0 << true << 0 << 0 << false;
 }
 
 void tst_TimePage::exportAsksForTheFile()
@@ -424,7 +453,8 @@ void tst_TimePage::failedSaveKeepsTheOldFile()
     f.window.FillSerialList();
     const QString folder = f.records.path(QStringLiteral("Out"));
     QVERIFY(QDir().mkpath(folder));
-    const QString path = cause == 2 ? folder + QStringLiteral("/missing/Time.csv") : folder + QStringLiteral("/Time.csv");
+    const QString path =
+        cause == 2 ? folder + QStringLiteral("/missing/Time.csv") : folder + QStringLiteral("/Time.csv");
     if (cause != 2)
         QVERIFY(wholefile::replace(path, "old"));
     bool saved = true;

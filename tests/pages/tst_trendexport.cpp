@@ -27,11 +27,20 @@ QVariantMap trendHead(LogType types)
     QVariantMap head = statisticsTrendHead(1, types);
     setGas(head, 3, QStringLiteral("H2"), 100, 1, QStringLiteral("%LEL"));
     setChannel(head, 3,
-               {{GasChannelInfo::Factor, 20}, {GasChannelInfo::Full_l, 5000}, {GasChannelInfo::Point_l, 0},
-                {GasChannelInfo::Unit_l, QStringLiteral("ppm")}, {GasChannelInfo::Avr, 500}, {GasChannelInfo::Max, 60},
-                {GasChannelInfo::Min, 0.5}, {GasChannelInfo::MaxDate, at(300)}, {GasChannelInfo::MinDate, at(360)},
-                {GasChannelInfo::Warning, 1000}, {GasChannelInfo::Alarm, 50}, {GasChannelInfo::Third, -101},
-                {GasChannelInfo::Stel, -101}, {GasChannelInfo::Twa, -101},
+               {{GasChannelInfo::Factor, 20},
+                {GasChannelInfo::Full_l, 5000},
+                {GasChannelInfo::Point_l, 0},
+                {GasChannelInfo::Unit_l, QStringLiteral("ppm")},
+                {GasChannelInfo::Avr, 500},
+                {GasChannelInfo::Max, 60},
+                {GasChannelInfo::Min, 0.5},
+                {GasChannelInfo::MaxDate, at(300)},
+                {GasChannelInfo::MinDate, at(360)},
+                {GasChannelInfo::Warning, 1000},
+                {GasChannelInfo::Alarm, 50},
+                {GasChannelInfo::Third, -101},
+                {GasChannelInfo::Stel, -101},
+                {GasChannelInfo::Twa, -101},
                 {GasChannelInfo::LoFlag, LowRangeBit::Avr | LowRangeBit::Warning}});
     return head;
 }
@@ -75,19 +84,21 @@ Lines propertyRows(const QString &kind, const QStringList &dateRow, const QStrin
 const QStringList kPeriodRow{"Sampling Date/Time", "2024/03/14 09:05:07 to 2024/03/14 10:05:07"};
 
 // The summary of the interval trend stored by trendHead, kSamples and kEvents.
-const Lines kIntervalSummary = propertyRows("Interval Trend", kPeriodRow, {"Data Count", "7"}) + Lines{
-    {"Gas(FullScale)", "Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "AlarmH", "STEL",
-     "TWA "},
-    {"CH4(100%LEL)", "12 %LEL", "50 %LEL", "03/14 09:06:07", "0 %LEL", "03/14 09:07:07", "10 %LEL", "20 %LEL",
-     "30 %LEL", "15 %LEL", "5 %LEL"},
-    {"O2(25.0vol%)", "20.9 vol%", "21.0 vol%", "03/14 09:08:07", "18.0 vol%", "03/14 09:09:07", "19.5 vol%",
-     "18.0 vol%", "23.5 vol%", "-----", "-----"},
-    {"----(---)", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----"},
-    {"H2(100.0%LEL)", "500 ppm", "60.0 %LEL", "03/14 09:10:07", "0.5 %LEL", "03/14 09:11:07", "1000 ppm",
-     "50.0 %LEL", "-----", "-----", "-----"},
-    {"Temperature", "*****", "*****", "*****", "*****", "*****", "-----", "-----", "-----", "-----", "-----"},
-    {""},
-};
+const Lines kIntervalSummary =
+    propertyRows("Interval Trend", kPeriodRow, {"Data Count", "7"})
+    + Lines{
+        {"Gas(FullScale)", "Avg", "Max", "Max Date/Time", "Min", "Min Date/Time", "Warning", "Alarm", "AlarmH", "STEL",
+         "TWA "},
+        {"CH4(100%LEL)", "12 %LEL", "50 %LEL", "03/14 09:06:07", "0 %LEL", "03/14 09:07:07", "10 %LEL", "20 %LEL",
+         "30 %LEL", "15 %LEL", "5 %LEL"},
+        {"O2(25.0vol%)", "20.9 vol%", "21.0 vol%", "03/14 09:08:07", "18.0 vol%", "03/14 09:09:07", "19.5 vol%",
+         "18.0 vol%", "23.5 vol%", "-----", "-----"},
+        {"----(---)", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----"},
+        {"H2(100.0%LEL)", "500 ppm", "60.0 %LEL", "03/14 09:10:07", "0.5 %LEL", "03/14 09:11:07", "1000 ppm",
+         "50.0 %LEL", "-----", "-----", "-----"},
+        {"Temperature", "*****", "*****", "*****", "*****", "*****", "-----", "-----", "-----", "-----", "-----"},
+        {""},
+    };
 
 // Its table, samples and events numbered together in time order.
 const Lines kIntervalTable{
@@ -227,16 +238,17 @@ void tst_TrendExport::fileEqualsText()
 void tst_TrendExport::barHole()
 {
     showTrend(trendHead(LogType::BarHole), kSamples);
-    const Lines expected = propertyRows("Bar Hole", kPeriodRow, {"-----", "-----"}) + Lines{
-        {"Gas(FullScale)", "Max", "Max Date/Time", "Min", "Min Date/Time"},
-        {"CH4(100%LEL)", "50 %LEL", "03/14 09:06:07", "0 %LEL", "03/14 09:07:07"},
-        {"O2(25.0vol%)", "21.0 vol%", "03/14 09:08:07", "18.0 vol%", "03/14 09:09:07"},
-        {"----(---)", "-----", "-----", "-----", "-----"},
-        {"H2(100.0%LEL)", "60.0 %LEL", "03/14 09:10:07", "0.5 %LEL", "03/14 09:11:07"},
-        {"Temperature", "*****", "*****", "*****", "*****"},
-        {""},
-        {""},
-    };
+    const Lines expected = propertyRows("Bar Hole", kPeriodRow, {"-----", "-----"})
+                           + Lines{
+                               {"Gas(FullScale)", "Max", "Max Date/Time", "Min", "Min Date/Time"},
+                               {"CH4(100%LEL)", "50 %LEL", "03/14 09:06:07", "0 %LEL", "03/14 09:07:07"},
+                               {"O2(25.0vol%)", "21.0 vol%", "03/14 09:08:07", "18.0 vol%", "03/14 09:09:07"},
+                               {"----(---)", "-----", "-----", "-----", "-----"},
+                               {"H2(100.0%LEL)", "60.0 %LEL", "03/14 09:10:07", "0.5 %LEL", "03/14 09:11:07"},
+                               {"Temperature", "*****", "*****", "*****", "*****"},
+                               {""},
+                               {""},
+                           };
     QCOMPARE(exportText(), textOf(expected, ","));
 }
 
@@ -247,18 +259,18 @@ void tst_TrendExport::alarmTrend()
     showTrend(head, kSamples);
     const Lines expected = propertyRows("Alarm Trend", {"Alarm Date/Time", "2024/03/14 09:05:07"}, {"Data Count", "3"})
                            + Lines{
-        {"Gas(FullScale)", "Warning", "Alarm", "AlarmH", "STEL", "TWA (A-1H)"},
-        {"CH4(100%LEL)", "10 %LEL", "20 %LEL", "30 %LEL", "15 %LEL", "5 %LEL"},
-        {"O2(25.0vol%)", "19.5 vol%", "18.0 vol%", "23.5 vol%", "-----", "-----"},
-        {"----(---)", "-----", "-----", "-----", "-----", "-----"},
-        {"H2(100.0%LEL)", "1000 ppm", "50.0 %LEL", "-----", "-----", "-----"},
-        {"Temperature", "-----", "-----", "-----", "-----", "-----"},
-        {""},
-        QStringList{"No", "Date/Time"} + kCaptions,
-        {"1", "2024/03/14 09:05:07", "10 %LEL", "20.9 vol%", "----- ", "0.5 %LEL", "25 C"},
-        {"2", "2024/03/14 09:05:17", "OVER %LEL", "20.8 vol%", "----- ", "0.3 %LEL", "25 C"},
-        {"3", "2024/03/14 09:05:27", "-OVER ", "----- ", "----- ", "ALARM ", "26 C"},
-    };
+                               {"Gas(FullScale)", "Warning", "Alarm", "AlarmH", "STEL", "TWA (A-1H)"},
+                               {"CH4(100%LEL)", "10 %LEL", "20 %LEL", "30 %LEL", "15 %LEL", "5 %LEL"},
+                               {"O2(25.0vol%)", "19.5 vol%", "18.0 vol%", "23.5 vol%", "-----", "-----"},
+                               {"----(---)", "-----", "-----", "-----", "-----", "-----"},
+                               {"H2(100.0%LEL)", "1000 ppm", "50.0 %LEL", "-----", "-----", "-----"},
+                               {"Temperature", "-----", "-----", "-----", "-----", "-----"},
+                               {""},
+                               QStringList{"No", "Date/Time"} + kCaptions,
+                               {"1", "2024/03/14 09:05:07", "10 %LEL", "20.9 vol%", "----- ", "0.5 %LEL", "25 C"},
+                               {"2", "2024/03/14 09:05:17", "OVER %LEL", "20.8 vol%", "----- ", "0.3 %LEL", "25 C"},
+                               {"3", "2024/03/14 09:05:27", "-OVER ", "----- ", "----- ", "ALARM ", "26 C"},
+                           };
     QCOMPARE(exportText(), textOf(expected, ","));
     // The units apart change the table alone.
     const QStringList unitLines = tableLines(dataexport::FileTypeFormat(dataexport::kUnitColumnsFileType));
@@ -276,8 +288,8 @@ void tst_TrendExport::samplingPeriod_data()
     QTest::newRow("without an end") << noEnd << 0 << "2024/03/14 09:05:07 to ";
     QTest::newRow("after a lunch break") << QVariant(at(3600)) << 1
                                          << "2024/03/14 09:05:07 (After Lunch break)  to 2024/03/14 10:05:07";
-    QTest::newRow("after a lunch break, without an end") << noEnd << 1
-                                                         << "2024/03/14 09:05:07 (After Lunch break)  to ";
+    QTest::newRow("after a lunch break, without an end")
+        << noEnd << 1 << "2024/03/14 09:05:07 (After Lunch break)  to ";
 }
 
 void tst_TrendExport::samplingPeriod()
@@ -305,26 +317,44 @@ void tst_TrendExport::sampleCells_data()
                           {GasChannelInfo::Point_l, 1},    {GasChannelInfo::Full_l, 5000},
                           {GasChannelInfo::Unit_l, "ppm"}, {GasChannelInfo::UpperLimit, -101}};
     const auto dualUnitWith = [&dualUnit](const Fields &more) { return dualUnit + more; };
-    QTest::newRow("reading") << Fields{} << 12.0f << "12 %LEL" << "12 %LEL";
-    QTest::newRow("no data") << Fields{} << -101.0f << "----- " << "-----";
-    QTest::newRow("blank mark") << Fields{} << -118.0f << "----- " << "-----";
-    QTest::newRow("not recorded") << Fields{} << -121.0f << "***** " << "*****";
-    QTest::newRow("image mark 65535") << Fields{} << 65535.0f << "----- " << "-----";
-    QTest::newRow("image mark 65287") << Fields{} << 65287.0f << "----- " << "-----";
-    QTest::newRow("image mark 56797") << Fields{} << 56797.0f << "***** " << "*****";
-    QTest::newRow("below the upper limit") << Fields{} << -6.0f << "-OVER " << "-OVER";
-    QTest::newRow("rounded to the full scale") << Fields{} << 100.4f << "100 %LEL" << "100 %LEL";
-    QTest::newRow("over after rounding") << Fields{} << 100.6f << "OVER %LEL" << "OVER";
-    QTest::newRow("channel without full scale") << Fields{{GasChannelInfo::Full, -101}} << 12.0f << "----- " << "-----";
-    QTest::newRow("status code") << Fields{} << -103.0f << "WARNING " << "WARNING";
-    QTest::newRow("dual unit divided") << dualUnit << 100.0f << "5.0 %LEL" << "5.0 %LEL";
-    QTest::newRow("dual unit, code not divided") << dualUnit << -104.0f << "ALARM " << "ALARM";
-    QTest::newRow("dual unit, no data not divided") << dualUnit << -101.0f << "----- " << "-----";
-    QTest::newRow("dual unit, not recorded") << dualUnit << -121.0f << "***** " << "*****";
-    QTest::newRow("same unit not divided") << dualUnitWith({{GasChannelInfo::Unit_l, "%LEL"}}) << 100.0f
-                                           << "100.0 %LEL" << "100.0 %LEL";
-    QTest::newRow("factor zero") << dualUnitWith({{GasChannelInfo::Factor, 0}}) << 40.0f << "40.0 %LEL" << "40.0 %LEL";
-    QTest::newRow("no factor") << dualUnitWith({{GasChannelInfo::Factor, -101}}) << 40.0f << "40.0 %LEL" << "40.0 %LEL";
+    QTest::newRow("reading") << Fields{} << 12.0f << "12 %LEL"
+                             << "12 %LEL";
+    QTest::newRow("no data") << Fields{} << -101.0f << "----- "
+                             << "-----";
+    QTest::newRow("blank mark") << Fields{} << -118.0f << "----- "
+                                << "-----";
+    QTest::newRow("not recorded") << Fields{} << -121.0f << "***** "
+                                  << "*****";
+    QTest::newRow("image mark 65535") << Fields{} << 65535.0f << "----- "
+                                      << "-----";
+    QTest::newRow("image mark 65287") << Fields{} << 65287.0f << "----- "
+                                      << "-----";
+    QTest::newRow("image mark 56797") << Fields{} << 56797.0f << "***** "
+                                      << "*****";
+    QTest::newRow("below the upper limit") << Fields{} << -6.0f << "-OVER "
+                                           << "-OVER";
+    QTest::newRow("rounded to the full scale") << Fields{} << 100.4f << "100 %LEL"
+                                               << "100 %LEL";
+    QTest::newRow("over after rounding") << Fields{} << 100.6f << "OVER %LEL"
+                                         << "OVER";
+    QTest::newRow("channel without full scale") << Fields{{GasChannelInfo::Full, -101}} << 12.0f << "----- "
+                                                << "-----";
+    QTest::newRow("status code") << Fields{} << -103.0f << "WARNING "
+                                 << "WARNING";
+    QTest::newRow("dual unit divided") << dualUnit << 100.0f << "5.0 %LEL"
+                                       << "5.0 %LEL";
+    QTest::newRow("dual unit, code not divided") << dualUnit << -104.0f << "ALARM "
+                                                 << "ALARM";
+    QTest::newRow("dual unit, no data not divided") << dualUnit << -101.0f << "----- "
+                                                    << "-----";
+    QTest::newRow("dual unit, not recorded") << dualUnit << -121.0f << "***** "
+                                             << "*****";
+    QTest::newRow("same unit not divided") << dualUnitWith({{GasChannelInfo::Unit_l, "%LEL"}}) << 100.0f << "100.0 %LEL"
+                                           << "100.0 %LEL";
+    QTest::newRow("factor zero") << dualUnitWith({{GasChannelInfo::Factor, 0}}) << 40.0f << "40.0 %LEL"
+                                 << "40.0 %LEL";
+    QTest::newRow("no factor") << dualUnitWith({{GasChannelInfo::Factor, -101}}) << 40.0f << "40.0 %LEL"
+                               << "40.0 %LEL";
     QTest::newRow("negative factor") << dualUnitWith({{GasChannelInfo::Factor, -20}}) << 40.0f << "40.0 %LEL"
                                      << "40.0 %LEL";
 }
@@ -356,15 +386,14 @@ void tst_TrendExport::eventRows_data()
                            << date + "ALARM,-----,-----,-----,-----";
     QTest::newRow("range change alone") << Codes{-173, kNone, kNone, kNone, kNone} << false << "";
     QTest::newRow("range changes on every channel") << Codes{-173, -174, -175, -173, -174} << false << "";
-    QTest::newRow("range change, debug view") << Codes{-173, -174, -175, kNone, kNone} << true
-                                              << date + "LEL,ppm,vol,-----,-----";
-    QTest::newRow("range change with an alarm") << Codes{-175, kNone, kNone, kNone, -104} << false
-                                                << date + "-----,-----,-----,-----,ALARM";
+    QTest::newRow("range change, debug view")
+        << Codes{-173, -174, -175, kNone, kNone} << true << date + "LEL,ppm,vol,-----,-----";
+    QTest::newRow("range change with an alarm")
+        << Codes{-175, kNone, kNone, kNone, -104} << false << date + "-----,-----,-----,-----,ALARM";
     QTest::newRow("temperature range change alone") << Codes{kNone, kNone, kNone, kNone, -173} << false << "";
     QTest::newRow("no code") << Codes{kNone, kNone, kNone, kNone, kNone} << false
                              << date + "-----,-----,-----,-----,-----";
-    QTest::newRow("a value") << Codes{3.25f, 20.9f, kNone, kNone, kNone} << false
-                             << date + "3,20.9,-----,-----,-----";
+    QTest::newRow("a value") << Codes{3.25f, 20.9f, kNone, kNone, kNone} << false << date + "3,20.9,-----,-----,-----";
     QTest::newRow("failure") << Codes{-132, kNone, kNone, kNone, kNone} << false
                              << date + "Fail(Sen.),-----,-----,-----,-----";
 }

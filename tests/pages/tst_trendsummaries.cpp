@@ -14,10 +14,9 @@ const QString kStartText = QStringLiteral("3/14/2024 9:05:07 AM");
 // repeated across the five value columns, with the label and value of row 2.
 QList<QStringList> propertyRows(const QString &dateLabel, const QString &date)
 {
-    const QList<std::pair<QString, QString>> rows{{"Property", "Value"}, {"Name", "LOG01"},
-                                                  {dateLabel, date},      {"Serial No.", "A1234"},
-                                                  {"Station ID", "ST01"}, {"User ID", "USER01"},
-                                                  {"Data Count", "1"},    {"Interval Time (sec)", "10"}};
+    const QList<std::pair<QString, QString>> rows{
+        {"Property", "Value"},  {"Name", "LOG01"},     {dateLabel, date},   {"Serial No.", "A1234"},
+        {"Station ID", "ST01"}, {"User ID", "USER01"}, {"Data Count", "1"}, {"Interval Time (sec)", "10"}};
     QList<QStringList> texts;
     for (const auto &[label, value] : rows)
         texts << QStringList{label} + QStringList(5, value);
@@ -27,8 +26,8 @@ QList<QStringList> propertyRows(const QString &dateLabel, const QString &date)
 // The gas title row and the level rows of statisticsTrendHead's channels.
 QList<QStringList> gasRows(const QList<QStringList> &statistics)
 {
-    return QList<QStringList>{{"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)",
-                               "Temperature"}}
+    return QList<QStringList>{
+               {"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "----(---)", "H2S(100.0ppm)", "Temperature"}}
            + statistics
            + QList<QStringList>{{"Warning", "10 %LEL", "19.5 vol%", "-----", "-----", "*****"},
                                 {"Alarm", "20 %LEL", "18.0 vol%", "-----", "-----", "*****"},
@@ -177,23 +176,20 @@ void tst_TrendSummaries::gasCells_data()
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("expected");
-    const Fields lowRange{{GasChannelInfo::Full_l, 10},
-                          {GasChannelInfo::Point_l, 2},
-                          {GasChannelInfo::Unit_l, QStringLiteral("ppm")}};
+    const Fields lowRange{
+        {GasChannelInfo::Full_l, 10}, {GasChannelInfo::Point_l, 2}, {GasChannelInfo::Unit_l, QStringLiteral("ppm")}};
     const auto with = [&lowRange](Fields fields) { return lowRange + fields; };
 
     QTest::newRow("avg in the low range")
         << LogType::IntervalTrend << with({{GasChannelInfo::Avr, 2.5}, {GasChannelInfo::LoFlag, 16}}) << 9
         << "2.50 ppm";
-    QTest::newRow("avg over the low range") << LogType::IntervalTrend
-                                            << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, 16}}) << 9
-                                            << "over";
-    QTest::newRow("low-range bits not stored") << LogType::IntervalTrend
-                                               << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, QVariant()}})
-                                               << 9 << "12 %LEL";
-    QTest::newRow("max stays in the normal range") << LogType::IntervalTrend
-                                                   << with({{GasChannelInfo::Max, 12}, {GasChannelInfo::LoFlag, 16}})
-                                                   << 10 << "12 %LEL";
+    QTest::newRow("avg over the low range")
+        << LogType::IntervalTrend << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, 16}}) << 9 << "over";
+    QTest::newRow("low-range bits not stored")
+        << LogType::IntervalTrend << with({{GasChannelInfo::Avr, 12}, {GasChannelInfo::LoFlag, QVariant()}}) << 9
+        << "12 %LEL";
+    QTest::newRow("max stays in the normal range")
+        << LogType::IntervalTrend << with({{GasChannelInfo::Max, 12}, {GasChannelInfo::LoFlag, 16}}) << 10 << "12 %LEL";
     QTest::newRow("max over the full scale")
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, 101}} << 10 << "OVER";
     QTest::newRow("max without data") << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -101}} << 10 << "-----";
@@ -218,9 +214,9 @@ void tst_TrendSummaries::gasCells_data()
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Enable, false}} << 10 << "50 %LEL";
     QTest::newRow("disabled channel hides its levels")
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Enable, false}} << 14 << "-----";
-    QTest::newRow("warning in the low range") << LogType::IntervalTrend
-                                              << with({{GasChannelInfo::Warning, 5}, {GasChannelInfo::LoFlag, 1}})
-                                              << 14 << "5.00 ppm";
+    QTest::newRow("warning in the low range")
+        << LogType::IntervalTrend << with({{GasChannelInfo::Warning, 5}, {GasChannelInfo::LoFlag, 1}}) << 14
+        << "5.00 ppm";
     QTest::newRow("alarm H follows the alarm bit")
         << LogType::IntervalTrend << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 16
         << "7.50 ppm";
@@ -230,16 +226,16 @@ void tst_TrendSummaries::gasCells_data()
     QTest::newRow("level not set") << LogType::IntervalTrend << Fields{{GasChannelInfo::Stel, -101}} << 17 << "-----";
     QTest::newRow("level as a status code")
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Twa, -107}} << 18 << "OVER";
-    QTest::newRow("level as a minus alarm code") << LogType::IntervalTrend << Fields{{GasChannelInfo::Stel, -195}} << 17
-                                                 << "-STEL";
+    QTest::newRow("level as a minus alarm code")
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::Stel, -195}} << 17 << "-STEL";
     QTest::newRow("no full scale") << LogType::IntervalTrend << Fields{{GasChannelInfo::Full, -101}} << 10 << "-----";
     QTest::newRow("bar-hole max") << LogType::BarHole << Fields{{GasChannelInfo::Max, 42}} << 10 << "42 %LEL";
 
     QTest::newRow("alarm trend warning") << LogType::AlarmTrend << Fields{} << 9 << "10 %LEL";
     QTest::newRow("alarm trend alarm H follows the alarm bit")
         << LogType::AlarmTrend << with({{GasChannelInfo::Third, 7.5}, {GasChannelInfo::LoFlag, 2}}) << 11 << "7.50 ppm";
-    QTest::newRow("alarm trend disabled channel") << LogType::AlarmTrend << Fields{{GasChannelInfo::Enable, false}} << 9
-                                                  << "-----";
+    QTest::newRow("alarm trend disabled channel")
+        << LogType::AlarmTrend << Fields{{GasChannelInfo::Enable, false}} << 9 << "-----";
     QTest::newRow("alarm trend level without data")
         << LogType::AlarmTrend << Fields{{GasChannelInfo::Warning, -101}} << 9 << "-----";
     QTest::newRow("alarm trend STEL over")

@@ -72,7 +72,8 @@ void tst_TrendTables::intervalTable()
     QCOMPARE(rowTexts(table(), 2), (QStringList{"2", "3/14/2024 9:05:17 AM"} + kSampleTexts));
     QCOMPARE(rowTexts(table(), 3),
              (QStringList{"3", "3/14/2024 9:05:17 AM", "-----", "WARNING", "-----", "-----", "-----"}));
-    QCOMPARE(rowTexts(table(), 4), (QStringList{"4", "3/14/2024 9:05:22 AM", "ALARM", "-----", "-----", "-----", "-----"}));
+    QCOMPARE(rowTexts(table(), 4),
+             (QStringList{"4", "3/14/2024 9:05:22 AM", "ALARM", "-----", "-----", "-----", "-----"}));
     QCOMPARE(columnTexts(table(), 0), (QStringList{"1", "2", "3", "4", "5"}));
     const QList<QDateTime> rowDates{at(0), at(10), at(10), at(15), at(20)};
     for (int row = 1; row < table().Rows(); ++row)
@@ -117,26 +118,25 @@ void tst_TrendTables::eventCells_data()
     const Colours none{0, 0, 0, 0, 0};
     const QString noCode = QStringLiteral("-----");
 
-    QTest::newRow("IR range alone is left out") << Codes{-173, kNone, kNone, kNone, kNone} << false << QStringList()
-                                                << none << "2";
+    QTest::newRow("IR range alone is left out")
+        << Codes{-173, kNone, kNone, kNone, kNone} << false << QStringList() << none << "2";
     QTest::newRow("IR range in debug view") << Codes{-173, kNone, kNone, kNone, kNone} << true
                                             << QStringList{"LEL", noCode, noCode, noCode, noCode} << none << "3";
-    QTest::newRow("IR range with a warning") << Codes{-174, -103, kNone, kNone, kNone} << false
-                                             << QStringList{noCode, "WARNING", noCode, noCode, noCode}
-                                             << Colours{0, wincolor::rgb(255, 128, 0), 0, 0, 0} << "3";
+    QTest::newRow("IR range with a warning")
+        << Codes{-174, -103, kNone, kNone, kNone} << false << QStringList{noCode, "WARNING", noCode, noCode, noCode}
+        << Colours{0, wincolor::rgb(255, 128, 0), 0, 0, 0} << "3";
     QTest::newRow("two IR ranges") << Codes{-175, kNone, kNone, -174, kNone} << false << QStringList() << none << "2";
-    QTest::newRow("temperature event only") << Codes{kNone, kNone, kNone, kNone, -113} << false
-                                            << QStringList{noCode, noCode, noCode, noCode, "Temp WARN"}
-                                            << Colours{0, 0, 0, 0, wincolor::rgb(200, 200, 200)} << "3";
-    QTest::newRow("IR range on the temperature channel") << Codes{kNone, kNone, kNone, kNone, -173} << false
-                                                         << QStringList{noCode, noCode, noCode, noCode, noCode}
-                                                         << none << "3";
+    QTest::newRow("temperature event only")
+        << Codes{kNone, kNone, kNone, kNone, -113} << false << QStringList{noCode, noCode, noCode, noCode, "Temp WARN"}
+        << Colours{0, 0, 0, 0, wincolor::rgb(200, 200, 200)} << "3";
+    QTest::newRow("IR range on the temperature channel")
+        << Codes{kNone, kNone, kNone, kNone, -173} << false << QStringList{noCode, noCode, noCode, noCode, noCode}
+        << none << "3";
     QTest::newRow("failure") << Codes{kNone, kNone, -132, kNone, kNone} << false
                              << QStringList{noCode, noCode, "Fail(Sen.)", noCode, noCode}
                              << Colours{0, 0, wincolor::rgb(128, 128, 128), 0, 0} << "3";
     QTest::newRow("OK result keeps no colour") << Codes{kNone, -164, kNone, kNone, kNone} << false
-                                               << QStringList{noCode, "OK(ACC)", noCode, noCode, noCode} << none
-                                               << "3";
+                                               << QStringList{noCode, "OK(ACC)", noCode, noCode, noCode} << none << "3";
 }
 
 void tst_TrendTables::eventCells()
@@ -178,10 +178,10 @@ void tst_TrendTables::sampleCells_data()
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("expected");
-    const Fields dualUnit{{GasChannelInfo::Full, 100},          {GasChannelInfo::Point, 1},
-                          {GasChannelInfo::Unit, "%LEL"},       {GasChannelInfo::Factor, 20},
-                          {GasChannelInfo::Point_l, 1},         {GasChannelInfo::Full_l, 5000},
-                          {GasChannelInfo::Unit_l, "ppm"},      {GasChannelInfo::UpperLimit, -101}};
+    const Fields dualUnit{{GasChannelInfo::Full, 100},     {GasChannelInfo::Point, 1},
+                          {GasChannelInfo::Unit, "%LEL"},  {GasChannelInfo::Factor, 20},
+                          {GasChannelInfo::Point_l, 1},    {GasChannelInfo::Full_l, 5000},
+                          {GasChannelInfo::Unit_l, "ppm"}, {GasChannelInfo::UpperLimit, -101}};
     const auto dualUnitWith = [&dualUnit](const Fields &more) { return dualUnit + more; };
 
     QTest::newRow("no data") << 0 << Fields{} << -101.0f << "-----";
@@ -195,16 +195,19 @@ void tst_TrendTables::sampleCells_data()
     QTest::newRow("dual unit divided") << 0 << dualUnit << 100.0f << "5.0 %LEL";
     QTest::newRow("dual unit code not divided") << 0 << dualUnit << -104.0f << "ALARM";
     QTest::newRow("dual unit no data") << 0 << dualUnit << -101.0f << "-----";
-    QTest::newRow("same unit not divided") << 0 << dualUnitWith({{GasChannelInfo::Unit_l, "%LEL"}}) << 100.0f
-                                           << "100.0 %LEL";
-    QTest::newRow("factor zero not divided") << 0 << dualUnitWith({{GasChannelInfo::Factor, 0}}) << 100.0f
-                                             << "100.0 %LEL";
-    QTest::newRow("no factor not divided") << 0 << dualUnitWith({{GasChannelInfo::Factor, -101}}) << 100.0f
-                                           << "100.0 %LEL";
-    QTest::newRow("negative factor not divided") << 0 << dualUnitWith({{GasChannelInfo::Factor, -20}}) << 100.0f
-                                                 << "100.0 %LEL";
-    QTest::newRow("blanked channel") << 2 << Fields{{GasChannelInfo::Name, "H2_CO-H2"}, {GasChannelInfo::Factor, 20},
-                                                    {GasChannelInfo::Unit_l, "%"}, {GasChannelInfo::Point_l, 0}}
+    QTest::newRow("same unit not divided")
+        << 0 << dualUnitWith({{GasChannelInfo::Unit_l, "%LEL"}}) << 100.0f << "100.0 %LEL";
+    QTest::newRow("factor zero not divided")
+        << 0 << dualUnitWith({{GasChannelInfo::Factor, 0}}) << 100.0f << "100.0 %LEL";
+    QTest::newRow("no factor not divided")
+        << 0 << dualUnitWith({{GasChannelInfo::Factor, -101}}) << 100.0f << "100.0 %LEL";
+    QTest::newRow("negative factor not divided")
+        << 0 << dualUnitWith({{GasChannelInfo::Factor, -20}}) << 100.0f << "100.0 %LEL";
+    QTest::newRow("blanked channel") << 2
+                                     << Fields{{GasChannelInfo::Name, "H2_CO-H2"},
+                                               {GasChannelInfo::Factor, 20},
+                                               {GasChannelInfo::Unit_l, "%"},
+                                               {GasChannelInfo::Point_l, 0}}
                                      << 40.0f << "-----";
 }
 
@@ -259,8 +262,7 @@ void tst_TrendTables::endsAfter2099_data()
 {
     QTest::addColumn<QVariant>("last");
     QTest::addColumn<QString>("period");
-    QTest::newRow("with an end date") << QVariant(at(3600))
-                                      << "3/14/2024 9:05:07 AM to 3/14/2024 9:05:27 AM";
+    QTest::newRow("with an end date") << QVariant(at(3600)) << "3/14/2024 9:05:07 AM to 3/14/2024 9:05:27 AM";
     QTest::newRow("without an end date") << QVariant() << "3/14/2024 9:05:07 AM to ";
 }
 

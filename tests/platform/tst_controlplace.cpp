@@ -1,7 +1,7 @@
 #include "platform/ControlPlace.h"
 
-#include <QtTest>
 #include <QWidget>
+#include <QtTest>
 
 // A window's outer size (its frame included) as given, whether it was given before the window
 // showed and got its frame or after. The offscreen platform frames a window when it shows.

@@ -140,31 +140,54 @@ void TestDao::boundValues_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("storedType");
     QTest::addColumn<QString>("storedText");
-    QTest::newRow("float 20.9") << QVariant(20.9f) << "real" << "20.9";
-    QTest::newRow("float 0.1") << QVariant(0.1f) << "real" << "0.1";
-    QTest::newRow("float -101") << QVariant(-101.0f) << "real" << "-101.0";
-    QTest::newRow("float of nine digits") << QVariant(16777217.0f) << "real" << "16777216.0";
-    QTest::newRow("float, tiny") << QVariant(1.0e-7f) << "real" << "1.0e-07";
-    QTest::newRow("float, largest") << QVariant(3.4028235e38f) << "real" << "3.4028235e+38";
-    QTest::newRow("double") << QVariant(0.1) << "real" << "0.1";
-    QTest::newRow("true") << QVariant(true) << "integer" << "1";
-    QTest::newRow("false") << QVariant(false) << "integer" << "0";
-    QTest::newRow("16-bit") << QVariant::fromValue<qint16>(-1) << "integer" << "-1";
-    QTest::newRow("64-bit") << QVariant(qint64(5000000000)) << "integer" << "5000000000";
-    QTest::newRow("date and time") << QVariant(wallClock(2024, 3, 4, 5, 6, 7)) << "text" << "2024-03-04 05:06:07";
-    QTest::newRow("date before 1900") << QVariant(wallClock(1899, 9, 20)) << "text" << "1899-09-20 00:00:00";
-    QTest::newRow("day") << QVariant(QDate(2024, 12, 31)) << "text" << "2024-12-31 00:00:00";
-    QTest::newRow("year of three digits") << QVariant(wallClock(999, 1, 2, 3, 4, 5)) << "text" << "0999-01-02 03:04:05";
-    QTest::newRow("year of five digits") << QVariant(wallClock(10000, 1, 1)) << "text" << "10000-01-01 00:00:00";
-    QTest::newRow("year before the era") << QVariant(wallClock(-5, 1, 1)) << "text" << "-0005-01-01 00:00:00";
-    QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null" << "";
-    QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text" << "O'Neil";
-    QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600"))
-                                         << "text" << QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600");
-    QTest::newRow("bytes") << QVariant(QByteArray("abc")) << "blob" << "abc";
-    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "";
-    QTest::newRow("null text is a text") << QVariant(QString()) << "text" << "";
-    QTest::newRow("Null") << QVariant() << "null" << "";
+    QTest::newRow("float 20.9") << QVariant(20.9f) << "real"
+                                << "20.9";
+    QTest::newRow("float 0.1") << QVariant(0.1f) << "real"
+                               << "0.1";
+    QTest::newRow("float -101") << QVariant(-101.0f) << "real"
+                                << "-101.0";
+    QTest::newRow("float of nine digits") << QVariant(16777217.0f) << "real"
+                                          << "16777216.0";
+    QTest::newRow("float, tiny") << QVariant(1.0e-7f) << "real"
+                                 << "1.0e-07";
+    QTest::newRow("float, largest") << QVariant(3.4028235e38f) << "real"
+                                    << "3.4028235e+38";
+    QTest::newRow("double") << QVariant(0.1) << "real"
+                            << "0.1";
+    QTest::newRow("true") << QVariant(true) << "integer"
+                          << "1";
+    QTest::newRow("false") << QVariant(false) << "integer"
+                           << "0";
+    QTest::newRow("16-bit") << QVariant::fromValue<qint16>(-1) << "integer"
+                            << "-1";
+    QTest::newRow("64-bit") << QVariant(qint64(5000000000)) << "integer"
+                            << "5000000000";
+    QTest::newRow("date and time") << QVariant(wallClock(2024, 3, 4, 5, 6, 7)) << "text"
+                                   << "2024-03-04 05:06:07";
+    QTest::newRow("date before 1900") << QVariant(wallClock(1899, 9, 20)) << "text"
+                                      << "1899-09-20 00:00:00";
+    QTest::newRow("day") << QVariant(QDate(2024, 12, 31)) << "text"
+                         << "2024-12-31 00:00:00";
+    QTest::newRow("year of three digits") << QVariant(wallClock(999, 1, 2, 3, 4, 5)) << "text"
+                                          << "0999-01-02 03:04:05";
+    QTest::newRow("year of five digits") << QVariant(wallClock(10000, 1, 1)) << "text"
+                                         << "10000-01-01 00:00:00";
+    QTest::newRow("year before the era") << QVariant(wallClock(-5, 1, 1)) << "text"
+                                         << "-0005-01-01 00:00:00";
+    QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null"
+                                          << "";
+    QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text"
+                                          << "O'Neil";
+    QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600")) << "text"
+                                         << QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600");
+    QTest::newRow("bytes") << QVariant(QByteArray("abc")) << "blob"
+                           << "abc";
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text"
+                                << "";
+    QTest::newRow("null text is a text") << QVariant(QString()) << "text"
+                                         << "";
+    QTest::newRow("Null") << QVariant() << "null"
+                          << "";
 }
 
 void TestDao::boundValues()
@@ -320,7 +343,8 @@ void TestDao::forwardOnlyReadsOnceByPosition()
 {
     for (int i = 1; i <= 3; ++i)
         m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (?, ?)"), {i, QStringLiteral("row%1").arg(i)});
-    auto rs = m_db->openRecordset(QStringLiteral("SELECT Name, SeqNo FROM T ORDER BY SeqNo"), {}, dao::Scroll::ForwardOnly);
+    auto rs =
+        m_db->openRecordset(QStringLiteral("SELECT Name, SeqNo FROM T ORDER BY SeqNo"), {}, dao::Scroll::ForwardOnly);
     QCOMPARE(rs.columnOf(QStringLiteral("seqno")), 1);
     QCOMPARE(failureOf([&] { rs.columnOf(QStringLiteral("Amount")); }), Failure::Kind::NotFound);
     QStringList read;
@@ -470,7 +494,8 @@ void TestDao::statementTextRunsRows()
     row.set(0, 5);
     m_db->prepare(insert).run(row);
 
-    auto rs = m_db->openRecordset(QStringLiteral("SELECT SeqNo, CAST(Amount AS TEXT) AS Amount, Dates FROM T ORDER BY SeqNo"));
+    auto rs = m_db->openRecordset(
+        QStringLiteral("SELECT SeqNo, CAST(Amount AS TEXT) AS Amount, Dates FROM T ORDER BY SeqNo"));
     QStringList read;
     for (; !rs.atEnd(); rs.moveNext())
         read << rs.text(QStringLiteral("SeqNo")) + QLatin1Char(' ') + rs.text(QStringLiteral("Amount"))
@@ -550,7 +575,8 @@ void TestDao::typedValues()
     m_db->prepare(insert).run(typed);
     m_db->prepare(insert).run(variant);
 
-    auto rs = m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text FROM T ORDER BY SeqNo"));
+    auto rs =
+        m_db->openRecordset(QStringLiteral("SELECT typeof(V) AS Kind, CAST(V AS TEXT) AS Text FROM T ORDER BY SeqNo"));
     for (const char *form : {"typed", "variant"}) {
         QVERIFY2(!rs.atEnd(), form);
         QCOMPARE(rs.text(QStringLiteral("Kind")), storedType);
@@ -566,20 +592,21 @@ void TestDao::textsOfOneStatement_data()
     QTest::addColumn<QStringList>("texts");
     const QString longAscii = QStringLiteral("CH4 ").repeated(300);
     QTest::newRow("ASCII only") << QStringList{"CH4", "O2", "H2S", "CO", "ST-01"};
-    QTest::newRow("beyond ASCII only")
-        << QStringList{QStringLiteral("\u00B0C"), QStringLiteral("\u6FC3\u5EA6"), QStringLiteral("caf\u00E9"),
-                       QStringLiteral("\U0001F600"), QStringLiteral("\u30E6\u30FC\u30B6")};
-    QTest::newRow("mixed") << QStringList{"CH4", QStringLiteral("\u6FC3\u5EA6"), "O'Neil", QStringLiteral("%LEL \u00B0C"),
-                                          "vol%"};
+    QTest::newRow("beyond ASCII only") << QStringList{QStringLiteral("\u00B0C"), QStringLiteral("\u6FC3\u5EA6"),
+                                                      QStringLiteral("caf\u00E9"), QStringLiteral("\U0001F600"),
+                                                      QStringLiteral("\u30E6\u30FC\u30B6")};
+    QTest::newRow("mixed") << QStringList{"CH4", QStringLiteral("\u6FC3\u5EA6"), "O'Neil",
+                                          QStringLiteral("%LEL \u00B0C"), "vol%"};
     QTest::newRow("empty texts between") << QStringList{"", QStringLiteral("\u00E9"), "", "A", ""};
-    QTest::newRow("long texts") << QStringList{longAscii, QStringLiteral("\u6FC3").repeated(500), longAscii + "x",
-                                               "B", QStringLiteral("\u00E9") + longAscii};
+    QTest::newRow("long texts") << QStringList{longAscii, QStringLiteral("\u6FC3").repeated(500), longAscii + "x", "B",
+                                               QStringLiteral("\u00E9") + longAscii};
 }
 
 void TestDao::textsOfOneStatement()
 {
     QFETCH(QStringList, texts);
-    m_db->execute(QStringLiteral("CREATE TABLE Texts (SeqNo INTEGER PRIMARY KEY, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT)"));
+    m_db->execute(
+        QStringLiteral("CREATE TABLE Texts (SeqNo INTEGER PRIMARY KEY, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT)"));
     const QString insertSql = QStringLiteral("INSERT INTO Texts (SeqNo, A, B, C, D, E) VALUES (?, ?, ?, ?, ?, ?)");
     const QStringList earlier{QStringLiteral("\u30A2").repeated(40), "earlier run", QStringLiteral("\u00FC"),
                               QString(200, QLatin1Char('z')), "E"};
@@ -656,7 +683,7 @@ void TestDao::heldDatabase_data()
 {
     QTest::addColumn<QString>("holding"); // what another connection runs and keeps open; empty: nothing
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("busy");       // the statement fails for the held database
+    QTest::addColumn<bool>("busy"); // the statement fails for the held database
     QTest::addColumn<bool>("fails");
     const QString read = QStringLiteral("SELECT COUNT(*) FROM T");
     const QString write = QStringLiteral("INSERT INTO T (SeqNo) VALUES (1)");
@@ -664,7 +691,8 @@ void TestDao::heldDatabase_data()
     QTest::newRow("written while read") << "BEGIN; " + read << write << true << true;
     QTest::newRow("written while written") << "BEGIN IMMEDIATE" << write << true << true;
     QTest::newRow("read while read") << "BEGIN; " + read << read << false << false;
-    QTest::newRow("refused statement") << "" << "SELECT Missing FROM T" << false << true;
+    QTest::newRow("refused statement") << ""
+                                       << "SELECT Missing FROM T" << false << true;
 }
 
 // While another connection holds the database, a statement on the engine asks the stop function

@@ -52,9 +52,10 @@ void TestDaoBusyWait::heldDatabase_data()
     QTest::addColumn<bool>("held"); // the statement meets the other program's lock
     const QString read = QStringLiteral("SELECT COUNT(*) FROM T");
     const QString write = QStringLiteral("UPDATE T SET V = V + 1");
-    for (const auto &[hold, sql, held] : {std::tuple{Hold::Exclusive, read, true}, std::tuple{Hold::Exclusive, write, true},
-                                          std::tuple{Hold::Write, write, true}, std::tuple{Hold::Read, write, true},
-                                          std::tuple{Hold::Write, read, false}, std::tuple{Hold::Read, read, false}}) {
+    for (const auto &[hold, sql, held] :
+         {std::tuple{Hold::Exclusive, read, true}, std::tuple{Hold::Exclusive, write, true},
+          std::tuple{Hold::Write, write, true}, std::tuple{Hold::Read, write, true},
+          std::tuple{Hold::Write, read, false}, std::tuple{Hold::Read, read, false}}) {
         const QString what = sql == read ? QStringLiteral("read") : QStringLiteral("written");
         QTest::newRow(qPrintable(what + QStringLiteral(" while ") + OtherProgram::name(hold))) << hold << sql << held;
     }

@@ -164,7 +164,10 @@ void TestDialogs::fontColourAndPrinter()
     printerList.choices = QStringList{QStringLiteral("Office"), QStringLiteral("PDF")};
     printerList.selected = 0;
     int shown = 0;
-    const auto show = [&shown] { ++shown; return QVariant(0); };
+    const auto show = [&shown] {
+        ++shown;
+        return QVariant(0);
+    };
 
     QCOMPARE(dialogs::chooseFont(nullptr, initial), std::optional<QFont>(chosen));
     QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::optional<QColor>(QColor(Qt::red)));
@@ -207,11 +210,16 @@ void TestDialogs::qtFilter_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("caption names its pattern") << "CSV (*.csv)|*.csv|Text (*.txt)|*.txt"
                                                << "CSV (*.csv);;Text (*.txt)";
-    QTest::newRow("caption without pattern") << "Comma separated|*.csv" << "Comma separated (*.csv)";
-    QTest::newRow("several patterns") << "Lists|*.csv;*.txt" << "Lists (*.csv *.txt)";
-    QTest::newRow("all files") << "All Files (*.*)|*.*" << "All Files (*.*)";
-    QTest::newRow("caption without its pattern is dropped") << "A|*.a|B" << "A (*.a)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("caption without pattern") << "Comma separated|*.csv"
+                                             << "Comma separated (*.csv)";
+    QTest::newRow("several patterns") << "Lists|*.csv;*.txt"
+                                      << "Lists (*.csv *.txt)";
+    QTest::newRow("all files") << "All Files (*.*)|*.*"
+                               << "All Files (*.*)";
+    QTest::newRow("caption without its pattern is dropped") << "A|*.a|B"
+                                                            << "A (*.a)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDialogs::qtFilter()

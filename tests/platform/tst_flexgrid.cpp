@@ -65,8 +65,7 @@ private:
         grid.setCurrentCell(row, col);
         grid.setFocus();
         QTest::keyClick(&grid, Qt::Key_F2);
-        return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget())
-                                                                : nullptr;
+        return grid.isEditing() ? qobject_cast<QLineEdit *>(QApplication::focusWidget()) : nullptr;
     }
     // A window that handles its grid's events in its own members, as the program's windows do,
     // and notes each event it hears, and its own destruction.
@@ -546,14 +545,18 @@ private slots:
         if (sideways.value() < sideways.maximum())
             QCOMPARE(grid->columnViewportPosition(sideways.value()), 0);
         else
-            QCOMPARE(grid->horizontalHeader()->offset(), grid->horizontalHeader()->length() - grid->viewport()->width());
+            QCOMPARE(grid->horizontalHeader()->offset(),
+                     grid->horizontalHeader()->length() - grid->viewport()->width());
 
         const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
         QVERIFY(headings && headings->isVisible());
         for (int col = 0; col < grid->Cols(); ++col) {
-            const int heading = headings->viewport()->mapTo(&window, QPoint(headings->columnViewportPosition(col), 0)).x();
+            const int heading =
+                headings->viewport()->mapTo(&window, QPoint(headings->columnViewportPosition(col), 0)).x();
             const int body = grid->viewport()->mapTo(&window, QPoint(grid->columnViewportPosition(col), 0)).x();
-            QVERIFY2(heading == body, qPrintable(QStringLiteral("column %1: heading at %2, body at %3").arg(col).arg(heading).arg(body)));
+            QVERIFY2(
+                heading == body,
+                qPrintable(QStringLiteral("column %1: heading at %2, body at %3").arg(col).arg(heading).arg(body)));
         }
     }
 
@@ -777,19 +780,27 @@ private slots:
     // A width given is the least width: a column shows its widest text whole.
     void columnsGrowToTheirText_data()
     {
-        QTest::addColumn<int>("least");       // twips
-        QTest::addColumn<QString>("text");    // of row 1
-        QTest::addColumn<QString>("setup");   // what else holds the text
+        QTest::addColumn<int>("least");        // twips
+        QTest::addColumn<QString>("text");     // of row 1
+        QTest::addColumn<QString>("setup");    // what else holds the text
         QTest::addColumn<QString>("expected"); // "least", "text" or "hidden"
         const QString wide = QStringLiteral("12/13/2026 4:05:06 PM and more");
-        QTest::newRow("wider than its text") << 6000 << QStringLiteral("SN1") << "" << "least";
-        QTest::newRow("narrower than its text") << 300 << wide << "" << "text";
-        QTest::newRow("heading wider") << 300 << QString() << "heading" << "text";
-        QTest::newRow("bold cell") << 300 << wide << "bold" << "text";
-        QTest::newRow("second line wider") << 300 << QStringLiteral("A\n") + wide << "" << "text";
-        QTest::newRow("text in a hidden row") << 300 << wide << "hidden row" << "least";
-        QTest::newRow("merged text") << 300 << wide << "merged" << "least";
-        QTest::newRow("zero width hides") << 0 << wide << "" << "hidden";
+        QTest::newRow("wider than its text") << 6000 << QStringLiteral("SN1") << ""
+                                             << "least";
+        QTest::newRow("narrower than its text") << 300 << wide << ""
+                                                << "text";
+        QTest::newRow("heading wider") << 300 << QString() << "heading"
+                                       << "text";
+        QTest::newRow("bold cell") << 300 << wide << "bold"
+                                   << "text";
+        QTest::newRow("second line wider") << 300 << QStringLiteral("A\n") + wide << ""
+                                           << "text";
+        QTest::newRow("text in a hidden row") << 300 << wide << "hidden row"
+                                              << "least";
+        QTest::newRow("merged text") << 300 << wide << "merged"
+                                     << "least";
+        QTest::newRow("zero width hides") << 0 << wide << ""
+                                          << "hidden";
     }
     void columnsGrowToTheirText()
     {
@@ -1074,7 +1085,7 @@ private slots:
         QTest::addColumn<int>("fixedRows");
         QTest::addColumn<int>("mergedRow");
         QTest::addColumn<QColor>("ownColour"); // invalid: none
-        QTest::addColumn<bool>("current"); // the merged cell is the current cell, drawn selected
+        QTest::addColumn<bool>("current");     // the merged cell is the current cell, drawn selected
         QTest::newRow("heading in the fixed row") << 1 << 0 << QColor() << false;
         QTest::newRow("heading with its own colour") << 1 << 0 << QColor(224, 224, 224) << false;
         QTest::newRow("first row of a grid without fixed rows") << 0 << 0 << QColor() << false;
@@ -1102,7 +1113,8 @@ private slots:
             for (int col = 0; col < 6; ++col) {
                 grid->setColWidth(col, 1200);
                 const bool merged = row == mergedRow && col >= firstMerged && col <= lastMerged;
-                grid->setTextMatrix(row, col, merged ? QStringLiteral("Value") : QStringLiteral("r%1c%2").arg(row).arg(col));
+                grid->setTextMatrix(row, col,
+                                    merged ? QStringLiteral("Value") : QStringLiteral("r%1c%2").arg(row).arg(col));
             }
         }
         // Left-aligned, the merged text stays in its first column: the lines it covers lie bare.
@@ -1123,12 +1135,16 @@ private slots:
         const QPoint origin = grid->viewport()->mapTo(&window, QPoint(0, 0));
         const int top = origin.y() + grid->rowViewportPosition(mergedRow);
         const int bottom = top + grid->rowHeight(mergedRow) - 1; // the row's own grid line
-        const auto lineAfter = [&](int col) { return origin.x() + grid->columnViewportPosition(col) + grid->columnWidth(col) - 1; };
+        const auto lineAfter = [&](int col) {
+            return origin.x() + grid->columnViewportPosition(col) + grid->columnWidth(col) - 1;
+        };
         // A line shows as a column of pixels unlike those just left of it, on the same rows.
         const auto lineAt = [&](int x, int y) { return painted.pixel(x, y) != painted.pixel(x - 3, y); };
         for (int col = firstMerged; col < lastMerged; ++col) {
             for (int y = top; y < bottom; ++y)
-                QVERIFY2(!lineAt(lineAfter(col), y), qPrintable(QStringLiteral("line of column %1 at (%2, %3)").arg(col).arg(lineAfter(col)).arg(y)));
+                QVERIFY2(
+                    !lineAt(lineAfter(col), y),
+                    qPrintable(QStringLiteral("line of column %1 at (%2, %3)").arg(col).arg(lineAfter(col)).arg(y)));
         }
         // The merged cell's own border, and the lines of the row below, stay.
         QVERIFY(lineAt(lineAfter(lastMerged), top + 2));
@@ -1316,9 +1332,9 @@ private slots:
             QCOMPARE(QPoint(col, row), QPoint(2, 3));
             seen << key;
             if (key == 'x')
-                key = 0;      // dropped
+                key = 0; // dropped
             else if (key == 'a')
-                key = 'A';    // replaced
+                key = 'A'; // replaced
         });
         QLineEdit *editor = openEditor(*grid, 3, 2);
         QVERIFY(editor);
@@ -1327,8 +1343,8 @@ private slots:
         QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
         QCoreApplication::sendEvent(editor, &accented);
         QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClick(editor, Qt::Key_Left);                         // moves, types nothing
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);       // a shortcut, types nothing
+        QTest::keyClick(editor, Qt::Key_Left);                   // moves, types nothing
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier); // a shortcut, types nothing
         QCOMPARE(seen, (QList<int>{'a', 'x', 'b', 0xE9, 8}));
         QCOMPARE(editor->text(), QStringLiteral("Ab"));
         pressEnter(editor);
@@ -1420,9 +1436,8 @@ private slots:
     {
         auto grid = editableGrid();
         QStringList afterEdits;
-        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(), [&](int, int, bool &) {
-            grid->setEditText(grid->EditText().trimmed().toUpper());
-        });
+        connect(grid.get(), &FlexGrid::ValidateEdit, grid.get(),
+                [&](int, int, bool &) { grid->setEditText(grid->EditText().trimmed().toUpper()); });
         connect(grid.get(), &FlexGrid::AfterEdit, grid.get(),
                 [&](int row, int col) { afterEdits << grid->TextMatrix(row, col); });
         QLineEdit *editor = openEditor(*grid, 2, 1);

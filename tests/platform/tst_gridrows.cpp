@@ -27,18 +27,18 @@ void TestGridRows::writesValuesIntoRow_data()
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<QStringList>("row"); // "#" marks a cell left as it was
 
-    QTest::newRow("four values from column 1") << 5 << 1 << false << QVariantList{"a", "b", "c", "d"}
-                                               << QStringList{"#", "a", "b", "c", "d"};
+    QTest::newRow("four values from column 1")
+        << 5 << 1 << false << QVariantList{"a", "b", "c", "d"} << QStringList{"#", "a", "b", "c", "d"};
     QTest::newRow("values beyond the last column dropped")
         << 5 << 1 << false << QVariantList{"a", "b", "c", "d", "e", "f"} << QStringList{"#", "a", "b", "c", "d"};
     QTest::newRow("last value repeated") << 8 << 0 << true << QVariantList{"a", "b", "c"}
                                          << QStringList{"a", "b", "c", "c", "c", "c", "c", "c"};
-    QTest::newRow("no repeat leaves the rest") << 8 << 0 << false << QVariantList{"a", "b", "c"}
-                                               << QStringList{"a", "b", "c", "#", "#", "#", "#", "#"};
+    QTest::newRow("no repeat leaves the rest")
+        << 8 << 0 << false << QVariantList{"a", "b", "c"} << QStringList{"a", "b", "c", "#", "#", "#", "#", "#"};
     QTest::newRow("empty list with repeat empties from startCol")
         << 4 << 1 << true << QVariantList{} << QStringList{"#", "", "", ""};
-    QTest::newRow("start at the column count writes nothing") << 3 << 3 << true << QVariantList{"a"}
-                                                              << QStringList{"#", "#", "#"};
+    QTest::newRow("start at the column count writes nothing")
+        << 3 << 3 << true << QVariantList{"a"} << QStringList{"#", "#", "#"};
 }
 
 void TestGridRows::writesValuesIntoRow()
@@ -74,8 +74,8 @@ void TestGridRows::cellTexts_data()
     QTest::newRow("negative code") << QVariant(-101.0f) << QStringLiteral("-101");
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2021, 3, 5), QTime(13, 4, 5), Qt::UTC))
                                    << QStringLiteral("3/5/2021 1:04:05 PM");
-    QTest::newRow("midnight shows the date alone") << QVariant(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC))
-                                                   << QStringLiteral("3/5/2021");
+    QTest::newRow("midnight shows the date alone")
+        << QVariant(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC)) << QStringLiteral("3/5/2021");
     QTest::newRow("text") << QVariant(QStringLiteral("ST,A")) << QStringLiteral("ST,A");
 }
 

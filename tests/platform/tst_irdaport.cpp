@@ -15,7 +15,7 @@ struct InfraredOnPseudoTerminal
     PseudoTerminal pty;
     IrdaPort port;
     QList<int> events;
-    QByteArray received;  // outside block mode
+    QByteArray received; // outside block mode
 
     InfraredOnPseudoTerminal()
     {
@@ -33,7 +33,7 @@ QByteArray blockData()
 {
     QByteArray data;
     for (int i = 0; i < 256; ++i)
-        data += static_cast<char>(255 - i);  // holds ETX, EOT and ETB bytes too
+        data += static_cast<char>(255 - i); // holds ETX, EOT and ETB bytes too
     return data;
 }
 
@@ -97,7 +97,7 @@ void tst_IrdaPort::pollEstablishesLinkOnce()
 {
     InfraredOnPseudoTerminal ir;
     ir.port.Poll();
-    QVERIFY(ir.events.isEmpty());  // not open yet
+    QVERIFY(ir.events.isEmpty()); // not open yet
     QVERIFY(ir.port.setPortOpen(true));
     ir.port.Poll();
     ir.port.Poll();

@@ -29,16 +29,36 @@ void TestLocale::formats_data()
     QTest::addColumn<QString>("medium");
     QTest::addColumn<QString>("separated");
 
-    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << "." << ","
-                                  << "3/4/2024 5:06:07 PM" << "3/4/2024" << "/" << ":" << "04-Mar-24"
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << "."
+                                  << ","
+                                  << "3/4/2024 5:06:07 PM"
+                                  << "3/4/2024"
+                                  << "/"
+                                  << ":"
+                                  << "04-Mar-24"
                                   << "2024/03/04 17:06:07";
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "," << ";" << "04.03.2024 17:06:07"
-                            << "04.03.2024" << "." << ":" << QString::fromUtf8("04-März-24") << "2024.03.04 17:06:07";
-    QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "." << ","
-                                  << "04/03/2024 17:06:07" << "04/03/2024" << "/" << ":" << "04-Mar-24"
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ","
+                            << ";"
+                            << "04.03.2024 17:06:07"
+                            << "04.03.2024"
+                            << "."
+                            << ":" << QString::fromUtf8("04-März-24") << "2024.03.04 17:06:07";
+    QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "."
+                                  << ","
+                                  << "04/03/2024 17:06:07"
+                                  << "04/03/2024"
+                                  << "/"
+                                  << ":"
+                                  << "04-Mar-24"
                                   << "2024/03/04 17:06:07";
-    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "," << ";" << "04/03/2024 17:06:07"
-                            << "04/03/2024" << "/" << ":" << "04-mars-24" << "2024/03/04 17:06:07";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ","
+                            << ";"
+                            << "04/03/2024 17:06:07"
+                            << "04/03/2024"
+                            << "/"
+                            << ":"
+                            << "04-mars-24"
+                            << "2024/03/04 17:06:07";
 }
 
 // The general date: the short date with a four-digit year, a blank, the time with seconds and
@@ -65,7 +85,8 @@ void TestLocale::formats()
 void TestLocale::generalDateLeavesOutMidnight()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(userlocale::generalDateText(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC)), QStringLiteral("3/5/2021"));
+    QCOMPARE(userlocale::generalDateText(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC)),
+             QStringLiteral("3/5/2021"));
     QCOMPARE(userlocale::generalDateText(QDateTime(QDate(2021, 3, 5), QTime(0, 0, 1), Qt::UTC)),
              QStringLiteral("3/5/2021 12:00:01 AM"));
 }

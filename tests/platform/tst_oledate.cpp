@@ -90,10 +90,8 @@ void TestOleDate::roundingStaysWithinTheSpan_data()
     QTest::addColumn<QDateTime>("date");
     QTest::newRow("half a second before 10000") << 2958465.0 + 86399.5 / 86400 << wallClock(9999, 12, 31, 23, 59, 59);
     QTest::newRow("just below 10000") << std::nextafter(kAfterLastDay, 0.0) << wallClock(9999, 12, 31, 23, 59, 59);
-    QTest::newRow("last second of the first day")
-        << -657434.0 - 86399.0 / 86400 << wallClock(100, 1, 1, 23, 59, 59);
-    QTest::newRow("just below the second day")
-        << std::nextafter(kFirstDay - 1, 0.0) << wallClock(100, 1, 2);
+    QTest::newRow("last second of the first day") << -657434.0 - 86399.0 / 86400 << wallClock(100, 1, 1, 23, 59, 59);
+    QTest::newRow("just below the second day") << std::nextafter(kFirstDay - 1, 0.0) << wallClock(100, 1, 2);
 }
 
 void TestOleDate::roundingStaysWithinTheSpan()

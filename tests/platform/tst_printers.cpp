@@ -111,8 +111,9 @@ void TestPrinters::standInsReplaceTheListAndComeBack()
     const QStringList before = printers::Names();
     const QString currentBefore = printers::CurrentName();
     {
-        printers::StandIns standIns({{QStringLiteral("A"), QStringLiteral("/tmp/a")}, {QStringLiteral("B"), QStringLiteral("/tmp/b")}},
-                                    QStringLiteral("B"));
+        printers::StandIns standIns(
+            {{QStringLiteral("A"), QStringLiteral("/tmp/a")}, {QStringLiteral("B"), QStringLiteral("/tmp/b")}},
+            QStringLiteral("B"));
         QCOMPARE(printers::Names(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
         QCOMPARE(printers::CurrentName(), QStringLiteral("B"));
         QVERIFY(printers::Installed().at(0).isStandIn());
@@ -229,7 +230,9 @@ void TestPrinters::folderThatCannotBeWrittenFails()
     QTemporaryDir dir;
     const QString notAFolder = dir.filePath(QStringLiteral("file"));
     write(notAFolder, "a file where a folder should be");
-    QCOMPARE(failureOf([&] { PrintDocument({QStringLiteral("PDF"), notAFolder}, PrintDocument::Orientation::Portrait); }),
+    QCOMPARE(failureOf([&] {
+                 PrintDocument({QStringLiteral("PDF"), notAFolder}, PrintDocument::Orientation::Portrait);
+             }),
              Failure::Kind::File);
     QCOMPARE(failureOf([&] {
                  PrintDocument(notAFolder + QStringLiteral("/Report.pdf"), false, PrintDocument::Orientation::Portrait);

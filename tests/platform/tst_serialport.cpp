@@ -55,7 +55,7 @@ struct PortOnPseudoTerminal
     bool open(const QString &settings = QStringLiteral("115200,e,8,1"))
     {
         return pty.isOpen() && port.setCommPort(TestPortNumber) && port.setSettings(settings)
-            && port.setHandshaking(SerialPort::NoHandshaking) && port.setPortOpen(true);
+               && port.setHandshaking(SerialPort::NoHandshaking) && port.setPortOpen(true);
     }
 
     // Everything the port sent, once `count` bytes are there (or after five seconds).
@@ -118,12 +118,17 @@ void tst_SerialPort::settingsTexts_data()
     QTest::addColumn<int>("dataBits");
     QTest::addColumn<int>("stopBits");
 
-    QTest::newRow("link default") << "115200,e,8,1" << 115200 << int(QSerialPort::EvenParity) << 8 << int(QSerialPort::OneStop);
-    QTest::newRow("persisted default") << "9600,n,8,1" << 9600 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
-    QTest::newRow("upper case, odd, 7, 2") << "19200,O,7,2" << 19200 << int(QSerialPort::OddParity) << 7 << int(QSerialPort::TwoStop);
-    QTest::newRow("mark, 5, 1.5") << "1200,m,5,1.5" << 1200 << int(QSerialPort::MarkParity) << 5 << int(QSerialPort::OneAndHalfStop);
+    QTest::newRow("link default") << "115200,e,8,1" << 115200 << int(QSerialPort::EvenParity) << 8
+                                  << int(QSerialPort::OneStop);
+    QTest::newRow("persisted default") << "9600,n,8,1" << 9600 << int(QSerialPort::NoParity) << 8
+                                       << int(QSerialPort::OneStop);
+    QTest::newRow("upper case, odd, 7, 2")
+        << "19200,O,7,2" << 19200 << int(QSerialPort::OddParity) << 7 << int(QSerialPort::TwoStop);
+    QTest::newRow("mark, 5, 1.5") << "1200,m,5,1.5" << 1200 << int(QSerialPort::MarkParity) << 5
+                                  << int(QSerialPort::OneAndHalfStop);
     QTest::newRow("space, 6") << "300,s,6,1" << 300 << int(QSerialPort::SpaceParity) << 6 << int(QSerialPort::OneStop);
-    QTest::newRow("blanks around fields") << " 4800 , E , 8 , 1 " << 4800 << int(QSerialPort::EvenParity) << 8 << int(QSerialPort::OneStop);
+    QTest::newRow("blanks around fields")
+        << " 4800 , E , 8 , 1 " << 4800 << int(QSerialPort::EvenParity) << 8 << int(QSerialPort::OneStop);
 }
 
 void tst_SerialPort::settingsTexts()
@@ -144,10 +149,9 @@ void tst_SerialPort::settingsTexts()
 void tst_SerialPort::malformedSettingsTexts_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char *text : {"", "115200", "115200,e,8", "115200,e,8,1,1", "fast,e,8,1", "0,e,8,1",
-                             "-9600,e,8,1", "9600.5,e,8,1", "9600,x,8,1", "9600,,8,1", "9600,even,8,1",
-                             "9600,e,9,1", "9600,e,4,1", "9600,e,,1", "9600,e,8,3", "9600,e,8,0",
-                             "9600,e,8,1.0", "9600;e;8;1"})
+    for (const char *text : {"", "115200", "115200,e,8", "115200,e,8,1,1", "fast,e,8,1", "0,e,8,1", "-9600,e,8,1",
+                             "9600.5,e,8,1", "9600,x,8,1", "9600,,8,1", "9600,even,8,1", "9600,e,9,1", "9600,e,4,1",
+                             "9600,e,,1", "9600,e,8,3", "9600,e,8,0", "9600,e,8,1.0", "9600;e;8;1"})
         QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text);
 }
 
@@ -217,7 +221,7 @@ void tst_SerialPort::comVariablePointsNumberAtAnyPath()
     const EnvironmentVariable com150("KVDORIN_COM150", "/tmp/kv-device");
     QCOMPARE(serialport::devicePathOfPort(7), QStringLiteral("/tmp/kv-device"));
     QCOMPARE(serialport::devicePathOfPort(150), QStringLiteral("/tmp/kv-device"));
-    QCOMPARE(serialport::portNumberOfDevice(QStringLiteral("/tmp/kv-device")), 7);  // the lowest number
+    QCOMPARE(serialport::portNumberOfDevice(QStringLiteral("/tmp/kv-device")), 7); // the lowest number
     // Numbers without a variable keep the rule.
     QCOMPARE(serialport::devicePathOfPort(8), QStringLiteral("/dev/ttyS7"));
     {
@@ -252,7 +256,7 @@ void tst_SerialPort::bytesBothWaysOverPseudoTerminal()
     QTRY_COMPARE(line.received, bytes);
     QVERIFY(line.events.contains(SerialPort::EvReceive));
     QCOMPARE(line.port.CommEvent(), int(SerialPort::EvReceive));
-    QCOMPARE(line.port.InBufferCount(), 0);  // Input took everything
+    QCOMPARE(line.port.InBufferCount(), 0); // Input took everything
 }
 
 void tst_SerialPort::dataReachesLinkWaitingInNestedLoop()
@@ -288,7 +292,7 @@ void tst_SerialPort::pseudoTerminalModemLinesNeverBothOff()
     PortOnPseudoTerminal line;
     QVERIFY(line.open());
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
-    QTest::qWait(350);  // several polling periods
+    QTest::qWait(350); // several polling periods
     QVERIFY(!line.events.contains(SerialPort::EvCTS));
     QVERIFY(!line.events.contains(SerialPort::EvDSR));
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
@@ -311,8 +315,8 @@ void tst_SerialPort::cutLineIsLostLink()
     line.pty.close();
     QTRY_VERIFY(line.events.contains(SerialPort::EvDSR));
     QCOMPARE(line.events.count(SerialPort::EvDSR), 1);
-    QCOMPARE(statusAtEvent, 0);  // neither CTS nor DSR: the link drops the connection
-    QVERIFY(openAtEvent);         // the link handles events only while the port is open
+    QCOMPARE(statusAtEvent, 0); // neither CTS nor DSR: the link drops the connection
+    QVERIFY(openAtEvent);       // the link handles events only while the port is open
     QVERIFY(!line.port.PortOpen());
     QVERIFY(!line.port.Output("RC,R,"));
 }
@@ -347,7 +351,7 @@ void tst_SerialPort::missingDeviceDoesNotOpen()
     QVERIFY(!port.PortOpen());
     QVERIFY(!port.OpenError().isEmpty());
 
-    QVERIFY(port.setCommPort(serialport::OverridePortNumber));  // no device while the override is unset
+    QVERIFY(port.setCommPort(serialport::OverridePortNumber)); // no device while the override is unset
     qunsetenv("KVDORIN_SERIAL_PORT");
     QVERIFY(!port.setPortOpen(true));
 }

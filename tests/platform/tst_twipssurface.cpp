@@ -303,8 +303,8 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
         noise << QPointF(i * 0.13, double((i * 7919) % 97) + 1.5);
     QTest::newRow("noise over the whole height") << noise;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("far out and back")
-        << QList<QPointF>{{10, 10}, {-1e15, 50}, {1e15, 60}, {100, 1e18}, {50, -1.7e307}, {150, 90}};
+    QTest::newRow("far out and back") << QList<QPointF>{{10, 10},    {-1e15, 50},    {1e15, 60},
+                                                        {100, 1e18}, {50, -1.7e307}, {150, 90}};
     QTest::newRow("through the device from far out") << QList<QPointF>{{-1e12, -1e12}, {1e12, 1e12}, {-1e12, 1e12}};
     QTest::newRow("ends that are no numbers")
         << QList<QPointF>{{20, 20}, {inf, 50}, {60, 60}, {std::nan(""), 10}, {90, 30}, {120, -inf}, {150, 80}};
@@ -315,10 +315,16 @@ void TestTwipsSurface::polylineDrawsTheSamePixelsAsLines_data()
         spikes << QPointF(i * 0.25, i % 97 == 0 ? (i % 2 ? 1e16 : -1e16) : 50 + 40 * std::sin(i * 0.3));
     QTest::newRow("dense wave leaving in spikes") << spikes;
     constexpr double margin = 1 << 15; // how far beyond the device a line is drawn uncut
-    QTest::newRow("on and just beyond the margin")
-        << QList<QPointF>{{30, 30},           {-margin, 40},        {60, 50},           {200 + margin, 60},
-                          {-margin - 0.5, 70}, {100 + margin, 80},   {120, 100 + margin}, {140, 100 + margin + 0.5},
-                          {160, -margin},      {180, 90}};
+    QTest::newRow("on and just beyond the margin") << QList<QPointF>{{30, 30},
+                                                                     {-margin, 40},
+                                                                     {60, 50},
+                                                                     {200 + margin, 60},
+                                                                     {-margin - 0.5, 70},
+                                                                     {100 + margin, 80},
+                                                                     {120, 100 + margin},
+                                                                     {140, 100 + margin + 0.5},
+                                                                     {160, -margin},
+                                                                     {180, 90}};
     QTest::newRow("within the margin, off the device")
         << QList<QPointF>{{-500, -20}, {-20, 300}, {250, 120}, {400, -300}, {-100, 50}, {300, 50}};
     QList<QPointF> farOut;
@@ -411,8 +417,7 @@ void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice_data()
     QTest::newRow("diagonal across") << Shape::Line << QList<QPointF>{{-1e12, -1e12}, {1e12, 1e12}}
                                      << QList<QPoint>{{0, 0}, {50, 50}, {99, 99}} << 100;
     QTest::newRow("line to the end of the number range")
-        << Shape::Line << QList<QPointF>{{10, 10}, {1e306, 10}}
-        << QList<QPoint>{{10, 10}, {199, 10}} << 190;
+        << Shape::Line << QList<QPointF>{{10, 10}, {1e306, 10}} << QList<QPoint>{{10, 10}, {199, 10}} << 190;
     QTest::newRow("line wholly above") << Shape::Line << QList<QPointF>{{-1e15, -10}, {1e15, -10}} << QList<QPoint>{}
                                        << 0;
     QTest::newRow("line to no number") << Shape::Line
@@ -427,9 +432,8 @@ void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice_data()
     QTest::newRow("square reaching in") << Shape::Polygon
                                         << QList<QPointF>{{49, 30}, {10, 30}, {10, -1e15}, {49, -1e15}}
                                         << QList<QPoint>{{10, 0}, {49, 30}} << 40 * 31;
-    QTest::newRow("triangle wholly right") << Shape::Polygon
-                                           << QList<QPointF>{{1e15, 0}, {2e15, 0}, {1.5e15, 100}} << QList<QPoint>{}
-                                           << 0;
+    QTest::newRow("triangle wholly right")
+        << Shape::Polygon << QList<QPointF>{{1e15, 0}, {2e15, 0}, {1.5e15, 100}} << QList<QPoint>{} << 0;
 }
 
 void TestTwipsSurface::farOutDrawingKeepsWhatLiesOnTheDevice()
@@ -515,7 +519,6 @@ void toPdf(QPrinter &printer, const QString &path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
-
 
 } // namespace
 

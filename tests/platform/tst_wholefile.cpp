@@ -85,10 +85,7 @@ private slots:
         QCOMPARE(contents(file), expected);
     }
 
-    void refusesANegativeOffset()
-    {
-        QVERIFY(!wholefile::writeAt(path("negative.bin"), -1, "x"));
-    }
+    void refusesANegativeOffset() { QVERIFY(!wholefile::writeAt(path("negative.bin"), -1, "x")); }
 };
 
 QTEST_GUILESS_MAIN(tst_wholefile)

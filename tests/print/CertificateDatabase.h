@@ -57,8 +57,8 @@ inline QVariantList keyOf(const QVariantMap &report)
 
 inline certificate::Texts textsOf(const QVariantMap &report)
 {
-    const char *columns[] = {"LABO_NAME", "LABO_ADDRESS", "STANDARD", "TRACEABILITY", "ENVIRONMENTAL", "OBSERVATIONS",
-                             "EXECUTOR"};
+    const char *columns[] = {"LABO_NAME",     "LABO_ADDRESS", "STANDARD", "TRACEABILITY",
+                             "ENVIRONMENTAL", "OBSERVATIONS", "EXECUTOR"};
     certificate::Texts texts;
     for (std::size_t k = 0; k < texts.size(); ++k)
         texts[k] = report.value(QLatin1String(columns[k])).toString();

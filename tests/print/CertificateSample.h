@@ -36,8 +36,9 @@ inline certificate::Sheet sheet(const GasCaptions &gases = kFourGases)
         gas.concentration = gas.after;
         gas.result = gases.at(k).isEmpty() ? QString() : QStringLiteral("PASS");
     }
-    sheet.texts = {QStringLiteral("Lab One"), QStringLiteral("1 Road"), QStringLiteral("ISO 1"), QStringLiteral("Trace"),
-                   QStringLiteral("20 C"), QStringLiteral("None"), QStringLiteral("J. Doe")};
+    sheet.texts = {QStringLiteral("Lab One"), QStringLiteral("1 Road"), QStringLiteral("ISO 1"),
+                   QStringLiteral("Trace"),   QStringLiteral("20 C"),   QStringLiteral("None"),
+                   QStringLiteral("J. Doe")};
     return sheet;
 }
 

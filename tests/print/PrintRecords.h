@@ -50,8 +50,10 @@ inline trendrecords::Channel gas(const QString &name, float full, qint16 point, 
 // LEL(100%LEL)|Temperature".
 inline QList<trendrecords::Channel> fiveChannels()
 {
-    return {gas(QStringLiteral("CO"), 500, 0, QStringLiteral("ppm")), gas(QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm")),
-            gas(QStringLiteral("O2"), 25, 1, QStringLiteral("vol%")), gas(QStringLiteral("LEL"), 100, 0, QStringLiteral("%LEL")),
+    return {gas(QStringLiteral("CO"), 500, 0, QStringLiteral("ppm")),
+            gas(QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm")),
+            gas(QStringLiteral("O2"), 25, 1, QStringLiteral("vol%")),
+            gas(QStringLiteral("LEL"), 100, 0, QStringLiteral("%LEL")),
             gas(QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"))};
 }
 inline const QString kFiveCaptions = QStringLiteral("CO(500ppm)|H2S(30.0ppm)|O2(25.0vol%)|LEL(100%LEL)|Temperature");

@@ -41,8 +41,7 @@ public:
     explicit RecordingSurface(QPageLayout::Orientation orientation = QPageLayout::Portrait,
                               QPageSize::PageSizeId size = QPageSize::A4)
         : RecordingSurface(std::make_unique<Device>(orientation, size))
-    {
-    }
+    {}
 
     // The page must end while its device lives.
     ~RecordingSurface() override { end(); }
@@ -116,8 +115,7 @@ private:
 
     explicit RecordingSurface(std::unique_ptr<Device> device)
         : TwipsSurface(device->writer, Kind::Printer), m_device(std::move(device))
-    {
-    }
+    {}
 
     std::unique_ptr<Device> m_device;
 };

@@ -76,8 +76,9 @@ void TestBrowseReport::init()
 {
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(&m_interval),
-                                     static_cast<GasChannelRecord *>(&m_alarm), static_cast<GasChannelRecord *>(&m_snap)})
+    for (GasChannelRecord *record :
+         {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_alarm),
+          static_cast<GasChannelRecord *>(&m_snap)})
         trendrecords::setChannels(*record, fiveChannels());
 }
 
@@ -101,8 +102,7 @@ void TestBrowseReport::intervalTrendKeepsColourMarks()
     grid->setCellBackColor(2, 4, wincolor::toQColor(0)); // black counts as no colour of its own
     ReportPage &page = pageFor(LogType::IntervalTrend, *grid);
     printTable(page);
-    QCOMPARE(m_surface->lines(),
-             QStringList{QStringLiteral("No|Date/Time|") + kFiveCaptions} + dataLines(1, 3, 7));
+    QCOMPARE(m_surface->lines(), QStringList{QStringLiteral("No|Date/Time|") + kFiveCaptions} + dataLines(1, 3, 7));
     // Two blank lines, then the heading.
     const double step = page.RowStep();
     QVERIFY(qAbs(m_surface->find(QStringLiteral("No")).y - 2 * step) < 0.01);
@@ -215,8 +215,8 @@ void TestBrowseReport::longTablesGoOnOverPages_data()
     QTest::addColumn<bool>("landscape");
     QTest::newRow("calibration history") << LogType::CalibrationHistory << 10 << 8 << "No|Date/Time|Ch1|Ch2|Ch3|Ch4"
                                          << false;
-    QTest::newRow("snap log, landscape")
-        << LogType::SnapLog << 9 << 9 << QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions << true;
+    QTest::newRow("snap log, landscape") << LogType::SnapLog << 9 << 9
+                                         << QStringLiteral("No|User ID|Station ID|Date/Time|") + kFiveCaptions << true;
 }
 
 // Every data row once and in order, the heading on every page, no line below the page.

@@ -144,7 +144,8 @@ ReportOutcome TestCalibrationReport::openReport(int beforeRow, const QVariantLis
     m_script->clear();
     for (const QVariant &answer : answers)
         m_script->answer(answer);
-    return certificate::RunCalibrationReport({*m_table, beforeRow, *m_summary, kRelNo, QStringLiteral("KV-Dorin")}, nullptr);
+    return certificate::RunCalibrationReport({*m_table, beforeRow, *m_summary, kRelNo, QStringLiteral("KV-Dorin")},
+                                             nullptr);
 }
 
 // The PDF files printed since the last call, as text.
@@ -178,12 +179,12 @@ void TestCalibrationReport::reportsAreNumberedStoredAndPrinted()
     QCOMPARE(textsOf(row), textsTagged("A"));
     QStringList printed = newPdfFiles();
     QCOMPARE(printed.size(), 1);
-    for (const QString &expected : {QStringLiteral("CALIBRATION REPORT"), QStringLiteral("ISSUE DATE 3/14/2024"),
-                                    QStringLiteral("REPORT NUMBER ") + first, QStringLiteral("LABORATORY NAME A name"),
-                                    QStringLiteral("Manufacturer Rezev Ovar Edodov Co., Ltd."),
-                                    QStringLiteral("Model KV-Dorin"), QStringLiteral("Serial A1234"),
-                                    QStringLiteral("GAS CO(ppm) O2(vol%)"), QStringLiteral("Range 0-500ppm 0-25.0vol%"),
-                                    QStringLiteral("Result PASS PASS"), QStringLiteral("1/1")})
+    for (const QString &expected :
+         {QStringLiteral("CALIBRATION REPORT"), QStringLiteral("ISSUE DATE 3/14/2024"),
+          QStringLiteral("REPORT NUMBER ") + first, QStringLiteral("LABORATORY NAME A name"),
+          QStringLiteral("Manufacturer Rezev Ovar Edodov Co., Ltd."), QStringLiteral("Model KV-Dorin"),
+          QStringLiteral("Serial A1234"), QStringLiteral("GAS CO(ppm) O2(vol%)"),
+          QStringLiteral("Range 0-500ppm 0-25.0vol%"), QStringLiteral("Result PASS PASS"), QStringLiteral("1/1")})
         QVERIFY2(printed.at(0).contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed.at(0)));
 
     // Closed: nothing changes.
@@ -287,8 +288,9 @@ void TestCalibrationReport::failedStoreKeepsTheTypedTextsForPrintAgain()
     });
     // Print fails to store; in the same window one text is corrected and Print is pressed again.
     const QVariantMap printAgain{{"press", "cmdPrint"}, {"txtEXEC", "Smith"}};
-    QCOMPARE(openReport(kFirst, {QVariant(print(typed, true)), QVariant(dialogs::Ok), QVariant(printAgain), QVariant(0)}),
-             ReportOutcome::Printed);
+    QCOMPARE(
+        openReport(kFirst, {QVariant(print(typed, true)), QVariant(dialogs::Ok), QVariant(printAgain), QVariant(0)}),
+        ReportOutcome::Printed);
     QVERIFY(ownerShown);
     QCOMPARE(executorShown, QStringLiteral("refused"));
     const QList<Request> requests = m_script->requests();

@@ -1,6 +1,6 @@
 #include "CertificateSample.h"
-#include "RecordingSurface.h"
 #include "PrintRecords.h"
+#include "RecordingSurface.h"
 #include "support/PdfFile.h"
 
 #include "core/TextResources.h"
@@ -104,8 +104,8 @@ void TestCertificatePage::init()
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_folder = std::make_unique<QTemporaryDir>();
-    m_printers = std::make_unique<printers::StandIns>(QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}},
-                                                      QStringLiteral("PDF"));
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}}, QStringLiteral("PDF"));
     m_script = std::make_unique<dialogs::Script>();
 }
 
@@ -124,7 +124,8 @@ QString TestCertificatePage::onlyFile() const
 
 void TestCertificatePage::pageHoldsEveryBlock()
 {
-    const certificate::Sheet sheet = certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
+    const certificate::Sheet sheet =
+        certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     RecordingSurface page;
     PrintTitle(page, certificateJob(sheet));
     PrintCertificate(page, sheet);
@@ -189,9 +190,11 @@ void TestCertificatePage::frameEndsAbovePrintableBottom()
     for (const RecordingSurface::Rule &rule : page.rules)
         lowest = std::max({lowest, rule.y1, rule.y2});
     QVERIFY(qAbs(lowest - frameBottom) < 1); // the rule at the value edge runs down the frame
-    QVERIFY2(frameBottom < page.ScaleHeight(), qPrintable(QStringLiteral("%1 %2").arg(frameBottom).arg(page.ScaleHeight())));
+    QVERIFY2(frameBottom < page.ScaleHeight(),
+             qPrintable(QStringLiteral("%1 %2").arg(frameBottom).arg(page.ScaleHeight())));
     QVERIFY(page.find(QStringLiteral("1/1")).y + page.TextHeight(QStringLiteral("1/1")) < page.ScaleHeight());
-    const auto thick = std::count_if(page.rules.cbegin(), page.rules.cend(), [](const auto &rule) { return rule.pen == 10; });
+    const auto thick =
+        std::count_if(page.rules.cbegin(), page.rules.cend(), [](const auto &rule) { return rule.pen == 10; });
     QCOMPARE(thick, 3); // beside the frame: the value edge, the rule under the observations, the executor's edge
 }
 
@@ -252,11 +255,11 @@ void TestCertificatePage::printedCertificateReads()
     QVERIFY(size.width() < size.height());
     const QString text = pdffile::words(pdffile::text(file));
     for (const QString &expected :
-         {QStringLiteral("CALIBRATION REPORT"), QStringLiteral("ISSUE DATE 3/14/2024"), QStringLiteral("LABORATORY NAME Lab One"),
-          QStringLiteral("REPORT NUMBER ") + sheet.number, QStringLiteral("Serial A1234"),
-          QStringLiteral("Manufacturer Maker Ltd."), QStringLiteral("Model KV-Dorin"), QStringLiteral("GAS CO(ppm) H2S(ppm) O2(vol%) CH4(%LEL)"),
-          QStringLiteral("Result PASS PASS PASS PASS"), chars(59), QStringLiteral("EXECUTOR"), QStringLiteral("J. Doe"),
-          QStringLiteral("1/1")})
+         {QStringLiteral("CALIBRATION REPORT"), QStringLiteral("ISSUE DATE 3/14/2024"),
+          QStringLiteral("LABORATORY NAME Lab One"), QStringLiteral("REPORT NUMBER ") + sheet.number,
+          QStringLiteral("Serial A1234"), QStringLiteral("Manufacturer Maker Ltd."), QStringLiteral("Model KV-Dorin"),
+          QStringLiteral("GAS CO(ppm) H2S(ppm) O2(vol%) CH4(%LEL)"), QStringLiteral("Result PASS PASS PASS PASS"),
+          chars(59), QStringLiteral("EXECUTOR"), QStringLiteral("J. Doe"), QStringLiteral("1/1")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
     QVERIFY(!text.contains(chars(60)));
     QVERIFY(!text.contains(QStringLiteral("KV-Dorin Data Logger")));
@@ -290,7 +293,8 @@ void TestCertificatePage::latestListOverPages()
     QStringList numbers;
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdffile::text(file, page);
-        QVERIFY2(pdffile::words(text).startsWith(QStringLiteral("KV-Dorin Data Logger ") + kind), qPrintable(text.left(80)));
+        QVERIFY2(pdffile::words(text).startsWith(QStringLiteral("KV-Dorin Data Logger ") + kind),
+                 qPrintable(text.left(80)));
         QVERIFY(pdffile::words(text).contains(QStringLiteral("H0 H1 H2 H3 H4 H5 H6 H7 H8")));
         QVERIFY(!text.contains(QStringLiteral("H9")));
         numbers << rowNumbers(text);

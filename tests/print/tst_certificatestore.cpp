@@ -86,12 +86,14 @@ void TestCertificateStore::storedReportKeepsItsNumber()
     certificate::Store(Globals::DatabasePath, kDatabaseId, kRelNo, 7, textsTagged("A"));
     certificate::Store(Globals::DatabasePath, kDatabaseId, kRelNo, 8, textsTagged("B"));
     // The identity of the database changed since (a copied database): the report keeps its own.
-    const certificate::StoredReport stored = certificate::LookUp(Globals::DatabasePath, QStringLiteral("other"), kRelNo, 7);
+    const certificate::StoredReport stored =
+        certificate::LookUp(Globals::DatabasePath, QStringLiteral("other"), kRelNo, 7);
     QVERIFY(stored.exists);
     QCOMPARE(stored.number, number(1));
     QCOMPARE(stored.texts, textsTagged("A"));
 
-    QCOMPARE(certificate::Store(Globals::DatabasePath, QStringLiteral("other"), kRelNo, 7, textsTagged("C")), number(1));
+    QCOMPARE(certificate::Store(Globals::DatabasePath, QStringLiteral("other"), kRelNo, 7, textsTagged("C")),
+             number(1));
     QCOMPARE(counter(), QStringLiteral("2"));
     QCOMPARE(reports(), 2);
     QCOMPARE(textsOf(report(1)), textsTagged("C"));
@@ -143,8 +145,9 @@ void TestCertificateStore::nextNumber()
     {
         dao::Database db(Globals::DatabasePath);
         for (const qint32 n : stored)
-            db.execute(QStringLiteral("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (?, ?, ?, ?)"),
-                       {n, kDatabaseId, 1, n});
+            db.execute(
+                QStringLiteral("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (?, ?, ?, ?)"),
+                {n, kDatabaseId, 1, n});
     }
     QCOMPARE(certificate::LookUp(Globals::DatabasePath, kDatabaseId, kRelNo, 7).number, number(next));
     QCOMPARE(certificate::Store(Globals::DatabasePath, kDatabaseId, kRelNo, 7, textsTagged("A")), number(next));

@@ -83,8 +83,8 @@ void TestCertificateText::cutting_data()
     QTest::newRow("59 characters") << chars(59) << Rows::Three << QStringList{chars(59)} << true << QString();
     QTest::newRow("60 characters") << chars(60) << Rows::Three << QStringList{chars(59), chars(60).mid(59)} << false
                                    << QString();
-    QTest::newRow("two-row, three lines") << QStringLiteral("a\r\nb\r\nc") << Rows::Two << QStringList{"a", "b"}
-                                          << false << QStringLiteral("c");
+    QTest::newRow("two-row, three lines")
+        << QStringLiteral("a\r\nb\r\nc") << Rows::Two << QStringList{"a", "b"} << false << QStringLiteral("c");
     QTest::newRow("typed line breaks") << QStringLiteral("a\nb\nc") << Rows::Two << QStringList{"a", "b"} << false
                                        << QStringLiteral("c");
     QTest::newRow("two-row, 80 before the break")
@@ -92,16 +92,17 @@ void TestCertificateText::cutting_data()
     QTest::newRow("three-row, 80 before the break")
         << chars(80) + crlf + QStringLiteral("x") << Rows::Three << QStringList{chars(59), chars(80).mid(59), "x"}
         << false << QString();
-    QTest::newRow("three-row, break after 60") << chars(60) + crlf << Rows::Three << QStringList{chars(60), QString()}
-                                               << false << QString();
-    QTest::newRow("three-row, line then break") << QStringLiteral("abc") + crlf << Rows::Three
-                                                << QStringList{"abc", QString()} << false << QString();
+    QTest::newRow("three-row, break after 60")
+        << chars(60) + crlf << Rows::Three << QStringList{chars(60), QString()} << false << QString();
+    QTest::newRow("three-row, line then break")
+        << QStringLiteral("abc") + crlf << Rows::Three << QStringList{"abc", QString()} << false << QString();
     QTest::newRow("three-row, 200 characters")
-        << chars(200) << Rows::Three << QStringList{chars(200).left(59), chars(200).mid(59, 59), chars(200).mid(118, 59)}
-        << false << chars(200).mid(177);
+        << chars(200) << Rows::Three
+        << QStringList{chars(200).left(59), chars(200).mid(59, 59), chars(200).mid(118, 59)} << false
+        << chars(200).mid(177);
     QTest::newRow("observations, seven lines")
-        << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7") << Rows::Observation << QStringList{"1", "2", "3", "4", "5"}
-        << false << QStringLiteral("6\r\n7");
+        << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7") << Rows::Observation
+        << QStringList{"1", "2", "3", "4", "5"} << false << QStringLiteral("6\r\n7");
     QTest::newRow("observations, 291 characters")
         << chars(291) << Rows::Observation
         << QStringList{chars(291).left(59), chars(291).mid(59, 59), chars(291).mid(118, 59), chars(291).mid(177, 59),
@@ -136,9 +137,9 @@ void TestCertificateText::limitsOfTheTextBoxes()
 
 void TestCertificateText::recordFillsTheReport()
 {
-    const auto table = calibrationTable(QStringLiteral("3/14/2024 9:00:05 AM"),
-                                        {"CO(500ppm)", "H2S(30.0ppm)", "O2(25.0vol%)", "CH4(100%LEL)"},
-                                        {"12", "1.5", "20.9", "3"}, {"250", "15.0", "20.9", "50"}, QStringLiteral("70001"));
+    const auto table = calibrationTable(
+        QStringLiteral("3/14/2024 9:00:05 AM"), {"CO(500ppm)", "H2S(30.0ppm)", "O2(25.0vol%)", "CH4(100%LEL)"},
+        {"12", "1.5", "20.9", "3"}, {"250", "15.0", "20.9", "50"}, QStringLiteral("70001"));
     const std::optional<certificate::RecordReport> report =
         certificate::FillFromTable(*table, 2, *summary(), QStringLiteral("Maker"), QStringLiteral("KV-Dorin"));
     QVERIFY(report);
@@ -169,8 +170,9 @@ void TestCertificateText::recordFillsTheReport()
 
 void TestCertificateText::missingReadingLeavesItsColumnEmpty()
 {
-    const auto table = calibrationTable(QStringLiteral("3/14/2024"), {"CO(500ppm)", "H2S(30.0ppm)", "NOUNIT", "----(---)"},
-                                        {"12", "1.5", "4", "-----"}, {"250", "-----", "5", "-----"}, QStringLiteral("7"));
+    const auto table =
+        calibrationTable(QStringLiteral("3/14/2024"), {"CO(500ppm)", "H2S(30.0ppm)", "NOUNIT", "----(---)"},
+                         {"12", "1.5", "4", "-----"}, {"250", "-----", "5", "-----"}, QStringLiteral("7"));
     const auto report = certificate::FillFromTable(*table, 2, *summary(), QString(), QString());
     QVERIFY(report);
     QCOMPARE(report->sheet.gases.at(0).result, QStringLiteral("PASS"));
@@ -211,12 +213,16 @@ void TestCertificateText::issueDate_data()
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("date");
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("with time") << english << "3/14/2024 9:00:05 AM" << "3/14/2024";
-    QTest::newRow("midnight") << english << "3/14/2024" << "3/14/2024";
+    QTest::newRow("with time") << english << "3/14/2024 9:00:05 AM"
+                               << "3/14/2024";
+    QTest::newRow("midnight") << english << "3/14/2024"
+                              << "3/14/2024";
     QTest::newRow("short date with blanks") << QLocale(QLocale::Hungarian, QLocale::Hungary) << "2024. 03. 14. 9:00:05"
                                             << "2024. 03. 14.";
-    QTest::newRow("not a date") << english << "no date here" << "no";
-    QTest::newRow("leading blank") << english << " 3/14/2024" << " 3/14/2024";
+    QTest::newRow("not a date") << english << "no date here"
+                                << "no";
+    QTest::newRow("leading blank") << english << " 3/14/2024"
+                                   << " 3/14/2024";
 }
 
 void TestCertificateText::issueDate()

@@ -29,8 +29,12 @@ void insert(const QString &table, const QVariantMap &columns)
 
 void insertHead(qint32 seqNo, const QString &model, LogType types)
 {
-    insert(QStringLiteral("Log_Head"), {{"SeqNo", seqNo}, {"Model", model}, {"Types", logtype::Code(types)},
-                                        {"SerialNo", "A1234"}, {"StationID", "ST-01"}, {"UserID", "USER1"},
+    insert(QStringLiteral("Log_Head"), {{"SeqNo", seqNo},
+                                        {"Model", model},
+                                        {"Types", logtype::Code(types)},
+                                        {"SerialNo", "A1234"},
+                                        {"StationID", "ST-01"},
+                                        {"UserID", "USER1"},
                                         {"Dates", "2024-03-20 17:30:00"}});
 }
 
@@ -44,7 +48,11 @@ void printReport(ReportPage &page)
 void insertGasEvent(const QString &table, qint32 seqNo, qint32 relNo, int minutes, const QVariant &gas,
                     const QVariant &code)
 {
-    insert(table, {{"SeqNo", seqNo}, {"RelNo", relNo}, {"GasNo", 1}, {"GasName", gas}, {"Alarm_Type", code},
+    insert(table, {{"SeqNo", seqNo},
+                   {"RelNo", relNo},
+                   {"GasNo", 1},
+                   {"GasName", gas},
+                   {"Alarm_Type", code},
                    {"Dates", kFirst.addSecs(60 * minutes)}});
 }
 
@@ -61,7 +69,8 @@ QStringList headerBlock()
         QStringLiteral("Serial No.|A1234"),
         QStringLiteral("Station ID|ST-01"),
         QStringLiteral("User ID|USER1"),
-        QStringLiteral("Last Download|") + userlocale::generalDateText(QDateTime(QDate(2024, 3, 20), QTime(17, 30), Qt::UTC)),
+        QStringLiteral("Last Download|")
+            + userlocale::generalDateText(QDateTime(QDate(2024, 3, 20), QTime(17, 30), Qt::UTC)),
     };
 }
 
@@ -125,17 +134,15 @@ void TestEventReport::alarmEventsNewestFirst()
     insertHead(kSeqNo + 1, QStringLiteral("KV-5"), LogType::AlarmEvents);
     insertGasEvent(QStringLiteral("Alarm_Event"), 1, kSeqNo, 0, "CO", -104);
     insertGasEvent(QStringLiteral("Alarm_Event"), 2, kSeqNo, 5, "H2S", -103);
-    insertGasEvent(QStringLiteral("Alarm_Event"), 3, kSeqNo, 5, "O2", -999);        // no name
+    insertGasEvent(QStringLiteral("Alarm_Event"), 3, kSeqNo, 5, "O2", -999); // no name
     insertGasEvent(QStringLiteral("Alarm_Event"), 4, kSeqNo, 2, QVariant(QMetaType(QMetaType::QString)), QVariant());
     insertGasEvent(QStringLiteral("Alarm_Event"), 5, kSeqNo + 1, 9, "CO", -104); // another log
     printReport(pageFor(LogType::AlarmEvents));
     // Rows of one moment come in the reverse of their stored order; a code without a name and
     // Null fields print empty cells.
     const QStringList table{
-        QStringLiteral("No|Date/Time|Gas|Event"),
-        QStringLiteral("1|%1|O2").arg(at(5)),
-        QStringLiteral("2|%1|H2S|WARNING").arg(at(5)),
-        QStringLiteral("3|%1").arg(at(2)),
+        QStringLiteral("No|Date/Time|Gas|Event"),      QStringLiteral("1|%1|O2").arg(at(5)),
+        QStringLiteral("2|%1|H2S|WARNING").arg(at(5)), QStringLiteral("3|%1").arg(at(2)),
         QStringLiteral("4|%1|CO|ALARM").arg(at(0)),
     };
     QCOMPARE(m_surface->lines(), headerBlock() + table);
@@ -147,22 +154,22 @@ void TestEventReport::troubleEventsHeadTheirGasColumn()
     insertHead(kSeqNo, kModel, LogType::TroubleEvents);
     insertGasEvent(QStringLiteral("Trouble_Event"), 1, kSeqNo, 1, "Pump", -166);
     printReport(pageFor(LogType::TroubleEvents));
-    QCOMPARE(m_surface->lines().mid(5),
-             (QStringList{QStringLiteral("No|Date/Time|Gas/Body|Event"), QStringLiteral("1|%1|Pump|Fail(PUMP)").arg(at(1))}));
+    QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|Gas/Body|Event"),
+                                                     QStringLiteral("1|%1|Pump|Fail(PUMP)").arg(at(1))}));
 }
 
 void TestEventReport::powerEvents()
 {
     insertHead(kSeqNo, kModel, LogType::PowerEvents);
     insert(QStringLiteral("Power_Event"), {{"SeqNo", 1}, {"RelNo", kSeqNo}, {"Dates", kFirst}, {"Power_Type", 1}});
-    insert(QStringLiteral("Power_Event"), {{"SeqNo", 2}, {"RelNo", kSeqNo}, {"Dates", kFirst.addSecs(60)}, {"Power_Type", 0}});
+    insert(QStringLiteral("Power_Event"),
+           {{"SeqNo", 2}, {"RelNo", kSeqNo}, {"Dates", kFirst.addSecs(60)}, {"Power_Type", 0}});
     insert(QStringLiteral("Power_Event"),
            {{"SeqNo", 3}, {"RelNo", kSeqNo}, {"Dates", kFirst.addSecs(120)}, {"Power_Type", QVariant()}});
     printReport(pageFor(LogType::PowerEvents));
-    QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|Power"),
-                                                      QStringLiteral("1|%1|OFF").arg(at(2)),
-                                                      QStringLiteral("2|%1|OFF").arg(at(1)),
-                                                      QStringLiteral("3|%1|ON").arg(at(0))}));
+    QCOMPARE(m_surface->lines().mid(5),
+             (QStringList{QStringLiteral("No|Date/Time|Power"), QStringLiteral("1|%1|OFF").arg(at(2)),
+                          QStringLiteral("2|%1|OFF").arg(at(1)), QStringLiteral("3|%1|ON").arg(at(0))}));
 }
 
 void TestEventReport::sensorHistory()
@@ -177,7 +184,7 @@ void TestEventReport::sensorHistory()
            {{"RelNo", kSeqNo}, {"Dates", kFirst}, {"SensorNo", "S-17"}, {"gasName", "CO"}, {"FullScale", 500.5}});
     printReport(pageFor(LogType::SensorChangeHistory));
     QCOMPARE(m_surface->lines().mid(5), (QStringList{QStringLiteral("No|Date/Time|SensorNO|Gas|FullScale"),
-                                                      QStringLiteral("1|%1|S-17|CO|500.5").arg(at(0))}));
+                                                     QStringLiteral("1|%1|S-17|CO|500.5").arg(at(0))}));
     // The full scale is centred in its column, the gas at its left edge.
     const auto &edge = m_page->ColumnX;
     QCOMPARE(m_surface->find(QStringLiteral("CO")).x, double(edge[3]));
@@ -277,10 +284,14 @@ void TestEventReport::longDatesWidenTheirColumn()
     QFETCH(QLocale, locale);
     QLocale::setDefault(locale);
     insertHead(kSeqNo, kModel, LogType::AlarmEvents);
-    insert(QStringLiteral("Alarm_Event"), {{"SeqNo", 1}, {"RelNo", kSeqNo}, {"GasName", "CO"}, {"Alarm_Type", -104},
+    insert(QStringLiteral("Alarm_Event"), {{"SeqNo", 1},
+                                           {"RelNo", kSeqNo},
+                                           {"GasName", "CO"},
+                                           {"Alarm_Type", -104},
                                            {"Dates", QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)}});
     printReport(pageFor(LogType::AlarmEvents));
-    const RecordingSurface::Text date = m_surface->find(userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
+    const RecordingSurface::Text date =
+        m_surface->find(userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
     const RecordingSurface::Text gas = m_surface->find(QStringLiteral("CO"));
     QVERIFY(date.x + m_surface->TextWidth(date.text) < gas.x);
     QCOMPARE(m_page->ColumnX[6], float(m_surface->ScaleWidth()));

@@ -24,9 +24,7 @@ using Widths = std::array<int, 4>;
 Q_DECLARE_METATYPE(GasCaptions)
 Q_DECLARE_METATYPE(Widths)
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestFrmCertificate : public QObject
 {
@@ -49,7 +47,8 @@ private slots:
     void contentIsWhatTheWindowShows();
 
 private:
-    template <typename T> static T *control(const QWidget &window, const QString &name)
+    template <typename T>
+    static T *control(const QWidget &window, const QString &name)
     {
         T *found = window.findChild<T *>(name);
         if (!found)
@@ -69,16 +68,24 @@ void TestFrmCertificate::controlsAndCaptions()
     QCOMPARE(control<QRadioButton>(window, "optCenter")->text(), QStringLiteral("Center"));
     QCOMPARE(control<QPushButton>(window, "cmdPrint")->text(), QStringLiteral("Print"));
     QCOMPARE(control<QPushButton>(window, "cmdClose")->text(), QStringLiteral("Close"));
-    const QStringList blocks{"ISSUE DATE", "LABORATORY NAME", "LABORATORY ADDRESS", "REPORT NUMBER", "GAS DETECTOR DATA",
-                             "STANDARD OR REGULATION USED", "TRACEABILITY", "CALIBRATION RESULT",
-                             "ENVIRONMENTAL CONDITIONS", "OBSERVATIONS", "EXECUTOR"};
+    const QStringList blocks{"ISSUE DATE",
+                             "LABORATORY NAME",
+                             "LABORATORY ADDRESS",
+                             "REPORT NUMBER",
+                             "GAS DETECTOR DATA",
+                             "STANDARD OR REGULATION USED",
+                             "TRACEABILITY",
+                             "CALIBRATION RESULT",
+                             "ENVIRONMENTAL CONDITIONS",
+                             "OBSERVATIONS",
+                             "EXECUTOR"};
     for (int k = 0; k < blocks.size(); ++k)
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label2_%1").arg(k))->text(), blocks.at(k));
     const QStringList detector{"Serial", "Manufacturer", "Model", "Station ID", "User ID"};
     for (int k = 0; k < detector.size(); ++k)
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label3_%1").arg(k))->text(), detector.at(k));
-    const QStringList results{"GAS", "Range", "Gas concentration", "Reading before calibration",
-                              "Reading after calibration", "Result"};
+    const QStringList results{
+        "GAS", "Range", "Gas concentration", "Reading before calibration", "Reading after calibration", "Result"};
     for (int k = 0; k < results.size(); ++k)
         QCOMPARE(control<QLabel>(window, QStringLiteral("Label4_%1").arg(k))->text(), results.at(k));
     for (const char *name : {"lblDate_val", "lblNumber_val", "lblSerial_val", "lblManu_val", "lblModel_val",
@@ -132,8 +139,8 @@ void TestFrmCertificate::gasColumnWidths_data()
         << GasCaptions{"CO(ppm)", "  ", "CO_CO-H2(ppm)", "", ""} << Widths{1211, 606, 1816, 1211};
     QTest::newRow("both in the first columns")
         << GasCaptions{"H2_CO-H2(ppm)", "CO_CO-H2(ppm)", "", "", ""} << Widths{1816, 1816, 1211, 1};
-    QTest::newRow("empty column before an ordinary gas") << GasCaptions{"", "CO(ppm)", "", "", ""}
-                                                         << Widths{1211, 1211, 1211, 1211};
+    QTest::newRow("empty column before an ordinary gas")
+        << GasCaptions{"", "CO(ppm)", "", "", ""} << Widths{1211, 1211, 1211, 1211};
 }
 
 void TestFrmCertificate::gasColumnWidths()
@@ -251,14 +258,23 @@ void TestFrmCertificate::textThatWouldNotPrintWholeIsRefused_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("block");
-    QTest::newRow("laboratory name of three lines") << "txtLABO_NAME" << "a\nb\nc" << "LABORATORY NAME";
+    QTest::newRow("laboratory name of three lines") << "txtLABO_NAME"
+                                                    << "a\nb\nc"
+                                                    << "LABORATORY NAME";
     QTest::newRow("address of 116 characters in three lines")
-        << "txtLABO_ADR" << QString(59, 'x') + "\n" + QString(50, 'y') + "\nz" << "LABORATORY ADDRESS";
-    QTest::newRow("standard of three lines") << "txtSTD" << "1\n2\n3" << "STANDARD OR REGULATION USED";
-    QTest::newRow("traceability of four lines") << "txtTRACE" << "1\n2\n3\n4" << "TRACEABILITY";
+        << "txtLABO_ADR" << QString(59, 'x') + "\n" + QString(50, 'y') + "\nz"
+        << "LABORATORY ADDRESS";
+    QTest::newRow("standard of three lines") << "txtSTD"
+                                             << "1\n2\n3"
+                                             << "STANDARD OR REGULATION USED";
+    QTest::newRow("traceability of four lines") << "txtTRACE"
+                                                << "1\n2\n3\n4"
+                                                << "TRACEABILITY";
     QTest::newRow("environment") << "txtENV" << QString(100, 'x') + "\n" + QString(70, 'y')
                                  << "ENVIRONMENTAL CONDITIONS";
-    QTest::newRow("observations of six lines") << "txtOBSERV" << "1\n2\n3\n4\n5\n6" << "OBSERVATIONS";
+    QTest::newRow("observations of six lines") << "txtOBSERV"
+                                               << "1\n2\n3\n4\n5\n6"
+                                               << "OBSERVATIONS";
 }
 
 void TestFrmCertificate::textThatWouldNotPrintWholeIsRefused()
@@ -333,8 +349,11 @@ void TestFrmCertificate::captionsFitTheirPlaces()
         const QRect shown = metrics.boundingRect(place, flags, caption->text());
         QVERIFY2(shown.width() <= place.width() && shown.height() <= place.height(),
                  qPrintable(QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
-                                .arg(caption->text()).arg(shown.width()).arg(shown.height())
-                                .arg(place.width()).arg(place.height())));
+                                .arg(caption->text())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(place.width())
+                                .arg(place.height())));
     }
 }
 

@@ -44,18 +44,14 @@ void TestFrmSetPrinter::choiceOfTheDialog()
     QCOMPARE(list->currentIndex(), selected);
     QTimer::singleShot(0, &dialog, [&] {
         switch (close) {
-        case Close::OkWithoutEntry:
-            list->setCurrentIndex(-1);
-            [[fallthrough]];
+        case Close::OkWithoutEntry: list->setCurrentIndex(-1); [[fallthrough]];
         case Close::Ok:
             QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
             break;
         case Close::Cancel:
             QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdCan")), Qt::LeftButton);
             break;
-        case Close::Escape:
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            break;
+        case Close::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
         }
     });
     dialog.exec();

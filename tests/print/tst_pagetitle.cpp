@@ -69,16 +69,18 @@ void TestPageTitle::kindFollowsTheTitle_data()
     for (const LogType type : logtype::kAll) {
         const KnownKind *kind = logtype::FindRow(known, type);
         if (!kind)
-            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type)))) << type << -1 << false
-                                                                                        << QString();
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type))))
+                << type << -1 << false << QString();
         else if (kind->suffix)
             QTest::newRow(kind->name) << type << -1 << false << QString::fromLatin1(kind->suffix);
     }
     QTest::newRow("alarm trend") << LogType::AlarmTrend << 0 << false << "  (Alarm Trend)";
     QTest::newRow("alarm trend sampled as an interval") << LogType::AlarmTrend << 2 << false << "  (Interval Trend)";
     QTest::newRow("snap log, Japanese") << LogType::SnapLog << -1 << true << QStringLiteral("  (スナップログ)");
-    QTest::newRow("leak check, Japanese") << LogType::LeakCheck << -1 << true << QStringLiteral("  (リークチェック スナップログ)");
-    QTest::newRow("benzene select, Japanese") << LogType::BenzeneSelect << -1 << true << QStringLiteral("  (ベンゼン選択)");
+    QTest::newRow("leak check, Japanese")
+        << LogType::LeakCheck << -1 << true << QStringLiteral("  (リークチェック スナップログ)");
+    QTest::newRow("benzene select, Japanese")
+        << LogType::BenzeneSelect << -1 << true << QStringLiteral("  (ベンゼン選択)");
     QTest::newRow("fixed kinds stay English") << LogType::AlarmEvents << -1 << true << "  (Alarm Event)";
 }
 

@@ -28,9 +28,9 @@ namespace {
 
 constexpr qint32 kSeqNo = 40001;
 const QString kModel = QStringLiteral("KV-5");
-const QString kSerial = QStringLiteral("SN-0123456789ABCDEFG");      // 20 characters
-const QString kStation = QStringLiteral("STATION-ABCDEFGH");          // 16
-const QString kUser = QStringLiteral("USER-MMMMMMMMMMM");             // 16
+const QString kSerial = QStringLiteral("SN-0123456789ABCDEFG"); // 20 characters
+const QString kStation = QStringLiteral("STATION-ABCDEFGH");    // 16
+const QString kUser = QStringLiteral("USER-MMMMMMMMMMM");       // 16
 const QString kLongDate = QStringLiteral("12/28/2024 10:58:58 PM");
 constexpr int kRows = 120; // row numbers of three digits
 
@@ -77,8 +77,8 @@ std::unique_ptr<FlexGrid> intervalTable()
     for (int row = 1; row <= kRows; ++row) {
         QStringList cells{QString::number(row), kLongDate, "12", "1.5", "20.9", "0", "25"};
         if (row % 10 == 3)
-            cells = QStringList{QString::number(row), kLongDate, stationChange, stationChange, stationChange,
-                                stationChange, "-----"};
+            cells = QStringList{QString::number(row), kLongDate,     stationChange, stationChange,
+                                stationChange,        stationChange, "-----"};
         else if (row % 10 == 5)
             cells = QStringList{QString::number(row), kLongDate, stationChange, "-----", "-----", "-----", "-----"};
         else if (row % 10 == 7)
@@ -116,13 +116,17 @@ void storeAlarmEvents()
                                         {"UserID", kUser},
                                         {"Dates", "2024-12-28 22:58:58"}});
     for (int k = 0; k < kRows; ++k)
-        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"GasName", "H2_CO-H2"},
-                                               {"Alarm_Type", -110}, {"Dates", kStart.addSecs(3600 * k)}});
+        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1},
+                                               {"RelNo", kSeqNo},
+                                               {"GasName", "H2_CO-H2"},
+                                               {"Alarm_Type", -110},
+                                               {"Dates", kStart.addSecs(3600 * k)}});
 }
 
 certificate::Sheet longCertificate()
 {
-    certificate::Sheet sheet = certificatesample::sheet({"H2_CO-H2(ppm)", "CO_CO-H2(ppm)", "O2(vol%)", "CH4(%LEL)", ""});
+    certificate::Sheet sheet =
+        certificatesample::sheet({"H2_CO-H2(ppm)", "CO_CO-H2(ppm)", "O2(vol%)", "CH4(%LEL)", ""});
     sheet.serial = kSerial;
     sheet.station = kStation;
     sheet.user = kUser;
@@ -183,10 +187,11 @@ void TestPrintedPages::init()
     m_data = std::make_unique<RecordsFixture>();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     m_folder = std::make_unique<QTemporaryDir>();
-    m_printers = std::make_unique<printers::StandIns>(QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}},
-                                                      QStringLiteral("PDF"));
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}}, QStringLiteral("PDF"));
     m_script = std::make_unique<dialogs::Script>();
-    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_snap)})
+    for (GasChannelRecord *record :
+         {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_snap)})
         trendrecords::setChannels(*record, fiveChannels());
     for (LogRecordBase *record : {static_cast<LogRecordBase *>(&m_interval), static_cast<LogRecordBase *>(&m_snap)}) {
         record->setGasBaseInfo(LogBaseInfo::SerialNo, kSerial);
@@ -289,8 +294,12 @@ void TestPrintedPages::everyWordLiesInsideThePrintableArea()
         for (qsizetype i = 0; i < words.size(); ++i) {
             const pdffile::Word &word = words.at(i);
             QVERIFY2(area.contains(word.box), qPrintable(QStringLiteral("page %1: \"%2\" at %3..%4 outside %5..%6")
-                                                             .arg(p + 1).arg(word.text).arg(word.box.left())
-                                                             .arg(word.box.right()).arg(area.left()).arg(area.right())));
+                                                             .arg(p + 1)
+                                                             .arg(word.text)
+                                                             .arg(word.box.left())
+                                                             .arg(word.box.right())
+                                                             .arg(area.left())
+                                                             .arg(area.right())));
             const bool rowNumber = word.text.toInt() >= 100;
             for (qsizetype j = 0; j < words.size(); ++j) {
                 const pdffile::Word &other = words.at(j);
@@ -299,7 +308,9 @@ void TestPrintedPages::everyWordLiesInsideThePrintableArea()
                 const double gap = other.box.left() - word.box.right();
                 QVERIFY2(gap > (rowNumber ? kLeastGap : -0.1),
                          qPrintable(QStringLiteral("page %1: \"%2\" and \"%3\" %4 pt apart")
-                                        .arg(p + 1).arg(word.text, other.text).arg(gap)));
+                                        .arg(p + 1)
+                                        .arg(word.text, other.text)
+                                        .arg(gap)));
             }
         }
     }

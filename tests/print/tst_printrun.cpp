@@ -1,6 +1,6 @@
+#include "PrintRecords.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
-#include "PrintRecords.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -8,8 +8,8 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
-#include "print/frmPrint.h"
 #include "print/PrintMessages.h"
+#include "print/frmPrint.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
 #include "records/clsAlarm.h"
@@ -19,9 +19,9 @@
 #include "records/clsSettingEvent.h"
 #include "records/clsSnapShot.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtTest>
@@ -60,8 +60,11 @@ void storeAlarmEvents(int events)
                                         {"SerialNo", "A1234"},
                                         {"Dates", "2024-03-20 17:30:00"}});
     for (int k = 0; k < events; ++k)
-        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"GasName", "CO"},
-                                               {"Alarm_Type", -104}, {"Dates", kStart.addSecs(60 * k)}});
+        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1},
+                                               {"RelNo", kSeqNo},
+                                               {"GasName", "CO"},
+                                               {"Alarm_Type", -104},
+                                               {"Dates", kStart.addSecs(60 * k)}});
 }
 
 // A window that notes the pointer the program shows each time it is painted.
@@ -136,9 +139,10 @@ void TestPrintRun::init()
         QList<printers::Printer>{{QStringLiteral("Office"), m_folderA}, {QStringLiteral("Lab"), m_folderB}},
         QStringLiteral("Lab"));
     m_script = std::make_unique<dialogs::Script>();
-    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_alarm),
-                                     static_cast<GasChannelRecord *>(&m_history), static_cast<GasChannelRecord *>(&m_snap),
-                                     static_cast<GasChannelRecord *>(&m_leak)})
+    for (GasChannelRecord *record :
+         {static_cast<GasChannelRecord *>(&m_interval), static_cast<GasChannelRecord *>(&m_alarm),
+          static_cast<GasChannelRecord *>(&m_history), static_cast<GasChannelRecord *>(&m_snap),
+          static_cast<GasChannelRecord *>(&m_leak)})
         trendrecords::setChannels(*record, fiveChannels());
     for (LogRecordBase *record : {static_cast<LogRecordBase *>(&m_interval), static_cast<LogRecordBase *>(&m_alarm),
                                   static_cast<LogRecordBase *>(&m_history), static_cast<LogRecordBase *>(&m_snap),
@@ -193,7 +197,8 @@ void TestPrintRun::tableJobPrintsItsKind_data()
                                  << "No Date/Time CO(500ppm)";
     QTest::newRow("calibration history") << LogType::CalibrationHistory << "(Calibration History)" << false << identity
                                          << "No Date/Time Ch1";
-    QTest::newRow("bar hole") << LogType::BarHole << "(Bar Hole)" << false << "----- -----" << "";
+    QTest::newRow("bar hole") << LogType::BarHole << "(Bar Hole)" << false << "----- -----"
+                              << "";
     QTest::newRow("bump test") << LogType::BumpTest << "(Bump Test)" << false << identity << "No Date/Time Ch1";
     QTest::newRow("snap log") << LogType::SnapLog << "(Snap Log)" << true << "Serial No. A1234"
                               << "No User ID Station ID";
@@ -375,11 +380,16 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("report");
-    QTest::newRow("folder that cannot be written") << 0 << "No file can be written" << "(Setting Event)";
-    QTest::newRow("log not stored") << 1 << "Data not found" << "(Alarm Event)";
-    QTest::newRow("no grid") << 2 << "not loaded" << "(Setting Event)";
-    QTest::newRow("no list") << 3 << "not loaded" << "(Last Calibration)";
-    QTest::newRow("disk that fills on the way") << 4 << "File too large" << "(Setting Event)";
+    QTest::newRow("folder that cannot be written") << 0 << "No file can be written"
+                                                   << "(Setting Event)";
+    QTest::newRow("log not stored") << 1 << "Data not found"
+                                    << "(Alarm Event)";
+    QTest::newRow("no grid") << 2 << "not loaded"
+                             << "(Setting Event)";
+    QTest::newRow("no list") << 3 << "not loaded"
+                             << "(Last Calibration)";
+    QTest::newRow("disk that fills on the way") << 4 << "File too large"
+                                                << "(Setting Event)";
 }
 
 void TestPrintRun::failedJobIsToldAndLeavesNoFile()
@@ -406,7 +416,8 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).title, modMain::LoadText(5001));
     QCOMPARE(messages.at(0).icon, dialogs::Icon::Critical);
-    QVERIFY2(messages.at(0).text.contains(QStringLiteral("KV-Dorin Data Logger  ") + report), qPrintable(messages.at(0).text));
+    QVERIFY2(messages.at(0).text.contains(QStringLiteral("KV-Dorin Data Logger  ") + report),
+             qPrintable(messages.at(0).text));
     QVERIFY2(messages.at(0).text.contains(reason), qPrintable(messages.at(0).text));
     QCOMPARE(pdfFiles(m_folderA), QStringList());
     QCOMPARE(printers::CurrentName(), QStringLiteral("Office"));

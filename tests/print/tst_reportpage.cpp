@@ -72,7 +72,8 @@ void TestReportPage::alignmentCodePlacesTheCell_data()
     QTest::addColumn<Placement>("placement");
     QTest::newRow("0 left") << 0 << "12.5" << Placement::Left;
     QTest::newRow("1 centred") << 1 << "NORMAL" << Placement::Centred;
-    QTest::newRow("1 overhangs both edges") << 1 << "a text far wider than its column of the table" << Placement::Centred;
+    QTest::newRow("1 overhangs both edges")
+        << 1 << "a text far wider than its column of the table" << Placement::Centred;
     QTest::newRow("2 right") << 2 << "NORMAL" << Placement::Right;
     QTest::newRow("3 number right") << 3 << "12.5" << Placement::Right;
     QTest::newRow("3 number with a blank") << 3 << " 12.5" << Placement::Right;

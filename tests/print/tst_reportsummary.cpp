@@ -44,15 +44,20 @@ void setTrendChannels(GasChannelRecord &record)
                                        gas(QStringLiteral("TEMP"), 60, 0, QStringLiteral("C"))});
     for (qint16 c = 0; c < 5; ++c)
         setChannel(record, c, {{GasChannelInfo::LoFlag, c == 1 ? 16 : 0}});
-    const float levels[4][5] = {{25, 50, 100, 200, 25}, {5, 10, 15, 15, 1}, {100, 200, 300, 400, 50},
-                                {19.5f, 18, 23.5f, 0, 0}};
+    const float levels[4][5] = {
+        {25, 50, 100, 200, 25}, {5, 10, 15, 15, 1}, {100, 200, 300, 400, 50}, {19.5f, 18, 23.5f, 0, 0}};
     const float maxima[4] = {120, 12.5f, 122, 20.9f};
     for (qint16 c = 0; c < 4; ++c)
         setChannel(record, c,
-                   {{GasChannelInfo::Avr, 1.234 + c}, {GasChannelInfo::Max, maxima[c]}, {GasChannelInfo::Min, c},
-                    {GasChannelInfo::MaxDate, kMaxAt}, {GasChannelInfo::MinDate, kMinAt},
-                    {GasChannelInfo::Warning, levels[c][0]}, {GasChannelInfo::Alarm, levels[c][1]},
-                    {GasChannelInfo::Third, levels[c][2]}, {GasChannelInfo::Stel, levels[c][3]},
+                   {{GasChannelInfo::Avr, 1.234 + c},
+                    {GasChannelInfo::Max, maxima[c]},
+                    {GasChannelInfo::Min, c},
+                    {GasChannelInfo::MaxDate, kMaxAt},
+                    {GasChannelInfo::MinDate, kMinAt},
+                    {GasChannelInfo::Warning, levels[c][0]},
+                    {GasChannelInfo::Alarm, levels[c][1]},
+                    {GasChannelInfo::Third, levels[c][2]},
+                    {GasChannelInfo::Stel, levels[c][3]},
                     {GasChannelInfo::Twa, levels[c][4]}});
     setChannel(record, 4, {{GasChannelInfo::Max, 31}, {GasChannelInfo::MaxDate, kMaxAt}});
 }
@@ -133,8 +138,8 @@ void TestReportSummary::init()
     Globals::MakerMode = false;
     m_interval = std::make_unique<clsInterval>();
     m_alarm = std::make_unique<clsAlarm>();
-    for (GasChannelRecord *record : {static_cast<GasChannelRecord *>(m_interval.get()),
-                                     static_cast<GasChannelRecord *>(m_alarm.get())}) {
+    for (GasChannelRecord *record :
+         {static_cast<GasChannelRecord *>(m_interval.get()), static_cast<GasChannelRecord *>(m_alarm.get())}) {
         setTrendChannels(*record);
         setIdentity(*record);
         record->setGasBaseInfo(LogBaseInfo::Names, QStringLiteral("iv14090005_A1234"));
@@ -184,10 +189,16 @@ void TestReportSummary::intervalTrend()
 void TestReportSummary::intervalTrendUntilItsEnd()
 {
     RecordsFixture data;
-    const QVariantMap head{{"SeqNo", 40001}, {"Model", "KV-5"}, {"Types", logtype::Code(LogType::IntervalTrend)},
-                           {"LogNo", 3}, {"FolderID", "03/24"}, {"Names", "iv14090005_A1234"},
-                           {"SerialNo", "A1234"}, {"Interval", 10},
-                           {"Dates", "2024-03-14 09:00:05"}, {"Last", "2024-03-15 00:00:00"}};
+    const QVariantMap head{{"SeqNo", 40001},
+                           {"Model", "KV-5"},
+                           {"Types", logtype::Code(LogType::IntervalTrend)},
+                           {"LogNo", 3},
+                           {"FolderID", "03/24"},
+                           {"Names", "iv14090005_A1234"},
+                           {"SerialNo", "A1234"},
+                           {"Interval", 10},
+                           {"Dates", "2024-03-14 09:00:05"},
+                           {"Last", "2024-03-15 00:00:00"}};
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"), head.keys()), head.values());
@@ -207,7 +218,7 @@ void TestReportSummary::intervalTrendUntilItsEnd()
     job.IntervalData = &stored;
     // The end at midnight prints as the date alone.
     QCOMPARE(summaryOf(job).lines.at(2), QStringLiteral("Sampling Date/Time|") + userlocale::generalDateText(kStart)
-                                                 + QStringLiteral(" to 3/15/2024"));
+                                             + QStringLiteral(" to 3/15/2024"));
 }
 
 void TestReportSummary::barHoleLog()
@@ -216,14 +227,15 @@ void TestReportSummary::barHoleLog()
     job.IntervalData = m_interval.get();
     const QStringList lines = summaryOf(job).lines;
     QCOMPARE(lines.at(6), QStringLiteral("-----|-----"));
-    QCOMPARE(lines.mid(8), (QStringList{
-                               QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
-                               QStringLiteral("Max|120 ppm|12.5 ppm|122 ppm|20.9 vol%|*****"),
-                               // Channel 2 is maker-only: its times are not shown.
-                               QStringLiteral("Max Date/Time|%1|%1|-----|%1|%1").arg(time(kMaxAt)),
-                               QStringLiteral("Min|0 ppm|1.0 ppm|2 ppm|3.0 vol%|*****"),
-                               QStringLiteral("Min Date/Time|%1|%1|-----|%1|*****").arg(time(kMinAt)),
-                           }));
+    QCOMPARE(lines.mid(8),
+             (QStringList{
+                 QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
+                 QStringLiteral("Max|120 ppm|12.5 ppm|122 ppm|20.9 vol%|*****"),
+                 // Channel 2 is maker-only: its times are not shown.
+                 QStringLiteral("Max Date/Time|%1|%1|-----|%1|%1").arg(time(kMaxAt)),
+                 QStringLiteral("Min|0 ppm|1.0 ppm|2 ppm|3.0 vol%|*****"),
+                 QStringLiteral("Min Date/Time|%1|%1|-----|%1|*****").arg(time(kMinAt)),
+             }));
 }
 
 void TestReportSummary::alarmTrend_data()
@@ -232,9 +244,12 @@ void TestReportSummary::alarmTrend_data()
     QTest::addColumn<int>("ah1");
     QTest::addColumn<QString>("dateLabel");
     QTest::addColumn<QString>("twaLabel");
-    QTest::newRow("alarm") << 0 << 0 << "Alarm Date/Time" << "TWA ";
-    QTest::newRow("sampled as an interval trend") << 2 << 0 << "Sampling Date/Time" << "TWA ";
-    QTest::newRow("A-1H") << 0 << 1 << "Alarm Date/Time" << "TWA (A-1H)";
+    QTest::newRow("alarm") << 0 << 0 << "Alarm Date/Time"
+                           << "TWA ";
+    QTest::newRow("sampled as an interval trend") << 2 << 0 << "Sampling Date/Time"
+                                                  << "TWA ";
+    QTest::newRow("A-1H") << 0 << 1 << "Alarm Date/Time"
+                          << "TWA (A-1H)";
 }
 
 void TestReportSummary::alarmTrend()
@@ -248,21 +263,22 @@ void TestReportSummary::alarmTrend()
     PrintJob job(LogType::AlarmTrend);
     job.AlarmData = m_alarm.get();
     const Printed printed = summaryOf(job);
-    QCOMPARE(printed.lines.mid(1), (QStringList{
-                                       QStringLiteral("Name|iv14090005_A1234"),
-                                       dateLabel + QLatin1Char('|') + userlocale::generalDateText(kStart),
-                                       QStringLiteral("Serial No.|A1234"),
-                                       QStringLiteral("Station ID|ST-01"),
-                                       QStringLiteral("User ID|USER1"),
-                                       QStringLiteral("Data Count|720"),
-                                       QStringLiteral("Interval Time (sec)|10"),
-                                       QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
-                                       QStringLiteral("Warning|25 ppm|5.0 ppm|-----|19.5 vol%|*****"),
-                                       QStringLiteral("Alarm|50 ppm|10.0 ppm|-----|18.0 vol%|*****"),
-                                       QStringLiteral("AlarmH|100 ppm|15.0 ppm|-----|23.5 vol%|*****"),
-                                       QStringLiteral("STEL|200 ppm|15.0 ppm|-----|0.0 vol%|*****"),
-                                       twaLabel + QStringLiteral("|25 ppm|1.0 ppm|-----|0.0 vol%|*****"),
-                                   }));
+    QCOMPARE(printed.lines.mid(1),
+             (QStringList{
+                 QStringLiteral("Name|iv14090005_A1234"),
+                 dateLabel + QLatin1Char('|') + userlocale::generalDateText(kStart),
+                 QStringLiteral("Serial No.|A1234"),
+                 QStringLiteral("Station ID|ST-01"),
+                 QStringLiteral("User ID|USER1"),
+                 QStringLiteral("Data Count|720"),
+                 QStringLiteral("Interval Time (sec)|10"),
+                 QStringLiteral("Gas(FullScale)|CO(500ppm)|H2S(100.0ppm)|H2_CO-H2(2000ppm)|O2(25.0vol%)|Temperature"),
+                 QStringLiteral("Warning|25 ppm|5.0 ppm|-----|19.5 vol%|*****"),
+                 QStringLiteral("Alarm|50 ppm|10.0 ppm|-----|18.0 vol%|*****"),
+                 QStringLiteral("AlarmH|100 ppm|15.0 ppm|-----|23.5 vol%|*****"),
+                 QStringLiteral("STEL|200 ppm|15.0 ppm|-----|0.0 vol%|*****"),
+                 twaLabel + QStringLiteral("|25 ppm|1.0 ppm|-----|0.0 vol%|*****"),
+             }));
     QCOMPARE(pens(printed.rules), (QList<int>{1, 1, 4}));
 }
 
@@ -295,9 +311,9 @@ void TestReportSummary::makerOnlyGasIsMasked()
     };
     for (const QString &label : {QStringLiteral("Avg"), QStringLiteral("Max"), QStringLiteral("Min")})
         QVERIFY2(channel2(label) != QStringLiteral("-----"), qPrintable(label));
-    for (const QString &label : {QStringLiteral("Max Date/Time"), QStringLiteral("Min Date/Time"),
-                                 QStringLiteral("Warning"), QStringLiteral("Alarm"), QStringLiteral("AlarmH"),
-                                 QStringLiteral("STEL"), QStringLiteral("TWA ")})
+    for (const QString &label :
+         {QStringLiteral("Max Date/Time"), QStringLiteral("Min Date/Time"), QStringLiteral("Warning"),
+          QStringLiteral("Alarm"), QStringLiteral("AlarmH"), QStringLiteral("STEL"), QStringLiteral("TWA ")})
         QVERIFY2((channel2(label) == QStringLiteral("-----")) == masked, qPrintable(label));
 }
 

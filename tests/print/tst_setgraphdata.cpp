@@ -42,15 +42,23 @@ QList<StoredSample> samplesOf(const QList<QList<float>> &values)
 void storeTrend(qint32 seqNo, LogType types, const QList<Channel> &channels, const QList<StoredSample> &samples)
 {
     QStringList columns{"SeqNo", "Types", "Names", "FolderID", "Model", "Dcount", "LogNo"};
-    QVariantList values{seqNo, logtype::Code(types), QStringLiteral("log%1").arg(seqNo), kFolder, QStringLiteral("KV"),
-                        qint32(samples.size()), 0};
+    QVariantList values{seqNo,   logtype::Code(types), QStringLiteral("log%1").arg(seqNo),
+                        kFolder, QStringLiteral("KV"), qint32(samples.size()),
+                        0};
     for (int c = 0; c < channels.size(); ++c) {
         const Channel &channel = channels[c];
         const QString gas = QStringLiteral("Gas%1").arg(c + 1);
-        for (const auto &[field, value] : std::initializer_list<std::pair<const char *, QVariant>>{
-                 {"Name", channel.name}, {"Full", channel.full}, {"Point", channel.point}, {"Unit", channel.unit},
-                 {"Enable", channel.enable ? 1 : 0}, {"Factor", channel.factor}, {"Full_l", channel.fullLow},
-                 {"Point_l", channel.pointLow}, {"Unit_l", channel.unitLow}, {"Desit", channel.desit}}) {
+        for (const auto &[field, value] :
+             std::initializer_list<std::pair<const char *, QVariant>>{{"Name", channel.name},
+                                                                      {"Full", channel.full},
+                                                                      {"Point", channel.point},
+                                                                      {"Unit", channel.unit},
+                                                                      {"Enable", channel.enable ? 1 : 0},
+                                                                      {"Factor", channel.factor},
+                                                                      {"Full_l", channel.fullLow},
+                                                                      {"Point_l", channel.pointLow},
+                                                                      {"Unit_l", channel.unitLow},
+                                                                      {"Desit", channel.desit}}) {
             columns << gas + QLatin1String(field);
             values << value;
         }
@@ -244,8 +252,8 @@ void TestSetGraphData::sixStoredValuesDecideTheThinning()
 {
     clsInterval trend;
     setChannels(trend, plainChannels());
-    setIntervalSamples(trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2},
-                               {5, 5, 5, 5, 5, 2}});
+    setIntervalSamples(
+        trend, {{5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 1}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}, {5, 5, 5, 5, 5, 2}});
     GraphPrintData job{LogType::IntervalTrend, -173, &trend, nullptr};
     uclTzkGraph graph;
     SetGraphData(graph, job, true);

@@ -29,7 +29,8 @@ inline QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, 
 inline QList<Row> rowsOf(const QString &table, const QString &where = {}, const QVariantList &values = {})
 {
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM %1 %2 ORDER BY SeqNo").arg(table, where), values);
+    dao::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT * FROM %1 %2 ORDER BY SeqNo").arg(table, where), values);
     QList<Row> result;
     for (; !rows.atEnd(); rows.moveNext()) {
         Row row;

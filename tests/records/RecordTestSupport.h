@@ -175,9 +175,8 @@ inline void powerEvent(const QDateTime &date, bool on, const QString &model = re
     ++seqNo;
     recordtest::execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, SerialNo, Model) VALUES (?, 7, ?, ?)"),
                         {seqNo, serial, model});
-    recordtest::execute(
-        QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
-        {seqNo, seqNo, date, on});
+    recordtest::execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) VALUES (?, ?, ?, ?)"),
+                        {seqNo, seqNo, date, on});
 }
 
 } // namespace snapshottest

@@ -307,7 +307,7 @@ void tst_Alarm::headerFields()
 {
     TrendLogHeader header = alarmHeader(3);
     header.channels.append(gasChannel(0x46, "TMP", 70, 1, 5)); // a gas record for channel 4: Sampling 1
-    header.upperLimits = {90, 4000, 600};             // channels 0, 1 and 4
+    header.upperLimits = {90, 4000, 600};                      // channels 0, 1 and 4
     header.ah1 = 1;
     DumpImageBuilder builder;
     builder.alarmTrend(segment(3), header, plainSample());
@@ -367,8 +367,8 @@ void tst_Alarm::sampleValues_data()
     QTest::addColumn<QList<float>>("stored"); // slots 1 to 5 as they lie in the file
     QTest::newRow("0x01: channel 1 and the temperature")
         << quint8(0x01) << quint16(0x007B) << quint8(0) << QList<float>{123, -101, -101, -101, 12.3f};
-    QTest::newRow("0x11: channel 1 only") << quint8(0x11) << quint16(0x007B) << quint8(0)
-                                          << QList<float>{123, -101, -101, -101, -101};
+    QTest::newRow("0x11: channel 1 only")
+        << quint8(0x11) << quint16(0x007B) << quint8(0) << QList<float>{123, -101, -101, -101, -101};
     QTest::newRow("signs") << quint8(0x03) << quint16(0x007B) << quint8(0x13)
                            << QList<float>{-123, -12.3f, -101, -101, -12.3f};
     QTest::newRow("expanded") << quint8(0x01) << quint16(0xD001) << quint8(0)

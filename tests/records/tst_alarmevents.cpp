@@ -80,7 +80,8 @@ Row defaultChannelColumns(int gas)
 {
     const QString p = QStringLiteral("GAS%1").arg(gas);
     Row row;
-    for (const char *field : {"FULL", "DESIT", "MAX", "AVR", "MIN", "WARNING", "ALARM", "STEL", "TWA", "RATIO", "POINT"})
+    for (const char *field :
+         {"FULL", "DESIT", "MAX", "AVR", "MIN", "WARNING", "ALARM", "STEL", "TWA", "RATIO", "POINT"})
         row.insert(p + QLatin1String(field), QStringLiteral("-101"));
     row.insert(p + QStringLiteral("NAME"), QStringLiteral(" "));
     row.insert(p + QStringLiteral("UNIT"), QStringLiteral(" "));
@@ -236,20 +237,20 @@ void TestAlarmEvents::channelValues_data()
     QTest::addColumn<float>("expectedWarning");
     QTest::addColumn<float>("expectedRatio");
 
-    QTest::newRow("ratio of a %LEL channel") << quint8(1) << quint8(1) << quint16(1000) << quint16(100)
-                                             << quint16(0x0032) << 100.0f << 10.0f << 5.0f;
-    QTest::newRow("ratio of a ppm channel is blank") << quint8(2) << quint8(1) << quint16(1000) << quint16(100)
-                                                     << quint16(0x0032) << 100.0f << 10.0f << -121.0f;
-    QTest::newRow("ratio FF FF is expanded") << quint8(1) << quint8(1) << quint16(1000) << quint16(100)
-                                             << quint16(0xFFFF) << 100.0f << 10.0f << 127870.0f;
-    QTest::newRow("ratio DD DD is blank") << quint8(1) << quint8(0) << quint16(1000) << quint16(100)
-                                          << quint16(0xDDDD) << 1000.0f << 100.0f << -121.0f;
-    QTest::newRow("full scale 0xD001 expanded") << quint8(2) << quint8(0) << quint16(0xD001) << quint16(0xFEFE)
-                                                << quint16(0) << 50100.0f << -118.0f << -121.0f;
-    QTest::newRow("full scale 0xD000 as it stands") << quint8(2) << quint8(0) << quint16(0xD000) << quint16(0xFFFF)
-                                                    << quint16(0) << 53248.0f << -101.0f << -121.0f;
-    QTest::newRow("threshold DD DD") << quint8(2) << quint8(2) << quint16(100) << quint16(0xDDDD) << quint16(0)
-                                     << 1.0f << -121.0f << -121.0f;
+    QTest::newRow("ratio of a %LEL channel")
+        << quint8(1) << quint8(1) << quint16(1000) << quint16(100) << quint16(0x0032) << 100.0f << 10.0f << 5.0f;
+    QTest::newRow("ratio of a ppm channel is blank")
+        << quint8(2) << quint8(1) << quint16(1000) << quint16(100) << quint16(0x0032) << 100.0f << 10.0f << -121.0f;
+    QTest::newRow("ratio FF FF is expanded")
+        << quint8(1) << quint8(1) << quint16(1000) << quint16(100) << quint16(0xFFFF) << 100.0f << 10.0f << 127870.0f;
+    QTest::newRow("ratio DD DD is blank")
+        << quint8(1) << quint8(0) << quint16(1000) << quint16(100) << quint16(0xDDDD) << 1000.0f << 100.0f << -121.0f;
+    QTest::newRow("full scale 0xD001 expanded")
+        << quint8(2) << quint8(0) << quint16(0xD001) << quint16(0xFEFE) << quint16(0) << 50100.0f << -118.0f << -121.0f;
+    QTest::newRow("full scale 0xD000 as it stands")
+        << quint8(2) << quint8(0) << quint16(0xD000) << quint16(0xFFFF) << quint16(0) << 53248.0f << -101.0f << -121.0f;
+    QTest::newRow("threshold DD DD") << quint8(2) << quint8(2) << quint16(100) << quint16(0xDDDD) << quint16(0) << 1.0f
+                                     << -121.0f << -121.0f;
 }
 
 void TestAlarmEvents::channelValues()
@@ -282,8 +283,8 @@ void TestAlarmEvents::refusedHeaders_data()
     QTest::addColumn<qint32>("position");
     QTest::addColumn<QString>("expectedSerialNo");
 
-    QTest::newRow("serial of zero bytes") << QByteArray(20, '\0') << QByteArray("\x02") << true << -1
-                                          << QString(20, QLatin1Char('-'));
+    QTest::newRow("serial of zero bytes")
+        << QByteArray(20, '\0') << QByteArray("\x02") << true << -1 << QString(20, QLatin1Char('-'));
     QTest::newRow("serial with 0xFF") << QByteArray("A1\xFF") << QByteArray("\x02") << false << 0
                                       << QString(); // checked below: the text read
     QTest::newRow("sixth channel slot") << QByteArray("A1234") << QByteArray("\x02\x07") << false << 60 + 28
@@ -413,8 +414,7 @@ void TestAlarmEvents::walkKeysAndPositions()
 void TestAlarmEvents::walkReadsItemsToTheEndMark()
 {
     DumpImageBuilder builder;
-    eventimage::layGasEventBlock(builder, kFirst, eventHeader(),
-                                 {{0x70, 1}, {0x7F, 64}, {0x79, 1}, {0x71, 2}});
+    eventimage::layGasEventBlock(builder, kFirst, eventHeader(), {{0x70, 1}, {0x7F, 64}, {0x79, 1}, {0x71, 2}});
     clsAlarmEvents events;
     QVERIFY(events.ReadBinaryLog(m_fixture->saveImage(builder)));
     const clsAlarmEvent *record = events.Item(1);
@@ -562,25 +562,33 @@ void TestAlarmEvents::firstStoreGivesHeadAndEventRows()
     QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
     QCOMPARE(heads.size(), 1);
     QVERIFY(takeDateBetween(heads[0], QStringLiteral("DATES"), before, after));
-    Row expected{{"SEQNO", "1"},         {"NAMES", "Alarm Events"}, {"LOGNO", "7"},      {"USERID", "U1"},
-                 {"STATIONID", "ST1"},   {"SERIALNO", "A1234"},     {"TYPES", "5"},      {"ROMNUM", "4321"},
-                 {"INTERVAL", "30"},     {"SAMPLING", "0"},         {"FOLDERID", "-----"}, {"DCOUNT", "0"},
-                 {"LUNCHBREAK", "1"},    {"LEL_LO", "0"},           {"LEL_HI", "100"},   {"PPM_LO", "0"},
-                 {"PPM_HI", "1000"},     {"VOL_LO", "0"},           {"VOL_HI", "-121"},  {"AH1", "2"},
-                 {"MODEL", "KV-Dorin"},  {"GAS5ENABLE", "0"},       {"GAS6ENABLE", "0"}};
+    Row expected{{"SEQNO", "1"},        {"NAMES", "Alarm Events"}, {"LOGNO", "7"},        {"USERID", "U1"},
+                 {"STATIONID", "ST1"},  {"SERIALNO", "A1234"},     {"TYPES", "5"},        {"ROMNUM", "4321"},
+                 {"INTERVAL", "30"},    {"SAMPLING", "0"},         {"FOLDERID", "-----"}, {"DCOUNT", "0"},
+                 {"LUNCHBREAK", "1"},   {"LEL_LO", "0"},           {"LEL_HI", "100"},     {"PPM_LO", "0"},
+                 {"PPM_HI", "1000"},    {"VOL_LO", "0"},           {"VOL_HI", "-121"},    {"AH1", "2"},
+                 {"MODEL", "KV-Dorin"}, {"GAS5ENABLE", "0"},       {"GAS6ENABLE", "0"}};
     for (int gas = 1; gas <= 4; ++gas)
         expected.insert(defaultChannelColumns(gas));
-    const Row gas1{{"GAS1NAME", "CO"},    {"GAS1FULL", "500"},     {"GAS1DESIT", "1"},   {"GAS1ENABLE", "1"},
-                   {"GAS1POINT", "0"},    {"GAS1UNIT", "ppm"},     {"GAS1WARNING", "25"}, {"GAS1ALARM", "50"},
-                   {"GAS1RATIO", "-121"}};
+    const Row gas1{{"GAS1NAME", "CO"},    {"GAS1FULL", "500"}, {"GAS1DESIT", "1"},
+                   {"GAS1ENABLE", "1"},   {"GAS1POINT", "0"},  {"GAS1UNIT", "ppm"},
+                   {"GAS1WARNING", "25"}, {"GAS1ALARM", "50"}, {"GAS1RATIO", "-121"}};
     expected.insert(gas1);
     QCOMPARE(heads[0], expected);
 
     const QList<Row> events = rowsOf(QStringLiteral("Alarm_Event"));
     const QList<Row> expectedEvents{
-        {{"SEQNO", "1"}, {"RELNO", "1"}, {"GASNO", "0"}, {"GASNAME", "CO(500ppm)"}, {"ALARM_TYPE", "-104"},
+        {{"SEQNO", "1"},
+         {"RELNO", "1"},
+         {"GASNO", "0"},
+         {"GASNAME", "CO(500ppm)"},
+         {"ALARM_TYPE", "-104"},
          {"DATES", stored(kLogDate)}},
-        {{"SEQNO", "2"}, {"RELNO", "1"}, {"GASNO", "15"}, {"GASNAME", "Body"}, {"ALARM_TYPE", "-108"},
+        {{"SEQNO", "2"},
+         {"RELNO", "1"},
+         {"GASNO", "15"},
+         {"GASNAME", "Body"},
+         {"ALARM_TYPE", "-108"},
          {"DATES", stored(kLogDate)}},
     };
     QCOMPARE(events, expectedEvents);
@@ -805,7 +813,7 @@ void TestAlarmEvents::reloadOfStoredLog()
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Full).toFloat(), 500.0f);
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Warning).toFloat(), 25.0f);
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Unit).toString(), QString()); // not loaded
-    QCOMPARE(record.ChannelSlot(0).Third, -101.0f); // an alarm-event log does not store it
+    QCOMPARE(record.ChannelSlot(0).Third, -101.0f);                              // an alarm-event log does not store it
     QCOMPARE(record.DataCount(), 0);
 }
 
@@ -826,7 +834,8 @@ void TestAlarmEvents::factorRescale()
     QFETCH(QVariant, factor);
     QFETCH(QVariant, point);
     QFETCH(QVariant, pointLow);
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Model, Gas1Factor, Gas1Point, Gas1Point_l) VALUES (1, 'M', ?, ?, ?)"),
+    execute(QStringLiteral(
+                "INSERT INTO Log_Head (SeqNo, Model, Gas1Factor, Gas1Point, Gas1Point_l) VALUES (1, 'M', ?, ?, ?)"),
             {factor, point, pointLow});
     clsAlarmEvent record;
     record.setSeqNo(1);
@@ -863,8 +872,7 @@ void TestAlarmEvents::recordNumberKeys()
     QCOMPARE(seven->DataCount(), 3);
     QCOMPARE(seven->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), kLogDate);
     QCOMPARE(seven->GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("ae07140509"));
-    QCOMPARE(events.Item(QStringLiteral(" 7 L"))->GasBaseInfo(LogBaseInfo::Dates).toDateTime(),
-             kLogDate.addDays(1));
+    QCOMPARE(events.Item(QStringLiteral(" 7 L"))->GasBaseInfo(LogBaseInfo::Dates).toDateTime(), kLogDate.addDays(1));
 }
 
 void TestAlarmEvents::unlistedCodesAccepted()
@@ -906,15 +914,21 @@ void TestAlarmEvents::serialLine()
 
 void TestAlarmEvents::gasLine()
 {
-    const QString absent =
-        lineOf(69, {{1, QStringLiteral("01CC***")}, {57, QStringLiteral("****")}});
-    const QString channel4Only = lineOf(69, {{1, QStringLiteral("01CCH2 ")}, {47, QStringLiteral("1x0")},
-                                             {52, QStringLiteral("0.1")}, {57, QStringLiteral("O2  ")},
-                                             {61, QStringLiteral("25.0")}, {66, QStringLiteral("0.1")}});
-    const QString both = lineOf(70, {{1, QStringLiteral("01CC CO")}, {18, QStringLiteral("   ")},
-                                     {31, QStringLiteral("   ")}, {44, QStringLiteral("H2 ")},
-                                     {47, QStringLiteral("500")}, {52, QStringLiteral("0.01")},
-                                     {57, QStringLiteral("LEL ")}, {61, QStringLiteral("100")},
+    const QString absent = lineOf(69, {{1, QStringLiteral("01CC***")}, {57, QStringLiteral("****")}});
+    const QString channel4Only = lineOf(69, {{1, QStringLiteral("01CCH2 ")},
+                                             {47, QStringLiteral("1x0")},
+                                             {52, QStringLiteral("0.1")},
+                                             {57, QStringLiteral("O2  ")},
+                                             {61, QStringLiteral("25.0")},
+                                             {66, QStringLiteral("0.1")}});
+    const QString both = lineOf(70, {{1, QStringLiteral("01CC CO")},
+                                     {18, QStringLiteral("   ")},
+                                     {31, QStringLiteral("   ")},
+                                     {44, QStringLiteral("H2 ")},
+                                     {47, QStringLiteral("500")},
+                                     {52, QStringLiteral("0.01")},
+                                     {57, QStringLiteral("LEL ")},
+                                     {61, QStringLiteral("100")},
                                      {66, QStringLiteral("1")}});
     clsAlarmEvents events;
     QVERIFY(events.SetDatas(both, false));

@@ -201,7 +201,8 @@ void tst_History::identityLets_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks around") << "  ST9  " << "ST9";
+    QTest::newRow("blanks around") << "  ST9  "
+                                   << "ST9";
     QTest::newRow("empty") << "" << QString(20, '-');
     QTest::newRow("blanks only") << "    " << QString(20, '-');
 }
@@ -348,9 +349,9 @@ void tst_History::serialLogLines()
 void tst_History::headerBlockGivesOneRecord()
 {
     DumpImageBuilder builder;
-    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, historyHeader(), "ST0001",
-                                 {item(0x60, 10, 500, 1), item(0x61, 205, 209, 0), item(0x62, 0, 250, 1),
-                                  item(0x63, 3, 50, 1)});
+    historyimage::layHeaderBlock(
+        builder, historyimage::kFirstRegion, historyHeader(), "ST0001",
+        {item(0x60, 10, 500, 1), item(0x61, 205, 209, 0), item(0x62, 0, 250, 1), item(0x63, 3, 50, 1)});
     clsHistorys logs;
     logs.setModelName(kModel);
     QVERIFY(walk(builder, logs));
@@ -574,8 +575,7 @@ void tst_History::expandedValues()
     TrendLogHeader header = historyHeader();
     header.channels[1].full = 0xFFFF;
     DumpImageBuilder builder;
-    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, header, "ST0001",
-                                 {item(0x60, 0xD000, 0xD001)});
+    historyimage::layHeaderBlock(builder, historyimage::kFirstRegion, header, "ST0001", {item(0x60, 0xD000, 0xD001)});
     clsHistorys logs;
     QVERIFY(walk(builder, logs));
     const clsHistory &record = *logs.Item(1);
@@ -975,8 +975,8 @@ void tst_History::headerKeyDecidesTheHeaderRow()
         record.setGasBaseInfo(LogBaseInfo::Sampling, value);
     record.HistoryUpdate();
     QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Log_Head")), headers);
-    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM cHistory")) +
-                 m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Bump")),
+    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM cHistory"))
+                 + m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Bump")),
              2);
 }
 
@@ -1106,7 +1106,8 @@ void tst_History::reloadJudgeOnlyForBumpTests()
              logtype::Code(LogType::PowerEvents), kModel});
     for (const char *table : {"cHistory", "Bump"})
         for (const int relNo : {1, 2, 3})
-            execute(QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, ?, '2024-01-01 00:00:00', ?)")
+            execute(QStringLiteral(
+                        "INSERT INTO %1 (SeqNo, RelNo, Dates, Gas1Before) VALUES (?, ?, '2024-01-01 00:00:00', ?)")
                         .arg(QLatin1String(table)),
                     {relNo, relNo, QLatin1String(table) == QLatin1String("Bump") ? 2 : 1});
     execute(QStringLiteral("UPDATE Bump SET Gas1Judge = 2"));
@@ -1138,11 +1139,12 @@ void tst_History::reloadDefaultsOfNullColumns()
     QCOMPARE(record.gasName(0, 0), QStringLiteral("CO(500ppm)"));
     QCOMPARE(record.LunchBreak(4, 0), qint16(3));
     const QList<std::pair<const char *, float>> noData{
-        {"FullScale", record.FullScale(4, 0)}, {"Digit", record.Digit(4, 0)}, {"Points", float(record.Points(4, 0))},
-        {"Change_l", record.Change_l(4, 0)}, {"Factor_l", record.Factor_l(4, 0)},
-        {"FullScale_l", record.FullScale_l(4, 0)}, {"Degit_l", record.Degit_l(4, 0)},
-        {"Point_l", float(record.Point_l(4, 0))}, {"Before", record.Before(4, 0)}, {"After", record.After(4, 0)},
-        {"LoFlag", record.LoFlag(4, 0)}, {"Judge", record.Judge(4, 0)}};
+        {"FullScale", record.FullScale(4, 0)},  {"Digit", record.Digit(4, 0)},
+        {"Points", float(record.Points(4, 0))}, {"Change_l", record.Change_l(4, 0)},
+        {"Factor_l", record.Factor_l(4, 0)},    {"FullScale_l", record.FullScale_l(4, 0)},
+        {"Degit_l", record.Degit_l(4, 0)},      {"Point_l", float(record.Point_l(4, 0))},
+        {"Before", record.Before(4, 0)},        {"After", record.After(4, 0)},
+        {"LoFlag", record.LoFlag(4, 0)},        {"Judge", record.Judge(4, 0)}};
     for (const auto &[name, value] : noData)
         QVERIFY2(value == -101.0f, name);
     QCOMPARE(record.Ratio(4, 0), -1.0f);
@@ -1177,9 +1179,10 @@ void tst_History::reloadTitles()
     QFETCH(QString, title);
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model) VALUES (1, ?, ?)"),
             {logtype::Code(LogType::CalibrationHistory), kModel});
-    execute(QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas2Name, Gas2Full, Gas2Point, Gas2Unit)"
-                           " VALUES (1, 1, '2024-01-01 00:00:00', 'CO', ?, ?, ?, ?)"),
-            {name, full, point, unit});
+    execute(
+        QStringLiteral("INSERT INTO cHistory (SeqNo, RelNo, Dates, Gas1Name, Gas2Name, Gas2Full, Gas2Point, Gas2Unit)"
+                       " VALUES (1, 1, '2024-01-01 00:00:00', 'CO', ?, ?, ?, ?)"),
+        {name, full, point, unit});
     clsHistory record;
     record.setSeqNo(1);
     record.setModelName(kModel);

@@ -45,7 +45,8 @@ void reached(const char *call, const char *path)
     if (g_killAt.call != call)
         return;
     const QByteArray name(path);
-    const bool counted = g_killAt.call == "unlink" ? name.endsWith("Placed trend files.txt") : name.endsWith(".pending");
+    const bool counted =
+        g_killAt.call == "unlink" ? name.endsWith("Placed trend files.txt") : name.endsWith(".pending");
     if (counted && --g_killAt.count == 0)
         _exit(0);
 }
@@ -62,8 +63,8 @@ extern "C" int close(int fd)
     if (g_killAt.call != "write")
         return real(fd);
     char path[4096];
-    const ssize_t length = readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path,
-                                    sizeof path - 1);
+    const ssize_t length =
+        readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
     const bool written = length > 0 && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
     const int result = real(fd);
     if (written) {
@@ -213,9 +214,10 @@ QStringList halfLogs()
             found << QStringLiteral("log %1 without its trend file").arg(seqNo);
     }
     for (const auto &[table, storingTime] : kDetailTables) {
-        const qint64 orphans = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo NOT IN (SELECT SeqNo FROM Log_Head)")
-                                             .arg(table))
-                                   .toLongLong();
+        const qint64 orphans =
+            db.scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo NOT IN (SELECT SeqNo FROM Log_Head)").arg(table))
+                .toLongLong();
         if (orphans > 0)
             found << QStringLiteral("%1 rows of %2 without their log").arg(orphans).arg(table);
     }
@@ -303,8 +305,8 @@ void tst_ImportRecovery::cutImportCompletedByTheNext_data()
         << QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
                           "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END")
         << QString();
-    QTest::newRow("an alarm trend's header") << refuse(QStringLiteral("BEFORE INSERT ON Log_Head WHEN NEW.Types = 2"))
-                                              << QString();
+    QTest::newRow("an alarm trend's header")
+        << refuse(QStringLiteral("BEFORE INSERT ON Log_Head WHEN NEW.Types = 2")) << QString();
     QTest::newRow("the engine rolls the interval trends back at the bar-hole log")
         << QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON Log_Head WHEN NEW.Types = 9 "
                           "BEGIN SELECT RAISE(ROLLBACK, 'cut'); END")

@@ -28,14 +28,14 @@
 namespace {
 
 // The channel columns of a Log_Head row, and the groups the storing code leaves out.
-const QStringList kHeadChannel{"Name",    "Full",  "Desit",   "Enable",  "Point",   "Unit",   "Avr",
-                               "Max",     "Min",   "Warning", "Alarm",   "TWA",     "STEL",   "MaxDate",
-                               "MinDate", "Ratio", "Full_l",  "Desit_l", "Point_l", "Unit_l", "Change",
-                               "Factor",  "LoFlag", "Third",  "UpperLimit"};
+const QStringList kHeadChannel{"Name",    "Full",   "Desit",   "Enable",    "Point",   "Unit",   "Avr",
+                               "Max",     "Min",    "Warning", "Alarm",     "TWA",     "STEL",   "MaxDate",
+                               "MinDate", "Ratio",  "Full_l",  "Desit_l",   "Point_l", "Unit_l", "Change",
+                               "Factor",  "LoFlag", "Third",   "UpperLimit"};
 const QStringList kLowRange{"Full_l", "Desit_l", "Point_l", "Unit_l", "Change", "Factor"};
-const QStringList kHistoryChannel{"Name",   "Full",   "Desit",   "Point",   "Unit",   "Ratio",  "Enable", "Before",
-                                  "After",  "Judge",  "LoFlag",  "Full_l",  "Desit_l", "Point_l", "Unit_l",
-                                  "Change", "Factor"};
+const QStringList kHistoryChannel{"Name",    "Full",    "Desit",  "Point",  "Unit",   "Ratio",
+                                  "Enable",  "Before",  "After",  "Judge",  "LoFlag", "Full_l",
+                                  "Desit_l", "Point_l", "Unit_l", "Change", "Factor"};
 const QStringList kReadingChannel{"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "sts"};
 
 QStringList gases(const QList<int> &numbers, const QStringList &suffixes)
@@ -79,7 +79,8 @@ struct Reloaded
     qint64 items = 0;
 };
 
-template <typename Record> Reloaded reload(qint32 seqNo, const std::function<qint64(const Record &)> &items)
+template <typename Record>
+Reloaded reload(qint32 seqNo, const std::function<qint64(const Record &)> &items)
 {
     Record record;
     record.ClearDatas();
@@ -91,7 +92,8 @@ template <typename Record> Reloaded reload(qint32 seqNo, const std::function<qin
 }
 
 // The event logs load their header only: the pages read the event rows themselves.
-template <typename Record> Reloaded reloadHeader(qint32 seqNo)
+template <typename Record>
+Reloaded reloadHeader(qint32 seqNo)
 {
     return reload<Record>(seqNo, [](const Record &) { return 0; });
 }
@@ -126,26 +128,45 @@ QList<KindColumns> unwrittenColumns()
     QStringList calibration = gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel);
     calibration.removeIf([](const QString &column) { return column.endsWith(QLatin1String("Judge")); });
     return {
-        {LogType::IntervalTrend, "interval trend", true, gas6,
+        {LogType::IntervalTrend,
+         "interval trend",
+         true,
+         gas6,
          {{"interval trend events", "Interval_Event", {"Gas6Event"}}}},
         {LogType::BarHole, "bar-hole log", true, gas6, {}},
         {LogType::AlarmTrend, "alarm trend", true, QStringList{"Last"} + gas6, {}},
-        {LogType::CalibrationHistory, "calibration history", true, history,
+        {LogType::CalibrationHistory,
+         "calibration history",
+         true,
+         history,
          {{"calibration rows", "cHistory", calibration}}},
-        {LogType::BumpTest, "bump test", true, history,
+        {LogType::BumpTest,
+         "bump test",
+         true,
+         history,
          {{"bump test rows", "Bump", gases(kGases1To4, {"Ratio"}) + gases(kGases5And6, kHistoryChannel)}}},
-        {LogType::AlarmEvents, "alarm events", true,
+        {LogType::AlarmEvents,
+         "alarm events",
+         true,
          QStringList{"Last"} + gases(kGases1To4, kLowRange + QStringList{"Third", "UpperLimit"}) + gases5And6,
          {{"alarm event rows", "Alarm_Event", {}}}},
-        {LogType::TroubleEvents, "trouble events", true,
+        {LogType::TroubleEvents,
+         "trouble events",
+         true,
          QStringList{"LogNo", "Last"} + gases(kGases1To4, kLowRange + QStringList{"UpperLimit"}) + gases5And6,
          {{"trouble event rows", "Trouble_Event", {}}}},
         {LogType::PowerEvents, "power events", true, instrumentEvents, {{"power event rows", "Power_Event", {}}}},
-        {LogType::SettingChanges, "setting events", true, instrumentEvents,
+        {LogType::SettingChanges,
+         "setting events",
+         true,
+         instrumentEvents,
          {{"setting change rows", "Setting_Event", {}}}},
         {LogType::SnapLog, "snapshot", true, gas6, {{"snapshot reading", "SnapShot", reading}}},
         {LogType::BenzeneSelect, "benzene select", true, gas6, {{"benzene select reading", "SnapShot", reading}}},
-        {LogType::LeakCheck, "leak check", true, gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"}),
+        {LogType::LeakCheck,
+         "leak check",
+         true,
+         gas6 + gases({1, 2, 3, 4, 5}, {"UpperLimit"}),
          {{"leak check reading", "Leak", reading}}},
         // No log of the image.
         {LogType::SensorChangeHistory, "sensor change history", false, {}, {}},
@@ -269,9 +290,9 @@ void tst_ImportRows::unwrittenColumnsAreNull()
     QFETCH(LogType, types);
     QFETCH(QStringList, notWritten);
     const bool head = table == QLatin1String("Log_Head");
-    const QString sql = head ? QStringLiteral("SELECT * FROM Log_Head WHERE Types = ?")
-                             : QStringLiteral("SELECT d.* FROM %1 d, Log_Head h WHERE d.RelNo = h.SeqNo AND h.Types = ?")
-                                   .arg(table);
+    const QString sql =
+        head ? QStringLiteral("SELECT * FROM Log_Head WHERE Types = ?")
+             : QStringLiteral("SELECT d.* FROM %1 d, Log_Head h WHERE d.RelNo = h.SeqNo AND h.Types = ?").arg(table);
     const QStringList expected = expectedNull(table, notWritten);
     dao::Database db(Globals::DatabasePath);
     dao::Recordset rows = db.openRecordset(sql, {logtype::Code(types)});
@@ -328,9 +349,8 @@ void tst_ImportRows::everyLogReloads()
     Reloaded stored;
     {
         dao::Database db(Globals::DatabasePath);
-        dao::Recordset head =
-            db.openRecordset(QStringLiteral("SELECT SeqNo, Dates, SerialNo FROM Log_Head WHERE Types = ?"),
-                             {logtype::Code(types)});
+        dao::Recordset head = db.openRecordset(
+            QStringLiteral("SELECT SeqNo, Dates, SerialNo FROM Log_Head WHERE Types = ?"), {logtype::Code(types)});
         QVERIFY(!head.atEnd());
         seqNo = qint32(head.integer(QStringLiteral("SeqNo")));
         stored.dates = head.date(QStringLiteral("Dates"));

@@ -312,8 +312,8 @@ void tst_Interval::serchValue_data()
 {
     QTest::addColumn<QDateTime>("date");
     QTest::addColumn<qint32>("expected");
-    QTest::newRow("sample first") << later(5) << 2;       // sample at 10 s
-    QTest::newRow("event first") << later(15) << -1;      // event at 20 s before sample at 30 s
+    QTest::newRow("sample first") << later(5) << 2;  // sample at 10 s
+    QTest::newRow("event first") << later(15) << -1; // event at 20 s before sample at 30 s
     QTest::newRow("equal seconds: the event") << later(35) << -2;
     QTest::newRow("nothing after") << later(60) << 0;
     QTest::newRow("1998-01-01 exactly") << QDateTime(QDate(1998, 1, 1), QTime(0, 0), Qt::UTC) << 0;

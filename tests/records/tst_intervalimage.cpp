@@ -153,7 +153,7 @@ void tst_IntervalImage::headerFields()
     header.ah1 = 1;
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(header).segment().samples(0, 5, 1).trailer({channelStatistics(0x20)},
-                                                                                      later(600));
+                                                                                     later(600));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 1);
@@ -243,12 +243,12 @@ void tst_IntervalImage::trendFileBytes()
     builder.intervalRing(block(0))
         .header(header)
         .segment()
-        .samples(0, 12, 2)      // CH4 12 %LEL, samples 1 and 2
-        .samples(1, 205, 1)     // O2 20.5
-        .samples(0, 0, 1)       // a reading of 0: stored as -100
-        .samples(1, 0xFEFE, 1)  // blank mark
-        .record(250, 0x85, 1)   // temperature 25.0
-        .record(250, 0x95, 1)   // temperature -25.0 (channel 5 is read as 4, negated)
+        .samples(0, 12, 2)       // CH4 12 %LEL, samples 1 and 2
+        .samples(1, 205, 1)      // O2 20.5
+        .samples(0, 0, 1)        // a reading of 0: stored as -100
+        .samples(1, 0xFEFE, 1)   // blank mark
+        .record(250, 0x85, 1)    // temperature 25.0
+        .record(250, 0x95, 1)    // temperature -25.0 (channel 5 is read as 4, negated)
         .record(0xDDDD, 0x95, 1) // a blank mark is never negated
         .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
@@ -327,10 +327,10 @@ void tst_IntervalImage::events()
         .header(standardHeader())
         .segment()
         .samples(0, 4, 3)
-        .event(0, 5, 2)     // ALARM on CH4, 5 s after its sample 3
+        .event(0, 5, 2) // ALARM on CH4, 5 s after its sample 3
         .samples(1, 200, 3)
-        .event(15, 0, 0)    // NORMAL on every named gas channel: CH4 and O2 share one row
-        .event(1, 7, 99)    // an event number without a code
+        .event(15, 0, 0) // NORMAL on every named gas channel: CH4 and O2 share one row
+        .event(1, 7, 99) // an event number without a code
         .trailer({channelStatistics(0x20)}, later(60));
     clsIntervals logs;
     QVERIFY(read(builder, logs));
@@ -548,8 +548,7 @@ void tst_IntervalImage::twoHeadersInOneBlockStayTwoLogs()
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
     QCOMPARE(logs.Item(keyOf(block(0)))->GasListInfo(0, GasChannelInfo::Name).toString(), QStringLiteral("CH4"));
-    QCOMPARE(logs.Item(keyOf(secondAddress))->GasListInfo(0, GasChannelInfo::Name).toString(),
-             QStringLiteral("CO"));
+    QCOMPARE(logs.Item(keyOf(secondAddress))->GasListInfo(0, GasChannelInfo::Name).toString(), QStringLiteral("CO"));
 }
 
 void tst_IntervalImage::ringNotWrapped()
@@ -646,7 +645,7 @@ void tst_IntervalImage::ringFull()
 void tst_IntervalImage::blankBlocksInsideALog_data()
 {
     QTest::addColumn<int>("blankBlocks");
-    QTest::addColumn<bool>("dataAfter");  // the log goes on after the blank blocks
+    QTest::addColumn<bool>("dataAfter"); // the log goes on after the blank blocks
     QTest::addColumn<int>("logs");
     QTest::newRow("one blank block, the log goes on") << 1 << true << 2;
     QTest::newRow("two blank blocks, the log goes on") << 2 << true << 2;
@@ -668,8 +667,7 @@ void tst_IntervalImage::blankBlocksInsideALog()
     builder.intervalRing(block(1)).header(standardHeader()).segment().samples(0, 4, 2);
     int next = 2 + blankBlocks;
     if (dataAfter)
-        builder.intervalRing(block(next++)).segment().samples(0, 6, 1).trailer({channelStatistics(0x20)},
-                                                                               later(100));
+        builder.intervalRing(block(next++)).segment().samples(0, 6, 1).trailer({channelStatistics(0x20)}, later(100));
     builder.intervalRing(block(next)).header(second).segment().samples(0, 5, 1);
 
     clsIntervals read_;
@@ -721,7 +719,7 @@ void tst_IntervalImage::logOfTheSameSecondKeepsItsOwnFile()
     DumpImageBuilder builder;
     builder.intervalRing(block(0)).header(standardHeader()).segment().samples(0, 4, 2).nextBlock();
     builder.intervalRing(block(1)).header(barHole).segment().samples(0, 9, 1).trailer({channelStatistics(0x20)},
-                                                                                       QDateTime());
+                                                                                      QDateTime());
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Item(1)->GasBaseInfo(LogBaseInfo::Names), logs.Item(2)->GasBaseInfo(LogBaseInfo::Names));
@@ -755,7 +753,8 @@ void tst_IntervalImage::unwritableTrendFileFailsItsLogAlone()
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     QCOMPARE(logs.Count(), 2);
-    QVERIFY2(namesUnwrittenFile(logs.Item(1)->TrendFileFailure(), blocked), qPrintable(logs.Item(1)->TrendFileFailure()));
+    QVERIFY2(namesUnwrittenFile(logs.Item(1)->TrendFileFailure(), blocked),
+             qPrintable(logs.Item(1)->TrendFileFailure()));
     QVERIFY(logs.Item(2)->TrendFileFailure().isEmpty());
     QCOMPARE(RecordsFixture::readTrendFile(logs.Item(2)->TrendFilePath()).size(), 3 * TrendExpect::kRecordSize);
 }
@@ -774,8 +773,9 @@ void tst_IntervalImage::monthFolderMadeWithTheTrendFile()
     clsIntervals logs;
     QVERIFY(read(builder, logs));
     const QString folder = QDir(Globals::DataFolder).filePath(QStringLiteral("24/03"));
-    QVERIFY2(logs.Item(1)->TrendFileFailure().startsWith(QStringLiteral("Cannot create the trend folder %1: ").arg(folder)),
-             qPrintable(logs.Item(1)->TrendFileFailure()));
+    QVERIFY2(
+        logs.Item(1)->TrendFileFailure().startsWith(QStringLiteral("Cannot create the trend folder %1: ").arg(folder)),
+        qPrintable(logs.Item(1)->TrendFileFailure()));
 
     QVERIFY(QFile::remove(Globals::DataFolder));
     clsIntervals again;

@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -309,8 +309,11 @@ void tst_IntervalStore::barHoleWithoutReadingIsSkipped()
     TrendStatistics blank = channelStatistics(0x20);
     blank.avr = blank.max = blank.min = 0xFFFF;
     DumpImageBuilder builder;
-    builder.intervalRing(DumpImageBuilder::intervalBlock(0)).header(barHole).segment().samples(0, 5, 1).trailer(
-        {blank}, later(10));
+    builder.intervalRing(DumpImageBuilder::intervalBlock(0))
+        .header(barHole)
+        .segment()
+        .samples(0, 5, 1)
+        .trailer({blank}, later(10));
     clsIntervals logs;
     QVERIFY(import(builder, logs));
     QVERIFY(!logs.Item(1)->Error());
@@ -485,7 +488,7 @@ void tst_IntervalStore::reloadsAStoredLog()
     QCOMPARE(log.ValueCount(), 3);
     QCOMPARE(log.DateTimes(0), later(10));
     QCOMPARE(log.GasValue(0, 0).toFloat(), 12.0f);
-    QCOMPARE(log.GasValue(0, 2).toFloat(), 0.0f);    // a reading of 0
+    QCOMPARE(log.GasValue(0, 2).toFloat(), 0.0f); // a reading of 0
     QCOMPARE(log.GasValue(1, 2).toFloat(), 20.9f);
     QCOMPARE(log.GasValue(2, 0).toFloat(), -101.0f); // never written
     QCOMPARE(log.LoFlag(0), qint16(0));
@@ -547,8 +550,9 @@ void tst_IntervalStore::nullColumnsGiveTheirDefaults()
     const QDateTime before = QDateTime::currentDateTime();
     clsInterval log = reloaded(3);
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("Name None"));
-    QVERIFY(qAbs(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime().secsTo(
-                QDateTime(before.date(), before.time(), Qt::UTC))) < 5);
+    QVERIFY(
+        qAbs(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime().secsTo(QDateTime(before.date(), before.time(), Qt::UTC)))
+        < 5);
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::Last).toDateTime(), logfields::EmptyDate());
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::UserID).toString(), QStringLiteral("AB"));
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::SerialNo).toString(), QString(20, '-'));
@@ -593,9 +597,18 @@ void tst_IntervalStore::h2ChannelIsBlanked()
     QFETCH(QString, name);
     QFETCH(bool, makerMode);
     QFETCH(bool, blanked);
-    insertHead({{"SeqNo", 1}, {"Names", "log"}, {"FolderID", "03/24"}, {"Gas3Name", name}, {"Gas3Full", 500.0},
-                {"Gas3Point", 1}, {"Gas3Ratio", 4.4}, {"Gas3UpperLimit", 600.0}, {"Gas3Change", 50.0},
-                {"Gas3Factor", 5.0}, {"Gas3Point_l", 2}, {"Gas3Enable", 1}});
+    insertHead({{"SeqNo", 1},
+                {"Names", "log"},
+                {"FolderID", "03/24"},
+                {"Gas3Name", name},
+                {"Gas3Full", 500.0},
+                {"Gas3Point", 1},
+                {"Gas3Ratio", 4.4},
+                {"Gas3UpperLimit", 600.0},
+                {"Gas3Change", 50.0},
+                {"Gas3Factor", 5.0},
+                {"Gas3Point_l", 2},
+                {"Gas3Enable", 1}});
     writeFile(Globals::DataFolder + "/24/03/log_T1_L0.Dat", QByteArray());
     Globals::MakerMode = makerMode;
     const clsInterval log = reloaded(1);
@@ -631,8 +644,12 @@ void tst_IntervalStore::factorIsRescaled()
     QFETCH(QVariant, point);
     QFETCH(QVariant, pointLow);
     QFETCH(float, expected);
-    insertHead({{"SeqNo", 1}, {"Names", "log"}, {"FolderID", "03/24"}, {"Gas1Factor", factor},
-                {"Gas1Point", point}, {"Gas1Point_l", pointLow}});
+    insertHead({{"SeqNo", 1},
+                {"Names", "log"},
+                {"FolderID", "03/24"},
+                {"Gas1Factor", factor},
+                {"Gas1Point", point},
+                {"Gas1Point_l", pointLow}});
     writeFile(Globals::DataFolder + "/24/03/log_T1_L0.Dat", QByteArray());
     QCOMPARE(reloaded(1).GasListInfo(0, GasChannelInfo::Factor).toFloat(), expected);
 }
@@ -641,7 +658,7 @@ void tst_IntervalStore::condensedView_data()
 {
     QTest::addColumn<QList<float>>("values"); // one per record, all five channels alike
     QTest::addColumn<bool>("condensed");
-    QTest::addColumn<QList<int>>("kept");     // record numbers from 1
+    QTest::addColumn<QList<int>>("kept"); // record numbers from 1
     QTest::newRow("5 5 5 7 7 9") << QList<float>{5, 5, 5, 7, 7, 9} << true << QList<int>{1, 3, 4, 6};
     QTest::newRow("5 7 7 7 5") << QList<float>{5, 7, 7, 7, 5} << true << QList<int>{1, 2, 5};
     QTest::newRow("5 5 5 5") << QList<float>{5, 5, 5, 5} << true << QList<int>{1, 4};

@@ -342,8 +342,9 @@ void tst_Leak::reloadFactor()
 {
     QFETCH(QVariant, factor);
     QFETCH(float, expected);
-    execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, Dates, Gas1Factor, Gas1Point, Gas1Point_l,"
-                           " Gas4Factor, Gas4Point, Gas4Point_l) VALUES (1, ?, ?, '2023-05-07 14:03:09', ?, 1, 2, ?, 1, 2)"),
+    execute(QStringLiteral(
+                "INSERT INTO Log_Head (SeqNo, Types, Model, Dates, Gas1Factor, Gas1Point, Gas1Point_l,"
+                " Gas4Factor, Gas4Point, Gas4Point_l) VALUES (1, ?, ?, '2023-05-07 14:03:09', ?, 1, 2, ?, 1, 2)"),
             {logtype::Code(LogType::LeakCheck), kModel, factor, factor});
     const clsLeak record = reloaded(1);
     QCOMPARE(record.GasListInfo(0, GasChannelInfo::Factor).toFloat(), expected);
@@ -366,8 +367,9 @@ void tst_Leak::reloadNanReadsAsNoData()
 {
     execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (1, ?, ?, ?, ?)"),
             {logtype::Code(LogType::LeakCheck), kModel, kSerial, at(0)});
-    execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1Desit,"
-                           " Gas1val, Gas1sts, Gas1Point) VALUES (1, 1, ?, ?, 'U', 'S', 'PEAK', 'nan', 'NaN', 'nan', 'nan')"),
+    execute(QStringLiteral(
+                "INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1Desit,"
+                " Gas1val, Gas1sts, Gas1Point) VALUES (1, 1, ?, ?, 'U', 'S', 'PEAK', 'nan', 'NaN', 'nan', 'nan')"),
             {kSerial, at(0)});
     const clsLeak record = reloaded(1);
     QCOMPARE(record.GasDesit(0, 0), qint16(-101));
@@ -392,11 +394,13 @@ void tst_Leak::reloadGrowsPastTheTable()
         dao::Database db(Globals::DatabasePath);
         dao::Transaction transaction(db);
         for (int i = 0; i < kRows; ++i) {
-            db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (?, 13, ?, ?, ?)"),
-                       {i + 1, kModel, kSerial, at(i)});
-            db.execute(QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1val)"
-                                      " VALUES (?, ?, ?, ?, 'U', 'S', 'BASE', ?)"),
-                       {i + 1, i + 1, kSerial, at(i), i});
+            db.execute(
+                QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates) VALUES (?, 13, ?, ?, ?)"),
+                {i + 1, kModel, kSerial, at(i)});
+            db.execute(
+                QStringLiteral("INSERT INTO Leak (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Mode, Gas1val)"
+                               " VALUES (?, ?, ?, ?, 'U', 'S', 'BASE', ?)"),
+                {i + 1, i + 1, kSerial, at(i), i});
         }
         transaction.commit();
     }

@@ -1,7 +1,7 @@
 #include "RecordsFixture.h"
 #include "core/DatabaseSchema.h"
-#include "records/LogKinds.h"
 #include "records/LogDeletion.h"
+#include "records/LogKinds.h"
 #include "records/LogSpans.h"
 #include "support/FailureOf.h"
 #include "support/SavedProgramState.h"
@@ -261,9 +261,8 @@ void tst_LogDeletion::listedSpans()
                       .arg(seqNos.join(QLatin1Char(',')), span.names, span.start.toString(QStringLiteral("hh:mm")),
                            span.end.toString(QStringLiteral("hh:mm")), span.serialNo);
     }
-    QCOMPARE(listed, (QStringList{"25 LOG25 07:00-07:00 SN1", "21,22 LOG21 08:00-12:00 SN1",
-                                  "27 LOG27 10:00-10:00 SN2", "28,23 LOG28 08:00-12:00 SN1",
-                                  "24 LOG24 13:00-17:00 SN1"}));
+    QCOMPARE(listed, (QStringList{"25 LOG25 07:00-07:00 SN1", "21,22 LOG21 08:00-12:00 SN1", "27 LOG27 10:00-10:00 SN2",
+                                  "28,23 LOG28 08:00-12:00 SN1", "24 LOG24 13:00-17:00 SN1"}));
 }
 
 void tst_LogDeletion::spans_data()

@@ -291,7 +291,7 @@ void tst_LogHeadQuery::storedGroupsStandInTheTreesOrder()
 
 void tst_LogHeadQuery::unreadableLogsAreNamedAndPassedOver_data()
 {
-    QTest::addColumn<QString>("change"); // of log 2, the model's one alarm trend
+    QTest::addColumn<QString>("change");    // of log 2, the model's one alarm trend
     QTest::addColumn<QStringList>("named"); // SeqNo and value of each unreadable log
 
     const QString types = QStringLiteral("UPDATE Log_head SET Types = %1 WHERE SeqNo = 2");

@@ -101,11 +101,20 @@ QString logPattern(int id, int arguments)
 // The start and finish lines every kind writes when it reads and stores everything.
 QStringList kindLogPatterns()
 {
-    return {logPattern(5523, 1), logPattern(5525, 2),
-            QStringLiteral("Snap Shot start .+"), QStringLiteral("Snap Shot finished\\[Time =\\d\\d:\\d\\d:\\d\\d\\]"),
-            logPattern(5530, 1), logPattern(5531, 2), logPattern(5571, 1), logPattern(5573, 2),
-            logPattern(5577, 1), logPattern(5579, 2), logPattern(5583, 1), logPattern(5585, 2),
-            logPattern(5593, 1), logPattern(5595, 2)};
+    return {logPattern(5523, 1),
+            logPattern(5525, 2),
+            QStringLiteral("Snap Shot start .+"),
+            QStringLiteral("Snap Shot finished\\[Time =\\d\\d:\\d\\d:\\d\\d\\]"),
+            logPattern(5530, 1),
+            logPattern(5531, 2),
+            logPattern(5571, 1),
+            logPattern(5573, 2),
+            logPattern(5577, 1),
+            logPattern(5579, 2),
+            logPattern(5583, 1),
+            logPattern(5585, 2),
+            logPattern(5593, 1),
+            logPattern(5595, 2)};
 }
 
 QStringList fileLines(const QString &path)
@@ -258,7 +267,9 @@ LogImport &tst_LogImport::importer(ImportProgress *progress)
 {
     m_import.emplace(
         m_fixture->imagePath(), QStringLiteral("KV-Dorin"), *m_instrument,
-        [this](const QString &text, const QColor &colour) { m_lines << StatusLine{text, colour}; },
+        [this](const QString &text, const QColor &colour) {
+            m_lines << StatusLine{text, colour};
+        },
         commlog::WriteSerialLog, progress);
     return *m_import;
 }
@@ -385,9 +396,9 @@ void tst_LogImport::refusedKind()
         QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
     // Only the refused log is missing: the other kinds went on.
     QCOMPARE(rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size() - 1);
-    QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"),
-                                   {logtype::Code(types)}),
-             0);
+    QCOMPARE(
+        RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE Types = ?"), {logtype::Code(types)}),
+        0);
 
     QCOMPARE(archives().size(), archived ? 1 : 0);
     QStringList log = commLog();
@@ -409,9 +420,20 @@ void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
     third.dates = first.dates.addDays(2);
     DumpImageBuilder builder;
     builder.intervalRing(DumpImageBuilder::intervalBlock(0))
-        .header(first).segment().samples(0, 7, 2).trailer({}, first.dates.addSecs(20)).nextBlock()
-        .header(second).segment().samples(0, 7, 2).trailer({}, second.dates.addSecs(20)).nextBlock()
-        .header(third).segment().samples(0, 7, 2).trailer({}, third.dates.addSecs(20));
+        .header(first)
+        .segment()
+        .samples(0, 7, 2)
+        .trailer({}, first.dates.addSecs(20))
+        .nextBlock()
+        .header(second)
+        .segment()
+        .samples(0, 7, 2)
+        .trailer({}, second.dates.addSecs(20))
+        .nextBlock()
+        .header(third)
+        .segment()
+        .samples(0, 7, 2)
+        .trailer({}, third.dates.addSecs(20));
     m_fixture->saveImage(builder);
     {
         dao::Database db(Globals::DatabasePath);
@@ -433,9 +455,14 @@ void tst_LogImport::oneRefusedIntervalTrendAmongSeveral()
 
     // The log ends with the kind's failed finish line; the next line starts a new log.
     QCOMPARE(archives().size(), 1);
-    QVERIFY(QRegularExpression(QStringLiteral("^SerialLog_\\d{8}_\\d{6}\\.log$")).match(archives().constFirst()).hasMatch());
-    const QStringList archived = fileLines(m_fixture->path(QStringLiteral("Start/ErrorLogs/")) + archives().constFirst());
-    QVERIFY(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2) + QLatin1Char('$')).match(archived.constLast()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^SerialLog_\\d{8}_\\d{6}\\.log$"))
+                .match(archives().constFirst())
+                .hasMatch());
+    const QStringList archived =
+        fileLines(m_fixture->path(QStringLiteral("Start/ErrorLogs/")) + archives().constFirst());
+    QVERIFY(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2) + QLatin1Char('$'))
+                .match(archived.constLast())
+                .hasMatch());
     QVERIFY(archived.contains(QStringLiteral("<<< Interval Trend: 1 of 3 records not stored >>>")));
     QVERIFY(!QFile::exists(m_fixture->path(QStringLiteral("Start/SerialLog.log"))));
     QVERIFY(import.ImportSnapShots());
@@ -451,10 +478,10 @@ void tst_LogImport::kindReadInPart_data()
     QTest::addColumn<int>("completionId");
     QTest::newRow("alarm events, a block without its end mark")
         << true << QByteArray("A1234") << int(eventimage::ItemEnd::Filled) << 5450 << 5449;
-    QTest::newRow("alarm events, a refused header") << true << QByteArray("BAD\xFF") << int(eventimage::ItemEnd::Mark)
-                                                    << 5450 << 5449;
-    QTest::newRow("trouble events, a refused header") << false << QByteArray("BAD\xFF")
-                                                      << int(eventimage::ItemEnd::Mark) << 5455 << 5454;
+    QTest::newRow("alarm events, a refused header")
+        << true << QByteArray("BAD\xFF") << int(eventimage::ItemEnd::Mark) << 5450 << 5449;
+    QTest::newRow("trouble events, a refused header")
+        << false << QByteArray("BAD\xFF") << int(eventimage::ItemEnd::Mark) << 5455 << 5454;
 }
 
 // The reader stops short of part of its region but leaves records: they are stored, and the kind
@@ -483,8 +510,8 @@ void tst_LogImport::kindReadInPart()
     QVERIFY(!import.LastOutcome().imageRead);
     QCOMPARE(import.LastOutcome().failed, 0);
     QVERIFY(!import.EveryRecordStored());
-    QCOMPARE(m_lines.mid(m_lines.size() - 2), (QList<StatusLine>{line(failureId, statuscolour::Red),
-                                                                 line(5806, statuscolour::Red)}));
+    QCOMPARE(m_lines.mid(m_lines.size() - 2),
+             (QList<StatusLine>{line(failureId, statuscolour::Red), line(5806, statuscolour::Red)}));
     QVERIFY(!m_lines.contains(line(completionId, statuscolour::Green)));
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Log_Head WHERE SerialNo = 'B777'")), 1);
     const QString kind = alarmEvents ? QStringLiteral("Alarm Events") : QStringLiteral("Trouble Events");
@@ -528,8 +555,8 @@ void tst_LogImport::recordsLeftOutKeepTheirImage_data()
     QTest::addColumn<QString>("leftOut"); // the line that names the record
     QTest::addColumn<QString>("table");   // where it is not stored
 
-    QTest::newRow("snapshot of an unknown mode") << modMain::LoadText(5800, {QStringLiteral("iv14090507_A1234"), 7})
-                                                 << "SnapShot";
+    QTest::newRow("snapshot of an unknown mode")
+        << modMain::LoadText(5800, {QStringLiteral("iv14090507_A1234"), 7}) << "SnapShot";
     QTest::newRow("bar-hole log without a reading")
         << modMain::LoadText(5801, {QStringLiteral("iv14090507_A1234")}) << "Interval_Event";
 }
@@ -552,7 +579,10 @@ void tst_LogImport::recordsLeftOutKeepTheirImage()
         TrendStatistics blank = channelStatistics(0x60);
         blank.avr = blank.max = blank.min = 0xFFFF;
         builder.intervalRing(DumpImageBuilder::intervalBlock(0))
-            .header(barHole).segment().samples(0, 40, 1).trailer({blank}, start.addSecs(10));
+            .header(barHole)
+            .segment()
+            .samples(0, 40, 1)
+            .trailer({blank}, start.addSecs(10));
     }
     const QByteArray bytes = builder.bytes();
     m_fixture->saveImage(builder);
@@ -617,15 +647,16 @@ void tst_LogImport::failedCommitLosesTheKind()
     QCOMPARE(rows(QStringLiteral("SnapShot")), 0);
     QCOMPARE(m_lines.at(m_lines.size() - 2), line(5470, statuscolour::Red));
     QVERIFY2(m_lines.constLast().text.startsWith(noLogSaved(QString())), qPrintable(m_lines.constLast().text));
-    QVERIFY(!commLog().filter(QRegularExpression(QStringLiteral("^<<< Snap Shot: no record saved: .+ >>>$"))).isEmpty());
+    QVERIFY(
+        !commLog().filter(QRegularExpression(QStringLiteral("^<<< Snap Shot: no record saved: .+ >>>$"))).isEmpty());
 }
 
 void tst_LogImport::heldDatabase_data()
 {
     QTest::addColumn<Holder>("holder");
-    QTest::addColumn<bool>("cancel");        // the user cancels while the import waits
-    QTest::addColumn<int>("causeId");        // why no snapshot was saved
-    QTest::addColumn<int>("recordsTried");   // records that failed before the kind ended
+    QTest::addColumn<bool>("cancel");      // the user cancels while the import waits
+    QTest::addColumn<int>("causeId");      // why no snapshot was saved
+    QTest::addColumn<int>("recordsTried"); // records that failed before the kind ended
     // A writer keeps the first record from reading; a reader lets the records in but not the commit.
     QTest::newRow("held by a writer") << Holder::Writer << false << 5807 << 1;
     QTest::newRow("held by a reader") << Holder::Reader << false << 5807 << 0;
@@ -682,8 +713,7 @@ void tst_LogImport::heldDatabase()
     QCOMPARE(m_lines.value(failed + 1),
              (StatusLine{noLogSaved(modMain::LoadText(causeId).trimmed()), statuscolour::Red}));
     const QStringList log = commLog();
-    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^<<< Snap Shot \\d+ L not stored: "))).size(),
-             recordsTried);
+    QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^<<< Snap Shot \\d+ L not stored: "))).size(), recordsTried);
     // A held database fails the kind alone; a cancel ends the import.
     QCOMPARE(m_lines.contains(line(5444, statuscolour::Rose)), !cancel);
     QCOMPARE(m_lines.contains(line(5423, statuscolour::Green)), !cancel);
@@ -708,8 +738,9 @@ void tst_LogImport::kindLostAtAFailure()
     std::optional<SmallDisk> disk;
     if (fault == Fault::RollbackTrigger) {
         dao::Database db(Globals::DatabasePath);
-        db.execute(QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 2 "
-                                  "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
+        db.execute(
+            QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 2 "
+                           "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
     } else if (fault == Fault::FullDisk) {
         disk.emplace();
         if (!disk->mounted())

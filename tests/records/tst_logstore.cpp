@@ -29,9 +29,10 @@ RowValues typesRow(qint32 types)
 
 DetailRows eventRows(qint64 count, InsertColumns &columns = s_alarmEvents)
 {
-    return {columns, count, [](qint64 i, RowValues &row) {
-                row.add(QStringLiteral("GasNo"), qint32(i)).add(QStringLiteral("GasName"), QStringLiteral("gas %1").arg(i));
-            }};
+    return {
+        columns, count, [](qint64 i, RowValues &row) {
+            row.add(QStringLiteral("GasNo"), qint32(i)).add(QStringLiteral("GasName"), QStringLiteral("gas %1").arg(i));
+        }};
 }
 
 } // namespace
@@ -202,14 +203,14 @@ void tst_LogStore::headRowDefaults()
     dao::Recordset recordset = db.openRecordset("SELECT * FROM Log_Head");
     const HeadRow row(recordset);
     QCOMPARE(row.text("Names", "Name None"), QStringLiteral("Name None"));
-    QCOMPARE(row.int16("Sampling", 0), qint16(0));     // beyond 16 bits
+    QCOMPARE(row.int16("Sampling", 0), qint16(0)); // beyond 16 bits
     QCOMPARE(row.int32("Sampling", 0), 70000);
-    QCOMPARE(row.int32("Interval", 0), 2);             // half to even
+    QCOMPARE(row.int32("Interval", 0), 2); // half to even
     QCOMPARE(row.date("Dates", QDateTime()), QDateTime());
-    QCOMPARE(row.single("Gas1Full", -101), -101.0f);   // beyond single precision
+    QCOMPARE(row.single("Gas1Full", -101), -101.0f); // beyond single precision
     QCOMPARE(row.int16("Gas1Point", -101), qint16(-101));
     QCOMPARE(row.text("NoSuchColumn", "d"), QStringLiteral("d"));
-    QCOMPARE(row.flag("Gas1Enable", true), false);     // a yes/no column holds No unless written
+    QCOMPARE(row.flag("Gas1Enable", true), false); // a yes/no column holds No unless written
     QCOMPARE(row.flag("Gas2Enable", true), false);
     QCOMPARE(row.single("Gas2Full", 3), 3.0f);
 }

@@ -123,8 +123,8 @@ void TestPowerEvents::blockFields_data()
     QTest::newRow("FF 00 is in use") << quint16(0xFF00) << date << quint8(1) << 65280 << kOn << true;
     QTest::newRow("00 FF") << quint16(0x00FF) << date << quint8(0) << 255 << kOn << false;
     QTest::newRow("01 2C, type 2") << quint16(0x012C) << date << quint8(2) << 300 << kOn << false;
-    QTest::newRow("date of 0xFF bytes, type FF") << quint16(1) << QByteArray(6, '\xFF') << quint8(0xFF) << 1
-                                                 << EmptyDate() << false;
+    QTest::newRow("date of 0xFF bytes, type FF")
+        << quint16(1) << QByteArray(6, '\xFF') << quint8(0xFF) << 1 << EmptyDate() << false;
 }
 
 void TestPowerEvents::blockFields()
@@ -184,12 +184,12 @@ void TestPowerEvents::announcementInDebugMode()
     clsPowerEvents events;
     QVERIFY(events.ReadBinaryLog(m_fixture->saveImage(DumpImageBuilder())));
     QCOMPARE(events.MessageString(), QString());
-    const QString path = imageOf({{kFirst, 0x0001, dateBytes(kOn), 0x01},
-                                  {kFirst + 0x100, 0x0002, dateBytes(kOn), 0x00}});
+    const QString path =
+        imageOf({{kFirst, 0x0001, dateBytes(kOn), 0x01}, {kFirst + 0x100, 0x0002, dateBytes(kOn), 0x00}});
     QVERIFY(events.ReadBinaryLog(path));
     QCOMPARE(events.MessageString(), QStringLiteral("New Data! Name - Power Events"));
-    QCOMPARE(events.NotifiedIdentityList(),
-             QStringList{QString(12, QLatin1Char('-')) + QString(10, QLatin1Char('-')) + QString(10, QLatin1Char('-'))});
+    QCOMPARE(events.NotifiedIdentityList(), QStringList{QString(12, QLatin1Char('-')) + QString(10, QLatin1Char('-'))
+                                                        + QString(10, QLatin1Char('-'))});
 }
 
 void TestPowerEvents::accessorBounds()
@@ -213,21 +213,25 @@ void TestPowerEvents::firstStoreGivesHeadAndEventRow()
 {
     const QDateTime before = logstore::WallClockNow();
     import(imageOf({{kFirst, 0x012C, dateBytes(kOn), 0x01},
-                    {kFirst + 0x100, 0x012D, dateBytes(kOn.addSecs(-3600)), 0x00}}));
+                    { kFirst + 0x100,
+                      0x012D,
+                      dateBytes(kOn.addSecs(-3600)),
+                      0x00 }}));
     const QDateTime after = logstore::WallClockNow();
 
     QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
     QCOMPARE(heads.size(), 1);
     QVERIFY(takeDateBetween(heads[0], QStringLiteral("DATES"), before, after));
-    Row expected{{"SEQNO", "1"},      {"NAMES", "Power Events"}, {"USERID", "U1"},     {"STATIONID", "ST1"},
-                 {"SERIALNO", "P-100"}, {"TYPES", "7"},           {"ROMNUM", "77"},     {"INTERVAL", "0"},
-                 {"SAMPLING", "0"},   {"FOLDERID", "-----"},     {"DCOUNT", "0"},      {"LUNCHBREAK", "0"},
-                 {"LEL_LO", "0"},     {"LEL_HI", "0"},           {"PPM_LO", "0"},      {"PPM_HI", "0"},
-                 {"VOL_LO", "0"},     {"VOL_HI", "0"},           {"MODEL", "KV-Dorin"}, {"GAS5ENABLE", "0"},
-                 {"GAS6ENABLE", "0"}};
+    Row expected{
+        {"SEQNO", "1"},     {"NAMES", "Power Events"}, {"USERID", "U1"},  {"STATIONID", "ST1"},  {"SERIALNO", "P-100"},
+        {"TYPES", "7"},     {"ROMNUM", "77"},          {"INTERVAL", "0"}, {"SAMPLING", "0"},     {"FOLDERID", "-----"},
+        {"DCOUNT", "0"},    {"LUNCHBREAK", "0"},       {"LEL_LO", "0"},   {"LEL_HI", "0"},       {"PPM_LO", "0"},
+        {"PPM_HI", "0"},    {"VOL_LO", "0"},           {"VOL_HI", "0"},   {"MODEL", "KV-Dorin"}, {"GAS5ENABLE", "0"},
+        {"GAS6ENABLE", "0"}};
     for (int gas = 1; gas <= 4; ++gas) {
         const QString p = QStringLiteral("GAS%1").arg(gas);
-        for (const char *field : {"FULL", "DESIT", "MAX", "AVR", "MIN", "WARNING", "ALARM", "STEL", "TWA", "RATIO", "POINT"})
+        for (const char *field :
+             {"FULL", "DESIT", "MAX", "AVR", "MIN", "WARNING", "ALARM", "STEL", "TWA", "RATIO", "POINT"})
             expected.insert(p + QLatin1String(field), QStringLiteral("-101"));
         expected.insert(p + QStringLiteral("NAME"), QStringLiteral(" "));
         expected.insert(p + QStringLiteral("UNIT"), QStringLiteral(" "));
@@ -252,7 +256,10 @@ void TestPowerEvents::oneRowPerMoment()
     import(imageOf({{kFirst, 0x0001, dateBytes(kOn), 0x01},
                     {kFirst + 0x100, 0x0002, dateBytes(kOn), 0x00},
                     {kFirst + 0x200, 0x0003, invalid, 0x01},
-                    {kFirst + 0x300, 0x0004, invalid, 0x00}}));
+                    { kFirst + 0x300,
+                      0x0004,
+                      invalid,
+                      0x00 }}));
     const QList<Row> events = rowsOf(QStringLiteral("Power_Event"));
     QCOMPARE(events.size(), 2);
     QCOMPARE(events[0].value(QStringLiteral("LOGCNT")), QStringLiteral("1"));
@@ -320,7 +327,8 @@ void TestPowerEvents::storedLogWithoutUsableNumber()
     record.setModelName(QStringLiteral("KV-Dorin"));
     QVERIFY_THROWS_EXCEPTION(Failure, record.Update());
     QCOMPARE(RecordsFixture::count(QStringLiteral("SELECT COUNT(*) FROM Power_Event")), 0);
-    QCOMPARE(rowsOf(QStringLiteral("Log_Head"))[0].value(QStringLiteral("DATES")), QStringLiteral("2001-01-01 00:00:00"));
+    QCOMPARE(rowsOf(QStringLiteral("Log_Head"))[0].value(QStringLiteral("DATES")),
+             QStringLiteral("2001-01-01 00:00:00"));
 }
 
 void TestPowerEvents::reloadLoadsHeaderOnly()

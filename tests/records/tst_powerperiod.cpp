@@ -95,36 +95,42 @@ void tst_PowerPeriod::span_data()
     QTest::addColumn<QDateTime>("end");
 
     const QDateTime t1 = at("2024-01-01 12:00");
-    QTest::newRow("no power events of the instrument")
-        << "KV-Dorin" << "SN3" << t1 << t1 << t1;
-    QTest::newRow("between power-on and power-off")
-        << "KV-Dorin" << "SN1" << t1 << at("2024-01-01 08:00") << at("2024-01-01 17:00");
+    QTest::newRow("no power events of the instrument") << "KV-Dorin"
+                                                       << "SN3" << t1 << t1 << t1;
+    QTest::newRow("between power-on and power-off") << "KV-Dorin"
+                                                    << "SN1" << t1 << at("2024-01-01 08:00") << at("2024-01-01 17:00");
     QTest::newRow("later of two power-ons, earlier of two power-offs")
-        << "KV-Dorin" << "SN1" << at("2024-01-02 12:00") << at("2024-01-02 09:00") << at("2024-01-02 18:00");
+        << "KV-Dorin"
+        << "SN1" << at("2024-01-02 12:00") << at("2024-01-02 09:00") << at("2024-01-02 18:00");
     const QDateTime t3 = at("2024-01-03 12:00");
     QTest::newRow("power-on without a power-off after; other model not taken")
-        << "KV-Dorin" << "SN1" << t3 << at("2024-01-02 09:00") << t3;
-    QTest::newRow("the other model's own span")
-        << "OTHER" << "SN1" << t3 << at("2024-01-03 08:00") << at("2024-01-03 18:00");
+        << "KV-Dorin"
+        << "SN1" << t3 << at("2024-01-02 09:00") << t3;
+    QTest::newRow("the other model's own span") << "OTHER"
+                                                << "SN1" << t3 << at("2024-01-03 08:00") << at("2024-01-03 18:00");
     const QDateTime t4 = at("2024-01-04 12:00");
-    QTest::newRow("events of another log kind not taken")
-        << "KV-Dorin" << "SN1" << t4 << at("2024-01-02 09:00") << t4;
+    QTest::newRow("events of another log kind not taken") << "KV-Dorin"
+                                                          << "SN1" << t4 << at("2024-01-02 09:00") << t4;
     const QDateTime t6 = at("2024-01-06 10:00");
-    QTest::newRow("power-off without a power-on before")
-        << "KV-Dorin" << "SN2" << t6 << t6 << t6;
+    QTest::newRow("power-off without a power-on before") << "KV-Dorin"
+                                                         << "SN2" << t6 << t6 << t6;
     const QDateTime onTime = at("2024-01-01 08:00");
-    QTest::newRow("power-on at the record time not taken")
-        << "KV-Dorin" << "SN1" << onTime << onTime << onTime;
+    QTest::newRow("power-on at the record time not taken") << "KV-Dorin"
+                                                           << "SN1" << onTime << onTime << onTime;
     QTest::newRow("power-off at the record time not taken")
-        << "KV-Dorin" << "SN1" << at("2024-01-01 17:00") << onTime << at("2024-01-02 18:00");
+        << "KV-Dorin"
+        << "SN1" << at("2024-01-01 17:00") << onTime << at("2024-01-02 18:00");
     QTest::newRow("empty serial number is stored as dashes")
-        << "KV-Dorin" << "  " << at("2024-01-05 12:00") << at("2024-01-05 08:00") << at("2024-01-05 18:00");
+        << "KV-Dorin"
+        << "  " << at("2024-01-05 12:00") << at("2024-01-05 08:00") << at("2024-01-05 18:00");
     QTest::newRow("Null serial number is the blank one")
-        << "KV-Dorin" << "" << at("2024-01-07 12:00") << at("2024-01-07 08:00") << at("2024-01-07 18:00");
+        << "KV-Dorin"
+        << "" << at("2024-01-07 12:00") << at("2024-01-07 08:00") << at("2024-01-07 18:00");
     QTest::newRow("serial number stored in another case, with blanks")
-        << "KV-Dorin" << "SN3" << at("2024-01-08 12:00") << at("2024-01-08 08:00") << at("2024-01-08 18:00");
-    QTest::newRow("serial number with a quote mark is only a value")
-        << "KV-Dorin" << "SN1' OR '1'='1" << t1 << t1 << t1;
+        << "KV-Dorin"
+        << "SN3" << at("2024-01-08 12:00") << at("2024-01-08 08:00") << at("2024-01-08 18:00");
+    QTest::newRow("serial number with a quote mark is only a value") << "KV-Dorin"
+                                                                     << "SN1' OR '1'='1" << t1 << t1 << t1;
 }
 
 void tst_PowerPeriod::span()

@@ -131,8 +131,8 @@ void TestSettingDecoder::firstRowAgainstTheBlankBlock()
 {
     const QByteArray blank = blockOf('\xFF');
     const QByteArray first = blockOf('\xFF', {{13, "\xDD\xDD"}, {32, QByteArray(1, '\0')}, {160, "\x01"}});
-    QCOMPARE(changeLines(blank, first),
-             (QStringList{line("gas1 1st警報点", "DDDD"), line("サプレスのONOFF設定", "OFF"), line("警報動作", "自己保持")}));
+    QCOMPARE(changeLines(blank, first), (QStringList{line("gas1 1st警報点", "DDDD"), line("サプレスのONOFF設定", "OFF"),
+                                                     line("警報動作", "自己保持")}));
 }
 
 void TestSettingDecoder::everyFieldChanged()

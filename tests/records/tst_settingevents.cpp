@@ -105,13 +105,13 @@ void TestSettingEvents::blockFields_data()
     QTest::addColumn<QString>("settingData");
 
     const QByteArray date = dateBytes(kChange);
-    QTest::newRow("Pno 300, zero settings") << date << quint16(0x012C) << QByteArray(248, '\0') << kChange
-                                            << QStringLiteral("300") << kAllZero;
-    QTest::newRow("Pno 0, erased settings") << date << quint16(0) << QByteArray() << kChange << QStringLiteral("0")
-                                            << QString(496, QLatin1Char('F'));
-    QTest::newRow("Pno 65535, zero date") << QByteArray(6, '\0') << quint16(0xFFFF) << QByteArray("\x0A\xB1")
-                                          << EmptyDate() << QStringLiteral("65535")
-                                          << QStringLiteral("0AB1") + QString(492, QLatin1Char('F'));
+    QTest::newRow("Pno 300, zero settings")
+        << date << quint16(0x012C) << QByteArray(248, '\0') << kChange << QStringLiteral("300") << kAllZero;
+    QTest::newRow("Pno 0, erased settings")
+        << date << quint16(0) << QByteArray() << kChange << QStringLiteral("0") << QString(496, QLatin1Char('F'));
+    QTest::newRow("Pno 65535, zero date")
+        << QByteArray(6, '\0') << quint16(0xFFFF) << QByteArray("\x0A\xB1") << EmptyDate() << QStringLiteral("65535")
+        << QStringLiteral("0AB1") + QString(492, QLatin1Char('F'));
     QTest::newRow("FF 00 is in use") << QByteArray("\xFF\x00\x01\x00\x00\x00", 6) << quint16(1) << QByteArray()
                                      << EmptyDate() << QStringLiteral("1") << QString(496, QLatin1Char('F'));
 }
@@ -172,7 +172,7 @@ void TestSettingEvents::firstStoreGivesHeadAndChangeRow()
 {
     const QByteArray settings(248, '\x11');
     const QDateTime before = logstore::WallClockNow();
-    import(imageOf({{kFirst, dateBytes(kChange), 300, settings}}));
+    import(imageOf({{ kFirst, dateBytes(kChange), 300, settings }}));
     const QDateTime after = logstore::WallClockNow();
 
     QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
@@ -209,7 +209,10 @@ void TestSettingEvents::oneRowPerMoment()
                     {kFirst + 0x100, dateBytes(kChange.addDays(-1)), 6, {}},
                     {kFirst + 0x200, dateBytes(kChange), 7, QByteArray(248, '\0')},
                     {kFirst + 0x300, zeroDate, 8, {}},
-                    {kFirst + 0x400, zeroDate, 9, {}}}));
+                    { kFirst + 0x400,
+                      zeroDate,
+                      9,
+                      {} }}));
     const QList<Row> changes = rowsOf(QStringLiteral("Setting_Event"));
     QCOMPARE(changes.size(), 3);
     // Numbered in region order, not in date order.

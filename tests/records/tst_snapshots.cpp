@@ -202,7 +202,8 @@ void tst_SnapShots::identityLets_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << "" << QString(16, '-');
     QTest::newRow("blanks") << "   " << QString(16, '-');
-    QTest::newRow("blanks around") << " AB " << "AB";
+    QTest::newRow("blanks around") << " AB "
+                                   << "AB";
 }
 
 void tst_SnapShots::identityLets()
@@ -336,7 +337,8 @@ void tst_SnapShots::keysAndSecondWalk()
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, snapHeader(), readings(1, 2, 3, 4));
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion + 0xFF00, snapHeader(1), readings(1, 2, 3, 4));
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + 0xF00, snapHeader(2), readings(1, 2, 3, 4));
-    snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + 0x1000, snapHeader(3), readings(1, 2, 3, 4));
+    snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion + 0x1000, snapHeader(3),
+                                    readings(1, 2, 3, 4));
     clsSnapShots logs;
     logs.setModelName(kModel);
     QVERIFY(walk(builder, logs));
@@ -414,7 +416,8 @@ void tst_SnapShots::temperatureChannel()
     QCOMPARE(record.GasListInfo(4, GasChannelInfo::Unit).toString(), QStringLiteral("\u00B0C"));
     QCOMPARE(record.GasListInfo(4, GasChannelInfo::Full).toFloat(), 60.0f);
     QCOMPARE(record.GasListInfo(4, GasChannelInfo::Desit).toFloat(), 0.1f);
-    for (const qint16 level : {GasChannelInfo::Warning, GasChannelInfo::Alarm, GasChannelInfo::Stel, GasChannelInfo::Twa})
+    for (const qint16 level :
+         {GasChannelInfo::Warning, GasChannelInfo::Alarm, GasChannelInfo::Stel, GasChannelInfo::Twa})
         QCOMPARE(record.GasListInfo(4, level).toFloat(), -121.0f);
     QCOMPARE(record.GasListInfo(4, GasChannelInfo::Enable).toBool(), true);
     QCOMPARE(record.captionRule(), GasChannelSource::CaptionRule::TemperatureChannel);
@@ -681,8 +684,10 @@ void tst_SnapShots::storedByMode_data()
     const int benzene = logtype::Code(LogType::BenzeneSelect);
     QTest::newRow("snap 0") << quint8(0) << snap << "SnapShot" << QString();
     QTest::newRow("snap 1") << quint8(1) << snap << "SnapShot" << QString();
-    QTest::newRow("peak") << quint8(2) << leak << "Leak" << "PEAK";
-    QTest::newRow("base") << quint8(3) << leak << "Leak" << "BASE";
+    QTest::newRow("peak") << quint8(2) << leak << "Leak"
+                          << "PEAK";
+    QTest::newRow("base") << quint8(3) << leak << "Leak"
+                          << "BASE";
     QTest::newRow("benzene 4") << quint8(4) << benzene << "SnapShot" << QString();
     QTest::newRow("benzene 5") << quint8(5) << benzene << "SnapShot" << QString();
     QTest::newRow("6") << quint8(6) << 0 << QString() << QString();
@@ -704,8 +709,8 @@ void tst_SnapShots::storedByMode()
     QCOMPARE(head["Types"].toInt(), types);
     QCOMPARE(head["LunchBreak"].toInt(), int(mode));
     QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM ") + table), 1);
-    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM SnapShot")) +
-                 m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Leak")),
+    QCOMPARE(m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM SnapShot"))
+                 + m_fixture->count(QStringLiteral("SELECT COUNT(*) FROM Leak")),
              1);
     if (!leakMode.isEmpty())
         QCOMPARE(firstRow(QStringLiteral("SELECT Mode FROM Leak"))["Mode"].toString(), leakMode);
@@ -1089,9 +1094,10 @@ void tst_SnapShots::reloadGrowsPastTheTable()
             db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, Model, SerialNo, Dates, LunchBreak)"
                                       " VALUES (?, ?, ?, ?, ?, 1)"),
                        {i + 1, logtype::Code(LogType::SnapLog), kModel, kSerial, at(i)});
-            db.execute(QStringLiteral("INSERT INTO SnapShot (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Gas1Name,"
-                                      " Gas1val) VALUES (?, ?, ?, ?, 'U', 'S', 'CH4', ?)"),
-                       {i + 1, i + 1, kSerial, at(i), i});
+            db.execute(
+                QStringLiteral("INSERT INTO SnapShot (SeqNo, RelNo, SerialNo, Dates, UserID, StationID, Gas1Name,"
+                               " Gas1val) VALUES (?, ?, ?, ?, 'U', 'S', 'CH4', ?)"),
+                {i + 1, i + 1, kSerial, at(i), i});
         }
         transaction.commit();
     }

@@ -107,7 +107,7 @@ private:
 
 void tst_TrendFileDurability::importMakesEveryFileDurableBeforeItsRows_data()
 {
-    QTest::addColumn<QString>("refused"); // the ending of the files the disk refuses; none when empty
+    QTest::addColumn<QString>("refused");    // the ending of the files the disk refuses; none when empty
     QTest::addColumn<QStringList>("stored"); // the trend files the stored rows name
 
     const QStringList every = everylogimage::expectedTrendFiles();

@@ -47,8 +47,9 @@ bool writePending(const QString &name)
 void storeRow(const QString &name, const QVariant &logNo = 1)
 {
     dao::Database db(Globals::DatabasePath);
-    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, LogNo, FolderID, Names) VALUES (?, 1, ?, '03/24', ?)"),
-               {db.nextSeqNo(QStringLiteral("Log_Head")), logNo, name});
+    db.execute(
+        QStringLiteral("INSERT INTO Log_Head (SeqNo, Types, LogNo, FolderID, Names) VALUES (?, 1, ?, '03/24', ?)"),
+        {db.nextSeqNo(QStringLiteral("Log_Head")), logNo, name});
 }
 
 // What a store cut short leaves: a stored log's file written anew (NAMED), a file placed for a log
@@ -154,8 +155,8 @@ void tst_TrendFilePlacement::endOfAStoreTouchesOnlyWhatItNoted()
     QVERIFY(writeFile(trendfiles::PendingPath(trendFile(QStringLiteral("OTHER")))));
 
     trendfiles::EndStore({placed}, true);
-    QCOMPARE(RecordsFixture::dataFiles(), (QStringList{QStringLiteral("24/03/LOG2_T1_L1.Dat"),
-                                       QStringLiteral("24/03/OTHER_T1_L1.Dat.pending")}));
+    QCOMPARE(RecordsFixture::dataFiles(),
+             (QStringList{QStringLiteral("24/03/LOG2_T1_L1.Dat"), QStringLiteral("24/03/OTHER_T1_L1.Dat.pending")}));
 }
 
 void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore_data()
@@ -164,9 +165,11 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore_data()
     QTest::addColumn<QStringList>("left");
 
     const QStringList untouched{QStringLiteral("24/03/NAMED_T1_L1.Dat"), QStringLiteral("24/03/PLACED_T1_L1.Dat"),
-                                QStringLiteral("24/03/STRAY_T1_L1.Dat"), QStringLiteral("24/03/WRITTEN_T1_L1.Dat.pending")};
-    QTest::newRow("after a cut store")
-        << true << QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat"), QStringLiteral("24/03/STRAY_T1_L1.Dat")};
+                                QStringLiteral("24/03/STRAY_T1_L1.Dat"),
+                                QStringLiteral("24/03/WRITTEN_T1_L1.Dat.pending")};
+    QTest::newRow("after a cut store") << true
+                                       << QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat"),
+                                                      QStringLiteral("24/03/STRAY_T1_L1.Dat")};
     QTest::newRow("after a store that ended") << false << untouched;
 }
 
@@ -187,9 +190,9 @@ void tst_TrendFilePlacement::startTidiesOnlyAfterACutStore()
 
 void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
 {
-    QTest::addColumn<QString>("badLog");  // the log of the row that cannot be read; none when empty
+    QTest::addColumn<QString>("badLog"); // the log of the row that cannot be read; none when empty
     QTest::addColumn<QVariant>("badLogNo");
-    QTest::addColumn<QString>("reason");  // why it could not be read
+    QTest::addColumn<QString>("reason");     // why it could not be read
     QTest::addColumn<QStringList>("left");   // under Data/, the start's list too when there is one
     QTest::addColumn<QStringList>("listed"); // what the start's list keeps for the next start
 
@@ -198,8 +201,9 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead_data()
     const QVariant past32Bits = QVariant(qint64(1) << 32);
     QTest::newRow("every row read") << QString() << QVariant() << QString() << QStringList{named} << QStringList();
     QTest::newRow("a LogNo past 32 bits of another log")
-        << QStringLiteral("OTHER") << past32Bits << QStringLiteral("The stored number 4294967296 of LogNo is out of range")
-        << QStringList{named} << QStringList();
+        << QStringLiteral("OTHER") << past32Bits
+        << QStringLiteral("The stored number 4294967296 of LogNo is out of range") << QStringList{named}
+        << QStringList();
     QTest::newRow("a LogNo past 32 bits of the placed file's log")
         << QStringLiteral("PLACED") << past32Bits
         << QStringLiteral("The stored number 4294967296 of LogNo is out of range")

@@ -145,9 +145,17 @@ void TestTroubleEvents::storeUnderOneLog()
 
     const QList<Row> events = rowsOf(QStringLiteral("Trouble_Event"));
     const QList<Row> expected{
-        {{"SEQNO", "1"}, {"RELNO", "1"}, {"GASNO", "0"}, {"GASNAME", "CH4(100%LEL)"}, {"ALARM_TYPE", "-130"},
+        {{"SEQNO", "1"},
+         {"RELNO", "1"},
+         {"GASNO", "0"},
+         {"GASNAME", "CH4(100%LEL)"},
+         {"ALARM_TYPE", "-130"},
          {"DATES", stored(kLogDate)}},
-        {{"SEQNO", "2"}, {"RELNO", "1"}, {"GASNO", "1"}, {"GASNAME", "CH4(100%LEL)"}, {"ALARM_TYPE", "-131"},
+        {{"SEQNO", "2"},
+         {"RELNO", "1"},
+         {"GASNO", "1"},
+         {"GASNAME", "CH4(100%LEL)"},
+         {"ALARM_TYPE", "-131"},
          {"DATES", stored(kLogDate.addSecs(60))}},
     };
     QCOMPARE(events, expected);

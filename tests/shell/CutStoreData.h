@@ -43,9 +43,9 @@ struct CutStoreData
             .arg(data);
     }
 
-    QString data;  // the Data folder
-    QString kept;  // listed, and the stored log BAD may name it
-    QString stray; // listed, and no row names it
+    QString data;      // the Data folder
+    QString kept;      // listed, and the stored log BAD may name it
+    QString stray;     // listed, and no row names it
     QString list;      // the store's list
     QString unsettled; // what the start could not settle, for the next start
 };

@@ -18,8 +18,8 @@
 #include "support/EveryLogImage.h"
 
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>

@@ -19,8 +19,8 @@
 #include "records/StatusColours.h"
 #include "shell/frmMain.h"
 #include "support/EveryLogImage.h"
-#include "support/InstrumentIdentity.h"
 #include "support/InstrumentEmulator.h"
+#include "support/InstrumentIdentity.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -189,12 +189,14 @@ public:
     int logCount(int id) const
     {
         const QString head = modMain::LoadText(id, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
-        return int(logLines().filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(head.trimmed())))
+        return int(logLines()
+                       .filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(head.trimmed())))
                        .size());
     }
     bool sent(const QByteArray &body) const { return emulator.bodies().contains(body); }
     // Runs `action` each time the instrument receives a frame with this body.
-    template <typename Action> void whenSent(const QByteArray &body, Action action)
+    template <typename Action>
+    void whenSent(const QByteArray &body, Action action)
     {
         QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &emulator,
                          [body, action](const QByteArray &received) {

@@ -9,13 +9,13 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "instrument/InstrumentDefaults.h"
+#include "instrument/InstrumentSamples.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "pages/DueState.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
-#include "instrument/InstrumentSamples.h"
 
 #include <QtTest>
 

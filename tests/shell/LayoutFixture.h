@@ -47,7 +47,8 @@ struct LayoutFixture
             pages.fraMenu(page)->setVisible(page == k);
     }
 
-    template <typename W = QWidget> W *control(const QString &name)
+    template <typename W = QWidget>
+    W *control(const QString &name)
     {
         W *found = form.findChild<W *>(name);
         Q_ASSERT_X(found, "LayoutFixture::control", qPrintable(name));

@@ -32,8 +32,7 @@ void TestCommandLine::readSwitches_data()
         << QStringLiteral("-D:   C:\\Logs   -NIROD") << false << QStringLiteral("C:\\Logs") << true;
     QTest::newRow("a switch inside the folder still counts")
         << QStringLiteral("-D:C:\\-DEBUG") << true << QStringLiteral("C:\\-DEBUG") << false;
-    QTest::newRow("switches anywhere, any case")
-        << QStringLiteral("x-debugx y-niRODy") << true << QString() << true;
+    QTest::newRow("switches anywhere, any case") << QStringLiteral("x-debugx y-niRODy") << true << QString() << true;
     QTest::newRow("nothing after the colon") << QStringLiteral("-DEBUG -D:") << true << QString() << false;
     QTest::newRow("the first -D: counts")
         << QStringLiteral("-D:/data/one -D:/data/two") << false << QStringLiteral("/data/one") << false;
@@ -56,13 +55,12 @@ void TestCommandLine::argumentsBecomeTheTypedText_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("debug");
-    QTest::newRow("folder with a blank")
-        << QStringList{QStringLiteral("-D:/home/op/My Logs"), QStringLiteral("-DEBUG")}
-        << QStringLiteral("/home/op/My Logs") << true;
+    QTest::newRow("folder with a blank") << QStringList{QStringLiteral("-D:/home/op/My Logs"), QStringLiteral("-DEBUG")}
+                                         << QStringLiteral("/home/op/My Logs") << true;
     QTest::newRow("lower-case switch with a blank")
         << QStringList{QStringLiteral("-d:/My Logs")} << QStringLiteral("/My Logs") << false;
-    QTest::newRow("switch and folder apart") << QStringList{QStringLiteral("-D:"), QStringLiteral("/data")}
-                                             << QStringLiteral("/data") << false;
+    QTest::newRow("switch and folder apart")
+        << QStringList{QStringLiteral("-D:"), QStringLiteral("/data")} << QStringLiteral("/data") << false;
     QTest::newRow("other argument with a blank")
         << QStringList{QStringLiteral("a b"), QStringLiteral("-D:/data")} << QStringLiteral("/data") << false;
 }

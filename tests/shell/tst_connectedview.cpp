@@ -41,8 +41,8 @@ QStringList instrumentTexts(const frmMain &window)
     const InstrumentsPage &instruments = *window.pages.instruments;
     for (const int box : {3, 4, 5})
         texts << instruments.lblInst[std::size_t(box)]->text();
-    for (const FlexGrid *grid : {instruments.vfgInst, instruments.vfgBump, instruments.vfgInstSensor,
-                                 window.pages.option->vfgOption})
+    for (const FlexGrid *grid :
+         {instruments.vfgInst, instruments.vfgBump, instruments.vfgInstSensor, window.pages.option->vfgOption})
         for (int row = 2; row < grid->Rows(); ++row)
             for (int col = 1; col < grid->Cols(); ++col)
                 texts << grid->TextMatrix(row, col);

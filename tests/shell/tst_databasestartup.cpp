@@ -174,19 +174,11 @@ static QString placeLock(const QDir &folder, LockPlace place, LockedFile &holder
 {
     const QString path = folder.filePath(QStringLiteral("KVDorin.LCK"));
     switch (place) {
-    case LockPlace::FreeFile:
-        break;
-    case LockPlace::HeldFile:
-        holder.lock(path);
-        break;
-    case LockPlace::Folder:
-        folder.mkdir(QStringLiteral("KVDorin.LCK"));
-        break;
-    case LockPlace::MissingFolder:
-        return folder.filePath(QStringLiteral("missing/KVDorin.LCK"));
-    case LockPlace::DanglingLink:
-        QFile::link(folder.filePath(QStringLiteral("missing/KVDorin.LCK")), path);
-        break;
+    case LockPlace::FreeFile: break;
+    case LockPlace::HeldFile: holder.lock(path); break;
+    case LockPlace::Folder: folder.mkdir(QStringLiteral("KVDorin.LCK")); break;
+    case LockPlace::MissingFolder: return folder.filePath(QStringLiteral("missing/KVDorin.LCK"));
+    case LockPlace::DanglingLink: QFile::link(folder.filePath(QStringLiteral("missing/KVDorin.LCK")), path); break;
     }
     return path;
 }
@@ -275,7 +267,8 @@ void TestDatabaseStartup::newDatabaseGetsIdentityAndUpperLimits()
                 .hasMatch());
 
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT [OBJECT], ADMIN FROM M_RIGHTUSE ORDER BY ADMIN DESC"));
+    dao::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT [OBJECT], ADMIN FROM M_RIGHTUSE ORDER BY ADMIN DESC"));
     QCOMPARE(rows.recordCount(), 2);
     rows.moveFirst();
     QCOMPARE(rows.text(QStringLiteral("OBJECT")), Globals::DatabaseId);
@@ -523,8 +516,8 @@ void TestDatabaseStartup::dataFolderChoice_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("-D: folder made, DataLocation not consulted")
         << QStringLiteral("fromSwitch") << QStringLiteral("fromSetting") << QStringLiteral("fromSwitch");
-    QTest::newRow("DataLocation without -D:") << QString() << QStringLiteral("fromSetting")
-                                              << QStringLiteral("fromSetting");
+    QTest::newRow("DataLocation without -D:")
+        << QString() << QStringLiteral("fromSetting") << QStringLiteral("fromSetting");
 }
 
 void TestDatabaseStartup::dataFolderChoice()
@@ -721,8 +714,8 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt_data()
     QTest::newRow("writes cut at once, a lock file left behind")
         << FullDisk::WritesCutAtOnce << true << lock << QString::fromLocal8Bit(std::strerror(EFBIG));
     // The new database cannot be written either.
-    QTest::newRow("writes cut after the lock file") << FullDisk::WritesCutAfterTheLockFile << false << database
-                                                    << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("writes cut after the lock file")
+        << FullDisk::WritesCutAfterTheLockFile << false << database << QString::fromLocal8Bit(std::strerror(EFBIG));
 }
 
 // A data folder that takes nothing more: the data opens for looking only, told once with the file
@@ -771,7 +764,8 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt()
     QVERIFY(dataaccess::RefuseStore());
     QCOMPARE(script.messages().size(), 1);
     const QString text = script.messages().constFirst().text;
-    const QString start = QStringLiteral("The data in %1 can only be looked at: %2: ").arg(folder, dataDir.filePath(told));
+    const QString start =
+        QStringLiteral("The data in %1 can only be looked at: %2: ").arg(folder, dataDir.filePath(told));
     QVERIFY2(text.startsWith(start), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral("\r\nNothing is stored.")), qPrintable(text));
@@ -880,10 +874,15 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase_data()
         {QStringLiteral("older"), Hold::Write, StoredState::Older, {upgrade}, true},
         {QStringLiteral("older"), Hold::Read, StoredState::Older, {upgrade}, true},
         {QStringLiteral("without identity"), Hold::Write, StoredState::WithoutIdentity, {identity}, true},
-        {QStringLiteral("a store cut short"), Hold::Exclusive, StoredState::CutStore, {upgrade, recovery, identity}, false},
+        {QStringLiteral("a store cut short"),
+         Hold::Exclusive,
+         StoredState::CutStore,
+         {upgrade, recovery, identity},
+         false},
     };
     for (const auto &[what, hold, state, left, waits] : rows)
-        QTest::newRow(qPrintable(what + QStringLiteral(", ") + OtherProgram::name(hold))) << hold << state << left << waits;
+        QTest::newRow(qPrintable(what + QStringLiteral(", ") + OtherProgram::name(hold)))
+            << hold << state << left << waits;
 }
 
 // Another program holds the database as the program starts: the start ends well within a few
@@ -903,7 +902,8 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
     } else {
         const QString path = newDatabase();
         if (state == StoredState::Older)
-            recreateWithout(path, QStringLiteral("Log_head"), channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
+            recreateWithout(path, QStringLiteral("Log_head"),
+                            channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
         StoredLogs(path).add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents)});
         // An earlier start upgraded a database of this program, and gave it its identity.
         if (state != StoredState::Older)

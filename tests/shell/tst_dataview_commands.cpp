@@ -222,7 +222,8 @@ void tst_DataViewCommands::overwriteQuestion()
     QCOMPARE(messages.value(0), QStringLiteral("Override: File Found. Over Write OK?"));
     QCOMPARE(messages.size(), failureShown ? 2 : 1);
     if (failureShown)
-        QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')), qPrintable(messages[1]));
+        QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')),
+                 qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path) != QByteArray("old"), replaced);
     QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
     QCOMPARE(Globals::OperationState, Operation::None);
@@ -281,11 +282,16 @@ void tst_DataViewCommands::printsTheShownView_data()
     QTest::addColumn<bool>("graph");
     QTest::addColumn<QString>("printed"); // words of the report
     QTest::addColumn<QString>("notPrinted");
-    QTest::newRow("interval table") << 1 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)" << "";
-    QTest::newRow("interval graph") << 1 << LogType::IntervalTrend << true << "(Interval Trend)" << "No Date/Time";
-    QTest::newRow("key above 16 bits") << 70000 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)" << "";
-    QTest::newRow("bar hole, summary only") << 3 << LogType::BarHole << false << "(Bar Hole)" << "No Date/Time";
-    QTest::newRow("alarm events read from the database") << 4 << LogType::AlarmEvents << false << "(Alarm Event)" << "";
+    QTest::newRow("interval table") << 1 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)"
+                                    << "";
+    QTest::newRow("interval graph") << 1 << LogType::IntervalTrend << true << "(Interval Trend)"
+                                    << "No Date/Time";
+    QTest::newRow("key above 16 bits") << 70000 << LogType::IntervalTrend << false << "No Date/Time CH4(100%LEL)"
+                                       << "";
+    QTest::newRow("bar hole, summary only") << 3 << LogType::BarHole << false << "(Bar Hole)"
+                                            << "No Date/Time";
+    QTest::newRow("alarm events read from the database") << 4 << LogType::AlarmEvents << false << "(Alarm Event)"
+                                                         << "";
 }
 
 // Print reports the view on show: the table, or the graph while it is on view; a bar-hole log its
@@ -377,7 +383,8 @@ void tst_DataViewCommands::undrawableTrendSaysSo_data()
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QList<QDateTime>>("dates");
     QTest::addColumn<bool>("japanese");
-    QTest::newRow("interval trend dated backwards") << LogType::IntervalTrend << trendrecords::backwardDates(20) << false;
+    QTest::newRow("interval trend dated backwards")
+        << LogType::IntervalTrend << trendrecords::backwardDates(20) << false;
     QTest::newRow("alarm trend scattered over millennia, Japanese")
         << LogType::AlarmTrend << trendrecords::scatteredDates(20) << true;
 }
@@ -413,7 +420,8 @@ void tst_DataViewCommands::undrawableTrendSaysSo()
         if (!notice.contains(word.text) || word.text.size() < 4)
             continue;
         ++found;
-        QVERIFY2(word.box.top() > 0.4 * pages.first().size.height() && word.box.bottom() < 0.85 * pages.first().size.height(),
+        QVERIFY2(word.box.top() > 0.4 * pages.first().size.height()
+                     && word.box.bottom() < 0.85 * pages.first().size.height(),
                  qPrintable(QStringLiteral("\"%1\" at %2").arg(word.text).arg(word.box.top())));
     }
     QVERIFY(found > 0);

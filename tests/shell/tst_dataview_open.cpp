@@ -130,8 +130,8 @@ void tst_DataViewOpen::everyKind_data()
             QTest::newRow(qPrintable(QStringLiteral("code %1").arg(logtype::Code(type))))
                 << type << Store() << QString() << false << false;
         else if (kind->caption)
-            QTest::newRow(kind->name) << type << kind->store << QString::fromLatin1(kind->caption)
-                                      << kind->graphOffered << kind->filters;
+            QTest::newRow(kind->name) << type << kind->store << QString::fromLatin1(kind->caption) << kind->graphOffered
+                                      << kind->filters;
     }
     QTest::newRow("alarm trend sampled as an interval trend")
         << LogType::AlarmTrend << trend(LogType::AlarmTrend, 8, 2) << "Data View(Interval Trend)" << true << false;
@@ -346,13 +346,13 @@ void tst_DataViewOpen::trendFileGone()
     trend(LogType::IntervalTrend, 8)(1);
     trend(LogType::IntervalTrend, 8)(2);
     fixture().open(1, LogType::IntervalTrend);
-    QVERIFY(QFile::remove(
-        trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("LOG02"),
-                                   logtype::Code(LogType::IntervalTrend), 2)));
+    QVERIFY(QFile::remove(trendlog::TrendDatFilePath(QStringLiteral("03/24"), QStringLiteral("LOG02"),
+                                                     logtype::Code(LogType::IntervalTrend), 2)));
     fixture().open(2, LogType::IntervalTrend);
     const QStringList messages = fixture().takeMessages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].startsWith(QStringLiteral("Data Base Error: ")) && messages[0].contains(QStringLiteral("LOG02")),
+    QVERIFY2(messages[0].startsWith(QStringLiteral("Data Base Error: "))
+                 && messages[0].contains(QStringLiteral("LOG02")),
              qPrintable(messages[0]));
     QVERIFY(browse().isVisible());
     QCOMPARE(browse().title(), QStringLiteral("Data View"));

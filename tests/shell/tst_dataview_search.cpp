@@ -167,7 +167,8 @@ void tst_DataViewSearch::tableEvent()
     QVERIFY(eventRow > 0);
     table.setTextMatrix(eventRow, 1, QStringLiteral("no date here"));
     table.scrollTo(table.model()->index(eventRow, 2));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(eventRow, 3)).center());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(eventRow, 3)).center());
     QCOMPARE(m_handOvers.size(), 1);
     QCOMPARE(Globals::LinkedSeqNo, 10);
     QCOMPARE(Globals::LinkedBaseDate, at(kEventSecond));
@@ -286,10 +287,10 @@ void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
     const QString text = pdffile::words(pdffile::text(QDir(folder.path()).filePath(files.first())));
-    for (const QString &expected : {QStringLiteral("LABORATORY NAME Lab 'A'"), QStringLiteral("Model KV-Dorin"),
-                                    QStringLiteral("Serial ") + fixture().summary().TextMatrix(1, 1),
-                                    QStringLiteral("-") + stored.text(QStringLiteral("C_NUMBER")),
-                                    QStringLiteral("Result PASS PASS PASS PASS")})
+    for (const QString &expected :
+         {QStringLiteral("LABORATORY NAME Lab 'A'"), QStringLiteral("Model KV-Dorin"),
+          QStringLiteral("Serial ") + fixture().summary().TextMatrix(1, 1),
+          QStringLiteral("-") + stored.text(QStringLiteral("C_NUMBER")), QStringLiteral("Result PASS PASS PASS PASS")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 }
 

@@ -72,9 +72,10 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 1);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestBumpHist")), 1);
 
-    const QList<StatusLine> expected = QList<StatusLine>{DownloadFixture::line(5432, Blue), DownloadFixture::line(5414, Green),
-                                                         DownloadFixture::line(5415, Green), DownloadFixture::line(5465, Green)}
-                                       + importLines();
+    const QList<StatusLine> expected =
+        QList<StatusLine>{DownloadFixture::line(5432, Blue), DownloadFixture::line(5414, Green),
+                          DownloadFixture::line(5415, Green), DownloadFixture::line(5465, Green)}
+        + importLines();
     QCOMPARE(fixture.shownLines(), expected);
 
     QCOMPARE(fixture.logCount(5554), 1);

@@ -84,7 +84,8 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
         question.show();
     else
         Globals::OperationState = Operation::Saving;
-    QVERIFY(QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
+    QVERIFY(
+        QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
     // The sequence looks again every 100 ms meanwhile: it must not start.
     QTest::qWait(300);
     QVERIFY(!window.CommandRunning);

@@ -27,8 +27,8 @@ void tst_DownloadAutoFail::failedSequence_data()
     QTest::addColumn<int>("failureId");
     QTest::newRow("damaged flash block") << QByteArray("EP,R,0000") << int(InstrumentEmulator::Fault::BadChecksum)
                                          << 5466;
-    QTest::newRow("silent during the information read") << QByteArray("LP,R,")
-                                                         << int(InstrumentEmulator::Fault::Silence) << 5416;
+    QTest::newRow("silent during the information read")
+        << QByteArray("LP,R,") << int(InstrumentEmulator::Fault::Silence) << 5416;
 }
 
 void tst_DownloadAutoFail::failedSequence()
@@ -101,8 +101,8 @@ void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead()
     // The logs are stored only when they came from the instrument read.
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0, !duringTheTransfer);
     const QString why = duringTheTransfer
-        ? modMain::LoadText(5823, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
-        : modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
+                            ? modMain::LoadText(5823, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+                            : modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
     const QList<StatusLine> shown = fixture.shownLines();
     const qsizetype failure = shown.indexOf(DownloadFixture::line(failureId, Red));
     QVERIFY(failure >= 0);

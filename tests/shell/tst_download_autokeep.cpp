@@ -67,8 +67,8 @@ void tst_DownloadAutoKeep::unknownSnapshotKeepsItsImageBeforeTheClear()
     const QStringList log = fixture.logLines();
     QVERIFY(log.contains(QStringLiteral("<<< %1 >>>").arg(named)));
     QVERIFY(log.indexOf(QStringLiteral("<<< %1 >>>").arg(modMain::LoadText(5802, {QDir::toNativeSeparators(kept)})))
-            < log.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(
-                                                                          modMain::LoadText(5557).trimmed()))));
+            < log.indexOf(QRegularExpression(QStringLiteral("^")
+                                             + QRegularExpression::escape(modMain::LoadText(5557).trimmed()))));
 }
 
 void tst_DownloadAutoKeep::failedCommitSkipsTheClear()
@@ -79,8 +79,9 @@ void tst_DownloadAutoKeep::failedCommitSkipsTheClear()
     // commit fails.
     {
         dao::Database db(Globals::DatabasePath);
-        db.execute(QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
-                                  "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
+        db.execute(
+            QStringLiteral("CREATE TRIGGER lose BEFORE INSERT ON SnapShot WHEN (SELECT COUNT(*) FROM SnapShot) > 0 "
+                           "BEGIN SELECT RAISE(ROLLBACK, 'lost'); END"));
     }
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 25000));
 

@@ -144,8 +144,8 @@ void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead()
     }
     QCOMPARE(clearFrames(fixture.emulator), QList<QByteArray>());
     const QString why = reason == 5821
-        ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
-        : modMain::LoadText(reason);
+                            ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+                            : modMain::LoadText(reason);
     QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
              (QList<StatusLine>{DownloadFixture::line(5435, Red), {why, Red}}));
     QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5433, Green)));
@@ -461,8 +461,9 @@ void tst_DownloadCommands::automaticModeBoxes_data()
     QTest::newRow("remove ticked, No") << loadOnly << 1 << int(dialogs::No) << 5333 << loadOnly << loadOnly << true;
     QTest::newRow("remove unticked") << all << 1 << 0 << 0 << QList<bool>{true, false, true}
                                      << QList<bool>{true, false, true} << true;
-    QTest::newRow("termination ticked, Yes") << loadOnly << 2 << int(dialogs::Yes) << 5062
-                                             << QList<bool>{true, false, true} << QList<bool>{true, false, true} << true;
+    QTest::newRow("termination ticked, Yes")
+        << loadOnly << 2 << int(dialogs::Yes) << 5062 << QList<bool>{true, false, true}
+        << QList<bool>{true, false, true} << true;
 }
 
 void tst_DownloadCommands::automaticModeBoxes()
@@ -474,9 +475,9 @@ void tst_DownloadCommands::automaticModeBoxes()
     QFETCH(QList<bool>, after);
     QFETCH(QList<bool>, ticked);
     QFETCH(bool, optionsEnabled);
-    DownloadFixture fixture({QStringLiteral("Auto Load Mode\t%1\t%2\t%3")
-                                 .arg(before[0] ? "TRUE" : "FALSE", before[1] ? "TRUE" : "FALSE",
-                                      before[2] ? "TRUE" : "FALSE")});
+    DownloadFixture fixture(
+        {QStringLiteral("Auto Load Mode\t%1\t%2\t%3")
+             .arg(before[0] ? "TRUE" : "FALSE", before[1] ? "TRUE" : "FALSE", before[2] ? "TRUE" : "FALSE")});
     // No instrument: the automatic sequence must not start.
     modAddLib::setPortFinder([](const QString &) { return QStringList(); });
     QVERIFY(fixture.open());

@@ -170,7 +170,9 @@ void tst_DownloadFaults::latestResultsNotStored()
     QCOMPARE(fixture.logCount(5520), 1);
     QCOMPARE(fixture.logCount(5521), 1);
     QCOMPARE(fixture.logCount(5519), 0);
-    QVERIFY(!fixture.logLines().filter(QRegularExpression(QStringLiteral("^<<< Latest results not stored: .*refused"))).isEmpty());
+    QVERIFY(!fixture.logLines()
+                 .filter(QRegularExpression(QStringLiteral("^<<< Latest results not stored: .*refused")))
+                 .isEmpty());
     QVERIFY(!fixture.sent("EP,R,0000"));
     QCOMPARE(fixture.logCount(5555), 0);
     QVERIFY(!fixture.command(2)->isEnabled());

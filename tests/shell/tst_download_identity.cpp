@@ -201,8 +201,8 @@ void tst_DownloadIdentity::imageOfAnotherInstrumentIsNotStored()
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), image);
 
-    const QString why = serialNoGiven ? modMain::LoadText(5823, {kOtherSerial, kReadSerial})
-                                      : modMain::LoadText(5824, {kReadSerial});
+    const QString why =
+        serialNoGiven ? modMain::LoadText(5823, {kOtherSerial, kReadSerial}) : modMain::LoadText(5824, {kReadSerial});
     const QString reason = why + QLatin1Char('\n') + modMain::LoadText(5825, {QDir::toNativeSeparators(kept)});
     const QList<StatusLine> told = failureLines(5466, reason);
     const QList<StatusLine> shown = fixture.shownLines();

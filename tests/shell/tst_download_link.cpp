@@ -55,7 +55,8 @@ void tst_DownloadLink::statusLineEndings()
     window.AddStatusLine(QStringLiteral("plain"), Blue);
     QCOMPARE(window.pages.download->rtbLog->toPlainText(),
              modMain::LoadText(5420).trimmed() + QStringLiteral("\n\nplain\n"));
-    QCOMPARE(fixture.shownLines(), (QList<StatusLine>{DownloadFixture::line(5420, Green), {QStringLiteral("plain"), Blue}}));
+    QCOMPARE(fixture.shownLines(),
+             (QList<StatusLine>{DownloadFixture::line(5420, Green), {QStringLiteral("plain"), Blue}}));
 }
 
 void tst_DownloadLink::connectionAndItsLoss()

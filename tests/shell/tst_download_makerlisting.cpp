@@ -32,7 +32,8 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
     QVERIFY(lines.contains(DownloadFixture::line(5466, Red)));
     QVERIFY(!lines.contains(DownloadFixture::line(5464, Brown)));
     // What failed stays in view after the power-off reset, before the end line.
-    QCOMPARE(fixture.shownLines(), (QList<StatusLine>{DownloadFixture::line(5466, Red), DownloadFixture::line(5411, Red)}));
+    QCOMPARE(fixture.shownLines(),
+             (QList<StatusLine>{DownloadFixture::line(5466, Red), DownloadFixture::line(5411, Red)}));
     // The listing's end is logged after its last page request.
     const QStringList log = fixture.logLines();
     const QString finished = modMain::LoadText(5570).section(QLatin1Char('('), 0, 0);

@@ -71,7 +71,8 @@ private slots:
     void destroyedWithFocusInTheSuffixBox();
 
 private:
-    template <typename W = QWidget> W *control(const frmMain &window, const QString &name) const
+    template <typename W = QWidget>
+    W *control(const frmMain &window, const QString &name) const
     {
         W *found = window.findChild<W *>(name);
         if (!found)
@@ -81,7 +82,8 @@ private:
     static void activate(frmMain &window);
     static QStringList lines(const QString &path);
     // Writes the settings file from the program-wide variables set by `prepare`.
-    template <typename Prepare> void writeSettings(Prepare &&prepare)
+    template <typename Prepare>
+    void writeSettings(Prepare &&prepare)
     {
         prepare();
         QVERIFY(modMain::SaveSettings());
@@ -410,10 +412,10 @@ void TestFrmMain::dataFolderChoice_data()
     QTest::addColumn<QString>("commandLineFolder");
     QTest::addColumn<QString>("dataLocation");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("-D: wins over DataLocation") << QStringLiteral("switch") << QStringLiteral("setting")
-                                                << QStringLiteral("switch");
-    QTest::newRow("DataLocation of the settings file") << QString() << QStringLiteral("setting")
-                                                       << QStringLiteral("setting");
+    QTest::newRow("-D: wins over DataLocation")
+        << QStringLiteral("switch") << QStringLiteral("setting") << QStringLiteral("switch");
+    QTest::newRow("DataLocation of the settings file")
+        << QString() << QStringLiteral("setting") << QStringLiteral("setting");
 }
 
 void TestFrmMain::dataFolderChoice()
@@ -580,7 +582,8 @@ void TestFrmMain::leastSize()
     const QSize frame = window.frameGeometry().size() - window.size();
     const QSize most = available.size() - frame;
     if (!maximised) {
-        const QSize wanted(twips::toPixelsX(kept.width()) - frame.width(), twips::toPixelsY(kept.height()) - frame.height());
+        const QSize wanted(twips::toPixelsX(kept.width()) - frame.width(),
+                           twips::toPixelsY(kept.height()) - frame.height());
         QCOMPARE(window.size(), wanted.expandedTo(least).boundedTo(most));
         // Dragged smaller, it stays at its least size.
         window.resize(100, 100);
@@ -673,7 +676,8 @@ void TestFrmMain::debugAndMakerControls()
     Globals::MakerMode = makerMode;
     frmMain window;
     QVERIFY(window.Load());
-    for (const QString &name : {QStringLiteral("cmdInportDat"), QStringLiteral("chkRawData"), QStringLiteral("cmdInst_6")})
+    for (const QString &name :
+         {QStringLiteral("cmdInportDat"), QStringLiteral("chkRawData"), QStringLiteral("cmdInst_6")})
         QCOMPARE(control(window, name)->isHidden(), !debugView);
     QCOMPARE(control(window, QStringLiteral("chkAutoLoad_2"))->isHidden(), !makerMode);
 }

@@ -81,8 +81,7 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse_data()
     QTest::addColumn<bool>("named"); // the message names who runs the first copy
     QTest::newRow("a copy of the same user") << FirstCopy::SameUser << false;
     QTest::newRow("another user's copy in this start folder") << FirstCopy::OtherUser << true;
-    QTest::newRow("another user's copy that has not written its names yet") << FirstCopy::OtherUserNotNamedYet
-                                                                          << false;
+    QTest::newRow("another user's copy that has not written its names yet") << FirstCopy::OtherUserNotNamedYet << false;
 }
 
 void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
@@ -138,8 +137,9 @@ void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
     const QFileInfo userLock(frmOpen::defaultInstanceLockPath());
     QCOMPARE(userLock.absolutePath(), QDir(runtime).absolutePath());
     QCOMPARE(userLock.fileName(), QStringLiteral("KVDorin.instance"));
-    QCOMPARE(QFileInfo(runtime).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    QCOMPARE(QFileInfo(runtime).permissions()
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
              QFile::Permissions());
     QCOMPARE(frmOpen::defaultStartFolderLockPath(), m_start->filePath(QStringLiteral("KVDorin.RUN")));
 

@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 
-
 namespace {
 
 using Hold = OtherProgram::Hold;
@@ -29,13 +28,14 @@ QStringList storedRows()
 {
     dao::Database db(Globals::DatabasePath);
     QStringList tables;
-    for (dao::Recordset rows = db.openRecordset(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (dao::Recordset rows =
+             db.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
          !rows.atEnd(); rows.moveNext())
         tables << rows.text(QStringLiteral("name"));
     QStringList counted;
     for (const QString &table : std::as_const(tables))
-        counted << table + QLatin1Char(' ') + db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toString();
+        counted << table + QLatin1Char(' ')
+                       + db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toString();
     return counted;
 }
 
@@ -187,12 +187,13 @@ void tst_HeldDatabase::browsing()
             window.tvwLog_NodeClick(logtree::FindNode(fixture().tree(), folderKey));
             return fixture().listKeys();
         case Browse::Detail:
-            window.FillLogDetail(QStringLiteral("%1 %2").arg(trend).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter),
-                                 model);
+            window.FillLogDetail(
+                QStringLiteral("%1 %2").arg(trend).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter), model);
             return fixture().gridRows();
         case Browse::HistoryPage:
             window.cmdInst_Click(3);
-            return LogWindowFixture::gridRows(*window.pages.history->vfgHistory) + LogWindowFixture::gridRows(*window.pages.history->vfgBumpHistory);
+            return LogWindowFixture::gridRows(*window.pages.history->vfgHistory)
+                   + LogWindowFixture::gridRows(*window.pages.history->vfgBumpHistory);
         case Browse::TimePage:
             window.cmdInst_Click(6);
             return LogWindowFixture::gridRows(*window.pages.time->vfgTimeSummary);
@@ -228,7 +229,8 @@ void tst_HeldDatabase::viewOfEveryKind_data()
         if (kind.type == LogType::SensorChangeHistory)
             continue; // only a database of an older program holds one
         for (const Hold hold : {Hold::Write, Hold::Exclusive})
-            QTest::newRow(qPrintable(modMain::LoadText(kind.captionText) + QStringLiteral(", ") + OtherProgram::name(hold)))
+            QTest::newRow(
+                qPrintable(modMain::LoadText(kind.captionText) + QStringLiteral(", ") + OtherProgram::name(hold)))
                 << kind.type << hold;
     }
 }
@@ -272,8 +274,8 @@ void tst_HeldDatabase::printAndSave_data()
 {
     QTest::addColumn<Output>("output");
     QTest::addColumn<Hold>("hold");
-    for (const auto &[name, output] : {std::pair{QStringLiteral("print"), Output::Print},
-                                       std::pair{QStringLiteral("save"), Output::Save}}) {
+    for (const auto &[name, output] :
+         {std::pair{QStringLiteral("print"), Output::Print}, std::pair{QStringLiteral("save"), Output::Save}}) {
         for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
             QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold))) << output << hold;
     }
@@ -365,7 +367,7 @@ void tst_HeldDatabase::deletion()
                 })
                 >= 0);
         const QString told = hold == Hold::Exclusive ? modMain::LoadText(5370) + QStringLiteral(": ") + heldText()
-                                                         : heldMessage(5328, 5831);
+                                                     : heldMessage(5328, 5831);
         const QStringList messages = fixture().takeMessages();
         QVERIFY2(!messages.isEmpty(), "nothing was told");
         QCOMPARE(messages.constLast(), told);

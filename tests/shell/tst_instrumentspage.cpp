@@ -70,13 +70,10 @@ void tst_InstrumentsPage::views()
         QCOMPARE(page.lblInst[4]->text(), QStringLiteral("ST-A"));
         QCOMPARE(page.lblInst[5]->text(), QStringLiteral("OP1"));
         // Calibrated on 1 March with 180 days; bump-tested on 10 March with 30 days.
-        QCOMPARE(rowTexts(*page.vfgInst, 3),
-                 (QStringList{"OXY(25.0vol%)", "3/1/2024", "19.9", "20.9", "20.9", "157"}));
+        QCOMPARE(rowTexts(*page.vfgInst, 3), (QStringList{"OXY(25.0vol%)", "3/1/2024", "19.9", "20.9", "20.9", "157"}));
         QCOMPARE(rowTexts(*page.vfgBump, 5), (QStringList{"CO(500ppm)", "3/10/2024", "NORMAL", "50", "16"}));
-        QCOMPARE(rowTexts(*page.vfgInstSensor, 4),
-                 (QStringList{"H2S(30.0ppm)", "1.0", "5.0", "30.0", "5.0", "1.0"}));
-        QCOMPARE(rowTexts(*page.vfgInstSensor, 2),
-                 (QStringList{"HC(100%LEL)", "10", "50", "100", "-----", "-----"}));
+        QCOMPARE(rowTexts(*page.vfgInstSensor, 4), (QStringList{"H2S(30.0ppm)", "1.0", "5.0", "30.0", "5.0", "1.0"}));
+        QCOMPARE(rowTexts(*page.vfgInstSensor, 2), (QStringList{"HC(100%LEL)", "10", "50", "100", "-----", "-----"}));
     } else {
         QCOMPARE(page.title(), QStringLiteral("Instrument Information [No connected]"));
         for (const int box : {3, 4, 5})
@@ -151,12 +148,18 @@ void tst_InstrumentsPage::dueCells_data()
     QTest::addColumn<QColor>("colour");
 
     // Today is 24 March 2024, 10:00; 30 days between tests, LimitDays 30.
-    QTest::newRow("due yesterday") << at(2024, 2, 22) << "2/22/2024" << "Now" << kRed;
-    QTest::newRow("29 days left") << at(2024, 3, 23) << "3/23/2024" << "Remaining 29 Day" << kOrange;
-    QTest::newRow("30 days left") << at(2024, 3, 24) << "3/24/2024" << "30" << QColor();
-    QTest::newRow("due later today") << at(2024, 2, 23, 12) << "2/23/2024 12:00:00 PM" << "Remaining 0 Day" << kOrange;
-    QTest::newRow("1999") << at(1999, 12, 31) << "" << "" << QColor();
-    QTest::newRow("no result") << QDateTime() << "" << "" << QColor();
+    QTest::newRow("due yesterday") << at(2024, 2, 22) << "2/22/2024"
+                                   << "Now" << kRed;
+    QTest::newRow("29 days left") << at(2024, 3, 23) << "3/23/2024"
+                                  << "Remaining 29 Day" << kOrange;
+    QTest::newRow("30 days left") << at(2024, 3, 24) << "3/24/2024"
+                                  << "30" << QColor();
+    QTest::newRow("due later today") << at(2024, 2, 23, 12) << "2/23/2024 12:00:00 PM"
+                                     << "Remaining 0 Day" << kOrange;
+    QTest::newRow("1999") << at(1999, 12, 31) << ""
+                          << "" << QColor();
+    QTest::newRow("no result") << QDateTime() << ""
+                               << "" << QColor();
 }
 
 void tst_InstrumentsPage::dueCells()

@@ -231,8 +231,8 @@ private slots:
         };
         for (int language = 0; language < 2; ++language) {
             for (const Row &row : rows) {
-                QTest::addRow("%s %s %s %s", language == 0 ? "EN" : "JP", row.size == 0 ? "small" : "large", row.control,
-                              row.setup)
+                QTest::addRow("%s %s %s %s", language == 0 ? "EN" : "JP", row.size == 0 ? "small" : "large",
+                              row.control, row.setup)
                     << language << row.size << row.page << QString::fromLatin1(row.setup)
                     << QString::fromLatin1(row.control) << row.expected;
             }

@@ -132,11 +132,13 @@ void tst_LogDelete::scopes_data()
     QTest::addColumn<QString>("viewed"); // a log the deletion takes, on the data view and in the grid before
 
     QTest::newRow("model beside another") << "KV-Dorin"
-                                          << "" << 5317 << QList<qint32>{7} << QStringList{"LOG7_T1_L7.Dat"} << "OTHER" << "1 G";
+                                          << "" << 5317 << QList<qint32>{7} << QStringList{"LOG7_T1_L7.Dat"} << "OTHER"
+                                          << "1 G";
     QTest::newRow("serial-number folder")
         << "KV-Dorin|SN1"
         << "" << 5339 << QList<qint32>{4, 5, 7} << QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-        << "KV-Dorin" << "2 K";
+        << "KV-Dorin"
+        << "2 K";
     QTest::newRow("folder of a quote mark")
         << "KV-Dorin|'"
         << "" << 5339 << QList<qint32>{1, 2, 3, 5, 6, 7}
@@ -149,21 +151,24 @@ void tst_LogDelete::scopes_data()
         << "5 G";
     QTest::newRow("month folder") << "KV-Dorin|SN1|01/24"
                                   << "" << 5339 << QList<qint32>{3, 4, 5, 7}
-                                  << QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                                  << "KV-Dorin|SN1" << "6 c";
+                                  << QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"} << "KV-Dorin|SN1"
+                                  << "6 c";
     QTest::newRow("kind folder") << "KV-Dorin|SN1|01/24|Alarm Trend"
                                  << "" << 5339 << QList<qint32>{1, 3, 4, 5, 6, 7}
                                  << QStringList{"LOG1_T1_L1.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                                 << "KV-Dorin|SN1|01/24" << "2 K";
+                                 << "KV-Dorin|SN1|01/24"
+                                 << "2 K";
     QTest::newRow("one log") << "KV-Dorin|SN1|01/24|Interval Trend"
                              << "1 G" << 5327 << QList<qint32>{2, 3, 4, 5, 6, 7}
                              << QStringList{"LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}
-                             << "KV-Dorin|SN1|01/24" << "1 G";
+                             << "KV-Dorin|SN1|01/24"
+                             << "1 G";
     QTest::newRow("one span") << "KV-Dorin|SN1|01/24|Snap Log"
                               << "6 c" << 5327 << QList<qint32>{1, 2, 3, 4, 5, 7}
                               << QStringList{"LOG1_T1_L1.Dat", "LOG2_T2_L2.Dat", "LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat",
                                              "LOG7_T1_L7.Dat"}
-                              << "KV-Dorin|SN1|01/24" << "6 c";
+                              << "KV-Dorin|SN1|01/24"
+                              << "6 c";
 }
 
 void tst_LogDelete::scopes()

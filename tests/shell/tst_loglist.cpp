@@ -201,12 +201,10 @@ void tst_LogList::spans()
     QCOMPARE(fixture().listHeader(), (QStringList{"Name", "SerialNo", "Start Date/Time", "End Date/Time"}));
     QCOMPARE(fixture().listKeys(), (QStringList{"10 c", "13 c", "14 c", "15 c"}));
     QCOMPARE(fixture().listColumn(1), (QStringList{"SN1", "SN1", "SN1", "SN2"}));
-    QCOMPARE(
-        fixture().listColumn(2),
-        (QStringList{"1/15/2024 8:00:00 AM", "1/15/2024 1:00:00 PM", "1/15/2024 7:30:00 AM", "1/15/2024 12:30:00 PM"}));
-    QCOMPARE(fixture().listColumn(3),
-             (QStringList{"1/15/2024 12:00:00 PM", "1/15/2024 5:00:00 PM", "1/15/2024 7:30:00 AM",
-                          "1/15/2024 12:30:00 PM"}));
+    QCOMPARE(fixture().listColumn(2), (QStringList{"1/15/2024 8:00:00 AM", "1/15/2024 1:00:00 PM",
+                                                   "1/15/2024 7:30:00 AM", "1/15/2024 12:30:00 PM"}));
+    QCOMPARE(fixture().listColumn(3), (QStringList{"1/15/2024 12:00:00 PM", "1/15/2024 5:00:00 PM",
+                                                   "1/15/2024 7:30:00 AM", "1/15/2024 12:30:00 PM"}));
     QCOMPARE(loglist::ItemImage(*fixture().list().topLevelItem(0)), QStringLiteral("SnapShot"));
 }
 
@@ -325,7 +323,8 @@ void tst_LogList::columnsFitTheirTexts()
     fixture().openPage();
     list("KV-Dorin|01/24|" + folder);
     QTreeWidget &list = fixture().list();
-    list.scrollToItem(loglist::FindItem(list, QString::number(logs) + QLatin1String(types == LogType::SnapLog ? " c" : " G")));
+    list.scrollToItem(
+        loglist::FindItem(list, QString::number(logs) + QLatin1String(types == LogType::SnapLog ? " c" : " G")));
     QCoreApplication::processEvents();
 
     const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));

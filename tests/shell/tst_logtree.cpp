@@ -132,9 +132,8 @@ void tst_LogTree::blankIdentitiesFormOneFolder()
                    StoredLog(4, LogType::IntervalTrend).withIdentity(dashes20, "", "  ").withMonth("  ")});
     fixture.group(true, true, true);
     fixture.openPage();
-    QCOMPARE(fixture.treeLines(),
-             (QStringList{"KV-Dorin", "  " + dashes20, "    " + dashes16, "      " + dashes16, "        *",
-                          "          Interval Trend"}));
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  " + dashes20, "    " + dashes16, "      " + dashes16,
+                                               "        *", "          Interval Trend"}));
     const QString folder = "KV-Dorin|" + dashes20 + "|" + dashes16 + "|" + dashes16 + "|*|Interval Trend";
     fixture.window().FillLogList(fixture.key(folder), QStringLiteral("KV-Dorin"));
     QCOMPARE(fixture.listKeys(), (QStringList{"1 G", "2 G", "3 G", "4 G"}));
@@ -148,9 +147,8 @@ void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
                    StoredLog(2, LogType::IntervalTrend).withIdentity("123", "4", "U").withMonth("01/24")});
     fixture.group(true, true, false);
     fixture.openPage();
-    QCOMPARE(fixture.treeLines(),
-             (QStringList{"KV-Dorin", "  12", "    34", "      01/24", "        Interval Trend", "  123", "    4",
-                          "      01/24", "        Interval Trend"}));
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  12", "    34", "      01/24", "        Interval Trend",
+                                               "  123", "    4", "      01/24", "        Interval Trend"}));
     const QString first = fixture.key("KV-Dorin|12|34");
     const QString second = fixture.key("KV-Dorin|123|4");
     QVERIFY(first != second);
@@ -206,10 +204,9 @@ void tst_LogTree::siblingsInCaptionOrder()
          StoredLog(5, LogType::IntervalTrend).withIdentity("a", "S", "U").withMonth("01/24").withModel("Alpha")});
     fixture.group(true, false, false);
     fixture.openPage();
-    QCOMPARE(fixture.treeLines(),
-             (QStringList{"Alpha", "  a", "    01/24", "      Interval Trend", "KV-Dorin", "  A", "    12/23",
-                          "      Interval Trend", "  b", "    01/24", "      Interval Trend", "  c", "    02/23",
-                          "      Interval Trend"}));
+    QCOMPARE(fixture.treeLines(), (QStringList{"Alpha", "  a", "    01/24", "      Interval Trend", "KV-Dorin", "  A",
+                                               "    12/23", "      Interval Trend", "  b", "    01/24",
+                                               "      Interval Trend", "  c", "    02/23", "      Interval Trend"}));
 }
 
 void tst_LogTree::treeIsRebuiltOnlyWhenDirty()

@@ -111,7 +111,7 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal_data()
 {
     QTest::addColumn<int>("refused");
-    QTest::addColumn<bool>("lineLost"); // while the refusal is shown
+    QTest::addColumn<bool>("lineLost");      // while the refusal is shown
     QTest::addColumn<QList<int>>("enabled"); // the download commands usable afterwards
     QTest::newRow("automatic sequence") << int(AutomaticSequence) << false << QList<int>{0, 1, 4};
     QTest::newRow("automatic sequence, line lost meanwhile") << int(AutomaticSequence) << true << QList<int>{};

@@ -6,7 +6,6 @@
 
 #include "pages/OptionPage.h"
 
-
 class tst_OperationNotice : public QObject
 {
     Q_OBJECT

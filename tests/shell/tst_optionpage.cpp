@@ -164,11 +164,12 @@ void tst_OptionPage::fillShowsWithoutWriting()
     if (linkIdle) {
         QCOMPARE(page.txtOption[0]->text(), QString());
         QCOMPARE(page.cmbInterval->currentText(), QStringLiteral("300"));
-        QCOMPARE(rowTexts(grid, 0), (QStringList{"", "Warning and Alarm point", "Warning and Alarm point",
-                                                 "Warning and Alarm point", "Warning and Alarm point",
-                                                 "Warning and Alarm point", ""}));
+        QCOMPARE(rowTexts(grid, 0),
+                 (QStringList{"", "Warning and Alarm point", "Warning and Alarm point", "Warning and Alarm point",
+                              "Warning and Alarm point", "Warning and Alarm point", ""}));
         QCOMPARE(rowTexts(grid, 1), (QStringList{"Gas", "Warning", "Alarm", "AlarmH", "STEL", "TWA", "Auto Cal."}));
-        QCOMPARE(rowTexts(grid, 3), QStringList{QStringLiteral("D1(20.0ppm)")} + QStringList(6, QStringLiteral("-----")));
+        QCOMPARE(rowTexts(grid, 3),
+                 QStringList{QStringLiteral("D1(20.0ppm)")} + QStringList(6, QStringLiteral("-----")));
     } else {
         QCOMPARE(page.txtOption[0]->text(), QStringLiteral("SN0001"));
         QCOMPARE(page.txtOption[1]->text(), QStringLiteral("UNLISTED"));
@@ -225,11 +226,10 @@ void tst_OptionPage::gridColours_data()
     const QList<int> noStelOrTwa{4, 5, 6};
     QTest::newRow("in order") << 0 << "Warning" << QVariant(10.0f) << none << noStelOrTwa;
     QTest::newRow("warning above alarm") << 0 << "Warning" << QVariant(60.0f) << QList<int>{1, 2, 3} << noStelOrTwa;
-    QTest::newRow("no warning is never out of order")
-        << 0 << "Warning" << QVariant(-101.0f) << none << noStelOrTwa;
+    QTest::newRow("no warning is never out of order") << 0 << "Warning" << QVariant(-101.0f) << none << noStelOrTwa;
     QTest::newRow("oxygen in order") << 1 << "Warning" << QVariant(19.5f) << none << noStelOrTwa;
-    QTest::newRow("oxygen warning below its alarm") << 1 << "Warning" << QVariant(17.0f) << QList<int>{1, 2, 3}
-                                                    << noStelOrTwa;
+    QTest::newRow("oxygen warning below its alarm")
+        << 1 << "Warning" << QVariant(17.0f) << QList<int>{1, 2, 3} << noStelOrTwa;
     QTest::newRow("oxygen warning above 20.0") << 1 << "Warning" << QVariant(20.5f) << QList<int>{1} << noStelOrTwa;
     QTest::newRow("oxygen high alarm below 21.8") << 1 << "AlarmH" << QVariant(21.7f) << QList<int>{3} << noStelOrTwa;
     QTest::newRow("STEL above its limit") << 2 << "Stel" << QVariant(31.0f) << QList<int>{4} << QList<int>{6};
@@ -269,34 +269,54 @@ void tst_OptionPage::gridEdits_data()
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
     const float sample = std::nanf("");
-    QTest::newRow("warning") << english << 0 << 1 << sample << sample << "12" << "" << "12" << 12.0f;
-    QTest::newRow("rounded to the resolution") << english << 1 << 1 << sample << sample << "19.46" << "" << "19.5"
-                                               << 19.5f;
-    QTest::newRow("resolution 0 keeps the entry") << english << 2 << 2 << 0.0f << sample << "2.37" << "" << "2.4"
-                                                  << 2.37f;
-    QTest::newRow("STEL") << english << 2 << 4 << sample << sample << " 4 " << "" << "4.0" << 4.0f;
-    QTest::newRow("TWA") << english << 3 << 5 << sample << sample << "30" << "" << "30" << 30.0f;
+    QTest::newRow("warning") << english << 0 << 1 << sample << sample << "12"
+                             << ""
+                             << "12" << 12.0f;
+    QTest::newRow("rounded to the resolution") << english << 1 << 1 << sample << sample << "19.46"
+                                               << ""
+                                               << "19.5" << 19.5f;
+    QTest::newRow("resolution 0 keeps the entry") << english << 2 << 2 << 0.0f << sample << "2.37"
+                                                  << ""
+                                                  << "2.4" << 2.37f;
+    QTest::newRow("STEL") << english << 2 << 4 << sample << sample << " 4 "
+                          << ""
+                          << "4.0" << 4.0f;
+    QTest::newRow("TWA") << english << 3 << 5 << sample << sample << "30"
+                         << ""
+                         << "30" << 30.0f;
     QTest::newRow("above the limit") << english << 0 << 1 << sample << sample << "101"
-                                     << "HC Warning: 101 is outside 0 – 100." << "10" << 10.0f;
+                                     << "HC Warning: 101 is outside 0 – 100."
+                                     << "10" << 10.0f;
     QTest::newRow("far above the limit") << english << 3 << 2 << sample << sample << "9999"
-                                         << "CO Alarm: 9999 is outside 0 – 500." << "50" << 50.0f;
-    QTest::newRow("below the limit, in the gas's decimals")
-        << english << 2 << 4 << sample << sample << "-1" << "H2S STEL: -1 is outside 0.0 – 30.0." << "5.0" << 5.0f;
-    QTest::newRow("letters") << english << 0 << 2 << sample << sample << "abc" << "HC Alarm: abc is outside 0 – 100."
+                                         << "CO Alarm: 9999 is outside 0 – 500."
+                                         << "50" << 50.0f;
+    QTest::newRow("below the limit, in the gas's decimals") << english << 2 << 4 << sample << sample << "-1"
+                                                            << "H2S STEL: -1 is outside 0.0 – 30.0."
+                                                            << "5.0" << 5.0f;
+    QTest::newRow("letters") << english << 0 << 2 << sample << sample << "abc"
+                             << "HC Alarm: abc is outside 0 – 100."
                              << "50" << 50.0f;
-    QTest::newRow("dashes") << english << 0 << 2 << sample << sample << "--" << "HC Alarm: -- is outside 0 – 100."
+    QTest::newRow("dashes") << english << 0 << 2 << sample << sample << "--"
+                            << "HC Alarm: -- is outside 0 – 100."
                             << "50" << 50.0f;
     QTest::newRow("cleared level") << english << 0 << 3 << sample << sample << " "
-                                   << "HC AlarmH: enter a value from 0 to 100." << "100" << 100.0f;
-    QTest::newRow("wider than the instrument's field")
-        << english << 3 << 3 << sample << 1e9f << "123456789" << "CO AlarmH: 123456789 is outside 0 – 1000000000."
-        << "200" << 200.0f;
-    QTest::newRow("widest the field holds") << english << 3 << 3 << sample << 1e9f << "12345678" << "" << "12345678"
-                                            << 12345678.0f;
-    QTest::newRow("comma locale, comma") << german << 1 << 1 << sample << sample << "19,6" << "" << "19,6" << 19.6f;
-    QTest::newRow("comma locale, point") << german << 1 << 1 << sample << sample << "19.6" << "" << "19,6" << 19.6f;
+                                   << "HC AlarmH: enter a value from 0 to 100."
+                                   << "100" << 100.0f;
+    QTest::newRow("wider than the instrument's field") << english << 3 << 3 << sample << 1e9f << "123456789"
+                                                       << "CO AlarmH: 123456789 is outside 0 – 1000000000."
+                                                       << "200" << 200.0f;
+    QTest::newRow("widest the field holds") << english << 3 << 3 << sample << 1e9f << "12345678"
+                                            << ""
+                                            << "12345678" << 12345678.0f;
+    QTest::newRow("comma locale, comma") << german << 1 << 1 << sample << sample << "19,6"
+                                         << ""
+                                         << "19,6" << 19.6f;
+    QTest::newRow("comma locale, point") << german << 1 << 1 << sample << sample << "19.6"
+                                         << ""
+                                         << "19,6" << 19.6f;
     QTest::newRow("comma locale, refused") << german << 1 << 1 << sample << sample << "30"
-                                           << "OXY Warning: 30 is outside 0,0 – 25,0." << "19,5" << 19.5f;
+                                           << "OXY Warning: 30 is outside 0,0 – 25,0."
+                                           << "19,5" << 19.5f;
 }
 
 void tst_OptionPage::gridEdits()
@@ -418,14 +438,22 @@ void tst_OptionPage::textBoxes_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("small letters typed") << 1 << "abc" << 0 << "" << "ABC";
-    QTest::newRow("identifier signs typed") << 1 << "a-b*c d" << 0 << "" << "A-B*C D";
-    QTest::newRow("other signs refused") << 2 << "a_b.c" << 0 << "" << "ABC";
-    QTest::newRow("21st character refused") << 0 << "abcdefghijklmnopqrstu" << 0 << "" << "ABCDEFGHIJKLMNOPQRST";
-    QTest::newRow("backspace at the limit") << 0 << "abcdefghijklmnopqrst" << 1 << "" << "ABCDEFGHIJKLMNOPQRS";
-    QTest::newRow("pasted") << 1 << "" << 0 << "ab-c!d*é" << "AB-CD*";
-    QTest::newRow("pasted too long") << 2 << "" << 0 << "abcdefghijklmnopqrst" << "ABCDEFGHIJKLMNOP";
-    QTest::newRow("typed and pasted") << 2 << "x" << 0 << "y_z" << "XYZ";
+    QTest::newRow("small letters typed") << 1 << "abc" << 0 << ""
+                                         << "ABC";
+    QTest::newRow("identifier signs typed") << 1 << "a-b*c d" << 0 << ""
+                                            << "A-B*C D";
+    QTest::newRow("other signs refused") << 2 << "a_b.c" << 0 << ""
+                                         << "ABC";
+    QTest::newRow("21st character refused") << 0 << "abcdefghijklmnopqrstu" << 0 << ""
+                                            << "ABCDEFGHIJKLMNOPQRST";
+    QTest::newRow("backspace at the limit") << 0 << "abcdefghijklmnopqrst" << 1 << ""
+                                            << "ABCDEFGHIJKLMNOPQRS";
+    QTest::newRow("pasted") << 1 << "" << 0 << "ab-c!d*é"
+                            << "AB-CD*";
+    QTest::newRow("pasted too long") << 2 << "" << 0 << "abcdefghijklmnopqrst"
+                                     << "ABCDEFGHIJKLMNOP";
+    QTest::newRow("typed and pasted") << 2 << "x" << 0 << "y_z"
+                                      << "XYZ";
 }
 
 void tst_OptionPage::textBoxes()

@@ -29,21 +29,20 @@ using Meanwhile = DownloadFixture::Meanwhile;
 // A message asked through the dialog seam: its text, title and icon.
 QString asked(const dialogs::Request &request)
 {
-    return request.text + QLatin1Char('|') + request.title + QLatin1Char('|')
-        + QString::number(int(request.icon));
+    return request.text + QLatin1Char('|') + request.title + QLatin1Char('|') + QString::number(int(request.icon));
 }
 
 QString message(int textId, int titleId, dialogs::Icon icon)
 {
     return modMain::LoadText(textId).trimmed() + QLatin1Char('|') + modMain::LoadText(titleId) + QLatin1Char('|')
-        + QString::number(int(icon));
+           + QString::number(int(icon));
 }
 
 // The message of a write refused before anything was sent: the failure and why.
 QString refusal(int textId, int titleId, const QString &reason)
 {
     return modMain::LoadText(textId).trimmed() + QStringLiteral("\n\n") + reason + QLatin1Char('|')
-        + modMain::LoadText(titleId) + QLatin1Char('|') + QString::number(int(dialogs::Icon::Critical));
+           + modMain::LoadText(titleId) + QLatin1Char('|') + QString::number(int(dialogs::Icon::Critical));
 }
 
 // The write frames among the bodies the instrument received.
@@ -171,8 +170,8 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     const QString reason = modMain::LoadText(5821, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")});
     QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
              (QList<StatusLine>{DownloadFixture::line(5430, Red), {reason, Red}}));
-    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
-                                                         refusal(5430, 5312, reason)}));
+    QCOMPARE(askedMessages(fixture.script),
+             (QStringList{message(5309, 5310, dialogs::Icon::Question), refusal(5430, 5312, reason)}));
     QVERIFY(instrument.Change_Warn(0) != 0);
     QVERIFY(!fixture.window->Upload->IsLoaded());
     // Update and Date/Time Set wait for the settings of the instrument now on the link.
@@ -228,8 +227,8 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
     }
     QCOMPARE(writes, QList<QByteArray>());
     const QString why = reason == 5821
-        ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
-        : modMain::LoadText(reason);
+                            ? modMain::LoadText(reason, {QStringLiteral("KVD7654321"), QStringLiteral("KVD1234567")})
+                            : modMain::LoadText(reason);
     const int failure = command == 0 ? 5430 : 5439;
     QCOMPARE(asked, refusal(failure, command == 0 ? 5312 : 5314, why));
     QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
@@ -309,7 +308,8 @@ void tst_OptionUpload::dateTimeSet()
     QCOMPARE(bodies.size(), 2);
     QCOMPARE(bodies.constFirst(), QByteArray("IN,R,"));
     QVERIFY(bodies.constLast().startsWith("HC,W,"));
-    QDateTime sent = QDateTime::fromString(QString::fromLatin1(bodies.constLast().mid(5)), QStringLiteral("yyMMddHHmmss"));
+    QDateTime sent =
+        QDateTime::fromString(QString::fromLatin1(bodies.constLast().mid(5)), QStringLiteral("yyMMddHHmmss"));
     sent = QDateTime(sent.date().addYears(100), sent.time(), Qt::UTC);
     QVERIFY2(sent >= before && sent <= after, qPrintable(sent.toString(Qt::ISODate)));
     QCOMPARE(instrument.SysDateOffset(), oledate::fromSerial(0));
@@ -331,8 +331,8 @@ void tst_OptionUpload::refusedTimeKeepsTheOffset()
 
     QCOMPARE(fixture.window->ConnectedInstrument->SysDateOffset(), offset);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5439, Red));
-    QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),
-                                                         message(5439, 5314, dialogs::Icon::Critical)}));
+    QCOMPARE(askedMessages(fixture.script),
+             (QStringList{message(5309, 5310, dialogs::Icon::Question), message(5439, 5314, dialogs::Icon::Critical)}));
     QVERIFY(!fixture.window->Upload->IsLoaded());
 
     // No: nothing is sent.
@@ -344,8 +344,8 @@ void tst_OptionUpload::refusedTimeKeepsTheOffset()
 
 void tst_OptionUpload::openEditIsEnteredFirst_data()
 {
-    QTest::addColumn<int>("command");  // 0 Update, 1 Date/Time Set
-    QTest::addColumn<bool>("inGrid");  // typed in the first gas's warning cell, else in the user box
+    QTest::addColumn<int>("command"); // 0 Update, 1 Date/Time Set
+    QTest::addColumn<bool>("inGrid"); // typed in the first gas's warning cell, else in the user box
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QByteArray>("written"); // the settings frame the instrument gets; empty: none

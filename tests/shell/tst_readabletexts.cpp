@@ -14,6 +14,7 @@
 
 #include "DownloadFixture.h"
 
+#include "core/MakerName.h"
 #include "pages/BrowsePage.h"
 #include "pages/DownloadPage.h"
 #include "pages/HistoryPage.h"
@@ -26,7 +27,6 @@
 #include "platform/FlexGrid.h"
 #include "print/CertificateFill.h"
 #include "print/frmCertificate.h"
-#include "core/MakerName.h"
 #include "records/LogKinds.h"
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
@@ -36,8 +36,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QTreeWidget>
@@ -71,8 +71,9 @@ void lengthenStoredTexts()
         db.execute(QStringLiteral("UPDATE %1 SET SerialNo = ?, StationID = ?, UserID = ?").arg(QLatin1String(table)),
                    {kLongSerial, kLongStation, kLongUser});
     }
-    db.execute(QStringLiteral("UPDATE Interval_Event SET CommonData = ? WHERE CommonData IS NOT NULL AND CommonData <> ''"),
-               {kLongStation});
+    db.execute(
+        QStringLiteral("UPDATE Interval_Event SET CommonData = ? WHERE CommonData IS NOT NULL AND CommonData <> ''"),
+        {kLongStation});
     // The latest calibrations and bump tests at noon, the sample instrument's clock time.
     for (int gas = 1; gas <= 4; ++gas) {
         db.execute(QStringLiteral("UPDATE cLatestHist SET Gas%1CalDate = ?").arg(gas), {kNoon});
@@ -188,7 +189,8 @@ private:
                         continue;
                     browse.optBrowse[std::size_t(view)]->click();
                     settle();
-                    found << cutTexts(window(), log + (view == 0 ? QStringLiteral(" table") : QStringLiteral(" graph")));
+                    found << cutTexts(window(),
+                                      log + (view == 0 ? QStringLiteral(" table") : QStringLiteral(" graph")));
                 }
             }
         }
@@ -199,9 +201,9 @@ private:
     QStringList linkedTrendViewer()
     {
         dao::Database db(Globals::DatabasePath);
-        dao::Recordset trend = db.openRecordset(
-            QStringLiteral("SELECT SeqNo, Dates FROM Log_Head WHERE Types = ? ORDER BY SeqNo"),
-            {logtype::Code(LogType::AlarmTrend)});
+        dao::Recordset trend =
+            db.openRecordset(QStringLiteral("SELECT SeqNo, Dates FROM Log_Head WHERE Types = ? ORDER BY SeqNo"),
+                             {logtype::Code(LogType::AlarmTrend)});
         if (trend.atEnd())
             return {QStringLiteral("viewer: no alarm trend stored")};
         Globals::LinkedSeqNo = trend.integer("SeqNo");
@@ -290,10 +292,7 @@ private slots:
         QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
         window().LogTreeDirty = true;
     }
-    void cleanupTestCase()
-    {
-        m_fixture.reset();
-    }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void firstStartFitsTheScreen()
     {
@@ -349,7 +348,9 @@ private slots:
             surfaces << QStringLiteral("logs ") + kind.itemLetter;
         surfaces << QStringLiteral("viewer") << QStringLiteral("report");
         const auto sizeName = [](WindowSize size) {
-            return size == WindowSize::Least ? "least size" : size == WindowSize::FirstStart ? "first start" : "maximised";
+            return size == WindowSize::Least        ? "least size"
+                   : size == WindowSize::FirstStart ? "first start"
+                                                    : "maximised";
         };
         for (Texts texts : {Texts::Sample, Texts::Long}) {
             for (WindowSize size : {WindowSize::Least, WindowSize::FirstStart, WindowSize::Maximised}) {
@@ -362,7 +363,8 @@ private slots:
         }
         // The identity boxes hold the widest serial number.
         for (WindowSize size : {WindowSize::Least, WindowSize::FirstStart, WindowSize::Maximised})
-            QTest::addRow("widest serial number, %s, pages", sizeName(size)) << size << Texts::WidestSerialNo << "pages";
+            QTest::addRow("widest serial number, %s, pages", sizeName(size))
+                << size << Texts::WidestSerialNo << "pages";
     }
 
     void surfaces()

@@ -42,8 +42,7 @@ void TestSerialLogFiles::rotation_data()
 {
     QTest::addColumn<QList<int>>("present");
     QTest::addColumn<QList<int>>("after"); // by number 0 to 9: the former number, -1 for none
-    QTest::newRow("all ten") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
-                             << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("all ten") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << QList<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
     QTest::newRow("gap is not closed up") << QList<int>{0, 3} << QList<int>{-1, 0, -1, -1, 3, -1, -1, -1, -1, -1};
     QTest::newRow("only old logs") << QList<int>{8, 9} << QList<int>{-1, -1, -1, -1, -1, -1, -1, -1, -1, 8};
     QTest::newRow("none") << QList<int>{} << QList<int>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -83,7 +83,9 @@ private slots:
         else if (dialog == QLatin1String("abort retry ignore"))
             ask = [&text] { dialogs::messageBox(text, dialogs::Buttons::AbortRetryIgnore); };
         else
-            ask = [] { dialogs::saveFileName(nullptr, QStringLiteral("Save"), QDir::tempPath(), QStringLiteral("CSV|*.csv")); };
+            ask = [] {
+                dialogs::saveFileName(nullptr, QStringLiteral("Save"), QDir::tempPath(), QStringLiteral("CSV|*.csv"));
+            };
         expected.sort();
         QCOMPARE(buttonTexts(ask), expected);
     }

@@ -132,8 +132,8 @@ QSize textSize(const QFontMetrics &metrics, const QString &text)
     int width = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         width = std::max(width, metrics.horizontalAdvance(line));
-    const QRect laidOut = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                                               Qt::AlignLeft | Qt::AlignTop, text);
+    const QRect laidOut =
+        metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop, text);
     return {width, laidOut.height()};
 }
 
@@ -286,7 +286,8 @@ void checkCell(const QAbstractItemView &view, const QWidget &window, const QMode
     if (needs > has)
         found << cellFinding(view, window, cell, text, needs, has);
     else if (lines * QFontMetrics(font).height() > rect.height())
-        found << finding(view, window, cell + text, QSize(qCeil(needs), lines * QFontMetrics(font).height()), rect.size());
+        found << finding(view, window, cell + text, QSize(qCeil(needs), lines * QFontMetrics(font).height()),
+                         rect.size());
 }
 
 // The cells in view: the fixed rows and the rows scrolled into view, every column (a column out of

@@ -112,7 +112,8 @@ DumpImageBuilder::Writer &DumpImageBuilder::Writer::trendHeader(const TrendLogHe
     return *this;
 }
 
-DumpImageBuilder::DumpImageBuilder() : m_bytes(DumpImage::kSize, static_cast<char>(DumpImage::kErased)) {}
+DumpImageBuilder::DumpImageBuilder() : m_bytes(DumpImage::kSize, static_cast<char>(DumpImage::kErased))
+{}
 
 DumpImageBuilder &DumpImageBuilder::recordHeader(qint32 address, quint16 logNo)
 {
@@ -212,14 +213,14 @@ DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::segm
 }
 
 DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::record(quint16 value, quint8 flag,
-                                                                                    quint8 count)
+                                                                                   quint8 count)
 {
     place(4).word(value).byte(flag).byte(count);
     return *this;
 }
 
 DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::samples(quint8 channelBits, quint16 value,
-                                                                                     int count)
+                                                                                    int count)
 {
     for (int left = count; left > 0; left -= 255)
         record(value, quint8(0x80 | channelBits), quint8(qMin(left, 255)));
@@ -227,8 +228,8 @@ DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::samp
 }
 
 DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::event(quint8 channelBits,
-                                                                                   quint16 secondsOffset, quint8 number,
-                                                                                   const QByteArray &stationData)
+                                                                                  quint16 secondsOffset, quint8 number,
+                                                                                  const QByteArray &stationData)
 {
     const bool station = number == 60;
     Writer writer = place(station ? 20 : 4);
@@ -238,8 +239,8 @@ DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::even
     return *this;
 }
 
-DumpImageBuilder::IntervalRingWriter &DumpImageBuilder::IntervalRingWriter::trailer(
-    const QList<TrendStatistics> &statistics, const QDateTime &last)
+DumpImageBuilder::IntervalRingWriter &
+DumpImageBuilder::IntervalRingWriter::trailer(const QList<TrendStatistics> &statistics, const QDateTime &last)
 {
     Writer writer = place(4 + 20 * qint32(statistics.size()) + 7);
     writer.mark().word(0);

@@ -16,12 +16,12 @@
 // A gas channel block of a trend header (28 bytes).
 struct TrendChannelBlock
 {
-    quint8 code = 0x02;       // 0x02-0x07 interval trend, 0x42-0x47 bar-hole log, 0x22-0x27 either
+    quint8 code = 0x02; // 0x02-0x07 interval trend, 0x42-0x47 bar-hole log, 0x22-0x27 either
     QByteArray name = "CH4";
     quint16 full = 100;
     quint16 desit = 1;
-    quint8 point = 0;         // low four bits of byte 15
-    quint8 unit = 1;          // high four bits: 0 vol%, 1 %LEL, 2 ppm, 3 ppb, 4 %
+    quint8 point = 0; // low four bits of byte 15
+    quint8 unit = 1;  // high four bits: 0 vol%, 1 %LEL, 2 ppm, 3 ppb, 4 %
     quint16 warning = 10;
     quint16 alarm = 20;
     quint16 stel = 0xFFFF;
@@ -47,13 +47,13 @@ inline TrendChannelBlock gasChannel(quint8 code, const QByteArray &name, quint16
 struct TrendLogHeader
 {
     quint16 logNo = 1;
-    quint8 kind = 0x00;       // byte 4: 0x00 or 0x40
+    quint8 kind = 0x00; // byte 4: 0x00 or 0x40
     QByteArray userID = "USER01";
     QByteArray stationID = "STATION01";
     QByteArray serialNo = "A1234";
     quint16 interval = 10;
     QList<TrendChannelBlock> channels{TrendChannelBlock()};
-    quint8 endCode = 0x09;    // 0x08, 0x28, 0x48: the range limits follow
+    quint8 endCode = 0x09; // 0x08, 0x28, 0x48: the range limits follow
     std::array<quint16, 6> ranges{0, 100, 0, 1000, 0, 100};
     QDateTime dates = QDateTime(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
     quint8 lunchBreak = 0;
@@ -75,13 +75,13 @@ QByteArray dateBytes(const QDateTime &date);
 // A statistics block of an interval-trend trailer (20 bytes).
 struct TrendStatistics
 {
-    quint8 code = 0x20;       // 0x20-0x25 or 0x60-0x65: the channel
+    quint8 code = 0x20; // 0x20-0x25 or 0x60-0x65: the channel
     quint16 avr = 5;
     quint16 max = 9;
     QDateTime maxDate = QDateTime(QDate(2024, 3, 14), QTime(9, 10, 0), Qt::UTC); // invalid: DD DD
     quint16 min = 1;
     QDateTime minDate = QDateTime(QDate(2024, 3, 14), QTime(9, 20, 0), Qt::UTC);
-    quint8 signs = 0;         // bit 0 Max negative, bit 1 Min negative
+    quint8 signs = 0; // bit 0 Max negative, bit 1 Min negative
 };
 
 // A statistics block of channel `code`; the other fields at their defaults.
@@ -95,7 +95,7 @@ inline TrendStatistics channelStatistics(quint8 code)
 // One 16-byte sample of an alarm trend.
 struct AlarmTrendSample
 {
-    quint8 presence = 0x0F;   // bit k: channel k + 1 has a value (bit 4 clear: channel 5 has one)
+    quint8 presence = 0x0F; // bit k: channel k + 1 has a value (bit 4 clear: channel 5 has one)
     std::array<quint16, 5> values{};
     quint8 signs = 0;
 };

@@ -14,30 +14,31 @@ struct SettingFormat
 {
     const char *code;
     const char *readFields;
-    const char *writeFields;  // empty: the setting cannot be written
+    const char *writeFields; // empty: the setting cannot be written
 };
 
 const SettingFormat SettingFormats[] = {
-    {"LP", "h", "h"}, {"XT", "h", "h"}, {"GT", "h", "d"}, {"GY", "h", "d"}, {"LJ", "h", "d"},
-    {"LK", "h", ""}, {"PN", "h", "d"}, {"AP", "d", "d"}, {"AM", "h", "d"}, {"AF", "d", "d"},
-    {"AB", "d", "d"}, {"MY", "h", "d"}, {"SC", "H", "H"}, {"SD", "d", "d"}, {"SM", "d", "d"},
-    {"BK", "H", "H"}, {"BJ", "d", "d"}, {"BL", "d", "d"}, {"U0", "h", "d"}, {"U7", "h", "d"},
-    {"O7", "d", "d"}, {"O4", "h", "d"}, {"XI", "h", "d"}, {"XL", "d", "d"}, {"JZ", "d", "d"},
-    {"U8", "h", "d"}, {"SJ", "d", "d"}, {"SG", "d", "d"}, {"PG", "d", "d"}, {"XP", "d", "d"},
-    {"XW", "d", "d"}, {"XA", "d", "d"}, {"EN", "d", "d"}, {"B0", "hh", "dd"}, {"XB", "hh", "dh"},
-    {"MR", "Hdd", "Hdd"}, {"BU", "hhhd", "hhhd"}, {"OI", "hh", "dd"}, {"MO", "dt", "dt"},
-    {"MP", "dt", "dt"}, {"US", "ddddd", "ddddd"}, {"UZ", "ddddd", "ddddd"}, {"PS", "tttt", "tttt"},
-    {"W9", "tttttt", "tttttt"}, {"LQ", "hhhh", "dddd"}, {"KW", "dd", "dd"}, {"BP", "dd", "dd"},
-    {"UJ", "t", "t"}, {"MZ", "t", "t"}, {"CP", "t", "t"}, {"HF", "t", "t"}, {"RA", "t", "t"},
+    {"LP", "h", "h"},         {"XT", "h", "h"},         {"GT", "h", "d"},       {"GY", "h", "d"},
+    {"LJ", "h", "d"},         {"LK", "h", ""},          {"PN", "h", "d"},       {"AP", "d", "d"},
+    {"AM", "h", "d"},         {"AF", "d", "d"},         {"AB", "d", "d"},       {"MY", "h", "d"},
+    {"SC", "H", "H"},         {"SD", "d", "d"},         {"SM", "d", "d"},       {"BK", "H", "H"},
+    {"BJ", "d", "d"},         {"BL", "d", "d"},         {"U0", "h", "d"},       {"U7", "h", "d"},
+    {"O7", "d", "d"},         {"O4", "h", "d"},         {"XI", "h", "d"},       {"XL", "d", "d"},
+    {"JZ", "d", "d"},         {"U8", "h", "d"},         {"SJ", "d", "d"},       {"SG", "d", "d"},
+    {"PG", "d", "d"},         {"XP", "d", "d"},         {"XW", "d", "d"},       {"XA", "d", "d"},
+    {"EN", "d", "d"},         {"B0", "hh", "dd"},       {"XB", "hh", "dh"},     {"MR", "Hdd", "Hdd"},
+    {"BU", "hhhd", "hhhd"},   {"OI", "hh", "dd"},       {"MO", "dt", "dt"},     {"MP", "dt", "dt"},
+    {"US", "ddddd", "ddddd"}, {"UZ", "ddddd", "ddddd"}, {"PS", "tttt", "tttt"}, {"W9", "tttttt", "tttttt"},
+    {"LQ", "hhhh", "dddd"},   {"KW", "dd", "dd"},       {"BP", "dd", "dd"},     {"UJ", "t", "t"},
+    {"MZ", "t", "t"},         {"CP", "t", "t"},         {"HF", "t", "t"},       {"RA", "t", "t"},
 };
 
 // Commands that name a gas channel or an entry in their first field; their data is kept as sent.
 const char *const ChannelCommands[] = {"A7", "B9", "B8", "B7", "S4", "SA", "V0"};
 
 // Commands that are only acknowledged.
-const char *const AcknowledgedHeads[] = {"DW,W", "FB,W", "FB,R", "AJ,W", "AJ,R", "XH,W", "SQ,W",
-                                         "W7,W", "S1,D", "S2,W", "MX,R", "RL,S", "RL,E", "RM,S",
-                                         "RM,E"};
+const char *const AcknowledgedHeads[] = {"DW,W", "FB,W", "FB,R", "AJ,W", "AJ,R", "XH,W", "SQ,W", "W7,W",
+                                         "S1,D", "S2,W", "MX,R", "RL,S", "RL,E", "RM,S", "RM,E"};
 
 // Operations that run a while; their completion is polled with the "C" command.
 const char *const PolledOperations[] = {"XC,W", "XY,W", "UX,W", "SZ,W"};
@@ -89,8 +90,7 @@ std::pair<QByteArray, QByteArray> splitFirst(const QByteArray &data)
 
 // A written value in the read format; nothing when a number field is no number. Fields the
 // write leaves out keep their stored value.
-std::optional<QByteArray> convertWrite(const SettingFormat &format, const QByteArray &data,
-                                       const QByteArray &stored)
+std::optional<QByteArray> convertWrite(const SettingFormat &format, const QByteArray &data, const QByteArray &stored)
 {
     const int count = static_cast<int>(std::strlen(format.readFields));
     QList<QByteArray> fields = data.split(',');
@@ -133,9 +133,7 @@ std::optional<int> hexNumber(const QByteArray &digits, int width)
 } // namespace
 
 EmulatedInstrument::EmulatedInstrument()
-    : m_identity(InstrumentIdentity::sample()),
-      m_image(ImageSize, '\xFF'),
-      m_secondMemory(SecondMemorySize, '\xFF')
+    : m_identity(InstrumentIdentity::sample()), m_image(ImageSize, '\xFF'), m_secondMemory(SecondMemorySize, '\xFF')
 {
     m_clockAge.start();
 }
@@ -190,7 +188,7 @@ EmulatedInstrument::Answer EmulatedInstrument::answer(const Frame &frame)
         return {ack(head, clock().toString(QStringLiteral("yyMMddHHmmss")).toLatin1())};
     if (head == "HC,W") {
         setClock(data);
-        return {frame.raw};  // the instrument echoes the clock write
+        return {frame.raw}; // the instrument echoes the clock write
     }
     if (head == "GJ,R") {
         QList<QByteArray> records;
@@ -237,7 +235,7 @@ QByteArray EmulatedInstrument::read(const QByteArray &head, const QByteArray &co
     if (code == "LI") {
         key = InstrumentIdentity::key(code, argument);
         if (!m_identity.settings.contains(key))
-            return ack(head, argument + ",***,**********");  // an empty library entry
+            return ack(head, argument + ",***,**********"); // an empty library entry
     } else if (contains(ChannelCommands, code)) {
         // "SA,R," without a channel reads channel 0.
         key = InstrumentIdentity::key(code, argument.isEmpty() ? QByteArray("00") : argument);
@@ -287,9 +285,9 @@ QByteArray EmulatedInstrument::list(const QByteArray &head, const QByteArray &da
 
 QByteArray EmulatedInstrument::identityText(const QByteArray &head, const QByteArray &data)
 {
-    QByteArray &text = head.startsWith("IN") ? m_identity.serialNo
-        : head.startsWith("HN")              ? m_identity.dummySerial
-                                             : m_identity.specNo;
+    QByteArray &text = head.startsWith("IN")   ? m_identity.serialNo
+                       : head.startsWith("HN") ? m_identity.dummySerial
+                                               : m_identity.specNo;
     if (head.at(3) == 'W')
         text = data;
     return ack(head, text);
@@ -309,7 +307,7 @@ QByteArray EmulatedInstrument::gasTable(const QByteArray &head, const QByteArray
             InstrumentIdentity::key("LI", "0" + QByteArray::number(channel) + ',' + tableNos.at(channel)));
         const QList<QByteArray> fields = entry.split(',');
         if (*tableNo == 0 || fields.size() < 7 || fields.at(3).startsWith('*'))
-            continue;  // no gas on the channel
+            continue; // no gas on the channel
         gases[channel] = {fields.at(3).trimmed(), fields.at(4), fields.at(5), fields.at(6).trimmed(), *tableNo};
     }
     m_identity.gases = gases;

@@ -24,8 +24,8 @@ public:
 
     struct Answer
     {
-        QByteArray reply;       // empty: no answer
-        bool powerOff = false;  // the instrument switches itself off after this reply
+        QByteArray reply;      // empty: no answer
+        bool powerOff = false; // the instrument switches itself off after this reply
     };
 
     EmulatedInstrument();
@@ -59,7 +59,7 @@ private:
     InstrumentIdentity m_identity;
     QByteArray m_image;
     QByteArray m_secondMemory;
-    QElapsedTimer m_clockAge;  // since the clock was last set
+    QElapsedTimer m_clockAge; // since the clock was last set
     int m_busyPolls = 0;
     int m_busyLeft = 0;
 };

@@ -33,8 +33,7 @@ qint32 layGasEventBlock(DumpImageBuilder &builder, qint32 address, const TrendLo
     return firstItem;
 }
 
-void layPowerBlock(DumpImageBuilder &builder, qint32 address, quint16 logCnt, const QByteArray &dateBytes,
-                   quint8 type)
+void layPowerBlock(DumpImageBuilder &builder, qint32 address, quint16 logCnt, const QByteArray &dateBytes, quint8 type)
 {
     builder.at(address).word(logCnt).bytes(dateBytes).byte(type);
 }

@@ -35,8 +35,7 @@ qint32 layGasEventBlock(DumpImageBuilder &builder, qint32 address, const TrendLo
 qint32 gasEventDateOffset(const TrendLogHeader &header);
 
 // A power-event block: log counter, the six date bytes, power type (1 on).
-void layPowerBlock(DumpImageBuilder &builder, qint32 address, quint16 logCnt, const QByteArray &dateBytes,
-                   quint8 type);
+void layPowerBlock(DumpImageBuilder &builder, qint32 address, quint16 logCnt, const QByteArray &dateBytes, quint8 type);
 // A setting-change block: the six date bytes, Pno and the 248 setting bytes (padded with 0xFF).
 void laySettingBlock(DumpImageBuilder &builder, qint32 address, const QByteArray &dateBytes, quint16 pno,
                      const QByteArray &settings);

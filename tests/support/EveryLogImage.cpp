@@ -76,7 +76,7 @@ DumpImageBuilder build()
 QList<std::pair<QString, int>> expectedRows()
 {
     return {
-        {QStringLiteral("Log_Head"), 12},     {QStringLiteral("Interval_Data"), 0},
+        {QStringLiteral("Log_Head"), 12},      {QStringLiteral("Interval_Data"), 0},
         {QStringLiteral("Interval_Event"), 1}, {QStringLiteral("Alarm_Data"), 0},
         {QStringLiteral("Alarm_Event"), 2},    {QStringLiteral("Trouble_Event"), 1},
         {QStringLiteral("cHistory"), 1},       {QStringLiteral("Bump"), 1},
@@ -88,10 +88,10 @@ QList<std::pair<QString, int>> expectedRows()
 QList<int> expectedLogTypes()
 {
     QList<int> codes;
-    for (const LogType type : {LogType::IntervalTrend, LogType::AlarmTrend, LogType::CalibrationHistory,
-                               LogType::AlarmEvents, LogType::TroubleEvents, LogType::PowerEvents, LogType::BarHole,
-                               LogType::BumpTest, LogType::SnapLog, LogType::LeakCheck, LogType::SettingChanges,
-                               LogType::BenzeneSelect})
+    for (const LogType type :
+         {LogType::IntervalTrend, LogType::AlarmTrend, LogType::CalibrationHistory, LogType::AlarmEvents,
+          LogType::TroubleEvents, LogType::PowerEvents, LogType::BarHole, LogType::BumpTest, LogType::SnapLog,
+          LogType::LeakCheck, LogType::SettingChanges, LogType::BenzeneSelect})
         codes << logtype::Code(type);
     return codes;
 }

@@ -19,8 +19,8 @@ QByteArray build()
 {
     DumpImageBuilder builder;
     for (int k = 0; k < 128; ++k)
-        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * eventimage::kBlockSize,
-                                  quint16(k + 1), eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
+        eventimage::layPowerBlock(builder, eventimage::kPowerRegion + k * eventimage::kBlockSize, quint16(k + 1),
+                                  eventimage::dateBytes(kStart.addSecs(600 * k)), quint8(k % 2));
     for (int k = 0; k < 10; ++k)
         builder.alarmTrend(DumpImageBuilder::alarmSegment(k), twoGasHeader(kStart.addDays(k)), [](int i) {
             AlarmTrendSample sample;

@@ -66,5 +66,4 @@ DumpImageBuilder build()
     return builder;
 }
 
-
 } // namespace fulltrendimage

@@ -8,7 +8,7 @@ namespace {
 constexpr qsizetype MaxUnfinishedFrame = 65536;
 constexpr qint64 NsPerMs = 1000000;
 constexpr qint64 NsPerSecond = 1000000000;
-}
+} // namespace
 
 InstrumentEmulator::InstrumentEmulator(QObject *parent) : QObject(parent), m_pumpTimer(this)
 {
@@ -75,7 +75,7 @@ void InstrumentEmulator::onReadable()
     while (m_pty.isOpen() && takeFrame(m_input, frame))
         handleFrame(frame);
     if (m_input.size() > MaxUnfinishedFrame)
-        m_input.clear();  // a start of text that never ends
+        m_input.clear(); // a start of text that never ends
 }
 
 void InstrumentEmulator::handleFrame(const Frame &frame)
@@ -102,9 +102,9 @@ void InstrumentEmulator::handleFrame(const Frame &frame)
     QByteArray reply;
     bool powerOff = false;
     if (frame.terminator == ETB && frame.body.endsWith(NAK)) {
-        reply = m_lastReply;  // the link asks for the last answer again
+        reply = m_lastReply; // the link asks for the last answer again
     } else if (frame.terminator == ETB) {
-        return;  // a continuation: every answer of this instrument comes in one part
+        return; // a continuation: every answer of this instrument comes in one part
     } else {
         const EmulatedInstrument::Answer answer = m_instrument.answer(frame);
         reply = answer.reply;
@@ -179,7 +179,7 @@ void InstrumentEmulator::pump()
                 m_pacedBytes += written;
             }
             if (written < allowed && m_writeNotifier)
-                m_writeNotifier->setEnabled(true);  // the pseudo-terminal is full for now
+                m_writeNotifier->setEnabled(true); // the pseudo-terminal is full for now
         }
     }
 

@@ -32,10 +32,10 @@ class InstrumentEmulator : public QObject
 
 public:
     enum class Fault {
-        Silence,      // no answer (for "EP,R" a dropped block)
-        BadChecksum,  // the answer with wrong checksum digits
-        Truncate,     // only the first half of the answer
-        CutLine,      // the line is cut instead of answering
+        Silence,     // no answer (for "EP,R" a dropped block)
+        BadChecksum, // the answer with wrong checksum digits
+        Truncate,    // only the first half of the answer
+        CutLine,     // the line is cut instead of answering
     };
     // The line: 115200 baud, 8 data bits, even parity, one stop bit.
     static constexpr int LineBaud = 115200;
@@ -125,9 +125,9 @@ private:
     QElapsedTimer m_clock;
     QTimer m_pumpTimer;
     QList<PendingOutput> m_pending;
-    QByteArray m_line;          // due bytes not yet written
+    QByteArray m_line; // due bytes not yet written
     int m_replyDelayMs = 0;
     bool m_pacing = false;
-    qint64 m_paceStartNs = 0;   // when the line last began to carry bytes
-    qint64 m_pacedBytes = 0;    // bytes written since then
+    qint64 m_paceStartNs = 0; // when the line last began to carry bytes
+    qint64 m_pacedBytes = 0;  // bytes written since then
 };

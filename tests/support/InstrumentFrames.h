@@ -39,8 +39,8 @@ QByteArray withBadChecksum(const QByteArray &frame);
 // One frame cut out of the bytes on the line.
 struct Frame
 {
-    QByteArray raw;       // STX through the terminator
-    QByteArray body;      // between "0001" and ETX
+    QByteArray raw;  // STX through the terminator
+    QByteArray body; // between "0001" and ETX
     char terminator = 0;
     bool checksumOk = false;
 };

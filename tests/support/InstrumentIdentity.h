@@ -10,26 +10,26 @@
 // The gas of one channel as the instrument shows it in its gas record.
 struct EmulatedGas
 {
-    QByteArray name;        // up to 10 characters; empty: no gas on the channel
-    QByteArray fullScale;   // "100", "25.0"
-    QByteArray resolution;  // "1", "0.1": its decimals are the channel's decimals
-    QByteArray unit;        // up to 4 characters
-    int tableNo = 0;        // the channel's gas library entry (1 to 29)
+    QByteArray name;       // up to 10 characters; empty: no gas on the channel
+    QByteArray fullScale;  // "100", "25.0"
+    QByteArray resolution; // "1", "0.1": its decimals are the channel's decimals
+    QByteArray unit;       // up to 4 characters
+    int tableNo = 0;       // the channel's gas library entry (1 to 29)
 };
 
 // What an emulated instrument knows of itself. Texts are the bytes the instrument sends.
 struct InstrumentIdentity
 {
-    QByteArray modelWord;          // the connect reply; the link connects only when it holds "KV-Dorin"
+    QByteArray modelWord; // the connect reply; the link connects only when it holds "KV-Dorin"
     QByteArray serialNo;
     QByteArray dummySerial;
     QByteArray specNo;
-    QByteArray userId;             // the current user and station
+    QByteArray userId; // the current user and station
     QByteArray stationId;
-    QList<QByteArray> userList;    // 128 entries each
+    QList<QByteArray> userList; // 128 entries each
     QList<QByteArray> stationList;
     std::array<EmulatedGas, 4> gases;
-    QDateTime clock;               // the instrument clock; stands still unless clockRuns
+    QDateTime clock; // the instrument clock; stands still unless clockRuns
     bool clockRuns = false;
 
     // The data of every other reply, as the instrument sends it after the result character,

@@ -80,8 +80,10 @@ inline QList<WordPage> wordPages(const QString &path)
             const QPointF topLeft(found.captured(3).toDouble(), found.captured(4).toDouble());
             const QPointF bottomRight(found.captured(5).toDouble(), found.captured(6).toDouble());
             QString text = found.captured(7);
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             pages.last().words.append({text, QRectF(topLeft, bottomRight)});
         }
     }

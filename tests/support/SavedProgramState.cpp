@@ -82,7 +82,8 @@ struct SavedProgramState::Saved
     QProcessEnvironment environment = programEnvironment();
 };
 
-SavedProgramState::SavedProgramState() : m_saved(std::make_unique<Saved>()) {}
+SavedProgramState::SavedProgramState() : m_saved(std::make_unique<Saved>())
+{}
 
 SavedProgramState::~SavedProgramState()
 {

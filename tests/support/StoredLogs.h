@@ -30,7 +30,11 @@ struct StoredLog
     StoredLog() = default;
     StoredLog(qint32 seqNo, LogType types) : seqNo(seqNo), types(types) {}
 
-    StoredLog &withSerial(const QVariant &value) { serialNo = value; return *this; }
+    StoredLog &withSerial(const QVariant &value)
+    {
+        serialNo = value;
+        return *this;
+    }
     StoredLog &withIdentity(const QVariant &serial, const QVariant &station, const QVariant &user)
     {
         serialNo = serial;
@@ -38,11 +42,31 @@ struct StoredLog
         userID = user;
         return *this;
     }
-    StoredLog &withMonth(const QVariant &value) { folderID = value; return *this; }
-    StoredLog &withDates(const QDateTime &value) { dates = value; return *this; }
-    StoredLog &withNames(const QString &value) { names = value; return *this; }
-    StoredLog &withSampling(const QVariant &value) { sampling = value; return *this; }
-    StoredLog &withModel(const QString &value) { model = value; return *this; }
+    StoredLog &withMonth(const QVariant &value)
+    {
+        folderID = value;
+        return *this;
+    }
+    StoredLog &withDates(const QDateTime &value)
+    {
+        dates = value;
+        return *this;
+    }
+    StoredLog &withNames(const QString &value)
+    {
+        names = value;
+        return *this;
+    }
+    StoredLog &withSampling(const QVariant &value)
+    {
+        sampling = value;
+        return *this;
+    }
+    StoredLog &withModel(const QString &value)
+    {
+        model = value;
+        return *this;
+    }
 
     qint32 seqNo = 0;
     LogType types = LogType::IntervalTrend;
@@ -51,7 +75,7 @@ struct StoredLog
     QVariant userID = QStringLiteral("US1");
     QVariant folderID = QStringLiteral("01/24");
     QDateTime dates = QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC);
-    QString names;                        // "LOG<seqNo>" when empty
+    QString names; // "LOG<seqNo>" when empty
     QVariant sampling = 0;
     QString model = QStringLiteral("KV-Dorin");
 };
@@ -80,7 +104,8 @@ public:
     // The table SensorHistory that only older files have.
     void createSensorHistory()
     {
-        m_db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT)"));
+        m_db.execute(
+            QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT)"));
         m_statements.remove(QStringLiteral("SensorHistory"));
     }
 
@@ -170,8 +195,9 @@ private:
             for (int k = 0; k < detailRows; ++k) {
                 const qint64 seqNo = nextDetailSeqNo(table);
                 if (holdsReadings(table))
-                    statement(table, QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)")
-                                         .arg(table))
+                    statement(
+                        table,
+                        QStringLiteral("INSERT INTO %1 (SeqNo, RelNo, SerialNo, Dates) VALUES (?, ?, ?, ?)").arg(table))
                         .run({seqNo, log.seqNo, log.serialNo, log.dates});
                 else
                     statement(table, QStringLiteral("INSERT INTO %1 (SeqNo, RelNo) VALUES (?, ?)").arg(table))

@@ -20,12 +20,12 @@ namespace {
 const QByteArray kSerialLine = "serial ";
 
 // What the emulator reads on its input, for its help.
-const QString kInputLines = QStringLiteral(
-    "\n\nLines it reads on its input while it runs:\n"
-    "  Enter              After kvdorin switched the instrument off, switches it on\n"
-    "                     again.\n"
-    "  serial <number>    From then on the instrument answers with that serial\n"
-    "                     number, as another instrument on the same line would.");
+const QString kInputLines =
+    QStringLiteral("\n\nLines it reads on its input while it runs:\n"
+                   "  Enter              After kvdorin switched the instrument off, switches it on\n"
+                   "                     again.\n"
+                   "  serial <number>    From then on the instrument answers with that serial\n"
+                   "                     number, as another instrument on the same line would.");
 
 // Control characters of a frame as "[STX]" and the like, so that a command reads as a line.
 QString readable(const QByteArray &bytes)
@@ -56,16 +56,17 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("kvdorin-emulator"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays a KV-Dorin instrument on a pseudo-terminal. Start kvdorin with KVDORIN_SERIAL_PORT "
-        "set to the device it prints.")
+    parser.setApplicationDescription(
+        QStringLiteral("Plays a KV-Dorin instrument on a pseudo-terminal. Start kvdorin with KVDORIN_SERIAL_PORT "
+                       "set to the device it prints.")
         + kInputLines);
     parser.addHelpOption();
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("Send no faster than the real line (115200 baud, 8E1)."));
-    const QCommandLineOption busy(QStringLiteral("busy-polls"),
-                                  QStringLiteral("Answer <n> completion polls of a clear or calibration with \"busy\"."),
-                                  QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption busy(
+        QStringLiteral("busy-polls"),
+        QStringLiteral("Answer <n> completion polls of a clear or calibration with \"busy\"."), QStringLiteral("n"),
+        QStringLiteral("2"));
     const QCommandLineOption blank(QStringLiteral("blank"),
                                    QStringLiteral("Serve a blank flash image instead of the sample one."));
     parser.addOption(pace);
@@ -104,18 +105,16 @@ int main(int argc, char *argv[])
     emulator.instrument().setBusyPolls(parser.value(busy).toInt());
     emulator.setPacing(parser.isSet(pace));
 
-    QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &app, [&](const QByteArray &body) {
-        out << "> " << readable(body) << Qt::endl;
-    });
-    QObject::connect(&emulator, &InstrumentEmulator::poweredOff, &app, [&] {
-        out << "The instrument switched itself off. Press Enter to switch it on." << Qt::endl;
-    });
+    QObject::connect(&emulator, &InstrumentEmulator::frameReceived, &app,
+                     [&](const QByteArray &body) { out << "> " << readable(body) << Qt::endl; });
+    QObject::connect(&emulator, &InstrumentEmulator::poweredOff, &app,
+                     [&] { out << "The instrument switched itself off. Press Enter to switch it on." << Qt::endl; });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[256];
         const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (count <= 0) {
-            input.setEnabled(false);  // no terminal: keep running until interrupted
+            input.setEnabled(false); // no terminal: keep running until interrupted
             return;
         }
         const QByteArray line = QByteArray(buffer, count).trimmed();

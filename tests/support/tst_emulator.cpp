@@ -69,7 +69,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        QTimer wakeUp;  // bounds each wait for events
+        QTimer wakeUp; // bounds each wait for events
         wakeUp.start(10);
         while (!done()) {
             if (clock.elapsed() > 5000)
@@ -111,9 +111,9 @@ QList<QByteArray> readSequenceBodies()
         for (int gas = 0; gas < 4; ++gas)
             bodies << QByteArray(code) + ",R," + hexDigits(gas, 2);
     }
-    for (const char *body : {"LQ,R,", "IN,R,", "HN,R,", "XZ,R,**", "XS,R,**", "BS,R,", "AP,R,", "AM,R,",
-                             "AF,R,", "SC,R,", "BK,R,", "U0,R,", "O4,R,", "OI,R,", "XP,R,", "XW,R,",
-                             "HC,R,", "VP,R,", "VN,R,", "VS,R,", "HA,R,"})
+    for (const char *body :
+         {"LQ,R,", "IN,R,", "HN,R,", "XZ,R,**", "XS,R,**", "BS,R,", "AP,R,", "AM,R,", "AF,R,", "SC,R,", "BK,R,",
+          "U0,R,", "O4,R,", "OI,R,", "XP,R,",   "XW,R,",   "HC,R,", "VP,R,", "VN,R,", "VS,R,", "HA,R,"})
         bodies << body;
     for (const char *list : {"XS", "XZ"}) {
         for (int entry = 0; entry < 128; ++entry)
@@ -207,19 +207,36 @@ void tst_Emulator::readSequenceAllAnswered()
 void tst_Emulator::readReplies_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("expected");  // the whole reply frame
+    QTest::addColumn<QByteArray>("expected"); // the whole reply frame
 
     const InstrumentIdentity sample = InstrumentIdentity::sample();
     QTest::newRow("gas records") << QByteArray("GJ,R,")
-        << reply("GJ,R", ACK, "01 " "CH4       " "     100" "       1" "%LEL,"
-                              "01 " "O2        " "    25.0" "     0.1" "vol%,"
-                              "01 " "CO        " "     500" "       1" "ppm ,"
-                              "01 " "H2S       " "    30.0" "     0.1" "ppm ");
+                                 << reply("GJ,R", ACK,
+                                          "01 "
+                                          "CH4       "
+                                          "     100"
+                                          "       1"
+                                          "%LEL,"
+                                          "01 "
+                                          "O2        "
+                                          "    25.0"
+                                          "     0.1"
+                                          "vol%,"
+                                          "01 "
+                                          "CO        "
+                                          "     500"
+                                          "       1"
+                                          "ppm ,"
+                                          "01 "
+                                          "H2S       "
+                                          "    30.0"
+                                          "     0.1"
+                                          "ppm ");
     QTest::newRow("library entry") << QByteArray("LI,R,01,01")
-        << reply("LI,R", ACK, sample.settings.value(QStringLiteral("LI,01,01")));
+                                   << reply("LI,R", ACK, sample.settings.value(QStringLiteral("LI,01,01")));
     QTest::newRow("empty library entry") << QByteArray("LI,R,02,1D") << reply("LI,R", ACK, "02,1D,***,**********");
-    QTest::newRow("alarm levels, no STEL") << QByteArray("A7,R,01")
-        << reply("A7,R", ACK, "01,    19.5,    18.0,    23.5,********,********");
+    QTest::newRow("alarm levels, no STEL")
+        << QByteArray("A7,R,01") << reply("A7,R", ACK, "01,    19.5,    18.0,    23.5,********,********");
     QTest::newRow("auto-calibration without channel") << QByteArray("SA,R,") << reply("SA,R", ACK, "00,      50");
     QTest::newRow("current station") << QByteArray("XS,R,**") << reply("XS,R", ACK, "**,STATION 01      ");
     QTest::newRow("user entry 127") << QByteArray("XZ,R,7F") << reply("XZ,R", ACK, "7F," + QByteArray(16, ' '));
@@ -243,24 +260,35 @@ void tst_Emulator::readReplies()
 void tst_Emulator::writesAnsweredInReadFormat_data()
 {
     QTest::addColumn<QByteArray>("write");
-    QTest::addColumn<QByteArray>("writeReply");  // data of the ACK reply; empty: refused
+    QTest::addColumn<QByteArray>("writeReply"); // data of the ACK reply; empty: refused
     QTest::addColumn<QByteArray>("read");
     QTest::addColumn<QByteArray>("readReply");
 
-    QTest::newRow("decimal write, hexadecimal read") << QByteArray("GT,W,10") << QByteArray("0A") << QByteArray("GT,R,") << QByteArray("0A");
+    QTest::newRow("decimal write, hexadecimal read")
+        << QByteArray("GT,W,10") << QByteArray("0A") << QByteArray("GT,R,") << QByteArray("0A");
     QTest::newRow("hex2 write") << QByteArray("LP,W,1D") << QByteArray("1D") << QByteArray("LP,R,") << QByteArray("1D");
-    QTest::newRow("hex4 write") << QByteArray("SC,W,016D") << QByteArray("016D") << QByteArray("SC,R,") << QByteArray("016D");
-    QTest::newRow("dec3 write") << QByteArray("XP,W,010") << QByteArray("10") << QByteArray("XP,R,") << QByteArray("10");
-    QTest::newRow("negative") << QByteArray("GY,W,-1") << QByteArray("FFFF") << QByteArray("GY,R,") << QByteArray("FFFF");
-    QTest::newRow("two fields") << QByteArray("XB,W,1,0A") << QByteArray("01,0A") << QByteArray("XB,R,") << QByteArray("01,0A");
-    QTest::newRow("five digits") << QByteArray("US,W,1,0,1,0,1") << QByteArray("1,0,1,0,1") << QByteArray("US,R,") << QByteArray("1,0,1,0,1");
-    QTest::newRow("calibration groups") << QByteArray("LQ,W,1,2,3,10") << QByteArray("01,02,03,0A") << QByteArray("LQ,R,") << QByteArray("01,02,03,0A");
-    QTest::newRow("password with comma") << QByteArray("MP,W,1,12,34") << QByteArray("1,12,34") << QByteArray("MP,R,") << QByteArray("1,12,34");
-    QTest::newRow("missing field kept") << QByteArray("BP,W,1") << QByteArray("1,0") << QByteArray("BP,R,") << QByteArray("1,0");
+    QTest::newRow("hex4 write") << QByteArray("SC,W,016D") << QByteArray("016D") << QByteArray("SC,R,")
+                                << QByteArray("016D");
+    QTest::newRow("dec3 write") << QByteArray("XP,W,010") << QByteArray("10") << QByteArray("XP,R,")
+                                << QByteArray("10");
+    QTest::newRow("negative") << QByteArray("GY,W,-1") << QByteArray("FFFF") << QByteArray("GY,R,")
+                              << QByteArray("FFFF");
+    QTest::newRow("two fields") << QByteArray("XB,W,1,0A") << QByteArray("01,0A") << QByteArray("XB,R,")
+                                << QByteArray("01,0A");
+    QTest::newRow("five digits") << QByteArray("US,W,1,0,1,0,1") << QByteArray("1,0,1,0,1") << QByteArray("US,R,")
+                                 << QByteArray("1,0,1,0,1");
+    QTest::newRow("calibration groups") << QByteArray("LQ,W,1,2,3,10") << QByteArray("01,02,03,0A")
+                                        << QByteArray("LQ,R,") << QByteArray("01,02,03,0A");
+    QTest::newRow("password with comma") << QByteArray("MP,W,1,12,34") << QByteArray("1,12,34") << QByteArray("MP,R,")
+                                         << QByteArray("1,12,34");
+    QTest::newRow("missing field kept") << QByteArray("BP,W,1") << QByteArray("1,0") << QByteArray("BP,R,")
+                                        << QByteArray("1,0");
     QTest::newRow("alarm levels") << QByteArray("A7,W,02,      30,      60,     250,     200,      25")
                                   << QByteArray("02,      30,      60,     250,     200,      25")
-                                  << QByteArray("A7,R,02") << QByteArray("02,      30,      60,     250,     200,      25");
-    QTest::newRow("message text") << QByteArray("V0,W,3,HELLO, WORLD") << QByteArray("3,HELLO, WORLD") << QByteArray("V0,R,3") << QByteArray("3,HELLO, WORLD");
+                                  << QByteArray("A7,R,02")
+                                  << QByteArray("02,      30,      60,     250,     200,      25");
+    QTest::newRow("message text") << QByteArray("V0,W,3,HELLO, WORLD") << QByteArray("3,HELLO, WORLD")
+                                  << QByteArray("V0,R,3") << QByteArray("3,HELLO, WORLD");
     QTest::newRow("serial number") << QByteArray("IN,W,NEW SERIAL          ") << QByteArray("NEW SERIAL          ")
                                    << QByteArray("IN,R,") << QByteArray("NEW SERIAL          ");
     QTest::newRow("user list entry") << QByteArray("XZ,W,0A,NEW USER        ") << QByteArray("0A,NEW USER        ")
@@ -268,9 +296,11 @@ void tst_Emulator::writesAnsweredInReadFormat_data()
     QTest::newRow("current user") << QByteArray("XZ,W,**,ME              ") << QByteArray("**,ME              ")
                                   << QByteArray("XZ,R,**") << QByteArray("**,ME              ");
     QTest::newRow("not a number") << QByteArray("GT,W,x") << QByteArray() << QByteArray("GT,R,") << QByteArray("00");
-    QTest::newRow("read-only setting") << QByteArray("LK,W,1") << QByteArray() << QByteArray("LK,R,") << QByteArray("00");
+    QTest::newRow("read-only setting") << QByteArray("LK,W,1") << QByteArray() << QByteArray("LK,R,")
+                                       << QByteArray("00");
     QTest::newRow("version") << QByteArray("VP,W,1") << QByteArray() << QByteArray("VP,R,") << QByteArray("1234567");
-    QTest::newRow("unknown channel") << QByteArray("A7,W,07,1,2,3,4,5") << QByteArray() << QByteArray("A7,R,07") << QByteArray();
+    QTest::newRow("unknown channel") << QByteArray("A7,W,07,1,2,3,4,5") << QByteArray() << QByteArray("A7,R,07")
+                                     << QByteArray();
 }
 
 void tst_Emulator::writesAnsweredInReadFormat()
@@ -281,7 +311,8 @@ void tst_Emulator::writesAnsweredInReadFormat()
     QFETCH(QByteArray, readReply);
     const QByteArray writeHead = write.left(4);
     const QByteArray readHead = read.left(4);
-    QCOMPARE(m_client->request(write), writeReply.isEmpty() ? reply(writeHead, NAK) : reply(writeHead, ACK, writeReply));
+    QCOMPARE(m_client->request(write),
+             writeReply.isEmpty() ? reply(writeHead, NAK) : reply(writeHead, ACK, writeReply));
     QCOMPARE(m_client->request(read), readReply.isEmpty() ? reply(readHead, NAK) : reply(readHead, ACK, readReply));
 }
 
@@ -295,9 +326,9 @@ void tst_Emulator::gasTableWriteSwitchesChannels()
     QCOMPARE(records.size(), 4);
     QCOMPARE(records.at(0), m_emulator->instrument().identity().gasRecord(0));
     QVERIFY(records.at(0).contains("CH4"));
-    QCOMPARE(records.at(1), QByteArray(33, '*'));  // table number 0: off
+    QCOMPARE(records.at(1), QByteArray(33, '*')); // table number 0: off
     QVERIFY(records.at(2).contains("CO"));
-    QCOMPARE(records.at(3), QByteArray(33, '*'));  // entry 5 of channel 3 is empty
+    QCOMPARE(records.at(3), QByteArray(33, '*')); // entry 5 of channel 3 is empty
     QCOMPARE(m_client->request("GJ,W,01,0X,01,01"), reply("GJ,W", NAK));
 }
 
@@ -441,7 +472,7 @@ void tst_Emulator::scriptedReply()
     m_client->send("GJ,R,");
     QVERIFY(Client::waitFor([&] { return m_client->bytes.size() >= bytes.size(); }));
     QCOMPARE(m_client->bytes, bytes);
-    QVERIFY(m_client->request("GJ,R,").contains("CH4"));  // used once
+    QVERIFY(m_client->request("GJ,R,").contains("CH4")); // used once
 }
 
 void tst_Emulator::faultSilenceDropsBlock()
@@ -452,7 +483,7 @@ void tst_Emulator::faultSilenceDropsBlock()
     m_client->send("EP,R,000A");
     // Answers come in order: only block 11 comes back.
     QCOMPARE(m_client->requestBlock(11), blockReply(11, patternImage().mid(11 * BlockSize, BlockSize)));
-    QCOMPARE(m_client->requestBlock(10).size(), BlockReplySize);  // the fault was for one request
+    QCOMPARE(m_client->requestBlock(10).size(), BlockReplySize); // the fault was for one request
 }
 
 void tst_Emulator::faultBadChecksum()
@@ -507,7 +538,7 @@ void tst_Emulator::slowReplies()
     m_client->bytes.clear();
     m_client->send("VN,R,");
     QVERIFY(Client::waitFor([&] { return m_emulator->frames().size() == 1; }));
-    QVERIFY(m_emulator->hasPendingOutput());  // the answer waits for its delay
+    QVERIFY(m_emulator->hasPendingOutput()); // the answer waits for its delay
     QVERIFY(m_client->bytes.isEmpty());
     QCOMPARE(m_client->nextReply(), reply("VN,R", ACK, "1.00"));
     QVERIFY(!m_emulator->hasPendingOutput());

@@ -90,7 +90,10 @@ public:
     }
 
 private:
-    void writeLine(const QByteArray &bytes) { QCOMPARE(::write(m_line, bytes.constData(), bytes.size()), bytes.size()); }
+    void writeLine(const QByteArray &bytes)
+    {
+        QCOMPARE(::write(m_line, bytes.constData(), bytes.size()), bytes.size());
+    }
 
     bool receive(int waitMs)
     {
@@ -134,8 +137,10 @@ void tst_EmulatorProgram::helpNamesTheInputLines_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("effect");
-    QTest::newRow("Enter") << "Enter" << "switches it on";
-    QTest::newRow("serial") << "serial <number>" << "answers with that serial";
+    QTest::newRow("Enter") << "Enter"
+                           << "switches it on";
+    QTest::newRow("serial") << "serial <number>"
+                            << "answers with that serial";
 }
 
 void tst_EmulatorProgram::helpNamesTheInputLines()

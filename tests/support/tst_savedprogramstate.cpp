@@ -27,16 +27,21 @@ struct Setting
     std::function<void()> change;
 };
 
-QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 const std::vector<Setting> &settings()
 {
     static const std::vector<Setting> all = {
-        {"a folder", [] { return Globals::DatabasePath; }, [] { Globals::DatabasePath = QStringLiteral("/elsewhere/KVDorin.mdb"); }},
+        {"a folder", [] { return Globals::DatabasePath; },
+         [] { Globals::DatabasePath = QStringLiteral("/elsewhere/KVDorin.mdb"); }},
         {"a mode", [] { return text(Globals::MakerMode); }, [] { Globals::MakerMode = !Globals::MakerMode; }},
         {"an operation", [] { return QString::number(qint16(Globals::OperationState)); },
          [] { Globals::OperationState = Operation::Saving; }},
-        {"a gas colour", [] { return QString::number(Globals::GraphColor[4]); }, [] { Globals::GraphColor[4] ^= 0xFFFFFF; }},
+        {"a gas colour", [] { return QString::number(Globals::GraphColor[4]); },
+         [] { Globals::GraphColor[4] ^= 0xFFFFFF; }},
         {"a gas definition", [] { return Globals::ChgGasList[2][8].Name(); },
          [] { Globals::ChgGasList[2][8].setName(QStringLiteral("H2S")); }},
         {"the last setting of the list", [] { return QString::number(Globals::CertificateRow); },
@@ -53,7 +58,8 @@ const std::vector<Setting> &settings()
          }},
         {"the model name in texts", [] { return modMain::LoadText(102); },
          [] { modMain::setModelNameSource([] { return QStringLiteral("XX-Other"); }); }},
-        {"the locale", [] { return QLocale().name(); }, [] { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }},
+        {"the locale", [] { return QLocale().name(); },
+         [] { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }},
         {"looking only", [] { return dataaccess::LookOnlyReason() + text(dao::isReadOnly()); },
          [] { dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Read-only file system")); }},
         {"the working folder", [] { return QDir::currentPath(); }, [] { QDir::setCurrent(QDir::rootPath()); }},

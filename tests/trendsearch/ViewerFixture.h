@@ -8,9 +8,9 @@
 
 #include "records/RecordsFixture.h"
 
-#include "graph/TrendRecords.h"
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
+#include "graph/TrendRecords.h"
 #include "platform/dialogs.h"
 #include "records/clsAlarm.h"
 #include "trendsearch/LinkedTrend.h"
@@ -79,7 +79,8 @@ inline qint32 storeAlarmTrend(const AlarmTrend &trend)
     modTrendFile::TrendFileWriter file;
     for (qint32 i = 0; i < qint32(trend.samples.size()); ++i)
         for (qint16 c = 0; c < 5; ++c)
-            file.WriteTrendValue(i + 1, qint16(c + 1), c < trend.samples[i].size() ? trend.samples[i][c] : trendrecords::kNoData,
+            file.WriteTrendValue(i + 1, qint16(c + 1),
+                                 c < trend.samples[i].size() ? trend.samples[i][c] : trendrecords::kNoData,
                                  sampleDate(trend, i));
     if (!file.commit(path))
         qFatal("cannot write the trend file %s", qPrintable(path));

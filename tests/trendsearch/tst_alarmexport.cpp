@@ -37,10 +37,8 @@ void makeExampleTrend(clsAlarm &record, const QList<QList<float>> &samples)
 {
     constexpr float none = trendrecords::kNoData;
     trendrecords::setChannels(record, {singleUnitChannel("CH4", 100, 0, "%LEL"),
-                                       singleUnitChannel("OXY", 25, 1, "vol%"),
-                                       singleUnitChannel("H2S", 30, 1, "ppm"),
-                                       singleUnitChannel("CO", 150, 0, "ppm"),
-                                       singleUnitChannel("", none, 0, "")});
+                                       singleUnitChannel("OXY", 25, 1, "vol%"), singleUnitChannel("H2S", 30, 1, "ppm"),
+                                       singleUnitChannel("CO", 150, 0, "ppm"), singleUnitChannel("", none, 0, "")});
     setLevels(record, 0, {10, 50, 50, none, none});
     setLevels(record, 1, {19.5f, 18, 23.5f, none, none});
     setLevels(record, 2, {5, 10, 10, 1, 1});
@@ -113,26 +111,26 @@ void TestAlarmExport::wholeText()
 {
     clsAlarm record;
     makeExampleTrend(record, {kFirstSample, {1, 20.8f, 0.5f, 3, 25}});
-    const QString expected = QStringLiteral(
-        "KV-Dorin Data Sample (Alarm Trend)\r\n"
-        "Property,Value\r\n"
-        "Name,al23051409_A1234\r\n"
-        "Alarm Date/Time,2023/05/14 09:31:07\r\n"
-        "Serial No.,A1234\r\n"
-        "Station ID,Pit 3\r\n"
-        "User ID,Kim\r\n"
-        "Data Count,2\r\n"
-        "Interval Time (sec),10\r\n"
-        "Gas(FullScale),Warning,Alarm,AlarmH,STEL,TWA \r\n"
-        "CH4(100%LEL),10 %LEL,50 %LEL,50 %LEL,-----,-----\r\n"
-        "OXY(25.0vol%),19.5 vol%,18.0 vol%,23.5 vol%,-----,-----\r\n"
-        "H2S(30.0ppm),5.0 ppm,10.0 ppm,10.0 ppm,1.0 ppm,1.0 ppm\r\n"
-        "CO(150ppm),25 ppm,50 ppm,50 ppm,OVER,25 ppm\r\n"
-        "----(---),-----,-----,-----,-----,-----\r\n"
-        "\r\n"
-        "No,Date/Time,CH4(100%LEL),OXY(25.0vol%),H2S(30.0ppm),CO(150ppm),----(---)\r\n"
-        "1,2023/05/14 09:25:07,0 %LEL,20.9 vol%,0.0 ppm,0 ppm,----- \r\n"
-        "2,2023/05/14 09:25:17,1 %LEL,20.8 vol%,0.5 ppm,3 ppm,----- \r\n");
+    const QString expected =
+        QStringLiteral("KV-Dorin Data Sample (Alarm Trend)\r\n"
+                       "Property,Value\r\n"
+                       "Name,al23051409_A1234\r\n"
+                       "Alarm Date/Time,2023/05/14 09:31:07\r\n"
+                       "Serial No.,A1234\r\n"
+                       "Station ID,Pit 3\r\n"
+                       "User ID,Kim\r\n"
+                       "Data Count,2\r\n"
+                       "Interval Time (sec),10\r\n"
+                       "Gas(FullScale),Warning,Alarm,AlarmH,STEL,TWA \r\n"
+                       "CH4(100%LEL),10 %LEL,50 %LEL,50 %LEL,-----,-----\r\n"
+                       "OXY(25.0vol%),19.5 vol%,18.0 vol%,23.5 vol%,-----,-----\r\n"
+                       "H2S(30.0ppm),5.0 ppm,10.0 ppm,10.0 ppm,1.0 ppm,1.0 ppm\r\n"
+                       "CO(150ppm),25 ppm,50 ppm,50 ppm,OVER,25 ppm\r\n"
+                       "----(---),-----,-----,-----,-----,-----\r\n"
+                       "\r\n"
+                       "No,Date/Time,CH4(100%LEL),OXY(25.0vol%),H2S(30.0ppm),CO(150ppm),----(---)\r\n"
+                       "1,2023/05/14 09:25:07,0 %LEL,20.9 vol%,0.0 ppm,0 ppm,----- \r\n"
+                       "2,2023/05/14 09:25:17,1 %LEL,20.8 vol%,0.5 ppm,3 ppm,----- \r\n");
     QCOMPARE(exportText(record, QStringLiteral(","), false), expected);
 }
 
@@ -179,8 +177,8 @@ void TestAlarmExport::tableLines()
     QCOMPARE(text[15], QString());
     QCOMPARE(text[16], heading);
     QCOMPARE(text[17], row);
-    QCOMPARE(text[3].section(separator, 1), locale.language() == QLocale::German ? "2023.05.14 09:31:07"
-                                                                                 : "2023/05/14 09:31:07");
+    QCOMPARE(text[3].section(separator, 1),
+             locale.language() == QLocale::German ? "2023.05.14 09:31:07" : "2023/05/14 09:31:07");
 }
 
 void TestAlarmExport::noSamplesEndAfterTheHeading()
@@ -218,14 +216,22 @@ void TestAlarmExport::sampleCells_data()
     QTest::addColumn<float>("reading");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("unitFields");
-    QTest::newRow("reading") << 42.0f << "42 ppm" << "42| ppm";
-    QTest::newRow("above the full scale") << 151.0f << "OVER ppm" << "OVER| ppm";
-    QTest::newRow("no data -101") << -101.0f << "----- " << "-----| ";
-    QTest::newRow("no data -118") << -118.0f << "----- " << "-----| ";
-    QTest::newRow("mark 65287") << 65287.0f << "----- " << "-----| ";
-    QTest::newRow("mark 65535") << 65535.0f << "----- " << "-----| ";
-    QTest::newRow("sensor fault -121") << -121.0f << "***** " << "*****| ";
-    QTest::newRow("mark 56797") << 56797.0f << "***** " << "*****| ";
+    QTest::newRow("reading") << 42.0f << "42 ppm"
+                             << "42| ppm";
+    QTest::newRow("above the full scale") << 151.0f << "OVER ppm"
+                                          << "OVER| ppm";
+    QTest::newRow("no data -101") << -101.0f << "----- "
+                                  << "-----| ";
+    QTest::newRow("no data -118") << -118.0f << "----- "
+                                  << "-----| ";
+    QTest::newRow("mark 65287") << 65287.0f << "----- "
+                                << "-----| ";
+    QTest::newRow("mark 65535") << 65535.0f << "----- "
+                                << "-----| ";
+    QTest::newRow("sensor fault -121") << -121.0f << "***** "
+                                       << "*****| ";
+    QTest::newRow("mark 56797") << 56797.0f << "***** "
+                                << "*****| ";
 }
 
 void TestAlarmExport::sampleCells()
@@ -237,10 +243,8 @@ void TestAlarmExport::sampleCells()
     QList<float> sample = kFirstSample;
     sample[3] = reading;
     makeExampleTrend(record, {sample});
-    QCOMPARE(lines(exportText(record, QStringLiteral("|"), false)).last().section(QLatin1Char('|'), 5, 5),
-             plain);
-    QCOMPARE(lines(exportText(record, QStringLiteral("|"), true)).last().section(QLatin1Char('|'), 8, 9),
-             unitFields);
+    QCOMPARE(lines(exportText(record, QStringLiteral("|"), false)).last().section(QLatin1Char('|'), 5, 5), plain);
+    QCOMPARE(lines(exportText(record, QStringLiteral("|"), true)).last().section(QLatin1Char('|'), 8, 9), unitFields);
 }
 
 // A field that holds the separator or a quote is quoted; one without them is not.

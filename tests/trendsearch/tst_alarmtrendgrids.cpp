@@ -25,11 +25,11 @@ void makeSummaryTrend(clsAlarm &record)
     h2s.pointLow = 1;
     trendrecords::Channel unnamed = singleUnitChannel("", 100, 0, "ppm");
     unnamed.enable = false;
-    trendrecords::setChannels(record, {singleUnitChannel("CH4", 100, 0, "%LEL"), h2s,
-                                       singleUnitChannel("CO", 150, 0, "ppm"), unnamed,
-                                       singleUnitChannel("T", 100, 0, "C")});
-    const QList<QList<float>> levels{{10, 50, 50, 25, 10}, {0.5f, 10, 15, 5, 1}, {25, 50, 50, 200, 25},
-                                     {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}};
+    trendrecords::setChannels(record,
+                              {singleUnitChannel("CH4", 100, 0, "%LEL"), h2s, singleUnitChannel("CO", 150, 0, "ppm"),
+                               unnamed, singleUnitChannel("T", 100, 0, "C")});
+    const QList<QList<float>> levels{
+        {10, 50, 50, 25, 10}, {0.5f, 10, 15, 5, 1}, {25, 50, 50, 200, 25}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}};
     const std::array<qint32, 5> fields{GasChannelInfo::Warning, GasChannelInfo::Alarm, GasChannelInfo::Third,
                                        GasChannelInfo::Stel, GasChannelInfo::Twa};
     for (qint16 c = 0; c < 5; ++c)
@@ -86,13 +86,13 @@ void TestAlarmTrendGrids::summaryRows_data()
     QTest::newRow("name") << 1 << value("Name", "al24031409_A1234");
     QTest::newRow("alarm moment") << 2 << value("Alarm Date/Time", "3/14/2024 9:05:07 AM");
     QTest::newRow("data count") << 6 << value("Data Count", "3");
-    QTest::newRow("channels") << 8
-                              << QStringList{"Gas(FullScale)", "CH4(100%LEL)", "H2S(30.0ppm)", "CO(150ppm)",
-                                             "----(---)", "Temperature"};
+    QTest::newRow("channels") << 8 << QStringList{"Gas(FullScale)", "CH4(100%LEL)", "H2S(30.0ppm)",
+                                                  "CO(150ppm)",     "----(---)",    "Temperature"};
     QTest::newRow("warning, low range on channel 1")
         << 9 << QStringList{"Warning", "10 %LEL", "0.5 ppm", "25 ppm", "-----", "*****"};
     QTest::newRow("alarm") << 10 << QStringList{"Alarm", "50 %LEL", "10.0 ppm", "50 ppm", "-----", "*****"};
-    QTest::newRow("STEL above the full scale") << 12 << QStringList{"STEL", "25 %LEL", "5.0 ppm", "OVER", "-----", "*****"};
+    QTest::newRow("STEL above the full scale")
+        << 12 << QStringList{"STEL", "25 %LEL", "5.0 ppm", "OVER", "-----", "*****"};
 }
 
 void TestAlarmTrendGrids::summaryRows()

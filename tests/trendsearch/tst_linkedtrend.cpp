@@ -260,8 +260,8 @@ void TestLinkedTrend::cannotLoad_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no such trend") << 99 << kModel << false << "Trend search: Trend data not found";
     QTest::newRow("another model's trend") << 1 << "KV-6" << false << "Trend search: Trend data not found";
-    QTest::newRow("trend file missing") << 1 << kModel << true
-                                        << "Data Base Error: Cannot read the trend file %1/24/03/al14090507_A1234_T2_L0.Dat: ";
+    QTest::newRow("trend file missing")
+        << 1 << kModel << true << "Data Base Error: Cannot read the trend file %1/24/03/al14090507_A1234_T2_L0.Dat: ";
 }
 
 void TestLinkedTrend::cannotLoad()
@@ -274,7 +274,8 @@ void TestLinkedTrend::cannotLoad()
     storeAlarmTrend(trend);
     if (removeFile)
         QVERIFY(QFile::remove(QDir(Globals::DataFolder).filePath(QStringLiteral("24/03/al14090507_A1234_T2_L0.Dat"))));
-    QVERIFY(!m_fixture->open(seqNo, tablePage(), [](frmIntermittence &) {}, -173, model));
+    QVERIFY(!m_fixture->open(
+        seqNo, tablePage(), [](frmIntermittence &) {}, -173, model));
     const QStringList shown = m_fixture->messages();
     QCOMPARE(shown.size(), 1);
     const QString expected = message.contains(QLatin1String("%1")) ? message.arg(Globals::DataFolder) : message;
@@ -292,7 +293,8 @@ void TestLinkedTrend::hookReplacesTheViewer()
         handedUnit = unitIR;
     });
     const qint32 seqNo = storeAlarmTrend(AlarmTrend());
-    const bool opened = m_fixture->open(seqNo, tablePage(), [](frmIntermittence &) {}, -175);
+    const bool opened = m_fixture->open(
+        seqNo, tablePage(), [](frmIntermittence &) {}, -175);
     setLinkedTrendHook({});
     QVERIFY(!opened);
     QCOMPARE(handedModel, kModel);

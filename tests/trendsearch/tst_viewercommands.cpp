@@ -105,7 +105,8 @@ void TestViewerCommands::cleanup()
 
 void TestViewerCommands::clickOnOpenViewer(const LinkedTrendPageState &page, int command)
 {
-    QVERIFY(m_fixture->open(m_seqNo, page, [command](frmIntermittence &viewer) { viewer.cmdBrowse[command]->click(); }));
+    QVERIFY(
+        m_fixture->open(m_seqNo, page, [command](frmIntermittence &viewer) { viewer.cmdBrowse[command]->click(); }));
 }
 
 void TestViewerCommands::offeredPath_data()
@@ -114,15 +115,42 @@ void TestViewerCommands::offeredPath_data()
     QTest::addColumn<QString>("startFolder");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("offered");
-    QTest::newRow("first export") << "" << "/data" << "csv" << "/data/Sample.csv";
-    QTest::newRow("first export, folder with slash") << "" << "/data/" << "csv" << "/data/Sample.csv";
-    QTest::newRow("first bitmap") << "" << "/" << "bmp" << "/Sample.bmp";
-    QTest::newRow("text file to csv") << "/out/run1.txt" << "/data" << "csv" << "/out/run1.csv";
-    QTest::newRow("text file to bitmap") << "/out/run1.txt" << "/data" << "bmp" << "/out/run1.bmp";
-    QTest::newRow("same suffix, other case") << "/out/run1.CSV" << "/data" << "csv" << "/out/run1.CSV";
-    QTest::newRow("no suffix") << "/out/data" << "/data" << "csv" << "/out/data.csv";
-    QTest::newRow("dot in the folder only") << "/out.d/data" << "/data" << "csv" << "/out.d/data.csv";
-    QTest::newRow("last of two dots") << "/out/run.1.txt" << "/data" << "bmp" << "/out/run.1.bmp";
+    QTest::newRow("first export") << ""
+                                  << "/data"
+                                  << "csv"
+                                  << "/data/Sample.csv";
+    QTest::newRow("first export, folder with slash") << ""
+                                                     << "/data/"
+                                                     << "csv"
+                                                     << "/data/Sample.csv";
+    QTest::newRow("first bitmap") << ""
+                                  << "/"
+                                  << "bmp"
+                                  << "/Sample.bmp";
+    QTest::newRow("text file to csv") << "/out/run1.txt"
+                                      << "/data"
+                                      << "csv"
+                                      << "/out/run1.csv";
+    QTest::newRow("text file to bitmap") << "/out/run1.txt"
+                                         << "/data"
+                                         << "bmp"
+                                         << "/out/run1.bmp";
+    QTest::newRow("same suffix, other case") << "/out/run1.CSV"
+                                             << "/data"
+                                             << "csv"
+                                             << "/out/run1.CSV";
+    QTest::newRow("no suffix") << "/out/data"
+                               << "/data"
+                               << "csv"
+                               << "/out/data.csv";
+    QTest::newRow("dot in the folder only") << "/out.d/data"
+                                            << "/data"
+                                            << "csv"
+                                            << "/out.d/data.csv";
+    QTest::newRow("last of two dots") << "/out/run.1.txt"
+                                      << "/data"
+                                      << "bmp"
+                                      << "/out/run.1.bmp";
 }
 
 void TestViewerCommands::offeredPath()
@@ -353,7 +381,7 @@ void TestViewerCommands::tableMarksTheAlarmMoment()
             QVERIFY(table.TopRow() <= 361 && 361 <= table.BottomRow());
             if (samples > 400)
                 QVERIFY2(std::abs(table.TopRow() + table.BottomRow() - 2 * 361) <= 2,
-                     qPrintable(QStringLiteral("rows %1 to %2").arg(table.TopRow()).arg(table.BottomRow())));
+                         qPrintable(QStringLiteral("rows %1 to %2").arg(table.TopRow()).arg(table.BottomRow())));
         }
         for (int row = 0; row < table.Rows(); ++row)
             if (row != 361)
