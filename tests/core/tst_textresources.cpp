@@ -108,7 +108,7 @@ QString textIdsHeader()
 // The named ids of core/TextIds.h, in the order it declares them.
 QList<QPair<QString, int>> namedTextIds()
 {
-    static const QRegularExpression declaration(QStringLiteral(R"(^inline constexpr int (\w+) = (\d+);)"),
+    static const QRegularExpression declaration(QStringLiteral(R"(^inline constexpr int (\w+) =\s*(\d+);)"),
                                                 QRegularExpression::MultilineOption);
     QList<QPair<QString, int>> named;
     for (const QRegularExpressionMatch &match : declaration.globalMatch(textIdsHeader()))
