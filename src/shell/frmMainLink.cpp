@@ -247,14 +247,15 @@ QString frmMain::instrumentRefusal()
     switch (onLink.found) {
     case InstrumentOnLink::TheOneRead: return {};
     case InstrumentOnLink::LinkLost:
-        reason = modMain::LoadText(textid::WriteRefusedLinkLost);
+        reason = modMain::LoadText(textid::RefusedLinkLost);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the link was lost since the instrument was read >>>"));
         break;
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
-        reason = onLink.found == InstrumentOnLink::Another ? modMain::LoadText(
-                     textid::WriteRefusedOtherInstrument, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
-                                                           : modMain::LoadText(textid::WriteRefusedNoSerialNo);
+        reason =
+            onLink.found == InstrumentOnLink::Another
+                ? modMain::LoadText(textid::RefusedOtherInstrument, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+                : modMain::LoadText(textid::RefusedNoSerialNo);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                          "shown is that of \"%2\" >>>")
                               .arg(onLink.serialNo, ReadSerialNo));
