@@ -309,7 +309,7 @@ void tst_LogTree::unreadableLogIsLeftOutAndNamed()
     const QString folder = modMain::LoadText(kind.captionText);
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    " + folder}));
     QCOMPARE(fixture.script().messages().size(), 1);
-    const dialogs::Request &told = fixture.script().messages().first();
+    const dialogs::Request told = fixture.script().messages().first();
     QCOMPARE(told.title, QStringLiteral("Data"));
     QCOMPARE(told.icon, dialogs::Icon::Exclamation);
     QCOMPARE(told.parent, &fixture.window());
