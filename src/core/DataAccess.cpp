@@ -128,4 +128,10 @@ QString FailureMessage(const std::exception &failure, const QString &undone)
     return IsHeld(failure) ? HeldMessage(undone) : FailureReason(failure);
 }
 
+void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText)
+{
+    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
+}
+
 } // namespace dataaccess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextIds.h"
+
 #include <QString>
 
 #include <exception>
@@ -56,5 +58,9 @@ QString HeldMessage(const QString &undone);
 // another program's hold on the database is `undone` (what could not be done) over text 306;
 // any other failure its own message.
 QString FailureMessage(const std::exception &failure, const QString &undone);
+
+// Tells FailureMessage, with the numbered text `undoneText`, in a critical message titled by the
+// numbered text `titleText` over `parent`.
+void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText = textid::DatabaseError);
 
 } // namespace dataaccess

@@ -21,13 +21,6 @@ namespace certificate {
 
 namespace {
 
-// `undoneText` says what could not be done when another program holds the database.
-void tellDatabaseError(const Failure &failure, int undoneText, QWidget *parent)
-{
-    dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError), parent);
-}
-
 // Shows the window modally, or plays the answers the dialog seam gives, each to the window as it
 // stands on screen; an answer that leaves the window open (Print refused) is followed by the next,
 // and a window the script leaves unanswered is closed. How the window was left.
@@ -85,7 +78,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
         record->sheet.number = stored.number;
         record->sheet.texts = stored.texts;
     } catch (const Failure &failure) {
-        tellDatabaseError(failure, textid::DatabaseNotOpened, parent);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, parent);
         return ReportOutcome::Refused;
     }
 
@@ -100,7 +93,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
             number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
             return true;
         } catch (const Failure &failure) {
-            tellDatabaseError(failure, textid::CalibrationReportNotStored, &window);
+            dataaccess::TellFailure(failure, textid::CalibrationReportNotStored, &window);
             storeFailed = true;
             return false;
         }

@@ -126,9 +126,7 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
         found = FindLinkedTrend(BrowseDatas.SeqNo, serialNo, eventDate, BrowseDatas.ModelName());
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
-        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened)),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
-                            this);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, this);
         return;
     }
     if (found < 0) {

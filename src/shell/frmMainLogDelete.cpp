@@ -49,8 +49,7 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
         dao::Database db(Globals::DatabasePath);
         outcome = deletion(db);
     } catch (const Failure &failure) {
-        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::NothingDeleted)),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
+        dataaccess::TellFailure(failure, textid::NothingDeleted, parent, titleText);
         return false;
     }
     if (!outcome.filesLeft.isEmpty()) {

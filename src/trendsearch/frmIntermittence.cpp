@@ -238,9 +238,7 @@ bool frmIntermittence::reloadTrend()
     try {
         found = m_browse.Alarm().ReLoad();
     } catch (const std::exception &failure) {
-        dialogs::messageBox(dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened)),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
-                            this);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, this);
         return false;
     }
     if (!found)
