@@ -597,9 +597,13 @@ void frmMain::keepImageUnstored(const InstrumentOnLink &after, const QString &re
     const QString shown = QDir::toNativeSeparators(copy.path);
     const QString kept = copy.kept ? modMain::LoadText(textid::DownloadedImageKept, {shown})
                                    : modMain::LoadText(textid::DumpImageNotKept, {shown, copy.error});
-    uclKV5750->AddLog(QStringLiteral("<<< No log stored: after the transfer the instrument answers serial number "
-                                     "\"%1\", the information read is that of \"%2\" >>>")
-                          .arg(after.serialNo, readSerialNo));
+    uclKV5750->AddLog(after.found == InstrumentOnLink::Another
+                          ? QStringLiteral("<<< No log stored: after the transfer the instrument answers serial "
+                                           "number \"%1\", the information read is that of \"%2\" >>>")
+                                .arg(after.serialNo, readSerialNo)
+                          : QStringLiteral("<<< No log stored: after the transfer no instrument confirmed serial "
+                                           "number \"%1\" >>>")
+                                .arg(readSerialNo));
     uclKV5750->AddLog(QStringLiteral("<<< %1 >>>").arg(kept.trimmed()));
     forgetRead();
     tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, why + QLatin1Char('\n') + kept.trimmed(),

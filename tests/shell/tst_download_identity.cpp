@@ -213,6 +213,14 @@ void tst_DownloadIdentity::imageOfAnotherInstrumentIsNotStored()
     QCOMPARE(message.text, modMain::LoadText(5466).trimmed() + QStringLiteral("\n\n") + reason);
     QCOMPARE(message.title, modMain::LoadText(6056));
     verifyNoInstrumentShown(fixture);
+    // The communication log names the serial number that answered, or says that none did.
+    QFile commLog(start.filePath(QStringLiteral("SerialLog.log")));
+    QVERIFY(commLog.open(QIODevice::ReadOnly));
+    const QString logged =
+        serialNoGiven
+            ? QStringLiteral("after the transfer the instrument answers serial number \"%1\"").arg(kOtherSerial)
+            : QStringLiteral("after the transfer no instrument confirmed serial number \"%1\"").arg(kReadSerial);
+    QVERIFY2(QString::fromUtf8(commLog.readAll()).contains(logged), qPrintable(logged));
 
     // After the transfer, the instrument on the line was asked for its serial number only: the
     // sequence neither cleared it nor switched it off.
