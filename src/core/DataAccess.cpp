@@ -34,6 +34,12 @@ QString heldText()
     return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
 }
 
+// What could not be done, then on the next line why.
+QString undoneOver(const QString &undone, const QString &reason)
+{
+    return undone + QLatin1Char('\n') + reason;
+}
+
 } // namespace
 
 DatabaseCheck CheckDatabase(const QString &path)
@@ -94,12 +100,12 @@ QString StoreRefusal()
     return QString();
 }
 
-bool RefuseStore(QWidget *parent)
+bool RefuseStore(QWidget *parent, const QString &undone)
 {
     const QString refusal = StoreRefusal();
     if (refusal.isEmpty())
         return false;
-    tell(refusal, parent);
+    tell(undone.isEmpty() ? refusal : undoneOver(undone, refusal), parent);
     return true;
 }
 
@@ -120,7 +126,7 @@ QString FailureReason(const std::exception &failure)
 
 QString HeldMessage(const QString &undone)
 {
-    return undone + QLatin1Char('\n') + heldText();
+    return undoneOver(undone, heldText());
 }
 
 QString FailureMessage(const std::exception &failure, const QString &undone)

@@ -39,8 +39,9 @@ DatabaseCheck CheckDatabase(const QString &path);
 // is looked at anew each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
-// Tells StoreRefusal through the dialog seam; true when storing must not go on.
-bool RefuseStore(QWidget *parent = nullptr);
+// Tells StoreRefusal through the dialog seam, under `undone` (what the refused command does not do)
+// when one is given; true when storing must not go on.
+bool RefuseStore(QWidget *parent = nullptr, const QString &undone = QString());
 
 // Whether the failure is a statement that gave up waiting for the database another program holds.
 bool IsHeld(const std::exception &failure);

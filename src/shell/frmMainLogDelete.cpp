@@ -81,8 +81,9 @@ bool logStored(const QString &model, LogType types, qint32 seqNo)
 
 bool frmMain::deletionGranted()
 {
-    // Data that may not be written is not deleted either; the password is not asked for.
-    if (dataaccess::RefuseStore(this))
+    // Data that may not be written is not deleted either; the password is not asked for, and the
+    // refusal says that nothing was deleted, as a deletion that fails does.
+    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::NothingDeleted)))
         return false;
     Globals::PasswordOk = false;
     const QString storedBefore = Globals::ProgramPassword;

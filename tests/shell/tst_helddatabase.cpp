@@ -366,8 +366,8 @@ void tst_HeldDatabase::deletion()
                     }
                 })
                 >= 0);
-        const QString told = hold == Hold::Exclusive ? modMain::LoadText(5370) + QStringLiteral(": ") + heldText()
-                                                     : heldMessage(5328, 5831);
+        // Refused before the password or carried out and undone, the deletion says nothing was deleted.
+        const QString told = heldMessage(hold == Hold::Exclusive ? 5370 : 5328, 5831);
         const QStringList messages = fixture().takeMessages();
         QVERIFY2(!messages.isEmpty(), "nothing was told");
         QCOMPARE(messages.constLast(), told);

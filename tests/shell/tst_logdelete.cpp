@@ -297,9 +297,11 @@ void tst_LogDelete::dataOpenForLookingIsNotDeleted()
     fixture().deleteKey(fixture().key("KV-Dorin|SN1"));
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), storedLogs().size());
     QCOMPARE(trendFiles(), files);
-    // Told why, and no password asked for.
+    // Told that nothing was deleted and why, and no password asked for.
     QCOMPARE(fixture().script().messages().size(), 1);
-    QVERIFY(fixture().script().messages().constFirst().text.endsWith(
+    const QString told = fixture().script().messages().constFirst().text;
+    QVERIFY2(told.startsWith(QStringLiteral("Nothing was deleted.\n")), qPrintable(told));
+    QVERIFY(told.endsWith(
         QStringLiteral("can only be looked at: KVDorin.LCK: Read-only file system\r\nNothing is stored.")));
 }
 
