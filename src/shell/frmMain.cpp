@@ -214,13 +214,17 @@ void frmMain::LoadDefaults()
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
     LogTreeDirty = true;
     runStep("history views", [this] {
-        // Each list shows its first view again; a list that changes view is filled for it.
-        if (!pages.history->optHistory[0]->isChecked()) {
-            pages.history->optHistory[0]->setChecked(true);
+        // Each list shows its first view again, filled for it here: a view chosen from code inside a
+        // command (the reset after a power-off) would not pass the command gate.
+        HistoryPage &history = *pages.history;
+        if (!history.optHistory[0]->isChecked()) {
+            const QSignalBlocker quiet(history.optHistory[0]);
+            history.optHistory[0]->setChecked(true);
             optHistory_Click(0);
         }
-        if (!pages.history->optBumpHistory[0]->isChecked()) {
-            pages.history->optBumpHistory[0]->setChecked(true);
+        if (!history.optBumpHistory[0]->isChecked()) {
+            const QSignalBlocker quiet(history.optBumpHistory[0]);
+            history.optBumpHistory[0]->setChecked(true);
             optBumpHistory_Click(0);
         }
     });

@@ -71,11 +71,14 @@ void frmMain::connectHistoryPages()
 {
     HistoryPage &page = *pages.history;
     for (int k = 0; k < 3; ++k) {
-        // Clicks only (arrow keys click too): choosing a view from code runs no command.
-        connect(page.optHistory[std::size_t(k)], &QRadioButton::clicked, this,
-                [this, k] { runCommand([&] { optHistory_Click(k); }); });
-        connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::clicked, this,
-                [this, k] { runCommand([&] { optBumpHistory_Click(k); }); });
+        connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                runCommand([&] { optHistory_Click(k); });
+        });
+        connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                runCommand([&] { optBumpHistory_Click(k); });
+        });
     }
     connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastCal_Click(); }); });
     connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastBump_Click(); }); });
