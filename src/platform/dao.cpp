@@ -4,6 +4,7 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -796,6 +797,7 @@ void Database::closeConnection()
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll scroll)
 {
+    refuseWhileWaiting();
     QSqlQuery query(m_db);
     query.setForwardOnly(scroll == Scroll::ForwardOnly);
     if (!query.prepare(sql))
@@ -808,6 +810,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, Scroll s
 
 std::unique_ptr<CachedStatement> Database::newStatement(const QString &sql)
 {
+    refuseWhileWaiting();
     if (m_connectionHandle)
         return std::make_unique<EngineStatement>(m_connectionHandle, sql, [this] { noteBusy(); });
     return std::make_unique<DriverStatement>(m_db, sql, [this] { noteBusy(); });
@@ -815,6 +818,7 @@ std::unique_ptr<CachedStatement> Database::newStatement(const QString &sql)
 
 const std::shared_ptr<CachedStatement> &Database::cachedStatement(const QString &sql)
 {
+    refuseWhileWaiting();
     auto statement = m_statements.find(sql);
     if (statement == m_statements.end()) {
         if (m_statements.size() >= kCachedStatements)
@@ -851,6 +855,7 @@ Statement Database::prepare(const QString &sql)
 
 const std::shared_ptr<CachedStatement> &Database::numberedStatement(const StatementText &text)
 {
+    refuseWhileWaiting();
     if (text.m_number >= m_numbered.size())
         m_numbered.resize(text.m_number + 1);
     std::shared_ptr<CachedStatement> &statement = m_numbered[text.m_number];
@@ -957,12 +962,21 @@ int Database::whileBusy(void *database, int tries)
         db.m_busyClock.start();
     if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
         return 0;
+    const QScopedValueRollback waiting(db.m_waiting, true);
     pauseWhileHeld();
     return 1;
 }
 
+void Database::refuseWhileWaiting() const
+{
+    if (m_waiting)
+        throw Failure(Failure::Kind::Busy,
+                      QStringLiteral("A statement was asked for while this connection waits for a held database"));
+}
+
 void Database::beginTrans()
 {
+    refuseWhileWaiting();
     if (m_depth == 0) {
         if (!m_db.transaction())
             failDriverCall(m_db.lastError());
@@ -976,6 +990,7 @@ void Database::beginTrans()
 
 void Database::commitTrans()
 {
+    refuseWhileWaiting();
     if (m_depth <= 0)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("No transaction to commit"));
     if (m_transactionLost)

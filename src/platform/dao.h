@@ -309,6 +309,9 @@ private:
     [[noreturn]] void failDriverCall(const QSqlError &error);
     // Notes that a statement failed for a held database; from then on no statement waits for it.
     void noteBusy();
+    // The engine runs nothing on a connection from inside that connection's own wait (the window's
+    // events handled meanwhile might ask it to): such a statement fails as a held database's.
+    void refuseWhileWaiting() const;
     // The engine's busy handler of the connection: answers whether to try again.
     static int whileBusy(void *database, int tries);
     QString m_path;
@@ -322,6 +325,7 @@ private:
     std::function<bool()> m_stopWaiting;
     QElapsedTimer m_busyClock; // since the engine began to wait for the lock
     bool m_foundBusy = false;
+    bool m_waiting = false; // the busy handler is letting the window's events through
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted (a failure was thrown).

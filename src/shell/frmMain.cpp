@@ -101,6 +101,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     createClientArea();
     pages = MainPages::create(m_client);
     createPageButtons();
+    connectCommandGate();
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
@@ -144,7 +145,12 @@ void frmMain::createPageButtons()
     for (int k = 0; k < int(cmdInst.size()); ++k) {
         auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), m_client);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
-        connect(button, &QPushButton::clicked, this, [this, k] { guarded([this, k] { cmdInst_Click(k); }); });
+        connect(button, &QPushButton::clicked, this, [this, k] {
+            // Exit asks its own question, which a running command refuses (QueryUnload).
+            if (k == ExitButton)
+                return cmdInst_Click(k);
+            runCommand([this, k] { cmdInst_Click(k); });
+        });
         cmdInst[std::size_t(k)] = button;
     }
 }
@@ -208,8 +214,19 @@ void frmMain::LoadDefaults()
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
     LogTreeDirty = true;
     runStep("history views", [this] {
-        pages.history->optHistory[0]->setChecked(true);
-        pages.history->optBumpHistory[0]->setChecked(true);
+        // Each list shows its first view again, filled for it here: a view chosen from code inside a
+        // command (the reset after a power-off) would not pass the command gate.
+        HistoryPage &history = *pages.history;
+        if (!history.optHistory[0]->isChecked()) {
+            const QSignalBlocker quiet(history.optHistory[0]);
+            history.optHistory[0]->setChecked(true);
+            optHistory_Click(0);
+        }
+        if (!history.optBumpHistory[0]->isChecked()) {
+            const QSignalBlocker quiet(history.optBumpHistory[0]);
+            history.optBumpHistory[0]->setChecked(true);
+            optBumpHistory_Click(0);
+        }
     });
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }

@@ -5,6 +5,7 @@
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogHeadQuery.h"
+#include "shell/CommandGate.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -278,28 +279,18 @@ public:
 
     // ---------------------------------------------------------------- running operations
     // (frmMainOperation.cpp)
-    // An operation runs: a download command, the automatic sequence, an Option-page command, or
-    // any other command that talks to the instrument or stores data and holds a RunningCommand;
-    // or OperationState is set (an export of the data view marks itself so). While one runs no
-    // other command starts and a close request is answered with a message (text 5374); a
-    // RunningCommand also disables Exit. A command plugs in with:
-    //     if (OperationRunning()) return;
-    //     const RunningCommand running(*this);
+    // The gate every command of the window passes (shell/CommandGate.h): the controls' commands
+    // through runCommand, the automatic download through startAutoDownload. While it is held, or
+    // OperationState is set, no other command starts, a close request is answered with a message
+    // (text 5374), Exit is off and the Option page's commands are off.
+    CommandGate Gate{*this};
     bool OperationRunning() const;
-    // Marks a command of the window as running for its lifetime (nested ones inside it change
-    // nothing): no other command starts, Exit is off, the window does not close, and the Option
-    // page's commands are off until it ends.
-    class RunningCommand
+    // A command holds the gate for its lifetime (nested holds of its own steps change nothing):
+    //     const RunningCommand running(*this);
+    class RunningCommand : public CommandGate::Hold
     {
     public:
-        explicit RunningCommand(frmMain &window);
-        ~RunningCommand();
-        RunningCommand(const RunningCommand &) = delete;
-        RunningCommand &operator=(const RunningCommand &) = delete;
-
-    private:
-        frmMain &m_window;
-        bool m_outermost;
+        explicit RunningCommand(frmMain &window) : CommandGate::Hold(window.Gate) {}
     };
     // Text 5462 "Communication Canceled." in red and its communication-log line, once per
     // command however many of its steps see the cancel.
@@ -317,11 +308,10 @@ public:
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    bool LogTreeDirty = false;   // the log tree must be rebuilt before it is shown
-    bool NoBumpHistory = false;  // the latest bump-test table is empty
-    QString DumpPath;            // the dump image KVDorin.DAT in the start folder
-    qint32 TickCount = 0;        // supervision timer ticks, 0 to 1,999,999,999
-    bool CommandRunning = false; // a command of the window is running (RunningCommand)
+    bool LogTreeDirty = false;  // the log tree must be rebuilt before it is shown
+    bool NoBumpHistory = false; // the latest bump-test table is empty
+    QString DumpPath;           // the dump image KVDorin.DAT in the start folder
+    qint32 TickCount = 0;       // supervision timer ticks, 0 to 1,999,999,999
     // No information read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered: nothing is written to or cleared from the instrument.
     bool WritesNeedRead = true;
@@ -570,6 +560,10 @@ private:
     // that there is none; `setPointer` shows the hourglass (11) meanwhile and the default (0) after.
     void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
+    // Runs a command of the window's controls through the command gate: while another command
+    // runs it does not run, and the user is told so (tellOperationRunning). Else it holds the gate
+    // while it runs, guarded.
+    void runCommand(const std::function<void()> &handler, void (frmMain::*unselect)() = nullptr);
     // Runs a handler of the pages' events. A Failure it meets (a stored value the program cannot
     // take) goes no further: it is shown as the database errors are, and `unselect` leaves the
     // page with nothing selected.
@@ -602,6 +596,8 @@ private:
     // browsed log only while it is stored, and a data view of a log that went shows nothing.
     void forgetDeletedLogs();
 
+    // Exit and the Option page's commands follow the command gate; input refused by it is told.
+    void connectCommandGate();
     // Tells the user that an operation runs: a close request, or a command refused meanwhile.
     void tellOperationRunning();
     // The red lines of the on-screen log: the failures of the operation shown.
@@ -620,5 +616,7 @@ private:
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
-    bool m_autoModeAsked = false; // a question of the Automatic Mode boxes is open
+    // An instrument connected with AutoLoad on and its automatic download has not started yet: it
+    // starts once no command holds the gate, unless the link is lost first.
+    bool m_autoDownloadDue = false;
 };

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -49,8 +48,6 @@ QString listingPath()
 
 void frmMain::RunAutoDownload()
 {
-    if (OperationRunning())
-        return;
     const RunningCommand running(*this);
     if (dataaccess::RefuseStore(this)) {
         // The commands a connection gives stay at hand: the instrument can still be read and
@@ -189,12 +186,13 @@ void frmMain::endProgram()
 
 void frmMain::chkAutoLoad_Click(int index)
 {
-    // A click the window does not act on (the link lost, a question of the boxes open) leaves the
-    // boxes as they were. The link may go while the question is open: the boxes then take no
-    // further click, as after any link loss.
-    if (!AutoModeReady || m_autoModeAsked)
+    // A click the window does not act on (the link lost, a command running, a question of the
+    // boxes open) leaves the boxes as they were. The link may go while the question is open: the
+    // boxes then take no further click, as after any link loss. Nothing starts while a question
+    // is open: it holds the command gate.
+    if (!AutoModeReady || OperationRunning())
         return showAutoMode();
-    const QScopedValueRollback asked(m_autoModeAsked, true);
+    const RunningCommand running(*this);
     auto &boxes = pages.download->chkAutoLoad;
     if (index == 0) {
         if (boxes[0]->isChecked())

@@ -31,25 +31,25 @@ constexpr int kGraphSeries = 5;
 void frmMain::connectDataView()
 {
     BrowsePage &page = *pages.browse;
-    connect(pages.log->cmdDetail, &QPushButton::clicked, this, [this] { guarded([&] { cmdDetail_Click(); }); });
-    connect(pages.log->chkRawData, &QCheckBox::clicked, this, [this] { guarded([&] { chkRawData_Click(); }); });
+    connect(pages.log->cmdDetail, &QPushButton::clicked, this, [this] { runCommand([&] { cmdDetail_Click(); }); });
+    connect(pages.log->chkRawData, &QCheckBox::clicked, this, [this] { runCommand([&] { chkRawData_Click(); }); });
     for (int k = 0; k < int(page.cmdBrowse.size()); ++k)
         connect(page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
-                [this, k] { guarded([&] { cmdBrowse_Click(k); }); });
-    connect(page.viewChoice, &OptionChoice::chosen, this, [this] { guarded([&] { optBrowse_Click(); }); });
+                [this, k] { runCommand([&] { cmdBrowse_Click(k); }); });
+    connect(page.viewChoice, &OptionChoice::chosen, this, [this] { runCommand([&] { optBrowse_Click(); }); });
     for (int k = 0; k < int(page.chkBrowse.size()); ++k)
         connect(page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this,
-                [this, k] { guarded([&] { chkBrowse_Click(k); }); });
-    connect(page.chkEvent, &QCheckBox::clicked, this, [this] { guarded([&] { chkEvent_Click(); }); });
-    connect(page.chkOutline, &QCheckBox::clicked, this, [this] { guarded([&] { chkOutline_Click(); }); });
-    connect(page.cmbBrowse, &QComboBox::activated, this, [this] { guarded([&] { cmbBrowse_Click(); }); });
+                [this, k] { runCommand([&] { chkBrowse_Click(k); }); });
+    connect(page.chkEvent, &QCheckBox::clicked, this, [this] { runCommand([&] { chkEvent_Click(); }); });
+    connect(page.chkOutline, &QCheckBox::clicked, this, [this] { runCommand([&] { chkOutline_Click(); }); });
+    connect(page.cmbBrowse, &QComboBox::activated, this, [this] { runCommand([&] { cmbBrowse_Click(); }); });
     for (int k = 0; k < int(page.optIr.size()); ++k)
         connect(page.optIr[std::size_t(k)], &QRadioButton::clicked, this,
-                [this, k] { guarded([&] { optIr_Click(k); }); });
+                [this, k] { runCommand([&] { optIr_Click(k); }); });
     connect(
         page.tzkGraph, &uclTzkGraph::MouseDown, this,
         [this](qint16 &button, qint16 &shift, double &x, double &y) {
-            guarded([&] { tzkGraph_MouseDown(button, shift, x, y); });
+            runCommand([&] { tzkGraph_MouseDown(button, shift, x, y); });
         },
         Qt::DirectConnection);
     connect(
@@ -60,11 +60,11 @@ void frmMain::connectDataView()
         Qt::DirectConnection);
     connect(page.vfgBrowseMouse, &GridMouse::MouseDown, this,
             [this](Qt::MouseButton button, int row, int col, const QPoint &globalPosition) {
-                guarded([&] { vfgBrowse_MouseDown(button, row, col, globalPosition); });
+                runCommand([&] { vfgBrowse_MouseDown(button, row, col, globalPosition); });
             });
     connect(page.vfgBrowseMouse, &GridMouse::MouseMove, this,
             [this](int row, int col) { guarded([&] { vfgBrowse_MouseMove(row, col); }); });
-    connect(page.btnCertificate, &QAction::triggered, this, [this] { guarded([&] { btnCertificate_Click(); }); });
+    connect(page.btnCertificate, &QAction::triggered, this, [this] { runCommand([&] { btnCertificate_Click(); }); });
 }
 
 // ---------------------------------------------------------------- opening

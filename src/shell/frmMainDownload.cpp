@@ -70,8 +70,10 @@ void frmMain::connectDownloadPage()
     Upload = std::make_unique<UploadWindow>(*uclKV5750, this);
     DownloadPage &download = *pages.download;
     for (int k = 0; k < int(download.cmdDown.size()); ++k)
-        connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdDown_Click(k); });
-    connect(download.cmdInportDat, &QPushButton::clicked, this, &frmMain::cmdInportDat_Click);
+        connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this,
+                [this, k] { runCommand([this, k] { cmdDown_Click(k); }); });
+    connect(download.cmdInportDat, &QPushButton::clicked, this,
+            [this] { runCommand([this] { cmdInportDat_Click(); }); });
     connect(download.txtSuffix, &QLineEdit::editingFinished, this, &frmMain::txtSuffix_Validate);
     // The boxes are ticked from code with their signals blocked: the handler sees only clicks.
     for (int k = 0; k < int(download.chkAutoLoad.size()); ++k)
@@ -91,8 +93,6 @@ void frmMain::connectDownloadPage()
 
 void frmMain::cmdDown_Click(int index)
 {
-    if (OperationRunning())
-        return;
     const RunningCommand running(*this);
     // The downloads store the logs they read: they wait for a database they may write. The
     // instrument's information is read all the same; only its latest results are not stored.
@@ -265,8 +265,6 @@ void frmMain::powerOffCommand()
 
 void frmMain::cmdInportDat_Click()
 {
-    if (OperationRunning())
-        return;
     const RunningCommand running(*this);
     if (dataaccess::RefuseStore(this))
         return;

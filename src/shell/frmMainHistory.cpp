@@ -73,21 +73,21 @@ void frmMain::connectHistoryPages()
     for (int k = 0; k < 3; ++k) {
         connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                guarded([&] { optHistory_Click(k); });
+                runCommand([&] { optHistory_Click(k); });
         });
         connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (checked)
-                guarded([&] { optBumpHistory_Click(k); });
+                runCommand([&] { optBumpHistory_Click(k); });
         });
     }
-    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { guarded([this] { cmdLastCal_Click(); }); });
-    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { guarded([this] { cmdLastBump_Click(); }); });
+    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastCal_Click(); }); });
+    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastBump_Click(); }); });
     connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { popUpDeleteMenu(calibrationList(), position); });
+            [this](const QPoint &position) { runCommand([&] { popUpDeleteMenu(calibrationList(), position); }); });
     connect(page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { popUpDeleteMenu(bumpTestList(), position); });
-    connect(page.mnuHistDel, &QAction::triggered, this, [this] { guarded([this] { mnuHistDel_Click(); }); });
-    connect(page.mnuBumpHistDel, &QAction::triggered, this, [this] { guarded([this] { mnuBumpHistDel_Click(); }); });
+            [this](const QPoint &position) { runCommand([&] { popUpDeleteMenu(bumpTestList(), position); }); });
+    connect(page.mnuHistDel, &QAction::triggered, this, [this] { runCommand([this] { mnuHistDel_Click(); }); });
+    connect(page.mnuBumpHistDel, &QAction::triggered, this, [this] { runCommand([this] { mnuBumpHistDel_Click(); }); });
     connectTimePage();
 }
 

@@ -139,8 +139,9 @@ void frmMain::uclKV5750_OnConnect()
     // The automatic-mode boxes react again after a link loss.
     AutoModeReady = true;
     if (Globals::AutoLoad) {
-        // Started from the event loop once this handler is done, never inside it.
-        if (!CommandRunning)
+        // Started from the event loop once this handler is done and no command runs, never inside
+        // either; once per connection.
+        if (!std::exchange(m_autoDownloadDue, true))
             QTimer::singleShot(0, this, &frmMain::startAutoDownload);
     } else {
         enableConnectedCommands();
@@ -156,15 +157,20 @@ void frmMain::enableConnectedCommands()
 
 void frmMain::startAutoDownload()
 {
-    if (CommandRunning || !uclKV5750->Connected() || !isVisible())
+    if (!m_autoDownloadDue)
         return;
-    // A question box runs its own event loop: the sequence would run inside it, under a question
-    // that may change the automatic mode or close the window. It starts once the box is answered,
-    // and once an operation that lets the message loop run (an export) has ended.
-    if (QApplication::activeModalWidget() || Globals::OperationState != Operation::None) {
+    if (!uclKV5750->Connected() || !isVisible()) {
+        m_autoDownloadDue = false;
+        return;
+    }
+    // The sequence waits for the command that holds the gate to end, waits included. A question
+    // box runs its own event loop: the sequence would run inside it, under a question that may
+    // change the automatic mode or close the window. It starts once the box is answered.
+    if (OperationRunning() || QApplication::activeModalWidget()) {
         QTimer::singleShot(QuestionPollMs, this, &frmMain::startAutoDownload);
         return;
     }
+    m_autoDownloadDue = false;
     if (Globals::AutoLoad)
         RunAutoDownload();
     else
@@ -198,6 +204,7 @@ void frmMain::uclKV5750_OnDisconnect()
     for (QPushButton *button : download.cmdDown)
         setCommandEnabled(button, false);
     AutoModeReady = false;
+    m_autoDownloadDue = false;
     hideCalibrationLamps();
     uclKV5750->setStatus(uclKvif::StatusFailed);
     uclKV5750->setConnectStatus(uclKvif::NotConnected);

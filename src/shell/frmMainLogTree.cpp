@@ -56,20 +56,20 @@ void frmMain::connectLogPage()
     constexpr auto unselect = &frmMain::unselectLog;
     for (int k = 0; k < int(page.chkLog.size()); ++k)
         connect(page.chkLog[std::size_t(k)], &QCheckBox::toggled, this,
-                [this, k] { guarded([&] { chkLog_Click(k); }, unselect); });
+                [this, k] { runCommand([&] { chkLog_Click(k); }, unselect); });
     connect(page.tvwLog, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *node) { guarded([&] { tvwLog_NodeClick(node); }, unselect); });
+            [this](QTreeWidgetItem *node) { runCommand([&] { tvwLog_NodeClick(node); }, unselect); });
     connect(&page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        guarded([&] { tvwLog_MouseDown(button, position); }, unselect);
+        runCommand([&] { tvwLog_MouseDown(button, position); }, unselect);
     });
     connect(page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
     connect(page.lvwLog, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { guarded([&] { lvwLog_ItemClick(item); }, unselect); });
-    connect(&page, &LogPage::lvwLogDblClick, this, [this] { guarded([this] { lvwLog_DblClick(); }, unselect); });
+            [this](QTreeWidgetItem *item) { runCommand([&] { lvwLog_ItemClick(item); }, unselect); });
+    connect(&page, &LogPage::lvwLogDblClick, this, [this] { runCommand([this] { lvwLog_DblClick(); }, unselect); });
     connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        guarded([&] { lvwLog_MouseDown(button, position); }, unselect);
+        runCommand([&] { lvwLog_MouseDown(button, position); }, unselect);
     });
-    connect(page.mnuDelete, &QAction::triggered, this, [this] { guarded([this] { mnuDelete_Click(); }, unselect); });
+    connect(page.mnuDelete, &QAction::triggered, this, [this] { runCommand([this] { mnuDelete_Click(); }, unselect); });
 }
 
 void frmMain::unselectLog()

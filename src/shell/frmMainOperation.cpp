@@ -17,30 +17,28 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-namespace {} // namespace
-
 bool frmMain::OperationRunning() const
 {
-    return CommandRunning || Globals::OperationState != Operation::None;
+    return Gate.held() || Globals::OperationState != Operation::None;
 }
 
-frmMain::RunningCommand::RunningCommand(frmMain &window) : m_window(window), m_outermost(!window.CommandRunning)
+void frmMain::connectCommandGate()
 {
-    if (!m_outermost)
-        return;
-    m_window.CommandRunning = true;
-    m_window.m_cancelShown = false;
-    m_window.cmdInst[ExitButton]->setEnabled(false);
-    m_window.showOptionCommands();
+    connect(&Gate, &CommandGate::heldChanged, this, [this](bool held) {
+        if (held)
+            m_cancelShown = false;
+        cmdInst[ExitButton]->setEnabled(!held);
+        showOptionCommands();
+    });
+    connect(&Gate, &CommandGate::inputRefused, this, &frmMain::tellOperationRunning);
 }
 
-frmMain::RunningCommand::~RunningCommand()
+void frmMain::runCommand(const std::function<void()> &handler, void (frmMain::*unselect)())
 {
-    if (!m_outermost)
-        return;
-    m_window.CommandRunning = false;
-    m_window.cmdInst[ExitButton]->setEnabled(true);
-    m_window.showOptionCommands();
+    if (OperationRunning())
+        return tellOperationRunning();
+    const RunningCommand running(*this);
+    guarded(handler, unselect);
 }
 
 void frmMain::tellOperationRunning()

@@ -47,10 +47,10 @@ void frmMain::connectOptionPage()
         this);
     for (const int command : {UpdateCommand, DateTimeCommand})
         connect(option.cmdOption[std::size_t(command)], &QPushButton::clicked, this,
-                [this, command] { cmdOption_Click(command); });
+                [this, command] { runCommand([this, command] { cmdOption_Click(command); }); });
     for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
         connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this,
-                [this, k] { cmdOptionDisp_Click(k); });
+                [this, k] { runCommand([this, k] { cmdOptionDisp_Click(k); }); });
 }
 
 bool frmMain::settingsShown(const clsInstrument *instrument) const
@@ -75,7 +75,7 @@ void frmMain::FillOptionPage()
 
 void frmMain::showOptionCommands()
 {
-    const bool usable = !CommandRunning && uclKV5750->Connected() && !WritesNeedRead;
+    const bool usable = !Gate.held() && uclKV5750->Connected() && !WritesNeedRead;
     pages.option->cmdOption[UpdateCommand]->setEnabled(usable);
     pages.option->cmdOption[DateTimeCommand]->setEnabled(usable);
 }
@@ -84,7 +84,7 @@ void frmMain::showOptionCommands()
 
 void frmMain::cmdOption_Click(int index)
 {
-    if (OperationRunning() || (index != UpdateCommand && index != DateTimeCommand))
+    if (index != UpdateCommand && index != DateTimeCommand)
         return;
     // What is being typed in the grid is entered first: the instrument gets what the page shows.
     if (!m_optionSettings->EnterOpenEdit())
@@ -216,9 +216,6 @@ void frmMain::chooseGraphColour(int button)
 
 void frmMain::editDetailSettings()
 {
-    // A running download or sequence reads and writes the settings the dialog would change.
-    if (OperationRunning())
-        return tellOperationRunning();
     EnsureInstrument();
     frmFsDialog dialog(this);
     dialog.setInstrument(ConnectedInstrument.get());

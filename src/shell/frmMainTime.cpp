@@ -18,11 +18,11 @@
 void frmMain::connectTimePage()
 {
     TimePage &page = *pages.time;
-    connect(page.cmbSerial, &QComboBox::activated, this, [this] { guarded([this] { cmbSerial_Click(); }); });
+    connect(page.cmbSerial, &QComboBox::activated, this, [this] { runCommand([this] { cmbSerial_Click(); }); });
     for (int k = 0; k < int(page.chkItem.size()); ++k)
         connect(page.chkItem[std::size_t(k)], &QCheckBox::clicked, this,
-                [this, k] { guarded([&] { chkItem_Click(k); }); });
-    connect(page.cmdSave, &QPushButton::clicked, this, [this] { guarded([this] { cmdSave_Click(); }); });
+                [this, k] { runCommand([&] { chkItem_Click(k); }); });
+    connect(page.cmdSave, &QPushButton::clicked, this, [this] { runCommand([this] { cmdSave_Click(); }); });
 }
 
 void frmMain::FillSerialList()

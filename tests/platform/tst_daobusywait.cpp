@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +25,8 @@ private slots:
     void cleanup();
     void heldDatabase_data();
     void heldDatabase();
+    void nothingRunsOnTheWaitingConnection_data();
+    void nothingRunsOnTheWaitingConnection();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -92,6 +95,53 @@ void TestDaoBusyWait::heldDatabase()
     // Only the run after the lock was gone wrote.
     const bool writes = sql.startsWith(QLatin1String("UPDATE"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT V FROM T")).toInt(), writes ? 11 : 10);
+}
+
+enum class Asked { Read, Write, RecordSet, Transaction };
+
+void TestDaoBusyWait::nothingRunsOnTheWaitingConnection_data()
+{
+    QTest::addColumn<Asked>("asked");
+    QTest::newRow("read") << Asked::Read;
+    QTest::newRow("write") << Asked::Write;
+    QTest::newRow("record set") << Asked::RecordSet;
+    QTest::newRow("transaction") << Asked::Transaction;
+}
+
+// What the window's events ask of a connection while that connection waits for a held database
+// fails at once as Busy and leaves the waiting statement alone: the engine runs nothing on a
+// connection from inside its own busy wait.
+void TestDaoBusyWait::nothingRunsOnTheWaitingConnection()
+{
+    QFETCH(Asked, asked);
+    std::optional<OtherProgram> other(std::in_place, m_path, OtherProgram::Hold::Read);
+    dao::Database db(m_path);
+    if (!db.runsStatementsDirectly())
+        QSKIP("the driver runs another engine: its wait lets no event through");
+    std::optional<std::optional<Failure::Kind>> askedFailure;
+    QTimer meanwhile;
+    meanwhile.setSingleShot(true);
+    connect(&meanwhile, &QTimer::timeout, this, [&] {
+        askedFailure = failureOf([&] {
+            switch (asked) {
+            case Asked::Read: db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); break;
+            case Asked::Write: db.execute(QStringLiteral("UPDATE T SET V = 99")); break;
+            case Asked::RecordSet: db.openRecordset(QStringLiteral("SELECT * FROM T")); break;
+            case Asked::Transaction: {
+                const dao::Transaction transaction(db);
+                break;
+            }
+            }
+        });
+        // The reader goes: the waiting write goes through.
+        other.reset();
+    });
+    meanwhile.start(50);
+
+    QCOMPARE(failureOf([&] { db.execute(QStringLiteral("UPDATE T SET V = V + 1")); }), std::nullopt);
+    QVERIFY2(askedFailure.has_value(), "the timer did not fire while the write waited");
+    QCOMPARE(*askedFailure, Failure::Kind::Busy);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT V FROM T")).toInt(), 11);
 }
 
 QTEST_GUILESS_MAIN(TestDaoBusyWait)

@@ -88,7 +88,7 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
         QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
     // The sequence looks again every 100 ms meanwhile: it must not start.
     QTest::qWait(300);
-    QVERIFY(!window.CommandRunning);
+    QVERIFY(!window.Gate.held());
     QCOMPARE(fixture.logCount(5501), 0);
     QVERIFY(!fixture.sent("RO,W,"));
 

@@ -54,7 +54,7 @@ void tst_DownloadAutoFail::failedSequence()
     QVERIFY(window.isVisible());
     QVERIFY(QFile::exists(fixture.start.filePath(QStringLiteral("KVDorin.LCK"))));
     QCOMPARE(Globals::OperationState, Operation::None);
-    QVERIFY(!window.CommandRunning);
+    QVERIFY(!window.Gate.held());
     // The boxes are usable again: Automatic Load is ticked.
     for (QCheckBox *box : window.pages.download->chkAutoLoad)
         QVERIFY(box->isEnabled());
@@ -117,7 +117,7 @@ void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead()
     QVERIFY(messages.constFirst().text.startsWith(told));
     QCOMPARE(messages.constFirst().title, modMain::LoadText(titleId));
     QVERIFY(window.isVisible());
-    QVERIFY(!window.CommandRunning);
+    QVERIFY(!window.Gate.held());
     QCOMPARE(Globals::OperationState, Operation::None);
     // The instrument on the line can be read, and switched off by hand.
     for (const int command : {0, 1, 4})

@@ -94,7 +94,7 @@ void tst_DownloadCommands::dataClear()
     QCOMPARE(fixture.logCount(5559), failureLogLines);
     QCOMPARE(fixture.sent("XC,C,"), lineIds.contains(5434));
     QCOMPARE(fixture.command(3)->isEnabled(), connected);
-    QVERIFY(!window.CommandRunning);
+    QVERIFY(!window.Gate.held());
     QVERIFY(!window.Upload->IsLoaded());
 }
 

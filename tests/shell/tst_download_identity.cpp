@@ -159,7 +159,7 @@ void tst_DownloadIdentity::everyCommandActsOnlyOnTheInstrumentRead()
                  (QList<StatusLine>{DownloadFixture::line(5826, Red), DownloadFixture::line(5411, Red)}));
         QVERIFY(fixture.command(4)->isEnabled());
     }
-    QVERIFY(!fixture.window->CommandRunning);
+    QVERIFY(!fixture.window->Gate.held());
     QCOMPARE(Globals::OperationState, Operation::None);
 }
 

@@ -277,8 +277,8 @@ void tst_OptionUpload::oneLinkOperationAtATime()
             downloadDuringUpdate << fixture.command(k)->isEnabled();
         downloadDuringUpdate << option(fixture, 0)->isEnabled() << option(fixture, 1)->isEnabled();
         closed = window.close();
-        // A command started meanwhile does not run.
-        window.cmdDown_Click(4);
+        // A command started meanwhile (its button's click, whatever the button's state) does not run.
+        emit fixture.command(4)->clicked();
     });
     fixture.emulator.clearFrames();
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);

@@ -1,0 +1,441 @@
+// One command at a time, whatever asks for the next. While a command runs, its waits included (a
+// statement waiting for a database another program holds, a question, the link), an instrument
+// that connects with automatic download on is not downloaded inside it: the automatic download
+// waits for the command to end, then runs once, and a Delete confirmed before it deletes none of
+// the logs it stores. Meanwhile the window takes no click or key: nothing on it changes.
+
+#include "DownloadFixture.h"
+
+#include "core/ProgramPassword.h"
+#include "core/TextIds.h"
+#include "pages/BrowsePage.h"
+#include "pages/HistoryPage.h"
+#include "pages/LogList.h"
+#include "pages/LogPage.h"
+#include "pages/LogTree.h"
+#include "pages/MainPages.h"
+#include "pages/OptionPage.h"
+#include "platform/FlexGrid.h"
+#include "platform/PageControls.h"
+#include "platform/Printers.h"
+#include "records/LogKinds.h"
+#include "support/OtherProgram.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Hold = OtherProgram::Hold;
+
+enum class Command {
+    ViewData,
+    Delete,
+    LatestListDeletion,
+    Print,
+    Export,
+    CalibrationReport,
+    InstrumentInformation,
+    CompleteDownload,
+    LogDataDownload,
+    Update,
+};
+
+// Whether the command talks to the instrument: it runs with the instrument connected, and the
+// instrument connects anew (the link's next connect phase) while the command waits.
+bool talksToInstrument(Command command)
+{
+    return command == Command::InstrumentInformation || command == Command::CompleteDownload
+           || command == Command::LogDataDownload || command == Command::Update;
+}
+
+// Where the command waits while the instrument connects: for a statement, the hold of the other
+// program that keeps it waiting. A read waits for an exclusive hold; a store passes the check
+// before it and waits to commit while another program reads.
+std::optional<Hold> holdOf(Command command)
+{
+    switch (command) {
+    case Command::ViewData:
+    case Command::Print:
+    case Command::Export: return Hold::Exclusive;
+    case Command::Update: return std::nullopt; // its wait: the message that it is complete
+    default: return Hold::Read;
+    }
+}
+
+// Whether a store of another connection waits to commit: a new reader is turned away meanwhile.
+bool aStoreWaitsToCommit()
+{
+    try {
+        dao::Database probe(Globals::DatabasePath);
+        probe.stopWaitingWhen([] { return true; });
+        probe.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        return false;
+    } catch (const Failure &failure) {
+        return failure.kind() == Failure::Kind::Busy;
+    }
+}
+
+QList<qint64> storedLogs()
+{
+    dao::Database db(Globals::DatabasePath);
+    QList<qint64> seqNos;
+    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head ORDER BY SeqNo"));
+         !rows.atEnd(); rows.moveNext())
+        seqNos << rows.integer(QStringLiteral("SeqNo"));
+    return seqNos;
+}
+
+} // namespace
+
+class tst_CommandGate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void automaticDownloadWaitsForTheCommand_data();
+    void automaticDownloadWaitsForTheCommand();
+    void windowTakesNoInputWhileACommandRuns_data();
+    void windowTakesNoInputWhileACommandRuns();
+
+private:
+    DownloadFixture &fixture() { return *m_fixture; }
+    frmMain &window() { return *m_fixture->window; }
+    // The stored log of the kind: its SeqNo, with its model.
+    static qint32 storedLog(LogType type, QString *model);
+    // Selects the log on the Log In/Out page, as a click in its list does.
+    void select(LogType type);
+    // Opens the log on the data view page.
+    void view(LogType type);
+    // Sets the command up, short of starting it.
+    void prepare(Command command);
+    // Starts the command as the user does; returns once it has ended.
+    void start(Command command);
+    // A snapshot of what the window shows and holds, to compare before and after input it refused.
+    QStringList shown();
+
+    std::unique_ptr<DownloadFixture> m_fixture;
+    std::unique_ptr<InstrumentEmulator> m_replugged;
+    std::unique_ptr<QTemporaryDir> m_output;
+    std::unique_ptr<printers::StandIns> m_printers;
+};
+
+void tst_CommandGate::init()
+{
+    m_fixture = std::make_unique<DownloadFixture>();
+    m_replugged = std::make_unique<InstrumentEmulator>();
+    m_replugged->setImage(everylogimage::build().bytes());
+    m_replugged->setIdentity(InstrumentIdentity::sampleRunningNow());
+    m_output = std::make_unique<QTemporaryDir>();
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("PDF"), m_output->path()}}, QStringLiteral("PDF"));
+    QVERIFY(fixture().openConnected());
+    modMain::SetProgramPassword(QStringLiteral("Secret"));
+    window().resize(1200, 800);
+}
+
+void tst_CommandGate::cleanup()
+{
+    // The window goes before the instruments it talks to.
+    m_fixture->window.reset();
+    m_printers.reset();
+    m_output.reset();
+    m_replugged.reset();
+    m_fixture.reset();
+}
+
+qint32 tst_CommandGate::storedLog(LogType type, QString *model)
+{
+    dao::Database db(Globals::DatabasePath);
+    const dao::Recordset head = db.openRecordset(
+        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
+    if (head.atEnd())
+        return 0;
+    *model = head.text(QStringLiteral("Model"));
+    return qint32(head.integer(QStringLiteral("SeqNo")));
+}
+
+void tst_CommandGate::select(LogType type)
+{
+    QString model;
+    const qint32 seqNo = storedLog(type, &model);
+    QVERIFY2(seqNo != 0, "no log of the kind is stored");
+    window().cmdInst_Click(2);
+    window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(logkinds::Of(type)->itemLetter), model);
+}
+
+void tst_CommandGate::view(LogType type)
+{
+    select(type);
+    QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton);
+    QVERIFY(window().pages.browse->isVisible());
+}
+
+void tst_CommandGate::prepare(Command command)
+{
+    switch (command) {
+    case Command::ViewData: select(LogType::IntervalTrend); break;
+    case Command::Delete: {
+        window().cmdInst_Click(2);
+        QTreeWidget &tree = *window().pages.log->tvwLog;
+        QVERIFY(tree.topLevelItemCount() > 0);
+        // The model's root: every stored log, those the automatic download stores again among them.
+        pagecontrols::setTag(window().pages.log->mnuDelete, logtree::NodeKey(*tree.topLevelItem(0)));
+        break;
+    }
+    case Command::LatestListDeletion: {
+        window().cmdInst_Click(3);
+        FlexGrid &grid = *window().pages.history->vfgHistory;
+        QVERIFY(grid.Rows() > grid.FixedRows());
+        grid.setCurrentCell(grid.FixedRows(), 1);
+        break;
+    }
+    case Command::Print:
+    case Command::Export: view(LogType::AlarmEvents); break;
+    case Command::CalibrationReport: {
+        view(LogType::CalibrationHistory);
+        FlexGrid &table = *window().pages.browse->vfgBrowse;
+        QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualRect(table.model()->index(2, 3)).center());
+        QVERIFY(window().pages.browse->mnuCertificate->isVisible());
+        window().pages.browse->mnuCertificate->hide();
+        break;
+    }
+    case Command::InstrumentInformation:
+    case Command::CompleteDownload:
+    case Command::LogDataDownload: break;
+    case Command::Update:
+        window().cmdInst_Click(4);
+        QVERIFY(window().pages.option->cmdOption[0]->isEnabled());
+        break;
+    }
+    fixture().script.clear();
+}
+
+void tst_CommandGate::start(Command command)
+{
+    dialogs::Script &script = fixture().script;
+    switch (command) {
+    case Command::ViewData: QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton); return;
+    case Command::Delete:
+    case Command::LatestListDeletion:
+        QTimer::singleShot(0, &window(), [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>(QStringLiteral("txtPass"))->setText(QStringLiteral("Secret"));
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdPass_0"))->click();
+        });
+        script.answer(dialogs::Yes);
+        (command == Command::Delete ? window().pages.log->mnuDelete : window().pages.history->mnuHistDel)->trigger();
+        return;
+    case Command::Print:
+        script.answer(0);
+        QTest::mouseClick(window().pages.browse->cmdBrowse[0], Qt::LeftButton);
+        return;
+    case Command::Export:
+        script.answer(QDir(m_output->path()).filePath(QStringLiteral("events.csv")));
+        QTest::mouseClick(window().pages.browse->cmdBrowse[2], Qt::LeftButton);
+        return;
+    case Command::CalibrationReport:
+        script.answer(QVariantMap{{"txtLABO_NAME", "Lab"}, {"press", "cmdPrint"}});
+        script.answer(0);
+        window().pages.browse->btnCertificate->trigger();
+        return;
+    case Command::InstrumentInformation: QTest::mouseClick(fixture().command(1), Qt::LeftButton); return;
+    case Command::CompleteDownload: QTest::mouseClick(fixture().command(0), Qt::LeftButton); return;
+    case Command::LogDataDownload: QTest::mouseClick(fixture().command(2), Qt::LeftButton); return;
+    case Command::Update:
+        script.answer(dialogs::Yes);
+        QTest::mouseClick(window().pages.option->cmdOption[0], Qt::LeftButton);
+        return;
+    }
+}
+
+void tst_CommandGate::automaticDownloadWaitsForTheCommand_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::newRow("View Data") << Command::ViewData;
+    QTest::newRow("Delete") << Command::Delete;
+    QTest::newRow("latest-list deletion") << Command::LatestListDeletion;
+    QTest::newRow("print") << Command::Print;
+    QTest::newRow("export") << Command::Export;
+    QTest::newRow("calibration report") << Command::CalibrationReport;
+    QTest::newRow("Instrument Information") << Command::InstrumentInformation;
+    QTest::newRow("Complete Download") << Command::CompleteDownload;
+    QTest::newRow("Download Logger Data") << Command::LogDataDownload;
+    QTest::newRow("Update") << Command::Update;
+}
+
+void tst_CommandGate::automaticDownloadWaitsForTheCommand()
+{
+    QFETCH(Command, command);
+    // The logs the commands act on, and the instrument's information read.
+    QTest::mouseClick(fixture().command(0), Qt::LeftButton);
+    QVERIFY(fixture().rows(QStringLiteral("Log_Head")) > 0);
+    if (!talksToInstrument(command)) {
+        // The instrument is unplugged: the one plugged in later is downloaded automatically.
+        fixture().emulator.cutLine();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().uclKV5750->Connected(), 5000);
+        qunsetenv("KVDORIN_SERIAL_PORT");
+    }
+    prepare(command);
+    const QList<qint64> logsBefore = storedLogs();
+    Globals::AutoLoad = true;
+
+    std::optional<OtherProgram> other;
+    const std::optional<Hold> hold = holdOf(command);
+    bool connectedInside = false;
+    bool startedInside = false;
+    // The instrument connects while the command waits; the automatic download is due meanwhile.
+    const auto connectMeanwhile = [&] {
+        QVERIFY(window().Gate.held());
+        QSignalSpy connections(window().uclKV5750, &uclKvif::OnConnect);
+        if (talksToInstrument(command))
+            window().uclKV5750->setConnectStatus(uclKvif::Connecting);
+        else
+            qputenv("KVDORIN_SERIAL_PORT", m_replugged->slavePath().toLocal8Bit());
+        QTRY_VERIFY_WITH_TIMEOUT(!connections.isEmpty(), 10000);
+        connectedInside = true;
+        // The automatic download's poll has come round several times.
+        QTest::qWait(500);
+        startedInside = fixture().logCount(textid::LogAutoDownloadStart) > 0 || !window().Gate.held();
+        // The other program lets go: the command goes on to its end.
+        other.reset();
+    };
+    QTimer meanwhile;
+    bool done = false;
+    if (hold) {
+        other.emplace(Globals::DatabasePath, *hold);
+        connect(&meanwhile, &QTimer::timeout, this, [&] {
+            // A read waits first of all the command does; a store, when it commits.
+            if (done || !window().Gate.held() || (*hold == Hold::Read && !aStoreWaitsToCommit()))
+                return;
+            done = true;
+            meanwhile.stop();
+            connectMeanwhile();
+        });
+        meanwhile.start(5);
+    } else {
+        fixture().script.whileAsked([&](const dialogs::Request &request) {
+            if (request.text == modMain::LoadText(textid::UploadComplete))
+                connectMeanwhile();
+        });
+    }
+    const int startsBefore = fixture().logCount(textid::LogAutoDownloadStart);
+
+    start(command);
+    meanwhile.stop();
+    const qsizetype logsAtCommandEnd = storedLogs().size();
+    QVERIFY2(connectedInside, "the instrument did not connect while the command ran");
+    QVERIFY2(!startedInside, "something started inside the command");
+    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore);
+
+    // Then the automatic download runs, once.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        fixture().logCount(textid::LogAutoModeFinished) + fixture().logCount(textid::LogAutoModeFailed), 1, 30000);
+    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
+    QCOMPARE(fixture().logCount(textid::LogAutoModeFinished), 1);
+    QTest::qWait(500);
+    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
+    if (command == Command::Delete) {
+        // The Delete took every log before the download; what the download stored stays.
+        QCOMPARE(logsAtCommandEnd, 0);
+        QCOMPARE(storedLogs().size(), logsBefore.size());
+    }
+}
+
+void tst_CommandGate::windowTakesNoInputWhileACommandRuns_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("download page") << 0;
+    QTest::newRow("Log In/Out page") << 2;
+    QTest::newRow("Calibration History page") << 3;
+    QTest::newRow("Option page") << 4;
+    QTest::newRow("data view") << -1;
+}
+
+// While a command waits (here View Data, for a database another program holds), a click and a key
+// on every control of the window change nothing and start nothing; each press is answered by the
+// message that a command runs. The command ends as it would have.
+void tst_CommandGate::windowTakesNoInputWhileACommandRuns()
+{
+    QFETCH(int, page);
+    QTest::mouseClick(fixture().command(0), Qt::LeftButton);
+    select(LogType::IntervalTrend);
+    if (page < 0)
+        QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton);
+    else
+        window().cmdInst_Click(page);
+    fixture().script.clear();
+    const qint64 logsBefore = fixture().rows(QStringLiteral("Log_Head"));
+    const qsizetype framesBefore = fixture().emulator.bodies().size();
+
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
+    int pressed = 0;
+    QStringList before;
+    QStringList during;
+    QTimer::singleShot(0, &window(), [&] {
+        QVERIFY(window().Gate.held());
+        before = shown();
+        for (QWidget *control : window().findChildren<QWidget *>()) {
+            // Each control the user can reach, down to the last one inside it; the scroll bars
+            // still scroll.
+            if (!control->isVisible() || !control->isEnabled() || qobject_cast<QScrollBar *>(control)
+                || qobject_cast<QScrollBar *>(control->parentWidget())
+                || !control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+                continue;
+            QTest::mouseClick(control, Qt::LeftButton);
+            QTest::mouseClick(control, Qt::RightButton);
+            QTest::keyClick(control, Qt::Key_Space);
+            pressed += 3;
+        }
+        during = shown();
+        other.reset();
+    });
+    // View Data of the log selected, which waits for the database meanwhile.
+    window().pages.log->cmdDetail->click();
+
+    QVERIFY(pressed > 0);
+    QCOMPARE(during, before);
+    QCOMPARE(fixture().rows(QStringLiteral("Log_Head")), logsBefore);
+    QCOMPARE(fixture().emulator.bodies().size(), framesBefore);
+    const QList<dialogs::Request> messages = fixture().script.messages();
+    QCOMPARE(messages.size(), pressed);
+    for (const dialogs::Request &message : messages)
+        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunning));
+    // The command went on to its end: the log is on view.
+    QVERIFY(window().pages.browse->isVisible());
+}
+
+QStringList tst_CommandGate::shown()
+{
+    QStringList state;
+    for (int k = 0; k < MainPages::count; ++k)
+        state << QStringLiteral("page %1 %2").arg(k).arg(window().pages.fraMenu(k)->isVisible());
+    for (const QAbstractButton *button : window().findChildren<QAbstractButton *>())
+        state << button->objectName() + QStringLiteral(" checked ") + QString::number(button->isChecked())
+                     + QStringLiteral(" down ") + QString::number(button->isDown());
+    for (const QComboBox *box : window().findChildren<QComboBox *>())
+        state << box->objectName() + QStringLiteral(" ") + box->currentText();
+    for (const QTreeWidget *view : window().findChildren<QTreeWidget *>())
+        state << view->objectName() + QStringLiteral(" ")
+                     + (view->currentItem() ? view->currentItem()->text(0) : QStringLiteral("-"));
+    for (const QMenu *menu : window().findChildren<QMenu *>())
+        state << menu->objectName() + QStringLiteral(" shown ") + QString::number(menu->isVisible());
+    for (const FlexGrid *grid : window().findChildren<FlexGrid *>())
+        state << grid->objectName() + QStringLiteral(" %1,%2").arg(grid->Row()).arg(grid->Col());
+    return state;
+}
+
+QTEST_MAIN(tst_CommandGate)
+#include "tst_commandgate.moc"
