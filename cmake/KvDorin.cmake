@@ -1,7 +1,8 @@
 # Helpers shared by the folder CMakeLists.
 
 # kv_add_folder_library(<target> DEPENDS <libs...>)
-# One static library from every .cpp/.h of the current source folder.
+# One static library from every .cpp/.h of the current source folder, built once the check of the
+# switches (check_switches, CMakeLists.txt) has passed.
 function(kv_add_folder_library target)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
@@ -13,6 +14,7 @@ function(kv_add_folder_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    add_dependencies(${target} check_switches)
 endfunction()
 
 # kv_add_tests(LIBS <libs...>)

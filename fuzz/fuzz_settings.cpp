@@ -5,10 +5,10 @@
 #include "FuzzSupport.h"
 
 #include "core/Globals.h"
+#include "instrument/BuiltInDefaults.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
-#include "shell/BuiltInDefaults.h"
 
 #include <QFile>
 

@@ -14,7 +14,6 @@ namespace logdetail {
 
 namespace {
 
-constexpr int kCols = 6;
 constexpr int kRows = 15;
 constexpr int kChannels = 5; // four gases and the temperature
 constexpr int kGases = 4;
@@ -30,6 +29,11 @@ QString trendFilePath(const logstore::HeadRow &head)
     return trendlog::TrendDatFilePath(head.text(QStringLiteral("FolderID"), QString()),
                                       head.text(QStringLiteral("Names"), QString()), logtype::Code(LogType::AlarmTrend),
                                       head.int32(QStringLiteral("LogNo"), 0));
+}
+
+QString alarmDateText(const logstore::HeadRow &head)
+{
+    return DateCell(DateOrNull(head, QStringLiteral("Dates")));
 }
 
 } // namespace
@@ -50,37 +54,22 @@ std::optional<std::array<float, 5>> ReadAlarmPointValues(const QString &trendFil
 void FillAlarmTrendDetail(DetailFill &fill)
 {
     FlexGrid &grid = fill.grid;
-    StartPropertyTable(grid, kCols, kRows);
-    const dao::Recordset found = OpenLogHeadRow(fill);
-    if (found.atEnd())
-        return;
-    const logstore::HeadRow head(found);
-    const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
-
-    WriteIdentityRows(grid, head, textid::AlarmDateTime, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
-    WritePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
-    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
-
-    const std::vector<LogChannel> channels = ReadLogChannels(head, kChannels);
-    QStringList captions;
-    for (int n = 0; n < kGases; ++n)
-        captions << channels[std::size_t(n)].Caption();
-    WriteCaptionRow(grid, captions);
-
-    if (values) {
-        QVariantList cells{modMain::LoadText(textid::ValueHeading)};
-        for (int n = 0; n < kChannels; ++n)
-            cells << channels[std::size_t(n)].Reading((*values)[std::size_t(n)], 0);
-        SetGridRow(grid, kValueRow, 0, false, cells);
-    } else {
-        SetGridRow(grid, kValueRow, 0, true, {kNoValue});
-        fill.notice = Notice{modMain::LoadText(textid::TrendDataNotFound), modMain::LoadText(textid::TrendSearch),
-                             dialogs::Icon::Information};
-    }
-    WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
-
-    FinishPropertyTable(grid);
-    MergeIdentityRows(grid);
+    const TrendTable table{
+        .rows = kRows, .dateLabelId = textid::AlarmDateTime, .dateText = alarmDateText, .channelCount = kChannels};
+    FillTrendTable(fill, table, [&](const logstore::HeadRow &head, const std::vector<LogChannel> &channels) {
+        const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
+        if (values) {
+            QVariantList cells{modMain::LoadText(textid::ValueHeading)};
+            for (int n = 0; n < kChannels; ++n)
+                cells << channels[std::size_t(n)].Reading((*values)[std::size_t(n)], 0);
+            SetGridRow(grid, kValueRow, 0, false, cells);
+        } else {
+            SetGridRow(grid, kValueRow, 0, true, {kNoValue});
+            fill.notice = Notice{modMain::LoadText(textid::TrendDataNotFound), modMain::LoadText(textid::TrendSearch),
+                                 dialogs::Icon::Information};
+        }
+        WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
+    });
 }
 
 } // namespace logdetail

@@ -354,6 +354,20 @@ constexpr bool graphsOfGraphViews()
 }
 static_assert(graphsOfGraphViews(), "a data view row has its graph exactly when its view offers the graph");
 
+// A kind has the filler of what its view shows: a summary-only kind its summary's and no table's,
+// every other kind its table's (which may write the summary too).
+constexpr bool fillersOfViews()
+{
+    for (const LogKindView &kind : kKinds) {
+        const bool filled = kind.view == View::SummaryOnly ? kind.fillSummary && !kind.fillTable : bool(kind.fillTable);
+        if (!filled)
+            return false;
+    }
+    return true;
+}
+static_assert(fillersOfViews(), "a data view row has the filler of what its view shows: its table's, or for a "
+                                "summary-only view its summary's and no table's");
+
 } // namespace
 
 Grids GridsOf(const BrowsePage &page)

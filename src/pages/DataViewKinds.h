@@ -59,10 +59,11 @@ struct LogKindView
     // Loads the browsed log's record; false when the log is no longer stored. Throws the Failure of
     // what it reads.
     RequiredFunction<bool(BrowseDatasType &browse)> load;
-    // Fills the summary grid; none when the table's filler writes it.
+    // Fills the summary grid; none when the table's filler writes it. A summary-only kind has it
+    // (static_assert).
     void (*fillSummary)(const Grids &grids, BrowseDatasType &browse) = nullptr;
-    // Fills the table grid (`eventOnly`: the Event Only box); none for a kind without a table,
-    // whose table grid is emptied in either view.
+    // Fills the table grid (`eventOnly`: the Event Only box). Every kind has it but a summary-only
+    // one, whose table grid is emptied in either view (static_assert).
     void (*fillTable)(const Grids &grids, BrowseDatasType &browse, bool eventOnly) = nullptr;
     // Its graph; none for a kind without one. A kind has one exactly when its view offers it.
     const TrendGraphView *graph = nullptr;

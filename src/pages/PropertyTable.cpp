@@ -80,6 +80,30 @@ void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable,
     FinishPropertyTable(fill.grid);
 }
 
+bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRowsWriter &writeChannelRows)
+{
+    constexpr int kTrendColumns = 6;
+    constexpr int kGases = 4;
+    FlexGrid &grid = fill.grid;
+    StartPropertyTable(grid, kTrendColumns, table.rows);
+    const dao::Recordset found = OpenLogHeadRow(fill);
+    if (found.atEnd())
+        return false;
+    const logstore::HeadRow head(found);
+    WriteIdentityRows(grid, head, table.dateLabelId, table.dateText(head));
+    WritePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
+    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
+    const std::vector<LogChannel> channels = ReadLogChannels(head, table.channelCount);
+    QStringList captions;
+    for (int n = 0; n < kGases; ++n)
+        captions << channels[std::size_t(n)].Caption();
+    WriteCaptionRow(grid, captions);
+    writeChannelRows(head, channels);
+    FinishPropertyTable(grid);
+    MergeIdentityRows(grid);
+    return true;
+}
+
 void MergeIdentityRows(FlexGrid &grid)
 {
     for (int row = 1; row < grid.Rows(); ++row)

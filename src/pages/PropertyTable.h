@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pages/DetailCells.h"
 #include "pages/DetailFill.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class FlexGrid;
 namespace logstore {
@@ -40,6 +42,22 @@ void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions);
 // merged. Without a Log_Head row the table stays empty below its heading; it is formatted all the same.
 using ReadingsWriter = std::function<void(const logstore::HeadRow &head, const logstore::HeadRow &readings)>;
 void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable, const ReadingsWriter &writeReadings);
+// The table of a trend log (interval trend, bar-hole log, alarm trend) of `rows` rows and six
+// columns: from its Log_Head row the identity rows with the date row of `dateLabelId` and the text
+// `dateText` makes of the row, the data count (row 6), the interval time (row 7) and the captions of
+// gases 1 to 4 (row 8); from row 9 on the trend's own rows by `writeChannelRows`, from the Log_Head
+// row and channels 1 to `channelCount`; then the closing format, with the identity rows merged.
+// Without a Log_Head row the table stays empty below its heading, unformatted, and the answer is
+// false.
+struct TrendTable
+{
+    int rows;
+    int dateLabelId;
+    QString (*dateText)(const logstore::HeadRow &head);
+    int channelCount; // the four gases, and the temperature when the trend's rows show it
+};
+using ChannelRowsWriter = std::function<void(const logstore::HeadRow &head, const std::vector<LogChannel> &channels)>;
+bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRowsWriter &writeChannelRows);
 // Merge flags on for rows 1 to 7, off from row 8 to the last.
 void MergeIdentityRows(FlexGrid &grid);
 // The closing format: row 8 light grey from column 1, every column left-aligned, row 0 and the

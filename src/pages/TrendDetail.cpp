@@ -15,7 +15,6 @@ namespace logdetail {
 
 namespace {
 
-constexpr int kCols = 6;
 constexpr int kRows = 19;
 constexpr int kGases = 4;
 constexpr int kCountRow = 6;
@@ -90,35 +89,22 @@ void writeStatisticsRows(FlexGrid &grid, const logstore::HeadRow &head, const st
 void FillTrendDetail(DetailFill &fill, bool barHole)
 {
     FlexGrid &grid = fill.grid;
-    StartPropertyTable(grid, kCols, kRows);
-    const dao::Recordset found = OpenLogHeadRow(fill);
-    if (found.atEnd())
-        return;
-    const logstore::HeadRow head(found);
-
-    WriteIdentityRows(grid, head, textid::SamplingDateTime, periodText(head));
-    if (barHole) {
-        SetGridRow(grid, kCountRow, 0, true, {kNoValue});
-        for (const int row : kBarHoleHiddenRows)
-            grid.setRowHidden(row, true);
-    } else {
-        WritePropertyRow(grid, kCountRow, modMain::LoadText(textid::DataCount),
-                         WholeCell(head, QStringLiteral("Dcount")));
-    }
-    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
-
-    const std::vector<LogChannel> gases = ReadLogChannels(head, kGases);
-    QStringList captions;
-    for (const LogChannel &gas : gases)
-        captions << gas.Caption();
-    WriteCaptionRow(grid, captions);
-    writeStatisticsRows(grid, head, gases);
-    WriteLevelRows(grid, head, gases, kFirstLevelRow);
-
-    FinishPropertyTable(grid);
-    for (const int row : {kMaxTimeRow, kMinTimeRow})
-        grid.setCellAlignment(row, 0, row, kCols - 1, FlexGrid::flexAlignLeftCenter);
-    MergeIdentityRows(grid);
+    const TrendTable table{
+        .rows = kRows, .dateLabelId = textid::SamplingDateTime, .dateText = periodText, .channelCount = kGases};
+    const bool stored =
+        FillTrendTable(fill, table, [&](const logstore::HeadRow &head, const std::vector<LogChannel> &gases) {
+            if (barHole) {
+                // A bar-hole log shows no data count: its row is dashed, label and all.
+                SetGridRow(grid, kCountRow, 0, true, {kNoValue});
+                for (const int row : kBarHoleHiddenRows)
+                    grid.setRowHidden(row, true);
+            }
+            writeStatisticsRows(grid, head, gases);
+            WriteLevelRows(grid, head, gases, kFirstLevelRow);
+        });
+    if (stored)
+        for (const int row : {kMaxTimeRow, kMinTimeRow})
+            grid.setCellAlignment(row, 0, row, grid.Cols() - 1, FlexGrid::flexAlignLeftCenter);
 }
 
 } // namespace logdetail

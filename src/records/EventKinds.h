@@ -23,7 +23,9 @@ class Recordset;
 // its row does not build.
 namespace eventkinds {
 
-// What one row of the kind's table holds: each view writes its cells by this.
+// What one row of the kind's table holds: each view writes its cells by this, in a switch that
+// names every value without a default (scripts/check-switches), so that a new value fails the build
+// until each view writes it.
 enum class Entry {
     GasEvent,      // an event of a gas channel or of the instrument body: channel, gas name, event code
     Power,         // the instrument switched on or off

@@ -292,35 +292,35 @@ LogImport::LogImport(const QString &dumpPath, const QString &modelName, clsInstr
 
 bool LogImport::ImportIntervalTrends()
 {
-    return import <clsIntervals>(IntervalTrends);
+    return importKind<clsIntervals>(IntervalTrends);
 }
 bool LogImport::ImportSnapShots()
 {
-    return import <clsSnapShots>(SnapShots);
+    return importKind<clsSnapShots>(SnapShots);
 }
 bool LogImport::ImportAlarmTrends()
 {
-    return import <clsAlarms>(AlarmTrends);
+    return importKind<clsAlarms>(AlarmTrends);
 }
 bool LogImport::ImportAlarmEvents()
 {
-    return import <clsAlarmEvents>(AlarmEvents);
+    return importKind<clsAlarmEvents>(AlarmEvents);
 }
 bool LogImport::ImportTroubleEvents()
 {
-    return import <clsTroubleEvents>(TroubleEvents);
+    return importKind<clsTroubleEvents>(TroubleEvents);
 }
 bool LogImport::ImportHistories()
 {
-    return import <clsHistorys>(Histories);
+    return importKind<clsHistorys>(Histories);
 }
 bool LogImport::ImportPowerEvents()
 {
-    return import <clsPowerEvents>(PowerEvents);
+    return importKind<clsPowerEvents>(PowerEvents);
 }
 bool LogImport::ImportSettingEvents()
 {
-    return import <clsSettingEvents>(SettingEvents);
+    return importKind<clsSettingEvents>(SettingEvents);
 }
 
 bool LogImport::ImportAll()
@@ -383,7 +383,7 @@ void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) cons
 }
 
 template <typename Collection>
-bool LogImport::import(const KindRules &kind)
+bool LogImport::importKind(const KindRules &kind)
 {
     Collection collection;
     collection.setModelName(m_modelName);

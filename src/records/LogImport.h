@@ -104,8 +104,10 @@ private:
     template <typename Collection>
     class CollectionReader;
 
+    // One kind's import: reads its collection from the image, stores its records by the kind's
+    // rules and reports on both logs; true once its reading step has run.
     template <typename Collection>
-    bool import(const KindRules &kind);
+    bool importKind(const KindRules &kind);
     // Has the reader read the dump image when it holds the whole flash, between the dump
     // listing's start and finish lines; false, without reading, when it does not.
     template <typename Collection>

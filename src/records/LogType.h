@@ -101,7 +101,8 @@ constexpr qint32 Code(LogType type)
 }
 
 // The kind of a stored code; none for a code that names no kind (a damaged or foreign database).
-// Every kind is named here: one left out fails the build (-Werror=switch).
+// Every kind is named here: one left out fails the build (-Werror=switch), and no default may stand
+// in for it (scripts/check-switches, which the build runs, refuses one).
 constexpr std::optional<LogType> FromCode(qint32 code)
 {
     const auto type = static_cast<LogType>(code);

@@ -1,50 +1,31 @@
 #include "records/clsTroubleEvents.h"
 
-#include "records/EventLineForm.h"
-
 namespace {
 
-bool identityLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
-{
-    return eventline::IdentityLine(record, line, checkOnly);
-}
-bool serialLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
-{
-    return record.SetDataDB(line, checkOnly);
-}
-bool gasLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
-{
-    return record.SetDataDC(line, checkOnly);
-}
-bool dateLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
-{
-    return record.SetDataDD(line, checkOnly);
-}
-bool eventLine(clsTroubleEvent &record, const QString &line, bool checkOnly)
-{
-    return record.SetDataD0(line, checkOnly);
-}
+using gaseventline::ByMember;
+using Parse = decltype(eventlog::LineCode<clsTroubleEvent>::parse);
+
+constexpr Parse eventLine = ByMember<&clsTroubleEvent::SetDataD0>;
 
 constexpr eventlog::LineCode<clsTroubleEvent> kLineCodes[] = {
-    {"DA", 24, identityLine, false}, {"DB", 16, serialLine, false}, {"DC", 24, gasLine, false},
-    {"DD", 24, dateLine, true},      {"D0", 24, eventLine, false},  {"D1", 24, eventLine, false},
-    {"D2", 24, eventLine, false},    {"D3", 24, eventLine, false},  {"D4", 24, eventLine, false},
+    {"DA", 24, gaseventline::Identity, false},
+    {"DB", 16, ByMember<&clsTroubleEvent::SetDataDB>, false},
+    {"DC", 24, ByMember<&clsTroubleEvent::SetDataDC>, false},
+    {"DD", 24, ByMember<&clsTroubleEvent::SetDataDD>, true},
+    {"D0", 24, eventLine, false},
+    {"D1", 24, eventLine, false},
+    {"D2", 24, eventLine, false},
+    {"D3", 24, eventLine, false},
+    {"D4", 24, eventLine, false},
     {"D5", 24, eventLine, false},
 };
 
+constexpr GasEventSource<clsTroubleEvent> kSource{.kindName = "Trouble Events",
+                                                  .regionStart = clsTroubleEvents::kRegionStart,
+                                                  .lineCodes = kLineCodes,
+                                                  .untilEndMark = false};
+
 } // namespace
 
-clsTroubleEvents::clsTroubleEvents() : EventCollection(QStringLiteral("Trouble Events"))
+clsTroubleEvents::clsTroubleEvents() : GasEventCollection(kSource)
 {}
-
-bool clsTroubleEvents::SetDatas(const QString &line, bool checkOnly)
-{
-    return parseLine(line, checkOnly, kLineCodes);
-}
-
-bool clsTroubleEvents::ReadBinaryLog(const QString &path)
-{
-    return walkRegion(
-        path, kRegionStart, eventlog::IsMarkedBlock,
-        [](clsTroubleEvent &record, const QByteArray &block) { return ReadEventBlock(record, block, false); });
-}

@@ -1,43 +1,69 @@
 #!/usr/bin/env bash
-# The format check on a copy of the tree's sources: the copy as the tree holds it passes; a line
-# laid out otherwise is refused, naming its file and line; --fix lays it out again, and the check
-# then passes.
+# The format check on copies of the tree's sources: the copy as the tree holds it passes; lines laid
+# out otherwise are refused, each named by its file and line, and counted as the lines and files
+# they are (however many changes a line needs); --fix lays them out again, and the check then passes.
 #
 # Usage: tst_checkformat.sh <source tree>
 set -uo pipefail
-TREE="$(cd "${1:?the source tree}" && pwd)"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/CheckCases.sh"
 
 mkdir "$WORK/tree"
 cp -a "$TREE/.clang-format" "$TREE/scripts" "$TREE/src" "$WORK/tree/"
-CHECK="$WORK/tree/scripts/check-format"
 failures=0
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
 
-if ! output="$("$CHECK" "$WORK/tree" 2>&1)"; then
+# A line that needs several changes: blanks taken out and put in, the body broken over lines.
+MISPLACED='int  misplaced (int a){return a;}'
+
+# Each case: a name, the breakage (run inside the copy), the places the refusal must name (file:line,
+# blank-separated) and its count.
+broken_tree() {
+    case "$1" in
+        "one line") append_lines src/platform/twips.cpp "$MISPLACED" ;;
+        "lines in two files")
+            append_lines src/platform/twips.cpp "$MISPLACED" 'int  other (int a){return a;}'
+            append_lines src/core/Globals.h "$MISPLACED" ;;
+    esac
+}
+twips="src/platform/twips.cpp"
+twips_lines="$(wc -l <"$TREE/$twips")"
+globals="src/core/Globals.h"
+globals_lines="$(wc -l <"$TREE/$globals")"
+CASES=(
+    "one line|$twips:$((twips_lines + 1)):|1 line in 1 file."
+    "lines in two files|$twips:$((twips_lines + 1)): $twips:$((twips_lines + 2)): $globals:$((globals_lines + 1)):|3 lines in 2 files."
+)
+
+if ! output="$("$WORK/tree/scripts/check-format" "$WORK/tree" 2>&1)"; then
     fail "the tree as it is was refused:"
     echo "$output" | tail -5
 fi
 
-victim="$WORK/tree/src/platform/twips.cpp"
-printf 'int  misplaced (int a){return a;}\n' >>"$victim"
-lines="$(wc -l <"$victim")"
-if output="$("$CHECK" "$WORK/tree" 2>&1)"; then
-    fail "a line laid out otherwise passed"
-elif ! grep -q "src/platform/twips.cpp:$lines:" <<<"$output"; then
-    fail "the refusal does not name the file and line:"
-    echo "$output" | tail -5
-fi
+for entry in "${CASES[@]}"; do
+    IFS='|' read -r name places count <<<"$entry"
+    copy="$WORK/case"
+    rm -rf "$copy"
+    cp -al "$WORK/tree" "$copy"
+    (cd "$copy" && broken_tree "$name")
+    if output="$("$copy/scripts/check-format" "$copy" 2>&1)"; then
+        fail "$name: laid out otherwise, but passed"
+        continue
+    fi
+    for place in $places; do
+        grep -q "^$place" <<<"$output" || fail "$name: the refusal does not name $place"
+    done
+    grep -q "Not laid out as .clang-format says: $count " <<<"$output" \
+        || fail "$name: the refusal does not count '$count': $(tail -1 <<<"$output")"
 
-"$CHECK" --fix "$WORK/tree" || fail "--fix failed"
-if ! output="$("$CHECK" "$WORK/tree" 2>&1)"; then
-    fail "the tree laid out by --fix was refused:"
-    echo "$output" | tail -5
-fi
+    "$copy/scripts/check-format" --fix "$copy" || fail "$name: --fix failed"
+    if ! output="$("$copy/scripts/check-format" "$copy" 2>&1)"; then
+        fail "$name: the copy laid out by --fix was refused:"
+        echo "$output" | tail -5
+    fi
+done
 
 [ "$failures" -eq 0 ] && echo "PASS: the format check"
 exit "$failures"

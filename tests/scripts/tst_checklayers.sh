@@ -5,22 +5,14 @@
 #
 # Usage: tst_checklayers.sh <source tree>
 set -uo pipefail
-TREE="$(cd "${1:?the source tree}" && pwd)"
+source "$(dirname "$0")/CheckCases.sh"
 CHECK="$TREE/scripts/check-layers"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
 
 mkdir "$WORK/tree"
 cp -a "$TREE/src" "$TREE/fuzz" "$TREE/CMakeLists.txt" "$WORK/tree/"
 
-# Each case works on a copy of linked files, so a file it changes must be written anew (sed -i,
-# or a new file put in its place), never written into.
+# Each case works on a copy of linked files (run_check_cases, append_lines).
 source_with() { printf '#include %s\n' "$2" >"$1"; }
-append_lines() {
-    local file="$1"
-    shift
-    { cat "$file" && printf '%s\n' "$@"; } >"$file.new" && mv "$file.new" "$file"
-}
 
 # Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or
 # the text its report of the breach must hold.
@@ -105,37 +97,7 @@ CASES=(
     "fuzz support includes above its library|fuzz/FuzzSupport.h:$((support_lines + 1)): the fuzz support includes records (records/LogType.h), above kv_core"
 )
 
-failed=0
-for entry in "${CASES[@]}"; do
-    name="${entry%%|*}"
-    expected="${entry#*|}"
-    copy="$WORK/case"
-    rm -rf "$copy"
-    cp -al "$WORK/tree" "$copy"
-    (cd "$copy" && broken_tree "$name")
-    if [ "$name" != unbroken ] && diff -rq "$WORK/tree" "$copy" >/dev/null; then
-        echo "FAIL   $name: the case changed nothing in the copy"
-        failed=$((failed + 1))
-        continue
-    fi
-    report="$("$CHECK" "$copy" 2>&1)"
-    status=$?
-    if [ "$expected" = pass ]; then
-        if [ "$status" -eq 0 ]; then
-            echo "PASS   $name: passes"
-        else
-            echo "FAIL   $name: refused, but it breaks no layer:"
-            echo "$report" | sed 's/^/       /'
-            failed=$((failed + 1))
-        fi
-    elif [ "$status" -ne 0 ] && grep -qF -- "$expected" <<<"$report"; then
-        echo "PASS   $name: refused ($(grep -F -- "$expected" <<<"$report" | head -1))"
-    else
-        echo "FAIL   $name: expected a refusal saying '$expected', got (exit $status):"
-        echo "$report" | sed 's/^/       /'
-        failed=$((failed + 1))
-    fi
-done
+run_check_cases "$CHECK" "$WORK/tree" "${CASES[@]}"
 
 # Once it passes, the check names the library each fuzz target links.
 report="$("$CHECK" "$WORK/tree" 2>&1)"

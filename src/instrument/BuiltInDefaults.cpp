@@ -1,4 +1,4 @@
-#include "shell/BuiltInDefaults.h"
+#include "instrument/BuiltInDefaults.h"
 
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"

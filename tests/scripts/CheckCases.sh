@@ -1,0 +1,57 @@
+# What the tests of the project's checks share: a check run on copies of a tree, each broken one
+# way, and what it says held against what the case expects.
+#
+# Sourced by a test given the source tree: TREE is that tree, WORK a folder of the test's own,
+# removed when the test ends.
+TREE="$(cd "${1:?the source tree}" && pwd)"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+# Appends the lines to the file, writing it anew: the file may be linked to the tree it was copied from.
+append_lines() {
+    local file="$1"
+    shift
+    { cat "$file" && printf '%s\n' "$@"; } >"$file.new" && mv "$file.new" "$file"
+}
+
+# run_check_cases <check> <tree> <case>...
+# Each case is "name|expected". Its copy of <tree> is made of linked files, so the breakage the
+# caller's broken_tree <name> makes inside it must write a file anew (sed -i, or a new file put in
+# its place), never into it. Expected is "pass", or a text the check's report of the breach must
+# hold. Prints a line a case and sets `failed` to the number of cases that failed.
+run_check_cases() {
+    local check="$1" tree="$2"
+    shift 2
+    local copy="$tree.case" entry name expected report status
+    failed=0
+    for entry in "$@"; do
+        name="${entry%%|*}"
+        expected="${entry#*|}"
+        rm -rf "$copy"
+        cp -al "$tree" "$copy"
+        (cd "$copy" && broken_tree "$name")
+        if [ "$name" != unbroken ] && diff -rq "$tree" "$copy" >/dev/null; then
+            echo "FAIL   $name: the case changed nothing in the copy"
+            failed=$((failed + 1))
+            continue
+        fi
+        report="$("$check" "$copy" 2>&1)"
+        status=$?
+        if [ "$expected" = pass ]; then
+            if [ "$status" -eq 0 ]; then
+                echo "PASS   $name: passes"
+            else
+                echo "FAIL   $name: refused, but the case breaks nothing the check holds:"
+                echo "$report" | sed 's/^/       /'
+                failed=$((failed + 1))
+            fi
+        elif [ "$status" -ne 0 ] && grep -qF -- "$expected" <<<"$report"; then
+            echo "PASS   $name: refused ($(grep -F -- "$expected" <<<"$report" | head -1))"
+        else
+            echo "FAIL   $name: expected a refusal saying '$expected', got (exit $status):"
+            echo "$report" | sed 's/^/       /'
+            failed=$((failed + 1))
+        fi
+    done
+    rm -rf "$copy"
+}
