@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -228,13 +229,28 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
     return Access::Refused;
 }
 
-// With the lock: the "Data" folder and a missing database. The path and the reason of the first
-// that cannot be made.
+// A file larger than this process may write one (ulimit -f) cannot be written safely: a write of
+// the engine past the limit fails, and so does its rollback, which leaves a journal that blocks
+// every read until a start without the limit plays it back. The system's reason then.
+std::optional<QString> pastFileSizeLimit(const QString &path)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    if (QFileInfo(path).size() <= qint64(limit.rlim_cur))
+        return std::nullopt;
+    return qt_error_string(EFBIG);
+}
+
+// With the lock: the "Data" folder and a missing database, and a database this process may write.
+// The path and the reason of the first that cannot be made or written.
 std::optional<Unwritable> makeWritableData()
 {
     if (const std::optional<QString> failed = makeFolder(Globals::DataFolder))
         return Unwritable{Globals::DataFolder, *failed};
     if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(Globals::DatabasePath))
+        return Unwritable{Globals::DatabasePath, *failed};
+    if (const std::optional<QString> failed = pastFileSizeLimit(Globals::DatabasePath))
         return Unwritable{Globals::DatabasePath, *failed};
     return std::nullopt;
 }
@@ -273,8 +289,8 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
     case Access::Look: writes = Writes::LookOnly; break;
     case Access::Write:
         if (const auto failed = makeWritableData()) {
-            // What the lock is for cannot be written there (a full folder): this copy only looks, and
-            // its lock file goes.
+            // What the lock is for cannot be written there (a full folder, a file-size limit): this
+            // copy only looks, and its lock file goes.
             lock.removeAndUnlock();
             lookOnly(failed->first, failed->second);
             writes = Writes::LookOnly;

@@ -29,9 +29,10 @@ QString DatabaseIdentity(dao::Database &db);
 // DatabaseId, all on one connection. Data that this copy cannot write leaves the data open for
 // looking only (dataaccess), with the path and the reason: a lock file that can be neither created
 // nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
-// that cannot be made, or an upgrade (the engine rolls back its step) or a recovery that fails for
-// another cause than a hold (a full disk, a file-size limit); the lock file then goes; the identity
-// is still read, not stored. A database that is not sound is left untouched. The start never
+// that cannot be made, a database larger than the file-size limit (ulimit -f) lets this process
+// write, or an upgrade (the engine rolls back its step) or a recovery that fails for another cause
+// than a hold (a full disk, a file-size limit); the lock file then goes; the identity is still
+// read, not stored. A database that is not sound is left untouched. The start never
 // waits long for another program that holds the database: not at all when it is held as the start
 // looks at it, else once at most; what that hold kept from running is left for the next start.
 // Nothing is told here: the window tells it once it is up (TellStartNotice) with `startNotice`

@@ -781,7 +781,7 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt()
              LockHolder::ThisCopy().content());
 }
 
-enum class WriteFault { FileSizeLimit, FullDisk, EngineRefusal, UnreadableList };
+enum class WriteFault { FileSizeLimitAtItsSize, FileSizeLimitBelowItsSize, FullDisk, EngineRefusal, UnreadableList };
 
 void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt_data()
 {
@@ -789,7 +789,11 @@ void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt_data(
     QTest::addColumn<QString>("unwritten"); // the file or folder told, in the data folder
     QTest::addColumn<QString>("cause");     // how the reason told begins
     const QString database = QStringLiteral("KVDorin.mdb");
-    QTest::newRow("upgrade past a file-size limit") << WriteFault::FileSizeLimit << database << "disk I/O error";
+    QTest::newRow("upgrade past a file-size limit")
+        << WriteFault::FileSizeLimitAtItsSize << database << "disk I/O error";
+    // The engine could not roll back a write past the limit: nothing is tried.
+    QTest::newRow("database larger than the file-size limit")
+        << WriteFault::FileSizeLimitBelowItsSize << database << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("upgrade on a full disk") << WriteFault::FullDisk << database << "database or disk is full";
     QTest::newRow("upgrade refused by the engine") << WriteFault::EngineRefusal << database << "no update";
     QTest::newRow("recovery whose list cannot be read")
@@ -836,8 +840,10 @@ void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt()
     if (smallDisk)
         smallDisk->leaveFree(8 * 1024);
     std::optional<FileSizeLimit> limit;
-    if (fault == WriteFault::FileSizeLimit)
+    if (fault == WriteFault::FileSizeLimitAtItsSize)
         limit.emplace(rlim_t(before.size()));
+    else if (fault == WriteFault::FileSizeLimitBelowItsSize)
+        limit.emplace(rlim_t(before.size() / 2));
 
     dialogs::Script script;
     LockedFile lock;

@@ -136,9 +136,10 @@ private:
 } // namespace
 
 enum class StoredData {
-    None,  // no database yet: the start makes one
-    Older, // a database of an older version: the start upgrades it
-    Sound, // a database this version made and gave its identity
+    None,       // no database yet: the start makes one
+    Older,      // a database of an older version: the start upgrades it
+    OlderLarge, // the same, larger than the limit
+    Sound,      // a database this version made and gave its identity
 };
 
 class TestStartUnderFileSizeLimit : public QObject
@@ -197,7 +198,12 @@ qint64 TestStartUnderFileSizeLimit::layOut(StoredData stored)
         modMain::CreateEmptyDatabase(made);
         return QFileInfo(made).size() / 2;
     }
-    case StoredData::Older: olderdatabase::Make(database, kOlderRows); return QFileInfo(database).size();
+    case StoredData::Older:
+    case StoredData::OlderLarge: {
+        olderdatabase::Make(database, kOlderRows);
+        const qint64 size = QFileInfo(database).size();
+        return stored == StoredData::Older ? size : size / 2;
+    }
     case StoredData::Sound: {
         modMain::CreateEmptyDatabase(database);
         dao::Database db(database);
@@ -266,6 +272,7 @@ void TestStartUnderFileSizeLimit::startIsToldAndLeavesNothingHalfWritten_data()
     const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("a new database, at half its size") << StoredData::None << database << tooLarge;
     QTest::newRow("an older database, at its size") << StoredData::Older << database << "disk I/O error";
+    QTest::newRow("an older database, at half its size") << StoredData::OlderLarge << database << tooLarge;
     QTest::newRow("a database this version made, at nothing")
         << StoredData::Sound << QStringLiteral("KVDorin.LCK") << tooLarge;
 }
