@@ -10,20 +10,26 @@ namespace schema {
 
 namespace {
 
-// The steps of an upgrade that failed: each is written to standard error as it fails, and the
-// upgrade remembers whether one failed for another program's hold on the database.
+// The steps of an upgrade that failed: each is written to standard error as it fails. The
+// upgrade remembers whether one failed for another program's hold on the database, and the
+// reason of the first that failed for any other cause, which ends it.
 class UpgradeSteps
 {
 public:
     void failed(const QString &step, const Failure &failure)
     {
         ReportUpgradeFailure(step, failure);
-        m_held = m_held || failure.kind() == Failure::Kind::Busy;
+        if (failure.kind() == Failure::Kind::Busy)
+            m_outcome.held = true;
+        else if (m_outcome.failure.isEmpty())
+            m_outcome.failure = failure.message();
     }
-    bool held() const { return m_held; }
+    // False once a step failed for another cause than a hold.
+    bool goOn() const { return m_outcome.failure.isEmpty(); }
+    const UpgradeOutcome &outcome() const { return m_outcome; }
 
 private:
-    bool m_held = false;
+    UpgradeOutcome m_outcome;
 };
 
 // Columns that the upgrade adds when a table lacks them. With `filled`, the rows the table holds
@@ -132,6 +138,8 @@ void upgradeColumns(dao::Database &db, const ColumnUpgrade &upgrade, UpgradeStep
 void createCertificateTables(dao::Database &db, UpgradeSteps &steps)
 {
     for (const QString &name : schema::tablesAddedByUpgrade()) {
+        if (!steps.goOn())
+            return;
         try {
             if (!db.tableExists(name))
                 db.execute(schema::createTableStatement(schema::table(name)));
@@ -160,6 +168,8 @@ void createIndexes(dao::Database &db, UpgradeSteps &steps)
         return;
     }
     for (const schema::IndexDefinition &index : schema::indexes()) {
+        if (!steps.goOn())
+            return;
         try {
             if (!existing.contains(index.name, Qt::CaseInsensitive) && db.tableExists(index.table))
                 db.execute(schema::createIndexStatement(index));
@@ -176,14 +186,16 @@ void ReportUpgradeFailure(const QString &step, const Failure &failure)
     qWarning().noquote() << QStringLiteral("Database upgrade: %1 failed: %2").arg(step, failure.message());
 }
 
-bool UpgradeDatabase(dao::Database &db)
+UpgradeOutcome UpgradeDatabase(dao::Database &db)
 {
     UpgradeSteps steps;
     createCertificateTables(db, steps);
     for (const ColumnUpgrade &upgrade : columnUpgrades())
-        upgradeColumns(db, upgrade, steps);
-    createIndexes(db, steps);
-    return !steps.held();
+        if (steps.goOn())
+            upgradeColumns(db, upgrade, steps);
+    if (steps.goOn())
+        createIndexes(db, steps);
+    return steps.outcome();
 }
 
 } // namespace schema

@@ -43,6 +43,7 @@ void LinkLines::CreateBlankImage(const QString &path, qint32 size)
         return;
     }
     m_infrared.setImagePath(path);
-    if (!m_infrared.CreateImage())
-        throw Failure(Failure::Kind::File, QStringLiteral("Cannot create ") + path);
+    QString error;
+    if (!m_infrared.CreateImage(&error))
+        throw Failure(Failure::Kind::File, QStringLiteral("Cannot create %1: %2").arg(path, error));
 }

@@ -190,8 +190,17 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     m_blockSize = FlashBlockSize;
 
-    // A transfer that does not complete leaves no image that could be taken for a whole one.
+    m_binaryRetry = false; // a file error of the image is no time-out
+
+    // A transfer that does not complete leaves no image that could be taken for a whole one, nor
+    // the part of one: not even a blank image that could not be written whole (a full disk, a
+    // file-size limit).
     const QString workingPath = workingPathOf(path);
+    bool complete = false;
+    const auto removeUnfinished = qScopeGuard([&workingPath, &complete] {
+        if (!complete)
+            QFile::remove(workingPath);
+    });
     removeFile(path);
     createBlankImage(workingPath);
 
@@ -199,16 +208,12 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
     AddLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
     m_operationResult = true;
     m_binDumpPath = workingPath;
-    m_binaryRetry = false;
 
     setEnableBreak(false);
-    bool complete = false;
-    auto restore = qScopeGuard([this, &path, &workingPath, &complete] {
+    const auto restore = qScopeGuard([this, &path] {
         setEnableBreak(true);
         m_lines.Infrared().setBlockLength(0); // the infrared control takes text replies again
         m_binDumpPath = path;
-        if (!complete)
-            QFile::remove(workingPath);
     });
     Globals::LastReceiveTick = TickCount();
     WaitTimerTicks(StartPauseTicks);

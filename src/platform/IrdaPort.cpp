@@ -53,9 +53,9 @@ void IrdaPort::setBlockLength(int length)
     m_blockReply.clear();
 }
 
-bool IrdaPort::CreateImage()
+bool IrdaPort::CreateImage(QString *error)
 {
-    return wholefile::replace(m_imagePath, QByteArray(ImageSize, '\xFF'));
+    return wholefile::replace(m_imagePath, QByteArray(ImageSize, '\xFF'), error);
 }
 
 qint64 IrdaPort::WriteReceived(qint64 offset)

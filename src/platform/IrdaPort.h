@@ -60,8 +60,9 @@ public:
     void setBlockLength(int length);
     QString ImagePath() const { return m_imagePath; }
     void setImagePath(const QString &path) { m_imagePath = path; }
-    // Creates the image file: ImageSize bytes of 0xFF. False when it cannot be written.
-    bool CreateImage();
+    // Creates the image file: ImageSize bytes of 0xFF. False when it cannot be written whole (the
+    // file then stays as it was), with the system's reason in `error`.
+    bool CreateImage(QString *error = nullptr);
     // Writes the received block data into the image at the byte offset and takes it out of the
     // receive buffer; returns the number of bytes written, -1 when the file cannot be written.
     qint64 WriteReceived(qint64 offset);

@@ -13,12 +13,14 @@
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -52,15 +54,22 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
+// A file or folder of the data that could not be written, and the reason.
+using Unwritable = std::pair<QString, QString>;
+
+enum class Writes { Allowed, LookOnly };
+
 // The start's work on the stored data, on one connection, so that another program's hold on the
 // database is waited for once at most: the upgrade and the recovery of the trend files (where this
 // copy may write) and the identity. A step that another program's hold kept from running is left
-// for the next start and named in the notice; so is what the recovery could not read.
+// for the next start and named in the notice; so is what the recovery could not read. A step that
+// failed for any other cause leaves the data to look at: nothing after it writes.
 class StoredDataStart
 {
 public:
     // `heldAlready`: the look at the database found it held; no step waits for it then.
-    StoredDataStart(dao::Database &db, bool heldAlready) : m_db(db)
+    StoredDataStart(dao::Database &db, bool heldAlready, Writes writes)
+        : m_db(db), m_mayWrite(writes == Writes::Allowed)
     {
         if (heldAlready)
             m_db.stopWaitingWhen([] { return true; });
@@ -68,27 +77,35 @@ public:
 
     void upgrade()
     {
-        if (!schema::UpgradeDatabase(m_db))
+        if (!m_mayWrite)
+            return;
+        const schema::UpgradeOutcome outcome = schema::UpgradeDatabase(m_db);
+        if (outcome.held)
             m_left << modMain::LoadText(textid::UpgradeLeft);
+        if (!outcome.failure.isEmpty())
+            cannotWrite(Globals::DatabasePath, outcome.failure);
     }
 
     // Finishes a store of trend logs that was cut short: no trend file stays without its log.
     void recoverTrendFiles()
     {
+        if (!m_mayWrite)
+            return;
         try {
             m_unread = trendfiles::Tidy(m_db);
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
             else
-                m_unread = failure.message();
+                cannotWrite(Globals::DataFolder, failure.message());
         }
     }
 
+    // Read, or made and stored where this copy may write.
     void readIdentity()
     {
         try {
-            Globals::DatabaseId = DatabaseIdentity(m_db);
+            Globals::DatabaseId = m_mayWrite ? DatabaseIdentity(m_db) : storedIdentity(m_db);
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::IdentityLeft);
@@ -111,35 +128,48 @@ public:
         return told.join(QStringLiteral("\n\n"));
     }
 
+    // The step that failed for another cause than a hold; none when every step went through.
+    const std::optional<Unwritable> &unwritten() const { return m_unwritten; }
+
 private:
+    void cannotWrite(const QString &path, const QString &reason)
+    {
+        m_unwritten = Unwritable{path, reason};
+        m_mayWrite = false;
+    }
+
     dao::Database &m_db;
+    bool m_mayWrite;
     QStringList m_left;
     QString m_unread;
+    std::optional<Unwritable> m_unwritten;
 };
 
-enum class Writes { Allowed, LookOnly };
+// What the start's work on the stored data leaves.
+struct StoredDataEnd
+{
+    QString notice;                      // the start's notice; empty when there is nothing to tell
+    std::optional<Unwritable> unwritten; // what this copy could not write: it only looks at the data
+};
 
 // The start's work on a sound database, or one another program holds as the start looks at it;
-// a database that is not sound is left as it is: nothing upgrades or repairs anything in it. The
-// start's notice, empty when there is nothing to tell.
-QString startStoredData(Writes writes)
+// a database that is not sound is left as it is: nothing upgrades or repairs anything in it.
+StoredDataEnd startStoredData(Writes writes)
 {
     const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
     if (!check.reason.isEmpty() && !check.held)
-        return QString();
+        return {};
     try {
         dao::Database db(Globals::DatabasePath);
-        StoredDataStart start(db, check.held);
-        if (writes == Writes::Allowed) {
-            start.upgrade();
-            start.recoverTrendFiles();
-        }
+        StoredDataStart start(db, check.held, writes);
+        start.upgrade();
+        start.recoverTrendFiles();
         start.readIdentity();
-        return start.notice();
+        return {start.notice(), start.unwritten()};
     } catch (const Failure &failure) {
         schema::ReportUpgradeFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
     }
-    return QString();
+    return {};
 }
 
 // Makes the folder when nothing of that name exists. The system's reason when no folder of that
@@ -199,14 +229,29 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
     return Access::Refused;
 }
 
-// With the lock: the "Data" folder and a missing database. The path and the reason of the first
-// that cannot be made.
-std::optional<std::pair<QString, QString>> makeWritableData()
+// A file larger than this process may write one (ulimit -f) cannot be written safely: a write of
+// the engine past the limit fails, and so does its rollback, which leaves a journal that blocks
+// every read until a start without the limit plays it back. The system's reason then.
+std::optional<QString> pastFileSizeLimit(const QString &path)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    if (QFileInfo(path).size() <= qint64(limit.rlim_cur))
+        return std::nullopt;
+    return qt_error_string(EFBIG);
+}
+
+// With the lock: the "Data" folder and a missing database, and a database this process may write.
+// The path and the reason of the first that cannot be made or written.
+std::optional<Unwritable> makeWritableData()
 {
     if (const std::optional<QString> failed = makeFolder(Globals::DataFolder))
-        return std::pair{Globals::DataFolder, *failed};
+        return Unwritable{Globals::DataFolder, *failed};
     if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(Globals::DatabasePath))
-        return std::pair{Globals::DatabasePath, *failed};
+        return Unwritable{Globals::DatabasePath, *failed};
+    if (const std::optional<QString> failed = pastFileSizeLimit(Globals::DatabasePath))
+        return Unwritable{Globals::DatabasePath, *failed};
     return std::nullopt;
 }
 
@@ -244,8 +289,8 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
     case Access::Look: writes = Writes::LookOnly; break;
     case Access::Write:
         if (const auto failed = makeWritableData()) {
-            // What the lock is for cannot be written there (a full folder): this copy only looks, and
-            // its lock file goes.
+            // What the lock is for cannot be written there (a full folder, a file-size limit): this
+            // copy only looks, and its lock file goes.
             lock.removeAndUnlock();
             lookOnly(failed->first, failed->second);
             writes = Writes::LookOnly;
@@ -253,8 +298,35 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
         break;
     }
     // Data this copy only looks at still gives the identity of a sound database, for the reports.
-    startNotice = startStoredData(writes);
+    const StoredDataEnd end = startStoredData(writes);
+    if (end.unwritten) {
+        // The upgrade or the recovery could not be written (a full disk, a file-size limit): this
+        // copy only looks, as where the lock file cannot be written, and its lock file goes.
+        lock.removeAndUnlock();
+        lookOnly(end.unwritten->first, end.unwritten->second);
+    }
+    startNotice = end.notice;
     return true;
+}
+
+void TellStartNotice(const QString &startNotice, QWidget *window)
+{
+    // One message: the refusal to store, then the start's own notice. A notice of what another
+    // program's hold left for the next start ends with the words of that refusal: they are told once.
+    QStringList told;
+    const QString refusal = dataaccess::StoreRefusal();
+    if (!refusal.isEmpty() && !startNotice.endsWith(refusal))
+        told << refusal;
+    if (!startNotice.isEmpty())
+        told << startNotice;
+    if (told.isEmpty())
+        return;
+    const QString text = told.join(QStringLiteral("\n\n"));
+    // Where the start's other failures go too, for a start from a shell or a script.
+    qWarning().noquote() << text;
+    dialogs::messageBox(text, dialogs::Buttons::Ok,
+                        refusal.isEmpty() ? dialogs::Icon::Exclamation : dialogs::Icon::Critical,
+                        modMain::LoadText(textid::DatabaseError), window);
 }
 
 } // namespace databasestartup

@@ -3,6 +3,7 @@
 #include <QString>
 
 class LockedFile;
+class QWidget;
 
 namespace dao {
 class Database;
@@ -28,14 +29,23 @@ QString DatabaseIdentity(dao::Database &db);
 // DatabaseId, all on one connection. Data that this copy cannot write leaves the data open for
 // looking only (dataaccess), with the path and the reason: a lock file that can be neither created
 // nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
-// that cannot be made; the lock file then goes; the identity is still read. A database that is not
-// sound is left untouched. The start never waits long for another program that holds the
-// database: not at all when it is held as the start looks at it, else once at most; what that
-// hold kept from running is left for the next start. Nothing is told here: the window tells
-// dataaccess::StoreRefusal once it is up, and `startNotice` (emptied first): what was left for the
-// next start and why (text 307 over text 306), and what the trend files' recovery could not read
-// (text 305). False when the program must end: a folder that cannot be made (text 301), or a lock
-// file held by another copy or that cannot be locked (text 300), each told to the user first.
+// that cannot be made, a database larger than the file-size limit (ulimit -f) lets this process
+// write, or an upgrade (the engine rolls back its step) or a recovery that fails for another cause
+// than a hold (a full disk, a file-size limit); the lock file then goes; the identity is still
+// read, not stored. A database that is not sound is left untouched. The start never
+// waits long for another program that holds the database: not at all when it is held as the start
+// looks at it, else once at most; what that hold kept from running is left for the next start.
+// Nothing is told here: the window tells it once it is up (TellStartNotice) with `startNotice`
+// (emptied first): what was left for the next start and why (text 307 over text 306), and what the
+// trend files' recovery could not read (text 305). False when the program must end: a folder that
+// cannot be made (text 301), or a lock file held by another copy or that cannot be locked (text
+// 300), each told to the user first.
 bool PrepareDatabase(LockedFile &lock, QString &startNotice);
+
+// Tells what the start of the data found, over `window` once it is up, in one message:
+// dataaccess::StoreRefusal (data open for looking only, a damaged or held database), then the
+// start's notice (PrepareDatabase). It is written to standard error too, as the start's other
+// failures are. Nothing when there is nothing to tell.
+void TellStartNotice(const QString &startNotice, QWidget *window);
 
 } // namespace databasestartup

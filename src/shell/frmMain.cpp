@@ -1,6 +1,5 @@
 #include "shell/frmMain.h"
 
-#include "core/DataAccess.h"
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -301,20 +300,8 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
-    if (!std::exchange(m_startNoticeDue, false))
-        return;
-    // One message: the refusal to store, then the start's own notice. A notice of what another
-    // program's hold left for the next start ends with the words of that refusal: they are told once.
-    QStringList told;
-    const QString refusal = dataaccess::StoreRefusal();
-    if (!refusal.isEmpty() && !m_startNotice.endsWith(refusal))
-        told << refusal;
-    if (!m_startNotice.isEmpty())
-        told << m_startNotice;
-    if (!told.isEmpty())
-        dialogs::messageBox(told.join(QStringLiteral("\n\n")), dialogs::Buttons::Ok,
-                            refusal.isEmpty() ? dialogs::Icon::Exclamation : dialogs::Icon::Critical,
-                            modMain::LoadText(textid::DatabaseError), this);
+    if (std::exchange(m_startNoticeDue, false))
+        databasestartup::TellStartNotice(m_startNotice, this);
 }
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)

@@ -422,11 +422,13 @@ private:
     InstrumentOnLink checkInstrumentOnLink(const QString &readSerialNo);
     // The flash image of the instrument read into DumpPath, with the progress window and its lines,
     // once more after a block that timed out; after a transfer that ended or was cancelled, what
-    // answers on the link against `readSerialNo`.
+    // answers on the link against `readSerialNo`. An image that cannot be written is left for the
+    // caller to tell.
     struct ImageTransfer
     {
         bool transferred = false;
         InstrumentOnLink after;
+        QString unwritten; // why the image could not be written (a full disk, a file-size limit)
     };
     ImageTransfer transferImage(const QString &readSerialNo);
     // The image transferred comes from another instrument than the one read, or from one that

@@ -529,8 +529,11 @@ frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
     EnsureInstrument();
     clsInstrument readInstrument = *HeldInstrument;
     const ImageTransfer transfer = transferImage(readInstrument.SerialNo());
-    if (!transfer.transferred)
+    if (!transfer.transferred) {
+        if (!transfer.unwritten.isEmpty())
+            tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, transfer.unwritten, goOn);
         return result;
+    }
     if (transfer.after.found != InstrumentOnLink::TheOneRead) {
         keepImageUnstored(transfer.after, readInstrument.SerialNo(), goOn);
         result.refused = true;
@@ -553,16 +556,17 @@ frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
     Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
 
-    const auto transfer = [this] {
+    ImageTransfer result;
+    const auto transfer = [this, &result] {
         try {
             return Globals::CompletelyRead ? uclKV5750->GetBinDump(DumpPath, 0, LastBlockOfCompleteRead)
                                            : uclKV5750->GetFastBinDump(DumpPath);
         } catch (const Failure &failure) {
             uclKV5750->AddLog(QStringLiteral("<<< Dump image not written >>> ") + failure.message());
+            result.unwritten = failure.message();
             return false;
         }
     };
-    ImageTransfer result;
     bool repeated = false;
     for (;;) {
         result.transferred = transfer();
@@ -574,7 +578,8 @@ frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
             break;
         }
         if (!blockTimedOut || repeated) {
-            AddStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
+            if (result.unwritten.isEmpty())
+                AddStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
             break;
         }
         repeated = true;

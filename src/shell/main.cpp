@@ -5,8 +5,13 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit (ulimit -f) then fails with its reason, which the program
+    // tells and recovers from as it does a full disk, instead of ending the program at once.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;

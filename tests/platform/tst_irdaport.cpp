@@ -1,10 +1,15 @@
 #include "platform/IrdaPort.h"
+#include "support/FileSizeLimit.h"
 #include "support/InstrumentFrames.h"
 #include "support/PseudoTerminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +54,7 @@ private slots:
     void presentDeviceSpeaksBytes();
     void pollEstablishesLinkOnce();
     void blockModeWritesBlockDataIntoImage();
+    void imageThatCannotBeWrittenSaysWhy();
     void lostDeviceIsSocketError();
 };
 
@@ -138,6 +144,22 @@ void tst_IrdaPort::blockModeWritesBlockDataIntoImage()
     QCOMPARE(bytes.mid(10 * 256, 256), blockData());
     QCOMPARE(bytes.left(10 * 256), QByteArray(10 * 256, '\xFF'));
     QCOMPARE(bytes.mid(11 * 256, 256), QByteArray(256, '\xFF'));
+}
+
+// An image that cannot be written whole (a file-size limit) is not made at all, and the system's
+// reason comes back for the download to tell.
+void tst_IrdaPort::imageThatCannotBeWrittenSaysWhy()
+{
+    QTemporaryDir folder;
+    IrdaPort port;
+    port.setImagePath(folder.filePath(QStringLiteral("KVDorin.DAT")));
+    QString error;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(!port.CreateImage(&error));
+    }
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_IrdaPort::lostDeviceIsSocketError()

@@ -1,4 +1,5 @@
 #include "CutStoreData.h"
+#include "OlderDatabase.h"
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -67,6 +68,8 @@ private slots:
     void damagedDatabaseIsToldAndLeftAlone();
     void fullDataFolderLeavesTheDataToLookAt_data();
     void fullDataFolderLeavesTheDataToLookAt();
+    void startThatCannotWriteItsWorkLeavesTheDataToLookAt_data();
+    void startThatCannotWriteItsWorkLeavesTheDataToLookAt();
     void trendFilesItCouldNotSettleAreTheStartsNotice();
     void startOnASoundDatabaseWritesNothing();
     void startWhileAnotherProgramHoldsTheDatabase_data();
@@ -74,8 +77,6 @@ private slots:
 
 private:
     QString newDatabase() const;
-    // Makes `table` again without the named columns, as an older file has it.
-    static void recreateWithout(const QString &path, const QString &table, const QStringList &dropped);
     static QStringList columns(const QString &path, const QString &table);
     static QStringList channelNames(const QList<int> &channels, const QString &suffix);
     // The upgrade and the identity on a connection of their own.
@@ -111,17 +112,6 @@ QString TestDatabaseStartup::newDatabase() const
     return path;
 }
 
-void TestDatabaseStartup::recreateWithout(const QString &path, const QString &table, const QStringList &dropped)
-{
-    schema::TableDefinition older = schema::table(table);
-    older.columns.removeIf([&dropped](const schema::ColumnDefinition &column) {
-        return dropped.contains(column.name, Qt::CaseInsensitive);
-    });
-    dao::Database db(path);
-    db.execute(QStringLiteral("DROP TABLE [%1]").arg(table));
-    db.execute(schema::createTableStatement(older));
-}
-
 QStringList TestDatabaseStartup::columns(const QString &path, const QString &table)
 {
     dao::Database db(path);
@@ -131,7 +121,7 @@ QStringList TestDatabaseStartup::columns(const QString &path, const QString &tab
 void TestDatabaseStartup::upgrade(const QString &path)
 {
     dao::Database db(path);
-    QVERIFY(schema::UpgradeDatabase(db));
+    QVERIFY(!schema::UpgradeDatabase(db).held);
 }
 
 QString TestDatabaseStartup::identityOf(const QString &path)
@@ -375,7 +365,7 @@ void TestDatabaseStartup::addedColumnsAloneAreFilled()
     QFETCH(bool, filled);
     const QString path = newDatabase();
     if (older)
-        recreateWithout(path, table, added);
+        olderdatabase::RecreateWithout(path, table, added);
     else
         upgrade(path); // as the start that made the file left it
     const auto storedValue = [&table](const QString &column) -> QVariant {
@@ -438,14 +428,19 @@ void TestDatabaseStartup::columnsComeWithTheirFillOrNotAtAll()
 {
     const QString path = newDatabase();
     const QStringList flags = channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag"));
-    recreateWithout(path, QStringLiteral("Log_head"), flags);
+    olderdatabase::RecreateWithout(path, QStringLiteral("Log_head"), flags);
     {
         dao::Database db(path);
         db.execute(QStringLiteral("INSERT INTO Log_head (SeqNo) VALUES (1), (2)"));
         db.execute(QStringLiteral("CREATE TRIGGER NoUpdate BEFORE UPDATE ON Log_head BEGIN "
                                   "SELECT RAISE(ABORT, 'no update'); END"));
     }
-    upgrade(path);
+    {
+        dao::Database db(path);
+        const schema::UpgradeOutcome outcome = schema::UpgradeDatabase(db);
+        QVERIFY(!outcome.held);
+        QVERIFY2(outcome.failure.startsWith(QStringLiteral("no update")), qPrintable(outcome.failure));
+    }
     for (const QString &flag : flags)
         QVERIFY2(!columns(path, QStringLiteral("Log_head")).contains(flag, Qt::CaseInsensitive), qPrintable(flag));
     {
@@ -504,8 +499,11 @@ void TestDatabaseStartup::unreadableDatabaseHasNoIdentity()
     file.write(QByteArray(4096, 'x'));
     file.close();
     dao::Database db(path);
-    // Its steps fail, but nobody holds it: nothing is left for another start.
-    QVERIFY(schema::UpgradeDatabase(db));
+    // Its first step fails and ends the upgrade, but nobody holds it: nothing is left for another
+    // start.
+    const schema::UpgradeOutcome outcome = schema::UpgradeDatabase(db);
+    QVERIFY(!outcome.held);
+    QVERIFY2(outcome.failure.startsWith(QStringLiteral("file is not a database")), qPrintable(outcome.failure));
     QCOMPARE(failureOf([&db] { DatabaseIdentity(db); }), Failure::Kind::Database);
 }
 
@@ -783,6 +781,109 @@ void TestDatabaseStartup::fullDataFolderLeavesTheDataToLookAt()
              LockHolder::ThisCopy().content());
 }
 
+enum class WriteFault { FileSizeLimitAtItsSize, FileSizeLimitBelowItsSize, FullDisk, EngineRefusal, UnreadableList };
+
+void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<QString>("unwritten"); // the file or folder told, in the data folder
+    QTest::addColumn<QString>("cause");     // how the reason told begins
+    const QString database = QStringLiteral("KVDorin.mdb");
+    QTest::newRow("upgrade past a file-size limit")
+        << WriteFault::FileSizeLimitAtItsSize << database << "disk I/O error";
+    // The engine could not roll back a write past the limit: nothing is tried.
+    QTest::newRow("database larger than the file-size limit")
+        << WriteFault::FileSizeLimitBelowItsSize << database << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("upgrade on a full disk") << WriteFault::FullDisk << database << "database or disk is full";
+    QTest::newRow("upgrade refused by the engine") << WriteFault::EngineRefusal << database << "no update";
+    QTest::newRow("recovery whose list cannot be read")
+        << WriteFault::UnreadableList << QStringLiteral("Data") << "Cannot read ";
+}
+
+// The upgrade of an older database or the recovery of the trend files fails for another cause than
+// a hold: the data opens for looking only, told once the window is up as a folder that cannot be
+// written is, with the cause; the database stays as it was (the engine rolls the step back and
+// nothing after it writes, not even the identity), no journal stays, and the lock file goes. Once
+// the cause is gone, the next start writes: it upgrades, stores the identity and settles the files.
+void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt()
+{
+    QFETCH(WriteFault, fault);
+    QFETCH(QString, unwritten);
+    QFETCH(QString, cause);
+    constexpr int rows = 100;
+    std::optional<SmallDisk> smallDisk;
+    QString folder = m_folder->path();
+    if (fault == WriteFault::FullDisk) {
+        smallDisk.emplace();
+        if (!smallDisk->mounted())
+            QSKIP("No file system can be mounted here");
+        folder = smallDisk->dir().path();
+        Globals::DataLocation = folder;
+    }
+    const QDir dataDir(folder);
+    const QString path = dataDir.filePath(QStringLiteral("KVDorin.mdb"));
+    const QString list = dataDir.filePath(QStringLiteral("Data/Placed trend files.txt"));
+    olderdatabase::Make(path, rows);
+    if (fault == WriteFault::EngineRefusal) {
+        dao::Database db(path);
+        db.execute(QStringLiteral("CREATE TRIGGER NoUpdate BEFORE UPDATE ON Log_head BEGIN "
+                                  "SELECT RAISE(ABORT, 'no update'); END"));
+    } else if (fault == WriteFault::UnreadableList) {
+        upgrade(path);
+        QVERIFY(QDir().mkpath(list)); // a folder in the list's place
+    }
+    const auto fileBytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    if (smallDisk)
+        smallDisk->leaveFree(8 * 1024);
+    std::optional<FileSizeLimit> limit;
+    if (fault == WriteFault::FileSizeLimitAtItsSize)
+        limit.emplace(rlim_t(before.size()));
+    else if (fault == WriteFault::FileSizeLimitBelowItsSize)
+        limit.emplace(rlim_t(before.size() / 2));
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    limit.reset();
+    QVERIFY(script.messages().isEmpty());
+    QCOMPARE(m_notice, QString());
+    QVERIFY(dataaccess::LookOnly());
+    QVERIFY(!lock.isLocked());
+    QVERIFY(!QFileInfo::exists(dataDir.filePath(QStringLiteral("KVDorin.LCK"))));
+    QVERIFY(fileBytes() == before);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    QVERIFY(Globals::DatabaseId.isEmpty());
+
+    // Whatever would store is refused, naming the folder, what could not be written and why.
+    const QString refusal = dataaccess::StoreRefusal();
+    const QString head =
+        QStringLiteral("The data in %1 can only be looked at: %2: %3").arg(folder, dataDir.filePath(unwritten), cause);
+    QVERIFY2(refusal.startsWith(head), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(QStringLiteral("\r\nNothing is stored.")), qPrintable(refusal));
+    QVERIFY_THROWS_EXCEPTION(Failure, dao::Database(path).execute(QStringLiteral("DELETE FROM Log_head")));
+
+    dataaccess::SetWritable();
+    if (smallDisk)
+        QVERIFY(QFile::remove(dataDir.filePath(QStringLiteral(".filler"))));
+    if (fault == WriteFault::EngineRefusal)
+        dao::Database(path).execute(QStringLiteral("DROP TRIGGER NoUpdate"));
+    if (fault == WriteFault::UnreadableList)
+        QVERIFY(QDir(list).removeRecursively());
+    LockedFile next;
+    QVERIFY(PrepareDatabase(next, m_notice));
+    QCOMPARE(m_notice, QString());
+    QVERIFY(next.isLocked());
+    QVERIFY(!dataaccess::LookOnly());
+    QCOMPARE(Globals::DatabaseId.size(), 36);
+    dao::Database db(path);
+    for (const QString &flag : olderdatabase::LowRangeFlags())
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_head WHERE [%1] = 0").arg(flag)).toInt(), rows);
+}
+
 // The trend files of an import cut short, with a stored trend log whose LogNo the start cannot
 // read: the rest is settled and what could not be read is the start's notice.
 void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
@@ -902,8 +1003,8 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
     } else {
         const QString path = newDatabase();
         if (state == StoredState::Older)
-            recreateWithout(path, QStringLiteral("Log_head"),
-                            channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
+            olderdatabase::RecreateWithout(path, QStringLiteral("Log_head"),
+                                           channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
         StoredLogs(path).add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents)});
         // An earlier start upgraded a database of this program, and gave it its identity.
         if (state != StoredState::Older)

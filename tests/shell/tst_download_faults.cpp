@@ -1,17 +1,22 @@
-// Faults of the instrument during the downloads of the real main window: a silent instrument, a
-// damaged flash block, refused and improper replies, no instrument at all.
+// Faults during the downloads of the real main window: a silent instrument, a damaged flash block,
+// refused and improper replies, no instrument at all, a flash image that cannot be written.
 
 #include "DownloadFixture.h"
 
+#include "core/DumpImage.h"
 #include "instrument/clsInstrument.h"
 #include "pages/DownloadPage.h"
 #include "records/StatusColours.h"
+#include "support/FileSizeLimit.h"
 #include "support/InstrumentFrames.h"
 #include "support/OtherProgram.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QLabel>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -49,6 +54,8 @@ private slots:
     void latestResultsWhileAnotherProgramHoldsTheDatabase_data();
     void latestResultsWhileAnotherProgramHoldsTheDatabase();
     void noInstrument();
+    void imageThatCannotBeWritten_data();
+    void imageThatCannotBeWritten();
 
 private:
     // Watches the progress label of the window once the transfer has begun.
@@ -230,6 +237,73 @@ void tst_DownloadFaults::noInstrument()
     QVERIFY(!window.Upload->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+enum class ImageFault { FileSizeLimit, FullDisk };
+
+void tst_DownloadFaults::imageThatCannotBeWritten_data()
+{
+    QTest::addColumn<ImageFault>("fault");
+    QTest::addColumn<int>("command"); // the download's button
+    QTest::addColumn<int>("error");   // the system's reason
+    const QList<std::pair<QString, int>> commands{{QStringLiteral("Download Logger Data"), 2},
+                                                  {QStringLiteral("Complete Download"), 0}};
+    for (const auto &[name, command] : commands) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", file-size limit")))
+            << ImageFault::FileSizeLimit << command << EFBIG;
+        QTest::newRow(qPrintable(name + QStringLiteral(", full disk"))) << ImageFault::FullDisk << command << ENOSPC;
+    }
+}
+
+// The flash image cannot be written whole: the download says so with the system's reason, in the
+// status box and a message, asks the instrument for no block, stores nothing and leaves neither an
+// image nor the part of one. Where the image fits, the same download then goes through.
+void tst_DownloadFaults::imageThatCannotBeWritten()
+{
+    QFETCH(ImageFault, fault);
+    QFETCH(int, command);
+    QFETCH(int, error);
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    fixture.command(1)->click();
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    std::optional<SmallDisk> disk;
+    if (fault == ImageFault::FullDisk) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP("No file system can be mounted here");
+        fixture.window->DumpPath = disk->dir().filePath(QStringLiteral("KVDorin.DAT"));
+        disk->leaveFree(64 * 1024);
+    }
+    const QString image = fixture.window->DumpPath;
+    fixture.script.clear();
+    fixture.emulator.clearFrames();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault == ImageFault::FileSizeLimit)
+            limit.emplace(rlim_t(DumpImage::kSize - 1));
+        fixture.command(command)->click();
+    }
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QList<StatusLine> lines = fixture.shownLines();
+    QCOMPARE(lines.value(lines.size() - 2), DownloadFixture::line(5466, Red));
+    QVERIFY2(lines.constLast().text.endsWith(reason), qPrintable(lines.constLast().text));
+    QCOMPARE(lines.constLast().colour, Red);
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const dialogs::Request told = fixture.script.messages().constFirst();
+    QCOMPARE(told.text, modMain::LoadText(5466).trimmed() + QStringLiteral("\n\n") + lines.constLast().text);
+    QCOMPARE(told.icon, dialogs::Icon::Critical);
+    QVERIFY(!fixture.sent("EP,R,0000"));
+    QVERIFY(!QFileInfo::exists(image));
+    QVERIFY(!QFileInfo::exists(image + QStringLiteral(".part")));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
+
+    // Where the image fits, the same download goes through.
+    fixture.window->DumpPath = fixture.start.filePath(QStringLiteral("KVDorin.DAT"));
+    fixture.command(command)->click();
+    QVERIFY(QFileInfo::exists(fixture.window->DumpPath));
+    QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
 }
 
 QTEST_MAIN(tst_DownloadFaults)
