@@ -1,8 +1,9 @@
-// One command at a time, whatever asks for the next. While a command runs, its waits included (a
-// statement waiting for a database another program holds, a question, the link), an instrument
-// that connects with automatic download on is not downloaded inside it: the automatic download
-// waits for the command to end, then runs once, and a Delete confirmed before it deletes none of
-// the logs it stores. Meanwhile the window takes no click or key: nothing on it changes.
+#pragma once
+
+// The main window against the instrument emulator, with the commands of the command gate's tests:
+// each set up and started as the user does, and the check that an instrument connecting while one
+// of them waits is downloaded automatically once it has ended, once. A second instrument stands
+// ready to be plugged in after the first was unplugged.
 
 #include "DownloadFixture.h"
 
@@ -10,7 +11,6 @@
 #include "core/TextIds.h"
 #include "pages/BrowsePage.h"
 #include "pages/HistoryPage.h"
-#include "pages/LogList.h"
 #include "pages/LogPage.h"
 #include "pages/LogTree.h"
 #include "pages/MainPages.h"
@@ -25,15 +25,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
-namespace {
+namespace commandgatetest {
 
 using Hold = OtherProgram::Hold;
 
@@ -52,7 +51,7 @@ enum class Command {
 
 // Whether the command talks to the instrument: it runs with the instrument connected, and the
 // instrument connects anew (the link's next connect phase) while the command waits.
-bool talksToInstrument(Command command)
+inline bool talksToInstrument(Command command)
 {
     return command == Command::InstrumentInformation || command == Command::CompleteDownload
            || command == Command::LogDataDownload || command == Command::Update;
@@ -61,7 +60,7 @@ bool talksToInstrument(Command command)
 // Where the command waits while the instrument connects: for a statement, the hold of the other
 // program that keeps it waiting. A read waits for an exclusive hold; a store passes the check
 // before it and waits to commit while another program reads.
-std::optional<Hold> holdOf(Command command)
+inline std::optional<Hold> holdOf(Command command)
 {
     switch (command) {
     case Command::ViewData:
@@ -73,7 +72,7 @@ std::optional<Hold> holdOf(Command command)
 }
 
 // Whether a store of another connection waits to commit: a new reader is turned away meanwhile.
-bool aStoreWaitsToCommit()
+inline bool aStoreWaitsToCommit()
 {
     try {
         dao::Database probe(Globals::DatabasePath);
@@ -85,7 +84,7 @@ bool aStoreWaitsToCommit()
     }
 }
 
-QList<qint64> storedLogs()
+inline QList<qint64> storedLogs()
 {
     dao::Database db(Globals::DatabasePath);
     QList<qint64> seqNos;
@@ -95,67 +94,63 @@ QList<qint64> storedLogs()
     return seqNos;
 }
 
-} // namespace
+} // namespace commandgatetest
 
-class tst_CommandGate : public QObject
+class CommandGateFixture
 {
-    Q_OBJECT
+public:
+    using Command = commandgatetest::Command;
 
-private slots:
-    void init();
-    void cleanup();
-    void automaticDownloadWaitsForTheCommand_data();
-    void automaticDownloadWaitsForTheCommand();
-    void windowTakesNoInputWhileACommandRuns_data();
-    void windowTakesNoInputWhileACommandRuns();
+    CommandGateFixture()
+        : m_download(std::make_unique<DownloadFixture>()),
+          m_printers(QList<printers::Printer>{{QStringLiteral("PDF"), m_output.path()}}, QStringLiteral("PDF"))
+    {
+        m_replugged.setImage(everylogimage::build().bytes());
+        m_replugged.setIdentity(InstrumentIdentity::sampleRunningNow());
+        if (!download().openConnected())
+            qFatal("CommandGateFixture: the instrument did not connect");
+        modMain::SetProgramPassword(QStringLiteral("Secret"));
+        window().resize(1200, 800);
+    }
+    ~CommandGateFixture()
+    {
+        // The window goes before the instruments it talks to.
+        m_download->window.reset();
+    }
+    CommandGateFixture(const CommandGateFixture &) = delete;
+    CommandGateFixture &operator=(const CommandGateFixture &) = delete;
 
-private:
-    DownloadFixture &fixture() { return *m_fixture; }
-    frmMain &window() { return *m_fixture->window; }
-    // The stored log of the kind: its SeqNo, with its model.
-    static qint32 storedLog(LogType type, QString *model);
-    // Selects the log on the Log In/Out page, as a click in its list does.
+    DownloadFixture &download() { return *m_download; }
+    frmMain &window() { return *m_download->window; }
+
+    // Selects the stored log of the kind on the Log In/Out page, as a click in its list does.
     void select(LogType type);
     // Opens the log on the data view page.
     void view(LogType type);
+    // With the logs and the instrument's information read by a complete download: while the
+    // command waits (for a database another program holds, or for the user to read its message),
+    // an instrument connects with automatic download on. Nothing starts inside the command; once
+    // it has ended the automatic download runs, once.
+    void automaticDownloadWaitsFor(Command command);
+    // What the window shows and holds, to compare before and after input it refused.
+    QStringList shown();
+
+private:
+    // The stored log of the kind: its SeqNo, with its model.
+    static qint32 storedLog(LogType type, QString *model);
     // Sets the command up, short of starting it.
     void prepare(Command command);
     // Starts the command as the user does; returns once it has ended.
     void start(Command command);
-    // A snapshot of what the window shows and holds, to compare before and after input it refused.
-    QStringList shown();
 
-    std::unique_ptr<DownloadFixture> m_fixture;
-    std::unique_ptr<InstrumentEmulator> m_replugged;
-    std::unique_ptr<QTemporaryDir> m_output;
-    std::unique_ptr<printers::StandIns> m_printers;
+    // The emulators outlive the window (its destructor above).
+    InstrumentEmulator m_replugged;
+    QTemporaryDir m_output;
+    std::unique_ptr<DownloadFixture> m_download;
+    printers::StandIns m_printers;
 };
 
-void tst_CommandGate::init()
-{
-    m_fixture = std::make_unique<DownloadFixture>();
-    m_replugged = std::make_unique<InstrumentEmulator>();
-    m_replugged->setImage(everylogimage::build().bytes());
-    m_replugged->setIdentity(InstrumentIdentity::sampleRunningNow());
-    m_output = std::make_unique<QTemporaryDir>();
-    m_printers = std::make_unique<printers::StandIns>(
-        QList<printers::Printer>{{QStringLiteral("PDF"), m_output->path()}}, QStringLiteral("PDF"));
-    QVERIFY(fixture().openConnected());
-    modMain::SetProgramPassword(QStringLiteral("Secret"));
-    window().resize(1200, 800);
-}
-
-void tst_CommandGate::cleanup()
-{
-    // The window goes before the instruments it talks to.
-    m_fixture->window.reset();
-    m_printers.reset();
-    m_output.reset();
-    m_replugged.reset();
-    m_fixture.reset();
-}
-
-qint32 tst_CommandGate::storedLog(LogType type, QString *model)
+inline qint32 CommandGateFixture::storedLog(LogType type, QString *model)
 {
     dao::Database db(Globals::DatabasePath);
     const dao::Recordset head = db.openRecordset(
@@ -166,7 +161,7 @@ qint32 tst_CommandGate::storedLog(LogType type, QString *model)
     return qint32(head.integer(QStringLiteral("SeqNo")));
 }
 
-void tst_CommandGate::select(LogType type)
+inline void CommandGateFixture::select(LogType type)
 {
     QString model;
     const qint32 seqNo = storedLog(type, &model);
@@ -175,14 +170,14 @@ void tst_CommandGate::select(LogType type)
     window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(logkinds::Of(type)->itemLetter), model);
 }
 
-void tst_CommandGate::view(LogType type)
+inline void CommandGateFixture::view(LogType type)
 {
     select(type);
     QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton);
     QVERIFY(window().pages.browse->isVisible());
 }
 
-void tst_CommandGate::prepare(Command command)
+inline void CommandGateFixture::prepare(Command command)
 {
     switch (command) {
     case Command::ViewData: select(LogType::IntervalTrend); break;
@@ -219,12 +214,12 @@ void tst_CommandGate::prepare(Command command)
         QVERIFY(window().pages.option->cmdOption[0]->isEnabled());
         break;
     }
-    fixture().script.clear();
+    download().script.clear();
 }
 
-void tst_CommandGate::start(Command command)
+inline void CommandGateFixture::start(Command command)
 {
-    dialogs::Script &script = fixture().script;
+    dialogs::Script &script = download().script;
     switch (command) {
     case Command::ViewData: QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton); return;
     case Command::Delete:
@@ -243,7 +238,7 @@ void tst_CommandGate::start(Command command)
         QTest::mouseClick(window().pages.browse->cmdBrowse[0], Qt::LeftButton);
         return;
     case Command::Export:
-        script.answer(QDir(m_output->path()).filePath(QStringLiteral("events.csv")));
+        script.answer(QDir(m_output.path()).filePath(QStringLiteral("events.csv")));
         QTest::mouseClick(window().pages.browse->cmdBrowse[2], Qt::LeftButton);
         return;
     case Command::CalibrationReport:
@@ -251,9 +246,9 @@ void tst_CommandGate::start(Command command)
         script.answer(0);
         window().pages.browse->btnCertificate->trigger();
         return;
-    case Command::InstrumentInformation: QTest::mouseClick(fixture().command(1), Qt::LeftButton); return;
-    case Command::CompleteDownload: QTest::mouseClick(fixture().command(0), Qt::LeftButton); return;
-    case Command::LogDataDownload: QTest::mouseClick(fixture().command(2), Qt::LeftButton); return;
+    case Command::InstrumentInformation: QTest::mouseClick(download().command(1), Qt::LeftButton); return;
+    case Command::CompleteDownload: QTest::mouseClick(download().command(0), Qt::LeftButton); return;
+    case Command::LogDataDownload: QTest::mouseClick(download().command(2), Qt::LeftButton); return;
     case Command::Update:
         script.answer(dialogs::Yes);
         QTest::mouseClick(window().pages.option->cmdOption[0], Qt::LeftButton);
@@ -261,30 +256,15 @@ void tst_CommandGate::start(Command command)
     }
 }
 
-void tst_CommandGate::automaticDownloadWaitsForTheCommand_data()
+inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
 {
-    QTest::addColumn<Command>("command");
-    QTest::newRow("View Data") << Command::ViewData;
-    QTest::newRow("Delete") << Command::Delete;
-    QTest::newRow("latest-list deletion") << Command::LatestListDeletion;
-    QTest::newRow("print") << Command::Print;
-    QTest::newRow("export") << Command::Export;
-    QTest::newRow("calibration report") << Command::CalibrationReport;
-    QTest::newRow("Instrument Information") << Command::InstrumentInformation;
-    QTest::newRow("Complete Download") << Command::CompleteDownload;
-    QTest::newRow("Download Logger Data") << Command::LogDataDownload;
-    QTest::newRow("Update") << Command::Update;
-}
-
-void tst_CommandGate::automaticDownloadWaitsForTheCommand()
-{
-    QFETCH(Command, command);
+    using namespace commandgatetest;
     // The logs the commands act on, and the instrument's information read.
-    QTest::mouseClick(fixture().command(0), Qt::LeftButton);
-    QVERIFY(fixture().rows(QStringLiteral("Log_Head")) > 0);
+    QTest::mouseClick(download().command(0), Qt::LeftButton);
+    QVERIFY(download().rows(QStringLiteral("Log_Head")) > 0);
     if (!talksToInstrument(command)) {
         // The instrument is unplugged: the one plugged in later is downloaded automatically.
-        fixture().emulator.cutLine();
+        download().emulator.cutLine();
         QTRY_VERIFY_WITH_TIMEOUT(!window().uclKV5750->Connected(), 5000);
         qunsetenv("KVDORIN_SERIAL_PORT");
     }
@@ -303,12 +283,12 @@ void tst_CommandGate::automaticDownloadWaitsForTheCommand()
         if (talksToInstrument(command))
             window().uclKV5750->setConnectStatus(uclKvif::Connecting);
         else
-            qputenv("KVDORIN_SERIAL_PORT", m_replugged->slavePath().toLocal8Bit());
+            qputenv("KVDORIN_SERIAL_PORT", m_replugged.slavePath().toLocal8Bit());
         QTRY_VERIFY_WITH_TIMEOUT(!connections.isEmpty(), 10000);
         connectedInside = true;
         // The automatic download's poll has come round several times.
         QTest::qWait(500);
-        startedInside = fixture().logCount(textid::LogAutoDownloadStart) > 0 || !window().Gate.held();
+        startedInside = download().logCount(textid::LogAutoDownloadStart) > 0 || !window().Gate.held();
         // The other program lets go: the command goes on to its end.
         other.reset();
     };
@@ -316,7 +296,7 @@ void tst_CommandGate::automaticDownloadWaitsForTheCommand()
     bool done = false;
     if (hold) {
         other.emplace(Globals::DatabasePath, *hold);
-        connect(&meanwhile, &QTimer::timeout, this, [&] {
+        QObject::connect(&meanwhile, &QTimer::timeout, &meanwhile, [&] {
             // A read waits first of all the command does; a store, when it commits.
             if (done || !window().Gate.held() || (*hold == Hold::Read && !aStoreWaitsToCommit()))
                 return;
@@ -326,27 +306,27 @@ void tst_CommandGate::automaticDownloadWaitsForTheCommand()
         });
         meanwhile.start(5);
     } else {
-        fixture().script.whileAsked([&](const dialogs::Request &request) {
+        download().script.whileAsked([&](const dialogs::Request &request) {
             if (request.text == modMain::LoadText(textid::UploadComplete))
                 connectMeanwhile();
         });
     }
-    const int startsBefore = fixture().logCount(textid::LogAutoDownloadStart);
+    const int startsBefore = download().logCount(textid::LogAutoDownloadStart);
 
     start(command);
     meanwhile.stop();
     const qsizetype logsAtCommandEnd = storedLogs().size();
     QVERIFY2(connectedInside, "the instrument did not connect while the command ran");
     QVERIFY2(!startedInside, "something started inside the command");
-    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore);
+    QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore);
 
     // Then the automatic download runs, once.
     QTRY_COMPARE_WITH_TIMEOUT(
-        fixture().logCount(textid::LogAutoModeFinished) + fixture().logCount(textid::LogAutoModeFailed), 1, 30000);
-    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
-    QCOMPARE(fixture().logCount(textid::LogAutoModeFinished), 1);
+        download().logCount(textid::LogAutoModeFinished) + download().logCount(textid::LogAutoModeFailed), 1, 30000);
+    QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
+    QCOMPARE(download().logCount(textid::LogAutoModeFinished), 1);
     QTest::qWait(500);
-    QCOMPARE(fixture().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
+    QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
     if (command == Command::Delete) {
         // The Delete took every log before the download; what the download stored stays.
         QCOMPARE(logsAtCommandEnd, 0);
@@ -354,70 +334,7 @@ void tst_CommandGate::automaticDownloadWaitsForTheCommand()
     }
 }
 
-void tst_CommandGate::windowTakesNoInputWhileACommandRuns_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::newRow("download page") << 0;
-    QTest::newRow("Log In/Out page") << 2;
-    QTest::newRow("Calibration History page") << 3;
-    QTest::newRow("Option page") << 4;
-    QTest::newRow("data view") << -1;
-}
-
-// While a command waits (here View Data, for a database another program holds), a click and a key
-// on every control of the window change nothing and start nothing; each press is answered by the
-// message that a command runs. The command ends as it would have.
-void tst_CommandGate::windowTakesNoInputWhileACommandRuns()
-{
-    QFETCH(int, page);
-    QTest::mouseClick(fixture().command(0), Qt::LeftButton);
-    select(LogType::IntervalTrend);
-    if (page < 0)
-        QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton);
-    else
-        window().cmdInst_Click(page);
-    fixture().script.clear();
-    const qint64 logsBefore = fixture().rows(QStringLiteral("Log_Head"));
-    const qsizetype framesBefore = fixture().emulator.bodies().size();
-
-    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
-    int pressed = 0;
-    QStringList before;
-    QStringList during;
-    QTimer::singleShot(0, &window(), [&] {
-        QVERIFY(window().Gate.held());
-        before = shown();
-        for (QWidget *control : window().findChildren<QWidget *>()) {
-            // Each control the user can reach, down to the last one inside it; the scroll bars
-            // still scroll.
-            if (!control->isVisible() || !control->isEnabled() || qobject_cast<QScrollBar *>(control)
-                || qobject_cast<QScrollBar *>(control->parentWidget())
-                || !control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
-                continue;
-            QTest::mouseClick(control, Qt::LeftButton);
-            QTest::mouseClick(control, Qt::RightButton);
-            QTest::keyClick(control, Qt::Key_Space);
-            pressed += 3;
-        }
-        during = shown();
-        other.reset();
-    });
-    // View Data of the log selected, which waits for the database meanwhile.
-    window().pages.log->cmdDetail->click();
-
-    QVERIFY(pressed > 0);
-    QCOMPARE(during, before);
-    QCOMPARE(fixture().rows(QStringLiteral("Log_Head")), logsBefore);
-    QCOMPARE(fixture().emulator.bodies().size(), framesBefore);
-    const QList<dialogs::Request> messages = fixture().script.messages();
-    QCOMPARE(messages.size(), pressed);
-    for (const dialogs::Request &message : messages)
-        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunning));
-    // The command went on to its end: the log is on view.
-    QVERIFY(window().pages.browse->isVisible());
-}
-
-QStringList tst_CommandGate::shown()
+inline QStringList CommandGateFixture::shown()
 {
     QStringList state;
     for (int k = 0; k < MainPages::count; ++k)
@@ -436,6 +353,3 @@ QStringList tst_CommandGate::shown()
         state << grid->objectName() + QStringLiteral(" %1,%2").arg(grid->Row()).arg(grid->Col());
     return state;
 }
-
-QTEST_MAIN(tst_CommandGate)
-#include "tst_commandgate.moc"

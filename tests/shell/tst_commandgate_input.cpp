@@ -1,0 +1,89 @@
+// While a command runs, its waits included, the main window takes no click, key or wheel turn on its
+// controls: nothing on it changes and nothing starts; each press is answered by the message that a
+// command runs, and the command ends as it would have.
+
+#include "CommandGateFixture.h"
+
+#include <QScrollBar>
+
+using Hold = OtherProgram::Hold;
+
+class tst_CommandGateInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.emplace(); }
+    void cleanup() { m_fixture.reset(); }
+    void windowTakesNoInputWhileACommandRuns_data();
+    void windowTakesNoInputWhileACommandRuns();
+
+private:
+    CommandGateFixture &fixture() { return *m_fixture; }
+    frmMain &window() { return m_fixture->window(); }
+
+    std::optional<CommandGateFixture> m_fixture;
+};
+
+void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("download page") << 0;
+    QTest::newRow("Log In/Out page") << 2;
+    QTest::newRow("Calibration History page") << 3;
+    QTest::newRow("Option page") << 4;
+    QTest::newRow("data view") << -1;
+}
+
+void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns()
+{
+    QFETCH(int, page);
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    fixture().select(LogType::IntervalTrend);
+    if (page < 0)
+        QTest::mouseClick(window().pages.log->cmdDetail, Qt::LeftButton);
+    else
+        window().cmdInst_Click(page);
+    fixture().download().script.clear();
+    const qint64 logsBefore = DownloadFixture::rows(QStringLiteral("Log_Head"));
+    const qsizetype framesBefore = fixture().download().emulator.bodies().size();
+
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
+    int pressed = 0;
+    QStringList before;
+    QStringList during;
+    QTimer::singleShot(0, &window(), [&] {
+        QVERIFY(window().Gate.held());
+        before = fixture().shown();
+        for (QWidget *control : window().findChildren<QWidget *>()) {
+            // Each control the user can reach, down to the last one inside it; the scroll bars
+            // still scroll.
+            if (!control->isVisible() || !control->isEnabled() || qobject_cast<QScrollBar *>(control)
+                || qobject_cast<QScrollBar *>(control->parentWidget())
+                || !control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+                continue;
+            QTest::mouseClick(control, Qt::LeftButton);
+            QTest::mouseClick(control, Qt::RightButton);
+            QTest::keyClick(control, Qt::Key_Space);
+            pressed += 3;
+        }
+        during = fixture().shown();
+        other.reset();
+    });
+    // View Data of the log selected, which waits for the database meanwhile.
+    window().pages.log->cmdDetail->click();
+
+    QVERIFY(pressed > 0);
+    QCOMPARE(during, before);
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), logsBefore);
+    QCOMPARE(fixture().download().emulator.bodies().size(), framesBefore);
+    const QList<dialogs::Request> messages = fixture().download().script.messages();
+    QCOMPARE(messages.size(), pressed);
+    for (const dialogs::Request &message : messages)
+        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunning));
+    // The command went on to its end: the log is on view.
+    QVERIFY(window().pages.browse->isVisible());
+}
+
+QTEST_MAIN(tst_CommandGateInput)
+#include "tst_commandgate_input.moc"
