@@ -42,13 +42,20 @@ QString damagedText(const QString &reason)
     return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), reason});
 }
 
+// Notes that the user is told the database lacks the table; false when told already in this run.
+bool tellMissingTable(const QString &table)
+{
+    const QString key = table.toLower();
+    if (s_toldMissingTables.contains(key))
+        return false;
+    s_toldMissingTables.insert(key);
+    return true;
+}
+
 // The database's lack of the table, as the start tells it, the first time in the run; empty after.
 QString missingTableText(const QString &table)
 {
-    if (s_toldMissingTables.contains(table.toLower()))
-        return QString();
-    s_toldMissingTables.insert(table.toLower());
-    return damagedText(MissingTableReason(table));
+    return tellMissingTable(table) ? damagedText(MissingTableReason(table)) : QString();
 }
 
 // What could not be done, then on the next line why.
@@ -72,6 +79,7 @@ DatabaseCheck CheckDatabase(const QString &path)
         for (const schema::TableDefinition &table : schema::tables()) {
             if (!optional.contains(table.name, Qt::CaseInsensitive) && !db->tableExists(table.name)) {
                 check.reason = MissingTableReason(table.name);
+                check.missingTable = table.name;
                 break;
             }
         }
@@ -131,6 +139,8 @@ QString StoreRefusal()
     const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
         return heldText();
+    if (!check.missingTable.isEmpty())
+        tellMissingTable(check.missingTable);
     if (!check.reason.isEmpty())
         return damagedText(check.reason);
     return QString();

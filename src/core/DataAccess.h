@@ -27,8 +27,9 @@ QString LookOnlyReason();
 // waited for: a held database cannot be used now.
 struct DatabaseCheck
 {
-    QString reason;    // why the database cannot be used, in the engine's words; empty when it can
-    bool held = false; // the reason is another program's hold on the file, not a damage
+    QString reason;       // why the database cannot be used, in the engine's words; empty when it can
+    bool held = false;    // the reason is another program's hold on the file, not a damage
+    QString missingTable; // the reason is the lack of this table of the program's
 };
 
 // Whether the file opens as a database that holds the program's tables (but those the start-up
@@ -43,8 +44,9 @@ std::optional<QString> MissingTable(const std::exception &failure);
 
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
-// 306 with the file) or a damaged database (text 302 with the file and the reason). The database
-// is looked at anew each time, so a good file put in place of a damaged one is taken at once.
+// 306 with the file) or a damaged database (text 302 with the file and the reason; a table it
+// lacks is then told, and FailureReason does not tell it again). The database is looked at anew
+// each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam, under `undone` (what the refused command does not do)

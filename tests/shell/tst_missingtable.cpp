@@ -1,8 +1,9 @@
 // A database without the table of an event kind (a file of an older program, or a damaged one):
 // the first look at a log of that kind, in the detail pane, the data view, a print or an export,
 // tells the user in the program's words, as the start does, that the database cannot be used for
-// it has no such table; nothing tells it again in that run, and another table it lacks is told
-// once of its own. The engine's words never reach the user.
+// it has no such table; no look tells it again in that run, nor after a refused store (or the
+// start) told it, and another table it lacks is told once of its own. A store is refused with it
+// every time. The engine's words never reach the user.
 
 #include "DataViewFixture.h"
 
@@ -20,6 +21,7 @@ enum class Step {
     ViewData,          // View Data clicked for the log selected
     Print,             // Print of the log on view, on the first printer
     Export,            // Export of the log on view, into a file
+    RefusedDeletion,   // Delete of the trouble-event log, refused for the table the database lacks
 };
 
 } // namespace
@@ -93,6 +95,12 @@ void tst_MissingTable::run(Step step)
         fixture().script().answer(0);
         fixture().click(fixture().browse().cmdBrowse[0]);
         break;
+    case Step::RefusedDeletion: {
+        const qint32 troubles = storedLog(LogType::TroubleEvents).first;
+        pagecontrols::setTag(fixture().page().mnuDelete, QStringLiteral("%1 W").arg(troubles));
+        fixture().page().mnuDelete->trigger();
+        break;
+    }
     case Step::Export:
         fixture().script().answer(m_folder->filePath(QStringLiteral("events.csv")));
         fixture().click(fixture().browse().cmdBrowse[2]);
@@ -128,6 +136,10 @@ void tst_MissingTable::toldOncePerTable_data()
     QTest::newRow("each table once") << QList<Step>{Step::DropAlarmEvents, Step::DropTroubleEvents, Step::AlarmDetail,
                                                     Step::TroubleDetail,   Step::AlarmDetail,       Step::TroubleDetail}
                                      << QStringList{{}, {}, alarms, troubles, {}, {}} << false;
+    // A refused store tells the table as the start does: it is not told again.
+    QTest::newRow("a deletion refused, then the detail pane")
+        << QList<Step>{Step::DropAlarmEvents, Step::RefusedDeletion, Step::AlarmDetail, Step::RefusedDeletion}
+        << QStringList{{}, alarms, {}, alarms} << false;
     QTest::newRow("under the Japanese texts")
         << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}} << true;
 }
