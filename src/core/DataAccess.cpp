@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -16,7 +18,8 @@ namespace dataaccess {
 
 namespace {
 
-QString s_lookOnlyReason; // empty while the data may be written
+QString s_lookOnlyReason;          // empty while the data may be written
+QSet<QString> s_toldMissingTables; // lower case
 
 QString nativePath(const QString &path)
 {
@@ -32,6 +35,27 @@ void tell(const QString &text, QWidget *parent)
 QString heldText()
 {
     return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
+}
+
+QString damagedText(const QString &reason)
+{
+    return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), reason});
+}
+
+// Notes that the user is told the database lacks the table; false when told already in this run.
+bool tellMissingTable(const QString &table)
+{
+    const QString key = table.toLower();
+    if (s_toldMissingTables.contains(key))
+        return false;
+    s_toldMissingTables.insert(key);
+    return true;
+}
+
+// The database's lack of the table, as the start tells it, the first time in the run; empty after.
+QString missingTableText(const QString &table)
+{
+    return tellMissingTable(table) ? damagedText(MissingTableReason(table)) : QString();
 }
 
 // What could not be done, then on the next line why.
@@ -54,7 +78,8 @@ DatabaseCheck CheckDatabase(const QString &path)
         const QStringList optional = schema::tablesAddedByUpgrade();
         for (const schema::TableDefinition &table : schema::tables()) {
             if (!optional.contains(table.name, Qt::CaseInsensitive) && !db->tableExists(table.name)) {
-                check.reason = QStringLiteral("it has no table %1.").arg(table.name);
+                check.reason = MissingTableReason(table.name);
+                check.missingTable = table.name;
                 break;
             }
         }
@@ -65,15 +90,34 @@ DatabaseCheck CheckDatabase(const QString &path)
     return check;
 }
 
+QString MissingTableReason(const QString &table)
+{
+    return modMain::LoadText(textid::NoSuchTable, {table});
+}
+
+std::optional<QString> MissingTable(const std::exception &failure)
+{
+    // The engine's words for a statement on a table the file lacks, the table perhaps with the
+    // name of its database before it.
+    static const QRegularExpression noSuchTable(QStringLiteral("\\bno such table: (?:\\w+\\.)?(\\w+)"));
+    const auto *own = dynamic_cast<const Failure *>(&failure);
+    if (!own || own->kind() != Failure::Kind::Database)
+        return std::nullopt;
+    const QRegularExpressionMatch match = noSuchTable.match(own->message());
+    return match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+}
+
 void SetWritable()
 {
     s_lookOnlyReason.clear();
+    s_toldMissingTables.clear();
     dao::setReadOnly(false);
 }
 
 void SetLookOnly(const QString &reason)
 {
     s_lookOnlyReason = reason.isEmpty() ? QStringLiteral("?") : reason;
+    s_toldMissingTables.clear();
     dao::setReadOnly(true);
 }
 
@@ -95,8 +139,10 @@ QString StoreRefusal()
     const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
         return heldText();
+    if (!check.missingTable.isEmpty())
+        tellMissingTable(check.missingTable);
     if (!check.reason.isEmpty())
-        return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), check.reason});
+        return damagedText(check.reason);
     return QString();
 }
 
@@ -119,6 +165,8 @@ QString FailureReason(const std::exception &failure)
 {
     if (IsHeld(failure))
         return heldText();
+    if (const std::optional<QString> table = MissingTable(failure))
+        return missingTableText(*table);
     if (const auto *own = dynamic_cast<const Failure *>(&failure))
         return own->message();
     return QString::fromLocal8Bit(failure.what());
@@ -136,8 +184,10 @@ QString FailureMessage(const std::exception &failure, const QString &undone)
 
 void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText)
 {
-    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
+    const QString message = FailureMessage(failure, modMain::LoadText(undoneText));
+    if (!message.isEmpty())
+        dialogs::messageBox(message, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleText),
+                            parent);
 }
 
 } // namespace dataaccess

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -14,7 +15,8 @@ namespace dataaccess {
 
 // Set at start once the data folder is known: writable under the lock this copy holds, or open
 // for looking only (no lock could be taken), with the reason in the system's words. Looking only
-// also opens every database read-only, so that nothing can be written without the lock.
+// also opens every database read-only, so that nothing can be written without the lock. Either
+// begins a new run of the data: no table it lacks has been told yet (FailureReason).
 void SetWritable();
 void SetLookOnly(const QString &reason);
 bool LookOnly();
@@ -25,18 +27,26 @@ QString LookOnlyReason();
 // waited for: a held database cannot be used now.
 struct DatabaseCheck
 {
-    QString reason;    // why the database cannot be used, in the engine's words; empty when it can
-    bool held = false; // the reason is another program's hold on the file, not a damage
+    QString reason;       // why the database cannot be used, in the engine's words; empty when it can
+    bool held = false;    // the reason is another program's hold on the file, not a damage
+    QString missingTable; // the reason is the lack of this table of the program's
 };
 
 // Whether the file opens as a database that holds the program's tables (but those the start-up
 // upgrade adds), or why not.
 DatabaseCheck CheckDatabase(const QString &path);
 
+// Why a database that lacks `table` cannot be used: "it has no table ~1." (text 5861).
+QString MissingTableReason(const QString &table);
+// The table a failed statement did not find in the database (a file of an older program, or a
+// damaged one), when that is why it failed.
+std::optional<QString> MissingTable(const std::exception &failure);
+
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
-// 306 with the file) or a damaged database (text 302 with the file and the reason). The database
-// is looked at anew each time, so a good file put in place of a damaged one is taken at once.
+// 306 with the file) or a damaged database (text 302 with the file and the reason; a table it
+// lacks is then told, and FailureReason does not tell it again). The database is looked at anew
+// each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam, under `undone` (what the refused command does not do)
@@ -47,8 +57,10 @@ bool RefuseStore(QWidget *parent = nullptr, const QString &undone = QString());
 bool IsHeld(const std::exception &failure);
 
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
-// the database is text 306 naming the file, never the engine's words nor a damage; any other
-// failure is its own message.
+// the database is text 306 naming the file, never the engine's words nor a damage; a table the
+// database lacks is told as the start tells it, text 302 naming the file over MissingTableReason,
+// once in a run: empty when that table was told already, there being nothing new to tell; any
+// other failure is its own message.
 QString FailureReason(const std::exception &failure);
 
 // What could not be done (`undone`), then on the next line why: the database is in use by another
@@ -57,11 +69,11 @@ QString HeldMessage(const QString &undone);
 
 // The message of a failed command whose other failures say for themselves what went wrong:
 // another program's hold on the database is `undone` (what could not be done) over text 306;
-// any other failure its own message.
+// any other failure FailureReason (empty for a missing table told already).
 QString FailureMessage(const std::exception &failure, const QString &undone);
 
 // Tells FailureMessage, with the numbered text `undoneText`, in a critical message titled by the
-// numbered text `titleText` over `parent`.
+// numbered text `titleText` over `parent`; nothing when it is empty.
 void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText = textid::DatabaseError);
 
 } // namespace dataaccess

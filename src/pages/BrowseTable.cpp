@@ -66,7 +66,8 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
 bool ShowBrowseTable(BrowsePage &page, BrowseDatasType &browse)
 {
     const std::optional<QString> failure = fillGrids(page, browse);
-    if (failure)
+    // A failure told already in this run (a table the database lacks) has nothing to tell.
+    if (failure && !failure->isEmpty())
         dialogs::messageBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             modMain::LoadText(textid::DatabaseError));
     return !failure;

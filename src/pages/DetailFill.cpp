@@ -7,17 +7,29 @@
 
 namespace logdetail {
 
+namespace {
+
+QString databaseNoticeText(const std::exception &failure, int undoneText)
+{
+    if (dataaccess::IsHeld(failure))
+        return dataaccess::HeldMessage(modMain::LoadText(undoneText));
+    // The file is there and opened: it lacks a table, which says all.
+    if (dataaccess::MissingTable(failure))
+        return dataaccess::FailureReason(failure);
+    return modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + dataaccess::FailureReason(failure);
+}
+
+} // namespace
+
 Notice DatabaseNotice(const std::exception &failure, int undoneText)
 {
-    const QString text = dataaccess::IsHeld(failure) ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
-                                                     : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
-                                                           + dataaccess::FailureReason(failure);
-    return {text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+    return {databaseNoticeText(failure, undoneText), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
 void ShowNotice(const Notice &notice, QWidget *parent)
 {
-    dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
+    if (!notice.text.isEmpty())
+        dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
 }
 
 dao::Recordset OpenLogHeadRow(DetailFill &fill)

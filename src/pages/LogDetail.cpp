@@ -94,11 +94,13 @@ void WriteFolderRows(FlexGrid &grid)
 
 namespace {
 
+// The reset grid, and the notice unless it has nothing to tell.
 FillOutcome failed(FlexGrid &grid, const Notice &notice)
 {
     ResetGrid(grid);
     FillOutcome outcome;
-    outcome.notice = notice;
+    if (!notice.text.isEmpty())
+        outcome.notice = notice;
     return outcome;
 }
 
@@ -138,8 +140,9 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     try {
         kind->build(fill);
     } catch (const Failure &failure) {
-        // A stored value it cannot show says so itself; a held database is told as at the opening.
-        if (dataaccess::IsHeld(failure))
+        // A stored value it cannot show says so itself; a held database, or one without the log's
+        // table, is told as at the opening.
+        if (dataaccess::IsHeld(failure) || dataaccess::MissingTable(failure))
             return failed(grid, DatabaseNotice(failure));
         return failed(grid, {failure.message(), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical});
     }

@@ -33,7 +33,7 @@ struct EventTable
     // The columns widened to their widest text when needed (a long row number, date or name),
     // from left to right.
     QList<int> fitted;
-    // The alignment of the data lines and their headings; `repeated` for a later page.
+    // The alignment of the data lines; `repeated` for a later page.
     void (*dataAlignment)(ReportPage &page, bool repeated);
     RowCells row;
 };
@@ -107,12 +107,19 @@ EventTable tableOf(const EventKind &kind)
     throw Failure(Failure::Kind::Invalid, QStringLiteral("Setting changes print the data view's table."));
 }
 
+// A heading line: every heading centred in its column.
+void printCentred(ReportPage &page, const QVariantList &headings)
+{
+    page.setAlignment(0, kLastColumn, 1);
+    page.PrintRow(headings);
+}
+
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
 {
     const userlocale::GeneralDateFormat dates;
-    // The headings stand over the labels and values they head.
+    printCentred(page,
+                 {modMain::LoadText(textid::PropertyHeading), QString(), modMain::LoadText(textid::ValueHeading)});
     page.setAlignment(0, 2, 0);
-    page.PrintRow({modMain::LoadText(textid::PropertyHeading), QString(), modMain::LoadText(textid::ValueHeading)});
     page.ThinRule();
     page.BlankRow();
     page.PrintRow({modMain::LoadText(textid::SerialNo), QString(), head.field(QStringLiteral("SerialNo"))});
@@ -147,8 +154,8 @@ void printEvents(ReportPage &page, dao::Database &db, const EventKind &kind, con
     const userlocale::GeneralDateFormat dates;
     fitColumns(page, table, rows, dates);
     page.StartTable([&page, &table](bool repeated) {
+        printCentred(page, table.heading);
         table.dataAlignment(page, repeated);
-        page.PrintRow(table.heading);
         page.ThinRule();
     });
     for (qint64 number = 1; !rows.atEnd(); ++number, rows.moveNext()) {

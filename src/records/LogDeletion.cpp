@@ -5,6 +5,7 @@
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 
 #include <QDir>
@@ -29,13 +30,33 @@ QStringList detailTables(dao::Database &db)
     return tables;
 }
 
-// Removes the files; those that exist and stay are returned.
-QStringList removeFiles(const QStringList &files)
+// Commits the deletion once the trend files of its logs are noted: a start after the deletion is
+// cut short before they are removed removes them (trendfiles::Tidy). A commit that fails takes the
+// notes back.
+void commitNoted(dao::Transaction &transaction, const QStringList &trendFiles)
+{
+    trendfiles::NoteRemovals(trendFiles);
+    try {
+        transaction.commit();
+    } catch (const Failure &) {
+        trendfiles::ForgetNotes(trendFiles);
+        throw;
+    }
+}
+
+// Removes the noted files, then the notes of those that went; those that exist and stay are
+// returned, still noted, for the next start to try again.
+QStringList removeNotedFiles(const QStringList &files)
 {
     QStringList left;
-    for (const QString &path : files)
+    QStringList gone;
+    for (const QString &path : files) {
         if (QFileInfo::exists(path) && !QFile::remove(path))
             left << path;
+        else
+            gone << path;
+    }
+    trendfiles::ForgetNotes(gone);
     return left;
 }
 
@@ -55,16 +76,20 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
             db.execute(QStringLiteral("DELETE FROM ") + table + selected);
         db.execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
         db.execute(QStringLiteral("DROP TABLE temp.DeletedLogs"));
-        transaction.commit();
+        commitNoted(transaction, trendFiles);
     }
-    return {removeFiles(trendFiles)};
+    return {removeNotedFiles(trendFiles)};
 }
 
 // Every row of Log_Head and of the detail tables, then everything in the data folder.
 Outcome deleteEverything(dao::Database &db)
 {
+    QStringList trendFiles;
     {
         dao::Transaction transaction(db);
+        // A row that cannot be read does not hold back the deletion of everything: its file goes
+        // with the folder.
+        trendFiles = trendlog::ReadStoredTrendFiles(db).files.values();
         // A table of older files is written elsewhere too: only the rows of stored logs go.
         for (const schema::DetailTable &detail : schema::kDetailTables) {
             const QString table = schema::TableName(detail);
@@ -76,8 +101,11 @@ Outcome deleteEverything(dao::Database &db)
         for (const schema::DetailTable &detail : schema::kDetailTables)
             if (!detail.olderFilesOnly)
                 db.execute(QStringLiteral("DELETE FROM ") + schema::TableName(detail));
-        transaction.commit();
+        commitNoted(transaction, trendFiles);
     }
+    // The logs' files and their notes go first: a deletion cut short while the folder empties
+    // leaves none of them without its note.
+    removeNotedFiles(trendFiles);
     return {modTrendFile::EmptyDataFolder()};
 }
 

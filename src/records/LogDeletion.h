@@ -13,7 +13,8 @@ class Database;
 // its trend data file. Each deletion is one transaction: every log it selects goes with all its
 // detail rows, or, when a statement fails, nothing goes and the Failure of that statement is
 // thrown. Trend files are removed only after the commit, each by the exact name its import gave it
-// (trendlog::TrendDatFilePath), never by a pattern.
+// (trendlog::TrendDatFilePath), never by a pattern; they are noted before the commit
+// (trendfiles::NoteRemovals), so that a start after a deletion cut short in between removes them.
 namespace logdeletion {
 
 struct Outcome

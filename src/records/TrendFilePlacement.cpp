@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -81,6 +82,24 @@ bool keepUnsettled(const QByteArray &files)
     return !QFileInfo::exists(unsettledListPath()) || QFile::remove(unsettledListPath());
 }
 
+// Appends the files (one a line) to the list; false when there was nothing to note.
+bool appendNotes(const QStringList &files)
+{
+    // Without a data folder there is no list of ours to write (never in the working folder).
+    if (modTrendFile::DataFolder().isEmpty())
+        return false;
+    QByteArray lines;
+    for (const QString &path : files)
+        if (!path.isEmpty())
+            lines += QFile::encodeName(path) + '\n';
+    if (lines.isEmpty())
+        return false;
+    QString error;
+    if (!wholefile::append(placedListPath(), lines, &error))
+        fileFailure(QStringLiteral("Cannot note the trend file in"), placedListPath(), error);
+    return true;
+}
+
 } // namespace
 
 QString PendingPath(const QString &storedPath)
@@ -90,12 +109,37 @@ QString PendingPath(const QString &storedPath)
 
 void Note(const QString &storedPath)
 {
-    // Without a data folder there is no list of ours to write (never in the working folder).
-    if (storedPath.isEmpty() || modTrendFile::DataFolder().isEmpty())
+    appendNotes({storedPath});
+}
+
+void NoteRemovals(const QStringList &files)
+{
+    if (!appendNotes(files))
         return;
-    QString error;
-    if (!wholefile::append(placedListPath(), QFile::encodeName(storedPath) + '\n', &error))
-        fileFailure(QStringLiteral("Cannot note the trend file in"), placedListPath(), error);
+    if (const QString reason = wholefile::makeDurable({placedListPath()}).constFirst(); !reason.isEmpty())
+        fileFailure(QStringLiteral("Cannot save the list of trend files to the disk at"), placedListPath(), reason);
+}
+
+void ForgetNotes(const QStringList &files)
+{
+    if (files.isEmpty() || modTrendFile::DataFolder().isEmpty())
+        return;
+    QFile list(placedListPath());
+    if (!list.open(QIODevice::ReadOnly))
+        return;
+    QSet<QString> forgotten;
+    for (const QString &path : files)
+        forgotten.insert(QDir::cleanPath(path));
+    QByteArray others;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (!line.isEmpty() && !forgotten.contains(QDir::cleanPath(QFile::decodeName(line))))
+            others += line + '\n';
+    }
+    list.close();
+    if (others.isEmpty())
+        QFile::remove(placedListPath());
+    else
+        wholefile::replace(placedListPath(), others);
 }
 
 Placement Place(const QString &storedPath, bool named)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -13,9 +14,11 @@ class Database;
 // committed or not, an import removes the files it placed that no row names, the temporary files
 // the list names, and the list (EndStore): from what it did, without looking through Data/ or the
 // stored logs. A record stored on its own, outside an import, settles only its own file (Settle)
-// and leaves its note in the list. A list found at start is a store that was cut short or such a
-// note: Tidy finishes it there. What a start cannot settle it keeps in a list of its own, which no
-// store touches, until a later start settles it.
+// and leaves its note in the list. A deletion notes the trend files of the logs it deletes in the
+// same list before its transaction commits, and takes the notes back once the files are gone. A
+// list found at start is a store or a deletion that was cut short, or such a note: Tidy finishes it
+// there. What a start cannot settle it keeps in a list of its own, which no store touches, until a
+// later start settles it.
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path
@@ -41,6 +44,18 @@ struct Placement
 // Log_Head row names the file. Throws Failure File, with the path and the system's reason, when it
 // cannot be moved.
 Placement Place(const QString &storedPath, bool named);
+
+// Notes the trend files of the logs a deletion removes, before its transaction commits, and waits
+// until the list is on the disk: a start after the deletion was cut short between its commit and
+// the removal of the files removes those that no stored log names (Tidy). Nothing without files or
+// a data folder. Throws Failure File, with the path and the system's reason, when the list cannot
+// be written.
+void NoteRemovals(const QStringList &files);
+
+// Takes the notes of the files out of the list (a deletion's, once its files are gone or once its
+// transaction failed), and the list with them when it names nothing else. A list that cannot be
+// read or written stays as it is, for the next start.
+void ForgetNotes(const QStringList &files);
 
 // Removes the placed files that no row names once the transaction has ended (`committed` or not);
 // a file placed twice stays when either placement keeps it.

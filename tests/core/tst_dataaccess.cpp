@@ -1,10 +1,13 @@
 // The check before every store: a sound database lets it go on, a damaged one and one that another
-// program holds are refused with their own message, and the check never waits for a lock.
+// program holds are refused with their own message, and the check never waits for a lock. A failed
+// read or store is told in the program's words: a table the database lacks as the start names it,
+// once a run.
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "platform/Failure.h"
 #include "platform/dao.h"
 #include "support/SavedProgramState.h"
 
@@ -23,6 +26,8 @@ class TestDataAccess : public QObject
 private slots:
     void storeRefusal_data();
     void storeRefusal();
+    void missingTableToldOnce_data();
+    void missingTableToldOnce();
 };
 
 void TestDataAccess::storeRefusal_data()
@@ -71,6 +76,61 @@ void TestDataAccess::storeRefusal()
                  qPrintable(refusal));
         break;
     }
+}
+
+void TestDataAccess::missingTableToldOnce_data()
+{
+    QTest::addColumn<QString>("statement"); // run on a database without the table Alarm_Event
+    QTest::addColumn<QString>("table");     // the table told; empty: the failure is told in its own words
+    QTest::newRow("a read of the table") << "SELECT * FROM Alarm_Event WHERE RelNo = 1"
+                                         << "Alarm_Event";
+    QTest::newRow("the table named with its database") << "SELECT COUNT(*) FROM main.Alarm_Event"
+                                                       << "Alarm_Event";
+    QTest::newRow("a deletion from it") << "DELETE FROM Alarm_Event"
+                                        << "Alarm_Event";
+    QTest::newRow("a column the table lacks") << "SELECT NoSuchColumn FROM Log_Head"
+                                              << "";
+    QTest::newRow("a statement the engine cannot read") << "SELEC * FROM Log_Head"
+                                                        << "";
+}
+
+void TestDataAccess::missingTableToldOnce()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, table);
+    const SavedProgramState saved;
+    QTemporaryDir dir;
+    Globals::DatabasePath = dir.filePath(QStringLiteral("KVDorin.mdb"));
+    QVERIFY(!modMain::CreateEmptyDatabase(Globals::DatabasePath));
+    dataaccess::SetWritable();
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("DROP TABLE Alarm_Event"));
+    const auto reasonOfFailure = [&] {
+        try {
+            db.execute(statement);
+        } catch (const Failure &failure) {
+            if (dataaccess::MissingTable(failure).value_or(QString()) != table)
+                return QStringLiteral("another table");
+            return dataaccess::FailureMessage(failure, QStringLiteral("Nothing was done."));
+        }
+        return QStringLiteral("no failure");
+    };
+    const QString first = reasonOfFailure();
+    QVERIFY(first != QStringLiteral("another table") && first != QStringLiteral("no failure"));
+    if (table.isEmpty()) {
+        // The engine's words, each time.
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(reasonOfFailure(), first);
+        return;
+    }
+    const QString told =
+        modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {table})});
+    QCOMPARE(first, told);
+    QCOMPARE(reasonOfFailure(), QString());
+    // A new run of the data tells it again.
+    dataaccess::SetWritable();
+    QCOMPARE(reasonOfFailure(), told);
+    QCOMPARE(reasonOfFailure(), QString());
 }
 
 QTEST_APPLESS_MAIN(TestDataAccess)

@@ -65,8 +65,8 @@ const QList<TextBlock> &textBlocks()
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
         {5850, "", {{5850, 5852}}},
-        // Stored logs the log tree leaves out for a value it cannot read.
-        {5860, "", {{5860, 5860}}},
+        // Stored logs the log tree leaves out for a value it cannot read; a table the database lacks.
+        {5860, "", {{5860, 5861}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -421,7 +421,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 657);
+    QCOMPARE(expected.size(), 658);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -274,17 +274,18 @@ void tst_BrowseTable::everyFillShowsItsWholeGrid()
         QVERIFY(!table().RowHidden(row));
 }
 
-// A failure leaves the table at its header row, is shown under "Data Base Error" with the engine's
-// message, and gives the cursor and the grid's drawing back.
+// A failure leaves the table at its header row, is shown under "Data Base Error" with its reason (a
+// table the database lacks as the start names it), and gives the cursor and the grid's drawing
+// back.
 void tst_BrowseTable::failures_data()
 {
     QTest::addColumn<LogType>("types");
     QTest::addColumn<QString>("failure");
-    QTest::addColumn<QString>("message"); // a part of the engine's message
+    QTest::addColumn<QString>("message"); // a part of the message
     QTest::newRow("database missing") << LogType::AlarmEvents << "missing"
                                       << "KVDorin.mdb";
     QTest::newRow("failed statement") << LogType::AlarmEvents << "no table"
-                                      << "Alarm_Event";
+                                      << "cannot be used: it has no table Alarm_Event.";
     QTest::newRow("record that cannot be read") << LogType::BenzeneSelect << "mode"
                                                 << "Overflow";
 }

@@ -316,8 +316,9 @@ void tst_LatestLists::unreadableDatabaseIsReported()
     f.window.FillLatestCalList();
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.front().text.startsWith(QStringLiteral("The data base could not be opened.\n")));
-    QVERIFY(messages.front().text.contains(QStringLiteral("cLatestHist")));
+    // As the start names a table the database lacks.
+    QVERIFY(messages.front().text.startsWith(QStringLiteral("The database ")));
+    QVERIFY(messages.front().text.contains(QStringLiteral("cannot be used: it has no table cLatestHist.")));
     QCOMPARE(messages.front().title, QStringLiteral("Data Base Error"));
     QCOMPARE(colourDump(*f.history().vfgHistory), QStringLiteral("1x9\n |  |  |  |  |  |  |  | "));
 }

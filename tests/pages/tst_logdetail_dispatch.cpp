@@ -307,11 +307,18 @@ void tst_LogDetailDispatch::failedQuery()
     LogDetailFixture::execute(QStringLiteral("DROP TABLE ") + table);
 
     const QList<dialogs::Request> messages = m_fixture->fill(key);
-    // The engine's own words, once, after the fill.
+    // As the start tells it, once, after the fill: the database and the table it lacks.
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].text.contains(QStringLiteral("no such table: ") + table, Qt::CaseInsensitive),
+    const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
+             qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QStringLiteral("it has no table %1.").arg(table), Qt::CaseInsensitive),
              qPrintable(messages[0].text));
     QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
+    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
+    checkNothingBrowsed();
+    // Told already: the next fill tells nothing.
+    QCOMPARE(m_fixture->fill(key).size(), 0);
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
     checkNothingBrowsed();
 }

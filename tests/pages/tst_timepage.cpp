@@ -360,7 +360,9 @@ void tst_TimePage::unreadableDatabaseIsReported()
     f.script.clear();
     f.window.cmbSerial_Click();
     QCOMPARE(f.script.messages().size(), 1);
-    QVERIFY(f.script.messages().front().text.startsWith(QStringLiteral("The data base could not be opened.\n")));
+    // As the start names a table the database lacks.
+    QVERIFY(
+        f.script.messages().front().text.contains(QStringLiteral("cannot be used: it has no table Interval_Event.")));
     QCOMPARE(f.script.messages().front().title, QStringLiteral("Data Base Error"));
     QCOMPARE(f.time().vfgTimeSummary->Rows(), 1);
     QCOMPARE(f.time().vfgTimeSummary->TextMatrix(0, 10), QStringLiteral("Snap"));

@@ -264,10 +264,13 @@ void TestEventReport::headerBlockPlacesLabelsAndValues()
     const double width = m_surface->ScaleWidth();
     QCOMPARE(m_surface->find(QStringLiteral("Serial No.")).x, double(float(0.02 * width)));
     QCOMPARE(m_surface->find(QStringLiteral("A1234")).x, double(float(0.25 * width)));
-    // The headings start where the labels and the values they head start.
+    // The headings stand centred over the columns of the labels and of the values.
+    const auto centre = [this](const RecordingSurface::Text &text) {
+        return text.x + m_surface->TextWidth(text.text) / 2;
+    };
     const RecordingSurface::Text property = m_surface->find(QStringLiteral("Property"));
-    QCOMPARE(property.x, double(float(0.02 * width)));
-    QCOMPARE(m_surface->find(QStringLiteral("Value")).x, double(float(0.25 * width)));
+    QVERIFY(qAbs(centre(property) - float(0.06 * width)) < 0.01);
+    QVERIFY(qAbs(centre(m_surface->find(QStringLiteral("Value"))) - float(0.35 * width)) < 0.01);
     QCOMPARE(m_surface->rules.at(0).y1, property.y + m_page->RowStep() + 30);
 }
 

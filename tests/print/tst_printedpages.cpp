@@ -4,11 +4,16 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "platform/PrintDocument.h"
 #include "platform/Printers.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "print/PageTitle.h"
+#include "print/PrintKinds.h"
+#include "print/ReportPage.h"
 #include "print/frmPrint.h"
+#include "records/EventKinds.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
 #include "records/clsAlarm.h"
@@ -20,6 +25,8 @@
 #include <QPrinter>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 using namespace printrecords;
@@ -106,21 +113,44 @@ std::unique_ptr<FlexGrid> snapTable()
     return grid;
 }
 
-void storeAlarmEvents()
+// A log of the event kind with kRows lines, one an hour, whose third column reads `third`.
+void storeEvents(LogType kind, const QString &third)
 {
     insert(QStringLiteral("Log_Head"), {{"SeqNo", kSeqNo},
                                         {"Model", kModel},
-                                        {"Types", logtype::Code(LogType::AlarmEvents)},
+                                        {"Types", logtype::Code(kind)},
                                         {"SerialNo", kSerial},
                                         {"StationID", kStation},
                                         {"UserID", kUser},
                                         {"Dates", "2024-12-28 22:58:58"}});
-    for (int k = 0; k < kRows; ++k)
-        insert(QStringLiteral("Alarm_Event"), {{"SeqNo", k + 1},
-                                               {"RelNo", kSeqNo},
-                                               {"GasName", "H2_CO-H2"},
-                                               {"Alarm_Type", -110},
-                                               {"Dates", kStart.addSecs(3600 * k)}});
+    if (kind == LogType::SensorChangeHistory) {
+        // Written by an older program only.
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("CREATE TABLE SensorHistory (SeqNo INTEGER PRIMARY KEY, RelNo INTEGER, Dates TEXT, "
+                                  "SensorNo TEXT, gasName TEXT, FullScale REAL)"));
+    }
+    const QString table = QLatin1String(logtype::FindRow(eventkinds::kEventKinds, kind)->table);
+    for (int k = 0; k < kRows; ++k) {
+        QVariantMap row{{"SeqNo", k + 1}, {"RelNo", kSeqNo}, {"Dates", kStart.addSecs(3600 * k)}};
+        switch (kind) {
+        case LogType::PowerEvents: row.insert("Power_Type", 1); break;
+        case LogType::SensorChangeHistory:
+            row.insert("SensorNo", third);
+            row.insert("gasName", "CO");
+            row.insert("FullScale", 500);
+            break;
+        default:
+            row.insert("GasName", third);
+            row.insert("Alarm_Type", -110);
+            break;
+        }
+        insert(table, row);
+    }
+}
+
+void storeAlarmEvents()
+{
+    storeEvents(LogType::AlarmEvents, QStringLiteral("H2_CO-H2"));
 }
 
 certificate::Sheet longCertificate()
@@ -154,6 +184,58 @@ bool sameLine(const QRectF &a, const QRectF &b)
     return shared >= 0.5 * std::min(a.height(), b.height());
 }
 
+const pdffile::Word &wordOf(const QList<pdffile::Word> &words, const QString &text)
+{
+    static const pdffile::Word none;
+    for (const pdffile::Word &word : words)
+        if (word.text == text)
+            return word;
+    return none;
+}
+
+const pdffile::Word &wordOf(const pdffile::WordPage &page, const QString &text)
+{
+    return wordOf(page.words, text);
+}
+
+// The words of the page on the line of `box`, left to right.
+QList<pdffile::Word> lineAt(const pdffile::WordPage &page, const QRectF &box)
+{
+    QList<pdffile::Word> line;
+    for (const pdffile::Word &word : page.words)
+        if (sameLine(word.box, box))
+            line << word;
+    std::sort(line.begin(), line.end(),
+              [](const pdffile::Word &a, const pdffile::Word &b) { return a.box.left() < b.box.left(); });
+    return line;
+}
+
+// The line of the first word `text`.
+QList<pdffile::Word> lineOf(const pdffile::WordPage &page, const QString &text)
+{
+    const pdffile::Word &word = wordOf(page, text);
+    return word.text.isEmpty() ? QList<pdffile::Word>() : lineAt(page, word.box);
+}
+
+// The first line below `box`.
+QList<pdffile::Word> lineBelow(const pdffile::WordPage &page, const QRectF &box)
+{
+    const pdffile::Word *next = nullptr;
+    for (const pdffile::Word &word : page.words)
+        if (word.box.top() > box.bottom() && (!next || word.box.top() < next->box.top()))
+            next = &word;
+    return next ? lineAt(page, next->box) : QList<pdffile::Word>();
+}
+
+// An event report printed into a PDF file as a table job prints it, with the column edges the
+// report laid its table out by and the width of its surface, in twips.
+struct PrintedReport
+{
+    QString path;
+    std::array<float, ReportPage::kColumns + 1> edges{};
+    double width = 0;
+};
+
 } // namespace
 
 class TestPrintedPages : public QObject
@@ -166,11 +248,13 @@ private slots:
     void everyWordLiesInsideThePrintableArea_data();
     void everyWordLiesInsideThePrintableArea();
     void spannedEventsPrintOnce();
-    void eventHeadingsStandOverTheirValues();
+    void eventHeadingsStandCentredOverTheirColumns_data();
+    void eventHeadingsStandCentredOverTheirColumns();
     void channelsWithoutScalePrintNone();
 
 private:
     QString print(Report report);
+    PrintedReport printEventReport(LogType kind);
 
     std::unique_ptr<RecordsFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -263,6 +347,20 @@ QString TestPrintedPages::print(Report report)
     return path;
 }
 
+PrintedReport TestPrintedPages::printEventReport(LogType kind)
+{
+    PrintJob job(kind);
+    job.SeqNo = kSeqNo;
+    job.ModelName = kModel;
+    const printkinds::PrintKind &report = printkinds::Of(kind);
+    PrintDocument document(m_folder->filePath(QStringLiteral("events.pdf")), false, report.orientation);
+    ReportPage page(document.surface(), job);
+    PrintTitle(document.surface(), job);
+    report.body(page);
+    document.EndDoc();
+    return {document.filePath(), page.ColumnX, document.surface().ScaleWidth()};
+}
+
 void TestPrintedPages::everyWordLiesInsideThePrintableArea_data()
 {
     QTest::addColumn<Report>("report");
@@ -331,22 +429,73 @@ void TestPrintedPages::spannedEventsPrintOnce()
     QVERIFY(lastRow.match(pdffile::text(path)).hasMatch());
 }
 
-// The headings of the event list and of its log header block start where their values start.
-void TestPrintedPages::eventHeadingsStandOverTheirValues()
+void TestPrintedPages::eventHeadingsStandCentredOverTheirColumns_data()
 {
-    const QList<pdffile::WordPage> pages = pdffile::wordPages(print(Report::AlarmEvents));
-    QVERIFY(!pages.isEmpty());
-    const auto leftOf = [&pages](const QString &text, int occurrence = 0) {
-        for (const pdffile::Word &word : pages.first().words)
-            if (word.text == text && occurrence-- == 0)
-                return word.box.left();
-        return -1.0;
+    QTest::addColumn<LogType>("kind");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("thirdCell"); // the text of the third column in every data line
+    QTest::newRow("alarm events") << LogType::AlarmEvents << QStringList{"No", "Date/Time", "Gas", "Event"}
+                                  << "H2_CO-H2";
+    QTest::newRow("trouble events") << LogType::TroubleEvents << QStringList{"No", "Date/Time", "Gas/Body", "Event"}
+                                    << "H2_CO-H2";
+    QTest::newRow("power events") << LogType::PowerEvents << QStringList{"No", "Date/Time", "Power"} << "ON";
+    QTest::newRow("sensor changes") << LogType::SensorChangeHistory
+                                    << QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"} << "S-17";
+}
+
+// On every page the table's headings, and on the first the headings of the log header block,
+// stand centred over their columns as the report laid the columns out; the data lines stand as
+// they always have: the row number centred, the date at its column's left edge, the third cell at
+// its left edge too but for a gas event's on the pages after the first, which stands centred.
+void TestPrintedPages::eventHeadingsStandCentredOverTheirColumns()
+{
+    QFETCH(LogType, kind);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, thirdCell);
+    storeEvents(kind, thirdCell);
+    const PrintedReport printed = printEventReport(kind);
+    const QList<pdffile::WordPage> pages = pdffile::wordPages(printed.path);
+    QVERIFY(pages.size() >= 2);
+
+    // Twips of the report's surface, from the printable area's left edge, in points on the page.
+    const bool landscape = printkinds::Of(kind).orientation == PrintDocument::Orientation::Landscape;
+    const double left = printableArea(landscape ? QPageLayout::Landscape : QPageLayout::Portrait).left();
+    const auto x = [left](double twips) { return left + twips / 20; };
+    constexpr double kTolerance = 0.5; // points
+    const auto centredIn = [&](const pdffile::Word &word, double from, double to) {
+        const double off = word.box.center().x() - (x(from) + x(to)) / 2;
+        return qAbs(off) < kTolerance ? QString() : QStringLiteral("\"%1\" %2 pt off centre").arg(word.text).arg(off);
     };
-    QVERIFY(leftOf(QStringLiteral("Property")) >= 0);
-    QVERIFY(qAbs(leftOf(QStringLiteral("Property")) - leftOf(QStringLiteral("Serial"))) < 0.5);
-    QVERIFY(qAbs(leftOf(QStringLiteral("Value")) - leftOf(kSerial)) < 0.5);
-    QVERIFY(qAbs(leftOf(QStringLiteral("Gas")) - leftOf(QStringLiteral("H2_CO-H2"))) < 0.5);
-    QVERIFY(qAbs(leftOf(QStringLiteral("Event")) - leftOf(QStringLiteral("ALARM"))) < 0.5);
+    const auto leftAt = [&](const pdffile::Word &word, double edge) {
+        const double off = word.box.left() - x(edge);
+        return qAbs(off) < kTolerance ? QString() : QStringLiteral("\"%1\" %2 pt off the edge").arg(word.text).arg(off);
+    };
+    const auto &edge = printed.edges;
+
+    // The header block's columns, laid out before the table widened its own.
+    const pdffile::Word property = wordOf(pages.first(), QStringLiteral("Property"));
+    const pdffile::Word value = wordOf(pages.first(), QStringLiteral("Value"));
+    QCOMPARE(centredIn(property, 0.02 * printed.width, 0.1 * printed.width), QString());
+    QCOMPARE(centredIn(value, 0.25 * printed.width, 0.45 * printed.width), QString());
+    QCOMPARE(leftAt(wordOf(pages.first(), QStringLiteral("Serial")), edge[0]), QString());
+
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QList<pdffile::Word> line = lineOf(pages.at(p), QStringLiteral("Date/Time"));
+        QStringList texts;
+        for (const pdffile::Word &word : line)
+            texts << word.text;
+        QCOMPARE(texts, headings);
+        for (qsizetype col = 0; col < line.size(); ++col)
+            QCOMPARE(centredIn(line.at(col), edge[col], edge[col + 1]), QString());
+
+        const QList<pdffile::Word> data = lineBelow(pages.at(p), line.first().box);
+        QVERIFY(data.size() >= 3);
+        QCOMPARE(centredIn(data.at(0), edge[0], edge[1]), QString());
+        QCOMPARE(leftAt(data.at(1), edge[1]), QString());
+        const pdffile::Word third = wordOf(data, thirdCell);
+        const bool centredGas = p > 0 && kind != LogType::PowerEvents && kind != LogType::SensorChangeHistory;
+        QCOMPARE(centredGas ? centredIn(third, edge[2], edge[3]) : leftAt(third, edge[2]), QString());
+    }
 }
 
 // A channel switched off without a gas name prints no scale labels; the others print, ticked on the

@@ -1,0 +1,172 @@
+// A database without the table of an event kind (a file of an older program, or a damaged one):
+// the first look at a log of that kind, in the detail pane, the data view, a print or an export,
+// tells the user in the program's words, as the start does, that the database cannot be used for
+// it has no such table; no look tells it again in that run, nor after a refused store (or the
+// start) told it, and another table it lacks is told once of its own. A store is refused with it
+// every time. The engine's words never reach the user.
+
+#include "DataViewFixture.h"
+
+#include "platform/Printers.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+enum class Step {
+    DropAlarmEvents,   // the database loses the table of the alarm events
+    DropTroubleEvents, // and that of the trouble events
+    AlarmDetail,       // the alarm-event log clicked in the list
+    TroubleDetail,     // the trouble-event log clicked in the list
+    ViewData,          // View Data clicked for the log selected
+    Print,             // Print of the log on view, on the first printer
+    Export,            // Export of the log on view, into a file
+    RefusedDeletion,   // Delete of the trouble-event log, refused for the table the database lacks
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class tst_MissingTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void toldOncePerTable_data();
+    void toldOncePerTable();
+
+private:
+    DataViewFixture &fixture() { return *m_fixture; }
+    // The SeqNo and model of the first stored log of the kind.
+    static std::pair<qint32, QString> storedLog(LogType type);
+    void run(Step step);
+
+    std::unique_ptr<DataViewFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<printers::StandIns> m_printers;
+};
+
+void tst_MissingTable::init()
+{
+    m_fixture = std::make_unique<DataViewFixture>();
+    QVERIFY(fixture().storeEveryLog());
+    QCoreApplication::processEvents();
+    fixture().takeMessages();
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_printers = std::make_unique<printers::StandIns>(
+        QList<printers::Printer>{{QStringLiteral("Office"), m_folder->path()}}, QStringLiteral("Office"));
+}
+
+void tst_MissingTable::cleanup()
+{
+    m_printers.reset();
+    m_folder.reset();
+    m_fixture.reset();
+}
+
+std::pair<qint32, QString> tst_MissingTable::storedLog(LogType type)
+{
+    dao::Database db(Globals::DatabasePath);
+    const dao::Recordset head = db.openRecordset(
+        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
+    return {qint32(head.integer(QStringLiteral("SeqNo"))), head.text(QStringLiteral("Model"))};
+}
+
+void tst_MissingTable::run(Step step)
+{
+    const auto drop = [](const char *table) {
+        dao::Database(Globals::DatabasePath).execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    };
+    const auto [alarms, model] = storedLog(LogType::AlarmEvents);
+    switch (step) {
+    case Step::DropAlarmEvents: drop("Alarm_Event"); break;
+    case Step::DropTroubleEvents: drop("Trouble_Event"); break;
+    case Step::AlarmDetail: fixture().select(alarms, LogType::AlarmEvents, model); break;
+    case Step::TroubleDetail: {
+        const auto [troubles, troubleModel] = storedLog(LogType::TroubleEvents);
+        fixture().select(troubles, LogType::TroubleEvents, troubleModel);
+        break;
+    }
+    case Step::ViewData: QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton); break;
+    case Step::Print:
+        fixture().script().answer(0);
+        fixture().click(fixture().browse().cmdBrowse[0]);
+        break;
+    case Step::RefusedDeletion: {
+        const qint32 troubles = storedLog(LogType::TroubleEvents).first;
+        pagecontrols::setTag(fixture().page().mnuDelete, QStringLiteral("%1 W").arg(troubles));
+        fixture().page().mnuDelete->trigger();
+        break;
+    }
+    case Step::Export:
+        fixture().script().answer(m_folder->filePath(QStringLiteral("events.csv")));
+        fixture().click(fixture().browse().cmdBrowse[2]);
+        break;
+    }
+}
+
+void tst_MissingTable::toldOncePerTable_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    // The table each step tells of, empty where it tells nothing.
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("japanese");
+
+    const QString alarms = QStringLiteral("Alarm_Event");
+    const QString troubles = QStringLiteral("Trouble_Event");
+    QTest::newRow("the detail pane, clicked again and again")
+        << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::AlarmDetail, Step::AlarmDetail}
+        << QStringList{{}, alarms, {}, {}} << false;
+    QTest::newRow("the detail pane, then View Data")
+        << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}}
+        << false;
+    QTest::newRow("View Data of the log selected, again, then the detail pane")
+        << QList<Step>{Step::AlarmDetail, Step::DropAlarmEvents, Step::ViewData, Step::ViewData, Step::AlarmDetail}
+        << QStringList{{}, {}, alarms, {}, {}} << false;
+    QTest::newRow("print of the log on view, then again, then export")
+        << QList<Step>{Step::AlarmDetail, Step::ViewData, Step::DropAlarmEvents, Step::Print, Step::Print, Step::Export}
+        << QStringList{{}, {}, {}, alarms, {}, {}} << false;
+    QTest::newRow("export of the log on view, then again, then print")
+        << QList<Step>{Step::AlarmDetail, Step::ViewData, Step::DropAlarmEvents,
+                       Step::Export,      Step::Export,   Step::Print}
+        << QStringList{{}, {}, {}, alarms, {}, {}} << false;
+    QTest::newRow("each table once") << QList<Step>{Step::DropAlarmEvents, Step::DropTroubleEvents, Step::AlarmDetail,
+                                                    Step::TroubleDetail,   Step::AlarmDetail,       Step::TroubleDetail}
+                                     << QStringList{{}, {}, alarms, troubles, {}, {}} << false;
+    // A refused store tells the table as the start does: it is not told again.
+    QTest::newRow("a deletion refused, then the detail pane")
+        << QList<Step>{Step::DropAlarmEvents, Step::RefusedDeletion, Step::AlarmDetail, Step::RefusedDeletion}
+        << QStringList{{}, alarms, {}, alarms} << false;
+    QTest::newRow("under the Japanese texts")
+        << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}} << true;
+}
+
+void tst_MissingTable::toldOncePerTable()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(QStringList, told);
+    QFETCH(bool, japanese);
+    if (japanese)
+        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        run(steps.at(k));
+        const QStringList messages = fixture().takeMessages();
+        if (told.at(k).isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(k).arg(messages.join('\n'))));
+            continue;
+        }
+        // As the start tells it: the database named, and the table it lacks.
+        const QString reason = modMain::LoadText(
+            302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {told.at(k)})});
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+        QVERIFY2(!messages.first().contains(QStringLiteral("no such table")), qPrintable(messages.first()));
+    }
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(tst_MissingTable)
+#include "tst_missingtable.moc"
