@@ -1,25 +1,34 @@
 // The Log In/Out page's work on large databases, each built in code:
 //   tree       10,000, 20,000 and 40,000 logs of 2 models, 50 serial numbers, 5 stations, 5 users,
-//              24 months and every kind, every grouping box ticked, maker mode: the model list, the
-//              one query for the groups of all models and the tree of folders, with the time per log
-//              of each size (equal times per log: a cost that grows linearly), beside the time of
-//              the tree's own SQL (target: the tree within 2 x its SQL);
+//              24 months and every kind, every grouping box ticked, maker mode: the tree built as the
+//              window builds it (the model list's query, then logtree::Build: the one pass over the
+//              logs for the groups of all models and the unreadable logs, and the tree of folders),
+//              with the time per log of each size (equal times per log: a cost that grows linearly),
+//              beside the time of the tree's own SQL (target: the tree within 1.5 x its SQL) and the
+//              time of the previous round's tree, which checked each row in its query and read the
+//              table a second time for the unreadable logs (PreviousRoundLogTree.h; target: no
+//              slower);
 //   list       a folder of 10,000 interval trends;
 //   span list  10,000 snap logs in 1,000 power-on spans of one instrument;
 //   delete     a model root of 5,000 logs with 20 detail rows each and their trend files, beside
 //              another model.
-// Each figure is the best of three runs.
+// Each figure is the best of three runs, the tree's of five.
 //
 // The tree's SQL: every statement the engine begins while the tree is built once (a trace on every
 // connection opened meanwhile, the values filled in) is given to the sqlite3 shell on the same
 // database, with ".timer on" and its output to /dev/null; the "real" times its timer prints for
-// the statements are added up. The runs of the tree and of the shell alternate. Beside the wall
-// clock, the processor time of both is printed (the tree's thread, the shell's "user" and "sys"),
-// which the load of other processes on the machine sways less.
+// the statements are added up. The runs of the tree, the shell and the previous round's tree
+// alternate. Beside the wall clock, the processor time of each is printed (the tree's thread, the
+// shell's "user" and "sys"), which the load of other processes on the machine sways less.
 //
-//     bench_logtree             the figures
-//     bench_logtree tree [N]    a database of N logs (40,000 unless given) as the tree's figures
-//                               have them, and the tree built three times (for a profiler)
+//     bench_logtree                 the figures
+//     bench_logtree tree [N]        a database of N logs (40,000 unless given) as the tree's figures
+//                                   have them, and the tree built three times (for a profiler:
+//                                   valgrind --tool=callgrind --toggle-collect='*buildTree*')
+//     bench_logtree previous [N]    the same with the previous round's tree
+//                                   (--toggle-collect='*buildPreviousRoundTree*')
+
+#include "PreviousRoundLogTree.h"
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
@@ -48,6 +57,7 @@
 namespace {
 
 constexpr int kRuns = 3;
+constexpr int kTreeRuns = 5;
 const QString kModel = QStringLiteral("KV-Dorin");
 const QDateTime kStart(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
 
@@ -122,15 +132,21 @@ std::unique_ptr<RecordsFixture> treeDatabase(int count)
     return fixture;
 }
 
-// What the page does to build the tree with every grouping box ticked, in maker mode.
+// What the window does to build the tree with every grouping box ticked, in maker mode: the query
+// of its model list (frmMain::LoadModelList), then the build (frmMain::buildLogTree).
 void buildTree(QTreeWidget &tree)
 {
-    const QList<loghead::Identity> levels = logtree::Levels(true, true, true);
-    dao::Database db(Globals::DatabasePath);
-    const QStringList models = loghead::StoredModels(db);
-    const loghead::StoredGroupsByModel groups(db, levels);
-    for (int n = 1; n <= models.size(); ++n)
-        logtree::AddModel(tree, n, models[n - 1], levels, groups.of(models[n - 1]), true)->setExpanded(true);
+    QStringList models;
+    {
+        dao::Database db(Globals::DatabasePath);
+        models = loghead::StoredModels(db);
+    }
+    logtree::Build(tree, models, logtree::Levels(true, true, true), true, Globals::DatabasePath);
+}
+
+void buildPreviousRoundTree(QTreeWidget &tree)
+{
+    previousround::BuildLogTree(tree);
 }
 
 // The statements the tree runs, with their values filled in.
@@ -160,13 +176,14 @@ struct Times
     }
 };
 
-Times timeTree(QTreeWidget &tree)
+// The time of one build from an empty tree.
+Times timeTree(QTreeWidget &tree, void (*build)(QTreeWidget &))
 {
     tree.clear();
     QElapsedTimer clock;
     clock.start();
     const double cpuStart = benchmeasures::threadCpuMilliseconds();
-    buildTree(tree);
+    build(tree);
     return {double(clock.nsecsElapsed()) / 1e6, benchmeasures::threadCpuMilliseconds() - cpuStart};
 }
 
@@ -201,7 +218,8 @@ Times timeShell(const QStringList &statements)
 struct TreeFigure
 {
     Times tree;
-    Times sql; // by the sqlite3 shell
+    Times sql;      // by the sqlite3 shell
+    Times previous; // the previous round's tree
 };
 
 TreeFigure treeFigure(QTreeWidget &tree, int count)
@@ -209,9 +227,10 @@ TreeFigure treeFigure(QTreeWidget &tree, int count)
     const auto fixture = treeDatabase(count);
     const QStringList statements = treeStatements(tree);
     TreeFigure best;
-    for (int run = 0; run < kRuns; ++run) {
-        best.tree.keepBest(timeTree(tree));
+    for (int run = 0; run < kTreeRuns; ++run) {
+        best.tree.keepBest(timeTree(tree, buildTree));
         best.sql.keepBest(timeShell(statements));
+        best.previous.keepBest(timeTree(tree, buildPreviousRoundTree));
     }
     return best;
 }
@@ -226,11 +245,14 @@ void printTreeFigures(QTreeWidget &tree)
         if (count == kTreeSizes[0])
             firstPerLog = perLog;
         std::printf("tree of %d logs: %.1f ms, %.2f us per log (%.2f x the time per log of %d logs; flat: 1)\n"
-                    "    its SQL in the sqlite3 shell: %.1f ms; the tree %.2f x its SQL (target <= 2)\n"
-                    "    processor time: the tree %.1f ms, its SQL %.1f ms, %.2f x\n",
+                    "    its SQL in the sqlite3 shell: %.1f ms; the tree %.2f x its SQL (target <= 1.5)\n"
+                    "    the previous round's tree: %.1f ms; the tree %.2f x its time (target <= 1)\n"
+                    "    processor time: the tree %.1f ms, its SQL %.1f ms (%.2f x), the previous round's tree "
+                    "%.1f ms (%.2f x)\n",
                     count, figure.tree.wall, perLog, perLog / firstPerLog, kTreeSizes[0], figure.sql.wall,
-                    figure.tree.wall / figure.sql.wall, figure.tree.cpu, figure.sql.cpu,
-                    figure.tree.cpu / figure.sql.cpu);
+                    figure.tree.wall / figure.sql.wall, figure.previous.wall, figure.tree.wall / figure.previous.wall,
+                    figure.tree.cpu, figure.sql.cpu, figure.tree.cpu / figure.sql.cpu, figure.previous.cpu,
+                    figure.tree.cpu / figure.previous.cpu);
         std::fflush(stdout);
     }
 }
@@ -318,13 +340,12 @@ int main(int argc, char **argv)
     LogPage page;
     page.resize(1200, 800);
     const QStringList arguments = application.arguments();
-    if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("tree")) {
+    const QString mode = arguments.value(1);
+    if (mode == QStringLiteral("tree") || mode == QStringLiteral("previous")) {
         const int count = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 40000;
         const auto fixture = treeDatabase(count);
-        for (int run = 0; run < kRuns; ++run) {
-            page.tvwLog->clear();
-            buildTree(*page.tvwLog);
-        }
+        for (int run = 0; run < kRuns; ++run)
+            timeTree(*page.tvwLog, mode == QStringLiteral("tree") ? buildTree : buildPreviousRoundTree);
         return 0;
     }
     printTreeFigures(*page.tvwLog);

@@ -2,8 +2,10 @@
 
 #include "core/TextResources.h"
 #include "pages/LogIcons.h"
+#include "platform/dao.h"
 #include "records/LogKinds.h"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -199,6 +201,19 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
         addKindFolders(path.last(), kindsOfMonth, kindCaptions, folder, makerMode);
     tree.addTopLevelItem(root);
     return root;
+}
+
+QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models, const QList<Identity> &levels,
+                                    bool makerMode, const QString &databasePath)
+{
+    tree.setUpdatesEnabled(false);
+    const auto updatesBack = qScopeGuard([&tree] { tree.setUpdatesEnabled(true); });
+    tree.clear();
+    dao::Database db(databasePath);
+    const loghead::StoredGroupsByModel groups(db, levels);
+    for (int n = 1; n <= models.size(); ++n)
+        AddModel(tree, n, models.at(n - 1), levels, groups.of(models.at(n - 1)), makerMode)->setExpanded(true);
+    return groups.unreadable();
 }
 
 QChar NodeLetter(const QTreeWidgetItem &node)

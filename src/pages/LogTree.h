@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -28,6 +29,13 @@ QList<loghead::Identity> Levels(bool bySerialNo, bool byStationID, bool byUserID
 // with `makerMode`. Siblings stand in caption order (loghead::CaptionSortKey). Returns the root.
 QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model, const QList<loghead::Identity> &levels,
                           const loghead::StoredGroups &groups, bool makerMode);
+
+// Builds the tree anew from the database at `databasePath`: the root of each of `models`, expanded,
+// with its folders (AddModel), all made from one pass over the stored logs. Returns the logs left
+// out for a value that cannot be read. Throws the Failure of the database.
+QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models,
+                                    const QList<loghead::Identity> &levels, bool makerMode,
+                                    const QString &databasePath);
 
 QString NodeKey(const QTreeWidgetItem &node);
 // The last letter of the node's key: '#' for a root, else the letter of its level or kind.

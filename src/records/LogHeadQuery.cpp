@@ -3,6 +3,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "records/LogKinds.h"
 #include "records/LogStore.h"
 
 #include <QStringList>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace loghead {
@@ -65,19 +68,121 @@ storedidentity::SqlPiece typesIn(const auto &types)
     return {QStringLiteral("Types IN (%1)").arg(marks.join(QLatin1Char(','))), codes};
 }
 
-// The condition that a log's SeqNo can be read: a whole number of 32 bits. (SeqNo is the key of a
-// table the program made, and so a whole number; a table merged by hand may hold anything.)
-storedidentity::SqlPiece readableSeqNo()
+// The condition that `column` holds a whole number of 32 bits.
+storedidentity::SqlPiece whole32(const QString &column)
 {
-    return {QStringLiteral("typeof(SeqNo) = 'integer' AND SeqNo BETWEEN ? AND ?"),
+    return {QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN ? AND ?").arg(column),
             {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}};
 }
 
-// The condition that the key values of a log's head can be read: its SeqNo, and Types the code of a
-// stored kind (a text, a fraction or Null equals no code).
+// The condition that the key values of a log's head can be read: its SeqNo a whole number of 32 bits
+// (SeqNo is the key of a table the program made, and so a whole number; a table merged by hand may
+// hold anything), Types the code of a stored kind (a text, a fraction or Null equals no code), and,
+// for a kind whose logs keep trend files, LogNo a whole number of 32 bits, since the file's name
+// holds it (trendlog::TrendDatFilePath). HeadRule is the same rule for rows the program reads.
 storedidentity::SqlPiece readableHead()
 {
-    return Statement(readableSeqNo()).add(QStringLiteral(" AND ")).add(typesIn(logtype::kStored)).piece();
+    return Statement(whole32(QStringLiteral("SeqNo")))
+        .add(QStringLiteral(" AND "))
+        .add(typesIn(logtype::kStored))
+        .add(QStringLiteral(" AND (NOT "))
+        .add(typesIn(logkinds::WithTrendFiles()))
+        .add(QStringLiteral(" OR ("))
+        .add(whole32(QStringLiteral("LogNo")))
+        .add(QStringLiteral("))"))
+        .piece();
+}
+
+// The key values of a log's head, in the order of their columns where HeadRule reads them.
+enum class HeadKey { SeqNo, Types, LogNo };
+
+// The rule of readableHead for a row the program reads itself, so that one pass over Log_Head both
+// takes the readable logs and finds the others.
+class HeadRule
+{
+public:
+    HeadRule()
+    {
+        for (const LogType type : logtype::kStored)
+            m_kinds[std::size_t(logtype::Code(type))] = Kind::Stored;
+        for (const LogType type : logkinds::WithTrendFiles())
+            m_kinds[std::size_t(logtype::Code(type))] = Kind::WithTrendFiles;
+    }
+
+    // The first key value of the current row that cannot be read, the columns of `row` being SeqNo,
+    // Types and LogNo from `first` on; none when each can, `types` then holding the row's Types.
+    std::optional<HeadKey> unreadable(const dao::RowReader &row, int first, qint32 &types) const
+    {
+        if (!isWhole32(row.field(first)))
+            return HeadKey::SeqNo;
+        const QVariant storedTypes = row.field(first + 1);
+        const Kind kind = isWhole32(storedTypes) ? kindOf(storedTypes.toLongLong()) : Kind::None;
+        if (kind == Kind::None)
+            return HeadKey::Types;
+        if (kind == Kind::WithTrendFiles && !isWhole32(row.field(first + 2)))
+            return HeadKey::LogNo;
+        types = qint32(storedTypes.toLongLong());
+        return std::nullopt;
+    }
+
+private:
+    enum class Kind : quint8 { None, Stored, WithTrendFiles };
+    // The codes run from 1 to the last kind's (logtype::kAll).
+    static constexpr std::size_t kCodes = std::size_t(logtype::Code(logtype::kAll.back())) + 1;
+
+    // As whole32 says: an integer the engine holds (a text, a fraction or Null is none) of 32 bits.
+    static bool isWhole32(const QVariant &stored)
+    {
+        if (stored.typeId() != QMetaType::LongLong)
+            return false;
+        const qint64 number = stored.toLongLong();
+        return number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max();
+    }
+    Kind kindOf(qint64 code) const
+    {
+        return code >= 0 && std::size_t(code) < kCodes ? m_kinds[std::size_t(code)] : Kind::None;
+    }
+
+    std::array<Kind, kCodes> m_kinds{};
+};
+
+QString headKeyName(HeadKey key)
+{
+    switch (key) {
+    case HeadKey::SeqNo: return QStringLiteral("SeqNo");
+    case HeadKey::Types: return QStringLiteral("Types");
+    case HeadKey::LogNo: break;
+    }
+    return QStringLiteral("LogNo");
+}
+
+// Whether the engine orders stored value `a` before `b`: Null first, then numbers by value, then
+// texts by their bytes, then bytes.
+bool inEngineOrder(const QVariant &a, const QVariant &b)
+{
+    const auto storageClass = [](const QVariant &value) {
+        if (value.isNull())
+            return 0;
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double: return 1;
+        case QMetaType::QString: return 2;
+        default: return 3;
+        }
+    };
+    const int classA = storageClass(a);
+    const int classB = storageClass(b);
+    if (classA != classB)
+        return classA < classB;
+    switch (classA) {
+    case 1:
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return a.toLongLong() < b.toLongLong();
+        return a.toDouble() < b.toDouble();
+    case 2: return a.toString().toUtf8() < b.toString().toUtf8();
+    case 3: return a.toByteArray() < b.toByteArray();
+    default: return false;
+    }
 }
 
 // A stored value as the user is shown it: a text in quotes, Null by name.
@@ -88,6 +193,13 @@ QString storedValueText(const QVariant &value)
     if (value.typeId() == QMetaType::QString)
         return QLatin1Char('"') + value.toString() + QLatin1Char('"');
     return value.toString();
+}
+
+// The log of SeqNo `seqNo` left out for `value`, the value of `key` it holds.
+UnreadableLog unreadableLog(const QVariant &seqNo, HeadKey key, const QVariant &value)
+{
+    return {seqNo.isNull() ? storedValueText(seqNo) : seqNo.toString(),
+            headKeyName(key) + QLatin1Char(' ') + storedValueText(value)};
 }
 
 void addIdentity(Statement &where, Identity identity, const std::optional<QString> &value)
@@ -121,7 +233,9 @@ QString columnList(const QStringList &columns)
 }
 
 // What each spelling of a column's values stands for, made once per spelling met. A stored text is
-// looked up where the engine holds it, any other value (a number, bytes, Null) by its text.
+// looked up where the engine holds it, any other value (a number, bytes, Null) by its text. (A
+// lookup per field of every row was, with Qt's hash of a byte array, the most of the pass's time;
+// the standard hash of the bytes takes a fraction of it.)
 template <typename Value>
 class BySpelling
 {
@@ -132,19 +246,25 @@ public:
     Value find(const dao::RowReader &row, int column, Make make)
     {
         const std::optional<QByteArrayView> stored = row.storedText(column);
-        const QByteArray spelling =
-            stored ? QByteArray::fromRawData(stored->data(), stored->size()) : row.field(column).toString().toUtf8();
-        if (const auto known = m_values.constFind(spelling); known != m_values.cend())
-            return *known;
+        const QByteArray other = stored ? QByteArray() : row.field(column).toString().toUtf8();
+        const std::string_view spelling = stored ? std::string_view(stored->data(), std::size_t(stored->size()))
+                                                 : std::string_view(other.constData(), std::size_t(other.size()));
+        if (const auto known = m_values.find(spelling); known != m_values.end())
+            return known->second;
         // Reading the field as text replaces what the engine holds, where `spelling` may lie.
-        const QByteArray newSpelling(spelling.constData(), spelling.size());
+        std::string newSpelling(spelling);
         const Value value = make(row.field(column).toString());
-        m_values.insert(newSpelling, value);
+        m_values.emplace(std::move(newSpelling), value);
         return value;
     }
 
 private:
-    QHash<QByteArray, Value> m_values;
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view spelling) const { return std::hash<std::string_view>{}(spelling); }
+    };
+    std::unordered_map<std::string, Value, Hash, std::equal_to<>> m_values;
 };
 
 // The identities of one level met among a model's rows, numbered from 0 in the order met: each
@@ -220,13 +340,14 @@ public:
             m_identities << LevelIdentities(level);
     }
 
-    // Adds the group of the current row: Model, Types, then the identity of each level.
-    void add(const dao::RowReader &row)
+    // Adds the group of the current row, of Types `types`, whose identity of each level stands in
+    // the row's columns from `firstLevel` on.
+    void add(const dao::RowReader &row, qint32 types, int firstLevel)
     {
         StoredGroup group;
-        group.types = row.int32(1);
+        group.types = types;
         for (qsizetype i = 0; i < m_identities.size(); ++i)
-            group.identities[std::size_t(i)] = m_identities[i].numberOf(row, int(i) + 2);
+            group.identities[std::size_t(i)] = m_identities[i].numberOf(row, firstLevel + int(i));
         m_groups.push_back(group);
     }
 
@@ -328,53 +449,44 @@ QStringList StoredModels(dao::Database &db)
     return models;
 }
 
-QList<UnreadableLog> UnreadableLogs(dao::Database &db)
-{
-    // A condition on a Null is Null, neither true nor false: "IS NOT 1" takes it as false.
-    const storedidentity::SqlPiece select = Statement(QStringLiteral("SELECT SeqNo, Types, ("))
-                                                .add(readableSeqNo())
-                                                .add(QStringLiteral(") IS NOT 1 AS SeqNoUnreadable FROM Log_head "
-                                                                    "WHERE Model IS NOT NULL AND ("))
-                                                .add(readableHead())
-                                                .add(QStringLiteral(") IS NOT 1 ORDER BY SeqNo"))
-                                                .piece();
-    QList<UnreadableLog> logs;
-    for (dao::Recordset rows = db.openRecordset(select.sql, select.values, dao::Scroll::ForwardOnly); !rows.atEnd();
-         rows.moveNext()) {
-        const QString column =
-            rows.truth(QStringLiteral("SeqNoUnreadable")) ? QStringLiteral("SeqNo") : QStringLiteral("Types");
-        logs.append(
-            {rows.text(QStringLiteral("SeqNo")), column + QLatin1Char(' ') + storedValueText(rows.field(column))});
-    }
-    return logs;
-}
-
 StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)
 {
     if (levels.size() > kMaxLevels)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("%1 levels asked of the log tree").arg(levels.size()));
-    // The engine neither sorts nor compares the rows: one pass over the table, which reads each
-    // page once, however many models there are.
-    QStringList columns{QStringLiteral("Model"), QStringLiteral("Types")};
+    // The engine neither sorts nor compares nor checks the rows: one pass over the table, which
+    // reads each page once, however many models there are, and finds the unreadable logs too.
+    constexpr int kModel = 0;
+    constexpr int kSeqNo = 1; // then Types and LogNo, as HeadRule reads them
+    QStringList columns{QStringLiteral("Model"), QStringLiteral("SeqNo"), QStringLiteral("Types"),
+                        QStringLiteral("LogNo")};
+    const int firstLevel = int(columns.size());
     for (const Identity level : levels)
         columns << QLatin1String(identityColumn(level).column);
-    const storedidentity::SqlPiece select =
-        Statement(QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL AND ")
-                      .arg(columns.join(QStringLiteral(", "))))
-            .add(readableHead())
-            .piece();
-    dao::RowReader rows = db.readRows(select.sql, select.values);
+    dao::RowReader rows = db.readRows(
+        QStringLiteral("SELECT %1 FROM Log_head WHERE Model IS NOT NULL").arg(columns.join(QStringLiteral(", "))));
 
+    const HeadRule rule;
     std::unordered_map<QString, ModelGroups> byModel; // by folded name; its values stay in place
     BySpelling<ModelGroups *> bySpelling;
+    QList<std::pair<QVariant, UnreadableLog>> unreadable; // with the SeqNo stored
     for (; !rows.atEnd(); rows.moveNext()) {
-        ModelGroups *groups = bySpelling.find(rows, 0, [&](const QString &model) {
+        qint32 types = 0;
+        if (const std::optional<HeadKey> key = rule.unreadable(rows, kSeqNo, types)) {
+            const QVariant seqNo = rows.field(kSeqNo);
+            unreadable.append({seqNo, unreadableLog(seqNo, *key, rows.field(kSeqNo + int(*key)))});
+            continue;
+        }
+        ModelGroups *groups = bySpelling.find(rows, kModel, [&](const QString &model) {
             return &byModel.try_emplace(storedidentity::Folded(model), levels).first->second;
         });
-        groups->add(rows);
+        groups->add(rows, types, firstLevel);
     }
     for (auto &[folded, groups] : byModel)
         m_groups.insert(folded, std::move(groups).ordered());
+    std::stable_sort(unreadable.begin(), unreadable.end(),
+                     [](const auto &a, const auto &b) { return inEngineOrder(a.first, b.first); });
+    for (const auto &[seqNo, log] : std::as_const(unreadable))
+        m_unreadable << log;
 }
 
 const StoredGroups &StoredGroupsByModel::of(const QString &model) const

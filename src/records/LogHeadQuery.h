@@ -35,9 +35,11 @@
 // The model is not part of a Filter: every query is of one model, given beside it.
 //
 // A log whose head holds a key value the program cannot read is shown nowhere: its SeqNo no whole
-// number of 32 bits (the number by which the program names a log), or its Types not the code of a
-// stored kind (a text, a fraction, Null, a code no kind has). The queries that list logs pass over it, so that
-// it never stops a listing; UnreadableLogs names such logs for the user.
+// number of 32 bits (the number by which the program names a log), its Types not the code of a
+// stored kind (a text, a fraction, Null, a code no kind has), or, for a kind whose logs keep trend
+// files, its LogNo no whole number of 32 bits (Null too: the trend file's name holds it). The
+// queries that list logs pass over it, so that it never stops a listing; the log tree's groups
+// (StoredGroupsByModel) name such logs for the user.
 namespace loghead {
 
 // What selects stored logs. Each field that is set narrows the selection; an empty Filter selects
@@ -88,15 +90,11 @@ QStringList StoredModels(dao::Database &db);
 // A stored log left out for a key value of its head that cannot be read.
 struct UnreadableLog
 {
-    QString seqNo; // as stored
+    QString seqNo; // as stored, Null by name
     QString value; // the value that cannot be read: its column and what is stored ("Types \"abc\"")
 
     bool operator==(const UnreadableLog &) const = default;
 };
-
-// The unreadable logs of every model (a Null model left out), by SeqNo. Throws the Failure of the
-// query.
-QList<UnreadableLog> UnreadableLogs(dao::Database &db);
 
 // The most levels a tree asks for: serial number, station, user and month.
 inline constexpr qsizetype kMaxLevels = 4;
@@ -133,11 +131,12 @@ private:
     QList<QStringList> m_captions;
 };
 
-// The distinct combinations of the `levels` identities and Types among the logs of each model (the
-// unreadable ones left out), read in one query and one pass over Log_Head's rows: what the log tree
-// is built from. Each identity's caption and sort key are made once, for its first spelling met; the
-// groups are put in order by a pass over them per level, which sorts only the level's distinct
-// captions, so that the time per log does not grow with the logs. Throws the Failure of the query.
+// The distinct combinations of the `levels` identities and Types among the logs of each model, and
+// the unreadable logs left out of them, read in one query and one pass over Log_Head's rows: what
+// the log tree is built from. Each identity's caption and sort key are made once, for its first
+// spelling met; the groups are put in order by a pass over them per level, which sorts only the
+// level's distinct captions, so that the time per log does not grow with the logs. Throws the
+// Failure of the query.
 class StoredGroupsByModel
 {
 public:
@@ -145,10 +144,13 @@ public:
     // The groups of `model` (ASCII case ignored, as the database compares models); none for a model
     // without logs.
     const StoredGroups &of(const QString &model) const;
+    // The unreadable logs of every model (a Null model left out), by SeqNo as the engine orders it.
+    const QList<UnreadableLog> &unreadable() const { return m_unreadable; }
 
 private:
     QHash<QString, StoredGroups> m_groups;
     StoredGroups m_none;
+    QList<UnreadableLog> m_unreadable;
 };
 
 // A text whose order (QString's) is the order of sibling folders (captions ascending with ASCII

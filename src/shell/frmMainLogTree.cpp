@@ -114,29 +114,13 @@ QList<loghead::UnreadableLog> frmMain::buildLogTree()
 {
     LogPage &page = *pages.log;
     QTreeWidget &tree = *page.tvwLog;
-    tree.setUpdatesEnabled(false);
-    tree.clear();
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(twips::toPixelsX(kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));
     tree.setRootIsDecorated(StoredModels.size() > 1);
     const QList<loghead::Identity> levels =
         logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
-    QList<loghead::UnreadableLog> leftOut;
-    try {
-        dao::Database db(Globals::DatabasePath);
-        const loghead::StoredGroupsByModel groups(db, levels);
-        for (int n = 1; n <= StoredModels.size(); ++n) {
-            const QString &model = StoredModels.at(n - 1);
-            logtree::AddModel(tree, n, model, levels, groups.of(model), Globals::MakerMode)->setExpanded(true);
-        }
-        leftOut = loghead::UnreadableLogs(db);
-    } catch (const Failure &) {
-        tree.setUpdatesEnabled(true);
-        throw;
-    }
-    tree.setUpdatesEnabled(true);
-    return leftOut;
+    return logtree::Build(tree, StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
 }
 
 void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)

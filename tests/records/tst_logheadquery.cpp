@@ -291,53 +291,104 @@ void tst_LogHeadQuery::storedGroupsStandInTheTreesOrder()
 
 void tst_LogHeadQuery::unreadableLogsAreNamedAndPassedOver_data()
 {
-    QTest::addColumn<QString>("change");    // of log 2, the model's one alarm trend
+    QTest::addColumn<QStringList>("change");
     QTest::addColumn<QStringList>("named"); // SeqNo and value of each unreadable log
+    using SeqNos = QList<qint32>;
+    QTest::addColumn<SeqNos>("leftOut"); // the SeqNos the logs left out were stored with
 
     const QString types = QStringLiteral("UPDATE Log_head SET Types = %1 WHERE SeqNo = 2");
     const QString seqNo = QStringLiteral("UPDATE Log_head SET SeqNo = %1 WHERE SeqNo = 2");
-    QTest::newRow("Types a text") << types.arg("'abc'") << QStringList{"2|Types \"abc\""};
-    QTest::newRow("Types Null") << types.arg("NULL") << QStringList{"2|Types Null"};
-    QTest::newRow("Types a fraction") << types.arg("2.5") << QStringList{"2|Types 2.5"};
-    QTest::newRow("Types of no kind") << types.arg("99") << QStringList{"2|Types 99"};
-    QTest::newRow("Types of a printed list only") << types.arg("4") << QStringList{"2|Types 4"};
+    const QString logNo = QStringLiteral("UPDATE Log_head SET LogNo = %2 WHERE SeqNo = %1");
+    // Log_Head copied without its key, as a merge by hand leaves it: SeqNo then takes any value.
+    const auto withoutKey = [](const QString &change) {
+        return QStringList{"CREATE TABLE Merged AS SELECT * FROM Log_head", "DROP TABLE Log_head",
+                           "ALTER TABLE Merged RENAME TO Log_head", change};
+    };
+    // Log 2 is the model's one alarm trend, log 1 an interval trend, log 11 a calibration history
+    // and log 12 alarm events.
+    QTest::newRow("Types a text") << QStringList{types.arg("'abc'")} << QStringList{"2|Types \"abc\""} << SeqNos{2};
+    QTest::newRow("Types Null") << QStringList{types.arg("NULL")} << QStringList{"2|Types Null"} << SeqNos{2};
+    QTest::newRow("Types a fraction") << QStringList{types.arg("2.5")} << QStringList{"2|Types 2.5"} << SeqNos{2};
+    QTest::newRow("Types of no kind") << QStringList{types.arg("99")} << QStringList{"2|Types 99"} << SeqNos{2};
+    QTest::newRow("Types of a printed list only")
+        << QStringList{types.arg("4")} << QStringList{"2|Types 4"} << SeqNos{2};
     // Cut to 32 bits, each of these would be 2.
-    QTest::newRow("Types past 32 bits") << types.arg("4294967298") << QStringList{"2|Types 4294967298"};
-    QTest::newRow("SeqNo past 32 bits") << seqNo.arg("4294967298") << QStringList{"4294967298|SeqNo 4294967298"};
-    QTest::newRow("SeqNo below 32 bits") << seqNo.arg("-2147483649") << QStringList{"-2147483649|SeqNo -2147483649"};
+    QTest::newRow("Types past 32 bits") << QStringList{types.arg("4294967298")} << QStringList{"2|Types 4294967298"}
+                                        << SeqNos{2};
+    QTest::newRow("SeqNo past 32 bits") << QStringList{seqNo.arg("4294967298")}
+                                        << QStringList{"4294967298|SeqNo 4294967298"} << SeqNos{2};
+    QTest::newRow("SeqNo below 32 bits") << QStringList{seqNo.arg("-2147483649")}
+                                         << QStringList{"-2147483649|SeqNo -2147483649"} << SeqNos{2};
+    QTest::newRow("SeqNo a text") << withoutKey(seqNo.arg("'abc'")) << QStringList{"abc|SeqNo \"abc\""} << SeqNos{2};
+    QTest::newRow("SeqNo a fraction") << withoutKey(seqNo.arg("2.5")) << QStringList{"2.5|SeqNo 2.5"} << SeqNos{2};
+    QTest::newRow("SeqNo Null") << withoutKey(seqNo.arg("NULL")) << QStringList{"Null|SeqNo Null"} << SeqNos{2};
+    // The LogNo of a trend log names its trend file.
+    QTest::newRow("LogNo a text") << QStringList{logNo.arg(2).arg("'abc'")} << QStringList{"2|LogNo \"abc\""}
+                                  << SeqNos{2};
+    QTest::newRow("LogNo a fraction") << QStringList{logNo.arg(2).arg("2.5")} << QStringList{"2|LogNo 2.5"}
+                                      << SeqNos{2};
+    QTest::newRow("LogNo past 32 bits") << QStringList{logNo.arg(2).arg("4294967298")}
+                                        << QStringList{"2|LogNo 4294967298"} << SeqNos{2};
+    QTest::newRow("LogNo below 32 bits") << QStringList{logNo.arg(2).arg("-2147483649")}
+                                         << QStringList{"2|LogNo -2147483649"} << SeqNos{2};
+    QTest::newRow("LogNo Null") << QStringList{logNo.arg(2).arg("NULL")} << QStringList{"2|LogNo Null"} << SeqNos{2};
+    QTest::newRow("LogNo of an interval trend")
+        << QStringList{logNo.arg(1).arg("'abc'")} << QStringList{"1|LogNo \"abc\""} << SeqNos{1};
+    // A log without a trend file is found without its LogNo.
+    QTest::newRow("LogNo of logs without trend files")
+        << QStringList{logNo.arg(11).arg("'abc'"), logNo.arg(12).arg("NULL")} << QStringList() << SeqNos{};
+    // Named by SeqNo in the engine's order (numbers, then texts), not in the order of the table.
+    QTest::newRow("two, out of order") << withoutKey(seqNo.arg("'abc'"))
+                                              + QStringList{"UPDATE Log_head SET Types = 99 WHERE SeqNo = 11"}
+                                       << QStringList{"11|Types 99", "abc|SeqNo \"abc\""} << SeqNos{2, 11};
     QTest::newRow("a log of no model is not named")
-        << QStringLiteral("UPDATE Log_head SET Types = 'abc', Model = NULL WHERE SeqNo = 2") << QStringList();
+        << QStringList{"UPDATE Log_head SET Types = 'abc', Model = NULL WHERE SeqNo = 2"} << QStringList() << SeqNos{2};
 }
 
-// A log whose SeqNo or Types cannot be read is named once for the user and passed over by the
-// queries that list logs; the logs around it are read as ever. Such a log once stopped the tree's
-// query, or the list's, at its row.
+// A log whose SeqNo, Types or (where it names the trend file) LogNo cannot be read is named once
+// for the user by the pass that reads the tree's groups, and passed over by the queries that list
+// logs; the logs around it are read as ever. Such a log once stopped the tree's query, or the
+// list's, at its row.
 void tst_LogHeadQuery::unreadableLogsAreNamedAndPassedOver()
 {
-    QFETCH(QString, change);
+    QFETCH(QStringList, change);
     QFETCH(QStringList, named);
+    QFETCH(QList<qint32>, leftOut);
     dao::Database db(Globals::DatabasePath);
-    db.execute(change);
+    for (const QString &statement : change)
+        db.execute(statement);
 
+    const loghead::StoredGroupsByModel byModel(db, {Identity::SerialNo});
     QStringList found;
-    for (const loghead::UnreadableLog &log : loghead::UnreadableLogs(db))
+    for (const loghead::UnreadableLog &log : byModel.unreadable())
         found << log.seqNo + QLatin1Char('|') + log.value;
     QCOMPARE(found, named);
 
+    // The model's logs but the one left out, and their kinds.
+    QList<qint32> shown;
+    QStringList shownKinds;
+    for (const StoredLog &log : storedLogs()) {
+        if (log.model == QStringLiteral("KV-Dorin") && !leftOut.contains(log.seqNo)) {
+            shown << log.seqNo;
+            shownKinds << QString::number(logtype::Code(log.types));
+        }
+    }
+    shownKinds.removeDuplicates();
+    shownKinds.sort();
+
     QList<qint32> listed = seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), Filter()));
     std::sort(listed.begin(), listed.end());
-    QCOMPARE(listed, (QList<qint32>{1, 3, 4, 5, 6, 7, 8, 11, 12}));
+    QCOMPARE(listed, shown);
     Filter alarmTrends;
     alarmTrends.types = {LogType::AlarmTrend};
-    QVERIFY(seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), alarmTrends)).isEmpty());
+    QCOMPARE(seqNos(loghead::OpenLogHead(db, QStringLiteral("KV-Dorin"), alarmTrends)).isEmpty(), leftOut.contains(2));
 
-    const loghead::StoredGroupsByModel byModel(db, {Identity::SerialNo});
     QStringList kinds;
     for (const QStringList &group : groupCaptions(byModel.of(QStringLiteral("KV-Dorin")), 1))
         kinds << group.last();
     kinds.removeDuplicates();
     kinds.sort();
-    QCOMPARE(kinds, (QStringList{"1", "3", "5"}));
+    QCOMPARE(kinds, shownKinds);
 }
 
 void tst_LogHeadQuery::captionOrder_data()

@@ -2,6 +2,7 @@
 
 #include "platform/dao.h"
 #include "records/LogKinds.h"
+#include "support/StatementTrace.h"
 
 #include <QtTest>
 
@@ -42,6 +43,7 @@ private slots:
     void unreadableLogIsLeftOutAndNamed_data();
     void unreadableLogIsLeftOutAndNamed();
     void unreadableLogIsNamedOnce();
+    void buildReadsTheLogsOnce();
 };
 
 void tst_LogTree::shapes_data()
@@ -275,25 +277,42 @@ void tst_LogTree::unreadableLogIsLeftOutAndNamed_data()
     QTest::addColumn<LogType>("types");     // of the two logs of the folder listed
     QTest::addColumn<QString>("change");    // of log 2, the second of the listed folder's logs
     QTest::addColumn<QStringList>("named"); // by SeqNo, log 3 of the month alone among them
+    QTest::addColumn<bool>("listed");       // log 2 stays in the tree and its list
 
     const QString types = QStringLiteral("UPDATE Log_head SET Types = 'x' WHERE SeqNo = 2");
     const QString seqNo = QStringLiteral("UPDATE Log_head SET SeqNo = 4294967296 WHERE SeqNo = 2");
+    const QString logNo = QStringLiteral("UPDATE Log_head SET LogNo = %1 WHERE SeqNo = 2");
     const QString month = QStringLiteral("SeqNo 3: Types \"x\"");
     QTest::newRow("Types a text, interval trends")
-        << LogType::IntervalTrend << types << QStringList{"SeqNo 2: Types \"x\"", month};
+        << LogType::IntervalTrend << types << QStringList{"SeqNo 2: Types \"x\"", month} << false;
     QTest::newRow("SeqNo past 32 bits, snap logs listed by span")
-        << LogType::SnapLog << seqNo << QStringList{month, "SeqNo 4294967296: SeqNo 4294967296"};
+        << LogType::SnapLog << seqNo << QStringList{month, "SeqNo 4294967296: SeqNo 4294967296"} << false;
+    // The LogNo of a trend log names its trend file.
+    QTest::newRow("LogNo a text, interval trends")
+        << LogType::IntervalTrend << logNo.arg("'x'") << QStringList{"SeqNo 2: LogNo \"x\"", month} << false;
+    QTest::newRow("LogNo a fraction, bar-hole logs")
+        << LogType::BarHole << logNo.arg("2.5") << QStringList{"SeqNo 2: LogNo 2.5", month} << false;
+    QTest::newRow("LogNo past 32 bits, alarm trends")
+        << LogType::AlarmTrend << logNo.arg("4294967298") << QStringList{"SeqNo 2: LogNo 4294967298", month} << false;
+    QTest::newRow("LogNo Null, alarm trends")
+        << LogType::AlarmTrend << logNo.arg("NULL") << QStringList{"SeqNo 2: LogNo Null", month} << false;
+    // A log without a trend file is found without its LogNo.
+    QTest::newRow("LogNo a text, calibration histories")
+        << LogType::CalibrationHistory << logNo.arg("'x'") << QStringList{month} << true;
+    QTest::newRow("LogNo Null, snap logs") << LogType::SnapLog << logNo.arg("NULL") << QStringList{month} << true;
 }
 
-// A log whose head holds a SeqNo or Types the program cannot read is left out of the tree and the
-// list (a month folder of it alone goes too) and named once, over the window; the other logs show
-// as ever. Such a log once emptied the whole tree, or the whole list, with a message that did not
-// say which log it was.
+// A log whose head holds a SeqNo, Types or (where it names the trend file) LogNo the program
+// cannot read is left out of the tree and the list (a month folder of it alone goes too) and named
+// once, over the window; the other logs show as ever. Such a log once emptied the whole tree, or the
+// whole list, with a message that did not say which log it was; a trend log of such a LogNo was
+// listed, and opened as a log whose trend data was not found.
 void tst_LogTree::unreadableLogIsLeftOutAndNamed()
 {
     QFETCH(LogType, types);
     QFETCH(QString, change);
     QFETCH(QStringList, named);
+    QFETCH(bool, listed);
     LogWindowFixture fixture;
     fixture.store(
         {StoredLog(1, types).withMonth("01/24"),
@@ -314,11 +333,15 @@ void tst_LogTree::unreadableLogIsLeftOutAndNamed()
     QCOMPARE(told.icon, dialogs::Icon::Exclamation);
     QCOMPARE(told.parent, &fixture.window());
     QCOMPARE(told.text,
-             QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (2):\r\n")
+             QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (%1):\r\n")
+                     .arg(named.size())
                  + named.join(QStringLiteral("\r\n")));
 
     fixture.window().FillLogList(fixture.key("KV-Dorin|01/24|" + folder), QStringLiteral("KV-Dorin"));
-    QCOMPARE(fixture.listKeys(), QStringList{QStringLiteral("1 ") + kind.itemLetter});
+    QStringList keys{QStringLiteral("1 ") + kind.itemLetter};
+    if (listed)
+        keys << QStringLiteral("2 ") + kind.itemLetter;
+    QCOMPARE(fixture.listKeys(), keys);
     QCOMPARE(fixture.script().messages().size(), 1);
 }
 
@@ -358,6 +381,39 @@ void tst_LogTree::unreadableLogIsNamedOnce()
              QStringLiteral("Stored logs not shown, since they hold a value this program cannot read (1):\r\n"
                             "SeqNo 14: Types Null"));
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  SN1", "    01/24", "      Interval Trend"}));
+}
+
+// The tree, and the unreadable logs it leaves out, come from one pass over the stored logs: of the
+// statements a build runs, one steps through Log_head's rows (the model list's steps along the
+// index). The unreadable logs were once found by a second pass over the whole table on every build.
+void tst_LogTree::buildReadsTheLogsOnce()
+{
+    // Enough logs that a statement that visits each of them runs more steps than the model list's.
+    constexpr int kLogs = 300;
+    LogWindowFixture fixture;
+    QList<StoredLog> logs;
+    for (qint32 seqNo = 1; seqNo <= kLogs; ++seqNo)
+        logs << StoredLog(seqNo, seqNo % 2 ? LogType::IntervalTrend : LogType::AlarmEvents)
+                    .withModel(seqNo % 3 ? QStringLiteral("KV-Dorin") : QStringLiteral("OTHER"));
+    fixture.store(logs, 0);
+    {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("UPDATE Log_head SET LogNo = 'x' WHERE SeqNo = 1"));
+    }
+    QStringList passes; // each run of a statement that took a step per log or more
+    {
+        const StatementTrace trace({}, [&](quintptr, sqlite3_stmt *statement) {
+            if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1) >= kLogs)
+                passes << QString::fromUtf8(sqlite3_sql(statement));
+        });
+        QVERIFY(fixture.window().RebuildLogTree());
+    }
+    QVERIFY2(passes.size() == 1, qPrintable(passes.join(QLatin1Char('\n'))));
+    QVERIFY2(passes.first().contains(QStringLiteral(" FROM Log_head ")), qPrintable(passes.first()));
+    QCOMPARE(fixture.script().messages().size(), 1);
+    QVERIFY(fixture.script().messages().first().text.endsWith(QStringLiteral("(1):\r\nSeqNo 1: LogNo \"x\"")));
+    QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend", "    Alarm Events", "OTHER",
+                                               "  01/24", "    Interval Trend", "    Alarm Events"}));
 }
 
 QTEST_MAIN(tst_LogTree)
