@@ -43,19 +43,13 @@ QString damagedText(const QString &reason)
 }
 
 // Notes that the user is told the database lacks the table; false when told already in this run.
-bool tellMissingTable(const QString &table)
+bool noteToldMissingTable(const QString &table)
 {
     const QString key = table.toLower();
     if (s_toldMissingTables.contains(key))
         return false;
     s_toldMissingTables.insert(key);
     return true;
-}
-
-// The database's lack of the table, as the start tells it, the first time in the run; empty after.
-QString missingTableText(const QString &table)
-{
-    return tellMissingTable(table) ? damagedText(MissingTableReason(table)) : QString();
 }
 
 // What could not be done, then on the next line why.
@@ -140,7 +134,7 @@ QString StoreRefusal()
     if (check.held)
         return heldText();
     if (!check.missingTable.isEmpty())
-        tellMissingTable(check.missingTable);
+        noteToldMissingTable(check.missingTable);
     if (!check.reason.isEmpty())
         return damagedText(check.reason);
     return QString();
@@ -161,12 +155,20 @@ bool IsHeld(const std::exception &failure)
     return own && own->kind() == Failure::Kind::Busy;
 }
 
+bool TellMissingTableNow(const std::exception &failure)
+{
+    const std::optional<QString> table = MissingTable(failure);
+    return table && noteToldMissingTable(*table);
+}
+
 QString FailureReason(const std::exception &failure)
 {
     if (IsHeld(failure))
         return heldText();
-    if (const std::optional<QString> table = MissingTable(failure))
-        return missingTableText(*table);
+    if (const std::optional<QString> table = MissingTable(failure)) {
+        noteToldMissingTable(*table);
+        return damagedText(MissingTableReason(*table));
+    }
     if (const auto *own = dynamic_cast<const Failure *>(&failure))
         return own->message();
     return QString::fromLocal8Bit(failure.what());
@@ -184,10 +186,8 @@ QString FailureMessage(const std::exception &failure, const QString &undone)
 
 void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText)
 {
-    const QString message = FailureMessage(failure, modMain::LoadText(undoneText));
-    if (!message.isEmpty())
-        dialogs::messageBox(message, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleText),
-                            parent);
+    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
 }
 
 } // namespace dataaccess

@@ -16,7 +16,7 @@ namespace dataaccess {
 // Set at start once the data folder is known: writable under the lock this copy holds, or open
 // for looking only (no lock could be taken), with the reason in the system's words. Looking only
 // also opens every database read-only, so that nothing can be written without the lock. Either
-// begins a new run of the data: no table it lacks has been told yet (FailureReason).
+// begins a new run of the data: no table it lacks has been told yet (TellMissingTableNow).
 void SetWritable();
 void SetLookOnly(const QString &reason);
 bool LookOnly();
@@ -45,7 +45,7 @@ std::optional<QString> MissingTable(const std::exception &failure);
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
 // 306 with the file) or a damaged database (text 302 with the file and the reason; a table it
-// lacks is then told, and FailureReason does not tell it again). The database is looked at anew
+// lacks then counts as told, TellMissingTableNow). The database is looked at anew
 // each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
@@ -58,10 +58,15 @@ bool IsHeld(const std::exception &failure);
 
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
 // the database is text 306 naming the file, never the engine's words nor a damage; a table the
-// database lacks is told as the start tells it, text 302 naming the file over MissingTableReason,
-// once in a run: empty when that table was told already, there being nothing new to tell; any
-// other failure is its own message.
+// database lacks is told as the start tells it, text 302 naming the file over MissingTableReason
+// (and counts as told, TellMissingTableNow); any other failure is its own message.
 QString FailureReason(const std::exception &failure);
+
+// Whether a look at the stored data that failed for the lack of a table (the detail pane of a log
+// clicked) tells it: the first time in the run that table is met, not after it was told (by such a
+// look, a command's failure, a refused store or the start). A command the user asks for tells its
+// failure every time (FailureReason).
+bool TellMissingTableNow(const std::exception &failure);
 
 // What could not be done (`undone`), then on the next line why: the database is in use by another
 // program (text 306 naming the file).
@@ -69,11 +74,11 @@ QString HeldMessage(const QString &undone);
 
 // The message of a failed command whose other failures say for themselves what went wrong:
 // another program's hold on the database is `undone` (what could not be done) over text 306;
-// any other failure FailureReason (empty for a missing table told already).
+// any other failure FailureReason.
 QString FailureMessage(const std::exception &failure, const QString &undone);
 
 // Tells FailureMessage, with the numbered text `undoneText`, in a critical message titled by the
-// numbered text `titleText` over `parent`; nothing when it is empty.
+// numbered text `titleText` over `parent`.
 void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText = textid::DatabaseError);
 
 } // namespace dataaccess

@@ -66,8 +66,7 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
 bool ShowBrowseTable(BrowsePage &page, BrowseDatasType &browse)
 {
     const std::optional<QString> failure = fillGrids(page, browse);
-    // A failure told already in this run (a table the database lacks) has nothing to tell.
-    if (failure && !failure->isEmpty())
+    if (failure)
         dialogs::messageBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             modMain::LoadText(textid::DatabaseError));
     return !failure;

@@ -88,14 +88,6 @@ std::optional<QString> writeFile(const QString &path, const ExportFormat &format
     return std::nullopt;
 }
 
-// Tells why nothing was exported, unless it was told already in this run (a table the database
-// lacks, dataaccess::FailureReason).
-void tellExportFailure(const QString &path, const QString &reason)
-{
-    if (!reason.isEmpty())
-        ShowFileError(modMain::LoadText(textid::ExportFailed), path, reason);
-}
-
 } // namespace
 
 bool UnitColumns(int fileType)
@@ -121,7 +113,7 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
     try {
         text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
-        tellExportFailure(QString(), dataaccess::FailureReason(failure));
+        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), dataaccess::FailureReason(failure));
         return false;
     }
     QGuiApplication::clipboard()->setText(text);
@@ -142,7 +134,7 @@ bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, cons
             progress->Unload();
     }
     if (failure)
-        tellExportFailure(path, *failure);
+        ShowFileError(modMain::LoadText(textid::ExportFailed), path, *failure);
     return !failure;
 }
 

@@ -131,14 +131,12 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
     return std::nullopt;
 }
 
-// The nothing-selected page and the reason no log is on it, unless it was told already in this
-// run (a table the database lacks).
+// The nothing-selected page and the reason no log is on it.
 void showFailure(BrowsePage &page, const QString &reason, QWidget *dialogParent)
 {
     ShowNothingSelected(page);
-    if (!reason.isEmpty())
-        dialogs::messageBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                            modMain::LoadText(textid::DatabaseError), dialogParent);
+    dialogs::messageBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DatabaseError),
+                        dialogParent);
 }
 
 Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWidget *dialogParent)

@@ -28,8 +28,7 @@ Notice DatabaseNotice(const std::exception &failure, int undoneText)
 
 void ShowNotice(const Notice &notice, QWidget *parent)
 {
-    if (!notice.text.isEmpty())
-        dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
+    dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
 }
 
 dao::Recordset OpenLogHeadRow(DetailFill &fill)

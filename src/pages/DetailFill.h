@@ -25,10 +25,10 @@ struct Notice
 
 // The message of a failure of the database, titled "Data Base Error": the database held by another
 // program is `undoneText` (what could not be done) over text 306 (dataaccess::HeldMessage); a table
-// the database lacks the reason alone (dataaccess::FailureReason: empty once it was told); any
+// the database lacks the reason alone (dataaccess::FailureReason); any
 // other failure text 5369, "could not be opened", over its reason.
 Notice DatabaseNotice(const std::exception &failure, int undoneText = textid::DatabaseNotOpened);
-// Shows the notice through the dialog seam; nothing for a notice without text.
+// Shows the notice through the dialog seam.
 void ShowNotice(const Notice &notice, QWidget *parent);
 
 // What a detail builder works on: the grid as the reset left it, the fill's open database and the

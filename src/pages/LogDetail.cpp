@@ -94,13 +94,12 @@ void WriteFolderRows(FlexGrid &grid)
 
 namespace {
 
-// The reset grid, and the notice unless it has nothing to tell.
-FillOutcome failed(FlexGrid &grid, const Notice &notice)
+// The reset grid, and the notice.
+FillOutcome failed(FlexGrid &grid, const std::optional<Notice> &notice)
 {
     ResetGrid(grid);
     FillOutcome outcome;
-    if (!notice.text.isEmpty())
-        outcome.notice = notice;
+    outcome.notice = notice;
     return outcome;
 }
 
@@ -140,11 +139,16 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     try {
         kind->build(fill);
     } catch (const Failure &failure) {
-        // A stored value it cannot show says so itself; a held database, or one without the log's
-        // table, is told as at the opening.
-        if (dataaccess::IsHeld(failure) || dataaccess::MissingTable(failure))
+        // A stored value it cannot show says so itself; a held database is told as at the opening,
+        // and so is one without the log's table, the first time in the run that table is met: the
+        // clicks on its logs tell it no more.
+        if (dataaccess::MissingTable(failure))
+            return failed(grid, dataaccess::TellMissingTableNow(failure) ? std::optional(DatabaseNotice(failure))
+                                                                         : std::nullopt);
+        if (dataaccess::IsHeld(failure))
             return failed(grid, DatabaseNotice(failure));
-        return failed(grid, {failure.message(), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical});
+        return failed(grid,
+                      Notice{failure.message(), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical});
     }
     return {true, kind->type, *id, fill.notice};
 }

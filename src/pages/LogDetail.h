@@ -36,7 +36,7 @@ void WriteFolderRows(FlexGrid &grid);
 // a 32-bit number shows that log from the database at DatabasePath, which is opened for the fill
 // (never created) and closed before the function returns. Any other key leaves the reset table.
 // A database that cannot be opened or a query that fails leaves the reset table and a notice (none
-// for a table the database lacks that was told already, dataaccess::FailureReason).
+// for a table the database lacks that was told already, dataaccess::TellMissingTableNow).
 FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &model);
 
 } // namespace logdetail

@@ -123,9 +123,6 @@ private:
 
     PrintResult failed(const QString &reason)
     {
-        // A reason told already in this run (a table the database lacks) is not told again.
-        if (reason.isEmpty() && !m_job.frmObj.certificate)
-            return PrintResult::Failed;
         QString message = printmessages::Failed(ReportTitle(m_job), reason);
         if (m_job.frmObj.certificate)
             message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);

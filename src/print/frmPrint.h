@@ -18,6 +18,5 @@ class QWidget;
 // Cancelling the printer or file choice prints nothing and shows nothing: Cancelled. A failure on
 // the way (a log not stored, a record or grid missing, a database, printer or file that fails)
 // gives the document up, leaves no file, and is shown in one message naming the report and the
-// reason (none for a table the database lacks that was told already in this run,
-// dataaccess::FailureReason): Failed. The caller shows no message of its own.
+// reason: Failed. The caller shows no message of its own.
 PrintResult GoPrinter(const PrintJob &job, QWidget *parent = nullptr);

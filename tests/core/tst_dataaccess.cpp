@@ -26,8 +26,8 @@ class TestDataAccess : public QObject
 private slots:
     void storeRefusal_data();
     void storeRefusal();
-    void missingTableToldOnce_data();
-    void missingTableToldOnce();
+    void missingTableInTheProgramsWords_data();
+    void missingTableInTheProgramsWords();
 };
 
 void TestDataAccess::storeRefusal_data()
@@ -78,7 +78,7 @@ void TestDataAccess::storeRefusal()
     }
 }
 
-void TestDataAccess::missingTableToldOnce_data()
+void TestDataAccess::missingTableInTheProgramsWords_data()
 {
     QTest::addColumn<QString>("statement"); // run on a database without the table Alarm_Event
     QTest::addColumn<QString>("table");     // the table told; empty: the failure is told in its own words
@@ -94,7 +94,7 @@ void TestDataAccess::missingTableToldOnce_data()
                                                         << "";
 }
 
-void TestDataAccess::missingTableToldOnce()
+void TestDataAccess::missingTableInTheProgramsWords()
 {
     QFETCH(QString, statement);
     QFETCH(QString, table);
@@ -105,12 +105,18 @@ void TestDataAccess::missingTableToldOnce()
     dataaccess::SetWritable();
     dao::Database db(Globals::DatabasePath);
     db.execute(QStringLiteral("DROP TABLE Alarm_Event"));
-    const auto reasonOfFailure = [&] {
+    // What a command that failed tells, and whether a look tells it now.
+    bool lookTells = false;
+    const auto reasonOfFailure = [&](bool look = false) {
         try {
             db.execute(statement);
         } catch (const Failure &failure) {
             if (dataaccess::MissingTable(failure).value_or(QString()) != table)
                 return QStringLiteral("another table");
+            if (look) {
+                lookTells = dataaccess::TellMissingTableNow(failure);
+                return QString();
+            }
             return dataaccess::FailureMessage(failure, QStringLiteral("Nothing was done."));
         }
         return QStringLiteral("no failure");
@@ -126,11 +132,17 @@ void TestDataAccess::missingTableToldOnce()
     const QString told =
         modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {table})});
     QCOMPARE(first, told);
-    QCOMPARE(reasonOfFailure(), QString());
-    // A new run of the data tells it again.
-    dataaccess::SetWritable();
+    // A command tells it each time; a look, once it was told, no more.
     QCOMPARE(reasonOfFailure(), told);
-    QCOMPARE(reasonOfFailure(), QString());
+    reasonOfFailure(true);
+    QVERIFY(!lookTells);
+    // A new run of the data: the first look tells it, the next not.
+    dataaccess::SetWritable();
+    reasonOfFailure(true);
+    QVERIFY(lookTells);
+    reasonOfFailure(true);
+    QVERIFY(!lookTells);
+    QCOMPARE(reasonOfFailure(), told);
 }
 
 QTEST_APPLESS_MAIN(TestDataAccess)

@@ -1,9 +1,9 @@
 // A database without the table of an event kind (a file of an older program, or a damaged one):
-// the first look at a log of that kind, in the detail pane, the data view, a print or an export,
-// tells the user in the program's words, as the start does, that the database cannot be used for
-// it has no such table; no look tells it again in that run, nor after a refused store (or the
-// start) told it, and another table it lacks is told once of its own. A store is refused with it
-// every time. The engine's words never reach the user.
+// a log of that kind is told in the program's words, as the start tells it, that the database
+// cannot be used for it has no such table, never in the engine's words. Clicking such a log shows
+// it in the detail pane the first time in a run only, and not after a command, a refused store (or
+// the start) told it; another table it lacks is told once of its own. A command the user asks for
+// (View Data, a print, an export, a store) tells its failure every time.
 
 #include "DataViewFixture.h"
 
@@ -35,8 +35,8 @@ class tst_MissingTable : public QObject
 private slots:
     void init();
     void cleanup();
-    void toldOncePerTable_data();
-    void toldOncePerTable();
+    void toldInTheProgramsWords_data();
+    void toldInTheProgramsWords();
 
 private:
     DataViewFixture &fixture() { return *m_fixture; }
@@ -108,7 +108,7 @@ void tst_MissingTable::run(Step step)
     }
 }
 
-void tst_MissingTable::toldOncePerTable_data()
+void tst_MissingTable::toldInTheProgramsWords_data()
 {
     QTest::addColumn<QList<Step>>("steps");
     // The table each step tells of, empty where it tells nothing.
@@ -120,19 +120,16 @@ void tst_MissingTable::toldOncePerTable_data()
     QTest::newRow("the detail pane, clicked again and again")
         << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::AlarmDetail, Step::AlarmDetail}
         << QStringList{{}, alarms, {}, {}} << false;
+    // The log the detail pane could not show is not offered to View Data.
     QTest::newRow("the detail pane, then View Data")
         << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}}
         << false;
     QTest::newRow("View Data of the log selected, again, then the detail pane")
         << QList<Step>{Step::AlarmDetail, Step::DropAlarmEvents, Step::ViewData, Step::ViewData, Step::AlarmDetail}
-        << QStringList{{}, {}, alarms, {}, {}} << false;
+        << QStringList{{}, {}, alarms, alarms, {}} << false;
     QTest::newRow("print of the log on view, then again, then export")
         << QList<Step>{Step::AlarmDetail, Step::ViewData, Step::DropAlarmEvents, Step::Print, Step::Print, Step::Export}
-        << QStringList{{}, {}, {}, alarms, {}, {}} << false;
-    QTest::newRow("export of the log on view, then again, then print")
-        << QList<Step>{Step::AlarmDetail, Step::ViewData, Step::DropAlarmEvents,
-                       Step::Export,      Step::Export,   Step::Print}
-        << QStringList{{}, {}, {}, alarms, {}, {}} << false;
+        << QStringList{{}, {}, {}, alarms, alarms, alarms} << false;
     QTest::newRow("each table once") << QList<Step>{Step::DropAlarmEvents, Step::DropTroubleEvents, Step::AlarmDetail,
                                                     Step::TroubleDetail,   Step::AlarmDetail,       Step::TroubleDetail}
                                      << QStringList{{}, {}, alarms, troubles, {}, {}} << false;
@@ -141,10 +138,11 @@ void tst_MissingTable::toldOncePerTable_data()
         << QList<Step>{Step::DropAlarmEvents, Step::RefusedDeletion, Step::AlarmDetail, Step::RefusedDeletion}
         << QStringList{{}, alarms, {}, alarms} << false;
     QTest::newRow("under the Japanese texts")
-        << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}} << true;
+        << QList<Step>{Step::AlarmDetail, Step::DropAlarmEvents, Step::ViewData, Step::AlarmDetail, Step::ViewData}
+        << QStringList{{}, {}, alarms, {}, {}} << true;
 }
 
-void tst_MissingTable::toldOncePerTable()
+void tst_MissingTable::toldInTheProgramsWords()
 {
     QFETCH(QList<Step>, steps);
     QFETCH(QStringList, told);
