@@ -7,11 +7,11 @@
 
 namespace logdetail {
 
-Notice DatabaseNotice(const std::exception &failure, int undoneText)
+Notice DatabaseNotice(const std::exception &failure, int undoneText, dataaccess::Access access)
 {
-    const QString text = dataaccess::IsHeld(failure) ? dataaccess::HeldMessage(modMain::LoadText(undoneText))
+    const QString text = dataaccess::IsHeld(failure) ? dataaccess::HeldMessage(modMain::LoadText(undoneText), access)
                                                      : modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
-                                                           + dataaccess::FailureReason(failure);
+                                                           + dataaccess::FailureReason(failure, access);
     return {text, modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
 }
 
