@@ -32,9 +32,12 @@ void tell(const QString &text, QWidget *parent)
                         parent);
 }
 
-QString heldText()
+// Why the database cannot be used now: another program holds it. Only a refused store adds that
+// nothing is stored now.
+QString heldText(Access access)
 {
-    return modMain::LoadText(textid::HeldDatabase, {nativePath(Globals::DatabasePath)});
+    return modMain::LoadText(access == Access::Store ? textid::HeldDatabase : textid::HeldDatabaseRead,
+                             {nativePath(Globals::DatabasePath)});
 }
 
 QString damagedText(const QString &reason)
@@ -132,7 +135,7 @@ QString StoreRefusal()
                                  {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), s_lookOnlyReason});
     const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
-        return heldText();
+        return heldText(Access::Store);
     if (!check.missingTable.isEmpty())
         noteToldMissingTable(check.missingTable);
     if (!check.reason.isEmpty())
@@ -161,10 +164,10 @@ bool TellMissingTableNow(const std::exception &failure)
     return table && noteToldMissingTable(*table);
 }
 
-QString FailureReason(const std::exception &failure)
+QString FailureReason(const std::exception &failure, Access access)
 {
     if (IsHeld(failure))
-        return heldText();
+        return heldText(access);
     if (const std::optional<QString> table = MissingTable(failure)) {
         noteToldMissingTable(*table);
         return damagedText(MissingTableReason(*table));
@@ -174,19 +177,19 @@ QString FailureReason(const std::exception &failure)
     return QString::fromLocal8Bit(failure.what());
 }
 
-QString HeldMessage(const QString &undone)
+QString HeldMessage(const QString &undone, Access access)
 {
-    return undoneOver(undone, heldText());
+    return undoneOver(undone, heldText(access));
 }
 
-QString FailureMessage(const std::exception &failure, const QString &undone)
+QString FailureMessage(const std::exception &failure, const QString &undone, Access access)
 {
-    return IsHeld(failure) ? HeldMessage(undone) : FailureReason(failure);
+    return IsHeld(failure) ? HeldMessage(undone, access) : FailureReason(failure, access);
 }
 
-void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText)
+void TellFailure(const std::exception &failure, int undoneText, Access access, QWidget *parent, int titleText)
 {
-    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText)), dialogs::Buttons::Ok,
+    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText), access), dialogs::Buttons::Ok,
                         dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
 }
 

@@ -56,11 +56,17 @@ bool RefuseStore(QWidget *parent = nullptr, const QString &undone = QString());
 // Whether the failure is a statement that gave up waiting for the database another program holds.
 bool IsHeld(const std::exception &failure);
 
+// What another program's hold on the database kept from being done: a read of the stored data, or
+// a store. A refused store is told that nothing is stored now; a refused read only that it can be
+// tried again once the other program has finished.
+enum class Access { Read, Store };
+
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
-// the database is text 306 naming the file, never the engine's words nor a damage; a table the
-// database lacks is told as the start tells it, text 302 naming the file over MissingTableReason
-// (and counts as told, TellMissingTableNow); any other failure is its own message.
-QString FailureReason(const std::exception &failure);
+// the database is text 306 (a store) or 5833 (a read) naming the file, never the engine's words nor
+// a damage; a table the database lacks is told as the start tells it, text 302 naming the file
+// over MissingTableReason (and counts as told, TellMissingTableNow); any other failure is its own
+// message.
+QString FailureReason(const std::exception &failure, Access access);
 
 // Whether a look at the stored data that failed for the lack of a table (the detail pane of a log
 // clicked) tells it: the first time in the run that table is met, not after it was told (by such a
@@ -69,16 +75,17 @@ QString FailureReason(const std::exception &failure);
 bool TellMissingTableNow(const std::exception &failure);
 
 // What could not be done (`undone`), then on the next line why: the database is in use by another
-// program (text 306 naming the file).
-QString HeldMessage(const QString &undone);
+// program (text 306 or 5833, by `access`, naming the file). The one builder of these messages.
+QString HeldMessage(const QString &undone, Access access);
 
 // The message of a failed command whose other failures say for themselves what went wrong:
-// another program's hold on the database is `undone` (what could not be done) over text 306;
-// any other failure FailureReason.
-QString FailureMessage(const std::exception &failure, const QString &undone);
+// another program's hold on the database is `undone` (what could not be done) over HeldMessage's
+// reason; any other failure FailureReason.
+QString FailureMessage(const std::exception &failure, const QString &undone, Access access);
 
 // Tells FailureMessage, with the numbered text `undoneText`, in a critical message titled by the
 // numbered text `titleText` over `parent`.
-void TellFailure(const std::exception &failure, int undoneText, QWidget *parent, int titleText = textid::DatabaseError);
+void TellFailure(const std::exception &failure, int undoneText, Access access, QWidget *parent,
+                 int titleText = textid::DatabaseError);
 
 } // namespace dataaccess

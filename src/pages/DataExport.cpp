@@ -81,7 +81,7 @@ std::optional<QString> writeFile(const QString &path, const ExportFormat &format
         sink.finish();
     } catch (const std::exception &failure) {
         file.cancelWriting();
-        return dataaccess::FailureReason(failure);
+        return dataaccess::FailureReason(failure, dataaccess::Access::Read);
     }
     if (!file.commit())
         return file.errorString();
@@ -113,7 +113,8 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
     try {
         text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
-        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(), dataaccess::FailureReason(failure));
+        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(),
+                      dataaccess::FailureReason(failure, dataaccess::Access::Read));
         return false;
     }
     QGuiApplication::clipboard()->setText(text);

@@ -126,7 +126,8 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
         if (!kind.load(browse))
             return modMain::LoadText(textid::LogNotFound);
     } catch (const std::exception &failure) {
-        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened));
+        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened),
+                                          dataaccess::Access::Read);
     }
     return std::nullopt;
 }

@@ -9,21 +9,23 @@ namespace logdetail {
 
 namespace {
 
-QString databaseNoticeText(const std::exception &failure, int undoneText)
+QString databaseNoticeText(const std::exception &failure, int undoneText, dataaccess::Access access)
 {
     if (dataaccess::IsHeld(failure))
-        return dataaccess::HeldMessage(modMain::LoadText(undoneText));
+        return dataaccess::HeldMessage(modMain::LoadText(undoneText), access);
     // The file is there and opened: it lacks a table, which says all.
     if (dataaccess::MissingTable(failure))
-        return dataaccess::FailureReason(failure);
-    return modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + dataaccess::FailureReason(failure);
+        return dataaccess::FailureReason(failure, access);
+    return modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
+           + dataaccess::FailureReason(failure, access);
 }
 
 } // namespace
 
-Notice DatabaseNotice(const std::exception &failure, int undoneText)
+Notice DatabaseNotice(const std::exception &failure, int undoneText, dataaccess::Access access)
 {
-    return {databaseNoticeText(failure, undoneText), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+    return {databaseNoticeText(failure, undoneText, access), modMain::LoadText(textid::DatabaseError),
+            dialogs::Icon::Critical};
 }
 
 void ShowNotice(const Notice &notice, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
@@ -24,10 +25,12 @@ struct Notice
 };
 
 // The message of a failure of the database, titled "Data Base Error": the database held by another
-// program is `undoneText` (what could not be done) over text 306 (dataaccess::HeldMessage); a table
-// the database lacks the reason alone (dataaccess::FailureReason); any
-// other failure text 5369, "could not be opened", over its reason.
-Notice DatabaseNotice(const std::exception &failure, int undoneText = textid::DatabaseNotOpened);
+// program is `undoneText` (what could not be done) over why (dataaccess::HeldMessage: a refused
+// read is to be tried again later, a refused store also stores nothing now); a table the database
+// lacks the reason alone (dataaccess::FailureReason); any other failure text 5369, "could not be
+// opened", over its reason.
+Notice DatabaseNotice(const std::exception &failure, int undoneText = textid::DatabaseNotOpened,
+                      dataaccess::Access access = dataaccess::Access::Read);
 // Shows the notice through the dialog seam.
 void ShowNotice(const Notice &notice, QWidget *parent);
 

@@ -1,6 +1,7 @@
 #include "pages/HistoryPage.h"
 
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
 
 #include <QGroupBox>
@@ -61,6 +62,7 @@ HistoryPage::HistoryPage(QWidget *parent) : MenuPage(4, QStringLiteral("Last Cal
         QStringLiteral("mnuHistDels"), QStringLiteral("mnuHistDel"));
     fraMenu41 = calibration.frame;
     optHistory = calibration.options;
+    historyChoice = new OptionChoice(this, {optHistory[0], optHistory[1], optHistory[2]});
     cmdLastCal = calibration.print;
     vfgHistory = calibration.grid;
     vfgHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,6 +75,7 @@ HistoryPage::HistoryPage(QWidget *parent) : MenuPage(4, QStringLiteral("Last Cal
         QStringLiteral("vfgBumpHistory"), QStringLiteral("mnuBumpHistDels"), QStringLiteral("mnuBumpHistDel"));
     fraMenu42 = bump.frame;
     optBumpHistory = bump.options;
+    bumpHistoryChoice = new OptionChoice(this, {optBumpHistory[0], optBumpHistory[1], optBumpHistory[2]});
     cmdLastBump = bump.print;
     vfgBumpHistory = bump.grid;
     mnuBumpHistDels = bump.menu;

@@ -5,6 +5,7 @@
 #include <array>
 
 class FlexGrid;
+class OptionChoice;
 class QAction;
 class QGroupBox;
 class QMenu;
@@ -24,6 +25,7 @@ public:
 
     QGroupBox *fraMenu41 = nullptr;
     std::array<QRadioButton *, 3> optHistory{}; // time limit, calibration date, full
+    OptionChoice *historyChoice = nullptr;      // optHistory, which also tells a click on the view shown
     QPushButton *cmdLastCal = nullptr;
     FlexGrid *vfgHistory = nullptr;
     QMenu *mnuHistDels = nullptr; // pop-up menu of vfgHistory
@@ -31,6 +33,7 @@ public:
 
     QGroupBox *fraMenu42 = nullptr;
     std::array<QRadioButton *, 3> optBumpHistory{};
+    OptionChoice *bumpHistoryChoice = nullptr;
     QPushButton *cmdLastBump = nullptr;
     FlexGrid *vfgBumpHistory = nullptr;
     QMenu *mnuBumpHistDels = nullptr;

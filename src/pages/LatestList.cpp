@@ -1,5 +1,6 @@
 #include "pages/LatestList.h"
 
+#include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/StatusCode.h"
@@ -302,7 +303,7 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
         outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {
         outcome.result = DeleteResult::Failed;
-        outcome.notice = logdetail::DatabaseNotice(failure, textid::NothingDeleted);
+        outcome.notice = logdetail::DatabaseNotice(failure, textid::NothingDeleted, dataaccess::Access::Store);
     }
     return outcome;
 }

@@ -295,7 +295,8 @@ LogListing ListLogs(LogPage &page, const logkinds::LogKind &kind, const QString 
             // A list cut short at a row it cannot take lists nothing.
             qDeleteAll(items);
             items.clear();
-            listing.failure = dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed));
+            listing.failure =
+                dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read);
             listing.rowsRead = true;
         }
     }

@@ -78,7 +78,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
         record->sheet.number = stored.number;
         record->sheet.texts = stored.texts;
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, parent);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, parent);
         return ReportOutcome::Refused;
     }
 
@@ -93,7 +93,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
             number = Store(Globals::DatabasePath, Globals::DatabaseId, source.relNo, record->seqNo, sheet.texts);
             return true;
         } catch (const Failure &failure) {
-            dataaccess::TellFailure(failure, textid::CalibrationReportNotStored, &window);
+            dataaccess::TellFailure(failure, textid::CalibrationReportNotStored, dataaccess::Access::Store, &window);
             storeFailed = true;
             return false;
         }

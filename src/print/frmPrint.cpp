@@ -59,7 +59,7 @@ public:
                 m_graph = std::make_unique<GraphBand>(m_job);
             return cmdPrint_Click();
         } catch (const std::exception &failure) {
-            return failed(dataaccess::FailureReason(failure));
+            return failed(dataaccess::FailureReason(failure, dataaccess::Access::Read));
         }
     }
 

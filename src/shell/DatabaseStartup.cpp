@@ -124,7 +124,8 @@ public:
                                       {QDir::toNativeSeparators(Globals::DataFolder), m_unread});
         if (!m_left.isEmpty())
             told << dataaccess::HeldMessage(
-                modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}));
+                modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}),
+                dataaccess::Access::Store);
         return told.join(QStringLiteral("\n\n"));
     }
 

@@ -87,9 +87,23 @@ public:
     // Imports the dump image as it lies on disk (debug mode).
     void cmdInportDat_Click();
     void txtSuffix_Validate();
-    // Reads the connected instrument's settings and latest results; true when the settings were
-    // read and the latest results, when the instrument gave them, were stored.
-    bool DownloadInstrumentInfo();
+    // Why the latest results of a read are not in the database: another program holds it, or a
+    // failure in its own words.
+    struct ListsNotStored
+    {
+        bool held = false;
+        QString cause; // the failure's words, when it is not the hold
+    };
+    struct InformationRead
+    {
+        bool read = false;                            // the instrument's settings were read
+        std::optional<ListsNotStored> listsNotStored; // and its latest results could not be stored
+        // What follows a read (the logs' download) goes on: read, and its latest results stored.
+        bool complete() const { return read && !listsNotStored; }
+    };
+    // Reads the connected instrument's settings and latest results and stores the latter; its lines
+    // in the status box. Latest results not stored are told by the command (tellListsNotStored).
+    InformationRead DownloadInstrumentInfo();
     struct LogDataResult
     {
         bool transferred = false;       // the flash image was transferred from the instrument read
@@ -169,7 +183,7 @@ public:
     // and commands (frmMainDataView.cpp, frmMainDataViewCommands.cpp), event search and linked-trend
     // hand-over (frmMainEventSearch.cpp)
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
-    // data view page; with nothing selected it says so and stays.
+    // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
     void cmdDetail_Click();
     // Sets the data view page up for the browsed log (pages/DataViewOpening.h).
     void OpenDataView();
@@ -255,8 +269,8 @@ public:
     // text it told, which the bump-test list, filled after it, does not tell again.
     QString FillLatestCalList();
     void FillLatestBumpList(const QString &toldAlready = QString());
-    // A view option: refills its list (not before the window's first activation) and enables the
-    // list's print button outside the Full Option view.
+    // A view option chosen, or the one on view clicked again: refills its list (not before the
+    // window's first activation) and enables the list's print button outside the Full Option view.
     void optHistory_Click(int index);
     void optBumpHistory_Click(int index);
     // Hands the list as it stands to the list print.
@@ -406,11 +420,15 @@ private:
     // and to the link's communication log, its records get `instrument` (the identity the
     // instrument gave when it was read), and the progress window stands over it while it stores.
     LogImport logImport(clsInstrument &instrument);
-    // The latest calibration and bump-test results of the read into their lists; the status line
-    // that says why they are not there when the database failed (another program holding it, say),
-    // none when they were stored. Data that may not be written (looked at only, a damaged database)
-    // keeps its lists, as one status line says, and the read still counts.
-    std::optional<QString> storeLatestResults(clsInstrument &instrument);
+    // The latest calibration and bump-test results of the read into their lists; why they are not
+    // there when the database failed (another program holding it, say), none when they were stored.
+    // Data that may not be written (looked at only, a damaged database) keeps its lists, as one
+    // status line says, and the read still counts.
+    std::optional<ListsNotStored> storeLatestResults(clsInstrument &instrument);
+    // A read whose latest results were not stored, told in the status box and in a message: what
+    // was not stored, with `logsUndone` also that the logs were not downloaded, and why. With `goOn`
+    // the message does not wait for the user (the automatic sequence runs on).
+    void tellListsNotStored(const ListsNotStored &why, bool logsUndone, bool goOn = false);
     // What answers on the link, against the instrument whose information was read.
     struct InstrumentOnLink
     {
@@ -435,22 +453,22 @@ private:
     // could not be confirmed: none of its logs is stored, the image is kept beside itself under a
     // stamped name, the user is told with both serial numbers, and the read no longer counts.
     void keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn);
-    // The failure line, then `reason` when there is one, and the log lines of the
-    // instrument-information download; answers false.
-    bool informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
-                                   const QString &reason = QString());
+    // The failure line and the log lines of a failed instrument-information download.
+    void informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
     // How a clear of the instrument's logged data ended.
     enum class ClearEnd {
         Cleared,     // the instrument confirmed it
         Cancelled,   // by the user, before the instrument accepted it: nothing was removed
         Unconfirmed, // the instrument accepted it, but did not confirm its end
+        Unanswered,  // sent, and nothing came back: the instrument removes its data as it receives it
         Failed,      // the instrument did not accept it
     };
     // Clears the instrument's logged data with the progress window's cancel button at hand until
     // the instrument accepts the clear: from then on a cancel could not stop it, and none is offered.
     ClearEnd clearLogger();
-    // Its line on the status box; for a clear the instrument began without confirming its end, the
-    // failure with why, also as a message (with `goOn` one that does not wait for the user).
+    // Its line on the status box; for a clear the instrument began, or may have begun, without
+    // confirming its end, the failure with why, also as a message (with `goOn` one that does not
+    // wait for the user).
     void tellClearEnd(ClearEnd end, bool goOn = false);
     // CommPortNo from the USB port finder; several adapters are reported once, and again only when
     // the set of adapters plugged in changes.
@@ -466,8 +484,12 @@ private:
     // download page and of the automatic sequence) and the log-data downloads (Download Logger
     // Data, Complete Download, the automatic sequence's). They act only on the instrument read: no
     // link loss since its information was read, and it gives the serial number read. Empty when
-    // both hold. Otherwise why not; the read no longer counts (forgetRead).
-    QString instrumentRefusal();
+    // both hold. Otherwise why not, saying what was not done; the read no longer counts (forgetRead).
+    enum class RefusedStep {
+        WholeCommand,       // nothing of the command was done
+        ClearAfterDownload, // the automatic sequence's clear: its logs were downloaded, the instrument not cleared
+    };
+    QString instrumentRefusal(RefusedStep refused = RefusedStep::WholeCommand);
     // Whichever instrument is on the link is a new one until it is read: the pages show no
     // instrument, nothing is written to it, and its logs are neither downloaded alone nor cleared.
     void forgetRead();
@@ -554,8 +576,10 @@ private:
     // throws the Failure of a database another program holds.
     bool browsedLogStored();
     // Print and export act on a stored log only: when the browsed one is gone, says so and returns
-    // the page to its nothing-selected state. True when the command must not run.
-    bool refuseGoneLog();
+    // the page to its nothing-selected state; when the database cannot say (another program holds
+    // it), tells so under `undoneText`, what the command did not do, the log staying on view. True
+    // when the command must not run.
+    bool refuseGoneLog(int undoneText);
     // Shows the graph again and gives it the focus, when it is on view.
     void refreshShownGraph();
     // Searches the alarm trend around a picked event and hands it to the linked-trend viewer, or says

@@ -49,7 +49,7 @@ QString listingPath()
 void frmMain::RunAutoDownload()
 {
     const RunningCommand running(*this);
-    if (dataaccess::RefuseStore(this)) {
+    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded))) {
         // The commands a connection gives stay at hand: the instrument can still be read and
         // switched off. The link may have gone while the refusal was shown.
         if (uclKV5750->Connected())
@@ -90,7 +90,10 @@ void frmMain::beginAutoSequence()
 frmMain::LogDataResult frmMain::autoDownload(AutoSequence &sequence)
 {
     LogDataResult logs;
-    sequence.succeeded = DownloadInstrumentInfo() && !Upload->Canceled();
+    const InformationRead information = DownloadInstrumentInfo();
+    if (information.listsNotStored)
+        tellListsNotStored(*information.listsNotStored, true, true);
+    sequence.succeeded = information.complete() && !Upload->Canceled();
     if (sequence.succeeded) {
         logs = DownloadLogData(true);
         sequence.refused = logs.refused;
@@ -123,7 +126,7 @@ void frmMain::autoRemoveData(bool everyRecordStored, AutoSequence &sequence)
         return;
     }
     pauseMs(InstrumentPauseMs);
-    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
+    if (const QString refusal = instrumentRefusal(RefusedStep::ClearAfterDownload); !refusal.isEmpty()) {
         // Only the instrument whose logs were just stored is cleared.
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
         tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);

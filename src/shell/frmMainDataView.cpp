@@ -82,6 +82,10 @@ void frmMain::cmdDetail_Click()
     Globals::CondensedView = !Globals::CompletelyView;
     const dataview::Opening opening = dataview::OpenDataView(page, BrowseDatas, gasBoxesOfInstrument(), UnitIR, this);
     ViewFilled = {};
+    // A log that could not be opened (the reason was shown) leaves the window on the page it came
+    // from, the log still chosen there, so that View Data can be given again.
+    if (opening == dataview::Opening::NothingSelected)
+        return;
     for (int k = 0; k < MainPages::count; ++k)
         pages.fraMenu(k)->setVisible(false);
     page.show();

@@ -10,6 +10,8 @@
 #include "pages/DataViewKinds.h"
 #include "pages/DataViewOpening.h"
 #include "pages/DataViewSave.h"
+#include "pages/DetailFill.h"
+#include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
@@ -22,12 +24,24 @@ namespace {
 
 enum Command { kPrint = 0, kCopy = 1, kSave = 2, kSummary = 3, kReturn = 4 };
 
+// What a command on the browsed log does not do when it is refused; 0 for a command that does not
+// act on the stored log.
+int undoneWhenRefused(int command)
+{
+    switch (command) {
+    case kPrint: return textid::NothingPrinted;
+    case kCopy:
+    case kSave: return textid::NothingExported;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void frmMain::cmdBrowse_Click(int index)
 {
     BrowsePage &page = *pages.browse;
-    if ((index == kPrint || index == kCopy || index == kSave) && refuseGoneLog())
+    if (const int undone = undoneWhenRefused(index); undone != 0 && refuseGoneLog(undone))
         return;
     switch (index) {
     case kPrint: printBrowsed(); break;
@@ -45,10 +59,16 @@ void frmMain::cmdBrowse_Click(int index)
     refreshShownGraph();
 }
 
-bool frmMain::refuseGoneLog()
+bool frmMain::refuseGoneLog(int undoneText)
 {
-    if (browsedLogStored())
-        return false;
+    try {
+        if (browsedLogStored())
+            return false;
+    } catch (const Failure &failure) {
+        // The log stays on view, so that the command can be given again once the database answers.
+        logdetail::ShowNotice(logdetail::DatabaseNotice(failure, undoneText), this);
+        return true;
+    }
     dataview::ShowLogGone(*pages.browse, this);
     return true;
 }

@@ -94,10 +94,6 @@ void frmMain::connectDownloadPage()
 void frmMain::cmdDown_Click(int index)
 {
     const RunningCommand running(*this);
-    // The downloads store the logs they read: they wait for a database they may write. The
-    // instrument's information is read all the same; only its latest results are not stored.
-    if ((index == CompleteDownload || index == LogData) && dataaccess::RefuseStore(this))
-        return;
     switch (index) {
     case CompleteDownload: completeDownload(); break;
     case InstrumentInformation: informationDownload(); break;
@@ -110,11 +106,16 @@ void frmMain::cmdDown_Click(int index)
 
 void frmMain::completeDownload()
 {
+    // The downloads store the logs they read: they wait for a database they may write. The
+    // instrument's information alone is read all the same; only its latest results are not stored.
+    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded)))
+        return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::CompleteDownload;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadStart, {userlocale::nowText()}));
-    bool result = DownloadInstrumentInfo();
+    const InformationRead information = DownloadInstrumentInfo();
+    bool result = information.complete();
     if (Upload->Canceled()) {
         DownloadCancelled();
         result = false;
@@ -135,6 +136,8 @@ void frmMain::completeDownload()
     }
     Upload->Unload();
     Globals::OperationState = Operation::None;
+    if (information.listsNotStored)
+        tellListsNotStored(*information.listsNotStored, true);
     checkInstrumentClock();
 }
 
@@ -142,16 +145,23 @@ void frmMain::informationDownload()
 {
     DisableDownloadButtons();
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
-    if (DownloadInstrumentInfo())
+    const InformationRead information = DownloadInstrumentInfo();
+    // A read whose latest results could not be stored is a read all the same: the instrument's
+    // settings are shown, and its logs can be downloaded once the database takes them.
+    if (information.read)
         enableAfterSuccess();
     else
         RestoreDownloadButtons();
     Upload->Unload();
+    if (information.listsNotStored)
+        tellListsNotStored(*information.listsNotStored, false);
     checkInstrumentClock();
 }
 
 void frmMain::logDataDownload()
 {
+    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded)))
+        return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
@@ -197,7 +207,7 @@ void frmMain::clearLoggerCommand()
             end = clearLogger();
         }
         tellClearEnd(end);
-        if (end == ClearEnd::Unconfirmed || end == ClearEnd::Failed)
+        if (end != ClearEnd::Cleared && end != ClearEnd::Cancelled)
             uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
     }
     RestoreDownloadButtons();
@@ -216,6 +226,7 @@ frmMain::ClearEnd frmMain::clearLogger()
         Upload->hideCancelButton();
         Upload->setLabel(modMain::LoadText(textid::DataRemovalUnderway));
     });
+    const qint64 lastReceived = Globals::LastReceiveTick;
     const bool cleared = uclKV5750->BodyDataClear();
     disconnect(acceptance);
     if (!shown)
@@ -224,6 +235,10 @@ frmMain::ClearEnd frmMain::clearLogger()
         return ClearEnd::Cleared;
     if (accepted)
         return ClearEnd::Unconfirmed;
+    // The instrument removes its data as it receives the clear: one that nothing answered may have
+    // reached it, whatever a cancel meanwhile asked for.
+    if (Globals::LastReceiveTick == lastReceived)
+        return ClearEnd::Unanswered;
     return Upload->Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
 }
 
@@ -233,8 +248,11 @@ void frmMain::tellClearEnd(ClearEnd end, bool goOn)
     case ClearEnd::Cleared: AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green); break;
     case ClearEnd::Cancelled: ShowCancelled(); break;
     case ClearEnd::Unconfirmed:
+    case ClearEnd::Unanswered:
         tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear,
-                           modMain::LoadText(textid::DataRemovalUnconfirmed), goOn);
+                           modMain::LoadText(end == ClearEnd::Unconfirmed ? textid::DataRemovalUnconfirmed
+                                                                          : textid::DataRemovalUnanswered),
+                           goOn);
         break;
     case ClearEnd::Failed: AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red); break;
     }
@@ -398,13 +416,14 @@ void frmMain::EnsureInstrument()
         HeldInstrument = std::make_unique<clsInstrument>();
 }
 
-bool frmMain::DownloadInstrumentInfo()
+frmMain::InformationRead frmMain::DownloadInstrumentInfo()
 {
     const WaitCursor busy;
+    InformationRead result;
     if (!uclKV5750->Connected()) {
         AddStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadNoResponse, {userlocale::nowText()}));
-        return false;
+        return result;
     }
     AddStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
     uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadStart, {userlocale::nowText()}));
@@ -423,60 +442,75 @@ bool frmMain::DownloadInstrumentInfo()
             uclKV5750->GetLatestBumpHistory(&instrument) && uclKV5750->GetLatestHistory(&instrument);
         *HeldInstrument = instrument;
         RefreshInstrumentPages();
+        result.read = true;
         if (latestRead) {
             uclKV5750->ClearFlag(&instrument);
-            if (const std::optional<QString> notStored = storeLatestResults(instrument))
-                return informationDownloadFailed(instrument, clock, *notStored);
+            result.listsNotStored = storeLatestResults(instrument);
         }
         AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
         uclKV5750->AddLog(
             modMain::LoadText(textid::LogInstrumentDownloadFinished, {userlocale::nowText(), elapsedText(clock)}));
-        return true;
+        return result;
     }
     if (uclKV5750->Cancel()) {
         // The serial number is read once more, into no instrument that anything stores.
         clsInstrument onLink;
         uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
         ShowCancelled();
-        return false;
+        return result;
     }
-    return informationDownloadFailed(instrument, clock);
+    informationDownloadFailed(instrument, clock);
+    return result;
 }
 
-std::optional<QString> frmMain::storeLatestResults(clsInstrument &instrument)
+std::optional<frmMain::ListsNotStored> frmMain::storeLatestResults(clsInstrument &instrument)
 {
     const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
     if (dataaccess::LookOnly() || (!check.reason.isEmpty() && !check.held)) {
         AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
         return std::nullopt;
     }
-    const QString held = modMain::LoadText(textid::HeldByAnotherProgram).trimmed();
-    QString cause = check.held ? held : QString();
-    if (cause.isEmpty()) {
+    ListsNotStored why{check.held, QString()};
+    if (!why.held) {
         try {
             instrument.HistoryUpdate();
             return std::nullopt;
         } catch (const Failure &failure) {
-            cause = dataaccess::IsHeld(failure) ? held : failure.message();
+            why.held = dataaccess::IsHeld(failure);
+            why.cause = failure.message();
         }
     }
     // The settings were read, but the latest results are not in the database.
+    const QString cause = why.held ? modMain::LoadText(textid::HeldByAnotherProgram).trimmed() : why.cause;
     uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause));
-    return modMain::LoadText(textid::LatestListsNotStoredIn, {QDir::toNativeSeparators(Globals::DatabasePath), cause});
+    return why;
 }
 
-bool frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock,
-                                        const QString &reason)
+void frmMain::tellListsNotStored(const ListsNotStored &why, bool logsUndone, bool goOn)
+{
+    QStringList undone{why.held ? modMain::LoadText(textid::ReadButListsNotStored)
+                                : modMain::LoadText(textid::LatestListsNotStoredIn,
+                                                    {QDir::toNativeSeparators(Globals::DatabasePath), why.cause})};
+    if (logsUndone)
+        undone << modMain::LoadText(textid::LogsNotDownloaded);
+    const QString text = why.held ? dataaccess::HeldMessage(undone.join(QLatin1Char('\n')), dataaccess::Access::Store)
+                                  : undone.join(QLatin1Char('\n'));
+    AddStatusLine(text, statuscolour::Red);
+    const QString title = modMain::LoadText(textid::DatabaseError);
+    if (goOn)
+        dialogs::notify(text, dialogs::Icon::Critical, title, this);
+    else
+        dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
+}
+
+void frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
 {
     AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
-    if (!reason.isEmpty())
-        AddStatusLine(reason, statuscolour::Red);
     uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
         AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
     uclKV5750->AddLog(
         modMain::LoadText(textid::LogInstrumentDownloadFailed, {userlocale::nowText(), elapsedText(clock)}));
-    return false;
 }
 
 void frmMain::ShowInstrumentIdentity()

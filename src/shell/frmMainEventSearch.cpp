@@ -126,7 +126,7 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
         found = FindLinkedTrend(BrowseDatas.SeqNo, serialNo, eventDate, BrowseDatas.ModelName());
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, this);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, this);
         return;
     }
     if (found < 0) {

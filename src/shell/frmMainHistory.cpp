@@ -5,6 +5,7 @@
 #include "pages/HistoryPage.h"
 #include "pages/LatestList.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/dialogs.h"
 #include "print/ListPrint.h"
 
@@ -80,6 +81,12 @@ void frmMain::connectHistoryPages()
                 runCommand([&] { optBumpHistory_Click(k); });
         });
     }
+    // The view on view chosen again is read again: a list refused meanwhile (another program
+    // holding the database) is shown once the database answers, without choosing another view first.
+    connect(page.historyChoice, &OptionChoice::chosenAgain, this,
+            [this](int k) { runCommand([&] { optHistory_Click(k); }); });
+    connect(page.bumpHistoryChoice, &OptionChoice::chosenAgain, this,
+            [this](int k) { runCommand([&] { optBumpHistory_Click(k); }); });
     connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastCal_Click(); }); });
     connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastBump_Click(); }); });
     connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,

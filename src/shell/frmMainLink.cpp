@@ -247,22 +247,34 @@ frmMain::InstrumentOnLink frmMain::checkInstrumentOnLink(const QString &readSeri
             onLink.SerialNo()};
 }
 
-QString frmMain::instrumentRefusal()
+QString frmMain::instrumentRefusal(RefusedStep refused)
 {
+    // Why the instrument was left alone, by what is not done: nothing at all, or only the clear
+    // that follows the logs' download.
+    struct ReasonTexts
+    {
+        int linkLost;
+        int another;
+        int noSerialNo;
+    };
+    static constexpr ReasonTexts kNothingDone{textid::RefusedLinkLost, textid::RefusedOtherInstrument,
+                                              textid::RefusedNoSerialNo};
+    static constexpr ReasonTexts kNotCleared{textid::NotClearedLinkLost, textid::NotClearedOtherSerial,
+                                             textid::NotClearedNoSerialNo};
+    const ReasonTexts &texts = refused == RefusedStep::ClearAfterDownload ? kNotCleared : kNothingDone;
     const InstrumentOnLink onLink = checkInstrumentOnLink(ReadSerialNo);
     QString reason;
     switch (onLink.found) {
     case InstrumentOnLink::TheOneRead: return {};
     case InstrumentOnLink::LinkLost:
-        reason = modMain::LoadText(textid::RefusedLinkLost);
+        reason = modMain::LoadText(texts.linkLost);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the link was lost since the instrument was read >>>"));
         break;
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
-        reason =
-            onLink.found == InstrumentOnLink::Another
-                ? modMain::LoadText(textid::RefusedOtherInstrument, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
-                : modMain::LoadText(textid::RefusedNoSerialNo);
+        reason = onLink.found == InstrumentOnLink::Another
+                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+                     : modMain::LoadText(texts.noSerialNo);
         uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                          "shown is that of \"%2\" >>>")
                               .arg(onLink.serialNo, ReadSerialNo));

@@ -49,7 +49,7 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
         dao::Database db(Globals::DatabasePath);
         outcome = deletion(db);
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::NothingDeleted, parent, titleText);
+        dataaccess::TellFailure(failure, textid::NothingDeleted, dataaccess::Access::Store, parent, titleText);
         return false;
     }
     if (!outcome.filesLeft.isEmpty()) {

@@ -105,7 +105,9 @@ bool frmMain::RebuildLogTree()
         tellUnreadableLogs(leftOut);
         return true;
     } catch (const Failure &failure) {
-        showLogFailure(dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed)), textid::DataTab);
+        showLogFailure(
+            dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read),
+            textid::DataTab);
     }
     return false;
 }

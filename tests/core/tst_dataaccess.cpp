@@ -1,7 +1,8 @@
 // The check before every store: a sound database lets it go on, a damaged one and one that another
 // program holds are refused with their own message, and the check never waits for a lock. A failed
-// read or store is told in the program's words: a table the database lacks as the start names it,
-// once a run.
+// read or store is told in the program's words, by what it could not do: another program's hold
+// says that nothing is stored now only where a store was refused, a table the database lacks is
+// named as the start names it.
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -26,6 +27,8 @@ class TestDataAccess : public QObject
 private slots:
     void storeRefusal_data();
     void storeRefusal();
+    void failureTold_data();
+    void failureTold();
     void missingTableInTheProgramsWords_data();
     void missingTableInTheProgramsWords();
 };
@@ -78,6 +81,62 @@ void TestDataAccess::storeRefusal()
     }
 }
 
+Q_DECLARE_METATYPE(dataaccess::Access)
+
+void TestDataAccess::failureTold_data()
+{
+    QTest::addColumn<bool>("held");                 // else the statement names a column its table lacks
+    QTest::addColumn<dataaccess::Access>("access"); // what the failed statement was for
+    QTest::addColumn<int>("reasonId");              // the reason told under what could not be done; 0: the engine's
+    QTest::newRow("read, held") << true << dataaccess::Access::Read << 5833;
+    QTest::newRow("store, held") << true << dataaccess::Access::Store << 306;
+    QTest::newRow("read, no such column") << false << dataaccess::Access::Read << 0;
+    QTest::newRow("store, no such column") << false << dataaccess::Access::Store << 0;
+}
+
+// The message of a statement that failed, as the commands tell it under what they could not do.
+void TestDataAccess::failureTold()
+{
+    QFETCH(bool, held);
+    QFETCH(dataaccess::Access, access);
+    QFETCH(int, reasonId);
+    const SavedProgramState saved;
+    QTemporaryDir dir;
+    Globals::DatabasePath = dir.filePath(QStringLiteral("KVDorin.mdb"));
+    QVERIFY(!modMain::CreateEmptyDatabase(Globals::DatabasePath));
+    std::optional<dao::Database> other;
+    if (held) {
+        other.emplace(Globals::DatabasePath);
+        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    std::optional<Failure> failure;
+    try {
+        dao::Database db(Globals::DatabasePath);
+        db.stopWaitingWhen([] { return true; });
+        db.scalar(held ? QStringLiteral("SELECT COUNT(*) FROM Log_Head")
+                       : QStringLiteral("SELECT NoSuchColumn FROM Log_Head"));
+    } catch (const Failure &caught) {
+        failure = caught;
+    }
+    QVERIFY(failure);
+    QCOMPARE(dataaccess::IsHeld(*failure), held);
+
+    const QString undone = QStringLiteral("Nothing was done.");
+    const QString message = dataaccess::FailureMessage(*failure, undone, access);
+    const QString reason = dataaccess::FailureReason(*failure, access);
+    if (reasonId == 0) {
+        QCOMPARE(reason, failure->message());
+        QCOMPARE(message, failure->message());
+        return;
+    }
+    const QString heldText = modMain::LoadText(reasonId, {QDir::toNativeSeparators(Globals::DatabasePath)});
+    QCOMPARE(reason, heldText);
+    QCOMPARE(message, undone + QLatin1Char('\n') + heldText);
+    QCOMPARE(dataaccess::HeldMessage(undone, access), message);
+    // A refused read is to be tried again later; only a refused store says that nothing is stored.
+    QCOMPARE(message.contains(QStringLiteral("Nothing is stored")), access == dataaccess::Access::Store);
+}
+
 void TestDataAccess::missingTableInTheProgramsWords_data()
 {
     QTest::addColumn<QString>("statement"); // run on a database without the table Alarm_Event
@@ -117,7 +176,7 @@ void TestDataAccess::missingTableInTheProgramsWords()
                 lookTells = dataaccess::TellMissingTableNow(failure);
                 return QString();
             }
-            return dataaccess::FailureMessage(failure, QStringLiteral("Nothing was done."));
+            return dataaccess::FailureMessage(failure, QStringLiteral("Nothing was done."), dataaccess::Access::Read);
         }
         return QStringLiteral("no failure");
     };

@@ -59,14 +59,17 @@ const QList<TextBlock> &textBlocks()
         // A command on an instrument other than the one read refused, and why; a clear that cannot
         // be stopped once the instrument took it.
         {5820, "", {{5820, 5828}}},
-        // What a command on the stored data could not do while another program held the database.
-        {5830, "", {{5830, 5832}}},
+        // What a command on the stored data could not do while another program held the database, and
+        // why; what the instrument read, a download or a clear left undone.
+        {5830, "", {{5830, 5838}}},
         // A trend graph whose dates cannot be drawn, and why.
         {5840, "", {{5840, 5843}}},
         // Short notes: the splash window's pause and its title, a name list exported.
         {5850, "", {{5850, 5852}}},
         // Stored logs the log tree leaves out for a value it cannot read; a table the database lacks.
         {5860, "", {{5860, 5861}}},
+        // The automatic sequence's clear refused after its download: the instrument not cleared, and why.
+        {5880, "", {{5880, 5882}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -421,7 +424,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 658);
+    QCOMPARE(expected.size(), 667);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

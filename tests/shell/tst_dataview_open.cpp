@@ -340,7 +340,8 @@ void tst_DataViewOpen::alarmTableCentred()
     QVERIFY(top < 361 && 361 < table.BottomRow());
 }
 
-// A trend whose trend file is gone: its reason is shown and the page has no log.
+// A trend whose trend file is gone: its reason is shown, the window stays on the Log In/Out page,
+// and the data view has no log.
 void tst_DataViewOpen::trendFileGone()
 {
     trend(LogType::IntervalTrend, 8)(1);
@@ -354,7 +355,8 @@ void tst_DataViewOpen::trendFileGone()
     QVERIFY2(messages[0].startsWith(QStringLiteral("Data Base Error: "))
                  && messages[0].contains(QStringLiteral("LOG02")),
              qPrintable(messages[0]));
-    QVERIFY(browse().isVisible());
+    QVERIFY(!browse().isVisible());
+    QVERIFY(fixture().page().isVisible());
     QCOMPARE(browse().title(), QStringLiteral("Data View"));
     QVERIFY(browse().optBrowse[0]->isChecked());
     QVERIFY(!browse().optBrowse[1]->isEnabled());

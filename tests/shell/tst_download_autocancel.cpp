@@ -24,7 +24,9 @@ void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence_data()
     QTest::addColumn<QList<int>>("failureIds");
     // Accepted: the instrument removes its data whatever the cancel; the sequence, cancelled, fails.
     QTest::newRow("clear accepted") << true << QList<int>{5411};
-    QTest::newRow("clear not answered") << false << QList<int>{5462, 5411};
+    // Not answered: the clear may have reached the instrument, which removes its data as it receives
+    // it; the cancel could not stop it, and the window says so.
+    QTest::newRow("clear not answered") << false << QList<int>{5435, 5838, 5411};
 }
 
 void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence()

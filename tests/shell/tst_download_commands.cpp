@@ -199,8 +199,11 @@ void tst_DownloadCommands::cancelOfAClear_data()
         << QByteArray("XC,C,") << QByteArray() << QList<int>{5433, 5434} << true;
     QTest::newRow("pressed while the clear is on its way, accepted")
         << QByteArray("XC,W,") << QByteArray() << QList<int>{5433, 5434} << true;
+    // The instrument removes its data as it receives the clear: one never answered may have reached
+    // it, a Cancel pressed meanwhile or not.
     QTest::newRow("pressed while the clear is on its way, not answered")
-        << QByteArray("XC,W,") << QByteArray("XC,W") << QList<int>{5433, 5462} << false;
+        << QByteArray("XC,W,") << QByteArray("XC,W") << QList<int>{5433, 5435, 5838} << false;
+    QTest::newRow("not answered") << QByteArray() << QByteArray("XC,W") << QList<int>{5433, 5435, 5838} << false;
     QTest::newRow("accepted, its end not confirmed")
         << QByteArray() << QByteArray("XC,C") << QList<int>{5433, 5435, 5828} << true;
 }
@@ -251,9 +254,10 @@ void tst_DownloadCommands::cancelOfAClear()
         QCOMPARE(cancelOffered, std::optional<bool>(false));
         QCOMPARE(label, modMain::LoadText(5827));
     }
-    if (lineIds.contains(5828)) {
+    // Why the removal may have happened without being confirmed is also told in a message.
+    if (const int why = lineIds.constLast(); why == 5828 || why == 5838) {
         const dialogs::Request told = fixture.script.messages().constLast();
-        QCOMPARE(told.text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + modMain::LoadText(5828));
+        QCOMPARE(told.text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + modMain::LoadText(why));
         QCOMPARE(told.title, modMain::LoadText(5344));
     }
     QVERIFY(!window.Upload->IsLoaded());
@@ -290,7 +294,9 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     if (refused) {
         QCOMPARE(fixture.script.messages().size(), 1);
         const dialogs::Request told = fixture.script.messages().constFirst();
-        QVERIFY2(told.text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
+        // What was not done, then why.
+        QVERIFY2(told.text.startsWith(modMain::LoadText(5837)
+                                      + QStringLiteral("\nThe database %1 cannot be used: ").arg(database)),
                  qPrintable(told.text));
         QCOMPARE(told.title, modMain::LoadText(5370));
         QVERIFY(fixture.emulator.bodies().isEmpty());

@@ -165,18 +165,23 @@ void tst_DownloadFaults::latestResultsNotStored()
     }
     fixture.command(0)->click();
 
-    // Reported as a failed information download with its cause: no completion line, and the logs
-    // stay where they are.
-    const QList<StatusLine> lines = fixture.shownLines();
-    QCOMPARE(lines.value(lines.size() - 2), DownloadFixture::line(5416, Red));
+    // The instrument was read: its read is complete. What was not stored, with its cause, and that
+    // the logs were not downloaded follow it, and the logs stay where they are.
     const QString notStored = modMain::LoadText(5813, {QDir::toNativeSeparators(Globals::DatabasePath), QString()});
-    QVERIFY2(lines.constLast().text.startsWith(notStored) && lines.constLast().text.contains(QLatin1String("refused")),
-             qPrintable(lines.constLast().text));
-    QCOMPARE(lines.constLast().colour, Red);
-    QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5415, Green)));
-    QCOMPARE(fixture.logCount(5520), 1);
-    QCOMPARE(fixture.logCount(5521), 1);
-    QCOMPARE(fixture.logCount(5519), 0);
+    const QList<StatusLine> lines = fixture.shownLines();
+    QCOMPARE(lines.value(lines.size() - 3), DownloadFixture::line(5415, Green));
+    QVERIFY2(lines.value(lines.size() - 2).text.startsWith(notStored)
+                 && lines.value(lines.size() - 2).text.contains(QLatin1String("refused")),
+             qPrintable(lines.value(lines.size() - 2).text));
+    QCOMPARE(lines.value(lines.size() - 2).colour, Red);
+    QCOMPARE(lines.constLast(), DownloadFixture::line(5837, Red));
+    QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5416, Red)));
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const dialogs::Request told = fixture.script.messages().constFirst();
+    QCOMPARE(told.text, lines.value(lines.size() - 2).text + QLatin1Char('\n') + modMain::LoadText(5837));
+    QCOMPARE(told.title, modMain::LoadText(5370));
+    QCOMPARE(fixture.logCount(5519), 1);
+    QCOMPARE(fixture.logCount(5520), 0);
     QVERIFY(!fixture.logLines()
                  .filter(QRegularExpression(QStringLiteral("^<<< Latest results not stored: .*refused")))
                  .isEmpty());
@@ -188,34 +193,79 @@ void tst_DownloadFaults::latestResultsNotStored()
 
 void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase_data()
 {
+    QTest::addColumn<int>("command");
     QTest::addColumn<OtherProgram::Hold>("hold");
-    OtherProgram::addRows();
+    QTest::addColumn<bool>("read");            // the instrument's information is read all the same
+    QTest::addColumn<QList<int>>("undoneIds"); // what the message says was not done, over text 306
+    using Hold = OtherProgram::Hold;
+    // Reading is allowed under each hold; only the store of the latest lists is refused.
+    for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+        QTest::addRow("instrument information, %s", qPrintable(OtherProgram::name(hold)))
+            << 1 << hold << true << QList<int>{5836};
+    // The check before the download finds the database usable; the store of the lists stops it.
+    for (const Hold hold : {Hold::Write, Hold::Read})
+        QTest::addRow("complete download, %s", qPrintable(OtherProgram::name(hold)))
+            << 0 << hold << true << QList<int>{5836, 5837};
+    // Refused before anything is sent.
+    QTest::newRow("complete download, held exclusively") << 0 << Hold::Exclusive << false << QList<int>{5837};
+    QTest::newRow("log data, held exclusively") << 2 << Hold::Exclusive << false << QList<int>{5837};
 }
 
-// Instrument Information while another program holds the database: the instrument is read and
-// shown, and the download fails with its cause in the status box, as a download's kind does; once
-// the lock is gone its latest results are stored.
+// A download command while another program holds the database says what it did not do: the
+// instrument read but its latest lists not stored (no failed download), the logs not downloaded.
+// Once the lock is gone the same command stores what it reads.
 void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
 {
+    QFETCH(int, command);
     QFETCH(OtherProgram::Hold, hold);
+    QFETCH(bool, read);
+    QFETCH(QList<int>, undoneIds);
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    // The logs alone are downloaded from the instrument read.
+    if (command == 2)
+        window.cmdDown_Click(1);
+    fixture.emulator.clearFrames();
+    fixture.script.clear();
     std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
-    fixture.command(1)->click();
+    window.cmdDown_Click(command);
 
-    const QList<StatusLine> lines = fixture.shownLines();
-    QCOMPARE(lines.value(lines.size() - 2), DownloadFixture::line(5416, Red));
-    const QString cause = modMain::LoadText(5807).trimmed();
-    QCOMPARE(lines.constLast(),
-             DownloadFixture::line(5813, Red, {QDir::toNativeSeparators(Globals::DatabasePath), cause}));
-    QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause)));
-    QCOMPARE(fixture.window->pages.download->lblStatus[5]->text(), fixture.window->ConnectedInstrument->SerialNo());
+    QStringList undone;
+    for (const int id : undoneIds)
+        undone << modMain::LoadText(id);
+    const QString held = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const dialogs::Request told = fixture.script.messages().constFirst();
+    QCOMPARE(told.text, undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
+    QCOMPARE(told.title, modMain::LoadText(5370));
+    QCOMPARE(told.icon, dialogs::Icon::Critical);
+    QVERIFY(!fixture.sent("EP,R,0000"));
+    QCOMPARE(fixture.sent("IN,R,"), read);
+    if (read) {
+        // The read is complete, then what was not done, in red.
+        const QList<StatusLine> lines = fixture.shownLines();
+        const qsizetype complete = lines.indexOf(DownloadFixture::line(5415, Green));
+        QVERIFY(complete >= 0);
+        QCOMPARE(lines.value(complete + 1), DownloadFixture::line(undoneIds.constFirst(), Red));
+        QVERIFY(!lines.contains(DownloadFixture::line(5416, Red)));
+        const QString cause = modMain::LoadText(5807).trimmed();
+        QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause)));
+        QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
+        // Instrument Information counts as a read: the logs can be downloaded once the lock goes.
+        QCOMPARE(fixture.command(2)->isEnabled(), command == 1);
+    }
     other.reset();
-    QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
+    if (read)
+        QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
 
-    fixture.command(1)->click();
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
-    QVERIFY(DownloadFixture::rows(QStringLiteral("cLatestHist")) > 0);
+    fixture.script.clear();
+    window.cmdDown_Click(command);
+    QCOMPARE(fixture.script.messages().size(), 0);
+    if (command == 1)
+        QVERIFY(DownloadFixture::rows(QStringLiteral("cLatestHist")) > 0);
+    else
+        QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
 }
 
 void tst_DownloadFaults::noInstrument()
@@ -227,7 +277,7 @@ void tst_DownloadFaults::noInstrument()
     window.uclKV5750->setPortOpen(false);
     fixture.emulator.clearFrames();
 
-    QVERIFY(!window.DownloadInstrumentInfo());
+    QVERIFY(!window.DownloadInstrumentInfo().read);
     QVERIFY(!window.DownloadLogData().transferred);
     QCOMPARE(fixture.shownLines(),
              (QList<StatusLine>{DownloadFixture::line(5417, Red), DownloadFixture::line(5422, Red)}));

@@ -1,6 +1,7 @@
 // The main window's entries of the data view's export: the text for the clipboard follows the file
 // type of the last save, the save keeps the type, the window is idle again after a save, written
-// or failed, and a failed copy leaves the clipboard as it was.
+// or failed, and a failed copy leaves the clipboard as it was. An export that another program's
+// hold on the database stops says so as a refused read, never that nothing is stored.
 
 #include "StartFolderFixture.h"
 
@@ -9,6 +10,7 @@
 #include "pages/UploadWindow.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
+#include "support/OtherProgram.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <QClipboard>
@@ -50,6 +52,8 @@ private slots:
     void copyFollowsTheLastFileType();
     void saveLeavesTheWindowIdle();
     void failedCopyAndSave();
+    void exportWhileAnotherProgramHoldsTheDatabase_data();
+    void exportWhileAnotherProgramHoldsTheDatabase();
 
 private:
     QString copyText()
@@ -138,6 +142,43 @@ void tst_ExportCommands::failedCopyAndSave()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     QCOMPARE(m_script->messages().size(), 2);
     QCOMPARE(m_script->messages().last().text, QStringLiteral("Export Failed.\nData not found"));
+}
+
+void tst_ExportCommands::exportWhileAnotherProgramHoldsTheDatabase_data()
+{
+    QTest::addColumn<bool>("save"); // else the copy
+    QTest::newRow("copy") << false;
+    QTest::newRow("save") << true;
+}
+
+// An event log, whose export reads its events from the database, exported while another program
+// holds the database: the export fails with the reason of a refused read, nothing is written, and
+// once the lock is gone the same export goes through.
+void tst_ExportCommands::exportWhileAnotherProgramHoldsTheDatabase()
+{
+    QFETCH(bool, save);
+    insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::AlarmEvents));
+    m_window->BrowseDatas.Types = LogType::AlarmEvents;
+    m_window->BrowseDatas.SeqNo = 2;
+    const QString path = m_start->filePath(QStringLiteral("events.csv"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    const auto exported = [&] { return save ? m_window->SaveExportFile(path, 1) : m_window->CopyExportText(); };
+    {
+        const OtherProgram other(Globals::DatabasePath, OtherProgram::Hold::Exclusive);
+        QVERIFY(!exported());
+    }
+    QCOMPARE(m_script->messages().size(), 1);
+    QStringList lines{modMain::LoadText(5337)};
+    if (save)
+        lines << path;
+    lines << modMain::LoadText(5833, {QDir::toNativeSeparators(Globals::DatabasePath)});
+    QCOMPARE(m_script->messages().constFirst().text, lines.join(QLatin1Char('\n')));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
+    QCOMPARE(Globals::OperationState, Operation::None);
+
+    QVERIFY(exported());
+    QCOMPARE(m_script->messages().size(), 1);
 }
 
 QTEST_MAIN(tst_ExportCommands)

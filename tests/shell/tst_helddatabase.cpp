@@ -2,8 +2,10 @@
 // detail, the data view of every kind, the Calibration History and Time pages, printing, saving and
 // deleting each end well within a few seconds, the window's events handled meanwhile. What the lock
 // allows (reading, under a write lock or an open read) goes on as usual; what it stops is told once
-// as text 306 with what could not be done, never in the engine's words. Once the lock is gone
-// everything works again, and the stored rows are as they were.
+// with what could not be done and why, never in the engine's words: a refused store as text 306
+// (nothing is stored now), a refused read as text 5833 (try again later). The window stays where
+// the user can give the same command again, and once the lock is gone everything works again, the
+// stored rows as they were.
 
 #include "DataViewFixture.h"
 
@@ -39,16 +41,20 @@ QStringList storedRows()
     return counted;
 }
 
-QString heldText()
+// Why the database could not be used: text 306 for a refused store, 5833 for a refused read.
+QString heldText(int reasonText)
 {
-    return modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
+    return modMain::LoadText(reasonText, {QDir::toNativeSeparators(Globals::DatabasePath)});
 }
 
-// "title: text" of a message that says what could not be done (`undoneText`) and why: text 306.
-QString heldMessage(int titleText, int undoneText)
+constexpr int kReadRefused = 5833;
+constexpr int kStoreRefused = 306;
+
+// "title: text" of a message that says what could not be done (`undoneText`) and why.
+QString heldMessage(int titleText, int undoneText, int reasonText = kReadRefused)
 {
     return modMain::LoadText(titleText) + QStringLiteral(": ") + modMain::LoadText(undoneText) + QLatin1Char('\n')
-           + heldText();
+           + heldText(reasonText);
 }
 
 } // namespace
@@ -66,6 +72,8 @@ private slots:
     void viewOfEveryKind();
     void printAndSave_data();
     void printAndSave();
+    void sameChoiceAgain_data();
+    void sameChoiceAgain();
     void deletion_data();
     void deletion();
 
@@ -235,9 +243,9 @@ void tst_HeldDatabase::viewOfEveryKind_data()
     }
 }
 
-// View Data on a selected log of each kind: it opens under a write lock; held exclusively, the
-// page is left with nothing selected and the user told why, within a few seconds and with the
-// window's events handled meanwhile; once the lock is gone it opens.
+// View Data on a selected log of each kind: it opens under a write lock; held exclusively, the user
+// is told why within a few seconds, the window's events handled meanwhile, and the window stays on
+// the Log In/Out page with the log still chosen; once the lock is gone View Data opens it.
 void tst_HeldDatabase::viewOfEveryKind()
 {
     QFETCH(LogType, type);
@@ -260,33 +268,48 @@ void tst_HeldDatabase::viewOfEveryKind()
             QCOMPARE(fixture().takeMessages(), QStringList());
             QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
         }
+        // Refused, the window is still on the page View Data was given from.
+        QCOMPARE(fixture().page().isVisible(), hold == Hold::Exclusive);
+        QCOMPARE(fixture().browse().isVisible(), hold != Hold::Exclusive);
     }
-    fixture().select(seqNo, type, model);
+    if (hold != Hold::Exclusive)
+        fixture().select(seqNo, type, model);
     QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
+    QVERIFY(fixture().browse().isVisible());
+    QVERIFY(!fixture().page().isVisible());
     QCOMPARE(storedRows(), rows);
 }
 
 enum class Output { Print, Save };
+// When the other program takes its lock: before the command is given, or while its printer or file
+// is chosen, once the log was found still stored.
+enum class Taken { Before, WhileChoosing };
 
 void tst_HeldDatabase::printAndSave_data()
 {
     QTest::addColumn<Output>("output");
     QTest::addColumn<Hold>("hold");
+    QTest::addColumn<Taken>("taken");
     for (const auto &[name, output] :
          {std::pair{QStringLiteral("print"), Output::Print}, std::pair{QStringLiteral("save"), Output::Save}}) {
         for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
-            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold))) << output << hold;
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold)))
+                << output << hold << Taken::Before;
+        QTest::newRow(qPrintable(name + QStringLiteral(", held exclusively while choosing")))
+            << output << Hold::Exclusive << Taken::WhileChoosing;
     }
 }
 
 // Print and Save of an event log on view, which read its events from the database: done under a
-// write lock or an open read; held exclusively, refused with the reason, the log staying on view.
+// write lock or an open read; held exclusively, refused with what was not done (nothing printed,
+// nothing exported) and the reason of a refused read, the log staying on view.
 void tst_HeldDatabase::printAndSave()
 {
     QFETCH(Output, output);
     QFETCH(Hold, hold);
+    QFETCH(Taken, taken);
     QString model;
     const qint32 seqNo = storedLog(LogType::AlarmEvents, &model);
     fixture().select(seqNo, LogType::AlarmEvents, model);
@@ -303,16 +326,35 @@ void tst_HeldDatabase::printAndSave()
         fixture().click(fixture().browse().cmdBrowse[output == Output::Print ? 0 : 2]);
     };
     {
-        const OtherProgram other(Globals::DatabasePath, hold);
+        std::optional<OtherProgram> other;
+        if (taken == Taken::Before)
+            other.emplace(Globals::DatabasePath, hold);
+        else
+            fixture().script().whileAsked([&](const dialogs::Request &) {
+                if (!other)
+                    other.emplace(Globals::DatabasePath, hold);
+            });
         QVERIFY(timed(run) >= 0);
-        if (hold == Hold::Exclusive) {
-            QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
-            QCOMPARE(written(), 0);
-            QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
-        } else {
-            QCOMPARE(fixture().takeMessages(), QStringList());
+        fixture().script().whileAsked({});
+        const QStringList told = fixture().takeMessages();
+        if (hold != Hold::Exclusive) {
+            QCOMPARE(told, QStringList());
             QCOMPARE(written(), 1);
+        } else if (taken == Taken::Before) {
+            QCOMPARE(told, QStringList{heldMessage(5370, output == Output::Print ? 5834 : 5835)});
+            QCOMPARE(written(), 0);
+        } else {
+            // The command's own failure, with the reason of a refused read.
+            QCOMPARE(told.size(), 1);
+            const QString title = modMain::LoadText(5001) + QStringLiteral(": ");
+            const QString failed = output == Output::Print
+                                       ? QStringLiteral("\" could not be printed.\r\n")
+                                       : modMain::LoadText(5337) + QLatin1Char('\n') + savedPath + QLatin1Char('\n');
+            QVERIFY2(told.constFirst().startsWith(title) && told.constFirst().endsWith(failed + heldText(kReadRefused)),
+                     qPrintable(told.constFirst()));
+            QCOMPARE(written(), 0);
         }
+        QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
     }
     QFile::remove(savedPath);
     for (const QString &file : printed.entryList(QDir::Files))
@@ -320,6 +362,63 @@ void tst_HeldDatabase::printAndSave()
     run();
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(written(), 1);
+}
+
+enum class Choice { CalibrationView, BumpTestView, SerialNumber };
+
+void tst_HeldDatabase::sameChoiceAgain_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::newRow("Calibration Date view") << Choice::CalibrationView;
+    QTest::newRow("Bump Test Date view") << Choice::BumpTestView;
+    QTest::newRow("serial number of the Time page") << Choice::SerialNumber;
+}
+
+// A list refused while another program held the database is shown when the user makes the same
+// choice again once the lock is gone, without choosing anything else first.
+void tst_HeldDatabase::sameChoiceAgain()
+{
+    QFETCH(Choice, choice);
+    {
+        // One instrument in each latest list, so that the page shows both.
+        dao::Database db(Globals::DatabasePath);
+        for (const QString &table : {QStringLiteral("cLatestHist"), QStringLiteral("cLatestBumpHist")})
+            db.execute(QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates) "
+                                      "VALUES (1, 'SN-9', 'OP1', 'ST1', '2024-03-20 09:00:00')")
+                           .arg(table));
+    }
+    frmMain &window = fixture().window();
+    HistoryPage &history = *window.pages.history;
+    TimePage &time = *window.pages.time;
+    window.cmdInst_Click(choice == Choice::SerialNumber ? 6 : 3);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    FlexGrid &grid = choice == Choice::CalibrationView ? *history.vfgHistory
+                     : choice == Choice::BumpTestView  ? *history.vfgBumpHistory
+                                                       : *time.vfgTimeSummary;
+    QRadioButton *option = choice == Choice::CalibrationView ? history.optHistory[1] : history.optBumpHistory[1];
+    const auto choose = [&] {
+        if (choice == Choice::SerialNumber) {
+            // The serial number shown, chosen again from the list.
+            QComboBox &serials = *time.cmbSerial;
+            emit serials.activated(serials.currentIndex());
+        } else {
+            fixture().click(option);
+        }
+    };
+    choose();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QStringList shown = LogWindowFixture::gridRows(grid);
+    QVERIFY(grid.Rows() > 1);
+    {
+        const OtherProgram other(Globals::DatabasePath, Hold::Exclusive);
+        QVERIFY(timed(choose) >= 0);
+        QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
+    }
+    if (choice != Choice::SerialNumber)
+        QVERIFY(option->isChecked());
+    choose();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(LogWindowFixture::gridRows(grid), shown);
 }
 
 void tst_HeldDatabase::deletion_data()
@@ -367,7 +466,7 @@ void tst_HeldDatabase::deletion()
                 })
                 >= 0);
         // Refused before the password or carried out and undone, the deletion says nothing was deleted.
-        const QString told = heldMessage(hold == Hold::Exclusive ? 5370 : 5328, 5831);
+        const QString told = heldMessage(hold == Hold::Exclusive ? 5370 : 5328, 5831, kStoreRefused);
         const QStringList messages = fixture().takeMessages();
         QVERIFY2(!messages.isEmpty(), "nothing was told");
         QCOMPARE(messages.constLast(), told);

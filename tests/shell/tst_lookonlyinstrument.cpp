@@ -97,14 +97,14 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
     QCOMPARE(fixture.script.messages().size(), 4); // two questions, two completions
     QCOMPARE(fixture.script.messages().at(3).text, modMain::LoadText(5311));
 
-    // The downloads are refused before anything is sent to the instrument.
+    // The downloads are refused before anything is sent to the instrument, saying so.
     for (const int command : {0, 2}) {
         fixture.emulator.clearFrames();
         fixture.script.clear();
         window.cmdDown_Click(command);
         QVERIFY(fixture.emulator.bodies().isEmpty());
         QCOMPARE(fixture.script.messages().size(), 1);
-        QCOMPARE(fixture.script.messages().constFirst().text, refusal);
+        QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5837) + QLatin1Char('\n') + refusal);
     }
 }
 
@@ -133,6 +133,8 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     frmMain &window = *fixture.window;
     const QString refusal = dataaccess::StoreRefusal();
     QVERIFY(!refusal.isEmpty());
+    // A download refused says that the logs were not downloaded, then why.
+    const QString downloadRefused = modMain::LoadText(5837) + QLatin1Char('\n') + refusal;
     // The notice at start.
     QTRY_COMPARE(fixture.script.messages().size(), 1);
     if (refused != AutomaticSequence) {
@@ -142,8 +144,8 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     }
     if (lineLost) {
         // While the user reads the refusal.
-        fixture.script.whileAsked([&fixture, refusal](const dialogs::Request &request) {
-            if (request.text != refusal)
+        fixture.script.whileAsked([&fixture, downloadRefused](const dialogs::Request &request) {
+            if (request.text != downloadRefused)
                 return;
             fixture.emulator.cutLine();
             QTRY_COMPARE_WITH_TIMEOUT(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue), 5000);
@@ -153,7 +155,7 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
         QTRY_COMPARE_WITH_TIMEOUT(fixture.script.messages().size(), 2, 5000);
     else
         QTest::mouseClick(fixture.command(refused == CompleteDownload ? 0 : 2), Qt::LeftButton);
-    QCOMPARE(fixture.script.messages().constLast().text, refusal);
+    QCOMPARE(fixture.script.messages().constLast().text, downloadRefused);
 
     QCOMPARE(enabledCommands(fixture), enabled);
     if (refused != AutomaticSequence || lineLost)
