@@ -84,10 +84,9 @@ void frmUpload::Form_Load()
     const QString text = modMain::LoadText(look.textId);
     setWindowTitle(text);
     m_lblUpload->setText(text);
-    m_cmdUpload->setVisible(look.cancelButton);
     if (look.cancelButton)
         m_cmdUpload->setText(modMain::LoadText(textid::CancelUploadCaption));
-    applyWindowSize();
+    setCancelButtonShown(look.cancelButton);
 
     place::CentreOnScreen(this);
 
@@ -146,12 +145,11 @@ void frmUpload::resizeEvent(QResizeEvent *event)
     layoutControls();
 }
 
-void frmUpload::showEvent(QShowEvent *event)
+void frmUpload::setCancelButtonShown(bool shown)
 {
-    // The caller may have shown or hidden the cancel button since the load.
+    m_cmdUpload->setVisible(shown);
     applyWindowSize();
     layoutControls();
-    QDialog::showEvent(event);
 }
 
 void frmUpload::closeEvent(QCloseEvent *event)

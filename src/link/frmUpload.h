@@ -27,9 +27,14 @@ public:
     QLabel *lblUpload() const { return m_lblUpload; }
     QPushButton *cmdUpload() const { return m_cmdUpload; }
 
+    // Shows or takes away the cancel button; the window takes its size with or without it while
+    // it stays up. It is never taken down and put up again for that: a window manager manages a
+    // window put up again anew, and one taken down while it is still putting it up may leave it
+    // unmapped or out of place.
+    void setCancelButtonShown(bool shown);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Esc: presses the cancel button when it is shown; the window never closes itself.
     void reject() override;

@@ -17,6 +17,12 @@ UploadWindow::~UploadWindow() = default;
 
 void UploadWindow::Show(const QString &caption)
 {
+    load(caption);
+    m_window->show();
+}
+
+void UploadWindow::load(const QString &caption)
+{
     if (!m_window) {
         m_window = std::make_unique<frmUpload>(m_link, m_owner);
         m_canceled = false;
@@ -24,7 +30,6 @@ void UploadWindow::Show(const QString &caption)
     }
     if (!caption.isEmpty())
         m_window->setWindowTitle(caption);
-    m_window->show();
 }
 
 void UploadWindow::Unload()
@@ -75,10 +80,8 @@ void UploadWindow::showCancelButton()
 {
     if (!m_window)
         return;
-    QPushButton *cancel = m_window->cmdUpload();
-    cancel->setText(modMain::LoadText(textid::CancelUploadCaption));
-    cancel->setVisible(true);
-    showAgain();
+    m_window->cmdUpload()->setText(modMain::LoadText(textid::CancelUploadCaption));
+    m_window->setCancelButtonShown(true);
 }
 
 void UploadWindow::hideCancelButton()
@@ -87,22 +90,20 @@ void UploadWindow::hideCancelButton()
         return;
     // Disabled too, so that neither Esc nor a click that was on its way reaches it.
     m_window->cmdUpload()->setEnabled(false);
-    m_window->cmdUpload()->setVisible(false);
-    showAgain();
-}
-
-void UploadWindow::showAgain()
-{
-    m_window->hide();
-    m_window->show();
+    m_window->setCancelButtonShown(false);
 }
 
 void UploadWindow::ShowBlocking(const QString &caption)
 {
-    Show(caption);
-    // Both take effect as the window is shown again.
-    m_window->setWindowModality(Qt::ApplicationModal);
+    load(caption);
+    if (m_window->windowModality() != Qt::ApplicationModal) {
+        // The toolkit makes a window modal as it is shown: one that an operation put up earlier is
+        // taken down first. A window loaded here is put up once.
+        m_window->hide();
+        m_window->setWindowModality(Qt::ApplicationModal);
+    }
     showCancelButton();
+    m_window->show();
 }
 
 bool UploadWindow::IsBlocking() const

@@ -52,9 +52,10 @@ public:
     bool IsBlocking() const override;
 
 private:
+    // Loads the window unless it is loaded and gives it the caption when one is given; shows
+    // nothing.
+    void load(const QString &caption);
     void drawLabel(const QString &text);
-    // The window takes its size with or without the button as it is shown again.
-    void showAgain();
 
     uclKvif &m_link;
     QWidget *m_owner;

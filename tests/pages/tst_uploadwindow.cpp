@@ -4,6 +4,7 @@
 #include "link/uclKvif.h"
 #include "pages/UploadWindow.h"
 #include "support/SavedProgramState.h"
+#include "support/WindowAppearances.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,11 +29,16 @@ private slots:
     void cancelOutlivesTheWindowUntilItIsLoadedAgain();
     void shownAgainKeepsItsLook();
     void cancelButtonOnRequest();
+    void windowStaysUpAsItsCancelButtonComesAndGoes_data();
+    void windowStaysUpAsItsCancelButtonComesAndGoes();
     void blockingWindowKeepsOtherWindowsAway();
     void labelWithoutWindowIsIgnored();
     void burstOfLabelsShowsItsLatest();
 
 private:
+    // The size of a window loaded with or without its cancel button.
+    static QSize loadedSize(bool cancelButton);
+
     std::optional<SavedProgramState> m_saved;
     QTemporaryDir m_start;
 };
@@ -82,6 +88,68 @@ void tst_UploadWindow::cancelButtonOnRequest()
     QCOMPARE(upload.window()->cmdUpload()->text(), modMain::LoadText(6005));
     upload.setLabel(QStringLiteral("One more time !"));
     QCOMPARE(upload.window()->lblUpload()->text(), QStringLiteral("One more time !"));
+}
+
+void tst_UploadWindow::windowStaysUpAsItsCancelButtonComesAndGoes_data()
+{
+    QTest::addColumn<int>("state");         // OperationState as the window loads
+    QTest::addColumn<QStringList>("steps"); // "show", "cancel" (showCancelButton), "no cancel", "blocking"
+    QTest::addColumn<bool>("cancelButton"); // whether the window shows it in the end
+    const int idle = int(Operation::None);
+    QTest::newRow("given the button after it was shown, as a clear starts")
+        << idle << QStringList{"show", "cancel"} << true;
+    QTest::newRow("the button taken away again, as the instrument accepts the clear")
+        << idle << QStringList{"show", "cancel", "no cancel"} << false;
+    QTest::newRow("the button it loaded with taken away")
+        << int(Operation::Download) << QStringList{"show", "no cancel"} << false;
+    QTest::newRow("loaded blocking, as an import shows it") << idle << QStringList{"blocking"} << true;
+}
+
+// The window is put up once and stays up while the operation changes it: only its size and its
+// button follow, at once.
+void tst_UploadWindow::windowStaysUpAsItsCancelButtonComesAndGoes()
+{
+    QFETCH(int, state);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, cancelButton);
+    uclKvif link;
+    QWidget owner;
+    owner.show();
+    UploadWindow upload(link, &owner);
+    Globals::OperationState = Operation(state);
+    const WindowAppearances appearances(QStringLiteral("frmUpload"));
+    for (const QString &step : steps) {
+        if (step == QLatin1String("show"))
+            upload.Show(QStringLiteral("Clear"));
+        else if (step == QLatin1String("cancel"))
+            upload.showCancelButton();
+        else if (step == QLatin1String("no cancel"))
+            upload.hideCancelButton();
+        else
+            upload.ShowBlocking(QStringLiteral("Import"));
+    }
+
+    QCOMPARE(appearances.seen(), QStringList{QStringLiteral("shown")});
+    const frmUpload *window = upload.window();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), loadedSize(cancelButton));
+    const QPushButton *cancel = window->cmdUpload();
+    QCOMPARE(cancel->isVisible(), cancelButton);
+    if (cancelButton) {
+        QVERIFY2(window->rect().contains(cancel->geometry()), "the button lies within the window");
+        QVERIFY(cancel->geometry().top() >= window->lblUpload()->geometry().bottom());
+        QVERIFY(cancel->height() > 0);
+    }
+}
+
+QSize tst_UploadWindow::loadedSize(bool cancelButton)
+{
+    const Operation state = Globals::OperationState;
+    Globals::OperationState = cancelButton ? Operation::Download : Operation::None;
+    uclKvif link;
+    const frmUpload loaded(link);
+    Globals::OperationState = state;
+    return loaded.size();
 }
 
 // As an import shows it while it lets the message loop run: over every other window, whatever the

@@ -9,9 +9,11 @@
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
 #include "support/EveryLogImage.h"
+#include "support/WindowAppearances.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QWindow>
 
 #include <optional>
 
@@ -30,6 +32,8 @@ private slots:
     void closeRefusedWhileTheClearRuns();
     void cancelOfAClear_data();
     void cancelOfAClear();
+    void clearKeepsItsProgressWindowUp_data();
+    void clearKeepsItsProgressWindowUp();
     void storingCommandsWaitForASoundDatabase_data();
     void storingCommandsWaitForASoundDatabase();
     void powerOff();
@@ -262,6 +266,53 @@ void tst_DownloadCommands::cancelOfAClear()
     }
     QVERIFY(!window.Upload->IsLoaded());
     QVERIFY(fixture.command(3)->isEnabled());
+}
+
+void tst_DownloadCommands::clearKeepsItsProgressWindowUp_data()
+{
+    QTest::addColumn<int>("clearsBefore"); // clears of the session before the one watched
+    QTest::newRow("the first clear of the session") << 0;
+    QTest::newRow("a later clear") << 1;
+}
+
+// The progress window goes up once as the clear starts, over the main window, and stays up while
+// the instrument is asked whether it has finished, through the Cancel it offers until the
+// instrument accepts and the text that replaces it: a window taken down and put up again amid the
+// clear is managed anew by a window manager, which can leave it off the screen.
+void tst_DownloadCommands::clearKeepsItsProgressWindowUp()
+{
+    QFETCH(int, clearsBefore);
+    DownloadFixture fixture;
+    fixture.emulator.instrument().setBusyPolls(3);
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdDown_Click(1);
+    for (int k = 0; k < clearsBefore; ++k) {
+        fixture.script.answer(dialogs::Yes);
+        window.cmdDown_Click(3);
+        QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
+    }
+    // How the progress window stood each time the instrument was asked whether it has finished.
+    QStringList polls;
+    fixture.whenSent("XC,C,", [&] {
+        const frmUpload *progress = window.Upload->window();
+        if (!progress)
+            polls << QStringLiteral("no window");
+        else if (!progress->isVisible() || !progress->windowHandle()->isExposed())
+            polls << QStringLiteral("not on the screen");
+        else if (progress->windowHandle()->transientParent() != window.windowHandle())
+            polls << QStringLiteral("not over the main window");
+        else
+            polls << QStringLiteral("up");
+    });
+    const WindowAppearances appearances(QStringLiteral("frmUpload"));
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(3);
+
+    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
+    QCOMPARE(polls, QStringList(4, QStringLiteral("up")));
+    QCOMPARE(appearances.seen(), (QStringList{QStringLiteral("shown"), QStringLiteral("hidden")}));
+    QVERIFY(!window.Upload->IsLoaded());
 }
 
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()
