@@ -32,11 +32,32 @@ Failure::Kind failureKind(bool busy)
     return busy ? Failure::Kind::Busy : Failure::Kind::Database;
 }
 
-[[noreturn]] void fail(const QString &what, const QSqlError &error, bool busy)
+// The system's reason for a failed read or write of the engine's files (a full disk, a file-size
+// limit): the first cause, which the engine's own words ("disk I/O error") leave out. Empty for a
+// failure of another kind.
+QString systemCause(sqlite3 *connection)
+{
+    if (!connection)
+        return QString();
+    const int primary = sqlite3_extended_errcode(connection) & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN)
+        return QString();
+    const int error = sqlite3_system_errno(connection);
+    return error ? qt_error_string(error) : QString();
+}
+
+// The system's reason first when there is one, the engine's words after it.
+QString withCause(const QString &cause, const QString &text)
+{
+    return cause.isEmpty() ? text : cause + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
+[[noreturn]] void fail(const QString &what, const QSqlError &error, bool busy, const QString &cause = QString())
 {
     QString text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("unknown database error");
+    text = withCause(cause, text);
     throw Failure(failureKind(busy), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
 }
 
@@ -475,7 +496,8 @@ Failure EngineStatement::engineFailure(const char *what) const
     if (busy)
         m_noteBusy();
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
-    return Failure(failureKind(busy), QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
+    return Failure(failureKind(busy), withCause(systemCause(m_connection),
+                                                QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what)));
 }
 
 void EngineStatement::fail(const char *what)
@@ -936,7 +958,7 @@ void Database::failDriverCall(const QSqlError &error)
     const bool busy = isBusyError(error) || (m_connectionHandle && isBusyCode(sqlite3_errcode(m_connectionHandle)));
     if (busy)
         noteBusy();
-    fail(QString(), error, busy);
+    fail(QString(), error, busy, systemCause(m_connectionHandle));
 }
 
 void Database::noteBusy()

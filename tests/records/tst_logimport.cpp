@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -724,7 +726,7 @@ void tst_LogImport::kindLostAtAFailure_data()
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("cause");
     QTest::newRow("full data folder") << Fault::FullDisk << "database or disk is full";
-    QTest::newRow("files kept small") << Fault::FileSizeLimit << "disk I/O error";
+    QTest::newRow("files kept small") << Fault::FileSizeLimit << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("engine rolls back") << Fault::RollbackTrigger << "lost";
 }
 

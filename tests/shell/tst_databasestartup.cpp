@@ -790,7 +790,7 @@ void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt_data(
     QTest::addColumn<QString>("cause");     // how the reason told begins
     const QString database = QStringLiteral("KVDorin.mdb");
     QTest::newRow("upgrade past a file-size limit")
-        << WriteFault::FileSizeLimitAtItsSize << database << "disk I/O error";
+        << WriteFault::FileSizeLimitAtItsSize << database << QString::fromLocal8Bit(std::strerror(EFBIG));
     // The engine could not roll back a write past the limit: nothing is tried.
     QTest::newRow("database larger than the file-size limit")
         << WriteFault::FileSizeLimitBelowItsSize << database << QString::fromLocal8Bit(std::strerror(EFBIG));

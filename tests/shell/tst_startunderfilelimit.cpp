@@ -271,7 +271,7 @@ void TestStartUnderFileSizeLimit::startIsToldAndLeavesNothingHalfWritten_data()
     const QString database = QStringLiteral("KVDorin.mdb");
     const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("a new database, at half its size") << StoredData::None << database << tooLarge;
-    QTest::newRow("an older database, at its size") << StoredData::Older << database << "disk I/O error";
+    QTest::newRow("an older database, at its size") << StoredData::Older << database << tooLarge;
     QTest::newRow("an older database, at half its size") << StoredData::OlderLarge << database << tooLarge;
     QTest::newRow("a database this version made, at nothing")
         << StoredData::Sound << QStringLiteral("KVDorin.LCK") << tooLarge;
