@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
@@ -155,6 +157,23 @@ QVariant scriptedMessage(const QString &text, Buttons buttons, Icon icon, const 
     return s_script->take(request);
 }
 
+// A message box is as narrow as its text and buttons, and the window manager cuts a title wider
+// than that ("Dele...mples"): the box is made wide enough for its title, with room for the title
+// bar's own buttons beside it.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int titleBarButtons = 6 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), layout->rowCount(), 0, 1,
+                    layout->columnCount());
+}
+
 } // namespace
 
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
@@ -164,6 +183,7 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
     }
     QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
+    makeRoomForTitle(box);
     return toAnswer(box.exec());
 }
 
@@ -174,6 +194,7 @@ QWidget *notify(const QString &text, Icon icon, const QString &title, QWidget *p
         return nullptr;
     }
     auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
+    makeRoomForTitle(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

@@ -15,6 +15,7 @@ private slots:
     void unansweredMessageTakesTheFirstButton();
     void messageRequestIsRecorded();
     void notifyDoesNotWait();
+    void boxIsWideEnoughForItsTitle();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
     void fontColourAndPrinter();
@@ -107,6 +108,23 @@ void TestDialogs::notifyDoesNotWait()
     QVERIFY(box->isVisible());
     QVERIFY(!box->isModal());
     QVERIFY(!QApplication::activeModalWidget());
+    box->close();
+    QTRY_VERIFY(!box);
+}
+
+// A short text under a long title: the box is wider than the title in bold with room beside it for
+// a title bar's icon and its three buttons (each about a line high), so that the window manager
+// need not cut the title.
+void TestDialogs::boxIsWideEnoughForItsTitle()
+{
+    const QString title = QStringLiteral("Delete Samples From Every Stored Instrument");
+    QPointer<QWidget> box = dialogs::notify(QStringLiteral("Ready?"), dialogs::Icon::Question, title);
+    QVERIFY(box);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY2(box->width() >= metrics.horizontalAdvance(title) + 5 * metrics.height(),
+             qPrintable(QStringLiteral("%1 px").arg(box->width())));
     box->close();
     QTRY_VERIFY(!box);
 }
