@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
 #include "core/modMain.h"
-#include "pages/LogTree.h"
+#include "logviews/LogTree.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "records/LogHeadQuery.h"

@@ -12,9 +12,9 @@
 // Targets: the graph filled and painted under 100 ms, the search under 10 ms. Each is run several
 // times; the median and the best time are printed.
 
+#include "logviews/EventSearch.h"
 #include "pages/BrowseFixture.h"
 #include "pages/DataViewGraph.h"
-#include "pages/EventSearch.h"
 #include "support/BenchMeasures.h"
 
 #include "graph/TrendGraphFill.h"

@@ -10,7 +10,7 @@
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
-#include "pages/DueState.h"
+#include "logviews/DueState.h"
 #include "pages/HistoryPage.h"
 #include "pages/TimePage.h"
 #include "platform/FlexGrid.h"

@@ -32,9 +32,9 @@
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
-#include "pages/LogList.h"
+#include "logviews/LogList.h"
+#include "logviews/LogTree.h"
 #include "pages/LogPage.h"
-#include "pages/LogTree.h"
 #include "platform/dao.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
@@ -270,8 +270,11 @@ double listFigure(LogPage &page, const QList<StoredLog> &logs, const QList<std::
     folder.serialNo = QStringLiteral("SN1");
     folder.types = {logkinds::ByFolderLetter(folderLetter)->type};
     const QString databasePath = Globals::DatabasePath;
-    return bestOf(
-        [] {}, [&] { loglist::ListLogs(page, *logkinds::ByFolderLetter(folderLetter), kModel, folder, databasePath); });
+    return bestOf([] {},
+                  [&] {
+                      loglist::ListLogs(*page.lvwLog, *page.vfgLog, *logkinds::ByFolderLetter(folderLetter), kModel,
+                                        folder, databasePath);
+                  });
 }
 
 QList<StoredLog> sameFolder(int count, LogType types, int secondsApart)

@@ -2,8 +2,9 @@
 
 #include "graph/IrRangeFrame.h"
 #include "graph/uclTzkGraph.h"
+#include "logviews/DataViewKinds.h"
+#include "logviews/LogIcons.h"
 #include "pages/GridMouse.h"
-#include "pages/LogIcons.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
@@ -109,3 +110,17 @@ void BrowsePage::buildCertificateMenu()
     btnCertificate = mnuCertificate->addAction(QStringLiteral("Report"));
     btnCertificate->setObjectName(QStringLiteral("btnCertificate"));
 }
+
+namespace dataview {
+
+Grids GridsOf(const BrowsePage &page)
+{
+    return {*page.vfgSummary, *page.vfgBrowse};
+}
+
+bool ShownAsText(const BrowsePage &page, std::optional<LogType> type)
+{
+    return page.optBrowse[0]->isChecked() || RowOf(type).view == View::SummaryOnly;
+}
+
+} // namespace dataview

@@ -75,3 +75,14 @@ private:
     void buildPointerPictures();
     void buildCertificateMenu();
 };
+
+namespace dataview {
+struct Grids;
+
+// The page's summary and table grids, as the data view's fillers and export writers take them.
+Grids GridsOf(const BrowsePage &page);
+
+// Whether the browsed log is saved and printed as text: the Table view is chosen, or its kind
+// shows only its summary.
+bool ShownAsText(const BrowsePage &page, std::optional<LogType> type);
+} // namespace dataview

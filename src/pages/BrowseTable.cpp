@@ -3,9 +3,8 @@
 #include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "logviews/DataViewKinds.h"
 #include "pages/BrowsePage.h"
-#include "pages/BrowseSummary.h"
-#include "pages/DataViewKinds.h"
 #include "platform/FlexGrid.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
@@ -46,7 +45,7 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
     const dataview::LogKindView *kind = dataview::KindOf(browse.Types);
     FlexGrid &table = grids.table;
     try {
-        FillBrowseSummary(grids, browse);
+        dataview::FillSummary(grids, browse);
         table.setColHidden(2, false);
         if (kind && kind->fillTable && page.optBrowse[0]->isChecked()) {
             const RedrawHold hold(table);

@@ -34,7 +34,7 @@ bool UnitColumns(int fileType);
 // The format of a file of type `fileType`.
 ExportFormat FileTypeFormat(int fileType);
 
-// The text of the browsed log, by its kind's writer (pages/DataViewKinds.cpp): trend logs and
+// The text of the browsed log, by its kind's writer (logviews/DataViewKinds.cpp): trend logs and
 // calibration histories and bump tests from their records as the data view loaded them, alarm,
 // trouble and power events and the sensor change history from the database, setting changes from
 // the data view's grids as ShowBrowseTable filled them, snapshot logs from their records. Any

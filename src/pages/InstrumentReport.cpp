@@ -5,7 +5,7 @@
 #include "core/modGasCommon.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
-#include "pages/DueState.h"
+#include "logviews/DueState.h"
 #include "pages/InstrumentsPage.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"

@@ -13,7 +13,7 @@ struct PrintJob;
 // pages, the kind named in the title, the body of a table job and what a graph job draws. Every
 // kind has its row, the kinds that only print (the latest lists, the calibration report) too; a
 // kind without a row, or a row without the body or summary it prints, does not build. A new kind
-// of log fills its row here and its row of the data view (pages/DataViewKinds.cpp).
+// of log fills its row here and its row of the data view (logviews/DataViewKinds.cpp).
 namespace printkinds {
 
 // The trend a graph job (PrintType not 0) draws from its record.

@@ -203,7 +203,7 @@ public:
     void tzkGraph_MouseMove(qint16 &button, qint16 &shift, double &x, double &y);
     void vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition);
     void vfgBrowse_MouseMove(int row, int col);
-    // The alarm trend recorded around an event (pages/EventSearch.h); -1 when there is none.
+    // The alarm trend recorded around an event (logviews/EventSearch.h); -1 when there is none.
     qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model);
     // "Report" of the calibration table's pop-up menu.
     void btnCertificate_Click();

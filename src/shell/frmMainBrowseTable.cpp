@@ -1,6 +1,6 @@
+#include "logviews/IntervalTrendSummary.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
-#include "pages/IntervalTrendSummary.h"
 #include "shell/frmMain.h"
 #include "trendsearch/AlarmTrendSummary.h"
 

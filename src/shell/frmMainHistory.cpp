@@ -2,8 +2,8 @@
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "logviews/LatestList.h"
 #include "pages/HistoryPage.h"
-#include "pages/LatestList.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/dialogs.h"

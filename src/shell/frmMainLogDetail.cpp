@@ -1,6 +1,6 @@
 #include "shell/frmMain.h"
 
-#include "pages/LogDetail.h"
+#include "logviews/LogDetail.h"
 #include "pages/LogPage.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"

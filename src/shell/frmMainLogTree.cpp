@@ -9,9 +9,9 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "link/uclKvif.h"
-#include "pages/LogList.h"
+#include "logviews/LogList.h"
+#include "logviews/LogTree.h"
 #include "pages/LogPage.h"
-#include "pages/LogTree.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
@@ -77,7 +77,8 @@ void frmMain::unselectLog()
     LogPage &page = *pages.log;
     page.lvwLog->setCurrentItem(nullptr);
     page.lvwLog->clearSelection();
-    loglist::ShowEmptyFolder(page);
+    loglist::ShowEmptyFolder(*page.vfgLog);
+    page.cmdDetail->setEnabled(false);
     page.cmdLogInst->setEnabled(false);
     BrowseDatas.Types.reset();
     BrowseDatas.SeqNo = 0;
@@ -204,13 +205,17 @@ void frmMain::FillLogList(const QString &key, const QString &model)
     if (isGroupLetter(letter) || kindOfFolder(letter))
         page.ListedKey = key;
     if (isGroupLetter(letter)) {
-        if (loglist::ListFolders(page, logtree::FindNode(*page.tvwLog, key))) {
+        if (loglist::ListFolders(*page.lvwLog, logtree::FindNode(*page.tvwLog, key))) {
             BrowseDatas.Types.reset();
             BrowseDatas.SeqNo = 0;
         }
     } else if (const logkinds::LogKind *kind = kindOfFolder(letter)) {
+        const std::optional<loghead::Filter> filter = NodeWhereClause(key);
+        page.ListedFilter = filter.value_or(loghead::Filter());
         const loglist::LogListing listing =
-            loglist::ListLogs(page, *kind, model, NodeWhereClause(key), Globals::DatabasePath);
+            loglist::ListLogs(*page.lvwLog, *page.vfgLog, *kind, model, filter, Globals::DatabasePath);
+        if (listing.emptyFolderShown)
+            page.cmdDetail->setEnabled(false);
         if (!listing.failure.isEmpty())
             showLogFailure(listing.failure, textid::DataTab);
         if (listing.rowsRead) {

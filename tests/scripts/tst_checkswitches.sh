@@ -28,7 +28,7 @@ broken_tree() {
             sed -i 's/^\(    case LogType::BenzeneSelect: return type;\)$/\1\n    default: break;/' src/records/LogType.h ;;
         "default in a switch over event entries")
             sed -i 's/^\(    case Entry::SettingChange: fillSettingChanges(grid, db, kind, relNo); break;\)$/\1\n    default: break;/' \
-                src/pages/EventTables.cpp ;;
+                src/logviews/EventTables.cpp ;;
         "default written apart, after a block")
             source_of src/pages/Extra.cpp \
                 'int pick(eventkinds::Entry entry)' \
@@ -93,11 +93,11 @@ broken_tree() {
 
 
 from_code_line="$(($(grep -n 'case LogType::BenzeneSelect: return type;' "$TREE/src/records/LogType.h" | cut -d: -f1) + 1))"
-fill_rows_line="$(($(grep -n 'case Entry::SettingChange: fillSettingChanges' "$TREE/src/pages/EventTables.cpp" | cut -d: -f1) + 1))"
+fill_rows_line="$(($(grep -n 'case Entry::SettingChange: fillSettingChanges' "$TREE/src/logviews/EventTables.cpp" | cut -d: -f1) + 1))"
 CASES=(
     "unbroken|pass"
     "default in the kind of a code|src/records/LogType.h:$from_code_line: a default in a switch over LogType"
-    "default in a switch over event entries|src/pages/EventTables.cpp:$fill_rows_line: a default in a switch over Entry"
+    "default in a switch over event entries|src/logviews/EventTables.cpp:$fill_rows_line: a default in a switch over Entry"
     "default written apart, after a block|src/pages/Extra.cpp:7: a default in a switch over Entry (line 3)"
     "default after literals that hold quotes|src/records/Extra.cpp:6: a default in a switch over LogType (line 5)"
     "using enum|src/records/Extra.cpp:1: using enum LogType"

@@ -9,10 +9,10 @@
 
 #include "core/ProgramPassword.h"
 #include "core/TextIds.h"
+#include "logviews/LogTree.h"
 #include "pages/BrowsePage.h"
 #include "pages/HistoryPage.h"
 #include "pages/LogPage.h"
-#include "pages/LogTree.h"
 #include "pages/MainPages.h"
 #include "pages/OptionPage.h"
 #include "platform/FlexGrid.h"

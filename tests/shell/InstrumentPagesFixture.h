@@ -12,7 +12,7 @@
 #include "instrument/InstrumentSamples.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/DueState.h"
+#include "logviews/DueState.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"

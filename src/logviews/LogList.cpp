@@ -1,0 +1,325 @@
+#include "logviews/LogList.h"
+
+#include "core/DataAccess.h"
+#include "core/Globals.h"
+#include "core/StoredIdentity.h"
+#include "core/TextHelpers.h"
+#include "core/TextIds.h"
+#include "core/TextResources.h"
+#include "core/modMain.h"
+#include "logviews/LogDetail.h"
+#include "logviews/LogIcons.h"
+#include "logviews/LogTree.h"
+#include "platform/Failure.h"
+#include "platform/WidestTexts.h"
+#include "platform/dao.h"
+#include "platform/locale.h"
+#include "records/LogKinds.h"
+#include "records/LogSpans.h"
+#include "records/TrendLog.h"
+#include "records/clsAlarm.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace loglist {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kLogsRole = Qt::UserRole + 3;
+
+struct Column
+{
+    const char *caption;
+    double share; // of the list's width, the least width of the column
+};
+using Columns = std::vector<Column>;
+
+const Columns kFolderColumns{{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44}};
+const Columns kLogColumns{
+    {"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}};
+const Columns kSpanColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30}, {"End Date/Time", 0.30}};
+
+// Empties the list and gives it the columns' captions; their widths follow the items (fitColumns).
+void setColumns(QTreeWidget &list, const Columns &columns)
+{
+    list.clear();
+    list.setColumnCount(int(columns.size()));
+    QStringList captions;
+    for (const Column &column : columns)
+        captions << QLatin1String(column.caption);
+    list.setHeaderLabels(captions);
+}
+
+// The item whose text in `col` is the widest.
+const QTreeWidgetItem *widestItem(const QTreeWidget &list, int col)
+{
+    const QFontMetricsF metrics(list.font());
+    const QTreeWidgetItem *widest = nullptr;
+    qreal widestWidth = -1;
+    const auto length = [&list, col](int row) { return list.topLevelItem(row)->text(col).size(); };
+    for (int row : widesttexts::RowsToMeasure(0, list.topLevelItemCount(), length)) {
+        const QTreeWidgetItem *item = list.topLevelItem(row);
+        const qreal width = widesttexts::WidestLine(metrics, item->text(col));
+        if (width > widestWidth) {
+            widest = item;
+            widestWidth = width;
+        }
+    }
+    return widest;
+}
+
+// Each column gets its share of the list's width, or more where its heading or its widest text
+// needs it (as the list paints them: beside the item's icon, the heading beside its sort arrow);
+// columns wider together than the list scroll sideways.
+void fitColumns(QTreeWidget &list, const Columns &columns)
+{
+    const int width = list.viewport()->width();
+    for (int col = 0; col < int(columns.size()); ++col) {
+        int needs = list.header()->sectionSizeHint(col);
+        if (const QTreeWidgetItem *widest = widestItem(list, col))
+            needs = std::max(needs, list.sizeHintForIndex(list.indexFromItem(widest, col)).width());
+        list.setColumnWidth(col, std::max(int(columns[std::size_t(col)].share * width), needs));
+    }
+}
+
+// An item of the list, which sorts by its name as the tree sorts its folders (ASCII letters
+// without regard to case, then the other characters), whatever the system's locale.
+class ListItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        return storedidentity::Compare(text(0), other.text(0)) < 0;
+    }
+};
+
+// A list item, not yet in a list: items are made first and put into the list together.
+QTreeWidgetItem *newItem(const QString &key, const QString &text, const QString &image)
+{
+    auto *item = new ListItem(QStringList{text});
+    item->setData(0, kKeyRole, key);
+    item->setData(0, kImageRole, image);
+    item->setIcon(0, logicons::Image(image));
+    return item;
+}
+
+void setSorted(QTreeWidget &list, bool sorted, Qt::SortOrder order = Qt::AscendingOrder)
+{
+    list.header()->setSortIndicatorShown(sorted);
+    if (sorted) {
+        list.header()->setSortIndicator(0, order);
+        list.sortItems(0, order);
+    }
+}
+
+void selectFirst(QTreeWidget &list)
+{
+    if (QTreeWidgetItem *first = list.topLevelItem(0))
+        list.setCurrentItem(first);
+    else
+        list.setCurrentItem(nullptr);
+}
+
+// Column 1's caption and the item text of a child folder, by its kind letter.
+struct FolderText
+{
+    QString caption; // empty: the caption stays
+    QString text;
+};
+
+FolderText folderText(const QTreeWidgetItem &child)
+{
+    const QChar letter = logtree::NodeLetter(child);
+    if (letter == QLatin1Char('S'))
+        return {modMain::LoadText(textid::SerialNo), child.text(0)};
+    if (letter == QLatin1Char('T'))
+        return {modMain::LoadText(textid::StationId), child.text(0)};
+    if (letter == QLatin1Char('U'))
+        return {modMain::LoadText(textid::UserId), child.text(0)};
+    if (letter == QLatin1Char('M'))
+        return {QStringLiteral("(MM/YY)"), child.text(0)};
+    if (const logkinds::LogKind *kind = logkinds::ByFolderLetter(letter))
+        return {modMain::LoadText(textid::FolderHeading), modMain::LoadText(kind->captionText)};
+    return {};
+}
+
+// The image of a listed log; empty when the log is not listed.
+QString logImage(const logkinds::LogKind &kind, const QVariant &sampling)
+{
+    bool isNumber = false;
+    const qint64 value = sampling.toLongLong(&isNumber);
+    if (kind.type == LogType::IntervalTrend) {
+        if (!isNumber || value < 0 || value > 2)
+            return {};
+        return QStringLiteral("Interval%1").arg(value);
+    }
+    if (kind.type == LogType::AlarmTrend) {
+        const bool sampled = isNumber && clsAlarm::IsSampledAsInterval(value);
+        if ((sampling.isNull() || sampled) && !Globals::DebugMode)
+            return {};
+        return sampled ? QStringLiteral("Interval0") : QStringLiteral("Alarm0");
+    }
+    return QLatin1String(kind.image);
+}
+
+QString itemKey(qint32 seqNo, const logkinds::LogKind &kind)
+{
+    return QString::number(seqNo) + QLatin1Char(' ') + kind.itemLetter;
+}
+
+// Reads the rows and makes their items, one per log.
+void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
+              const loghead::Filter &filter, LogListing &listing)
+{
+    dao::Recordset rows = loghead::OpenLogHead(
+        db, model, filter, loghead::Order::None,
+        {QStringLiteral("SeqNo"), QStringLiteral("Names"), QStringLiteral("Sampling"), QStringLiteral("SerialNo"),
+         QStringLiteral("StationID"), QStringLiteral("UserID"), QStringLiteral("Dates")});
+    if (rows.atEnd())
+        return;
+    listing.rowsRead = true;
+    for (; !rows.atEnd(); rows.moveNext()) {
+        const QString image = logImage(kind, rows.field(QStringLiteral("Sampling")));
+        if (image.isEmpty())
+            continue;
+        const qint32 seqNo = rows.int32(QStringLiteral("SeqNo"));
+        QTreeWidgetItem *item =
+            newItem(itemKey(seqNo, kind), texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
+        item->setText(1, rows.text(QStringLiteral("SerialNo")));
+        item->setText(2, rows.text(QStringLiteral("StationID")));
+        item->setText(3, rows.text(QStringLiteral("UserID")));
+        item->setText(4, userlocale::generalDateText(rows.date(QStringLiteral("Dates"))));
+        item->setData(0, kTagRole, model);
+        item->setData(0, kLogsRole, QVariant::fromValue(QList<qint32>{seqNo}));
+        items << item;
+    }
+}
+
+// Makes one item per power-on span, which keeps the SeqNo values of the logs it lists.
+void readSpans(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
+               const loghead::Filter &filter, LogListing &listing)
+{
+    const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, model, filter);
+    listing.rowsRead = !spans.isEmpty();
+    for (const logspans::ListedSpan &span : spans) {
+        QTreeWidgetItem *item =
+            newItem(itemKey(span.seqNos.first(), kind), texthelpers::trimBlanks(span.names), QLatin1String(kind.image));
+        item->setText(1, span.serialNo);
+        item->setText(2, userlocale::generalDateText(span.start));
+        item->setText(3, userlocale::generalDateText(span.end));
+        item->setData(0, kTagRole, model);
+        item->setData(0, kLogsRole, QVariant::fromValue(span.seqNos));
+        items << item;
+    }
+}
+
+} // namespace
+
+QString ItemKey(const QTreeWidgetItem &item)
+{
+    return item.data(0, kKeyRole).toString();
+}
+
+QString ItemTag(const QTreeWidgetItem &item)
+{
+    return item.data(0, kTagRole).toString();
+}
+
+QString ItemImage(const QTreeWidgetItem &item)
+{
+    return item.data(0, kImageRole).toString();
+}
+
+QList<qint32> ItemLogs(const QTreeWidgetItem &item)
+{
+    return item.data(0, kLogsRole).value<QList<qint32>>();
+}
+
+QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key)
+{
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        if (ItemKey(*list.topLevelItem(i)) == key)
+            return list.topLevelItem(i);
+    return nullptr;
+}
+
+bool ListFolders(QTreeWidget &list, const QTreeWidgetItem *node)
+{
+    setColumns(list, kFolderColumns);
+    const bool listed = node && node->childCount() > 0;
+    if (listed) {
+        setSorted(list, false);
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < node->childCount(); ++i) {
+            const QTreeWidgetItem &child = *node->child(i);
+            const FolderText shown = folderText(child);
+            if (!shown.caption.isEmpty())
+                list.headerItem()->setText(0, shown.caption);
+            items << newItem(logtree::NodeKey(child), shown.text, QStringLiteral("OpenFolder"));
+        }
+        list.addTopLevelItems(items);
+        selectFirst(list);
+    }
+    fitColumns(list, kFolderColumns);
+    return listed;
+}
+
+LogListing ListLogs(QTreeWidget &list, FlexGrid &detail, const logkinds::LogKind &kind, const QString &model,
+                    const std::optional<loghead::Filter> &filter, const QString &databasePath)
+{
+    const Columns &columns = kind.listedBySpan ? kSpanColumns : kLogColumns;
+    setColumns(list, columns);
+    LogListing listing;
+    QList<QTreeWidgetItem *> items;
+    if (filter) {
+        try {
+            dao::Database db(databasePath);
+            if (kind.listedBySpan)
+                readSpans(items, db, kind, model, *filter, listing);
+            else
+                readLogs(items, db, kind, model, *filter, listing);
+        } catch (const Failure &failure) {
+            // A list cut short at a row it cannot take lists nothing.
+            qDeleteAll(items);
+            items.clear();
+            listing.failure =
+                dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read);
+            listing.rowsRead = true;
+        }
+    }
+    list.addTopLevelItems(items);
+    if (listing.rowsRead) {
+        setSorted(list, true);
+        selectFirst(list);
+    }
+    fitColumns(list, columns);
+    if (list.topLevelItemCount() == 0) {
+        ShowEmptyFolder(detail);
+        listing.emptyFolderShown = true;
+    }
+    return listing;
+}
+
+void ShowEmptyFolder(FlexGrid &detail)
+{
+    logdetail::ResetGrid(detail);
+    logdetail::WriteFolderRows(detail);
+}
+
+void ReverseSort(QTreeWidget &list)
+{
+    const QHeaderView &header = *list.header();
+    const bool descending = header.isSortIndicatorShown() && header.sortIndicatorOrder() == Qt::AscendingOrder;
+    setSorted(list, true, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+} // namespace loglist

@@ -1,0 +1,486 @@
+#include "logviews/TimeTable.h"
+
+#include "core/CsvField.h"
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "core/StatusCode.h"
+#include "core/StatusCodeColor.h"
+#include "core/TextResources.h"
+#include "core/modGasCommon.h"
+#include "platform/FlexGrid.h"
+#include "platform/GridRows.h"
+#include "platform/NumberFormat.h"
+#include "platform/dao.h"
+#include "platform/locale.h"
+#include "platform/wincolor.h"
+#include "records/GasEventRecord.h"
+#include "records/LogStore.h"
+#include "records/SnapshotRecordBase.h"
+#include "records/TrendLog.h"
+#include "records/clsAlarmEvent.h"
+#include "records/clsHistory.h"
+#include "records/clsPowerEvent.h"
+#include "records/clsSettingEvent.h"
+#include "records/clsTroubleEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace timetable {
+
+namespace {
+
+constexpr qint32 kNoData = kNoDataCode;
+constexpr int kIntervalEventGases = 5;
+constexpr int kHistoryGases = 6;
+constexpr quint32 kPowerOnGreen = wincolor::rgb(0, 255, 0);
+constexpr int kSnapDigits = 15;
+constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+
+// The Last of an interval trend that has no end.
+const QDateTime kNoEnd(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+
+// One event: its date, and the text (with the cell's colour) of its one event column.
+struct EventRow
+{
+    QDateTime date; // invalid: no readable date
+    qint64 time = kNoTime;
+    Column column = NoColumn;
+    QString text;
+    quint32 colour = 0;
+    bool powerOn = false; // the row is green from Date Time to Snap
+};
+
+// Time order; rows of one time by Interval Trend text, greatest first, then by Power Event text.
+bool comesBefore(const EventRow &a, const EventRow &b)
+{
+    if (a.time != b.time)
+        return a.time < b.time;
+    static const QString none;
+    const QString &intervalA = a.column == IntervalColumn ? a.text : none;
+    const QString &intervalB = b.column == IntervalColumn ? b.text : none;
+    if (intervalA != intervalB)
+        return intervalB < intervalA;
+    const QString &powerA = a.column == PowerColumn ? a.text : none;
+    const QString &powerB = b.column == PowerColumn ? b.text : none;
+    return powerA < powerB;
+}
+
+QString gasColumn(int gas, const char *suffix)
+{
+    return schema::gasColumn(gas, QLatin1String(suffix));
+}
+
+// The columns `suffixes` of gases 1 to `gases`, after `first`.
+QString columnList(const QStringList &first, int gases, std::initializer_list<const char *> suffixes)
+{
+    QStringList columns = first;
+    for (int gas = 1; gas <= gases; ++gas)
+        for (const char *suffix : suffixes)
+            columns << gasColumn(gas, suffix);
+    return columns.join(QStringLiteral(", "));
+}
+
+// Snapshot values as plain numbers: up to 15 significant digits in the user's decimal symbol.
+QString snapValueText(const dao::Recordset &rows, const QString &column)
+{
+    const QVariant stored = rows.field(column);
+    bool ok = false;
+    double value = stored.isNull() ? double(kNoData) : stored.toDouble(&ok);
+    if (!stored.isNull() && (!ok || !std::isfinite(value)))
+        value = kNoData;
+    return numberformat::userText(QString::number(value, 'g', kSnapDigits).toDouble(), -1);
+}
+
+struct TimeKind;
+
+// Reads the sources of one serial number, in their order, into rows.
+class EventReader
+{
+public:
+    EventReader(dao::Database &db, const QString &serialNo) : m_db(db), m_serialNo(serialNo) {}
+
+    std::vector<EventRow> read();
+
+    // The readers of the kinds' events, each into the column of the kind's row.
+    void readPowerEvents(const TimeKind &kind);
+    void readSettingEvents(const TimeKind &kind);
+    void readTroubleEvents(const TimeKind &kind);
+    void readAlarmEvents(const TimeKind &kind);
+    void readIntervalTrends(const TimeKind &kind);
+    void readAlarmTrends(const TimeKind &kind);
+    void readCalibrations(const TimeKind &kind);
+    void readBumpTests(const TimeKind &kind);
+    void readSnapshots(const TimeKind &kind);
+
+private:
+    EventRow &add(const QDateTime &date, Column column, const QString &text)
+    {
+        EventRow row;
+        row.date = date;
+        row.time = date.isValid() ? date.toMSecsSinceEpoch() : kNoTime;
+        row.column = column;
+        row.text = text;
+        m_rows.push_back(std::move(row));
+        return m_rows.back();
+    }
+
+    // The Log_Head rows of the serial number and `types`, by SeqNo; only the first with `firstOnly`.
+    dao::Recordset headers(LogType types, const QString &columns, bool firstOnly)
+    {
+        return m_db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE SerialNo = ? AND Types = ? "
+                                                 "ORDER BY SeqNo%2")
+                                      .arg(columns, firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
+                                  {m_serialNo, logtype::Code(types)});
+    }
+
+    // The SeqNo of the first header of `types`; none when the serial number has none.
+    std::optional<qint64> firstHeader(LogType types)
+    {
+        const dao::Recordset head = headers(types, QStringLiteral("SeqNo"), true);
+        if (head.atEnd())
+            return std::nullopt;
+        return head.integer(QStringLiteral("SeqNo"));
+    }
+
+    // The detail rows of a header, by date and, within a date, by SeqNo.
+    dao::Recordset details(const QString &table, const QString &columns, qint64 relNo,
+                           const QString &dateColumn = QStringLiteral("Dates"))
+    {
+        return m_db.openRecordset(
+            QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3, SeqNo").arg(columns, table, dateColumn),
+            {relNo});
+    }
+
+    void readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15);
+    void readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column);
+    void readTests(const TimeKind &kind, const QString &table);
+
+    dao::Database &m_db;
+    QString m_serialNo;
+    std::vector<EventRow> m_rows;
+};
+
+// What the Time page shows of each stored kind, in the order it reads them (rows of one time keep
+// that order): the column its events fill and their reader; a kind it does not show has neither.
+struct TimeKind
+{
+    LogType type;
+    Column column = NoColumn;
+    void (EventReader::*read)(const TimeKind &kind) = nullptr;
+};
+
+constexpr TimeKind kTimeKinds[] = {
+    {.type = LogType::PowerEvents, .column = PowerColumn, .read = &EventReader::readPowerEvents},
+    {.type = LogType::SettingChanges, .column = SettingColumn, .read = &EventReader::readSettingEvents},
+    {.type = LogType::TroubleEvents, .column = TroubleColumn, .read = &EventReader::readTroubleEvents},
+    {.type = LogType::IntervalTrend, .column = IntervalColumn, .read = &EventReader::readIntervalTrends},
+    {.type = LogType::AlarmEvents, .column = AlarmEventColumn, .read = &EventReader::readAlarmEvents},
+    {.type = LogType::AlarmTrend, .column = AlarmTrendColumn, .read = &EventReader::readAlarmTrends},
+    {.type = LogType::CalibrationHistory, .column = CalibrationColumn, .read = &EventReader::readCalibrations},
+    {.type = LogType::BumpTest, .column = BumpTestColumn, .read = &EventReader::readBumpTests},
+    {.type = LogType::SnapLog, .column = SnapColumn, .read = &EventReader::readSnapshots},
+    {.type = LogType::BarHole},
+    {.type = LogType::BenzeneSelect},
+    {.type = LogType::LeakCheck},
+    {.type = LogType::SensorChangeHistory},
+};
+static_assert(logtype::OneRowPerKind(kTimeKinds, logtype::kStored), "every stored kind needs its Time page row, once");
+
+// A kind the page shows has both its column and its reader; one it does not show has neither.
+constexpr bool rowsWhole()
+{
+    for (const TimeKind &kind : kTimeKinds)
+        if ((kind.column == NoColumn) != (kind.read == nullptr))
+            return false;
+    return true;
+}
+static_assert(rowsWhole(), "a Time page row names its column and its reader, or neither");
+
+std::vector<EventRow> EventReader::read()
+{
+    for (const TimeKind &kind : kTimeKinds)
+        if (kind.read)
+            (this->*kind.read)(kind);
+    return std::move(m_rows);
+}
+
+void EventReader::readPowerEvents(const TimeKind &kind)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), *head);
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        const bool on = row.flag(QStringLiteral("Power_Type"), false);
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, on ? QStringLiteral("ON") : QStringLiteral("OFF"))
+            .powerOn = on;
+    }
+}
+
+void EventReader::readSettingEvents(const TimeKind &kind)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), *head);
+         !rows.atEnd(); rows.moveNext())
+        add(logstore::HeadRow(rows).date(QStringLiteral("ChangeDate"), {}), kind.column, QStringLiteral("Change"));
+}
+
+void EventReader::readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    for (dao::Recordset rows = details(table, QStringLiteral("GasNo, GasName, Alarm_Type, Dates"), *head);
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        const qint32 code = row.int32(QStringLiteral("Alarm_Type"), kNoData);
+        const qint16 gasNo = row.int16(QStringLiteral("GasNo"), qint16(kNoData));
+        const bool body = bodyForGas15 && gasNo == GasEventRecord::kBodyGasNo;
+        const QString gas = body ? QStringLiteral("Body") : row.text(QStringLiteral("GasName"), QString());
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gas + QLatin1Char(' ') + modGasCommon::EventName(code))
+            .colour = StatusCodeColor(code, 0);
+    }
+}
+
+void EventReader::readTroubleEvents(const TimeKind &kind)
+{
+    readGasEvents(kind, QStringLiteral("Trouble_Event"), true);
+}
+void EventReader::readAlarmEvents(const TimeKind &kind)
+{
+    readGasEvents(kind, QStringLiteral("Alarm_Event"), false);
+}
+
+void EventReader::readIntervalTrends(const TimeKind &kind)
+{
+    const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
+                                       kIntervalEventGases, {"Name", "Unit"});
+    for (dao::Recordset heads = headers(kind.type, columns, false); !heads.atEnd(); heads.moveNext()) {
+        const logstore::HeadRow head(heads);
+        add(head.date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Start"));
+        const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
+        if (last != kNoEnd)
+            add(last, kind.column, QStringLiteral("End"));
+        readIntervalEvents(head, heads.integer(QStringLiteral("SeqNo")), kind.column);
+    }
+}
+
+void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column)
+{
+    QStringList names;
+    QStringList units;
+    for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
+        names << head.text(gasColumn(gas, "Name"), QString());
+        units << head.text(gasColumn(gas, "Unit"), QString());
+    }
+    const QString columns = columnList({QStringLiteral("Datetimes")}, kIntervalEventGases, {"Event"});
+    for (dao::Recordset rows = details(QStringLiteral("Interval_Event"), columns, seqNo, QStringLiteral("Datetimes"));
+         !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        QString text;
+        quint32 colour = 0;
+        for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
+            const qint32 code = row.int32(gasColumn(gas, "Event"), kNoData);
+            const QString &name = names.at(gas - 1);
+            if (code == kNoData || name.trimmed().isEmpty())
+                continue;
+            if (!text.isEmpty())
+                text += QLatin1Char(';');
+            text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ") + modGasCommon::EventName(code);
+            colour = StatusCodeColor(code, colour);
+            if (IsInstrumentEventCode(code)) {
+                text = modGasCommon::EventName(code);
+                break;
+            }
+        }
+        add(row.date(QStringLiteral("Datetimes"), {}), column, text).colour = colour;
+    }
+}
+
+void EventReader::readAlarmTrends(const TimeKind &kind)
+{
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates"), false); !heads.atEnd(); heads.moveNext())
+        add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Trend"));
+}
+
+void EventReader::readCalibrations(const TimeKind &kind)
+{
+    readTests(kind, QStringLiteral("cHistory"));
+}
+void EventReader::readBumpTests(const TimeKind &kind)
+{
+    readTests(kind, QStringLiteral("Bump"));
+}
+
+// Calibrations and bump tests: the gases with a first result, as "name(unit)".
+void EventReader::readTests(const TimeKind &kind, const QString &table)
+{
+    const std::optional<qint64> head = firstHeader(kind.type);
+    if (!head)
+        return;
+    const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Before"});
+    for (dao::Recordset rows = details(table, columns, *head); !rows.atEnd(); rows.moveNext()) {
+        const logstore::HeadRow row(rows);
+        QStringList gases;
+        for (int gas = 1; gas <= kHistoryGases; ++gas) {
+            if (row.single(gasColumn(gas, "Before"), float(kNoData)) == float(kNoData))
+                continue;
+            gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
+                         + row.text(gasColumn(gas, "Unit"), QString()) + QLatin1Char(')');
+        }
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gases.join(QLatin1Char(';')));
+    }
+}
+
+// The first snapshot of every snap log: its enabled gases as "name(value unit)".
+void EventReader::readSnapshots(const TimeKind &kind)
+{
+    const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo"), false); !heads.atEnd(); heads.moveNext()) {
+        const dao::Recordset rows = m_db.openRecordset(
+            QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
+            {heads.integer(QStringLiteral("SeqNo"))});
+        if (rows.atEnd())
+            continue;
+        const logstore::HeadRow row(rows);
+        QStringList gases;
+        for (int gas = 1; gas <= kHistoryGases; ++gas) {
+            if (!row.flag(gasColumn(gas, "Enable"), false))
+                continue;
+            gases << row.text(gasColumn(gas, "Name"), QString()) + QLatin1Char('(')
+                         + snapValueText(rows, gasColumn(gas, "val")) + row.text(gasColumn(gas, "Unit"), QString())
+                         + QLatin1Char(')');
+        }
+        add(row.date(QStringLiteral("Dates"), {}), kind.column, gases.join(QLatin1Char(';')));
+    }
+}
+
+void colourCell(FlexGrid &grid, int row, int col, quint32 colour)
+{
+    if (colour > 0)
+        grid.setCellBackColor(row, col, wincolor::toQColor(colour));
+}
+
+void writeRows(FlexGrid &grid, const std::vector<EventRow> &rows)
+{
+    grid.setRows(int(rows.size()) + 1);
+    const userlocale::GeneralDateFormat dates;
+    const QColor green = wincolor::toQColor(kPowerOnGreen);
+    for (int k = 0; k < int(rows.size()); ++k) {
+        const EventRow &event = rows[std::size_t(k)];
+        const int row = k + 1;
+        grid.setTextMatrix(row, NoColumn, QString::number(row));
+        if (event.date.isValid())
+            grid.setTextMatrix(row, DateTimeColumn, dates.text(event.date));
+        grid.setTextMatrix(row, event.column, event.text);
+        if (event.powerOn) {
+            for (int col = DateTimeColumn; col < ColumnCount; ++col)
+                grid.setCellBackColor(row, col, green);
+        }
+        colourCell(grid, row, event.column, event.colour);
+    }
+}
+
+} // namespace
+
+const QStringList &Headings()
+{
+    static const QStringList headings{QStringLiteral("No"),
+                                      QStringLiteral("Date Time"),
+                                      QStringLiteral("Power Event"),
+                                      QStringLiteral("Trouble Event"),
+                                      QStringLiteral("Interval Trend"),
+                                      QStringLiteral("Alarm Event"),
+                                      QStringLiteral("Alarm Trend"),
+                                      QStringLiteral("Calibration"),
+                                      QStringLiteral("Bump Test"),
+                                      QStringLiteral("Setting Event"),
+                                      QStringLiteral("Snap")};
+    return headings;
+}
+
+bool IsInstrumentEventCode(qint32 code)
+{
+    switch (code) {
+    case -182:
+    case -181:
+    case -180:
+    case -172:
+    case -171:
+    case -170:
+    case -109:
+    case -108: return true;
+    default: return code >= -168 && code <= -150;
+    }
+}
+
+QStringList SerialNumbers()
+{
+    dao::Database db(Globals::DatabasePath);
+    QStringList serials;
+    for (dao::Recordset rows = db.openRecordset(
+             QStringLiteral("SELECT DISTINCT SerialNo FROM Log_Head WHERE SerialNo IS NOT NULL ORDER BY SerialNo"));
+         !rows.atEnd(); rows.moveNext())
+        serials << rows.text(QStringLiteral("SerialNo"));
+    return serials;
+}
+
+std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)
+{
+    grid.ClearAll();
+    grid.setCols(ColumnCount);
+    grid.setRows(1);
+    SetGridRow(grid, 0, 0, false, QVariantList(Headings().cbegin(), Headings().cend()));
+    if (!serialNo)
+        return std::nullopt;
+    std::vector<EventRow> rows;
+    try {
+        dao::Database db(Globals::DatabasePath);
+        rows = EventReader(db, *serialNo).read();
+    } catch (const Failure &failure) {
+        return logdetail::DatabaseNotice(failure);
+    }
+    std::stable_sort(rows.begin(), rows.end(), comesBefore);
+    writeRows(grid, rows);
+    grid.AutoSize(NoColumn, BumpTestColumn);
+    return std::nullopt;
+}
+
+void ShowItemColumn(FlexGrid &grid, int item, bool shown)
+{
+    static const Column kItemColumns[] = {SettingColumn,     PowerColumn,      TroubleColumn,
+                                          IntervalColumn,    AlarmEventColumn, AlarmTrendColumn,
+                                          CalibrationColumn, BumpTestColumn,   SnapColumn};
+    if (item < 0 || item >= int(std::size(kItemColumns)))
+        return;
+    const QString &heading = Headings().at(kItemColumns[item]);
+    for (int col = PowerColumn; col < grid.Cols(); ++col) {
+        if (grid.TextMatrix(0, col) == heading) {
+            grid.setColHidden(col, !shown);
+            return;
+        }
+    }
+}
+
+QString CsvText(const FlexGrid &grid)
+{
+    const QString separator = QStringLiteral(",");
+    QString text;
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col) {
+            if (col > 0)
+                text += separator;
+            text += CsvField(grid.TextMatrix(row, col), separator);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace timetable

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "logviews/DetailFill.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+class FlexGrid;
+
+// The table of the Time page: every stored event of one serial number (power, setting change,
+// trouble, interval trend, alarm event, alarm trend, calibration, bump test, snapshot), one row
+// per event in time order, each row filling its date and one event column.
+namespace timetable {
+
+enum Column {
+    NoColumn = 0,
+    DateTimeColumn,
+    PowerColumn,
+    TroubleColumn,
+    IntervalColumn,
+    AlarmEventColumn,
+    AlarmTrendColumn,
+    CalibrationColumn,
+    BumpTestColumn,
+    SettingColumn,
+    SnapColumn,
+    ColumnCount
+};
+
+// The column headings of row 0.
+const QStringList &Headings();
+
+// Events of the whole instrument rather than of one gas: calibration, clear, air, N2 adjustment
+// and station mode events, instrument failures and states, DOWN and PANIC.
+bool IsInstrumentEventCode(qint32 code);
+
+// The serial numbers of the stored logs, sorted, each once. Throws the Failure of the database.
+QStringList SerialNumbers();
+
+// Refills the grid with the events of `serialNo` from the database at DatabasePath, ordered by
+// their time (rows without a readable date first), rows of one time by their Interval Trend text,
+// greatest first, then by their Power Event text, then in the order the sources were read. Without
+// a serial number, and after a failure (returned as a notice with the engine's reason), the grid
+// holds the heading row alone. Every column is shown afterwards: hide columns after the fill.
+std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo);
+
+// The column of check box `item` of the page (0 Setting, 1 Power Event, 2 Trouble Event, 3 Interval
+// Trend, 4 Alarm Event, 5 Alarm Trend, 6 Calibration, 7 Bump Test, 8 Snap) shown or hidden; a grid
+// without that heading is left as it is.
+void ShowItemColumn(FlexGrid &grid, int item, bool shown);
+
+// The grid as comma-separated lines, the heading row first, hidden columns included, each line
+// ended by CR LF; a field that holds a comma, a quote or a line break is quoted.
+QString CsvText(const FlexGrid &grid);
+
+} // namespace timetable
