@@ -3,38 +3,20 @@
 // connecting anew with automatic download on is not downloaded inside it: the automatic download
 // waits for the command to end, then runs once.
 
-#include "CommandGateFixture.h"
+#include "CommandGateWaits.h"
 
 using commandgatetest::Command;
 
-class tst_CommandGateLink : public QObject
+class tst_CommandGateLink : public CommandGateWaits
 {
-    Q_OBJECT
-
-private slots:
-    void init() { m_fixture.emplace(); }
-    void cleanup() { m_fixture.reset(); }
-    void automaticDownloadWaitsForTheCommand_data();
-    void automaticDownloadWaitsForTheCommand();
-
-private:
-    std::optional<CommandGateFixture> m_fixture;
+public:
+    tst_CommandGateLink()
+        : CommandGateWaits({{"Instrument Information", Command::InstrumentInformation},
+                            {"Complete Download", Command::CompleteDownload},
+                            {"Download Logger Data", Command::LogDataDownload},
+                            {"Update", Command::Update}})
+    {}
 };
 
-void tst_CommandGateLink::automaticDownloadWaitsForTheCommand_data()
-{
-    QTest::addColumn<Command>("command");
-    QTest::newRow("Instrument Information") << Command::InstrumentInformation;
-    QTest::newRow("Complete Download") << Command::CompleteDownload;
-    QTest::newRow("Download Logger Data") << Command::LogDataDownload;
-    QTest::newRow("Update") << Command::Update;
-}
-
-void tst_CommandGateLink::automaticDownloadWaitsForTheCommand()
-{
-    QFETCH(Command, command);
-    m_fixture->automaticDownloadWaitsFor(command);
-}
-
 QTEST_MAIN(tst_CommandGateLink)
-#include "tst_commandgate_link.moc"
+#include "moc_CommandGateWaits.cpp"

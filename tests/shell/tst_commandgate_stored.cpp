@@ -3,40 +3,22 @@
 // automatic download on is not downloaded inside it: the automatic download waits for the command
 // to end, then runs once, and a Delete confirmed before it deletes none of the logs it stores.
 
-#include "CommandGateFixture.h"
+#include "CommandGateWaits.h"
 
 using commandgatetest::Command;
 
-class tst_CommandGateStored : public QObject
+class tst_CommandGateStored : public CommandGateWaits
 {
-    Q_OBJECT
-
-private slots:
-    void init() { m_fixture.emplace(); }
-    void cleanup() { m_fixture.reset(); }
-    void automaticDownloadWaitsForTheCommand_data();
-    void automaticDownloadWaitsForTheCommand();
-
-private:
-    std::optional<CommandGateFixture> m_fixture;
+public:
+    tst_CommandGateStored()
+        : CommandGateWaits({{"View Data", Command::ViewData},
+                            {"Delete", Command::Delete},
+                            {"latest-list deletion", Command::LatestListDeletion},
+                            {"print", Command::Print},
+                            {"export", Command::Export},
+                            {"calibration report", Command::CalibrationReport}})
+    {}
 };
 
-void tst_CommandGateStored::automaticDownloadWaitsForTheCommand_data()
-{
-    QTest::addColumn<Command>("command");
-    QTest::newRow("View Data") << Command::ViewData;
-    QTest::newRow("Delete") << Command::Delete;
-    QTest::newRow("latest-list deletion") << Command::LatestListDeletion;
-    QTest::newRow("print") << Command::Print;
-    QTest::newRow("export") << Command::Export;
-    QTest::newRow("calibration report") << Command::CalibrationReport;
-}
-
-void tst_CommandGateStored::automaticDownloadWaitsForTheCommand()
-{
-    QFETCH(Command, command);
-    m_fixture->automaticDownloadWaitsFor(command);
-}
-
 QTEST_MAIN(tst_CommandGateStored)
-#include "tst_commandgate_stored.moc"
+#include "moc_CommandGateWaits.cpp"
