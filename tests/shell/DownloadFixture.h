@@ -193,6 +193,20 @@ public:
                        .filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(head.trimmed())))
                        .size());
     }
+    // The one message shown for a download that another program's hold stopped: what was not done
+    // (texts `undoneIds`, a line each) over text 306, as an error under the failed download's title.
+    void expectHeldMessage(const QList<int> &undoneIds) const
+    {
+        QStringList undone;
+        for (const int id : undoneIds)
+            undone << modMain::LoadText(id);
+        const QString held = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
+        QCOMPARE(script.messages().size(), 1);
+        const dialogs::Request told = script.messages().constFirst();
+        QCOMPARE(told.text, undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
+        QCOMPARE(told.title, modMain::LoadText(5370));
+        QCOMPARE(told.icon, dialogs::Icon::Critical);
+    }
     bool sent(const QByteArray &body) const { return emulator.bodies().contains(body); }
     // Runs `action` each time the instrument receives a frame with this body.
     template <typename Action>

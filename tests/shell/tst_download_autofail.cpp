@@ -160,14 +160,9 @@ void tst_DownloadAutoFail::sequenceWhileAnotherProgramHoldsTheDatabase()
     if (!refused)
         QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
 
-    QStringList undone;
-    for (const int id : undoneIds)
-        undone << modMain::LoadText(id);
-    const QString held = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
-    QCOMPARE(fixture.script.messages().size(), 1);
-    const dialogs::Request told = fixture.script.messages().constFirst();
-    QCOMPARE(told.text, undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
-    QCOMPARE(told.title, modMain::LoadText(5370));
+    fixture.expectHeldMessage(undoneIds);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fixture.sent("IN,R,"), !refused);
     QVERIFY(!fixture.sent("EP,R,0000"));
     QVERIFY(!fixture.sent("XC,W,"));

@@ -231,15 +231,9 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
     std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
     window.cmdDown_Click(command);
 
-    QStringList undone;
-    for (const int id : undoneIds)
-        undone << modMain::LoadText(id);
-    const QString held = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
-    QCOMPARE(fixture.script.messages().size(), 1);
-    const dialogs::Request told = fixture.script.messages().constFirst();
-    QCOMPARE(told.text, undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
-    QCOMPARE(told.title, modMain::LoadText(5370));
-    QCOMPARE(told.icon, dialogs::Icon::Critical);
+    fixture.expectHeldMessage(undoneIds);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!fixture.sent("EP,R,0000"));
     QCOMPARE(fixture.sent("IN,R,"), read);
     if (read) {
