@@ -66,7 +66,9 @@ void frmMain::findAdapterPort()
         return;
     }
     Globals::CommPortNo = 0;
-    if (adapters == m_reportedAdapters)
+    // Told once for each set of adapters, and never while a command runs: the box would open inside
+    // the command's wait. The supervision's next try after the command tells it.
+    if (adapters == m_reportedAdapters || Gate.held())
         return;
     m_reportedAdapters = adapters;
     dialogs::messageBox(modMain::LoadText(textid::SeveralUsbAdapters), dialogs::Buttons::Ok, dialogs::Icon::Critical,

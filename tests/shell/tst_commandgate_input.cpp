@@ -4,6 +4,8 @@
 
 #include "CommandGateFixture.h"
 
+#include "link/modAddLib.h"
+
 #include <QScrollBar>
 
 using Hold = OtherProgram::Hold;
@@ -17,6 +19,7 @@ private slots:
     void cleanup() { m_fixture.reset(); }
     void windowTakesNoInputWhileACommandRuns_data();
     void windowTakesNoInputWhileACommandRuns();
+    void severalAdaptersToldOnceTheCommandEnds();
 
 private:
     CommandGateFixture &fixture() { return *m_fixture; }
@@ -83,6 +86,48 @@ void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns()
         QCOMPARE(message.text, modMain::LoadText(textid::OperationRunning));
     // The command went on to its end: the log is on view.
     QVERIFY(window().pages.browse->isVisible());
+}
+
+// The supervision finds several serial adapters while a command waits: its box does not open inside
+// the wait, and its next try after the command tells it, once.
+void tst_CommandGateInput::severalAdaptersToldOnceTheCommandEnds()
+{
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    fixture().select(LogType::IntervalTrend);
+    modAddLib::setPortFinder([](const QString &) {
+        return QStringList{QStringLiteral("COM300"), QStringLiteral("COM301")};
+    });
+    window().uclKV5750->setPortOpen(false);
+    dialogs::Script &script = fixture().download().script;
+    script.clear();
+    const auto toldSeveral = [&script] {
+        const QString several = modMain::LoadText(textid::SeveralUsbAdapters);
+        const QList<dialogs::Request> messages = script.messages();
+        return std::count_if(messages.cbegin(), messages.cend(),
+                             [&several](const dialogs::Request &message) { return message.text == several; });
+    };
+    // The supervision's ticks until it has tried the port again.
+    const auto superviseUntilItTriesThePort = [this] {
+        for (int tick = 0; tick < 20; ++tick)
+            window().tmrInter_Timer();
+    };
+
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
+    qsizetype toldDuringTheWait = -1;
+    QTimer::singleShot(0, &window(), [&] {
+        QVERIFY(window().Gate.held());
+        superviseUntilItTriesThePort();
+        toldDuringTheWait = toldSeveral();
+        other.reset();
+    });
+    // View Data of the log selected, which waits for the database meanwhile.
+    window().pages.log->cmdDetail->click();
+
+    QCOMPARE(toldDuringTheWait, 0);
+    QVERIFY(!window().Gate.held());
+    superviseUntilItTriesThePort();
+    superviseUntilItTriesThePort();
+    QCOMPARE(toldSeveral(), 1);
 }
 
 QTEST_MAIN(tst_CommandGateInput)
