@@ -45,15 +45,12 @@ bool LogIsStored(DetailFill &fill)
 
 qint64 DetailRowCount(DetailFill &fill, const QString &table)
 {
-    return fill.db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {fill.seqNo})
-        .toLongLong();
+    return logstore::DetailRowCount(fill.db, table, fill.seqNo);
 }
 
 dao::Recordset NewestDetailRows(DetailFill &fill, const QString &table, qint64 limit)
 {
-    return fill.db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2 LIMIT ?")
-                                     .arg(table, logstore::NewestFirstOrder(fill.db, table)),
-                                 {fill.seqNo, limit});
+    return logstore::OpenNewestDetailRows(fill.db, table, fill.seqNo, limit);
 }
 
 } // namespace logdetail

@@ -148,9 +148,8 @@ std::vector<ChangeLine> changeLines(dao::Recordset &rows)
 // difference from the one before it.
 void fillSettingChanges(FlexGrid &grid, dao::Database &db, const EventKind &kind, qint64 relNo)
 {
-    dao::Recordset rows = db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY ChangeDate, SeqNo").arg(eventkinds::TableName(kind)),
-        {relNo});
+    dao::Recordset rows = logstore::OpenDetailRowsByDate(db, eventkinds::TableName(kind), QStringLiteral("*"), relNo,
+                                                         QStringLiteral("ChangeDate"));
     std::vector<ChangeLine> lines = changeLines(rows);
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ChangeLine &a, const ChangeLine &b) { return a.date > b.date; });

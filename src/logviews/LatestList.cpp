@@ -12,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/dao.h"
+#include "records/LatestListQuery.h"
 #include "records/LogStore.h"
 
 #include <array>
@@ -117,8 +118,7 @@ Instrument readInstrument(const dao::Recordset &rows, const ListKind &kind)
 std::vector<Instrument> readInstruments(const ListKind &kind)
 {
     dao::Database db(Globals::DatabasePath);
-    dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT %1 FROM %2 ORDER BY WriteDates DESC, SeqNo DESC")
-                                               .arg(selectedColumns(kind).join(QStringLiteral(", ")), kind.table));
+    dao::Recordset rows = latestlistquery::OpenNewestFirst(db, kind.table, selectedColumns(kind));
     std::vector<Instrument> instruments;
     for (; !rows.atEnd(); rows.moveNext())
         instruments.push_back(readInstrument(rows, kind));
@@ -283,11 +283,7 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
         QVariant serial;
         QVariant user;
         {
-            const dao::Recordset row = db.openRecordset(
-                QStringLiteral("SELECT IFNULL(SerialNo, '') AS SerialNo, IFNULL(UserID, '') AS UserID FROM %1 "
-                               "WHERE SeqNo = ?")
-                    .arg(kind.table),
-                {seqNo});
+            const dao::Recordset row = latestlistquery::OpenIdentityOf(db, kind.table, seqNo);
             if (row.atEnd()) {
                 outcome.result = DeleteResult::Gone;
                 return outcome;
@@ -296,9 +292,7 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
             user = row.field(QStringLiteral("UserID"));
         }
         // A Null identity is shown, and deleted, as the empty one.
-        db.execute(
-            QStringLiteral("DELETE FROM %1 WHERE IFNULL(SerialNo, '') = ? AND IFNULL(UserID, '') = ?").arg(kind.table),
-            {serial, user});
+        latestlistquery::DeleteIdentity(db, kind.table, serial, user);
         transaction.commit();
         outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {

@@ -130,8 +130,8 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     std::optional<dao::Database> db;
     try {
         db.emplace(Globals::DatabasePath);
-        // SQLite reads a file only at the first statement: a file that is no database fails here.
-        db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        // A file that is no database fails here, before any builder runs.
+        db->checkReadable();
     } catch (const Failure &failure) {
         return failed(grid, DatabaseNotice(failure));
     }

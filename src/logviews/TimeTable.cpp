@@ -16,6 +16,7 @@
 #include "records/GasEventRecord.h"
 #include "records/LogStore.h"
 #include "records/SnapshotRecordBase.h"
+#include "records/TimeTableQuery.h"
 #include "records/TrendLog.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsHistory.h"
@@ -127,19 +128,16 @@ private:
         return m_rows.back();
     }
 
-    // The Log_Head rows of the serial number and `types`, by SeqNo; only the first with `firstOnly`.
-    dao::Recordset headers(LogType types, const QString &columns, bool firstOnly)
+    // The Log_Head rows of the serial number and `types`, by SeqNo.
+    dao::Recordset headers(LogType types, const QString &columns, logstore::Rows rows = logstore::Rows::All)
     {
-        return m_db.openRecordset(QStringLiteral("SELECT %1 FROM Log_Head WHERE SerialNo = ? AND Types = ? "
-                                                 "ORDER BY SeqNo%2")
-                                      .arg(columns, firstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-                                  {m_serialNo, logtype::Code(types)});
+        return timetablequery::OpenHeadsOfSerial(m_db, m_serialNo, types, columns, rows);
     }
 
     // The SeqNo of the first header of `types`; none when the serial number has none.
     std::optional<qint64> firstHeader(LogType types)
     {
-        const dao::Recordset head = headers(types, QStringLiteral("SeqNo"), true);
+        const dao::Recordset head = headers(types, QStringLiteral("SeqNo"), logstore::Rows::FirstOnly);
         if (head.atEnd())
             return std::nullopt;
         return head.integer(QStringLiteral("SeqNo"));
@@ -147,11 +145,10 @@ private:
 
     // The detail rows of a header, by date and, within a date, by SeqNo.
     dao::Recordset details(const QString &table, const QString &columns, qint64 relNo,
-                           const QString &dateColumn = QStringLiteral("Dates"))
+                           const QString &dateColumn = QStringLiteral("Dates"),
+                           logstore::Rows rows = logstore::Rows::All)
     {
-        return m_db.openRecordset(
-            QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3, SeqNo").arg(columns, table, dateColumn),
-            {relNo});
+        return logstore::OpenDetailRowsByDate(m_db, table, columns, relNo, dateColumn, rows);
     }
 
     void readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15);
@@ -261,7 +258,7 @@ void EventReader::readIntervalTrends(const TimeKind &kind)
 {
     const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
                                        kIntervalEventGases, {"Name", "Unit"});
-    for (dao::Recordset heads = headers(kind.type, columns, false); !heads.atEnd(); heads.moveNext()) {
+    for (dao::Recordset heads = headers(kind.type, columns); !heads.atEnd(); heads.moveNext()) {
         const logstore::HeadRow head(heads);
         add(head.date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Start"));
         const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
@@ -305,7 +302,7 @@ void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo
 
 void EventReader::readAlarmTrends(const TimeKind &kind)
 {
-    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates"), false); !heads.atEnd(); heads.moveNext())
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("Dates")); !heads.atEnd(); heads.moveNext())
         add(logstore::HeadRow(heads).date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Trend"));
 }
 
@@ -342,10 +339,9 @@ void EventReader::readTests(const TimeKind &kind, const QString &table)
 void EventReader::readSnapshots(const TimeKind &kind)
 {
     const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo"), false); !heads.atEnd(); heads.moveNext()) {
-        const dao::Recordset rows = m_db.openRecordset(
-            QStringLiteral("SELECT %1 FROM SnapShot WHERE RelNo = ? ORDER BY Dates, SeqNo LIMIT 1").arg(columns),
-            {heads.integer(QStringLiteral("SeqNo"))});
+    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo")); !heads.atEnd(); heads.moveNext()) {
+        const dao::Recordset rows = details(QStringLiteral("SnapShot"), columns, heads.integer(QStringLiteral("SeqNo")),
+                                            QStringLiteral("Dates"), logstore::Rows::FirstOnly);
         if (rows.atEnd())
             continue;
         const logstore::HeadRow row(rows);
@@ -423,12 +419,7 @@ bool IsInstrumentEventCode(qint32 code)
 QStringList SerialNumbers()
 {
     dao::Database db(Globals::DatabasePath);
-    QStringList serials;
-    for (dao::Recordset rows = db.openRecordset(
-             QStringLiteral("SELECT DISTINCT SerialNo FROM Log_Head WHERE SerialNo IS NOT NULL ORDER BY SerialNo"));
-         !rows.atEnd(); rows.moveNext())
-        serials << rows.text(QStringLiteral("SerialNo"));
-    return serials;
+    return timetablequery::StoredSerialNumbers(db);
 }
 
 std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)

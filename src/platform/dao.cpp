@@ -920,6 +920,11 @@ bool Database::tableExists(const QString &table)
                 .isNull();
 }
 
+void Database::checkReadable()
+{
+    scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+}
+
 QStringList Database::columnNames(const QString &table)
 {
     QStringList names;

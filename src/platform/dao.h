@@ -265,6 +265,10 @@ public:
 
     bool tableExists(const QString &table);
     QStringList columnNames(const QString &table);
+    // Reads the file's schema. The engine reads a file only at its first statement, so that a file
+    // that is no database, or that cannot be read, fails here with the engine's reason rather than
+    // at a later statement.
+    void checkReadable();
 
     // Transactions nest. The outermost begins and commits the engine's transaction; one begun inside
     // it is a savepoint that commits into it and rolls back alone. When the engine has rolled back

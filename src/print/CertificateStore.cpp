@@ -3,8 +3,10 @@
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "print/CertificateText.h"
+#include "records/CertificateTable.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <limits>
@@ -14,14 +16,20 @@ namespace certificate {
 
 namespace {
 
-const QString kCounterObject = QStringLiteral("CERTIFICATE_COUNT");
-
-QString textColumns()
+QStringList textColumns()
 {
     QStringList columns;
     for (const TextField &field : TextFields())
         columns << field.column;
-    return columns.join(QStringLiteral(", "));
+    return columns;
+}
+
+certificatetable::ColumnTexts columnTexts(const Texts &texts)
+{
+    certificatetable::ColumnTexts stored;
+    for (std::size_t k = 0; k < kTexts; ++k)
+        stored.append({TextFields().at(k).column, texts[k]});
+    return stored;
 }
 
 Texts textsOf(const dao::Recordset &report)
@@ -40,25 +48,22 @@ QString numberOf(const dao::Recordset &report)
 // The number of the record's report; none when it has none.
 std::optional<QString> storedNumber(dao::Database &db, qint32 relNo, qint32 seqNo)
 {
-    dao::Recordset report = db.openRecordset(
-        QStringLiteral("SELECT C_NUMBER, CERTIFICATE FROM T_CERTIFICATE WHERE RELNO = ? AND SEQNO = ?"),
-        {relNo, seqNo});
+    dao::Recordset report = certificatetable::OpenReport(db, relNo, seqNo);
     return report.atEnd() ? std::nullopt : std::optional<QString>(numberOf(report));
 }
 
 // The counter text; none when its row is missing.
 std::optional<QString> counterText(dao::Database &db)
 {
-    dao::Recordset row =
-        db.openRecordset(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = ?"), {kCounterObject});
-    return row.atEnd() ? std::nullopt : std::optional<QString>(row.text(QStringLiteral("ADMIN")));
+    const std::optional<QVariant> counter = certificatetable::Counter(db);
+    return counter ? std::optional<QString>(counter->toString()) : std::nullopt;
 }
 
 qint64 nextNumber(dao::Database &db, const std::optional<QString> &counter)
 {
     bool isNumber = false;
     const qint32 stored = counter ? counter->trimmed().toInt(&isNumber) : 0;
-    const qint64 largest = db.scalar(QStringLiteral("SELECT MAX(C_NUMBER) FROM T_CERTIFICATE")).toLongLong();
+    const qint64 largest = certificatetable::LargestNumber(db);
     const qint64 next = std::max<qint64>(isNumber ? stored : 0, largest) + 1;
     if (next > std::numeric_limits<qint32>::max())
         throw Failure(Failure::Kind::Overflow, QStringLiteral("No report number is left in this database"));
@@ -74,39 +79,10 @@ void requireIdentity(const QString &databaseId)
 
 void writeCounter(dao::Database &db, bool rowExists, qint64 number)
 {
-    const QString text = QString::number(number);
     if (rowExists)
-        db.execute(QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE [OBJECT] = ?"), {text, kCounterObject});
+        certificatetable::UpdateCounter(db, number);
     else
-        db.execute(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)"), {kCounterObject, text});
-}
-
-QVariantList textValues(const Texts &texts)
-{
-    QVariantList values;
-    for (const QString &text : texts)
-        values << text;
-    return values;
-}
-
-void updateTexts(dao::Database &db, qint32 relNo, qint32 seqNo, const Texts &texts)
-{
-    QStringList assignments;
-    for (const TextField &field : TextFields())
-        assignments << field.column + QStringLiteral(" = ?");
-    db.execute(QStringLiteral("UPDATE T_CERTIFICATE SET %1 WHERE RELNO = ? AND SEQNO = ?")
-                   .arg(assignments.join(QStringLiteral(", "))),
-               textValues(texts) << relNo << seqNo);
-}
-
-void insertReport(dao::Database &db, const QString &databaseId, qint32 relNo, qint32 seqNo, qint64 number,
-                  const Texts &texts)
-{
-    const QString placeholders = QStringList(int(kTexts), QStringLiteral("?")).join(QStringLiteral(", "));
-    db.execute(
-        QStringLiteral("INSERT INTO T_CERTIFICATE (RELNO, SEQNO, C_NUMBER, CERTIFICATE, %1) VALUES (?, ?, ?, ?, %2)")
-            .arg(textColumns(), placeholders),
-        QVariantList{relNo, seqNo, number, databaseId} + textValues(texts));
+        certificatetable::InsertCounter(db, number);
 }
 
 } // namespace
@@ -119,10 +95,9 @@ QString Number(const QString &databaseId, qint64 counter)
 StoredReport LookUp(const QString &databasePath, const QString &databaseId, qint32 relNo, qint32 seqNo)
 {
     dao::Database db(databasePath);
-    const QString select = QStringLiteral("SELECT C_NUMBER, CERTIFICATE, %1 FROM T_CERTIFICATE ").arg(textColumns());
     StoredReport report;
     {
-        dao::Recordset own = db.openRecordset(select + QStringLiteral("WHERE RELNO = ? AND SEQNO = ?"), {relNo, seqNo});
+        dao::Recordset own = certificatetable::OpenReport(db, relNo, seqNo, textColumns());
         if (!own.atEnd()) {
             report.exists = true;
             report.number = numberOf(own);
@@ -131,8 +106,7 @@ StoredReport LookUp(const QString &databasePath, const QString &databaseId, qint
         }
     }
     requireIdentity(databaseId);
-    dao::Recordset newest =
-        db.openRecordset(select + QStringLiteral("WHERE C_NUMBER = (SELECT MAX(C_NUMBER) FROM T_CERTIFICATE)"));
+    dao::Recordset newest = certificatetable::OpenNewestReport(db, textColumns());
     if (!newest.atEnd())
         report.texts = textsOf(newest);
     report.number = Number(databaseId, nextNumber(db, counterText(db)));
@@ -145,14 +119,14 @@ QString Store(const QString &databasePath, const QString &databaseId, qint32 rel
     dao::Transaction transaction(db);
     QString number;
     if (const std::optional<QString> stored = storedNumber(db, relNo, seqNo)) {
-        updateTexts(db, relNo, seqNo, texts);
+        certificatetable::UpdateTexts(db, relNo, seqNo, columnTexts(texts));
         number = *stored;
     } else {
         requireIdentity(databaseId);
         const std::optional<QString> counter = counterText(db);
         const qint64 next = nextNumber(db, counter);
         writeCounter(db, counter.has_value(), next);
-        insertReport(db, databaseId, relNo, seqNo, next, texts);
+        certificatetable::InsertReport(db, relNo, seqNo, next, databaseId, columnTexts(texts));
         number = Number(databaseId, next);
     }
     transaction.commit();

@@ -10,6 +10,7 @@
 #include "platform/locale.h"
 #include "print/PrintJob.h"
 #include "print/ReportPage.h"
+#include "records/LogStore.h"
 
 #include <QList>
 
@@ -177,8 +178,7 @@ void PrintEventTable(ReportPage &page, const EventKind &kind)
     page.BlankRow();
 
     dao::Database db(Globals::DatabasePath);
-    const dao::Recordset head = db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"),
-                                                 {job.SeqNo, job.ModelName});
+    const dao::Recordset head = logstore::OpenHeadRow(db, job.SeqNo, job.ModelName);
     if (head.atEnd())
         throw Failure(Failure::Kind::NotFound, modMain::LoadText(textid::LogNotFound));
     printHeaderBlock(page, head);

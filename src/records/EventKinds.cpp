@@ -29,9 +29,7 @@ std::optional<dao::Recordset> OpenNewestRows(dao::Database &db, const EventKind 
     const QString table = TableName(kind);
     if (OlderFilesOnly(kind) && !db.tableExists(table))
         return std::nullopt;
-    return db.openRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, logstore::NewestFirstOrder(db, table)),
-        {relNo});
+    return logstore::OpenNewestDetailRows(db, table, relNo);
 }
 
 } // namespace eventkinds

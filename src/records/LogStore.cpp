@@ -149,6 +149,28 @@ QString NewestFirstOrder(dao::Database &db, const QString &table)
     return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
+qint64 DetailRowCount(dao::Database &db, const QString &table, qint64 relNo)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {relNo}).toLongLong();
+}
+
+dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qint64 relNo, std::optional<qint64> limit)
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, NewestFirstOrder(db, table));
+    if (!limit)
+        return db.openRecordset(sql, {relNo});
+    return db.openRecordset(sql + QStringLiteral(" LIMIT ?"), {relNo, *limit});
+}
+
+dao::Recordset OpenDetailRowsByDate(dao::Database &db, const QString &table, const QString &columns, qint64 relNo,
+                                    const QString &dateColumn, Rows rows)
+{
+    return db.openRecordset(
+        QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3, SeqNo%4")
+            .arg(columns, table, dateColumn, rows == Rows::FirstOnly ? QStringLiteral(" LIMIT 1") : QString()),
+        {relNo});
+}
+
 QString BlankWhenEmpty(const QString &text, int blanks)
 {
     for (const QChar c : text) {

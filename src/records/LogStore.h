@@ -132,6 +132,23 @@ dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model
 // written elsewhere may lack them; empty when it has neither. Throws the Failure of the query.
 QString NewestFirstOrder(dao::Database &db, const QString &table);
 
+// The detail rows of the log whose Log_Head SeqNo is `relNo` in its detail table `table` (the
+// program's own name, never outside input). Each throws the Failure of the query.
+//
+// How many there are.
+qint64 DetailRowCount(dao::Database &db, const QString &table, qint64 relNo);
+// Every column of them, newest first (NewestFirstOrder); the newest `limit` only, when given.
+dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qint64 relNo,
+                                    std::optional<qint64> limit = std::nullopt);
+
+// Which rows of a query a reader takes.
+enum class Rows { All, FirstOnly };
+
+// The `columns` (the program's own list, "*" for every one) of them, oldest first: by
+// `dateColumn`, rows of one date by SeqNo.
+dao::Recordset OpenDetailRowsByDate(dao::Database &db, const QString &table, const QString &columns, qint64 relNo,
+                                    const QString &dateColumn, Rows rows = Rows::All);
+
 // A text column's stored form: a blank-only text becomes `blanks` blanks ("blank when empty").
 QString BlankWhenEmpty(const QString &text, int blanks = 1);
 

@@ -9,6 +9,7 @@
 #include "core/modMain.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
+#include "records/CertificateTable.h"
 #include "records/TrendFilePlacement.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <cerrno>
 #include <optional>
@@ -29,13 +31,6 @@ namespace databasestartup {
 namespace {
 
 const QString kDatabaseName = QStringLiteral("KVDorin.mdb");
-const QString kIdentityAdmin = QStringLiteral("CERTIFICATE");
-const QString kCounterObject = QStringLiteral("CERTIFICATE_COUNT");
-
-QString storedIdentity(dao::Database &db)
-{
-    return db.scalar(QStringLiteral("SELECT [OBJECT] FROM M_RIGHTUSE WHERE ADMIN = ?"), {kIdentityAdmin}).toString();
-}
 
 // Makes a new identity and stores it with its report counter; empty when it could not be stored.
 QString storeNewIdentity(dao::Database &db)
@@ -43,11 +38,11 @@ QString storeNewIdentity(dao::Database &db)
     const QString identity = modMain::NewGuidText();
     if (identity.isEmpty())
         return identity;
-    const QString insert = QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, ?)");
-    db.execute(insert, {identity, kIdentityAdmin});
+    certificatetable::InsertIdentity(db, identity);
     try {
-        if (db.scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = ?"), {kCounterObject}).isNull())
-            db.execute(insert, {kCounterObject, QStringLiteral("0")});
+        const std::optional<QVariant> counter = certificatetable::Counter(db);
+        if (!counter || counter->isNull())
+            certificatetable::InsertCounter(db, 0);
     } catch (const Failure &failure) {
         schema::ReportUpgradeFailure(QStringLiteral("storing the report counter"), failure);
     }
@@ -105,7 +100,7 @@ public:
     void readIdentity()
     {
         try {
-            Globals::DatabaseId = m_mayWrite ? DatabaseIdentity(m_db) : storedIdentity(m_db);
+            Globals::DatabaseId = m_mayWrite ? DatabaseIdentity(m_db) : certificatetable::StoredIdentity(m_db);
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::IdentityLeft);
@@ -265,7 +260,7 @@ QString LockFilePath(const QString &databasePath)
 
 QString DatabaseIdentity(dao::Database &db)
 {
-    const QString stored = storedIdentity(db);
+    const QString stored = certificatetable::StoredIdentity(db);
     return stored.isEmpty() ? storeNewIdentity(db) : stored;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check on copies of the tree: each broken copy holds one upward dependency, written one
-# of the ways the compiler or CMake would take it, and must be refused with the file that holds it;
-# the unbroken copy, and a copy with a dependency that points down, must pass.
+# of the ways the compiler or CMake would take it, or an SQL statement above records/, and must be
+# refused with the file that holds it; the unbroken copy, a copy with a dependency that points
+# down, and copies with SQL in records/ or SQL words in texts and comments, must pass.
 #
 # Usage: tst_checklayers.sh <source tree>
 set -uo pipefail
@@ -13,6 +14,12 @@ cp -a "$TREE/src" "$TREE/fuzz" "$TREE/CMakeLists.txt" "$WORK/tree/"
 
 # Each case works on a copy of linked files (run_check_cases, append_lines).
 source_with() { printf '#include %s\n' "$2" >"$1"; }
+# A new source file of these lines.
+source_lines() {
+    local file="$1"
+    shift
+    printf '%s\n' "$@" >"$file"
+}
 
 # Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or
 # the text its report of the breach must hold.
@@ -60,6 +67,20 @@ broken_tree() {
             sed -i 's/target_link_libraries(kv_fuzzsupport PUBLIC kv_core)/target_link_libraries(kv_fuzzsupport PUBLIC kv_link)/' \
                 fuzz/CMakeLists.txt ;;
         "fuzz support includes above its library") append_lines fuzz/FuzzSupport.h '#include "records/LogType.h"' ;;
+        "SELECT in a logviews file")
+            source_lines src/logviews/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head"));' ;;
+        "statement in records")
+            source_lines src/records/Query.cpp 'db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"), {seqNo});' ;;
+        "SQL words in user texts")
+            source_lines src/pages/Texts.cpp 'const QString texts[] = {QStringLiteral("Delete the selected log?"),' \
+                '    QStringLiteral("Select all"), QStringLiteral("Updated from the instrument"), "Insert a card"};' ;;
+        "SQL in comments")
+            source_lines src/shell/Comments.cpp '// "SELECT * FROM Log_Head" is read in records/' \
+                '/* UPDATE Log_Head SET Model = ?' '   DELETE FROM Log_Head */' "const char quote = '\"';" ;;
+        "statement in a raw string over lines")
+            source_lines src/print/Raw.cpp 'const char *text = "joined "' '    R"sql(with' 'SELECT Model FROM Log_Head)sql";' ;;
+        "UPDATE inside a literal")
+            source_lines src/shell/Nested.cpp 'auto sql = QStringLiteral("WITH t AS (VALUES (1)) UPDATE Log_Head SET Model = ?");' ;;
     esac
 }
 
@@ -95,6 +116,12 @@ CASES=(
     "fuzz target without its library|fuzz/fuzz_extra.cpp: a fuzz target without its kv_add_fuzz_target(extra <library>)"
     "fuzz support above a target|fuzz/CMakeLists.txt: the fuzz support links kv_link, above kv_instrument of the fuzz target namelist"
     "fuzz support includes above its library|fuzz/FuzzSupport.h:$((support_lines + 1)): the fuzz support includes records (records/LogType.h), above kv_core"
+    "SELECT in a logviews file|src/logviews/Query.cpp:1: logviews holds SQL (\"SELECT SeqNo FROM Log_Head\")"
+    "statement in records|pass"
+    "SQL words in user texts|pass"
+    "SQL in comments|pass"
+    "statement in a raw string over lines|src/print/Raw.cpp:1: print holds SQL (\"joined with SELECT Model FROM Log_Head\")"
+    "UPDATE inside a literal|src/shell/Nested.cpp:1: shell holds SQL"
 )
 
 run_check_cases "$CHECK" "$WORK/tree" "${CASES[@]}"
