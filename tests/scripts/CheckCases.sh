@@ -14,6 +14,13 @@ append_lines() {
     { cat "$file" && printf '%s\n' "$@"; } >"$file.new" && mv "$file.new" "$file"
 }
 
+# Writes a new file of these lines.
+write_lines() {
+    local file="$1"
+    shift
+    printf '%s\n' "$@" >"$file"
+}
+
 # run_check_cases <check> <tree> <case>...
 # Each case is "name|expected". Its copy of <tree> is made of linked files, so the breakage the
 # caller's broken_tree <name> makes inside it must write a file anew (sed -i, or a new file put in

@@ -14,12 +14,6 @@ cp -a "$TREE/src" "$TREE/fuzz" "$TREE/CMakeLists.txt" "$WORK/tree/"
 
 # Each case works on a copy of linked files (run_check_cases, append_lines).
 source_with() { printf '#include %s\n' "$2" >"$1"; }
-# A new source file of these lines.
-source_lines() {
-    local file="$1"
-    shift
-    printf '%s\n' "$@" >"$file"
-}
 
 # Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or
 # the text its report of the breach must hold.
@@ -68,19 +62,19 @@ broken_tree() {
                 fuzz/CMakeLists.txt ;;
         "fuzz support includes above its library") append_lines fuzz/FuzzSupport.h '#include "records/LogType.h"' ;;
         "SELECT in a logviews file")
-            source_lines src/logviews/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head"));' ;;
+            write_lines src/logviews/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head"));' ;;
         "statement in records")
-            source_lines src/records/Query.cpp 'db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"), {seqNo});' ;;
+            write_lines src/records/Query.cpp 'db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"), {seqNo});' ;;
         "SQL words in user texts")
-            source_lines src/pages/Texts.cpp 'const QString texts[] = {QStringLiteral("Delete the selected log?"),' \
+            write_lines src/pages/Texts.cpp 'const QString texts[] = {QStringLiteral("Delete the selected log?"),' \
                 '    QStringLiteral("Select all"), QStringLiteral("Updated from the instrument"), "Insert a card"};' ;;
         "SQL in comments")
-            source_lines src/shell/Comments.cpp '// "SELECT * FROM Log_Head" is read in records/' \
+            write_lines src/shell/Comments.cpp '// "SELECT * FROM Log_Head" is read in records/' \
                 '/* UPDATE Log_Head SET Model = ?' '   DELETE FROM Log_Head */' "const char quote = '\"';" ;;
         "statement in a raw string over lines")
-            source_lines src/print/Raw.cpp 'const char *text = "joined "' '    R"sql(with' 'SELECT Model FROM Log_Head)sql";' ;;
+            write_lines src/print/Raw.cpp 'const char *text = "joined "' '    R"sql(with' 'SELECT Model FROM Log_Head)sql";' ;;
         "UPDATE inside a literal")
-            source_lines src/shell/Nested.cpp 'auto sql = QStringLiteral("WITH t AS (VALUES (1)) UPDATE Log_Head SET Model = ?");' ;;
+            write_lines src/shell/Nested.cpp 'auto sql = QStringLiteral("WITH t AS (VALUES (1)) UPDATE Log_Head SET Model = ?");' ;;
     esac
 }
 

@@ -12,13 +12,6 @@ CHECK="$TREE/scripts/check-switches"
 mkdir "$WORK/tree"
 cp -a "$TREE/src" "$WORK/tree/"
 
-# Each case works on a copy of linked files (run_check_cases, append_lines).
-source_of() {
-    local file="$1"
-    shift
-    printf '%s\n' "$@" >"$file"
-}
-
 # Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or the
 # text its report of the breach must hold.
 broken_tree() {
@@ -30,7 +23,7 @@ broken_tree() {
             sed -i 's/^\(    case Entry::SettingChange: fillSettingChanges(grid, db, kind, relNo); break;\)$/\1\n    default: break;/' \
                 src/logviews/EventTables.cpp ;;
         "default written apart, after a block")
-            source_of src/pages/Extra.cpp \
+            write_lines src/pages/Extra.cpp \
                 'int pick(eventkinds::Entry entry)' \
                 '{' \
                 '    switch (entry) {' \
@@ -42,7 +35,7 @@ broken_tree() {
                 '    }' \
                 '}' ;;
         "default after literals that hold quotes")
-            source_of src/records/Extra.cpp \
+            write_lines src/records/Extra.cpp \
                 'const char *kText = R"(a "quoted" text)";' \
                 'const char kQuote = '"'"'"'"'"';' \
                 'long pick(LogType type)' \
@@ -51,9 +44,9 @@ broken_tree() {
                 '    case LogType::AlarmTrend: return 1'"'"'000; default: return 0;' \
                 '    }' \
                 '}' ;;
-        "using enum") source_of src/records/Extra.cpp 'using enum LogType;' ;;
+        "using enum") write_lines src/records/Extra.cpp 'using enum LogType;' ;;
         "default of an inner switch over another enumeration")
-            source_of src/records/Extra.cpp \
+            write_lines src/records/Extra.cpp \
                 'int pick(LogType type, Other other)' \
                 '{' \
                 '    switch (type) {' \
@@ -67,7 +60,7 @@ broken_tree() {
                 '    return 0;' \
                 '}' ;;
         "default in a comment and a text")
-            source_of src/records/Extra.cpp \
+            write_lines src/records/Extra.cpp \
                 'const char *pick(LogType type)' \
                 '{' \
                 '    switch (type) { // default: none' \
@@ -79,7 +72,7 @@ broken_tree() {
                 '    return nullptr;' \
                 '}' ;;
         "= default in a switch")
-            source_of src/records/Extra.cpp \
+            write_lines src/records/Extra.cpp \
                 'void pick(LogType type)' \
                 '{' \
                 '    switch (type) {' \
