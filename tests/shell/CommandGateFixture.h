@@ -19,7 +19,9 @@
 #include "platform/PageControls.h"
 #include "platform/Printers.h"
 #include "records/LogKinds.h"
+#include "support/FailureOf.h"
 #include "support/OtherProgram.h"
+#include "support/StoredLogs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -74,24 +76,12 @@ inline std::optional<Hold> holdOf(Command command)
 // Whether a store of another connection waits to commit: a new reader is turned away meanwhile.
 inline bool aStoreWaitsToCommit()
 {
-    try {
-        dao::Database probe(Globals::DatabasePath);
-        probe.stopWaitingWhen([] { return true; });
-        probe.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        return false;
-    } catch (const Failure &failure) {
-        return failure.kind() == Failure::Kind::Busy;
-    }
-}
-
-inline QList<qint64> storedLogs()
-{
-    dao::Database db(Globals::DatabasePath);
-    QList<qint64> seqNos;
-    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head ORDER BY SeqNo"));
-         !rows.atEnd(); rows.moveNext())
-        seqNos << rows.integer(QStringLiteral("SeqNo"));
-    return seqNos;
+    return failureOf([] {
+               dao::Database probe(Globals::DatabasePath);
+               probe.stopWaitingWhen([] { return true; });
+               probe.checkReadable();
+           })
+           == Failure::Kind::Busy;
 }
 
 } // namespace commandgatetest
@@ -137,7 +127,6 @@ public:
 
 private:
     // The stored log of the kind: its SeqNo, with its model.
-    static qint32 storedLog(LogType type, QString *model);
     // Sets the command up, short of starting it.
     void prepare(Command command);
     // Starts the command as the user does; returns once it has ended.
@@ -150,21 +139,9 @@ private:
     printers::StandIns m_printers;
 };
 
-inline qint32 CommandGateFixture::storedLog(LogType type, QString *model)
-{
-    dao::Database db(Globals::DatabasePath);
-    const dao::Recordset head = db.openRecordset(
-        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
-    if (head.atEnd())
-        return 0;
-    *model = head.text(QStringLiteral("Model"));
-    return qint32(head.integer(QStringLiteral("SeqNo")));
-}
-
 inline void CommandGateFixture::select(LogType type)
 {
-    QString model;
-    const qint32 seqNo = storedLog(type, &model);
+    const auto [seqNo, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, type);
     QVERIFY2(seqNo != 0, "no log of the kind is stored");
     window().cmdInst_Click(2);
     window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(logkinds::Of(type)->itemLetter), model);
@@ -269,7 +246,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
         qunsetenv("KVDORIN_SERIAL_PORT");
     }
     prepare(command);
-    const QList<qint64> logsBefore = storedLogs();
+    const QList<qint32> logsBefore = StoredLogs::StoredSeqNos(Globals::DatabasePath);
     Globals::AutoLoad = true;
 
     std::optional<OtherProgram> other;
@@ -279,6 +256,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
     // The instrument connects while the command waits; the automatic download is due meanwhile.
     const auto connectMeanwhile = [&] {
         QVERIFY(window().Gate.held());
+        QVERIFY(!window().cmdInst[5]->isEnabled()); // Exit
         QSignalSpy connections(window().uclKV5750, &uclKvif::OnConnect);
         if (talksToInstrument(command))
             window().uclKV5750->setConnectStatus(uclKvif::Connecting);
@@ -315,7 +293,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
 
     start(command);
     meanwhile.stop();
-    const qsizetype logsAtCommandEnd = storedLogs().size();
+    const qsizetype logsAtCommandEnd = StoredLogs::StoredSeqNos(Globals::DatabasePath).size();
     QVERIFY2(connectedInside, "the instrument did not connect while the command ran");
     QVERIFY2(!startedInside, "something started inside the command");
     QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore);
@@ -330,7 +308,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
     if (command == Command::Delete) {
         // The Delete took every log before the download; what the download stored stays.
         QCOMPARE(logsAtCommandEnd, 0);
-        QCOMPARE(storedLogs().size(), logsBefore.size());
+        QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), logsBefore.size());
     }
 }
 

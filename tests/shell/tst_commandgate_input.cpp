@@ -8,7 +8,7 @@
 
 #include <QScrollBar>
 
-using Hold = OtherProgram::Hold;
+using commandgatetest::Hold;
 
 class tst_CommandGateInput : public QObject
 {

@@ -318,8 +318,7 @@ void TestDatabaseStartup::addedColumnsAloneAreFilled_data()
     QTest::addColumn<bool>("filled"); // an added column gets its empty value in every row
     const QList<int> lowRange{5, 6};
     const QList<std::tuple<QString, QString, QStringList, bool>> columnSets{
-        {QStringLiteral("low-range flags"), QStringLiteral("Log_head"),
-         channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")), true},
+        {QStringLiteral("low-range flags"), QStringLiteral("Log_head"), olderdatabase::LowRangeFlags(), true},
         {QStringLiteral("channel 5 and 6 low range"), QStringLiteral("cLatestHist"),
          channelNames(lowRange, QStringLiteral("AutoCalisLo")) + channelNames(lowRange, QStringLiteral("BeforeLoFlag"))
              + channelNames(lowRange, QStringLiteral("AfterLoFlag")) + channelNames(lowRange, QStringLiteral("Point_l"))
@@ -427,7 +426,7 @@ void TestDatabaseStartup::addedColumnsAloneAreFilled()
 void TestDatabaseStartup::columnsComeWithTheirFillOrNotAtAll()
 {
     const QString path = newDatabase();
-    const QStringList flags = channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag"));
+    const QStringList flags = olderdatabase::LowRangeFlags();
     olderdatabase::RecreateWithout(path, QStringLiteral("Log_head"), flags);
     {
         dao::Database db(path);
@@ -1003,8 +1002,7 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
     } else {
         const QString path = newDatabase();
         if (state == StoredState::Older)
-            olderdatabase::RecreateWithout(path, QStringLiteral("Log_head"),
-                                           channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")));
+            olderdatabase::RecreateWithout(path, QStringLiteral("Log_head"), olderdatabase::LowRangeFlags());
         StoredLogs(path).add({StoredLog(1, LogType::IntervalTrend), StoredLog(2, LogType::AlarmEvents)});
         // An earlier start upgraded a database of this program, and gave it its identity.
         if (state != StoredState::Older)
@@ -1062,7 +1060,7 @@ void TestDatabaseStartup::startWhileAnotherProgramHoldsTheDatabase()
     QCOMPARE(Globals::DatabaseId.size(), 36);
     if (!identity.isEmpty() && state != StoredState::WithoutIdentity)
         QCOMPARE(Globals::DatabaseId, identity);
-    for (const QString &flag : channelNames({1, 2, 3, 4, 5, 6}, QStringLiteral("LoFlag")))
+    for (const QString &flag : olderdatabase::LowRangeFlags())
         QVERIFY2(columns(path, QStringLiteral("Log_head")).contains(flag), qPrintable(flag));
     if (cutStore)
         QVERIFY(!QFileInfo::exists(cutStore->stray));

@@ -81,7 +81,6 @@ private:
     DataViewFixture &fixture() { return *m_fixture; }
     // Runs the command with a timer firing: it ends well within 5 s. How often the timer fired.
     static int timed(const std::function<void()> &command);
-    qint32 storedLog(LogType type, QString *model = nullptr);
     // The key of the first folder of the kind in the tree.
     QString kindFolderKey(LogType type);
 
@@ -119,18 +118,6 @@ int tst_HeldDatabase::timed(const std::function<void()> &command)
     if (elapsed >= 5000)
         qWarning("the command took %lld ms", elapsed);
     return elapsed < 5000 ? ticks.count() : -1;
-}
-
-qint32 tst_HeldDatabase::storedLog(LogType type, QString *model)
-{
-    dao::Database db(Globals::DatabasePath);
-    const dao::Recordset head = db.openRecordset(
-        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
-    if (head.atEnd())
-        return 0;
-    if (model)
-        *model = head.text(QStringLiteral("Model"));
-    return qint32(head.integer(QStringLiteral("SeqNo")));
 }
 
 QString tst_HeldDatabase::kindFolderKey(LogType type)
@@ -177,8 +164,7 @@ void tst_HeldDatabase::browsing()
     QFETCH(int, undone);
     frmMain &window = fixture().window();
     fixture().openPage();
-    QString model;
-    const qint32 trend = storedLog(LogType::IntervalTrend, &model);
+    const StoredLogs::Head trend = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend);
     const QString folderKey = kindFolderKey(LogType::IntervalTrend);
     QVERIFY(!folderKey.isEmpty());
     const auto run = [&]() -> QStringList {
@@ -196,7 +182,8 @@ void tst_HeldDatabase::browsing()
             return fixture().listKeys();
         case Browse::Detail:
             window.FillLogDetail(
-                QStringLiteral("%1 %2").arg(trend).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter), model);
+                QStringLiteral("%1 %2").arg(trend.seqNo).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter),
+                trend.model);
             return fixture().gridRows();
         case Browse::HistoryPage:
             window.cmdInst_Click(3);
@@ -250,8 +237,7 @@ void tst_HeldDatabase::viewOfEveryKind()
 {
     QFETCH(LogType, type);
     QFETCH(Hold, hold);
-    QString model;
-    const qint32 seqNo = storedLog(type, &model);
+    const auto [seqNo, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, type);
     QVERIFY2(seqNo != 0, "the image stores no log of the kind");
     fixture().select(seqNo, type, model);
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -310,8 +296,7 @@ void tst_HeldDatabase::printAndSave()
     QFETCH(Output, output);
     QFETCH(Hold, hold);
     QFETCH(Taken, taken);
-    QString model;
-    const qint32 seqNo = storedLog(LogType::AlarmEvents, &model);
+    const auto [seqNo, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::AlarmEvents);
     fixture().select(seqNo, LogType::AlarmEvents, model);
     QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -432,8 +417,7 @@ void tst_HeldDatabase::deletion_data()
 void tst_HeldDatabase::deletion()
 {
     QFETCH(Hold, hold);
-    QString model;
-    storedLog(LogType::IntervalTrend, &model);
+    const QString model = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend).model;
     fixture().openPage();
     const QString folderKey = kindFolderKey(LogType::IntervalTrend);
     const auto listFolder = [&] {

@@ -41,7 +41,6 @@ private slots:
 private:
     DataViewFixture &fixture() { return *m_fixture; }
     // The SeqNo and model of the first stored log of the kind.
-    static std::pair<qint32, QString> storedLog(LogType type);
     void run(Step step);
 
     std::unique_ptr<DataViewFixture> m_fixture;
@@ -67,26 +66,18 @@ void tst_MissingTable::cleanup()
     m_fixture.reset();
 }
 
-std::pair<qint32, QString> tst_MissingTable::storedLog(LogType type)
-{
-    dao::Database db(Globals::DatabasePath);
-    const dao::Recordset head = db.openRecordset(
-        QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
-    return {qint32(head.integer(QStringLiteral("SeqNo"))), head.text(QStringLiteral("Model"))};
-}
-
 void tst_MissingTable::run(Step step)
 {
     const auto drop = [](const char *table) {
         dao::Database(Globals::DatabasePath).execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     };
-    const auto [alarms, model] = storedLog(LogType::AlarmEvents);
+    const auto [alarms, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::AlarmEvents);
     switch (step) {
     case Step::DropAlarmEvents: drop("Alarm_Event"); break;
     case Step::DropTroubleEvents: drop("Trouble_Event"); break;
     case Step::AlarmDetail: fixture().select(alarms, LogType::AlarmEvents, model); break;
     case Step::TroubleDetail: {
-        const auto [troubles, troubleModel] = storedLog(LogType::TroubleEvents);
+        const auto [troubles, troubleModel] = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::TroubleEvents);
         fixture().select(troubles, LogType::TroubleEvents, troubleModel);
         break;
     }
@@ -96,7 +87,7 @@ void tst_MissingTable::run(Step step)
         fixture().click(fixture().browse().cmdBrowse[0]);
         break;
     case Step::RefusedDeletion: {
-        const qint32 troubles = storedLog(LogType::TroubleEvents).first;
+        const qint32 troubles = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::TroubleEvents).seqNo;
         pagecontrols::setTag(fixture().page().mnuDelete, QStringLiteral("%1 W").arg(troubles));
         fixture().page().mnuDelete->trigger();
         break;

@@ -111,6 +111,22 @@ public:
 
     dao::Database &db() { return m_db; }
 
+    // The first stored log of a kind: its SeqNo (0 when none is stored) and its model.
+    struct Head
+    {
+        qint32 seqNo = 0;
+        QString model;
+    };
+    static Head FirstOfKind(const QString &databasePath, LogType type)
+    {
+        dao::Database db(databasePath);
+        const dao::Recordset head = db.openRecordset(
+            QStringLiteral("SELECT SeqNo, Model FROM Log_Head WHERE Types = ? ORDER BY SeqNo"), {logtype::Code(type)});
+        if (head.atEnd())
+            return {};
+        return {qint32(head.integer(QStringLiteral("SeqNo"))), head.text(QStringLiteral("Model"))};
+    }
+
     // The SeqNo of every stored log, ascending.
     static QList<qint32> StoredSeqNos(const QString &databasePath)
     {
