@@ -61,6 +61,12 @@ QString undoneOver(const QString &undone, const QString &reason)
     return undone + QLatin1Char('\n') + reason;
 }
 
+// Why a database that lacks `table` cannot be used: "it has no table ~1." (text 5861).
+QString MissingTableReason(const QString &table)
+{
+    return modMain::LoadText(textid::NoSuchTable, {table});
+}
+
 } // namespace
 
 DatabaseCheck CheckDatabase(const QString &path)
@@ -85,11 +91,6 @@ DatabaseCheck CheckDatabase(const QString &path)
         check.held = failure.kind() == Failure::Kind::Busy;
     }
     return check;
-}
-
-QString MissingTableReason(const QString &table)
-{
-    return modMain::LoadText(textid::NoSuchTable, {table});
 }
 
 std::optional<QString> MissingTable(const std::exception &failure)

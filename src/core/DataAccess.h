@@ -36,8 +36,6 @@ struct DatabaseCheck
 // upgrade adds), or why not.
 DatabaseCheck CheckDatabase(const QString &path);
 
-// Why a database that lacks `table` cannot be used: "it has no table ~1." (text 5861).
-QString MissingTableReason(const QString &table);
 // The table a failed statement did not find in the database (a file of an older program, or a
 // damaged one), when that is why it failed.
 std::optional<QString> MissingTable(const std::exception &failure);
@@ -64,7 +62,7 @@ enum class Access { Read, Store };
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
 // the database is text 306 (a store) or 5833 (a read) naming the file, never the engine's words nor
 // a damage; a table the database lacks is told as the start tells it, text 302 naming the file
-// over MissingTableReason (and counts as told, TellMissingTableNow); any other failure is its own
+// over the table's name (text 5861; it counts as told, TellMissingTableNow); any other failure is its own
 // message.
 QString FailureReason(const std::exception &failure, Access access);
 

@@ -11,13 +11,11 @@ namespace {
 
 QString databaseNoticeText(const std::exception &failure, int undoneText, dataaccess::Access access)
 {
-    if (dataaccess::IsHeld(failure))
-        return dataaccess::HeldMessage(modMain::LoadText(undoneText), access);
-    // The file is there and opened: it lacks a table, which says all.
-    if (dataaccess::MissingTable(failure))
-        return dataaccess::FailureReason(failure, access);
-    return modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n')
-           + dataaccess::FailureReason(failure, access);
+    const QString why = dataaccess::FailureMessage(failure, modMain::LoadText(undoneText), access);
+    // A hold, or a table the opened file lacks, says all; any other failure is the file's.
+    if (dataaccess::IsHeld(failure) || dataaccess::MissingTable(failure))
+        return why;
+    return modMain::LoadText(textid::DatabaseNotOpened) + QLatin1Char('\n') + why;
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <vector>

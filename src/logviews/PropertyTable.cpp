@@ -22,9 +22,9 @@ QString identityText(const logstore::HeadRow &head, const QString &column, qint1
     return modMain::EmptyFieldText(head.text(column, QString()), kind);
 }
 
-} // namespace
-
-void StartPropertyTable(FlexGrid &grid, int cols, int rows)
+// Sizes the table, lets equal cells merge only in flagged rows, and writes row 0: "Property" and
+// "Value" four times (as many as there are columns), merged.
+void startPropertyTable(FlexGrid &grid, int cols, int rows)
 {
     grid.setCols(cols);
     grid.setRows(rows);
@@ -34,26 +34,54 @@ void StartPropertyTable(FlexGrid &grid, int cols, int rows)
     grid.setMergeRow(0, true);
 }
 
-void WritePropertyRow(FlexGrid &grid, int row, const QString &label, const QString &value)
+// A label and its value repeated into every column to the right.
+void writePropertyRow(FlexGrid &grid, int row, const QString &label, const QString &value)
 {
     SetGridRow(grid, row, 0, true, {label, value});
 }
 
-void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLabelId, const QString &dateText)
+// Rows 1 to 5 from a Log_Head row: the name, the date row (label text `dateLabelId`, `dateText`),
+// the serial number, station and user, dashed when empty.
+void writeIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLabelId, const QString &dateText)
 {
-    WritePropertyRow(grid, 1, modMain::LoadText(textid::NameLabel), head.text(QStringLiteral("Names"), QString()));
-    WritePropertyRow(grid, 2, modMain::LoadText(dateLabelId), dateText);
-    WritePropertyRow(grid, 3, modMain::LoadText(textid::SerialNo), identityText(head, QStringLiteral("SerialNo"), 2));
-    WritePropertyRow(grid, 4, modMain::LoadText(textid::StationId), identityText(head, QStringLiteral("StationID"), 1));
-    WritePropertyRow(grid, 5, modMain::LoadText(textid::UserId), identityText(head, QStringLiteral("UserID"), 0));
+    writePropertyRow(grid, 1, modMain::LoadText(textid::NameLabel), head.text(QStringLiteral("Names"), QString()));
+    writePropertyRow(grid, 2, modMain::LoadText(dateLabelId), dateText);
+    writePropertyRow(grid, 3, modMain::LoadText(textid::SerialNo), identityText(head, QStringLiteral("SerialNo"), 2));
+    writePropertyRow(grid, 4, modMain::LoadText(textid::StationId), identityText(head, QStringLiteral("StationID"), 1));
+    writePropertyRow(grid, 5, modMain::LoadText(textid::UserId), identityText(head, QStringLiteral("UserID"), 0));
 }
 
-void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
+// Rows 1 to 7 of a snapshot log (snap, leak-check and benzene select): the identity with the date
+// of the log (`Dates`), then rows 6 and 7 as "-----" across the row, label included, for the data
+// count and interval that a snapshot does not have.
+void writeSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head)
 {
-    WriteIdentityRows(grid, head, textid::SamplingDateTime, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
+    writeIdentityRows(grid, head, textid::SamplingDateTime, DateCell(DateOrNull(head, QStringLiteral("Dates"))));
     for (const int row : {6, 7})
-        WritePropertyRow(grid, row, kNoValue, kNoValue);
+        writePropertyRow(grid, row, kNoValue, kNoValue);
 }
+
+// Merge flags on for rows 1 to 7, off from row 8 to the last.
+void mergeIdentityRows(FlexGrid &grid)
+{
+    for (int row = 1; row < grid.Rows(); ++row)
+        grid.setMergeRow(row, row <= kLastIdentityRow);
+}
+
+// The closing format: row 8 light grey from column 1, every column left-aligned, row 0 and the
+// block from (8, 1) to the last cell centred.
+void finishPropertyTable(FlexGrid &grid)
+{
+    const int lastRow = grid.Rows() - 1;
+    const int lastCol = grid.Cols() - 1;
+    for (int col = 1; col <= lastCol; ++col)
+        grid.setCellBackColor(kCaptionRow, col, kCaptionBack);
+    grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
+    grid.setCellAlignment(0, 0, 0, lastCol, FlexGrid::flexAlignCenterCenter);
+    grid.setCellAlignment(kCaptionRow, 1, lastRow, lastCol, FlexGrid::flexAlignCenterCenter);
+}
+
+} // namespace
 
 void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions)
 {
@@ -66,18 +94,18 @@ void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions)
 void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable, const ReadingsWriter &writeReadings)
 {
     constexpr int kSnapshotRows = 10;
-    StartPropertyTable(fill.grid, cols, kSnapshotRows);
+    startPropertyTable(fill.grid, cols, kSnapshotRows);
     const dao::Recordset found = OpenLogHeadRow(fill);
     if (!found.atEnd()) {
         const logstore::HeadRow head(found);
-        WriteSnapshotIdentityRows(fill.grid, head);
+        writeSnapshotIdentityRows(fill.grid, head);
         const dao::Recordset newest = NewestDetailRows(fill, readingsTable, 1);
         if (!newest.atEnd()) {
             writeReadings(head, logstore::HeadRow(newest));
-            MergeIdentityRows(fill.grid);
+            mergeIdentityRows(fill.grid);
         }
     }
-    FinishPropertyTable(fill.grid);
+    finishPropertyTable(fill.grid);
 }
 
 bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRowsWriter &writeChannelRows)
@@ -85,40 +113,23 @@ bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRows
     constexpr int kTrendColumns = 6;
     constexpr int kGases = 4;
     FlexGrid &grid = fill.grid;
-    StartPropertyTable(grid, kTrendColumns, table.rows);
+    startPropertyTable(grid, kTrendColumns, table.rows);
     const dao::Recordset found = OpenLogHeadRow(fill);
     if (found.atEnd())
         return false;
     const logstore::HeadRow head(found);
-    WriteIdentityRows(grid, head, table.dateLabelId, table.dateText(head));
-    WritePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
-    WritePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
+    writeIdentityRows(grid, head, table.dateLabelId, table.dateText(head));
+    writePropertyRow(grid, 6, modMain::LoadText(textid::DataCount), WholeCell(head, QStringLiteral("Dcount")));
+    writePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
     const std::vector<LogChannel> channels = ReadLogChannels(head, table.channelCount);
     QStringList captions;
     for (int n = 0; n < kGases; ++n)
         captions << channels[std::size_t(n)].Caption();
     WriteCaptionRow(grid, captions);
     writeChannelRows(head, channels);
-    FinishPropertyTable(grid);
-    MergeIdentityRows(grid);
+    finishPropertyTable(grid);
+    mergeIdentityRows(grid);
     return true;
-}
-
-void MergeIdentityRows(FlexGrid &grid)
-{
-    for (int row = 1; row < grid.Rows(); ++row)
-        grid.setMergeRow(row, row <= kLastIdentityRow);
-}
-
-void FinishPropertyTable(FlexGrid &grid)
-{
-    const int lastRow = grid.Rows() - 1;
-    const int lastCol = grid.Cols() - 1;
-    for (int col = 1; col <= lastCol; ++col)
-        grid.setCellBackColor(kCaptionRow, col, kCaptionBack);
-    grid.setColAlignment(-1, FlexGrid::flexAlignLeftCenter);
-    grid.setCellAlignment(0, 0, 0, lastCol, FlexGrid::flexAlignCenterCenter);
-    grid.setCellAlignment(kCaptionRow, 1, lastRow, lastCol, FlexGrid::flexAlignCenterCenter);
 }
 
 } // namespace logdetail

@@ -21,18 +21,6 @@ namespace logdetail {
 
 constexpr int kCaptionRow = 8;
 
-// Sizes the table, lets equal cells merge only in flagged rows, and writes row 0: "Property" and
-// "Value" four times (as many as there are columns), merged.
-void StartPropertyTable(FlexGrid &grid, int cols, int rows);
-// A label and its value repeated into every column to the right.
-void WritePropertyRow(FlexGrid &grid, int row, const QString &label, const QString &value);
-// Rows 1 to 5 from a Log_Head row: the name, the date row (label text `dateLabelId`, `dateText`),
-// the serial number, station and user, dashed when empty.
-void WriteIdentityRows(FlexGrid &grid, const logstore::HeadRow &head, int dateLabelId, const QString &dateText);
-// Rows 1 to 7 of a snapshot log (snap, leak-check and benzene select): the identity with the date
-// of the log (`Dates`), then rows 6 and 7 as "-----" across the row, label included, for the data
-// count and interval that a snapshot does not have.
-void WriteSnapshotIdentityRows(FlexGrid &grid, const logstore::HeadRow &head);
 // Row 8 of a table with a temperature column: "Gas(FullScale)", the captions of gases 1 to 4 and
 // "Temperature".
 void WriteCaptionRow(FlexGrid &grid, const QStringList &gasCaptions);
@@ -58,10 +46,5 @@ struct TrendTable
 };
 using ChannelRowsWriter = std::function<void(const logstore::HeadRow &head, const std::vector<LogChannel> &channels)>;
 bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRowsWriter &writeChannelRows);
-// Merge flags on for rows 1 to 7, off from row 8 to the last.
-void MergeIdentityRows(FlexGrid &grid);
-// The closing format: row 8 light grey from column 1, every column left-aligned, row 0 and the
-// block from (8, 1) to the last cell centred.
-void FinishPropertyTable(FlexGrid &grid);
 
 } // namespace logdetail

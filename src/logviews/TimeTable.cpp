@@ -14,9 +14,9 @@
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/GasEventRecord.h"
+#include "records/LogHeadQuery.h"
 #include "records/LogStore.h"
 #include "records/SnapshotRecordBase.h"
-#include "records/TimeTableQuery.h"
 #include "records/TrendLog.h"
 #include "records/clsAlarmEvent.h"
 #include "records/clsHistory.h"
@@ -131,7 +131,7 @@ private:
     // The Log_Head rows of the serial number and `types`, by SeqNo.
     dao::Recordset headers(LogType types, const QString &columns, logstore::Rows rows = logstore::Rows::All)
     {
-        return timetablequery::OpenHeadsOfSerial(m_db, m_serialNo, types, columns, rows);
+        return loghead::OpenHeadsOfSerial(m_db, m_serialNo, types, columns, rows);
     }
 
     // The SeqNo of the first header of `types`; none when the serial number has none.
@@ -419,7 +419,7 @@ bool IsInstrumentEventCode(qint32 code)
 QStringList SerialNumbers()
 {
     dao::Database db(Globals::DatabasePath);
-    return timetablequery::StoredSerialNumbers(db);
+    return loghead::StoredSerialNumbers(db);
 }
 
 std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)

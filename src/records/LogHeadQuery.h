@@ -2,6 +2,7 @@
 
 #include "core/StoredIdentity.h"
 #include "platform/dao.h"
+#include "records/LogStore.h"
 #include "records/LogType.h"
 
 #include <QDateTime>
@@ -86,6 +87,12 @@ bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seq
 
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
+// The serial numbers of the stored logs, each once, ascending (a Null one left out).
+QStringList StoredSerialNumbers(dao::Database &db);
+// The `columns` (the program's own list) of the logs of `serialNo`, matched exactly as it is stored,
+// and kind `types`, by SeqNo; the first only with Rows::FirstOnly.
+dao::Recordset OpenHeadsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &columns,
+                                 logstore::Rows rows);
 
 // A stored log left out for a key value of its head that cannot be read.
 struct UnreadableLog

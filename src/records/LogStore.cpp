@@ -115,6 +115,19 @@ QString allEqual(const QList<std::pair<QString, QVariant>> &conditions, QVariant
     return terms.join(QStringLiteral(" AND "));
 }
 
+// " ORDER BY Dates DESC, SeqNo DESC" of those two columns that the detail table `table` has: its rows
+// newest first, of one date the one stored last first. A table written elsewhere may lack them;
+// empty when it has neither.
+QString newestFirstOrder(dao::Database &db, const QString &table)
+{
+    const QStringList present = db.columnNames(table);
+    QStringList keys;
+    for (const QString &column : {QStringLiteral("Dates"), QStringLiteral("SeqNo")})
+        if (present.contains(column, Qt::CaseInsensitive))
+            keys << column + QStringLiteral(" DESC");
+    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 bool HeadRowExists(dao::Database &db, const QList<std::pair<QString, QVariant>> &conditions)
@@ -139,16 +152,6 @@ dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model
     return db.openRecordset(QStringLiteral("SELECT * FROM Log_Head WHERE SeqNo = ? AND Model = ?"), {seqNo, model});
 }
 
-QString NewestFirstOrder(dao::Database &db, const QString &table)
-{
-    const QStringList present = db.columnNames(table);
-    QStringList keys;
-    for (const QString &column : {QStringLiteral("Dates"), QStringLiteral("SeqNo")})
-        if (present.contains(column, Qt::CaseInsensitive))
-            keys << column + QStringLiteral(" DESC");
-    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-}
-
 qint64 DetailRowCount(dao::Database &db, const QString &table, qint64 relNo)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {relNo}).toLongLong();
@@ -156,7 +159,7 @@ qint64 DetailRowCount(dao::Database &db, const QString &table, qint64 relNo)
 
 dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qint64 relNo, std::optional<qint64> limit)
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, NewestFirstOrder(db, table));
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ?%2").arg(table, newestFirstOrder(db, table));
     if (!limit)
         return db.openRecordset(sql, {relNo});
     return db.openRecordset(sql + QStringLiteral(" LIMIT ?"), {relNo, *limit});

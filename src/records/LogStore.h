@@ -127,17 +127,13 @@ dao::Recordset HeadRowsWhere(dao::Database &db, const QString &columns,
 // `model` is empty. Throws the Failure of the query.
 dao::Recordset OpenHeadRow(dao::Database &db, qint32 seqNo, const QString &model, bool anyModelWhenEmpty = false);
 
-// " ORDER BY Dates DESC, SeqNo DESC" of those two columns that the detail table `table` (the
-// program's own name) has: its rows newest first, of one date the one stored last first. A table
-// written elsewhere may lack them; empty when it has neither. Throws the Failure of the query.
-QString NewestFirstOrder(dao::Database &db, const QString &table);
-
 // The detail rows of the log whose Log_Head SeqNo is `relNo` in its detail table `table` (the
 // program's own name, never outside input). Each throws the Failure of the query.
 //
 // How many there are.
 qint64 DetailRowCount(dao::Database &db, const QString &table, qint64 relNo);
-// Every column of them, newest first (NewestFirstOrder); the newest `limit` only, when given.
+// Every column of them, newest first (by Dates, of one date the one stored last first, as far as
+// the table has those columns); the newest `limit` only, when given.
 dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qint64 relNo,
                                     std::optional<qint64> limit = std::nullopt);
 

@@ -215,17 +215,15 @@ void frmMain::LoadDefaults()
     runStep("history views", [this] {
         // Each list shows its first view again, filled for it here: a view chosen from code inside a
         // command (the reset after a power-off) would not pass the command gate.
-        HistoryPage &history = *pages.history;
-        if (!history.optHistory[0]->isChecked()) {
-            const QSignalBlocker quiet(history.optHistory[0]);
-            history.optHistory[0]->setChecked(true);
-            optHistory_Click(0);
-        }
-        if (!history.optBumpHistory[0]->isChecked()) {
-            const QSignalBlocker quiet(history.optBumpHistory[0]);
-            history.optBumpHistory[0]->setChecked(true);
-            optBumpHistory_Click(0);
-        }
+        const auto showFirstView = [this](QRadioButton *first, void (frmMain::*click)(int)) {
+            if (first->isChecked())
+                return;
+            const QSignalBlocker quiet(first);
+            first->setChecked(true);
+            (this->*click)(0);
+        };
+        showFirstView(pages.history->optHistory[0], &frmMain::optHistory_Click);
+        showFirstView(pages.history->optBumpHistory[0], &frmMain::optBumpHistory_Click);
     });
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }

@@ -92,7 +92,7 @@ public:
     struct ListsNotStored
     {
         bool held = false;
-        QString cause; // the failure's words, when it is not the hold
+        QString cause; // the failure's words
     };
     struct InformationRead
     {
@@ -497,6 +497,8 @@ private:
     // under it, and a message titled `titleId` with both. With `goOn` the message does not wait for
     // the user (the automatic sequence runs on).
     void tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
+    // A critical message under the numbered title: with `goOn` shown without waiting for its OK.
+    void tellCritical(const QString &text, int titleId, bool goOn);
     void showClocks();
     // Download commands 0, 1 and 4, which a connection makes usable.
     void enableConnectedCommands();

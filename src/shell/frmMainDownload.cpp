@@ -496,11 +496,7 @@ void frmMain::tellListsNotStored(const ListsNotStored &why, bool logsUndone, boo
     const QString text = why.held ? dataaccess::HeldMessage(undone.join(QLatin1Char('\n')), dataaccess::Access::Store)
                                   : undone.join(QLatin1Char('\n'));
     AddStatusLine(text, statuscolour::Red);
-    const QString title = modMain::LoadText(textid::DatabaseError);
-    if (goOn)
-        dialogs::notify(text, dialogs::Icon::Critical, title, this);
-    else
-        dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
+    tellCritical(text, textid::DatabaseError, goOn);
 }
 
 void frmMain::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)

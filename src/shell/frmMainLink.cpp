@@ -303,7 +303,12 @@ void frmMain::tellCommandFailure(int failureId, int titleId, const QString &reas
     if (!reason.isEmpty())
         lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
     AddStatusLine(lines, statuscolour::Red);
-    const QString text = reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason;
+    tellCritical(reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason, titleId,
+                 goOn);
+}
+
+void frmMain::tellCritical(const QString &text, int titleId, bool goOn)
+{
     const QString title = modMain::LoadText(titleId);
     if (goOn)
         dialogs::notify(text, dialogs::Icon::Critical, title, this);

@@ -214,16 +214,16 @@ void frmMain::FillLogList(const QString &key, const QString &model)
         page.ListedFilter = filter.value_or(loghead::Filter());
         const loglist::LogListing listing =
             loglist::ListLogs(*page.lvwLog, *page.vfgLog, *kind, model, filter, Globals::DatabasePath);
-        if (listing.emptyFolderShown)
+        if (listing.emptyFolderShown) {
             page.cmdDetail->setEnabled(false);
+            frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
+        }
         if (!listing.failure.isEmpty())
             showLogFailure(listing.failure, textid::DataTab);
         if (listing.rowsRead) {
             BrowseDatas.Types.reset();
             BrowseDatas.SeqNo = 0;
         }
-        if (listing.emptyFolderShown)
-            frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
     }
     page.lvwLog->update();
 }
