@@ -9,9 +9,7 @@
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
-#include "print/PageTitle.h"
 #include "print/PrintKinds.h"
-#include "print/ReportPage.h"
 #include "print/frmPrint.h"
 #include "records/EventKinds.h"
 #include "records/LogStore.h"
@@ -26,7 +24,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 using namespace printrecords;
@@ -227,15 +224,6 @@ QList<pdffile::Word> lineBelow(const pdffile::WordPage &page, const QRectF &box)
     return next ? lineAt(page, next->box) : QList<pdffile::Word>();
 }
 
-// An event report printed into a PDF file as a table job prints it, with the column edges the
-// report laid its table out by and the width of its surface, in twips.
-struct PrintedReport
-{
-    QString path;
-    std::array<float, ReportPage::kColumns + 1> edges{};
-    double width = 0;
-};
-
 } // namespace
 
 class TestPrintedPages : public QObject
@@ -254,7 +242,8 @@ private slots:
 
 private:
     QString print(Report report);
-    PrintedReport printEventReport(LogType kind);
+    QString printEvents(LogType kind);
+    QString printed(const PrintJob &job, const QString &name);
 
     std::unique_ptr<RecordsFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -335,6 +324,22 @@ QString TestPrintedPages::print(Report report)
         job.PrintType = -1;
         break;
     }
+    return printed(job, QString::number(int(report)));
+}
+
+// Prints the stored log of the event kind to the stand-in printer; the PDF file written.
+QString TestPrintedPages::printEvents(LogType kind)
+{
+    PrintJob job(kind);
+    job.SeqNo = kSeqNo;
+    job.ModelName = kModel;
+    return printed(job, QStringLiteral("events-%1").arg(logtype::Code(kind)));
+}
+
+// Prints the job to the stand-in printer; the PDF file written, none when nothing printed. With
+// KVDORIN_KEEP_PDF set, a copy of it stays in that folder under `name`.
+QString TestPrintedPages::printed(const PrintJob &job, const QString &name)
+{
     m_script->answer(0);
     if (GoPrinter(job) != PrintResult::Printed)
         return {};
@@ -343,22 +348,8 @@ QString TestPrintedPages::print(Report report)
         return {};
     const QString path = m_folder->filePath(files.first());
     if (qEnvironmentVariableIsSet("KVDORIN_KEEP_PDF"))
-        QFile::copy(path, QStringLiteral("%1/%2.pdf").arg(qEnvironmentVariable("KVDORIN_KEEP_PDF")).arg(int(report)));
+        QFile::copy(path, QStringLiteral("%1/%2.pdf").arg(qEnvironmentVariable("KVDORIN_KEEP_PDF"), name));
     return path;
-}
-
-PrintedReport TestPrintedPages::printEventReport(LogType kind)
-{
-    PrintJob job(kind);
-    job.SeqNo = kSeqNo;
-    job.ModelName = kModel;
-    const printkinds::PrintKind &report = printkinds::Of(kind);
-    PrintDocument document(m_folder->filePath(QStringLiteral("events.pdf")), false, report.orientation);
-    ReportPage page(document.surface(), job);
-    PrintTitle(document.surface(), job);
-    report.body(page);
-    document.EndDoc();
-    return {document.filePath(), page.ColumnX, document.surface().ScaleWidth()};
 }
 
 void TestPrintedPages::everyWordLiesInsideThePrintableArea_data()
@@ -434,50 +425,69 @@ void TestPrintedPages::eventHeadingsStandCentredOverTheirColumns_data()
     QTest::addColumn<LogType>("kind");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<QString>("thirdCell"); // the text of the third column in every data line
+    // The columns after the row number whose cells stand at their left edge on the first page; a
+    // column after them stands centred.
+    QTest::addColumn<int>("leftAligned");
     QTest::newRow("alarm events") << LogType::AlarmEvents << QStringList{"No", "Date/Time", "Gas", "Event"}
-                                  << "H2_CO-H2";
+                                  << "H2_CO-H2" << 3;
     QTest::newRow("trouble events") << LogType::TroubleEvents << QStringList{"No", "Date/Time", "Gas/Body", "Event"}
-                                    << "H2_CO-H2";
-    QTest::newRow("power events") << LogType::PowerEvents << QStringList{"No", "Date/Time", "Power"} << "ON";
+                                    << "H2_CO-H2" << 3;
+    QTest::newRow("power events") << LogType::PowerEvents << QStringList{"No", "Date/Time", "Power"} << "ON" << 2;
     QTest::newRow("sensor changes") << LogType::SensorChangeHistory
-                                    << QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"} << "S-17";
+                                    << QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"} << "S-17" << 3;
 }
 
 // On every page the table's headings, and on the first the headings of the log header block,
-// stand centred over their columns as the report laid the columns out; the data lines stand as
-// they always have: the row number centred, the date at its column's left edge, the third cell at
-// its left edge too but for a gas event's on the pages after the first, which stands centred.
+// stand centred over their columns; the data lines stand as they always have: the row number
+// centred, the date at its column's left edge, the third cell at its left edge too but for a gas
+// event's on the pages after the first, which stands centred. The header block's columns are fixed
+// parts of the printable width; the table starts where the header block does, and its columns as
+// the cells of the first data line show them: a column starts where its cells printed at the left
+// edge start, and ends where the next one starts. A column whose end shows nowhere has its heading
+// at least clear of its left edge.
 void TestPrintedPages::eventHeadingsStandCentredOverTheirColumns()
 {
     QFETCH(LogType, kind);
     QFETCH(QStringList, headings);
     QFETCH(QString, thirdCell);
+    QFETCH(int, leftAligned);
     storeEvents(kind, thirdCell);
-    const PrintedReport printed = printEventReport(kind);
-    const QList<pdffile::WordPage> pages = pdffile::wordPages(printed.path);
+    const QString path = printEvents(kind);
+    QVERIFY(!path.isEmpty());
+    const QList<pdffile::WordPage> pages = pdffile::wordPages(path);
     QVERIFY(pages.size() >= 2);
 
-    // Twips of the report's surface, from the printable area's left edge, in points on the page.
     const bool landscape = printkinds::Of(kind).orientation == PrintDocument::Orientation::Landscape;
-    const double left = printableArea(landscape ? QPageLayout::Landscape : QPageLayout::Portrait).left();
-    const auto x = [left](double twips) { return left + twips / 20; };
+    const QRectF area = printableArea(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const auto x = [&area](double fraction) { return area.left() + fraction * area.width(); };
     constexpr double kTolerance = 0.5; // points
     const auto centredIn = [&](const pdffile::Word &word, double from, double to) {
-        const double off = word.box.center().x() - (x(from) + x(to)) / 2;
+        const double off = word.box.center().x() - (from + to) / 2;
         return qAbs(off) < kTolerance ? QString() : QStringLiteral("\"%1\" %2 pt off centre").arg(word.text).arg(off);
     };
     const auto leftAt = [&](const pdffile::Word &word, double edge) {
-        const double off = word.box.left() - x(edge);
+        const double off = word.box.left() - edge;
         return qAbs(off) < kTolerance ? QString() : QStringLiteral("\"%1\" %2 pt off the edge").arg(word.text).arg(off);
     };
-    const auto &edge = printed.edges;
 
     // The header block's columns, laid out before the table widened its own.
-    const pdffile::Word property = wordOf(pages.first(), QStringLiteral("Property"));
-    const pdffile::Word value = wordOf(pages.first(), QStringLiteral("Value"));
-    QCOMPARE(centredIn(property, 0.02 * printed.width, 0.1 * printed.width), QString());
-    QCOMPARE(centredIn(value, 0.25 * printed.width, 0.45 * printed.width), QString());
-    QCOMPARE(leftAt(wordOf(pages.first(), QStringLiteral("Serial")), edge[0]), QString());
+    QCOMPARE(centredIn(wordOf(pages.first(), QStringLiteral("Property")), x(0.02), x(0.1)), QString());
+    QCOMPARE(centredIn(wordOf(pages.first(), QStringLiteral("Value")), x(0.25), x(0.45)), QString());
+    QCOMPARE(leftAt(wordOf(pages.first(), QStringLiteral("Serial")), x(0.02)), QString());
+
+    // The table's left edge, then the left edges of the columns after the row number, from the
+    // first words of their cells in the first data line: the date, the third cell, the next.
+    QList<double> edges{x(0.02)};
+    const QList<pdffile::Word> firstHeadings = lineOf(pages.first(), QStringLiteral("Date/Time"));
+    QVERIFY(!firstHeadings.isEmpty());
+    const QList<pdffile::Word> firstData = lineBelow(pages.first(), firstHeadings.first().box);
+    const auto third = std::find_if(firstData.begin(), firstData.end(),
+                                    [&thirdCell](const pdffile::Word &word) { return word.text == thirdCell; });
+    const qsizetype thirdAt = third - firstData.begin();
+    QVERIFY(third != firstData.end() && thirdAt >= 2);
+    const QList<pdffile::Word> cellStarts{firstData.at(1), firstData.at(thirdAt), firstData.value(thirdAt + 1)};
+    for (int col = 0; col < leftAligned; ++col)
+        edges << cellStarts.at(col).box.left();
 
     for (qsizetype p = 0; p < pages.size(); ++p) {
         const QList<pdffile::Word> line = lineOf(pages.at(p), QStringLiteral("Date/Time"));
@@ -485,16 +495,26 @@ void TestPrintedPages::eventHeadingsStandCentredOverTheirColumns()
         for (const pdffile::Word &word : line)
             texts << word.text;
         QCOMPARE(texts, headings);
-        for (qsizetype col = 0; col < line.size(); ++col)
-            QCOMPARE(centredIn(line.at(col), edge[col], edge[col + 1]), QString());
-
         const QList<pdffile::Word> data = lineBelow(pages.at(p), line.first().box);
         QVERIFY(data.size() >= 3);
-        QCOMPARE(centredIn(data.at(0), edge[0], edge[1]), QString());
-        QCOMPARE(leftAt(data.at(1), edge[1]), QString());
+
+        for (qsizetype col = 0; col < line.size(); ++col) {
+            const pdffile::Word &heading = line.at(col);
+            if (col + 1 < edges.size()) {
+                QCOMPARE(centredIn(heading, edges.at(col), edges.at(col + 1)), QString());
+            } else if (col + 1 == edges.size()) {
+                QVERIFY2(heading.box.left() > edges.at(col) + 2 * kTolerance,
+                         qPrintable(QStringLiteral("\"%1\" at its column's left edge").arg(heading.text)));
+            } else { // over a centred cell
+                QCOMPARE(centredIn(heading, data.constLast().box.left(), data.constLast().box.right()), QString());
+            }
+        }
+
+        QCOMPARE(centredIn(data.at(0), edges.at(0), edges.at(1)), QString());
+        QCOMPARE(leftAt(data.at(1), edges.at(1)), QString());
         const pdffile::Word third = wordOf(data, thirdCell);
         const bool centredGas = p > 0 && kind != LogType::PowerEvents && kind != LogType::SensorChangeHistory;
-        QCOMPARE(centredGas ? centredIn(third, edge[2], edge[3]) : leftAt(third, edge[2]), QString());
+        QCOMPARE(centredGas ? centredIn(third, edges.at(2), edges.at(3)) : leftAt(third, edges.at(2)), QString());
     }
 }
 

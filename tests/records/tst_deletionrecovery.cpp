@@ -3,6 +3,7 @@
 // file: killed before its commit, every log stays with its file; after it, the deleted logs' files
 // go. A deletion that runs to its end takes back its own notes of the list and no other.
 
+#include "KillTrial.h"
 #include "RecordsFixture.h"
 
 #include "records/LogDeletion.h"
@@ -15,49 +16,21 @@
 #include <tuple>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+using killtrial::KillPoint;
 
 namespace {
 
-// Where a killed deletion stops: as the list of its trend files is made durable ("note", before
-// its commit), as the n-th trend file is removed ("file", after it), or as the list is removed
-// ("list", once every file went). Only a forked child sets it; the moment it is reached, the child
-// ends at once, as a killed process does.
-struct KillPoint
-{
-    QByteArray call; // "note", "file" or "list"
-    int count = 1;
-};
-KillPoint g_killAt;
-
 const QByteArray kListName = "Placed trend files.txt";
-
-int pathOfDescriptor(int fd, char *path, std::size_t size)
-{
-    const ssize_t length = readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, size - 1);
-    if (length > 0)
-        path[length] = '\0';
-    return int(length);
-}
-
-void reached(const char *call, const QByteArray &path)
-{
-    if (g_killAt.call != call)
-        return;
-    const bool counted = g_killAt.call == "file" ? path.endsWith(".Dat") : path.endsWith(kListName);
-    if (counted && --g_killAt.count == 0)
-        _exit(0);
-}
 
 } // namespace
 
-// The calls a killed deletion stops at, passed on to the C library's own.
+// The calls a killed deletion stops at, passed on to the C library's own: as the list of its trend
+// files is made durable ("note", before its commit), as the n-th trend file is removed ("file",
+// after it), or as the list is removed ("list", once every file went).
 extern "C" int fdatasync(int fd)
 {
-    char path[4096];
-    if (pathOfDescriptor(fd, path, sizeof path) > 0)
-        reached("note", QByteArray(path));
+    killtrial::reached("note", killtrial::pathOfDescriptor(fd).endsWith(kListName));
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
     return real(fd);
 }
@@ -65,7 +38,8 @@ extern "C" int fdatasync(int fd)
 extern "C" int unlink(const char *path)
 {
     const QByteArray name(path);
-    reached(name.endsWith(kListName) ? "list" : "file", name);
+    const bool list = name.endsWith(kListName);
+    killtrial::reached(list ? "list" : "file", list || name.endsWith(".Dat"));
     static const auto real = reinterpret_cast<int (*)(const char *)>(dlsym(RTLD_NEXT, "unlink"));
     return real(path);
 }
@@ -109,18 +83,12 @@ QStringList filesOfStoredLogs(const QList<StoredLog> &logs)
 // Runs the deletion in a child process that is killed at the point; whether it was.
 bool deletionKilledAt(const Deletion &deletion, const KillPoint &point)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        g_killAt = point;
-        try {
+    return killtrial::killedAt(
+        [&deletion] {
             dao::Database db(Globals::DatabasePath);
             deletion(db);
-        } catch (...) {
-        }
-        _exit(1); // the point was never reached
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        },
+        point);
 }
 
 void startAgain()
@@ -132,7 +100,7 @@ void startAgain()
 } // namespace
 
 Q_DECLARE_METATYPE(Deletion)
-Q_DECLARE_METATYPE(KillPoint)
+Q_DECLARE_METATYPE(killtrial::KillPoint)
 
 class tst_DeletionRecovery : public QObject
 {

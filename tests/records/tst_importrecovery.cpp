@@ -4,6 +4,7 @@
 // files move into place leaves no log without its file, and after the next start no file without
 // its log.
 
+#include "records/KillTrial.h"
 #include "records/RecordsFixture.h"
 #include "records/StoredKindShapes.h"
 
@@ -24,66 +25,47 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-// Where a killed import stops: once the n-th trend file is written under its temporary name
-// ("write", while the image is read), as the n-th moves to its own name ("rename"), or as the list
-// of the store's trend files is removed for the n-th time ("unlink", once the kind has committed). Only a forked child sets it; the
-// moment is reached, the child ends at once, as a killed process does.
-struct KillPoint
-{
-    QByteArray call; // "write", "rename" or "unlink"
-    int count = 0;
-};
-KillPoint g_killAt;
+const QByteArray kListName = "Placed trend files.txt";
 
-void reached(const char *call, const char *path)
+bool isTemporary(const QByteArray &path)
 {
-    if (g_killAt.call != call)
-        return;
-    const QByteArray name(path);
-    const bool counted =
-        g_killAt.call == "unlink" ? name.endsWith("Placed trend files.txt") : name.endsWith(".pending");
-    if (counted && --g_killAt.count == 0)
-        _exit(0);
+    return path.endsWith(".pending");
 }
 
 } // namespace
 
 // The calls a killed import stops at, passed on to the C library's own: before a move or removal,
-// after a write. A trend file is written under its temporary name through a descriptor of its own,
-// and is whole once that is closed; it moves to its own name by a rename, which refuses to replace
-// a file unless a row names the one in place.
+// after a write. A killed import stops once the n-th trend file is written under its temporary name
+// ("write", while the image is read), as the n-th moves to its own name ("rename"), or as the list
+// of the store's trend files is removed for the n-th time ("unlink", once the kind has committed).
+// A trend file is written under its temporary name through a descriptor of its own, and is whole
+// once that is closed; it moves to its own name by a rename, which refuses to replace a file unless
+// a row names the one in place.
 extern "C" int close(int fd)
 {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
-    if (g_killAt.call != "write")
+    if (killtrial::g_killAt.call != "write")
         return real(fd);
-    char path[4096];
-    const ssize_t length =
-        readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
-    const bool written = length > 0 && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    const QByteArray path = killtrial::pathOfDescriptor(fd);
+    const bool written = !path.isEmpty() && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
     const int result = real(fd);
-    if (written) {
-        path[length] = '\0';
-        reached("write", path);
-    }
+    killtrial::reached("write", written && isTemporary(path));
     return result;
 }
 
 extern "C" int rename(const char *from, const char *to)
 {
-    reached("rename", from);
+    killtrial::reached("rename", isTemporary(from));
     static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
     return real(from, to);
 }
 
 extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
-    reached("rename", from);
+    killtrial::reached("rename", isTemporary(from));
     static const auto real =
         reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned int)>(dlsym(RTLD_NEXT, "renameat2"));
     return real(fromFolder, from, toFolder, to, flags);
@@ -91,7 +73,7 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
 
 extern "C" int unlink(const char *path)
 {
-    reached("unlink", path);
+    killtrial::reached("unlink", QByteArray(path).endsWith(kListName));
     static const auto real = reinterpret_cast<int (*)(const char *)>(dlsym(RTLD_NEXT, "unlink"));
     return real(path);
 }
@@ -244,17 +226,10 @@ QStringList filesWithoutLog()
     return found;
 }
 
-// Imports the image in a child process that is killed at the point.
-bool importKilledAt(const QString &imagePath, const KillPoint &point)
+// Imports the image in a child process that is killed at the point; whether it was.
+bool importKilledAt(const QString &imagePath, const killtrial::KillPoint &point)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        g_killAt = point;
-        importImage(imagePath);
-        _exit(1); // the point was never reached
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return killtrial::killedAt([&imagePath] { importImage(imagePath); }, point);
 }
 
 } // namespace

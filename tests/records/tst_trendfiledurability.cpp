@@ -3,6 +3,7 @@
 // its rows. A file the disk refuses to take fails its log with the system's reason, and leaves no
 // row that names it and no file.
 
+#include "KillTrial.h"
 #include "RecordsFixture.h"
 
 #include "core/CommLogFile.h"
@@ -22,7 +23,6 @@
 #include <optional>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,21 +31,13 @@ namespace {
 QByteArray g_refusedEnding;
 QStringList g_durable;
 
-QString pathOf(int fd)
-{
-    char path[4096];
-    const ssize_t length =
-        readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
-    return length > 0 ? QFile::decodeName(QByteArray(path, length)) : QString();
-}
-
 } // namespace
 
 // The wait for a file's data to reach the disk, failing as a disk that has lost the writes does.
 extern "C" int fdatasync(int fd)
 {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    const QString path = pathOf(fd);
+    const QString path = QFile::decodeName(killtrial::pathOfDescriptor(fd));
     if (!g_refusedEnding.isEmpty() && QFile::encodeName(path).endsWith(g_refusedEnding)) {
         errno = EIO;
         return -1;
