@@ -185,13 +185,24 @@ QString HeldMessage(const QString &undone, Access access)
 
 QString FailureMessage(const std::exception &failure, const QString &undone, Access access)
 {
-    return IsHeld(failure) ? HeldMessage(undone, access) : FailureReason(failure, access);
+    return undoneOver(undone, FailureReason(failure, access));
 }
 
 void TellFailure(const std::exception &failure, int undoneText, Access access, QWidget *parent, int titleText)
 {
-    dialogs::messageBox(FailureMessage(failure, modMain::LoadText(undoneText), access), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical, modMain::LoadText(titleText), parent);
+    Notice notice = DatabaseNotice(failure, modMain::LoadText(undoneText), access);
+    notice.title = modMain::LoadText(titleText);
+    ShowNotice(notice, parent);
+}
+
+Notice DatabaseNotice(const std::exception &failure, const QString &undone, Access access)
+{
+    return {FailureMessage(failure, undone, access), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical};
+}
+
+void ShowNotice(const Notice &notice, QWidget *parent)
+{
+    dialogs::messageBox(notice.text, dialogs::Buttons::Ok, notice.icon, notice.title, parent);
 }
 
 } // namespace dataaccess

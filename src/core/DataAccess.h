@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextIds.h"
+#include "platform/dialogs.h"
 
 #include <QString>
 
@@ -76,14 +77,26 @@ bool TellMissingTableNow(const std::exception &failure);
 // program (text 306 or 5833, by `access`, naming the file). The one builder of these messages.
 QString HeldMessage(const QString &undone, Access access);
 
-// The message of a failed command whose other failures say for themselves what went wrong:
-// another program's hold on the database is `undone` (what could not be done) over HeldMessage's
-// reason; any other failure FailureReason.
+// The message of a failed read or store: what could not be done (`undone`), then on the next line
+// why (FailureReason), whatever the cause.
 QString FailureMessage(const std::exception &failure, const QString &undone, Access access);
 
 // Tells FailureMessage, with the numbered text `undoneText`, in a critical message titled by the
 // numbered text `titleText` over `parent`.
 void TellFailure(const std::exception &failure, int undoneText, Access access, QWidget *parent,
                  int titleText = textid::DatabaseError);
+
+// A message a fill or a read has for the user, shown by the command once its work is over.
+struct Notice
+{
+    QString text;
+    QString title;
+    dialogs::Icon icon = dialogs::Icon::Information;
+};
+
+// FailureMessage as a critical notice titled "Data Base Error".
+Notice DatabaseNotice(const std::exception &failure, const QString &undone, Access access);
+// Shows the notice through the dialog seam.
+void ShowNotice(const Notice &notice, QWidget *parent);
 
 } // namespace dataaccess

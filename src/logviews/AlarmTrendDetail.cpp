@@ -65,8 +65,8 @@ void FillAlarmTrendDetail(DetailFill &fill)
             SetGridRow(grid, kValueRow, 0, false, cells);
         } else {
             SetGridRow(grid, kValueRow, 0, true, {kNoValue});
-            fill.notice = Notice{modMain::LoadText(textid::TrendDataNotFound), modMain::LoadText(textid::TrendSearch),
-                                 dialogs::Icon::Information};
+            fill.notice = dataaccess::Notice{modMain::LoadText(textid::TrendDataNotFound),
+                                             modMain::LoadText(textid::TrendSearch), dialogs::Icon::Information};
         }
         WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
     });

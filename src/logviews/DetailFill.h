@@ -16,24 +16,6 @@ class QWidget;
 
 namespace logdetail {
 
-// A message shown to the user once a fill is over.
-struct Notice
-{
-    QString text;
-    QString title;
-    dialogs::Icon icon = dialogs::Icon::Information;
-};
-
-// The message of a failure of the database, titled "Data Base Error": the database held by another
-// program is `undoneText` (what could not be done) over why (dataaccess::HeldMessage: a refused
-// read is to be tried again later, a refused store also stores nothing now); a table the database
-// lacks the reason alone (dataaccess::FailureReason); any other failure text 5369, "could not be
-// opened", over its reason.
-Notice DatabaseNotice(const std::exception &failure, int undoneText = textid::DatabaseNotOpened,
-                      dataaccess::Access access = dataaccess::Access::Read);
-// Shows the notice through the dialog seam.
-void ShowNotice(const Notice &notice, QWidget *parent);
-
 // What a detail builder works on: the grid as the reset left it, the fill's open database and the
 // stored log to show, named by its Log_Head SeqNo and model. A builder writes only the grid (and
 // the notice); a failed query throws its Failure to the caller.
@@ -43,7 +25,7 @@ struct DetailFill
     dao::Database &db;
     qint32 seqNo = 0;
     QString model;
-    std::optional<Notice> notice;
+    std::optional<dataaccess::Notice> notice;
 };
 
 // The log's Log_Head row, of its model; none when the log is not stored (deleted since it was

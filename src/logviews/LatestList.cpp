@@ -230,7 +230,8 @@ const ListKind &Calibrations()
                                {QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("AutoCal")},
                                textid::LatestCalibrationHeadings,
                                textid::CalibrationDataNotFound,
-                               textid::LogNotFound};
+                               textid::LogNotFound,
+                               textid::LatestCalibrationsNotShown};
     return kind;
 }
 
@@ -242,7 +243,8 @@ const ListKind &BumpTests()
                                {QStringLiteral("Result"), QStringLiteral("Concentration")},
                                textid::LatestBumpTestHeadings,
                                0,
-                               0};
+                               0,
+                               textid::LatestBumpTestsNotShown};
     return kind;
 }
 
@@ -257,14 +259,16 @@ FillOutcome FillLatestList(FlexGrid &grid, const ListKind &kind, std::optional<V
         instruments = readInstruments(kind);
     } catch (const Failure &failure) {
         grid.ClearAll();
-        outcome.notice = logdetail::DatabaseNotice(failure);
+        outcome.notice =
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(kind.notShownText), dataaccess::Access::Read);
+        outcome.failureReason = dataaccess::FailureReason(failure, dataaccess::Access::Read);
         return outcome;
     }
     if (instruments.empty()) {
         outcome.tableEmpty = true;
         if (kind.emptyText != 0)
-            outcome.notice = logdetail::Notice{modMain::LoadText(kind.emptyText), modMain::LoadText(kind.emptyTitle),
-                                               dialogs::Icon::Critical};
+            outcome.notice = dataaccess::Notice{modMain::LoadText(kind.emptyText), modMain::LoadText(kind.emptyTitle),
+                                                dialogs::Icon::Critical};
         return outcome;
     }
     if (*view == View::FullOption)
@@ -297,7 +301,8 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
         outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {
         outcome.result = DeleteResult::Failed;
-        outcome.notice = logdetail::DatabaseNotice(failure, textid::NothingDeleted, dataaccess::Access::Store);
+        outcome.notice =
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::NothingDeleted), dataaccess::Access::Store);
     }
     return outcome;
 }

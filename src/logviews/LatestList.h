@@ -33,6 +33,7 @@ struct ListKind
     int fullOptionTitle = 0;   // the text that holds the Full Option view's column titles
     int emptyText = 0;         // the message shown when the table has no row (0: none), and
     int emptyTitle = 0;        // its title
+    int notShownText = 0;      // what a read that failed did not do
 };
 const ListKind &Calibrations();
 const ListKind &BumpTests();
@@ -43,7 +44,8 @@ inline constexpr quint32 kOldDownloadPink = wincolor::rgb(255, 64, 224);
 struct FillOutcome
 {
     bool tableEmpty = false; // the table was read and has no row
-    std::optional<logdetail::Notice> notice;
+    std::optional<dataaccess::Notice> notice;
+    QString failureReason; // why the table could not be read (dataaccess::FailureReason); empty when it was
 };
 
 // Rebuilds the grid from the table at DatabasePath in `view` (nothing when no view is chosen).
@@ -55,7 +57,7 @@ enum class DeleteResult { Deleted, Gone, Failed };
 struct DeleteOutcome
 {
     DeleteResult result = DeleteResult::Failed;
-    std::optional<logdetail::Notice> notice; // what the user is told of a failure
+    std::optional<dataaccess::Notice> notice; // what the user is told of a failure
 };
 
 // Deletes the instrument of the stored row `seqNo`: every row of the table with that row's serial

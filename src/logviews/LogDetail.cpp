@@ -95,7 +95,7 @@ void WriteFolderRows(FlexGrid &grid)
 namespace {
 
 // The reset grid, and the notice.
-FillOutcome failed(FlexGrid &grid, const std::optional<Notice> &notice)
+FillOutcome failed(FlexGrid &grid, const std::optional<dataaccess::Notice> &notice)
 {
     ResetGrid(grid);
     FillOutcome outcome;
@@ -133,7 +133,8 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
         // A file that is no database fails here, before any builder runs.
         db->checkReadable();
     } catch (const Failure &failure) {
-        return failed(grid, DatabaseNotice(failure));
+        return failed(grid, dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown),
+                                                       dataaccess::Access::Read));
     }
     DetailFill fill{grid, *db, *id, model, std::nullopt};
     try {
@@ -143,12 +144,14 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
         // and so is one without the log's table, the first time in the run that table is met: the
         // clicks on its logs tell it no more.
         if (dataaccess::MissingTable(failure))
-            return failed(grid, dataaccess::TellMissingTableNow(failure) ? std::optional(DatabaseNotice(failure))
+            return failed(grid, dataaccess::TellMissingTableNow(failure) ? std::optional(dataaccess::DatabaseNotice(
+                                    failure, modMain::LoadText(textid::LogDetailNotShown), dataaccess::Access::Read))
                                                                          : std::nullopt);
         if (dataaccess::IsHeld(failure))
-            return failed(grid, DatabaseNotice(failure));
-        return failed(grid,
-                      Notice{failure.message(), modMain::LoadText(textid::DatabaseError), dialogs::Icon::Critical});
+            return failed(grid, dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown),
+                                                           dataaccess::Access::Read));
+        return failed(grid, dataaccess::Notice{failure.message(), modMain::LoadText(textid::DatabaseError),
+                                               dialogs::Icon::Critical});
     }
     return {true, kind->type, *id, fill.notice};
 }

@@ -21,7 +21,7 @@ struct FillOutcome
     bool logShown = false;
     std::optional<LogType> types;
     qint32 seqNo = 0;
-    std::optional<Notice> notice;
+    std::optional<dataaccess::Notice> notice;
 };
 
 // Clears the grid of everything the previous fill left (texts, formats, merge flags, alignments,

@@ -422,7 +422,7 @@ QStringList SerialNumbers()
     return loghead::StoredSerialNumbers(db);
 }
 
-std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)
+std::optional<dataaccess::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)
 {
     grid.ClearAll();
     grid.setCols(ColumnCount);
@@ -435,7 +435,8 @@ std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::option
         dao::Database db(Globals::DatabasePath);
         rows = EventReader(db, *serialNo).read();
     } catch (const Failure &failure) {
-        return logdetail::DatabaseNotice(failure);
+        return dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::SerialEventsNotShown, {*serialNo}),
+                                          dataaccess::Access::Read);
     }
     std::stable_sort(rows.begin(), rows.end(), comesBefore);
     writeRows(grid, rows);

@@ -45,7 +45,7 @@ QStringList SerialNumbers();
 // greatest first, then by their Power Event text, then in the order the sources were read. Without
 // a serial number, and after a failure (returned as a notice with the engine's reason), the grid
 // holds the heading row alone. Every column is shown afterwards: hide columns after the fill.
-std::optional<logdetail::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo);
+std::optional<dataaccess::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo);
 
 // The column of check box `item` of the page (0 Setting, 1 Power Event, 2 Trouble Event, 3 Interval
 // Trend, 4 Alarm Event, 5 Alarm Trend, 6 Calibration, 7 Bump Test, 8 Snap) shown or hidden; a grid

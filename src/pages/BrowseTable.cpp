@@ -55,7 +55,7 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
             emptyTable(table);
     } catch (const std::exception &failure) {
         table.setRows(qMin(table.Rows(), 1));
-        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened),
+        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogTableNotShown),
                                           dataaccess::Access::Read);
     }
     return std::nullopt;

@@ -126,8 +126,7 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
         if (!kind.load(browse))
             return modMain::LoadText(textid::LogNotFound);
     } catch (const std::exception &failure) {
-        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::DatabaseNotOpened),
-                                          dataaccess::Access::Read);
+        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogNotOpened), dataaccess::Access::Read);
     }
     return std::nullopt;
 }

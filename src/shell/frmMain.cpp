@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -10,7 +11,6 @@
 #include "instrument/clsInstrument.h"
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
-#include "logviews/DetailFill.h"
 #include "pages/BrowsePage.h"
 #include "pages/DisplayButtons.h"
 #include "pages/DownloadPage.h"
@@ -456,7 +456,9 @@ void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unse
     } catch (const Failure &failure) {
         if (unselect)
             (this->*unselect)();
-        logdetail::ShowNotice(logdetail::DatabaseNotice(failure), this);
+        dataaccess::ShowNotice(
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::DatabaseNotOpened), dataaccess::Access::Read),
+            this);
     }
 }
 
@@ -474,10 +476,7 @@ void frmMain::cmdInst_Click(int index)
         RefreshLogPage();
         cmdInst[DataButton]->setEnabled(true);
         break;
-    case 3:
-        // Both lists read the same database: one held by another program is told once.
-        FillLatestBumpList(FillLatestCalList());
-        break;
+    case 3: fillLatestLists(); break;
     case 4: FillOptionPage(); break;
     case ExitButton: close(); return;
     case 6: FillSerialList(); break;

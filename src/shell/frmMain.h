@@ -30,6 +30,9 @@ class LogImport;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
+namespace latestlist {
+struct FillOutcome;
+}
 namespace logkinds {
 struct LogKind;
 }
@@ -265,10 +268,11 @@ public:
     // ---------------------------------------------------------------- Calibration History and
     // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
     // The latest calibration and bump-test lists in the view of their option buttons, each telling
-    // its notice (a database that cannot be read, an empty list); the calibration list answers the
-    // text it told, which the bump-test list, filled after it, does not tell again.
-    QString FillLatestCalList();
-    void FillLatestBumpList(const QString &toldAlready = QString());
+    // its notice (a database that cannot be read, an empty list).
+    void FillLatestCalList();
+    void FillLatestBumpList();
+    // Both lists, as the page shows them: a read both lists failed for one cause is told once.
+    void fillLatestLists();
     // A view option chosen, or the one on view clicked again: refills its list (not before the
     // window's first activation) and enables the list's print button outside the Full Option view.
     void optHistory_Click(int index);
@@ -554,8 +558,8 @@ private:
     LatestListControls bumpTestList();
     void connectHistoryPages();
     void connectTimePage();
-    // Fills the list and tells its notice, unless it is `toldAlready`; the text told, empty for none.
-    QString fillLatestList(const LatestListControls &list, const QString &toldAlready = QString());
+    // Fills the list; its notice is for the caller to tell.
+    latestlist::FillOutcome fillLatestList(const LatestListControls &list);
     void chooseLatestView(const LatestListControls &list, int index);
     void printLatestList(const LatestListControls &list);
     void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/FileError.h"
 #include "core/Globals.h"
 #include "core/OverwriteQuestion.h"
@@ -8,7 +9,6 @@
 #include "graph/uclTzkGraph.h"
 #include "logviews/DataViewKinds.h"
 #include "logviews/DataViewSave.h"
-#include "logviews/DetailFill.h"
 #include "pages/BrowsePage.h"
 #include "pages/DataViewOpening.h"
 #include "platform/Failure.h"
@@ -66,7 +66,8 @@ bool frmMain::refuseGoneLog(int undoneText)
             return false;
     } catch (const Failure &failure) {
         // The log stays on view, so that the command can be given again once the database answers.
-        logdetail::ShowNotice(logdetail::DatabaseNotice(failure, undoneText), this);
+        dataaccess::ShowNotice(
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(undoneText), dataaccess::Access::Read), this);
         return true;
     }
     dataview::ShowLogGone(*pages.browse, this);

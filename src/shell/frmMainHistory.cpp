@@ -98,30 +98,43 @@ void frmMain::connectHistoryPages()
     connectTimePage();
 }
 
-QString frmMain::FillLatestCalList()
+void frmMain::FillLatestCalList()
 {
-    return fillLatestList(calibrationList());
+    if (const latestlist::FillOutcome outcome = fillLatestList(calibrationList()); outcome.notice)
+        dataaccess::ShowNotice(*outcome.notice, this);
 }
 
-void frmMain::FillLatestBumpList(const QString &toldAlready)
+void frmMain::FillLatestBumpList()
 {
-    fillLatestList(bumpTestList(), toldAlready);
+    if (const latestlist::FillOutcome outcome = fillLatestList(bumpTestList()); outcome.notice)
+        dataaccess::ShowNotice(*outcome.notice, this);
 }
 
-QString frmMain::fillLatestList(const LatestListControls &list, const QString &toldAlready)
+void frmMain::fillLatestLists()
+{
+    const latestlist::FillOutcome calibrations = fillLatestList(calibrationList());
+    const latestlist::FillOutcome bumpTests = fillLatestList(bumpTestList());
+    // Both lists read the same database: one cause that kept both from being read is told once.
+    if (!calibrations.failureReason.isEmpty() && calibrations.failureReason == bumpTests.failureReason) {
+        dataaccess::Notice both = *calibrations.notice;
+        both.text = modMain::LoadText(textid::LatestListsNotShown) + QLatin1Char('\n') + calibrations.failureReason;
+        dataaccess::ShowNotice(both, this);
+        return;
+    }
+    for (const latestlist::FillOutcome *outcome : {&calibrations, &bumpTests})
+        if (outcome->notice)
+            dataaccess::ShowNotice(*outcome->notice, this);
+}
+
+latestlist::FillOutcome frmMain::fillLatestList(const LatestListControls &list)
 {
     list.grid.setRedraw(false);
     const latestlist::FillOutcome outcome = latestlist::FillLatestList(list.grid, list.kind, chosenView(list.options));
     list.grid.setRedraw(true);
     if (list.bumpTests)
         NoBumpHistory = outcome.tableEmpty;
-    QString told;
-    if (outcome.notice && outcome.notice->text != toldAlready) {
-        logdetail::ShowNotice(*outcome.notice, this);
-        told = outcome.notice->text;
-    }
     Form_Resize();
-    return told;
+    return outcome;
 }
 
 void frmMain::optHistory_Click(int index)
@@ -137,7 +150,8 @@ void frmMain::optBumpHistory_Click(int index)
 void frmMain::chooseLatestView(const LatestListControls &list, int index)
 {
     if (!FirstActivation)
-        fillLatestList(list);
+        if (const latestlist::FillOutcome outcome = fillLatestList(list); outcome.notice)
+            dataaccess::ShowNotice(*outcome.notice, this);
     list.print.setEnabled(index != int(latestlist::View::FullOption));
 }
 
@@ -201,7 +215,8 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
         dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
                             title, this);
         break;
-    case latestlist::DeleteResult::Failed: logdetail::ShowNotice(*outcome.notice, this); break;
+    case latestlist::DeleteResult::Failed: dataaccess::ShowNotice(*outcome.notice, this); break;
     }
-    fillLatestList(list);
+    if (const latestlist::FillOutcome refilled = fillLatestList(list); refilled.notice)
+        dataaccess::ShowNotice(*refilled.notice, this);
 }

@@ -31,11 +31,12 @@ void frmMain::FillSerialList()
     const bool shown = !page.isHidden();
     page.setVisible(false);
     QStringList serials;
-    std::optional<logdetail::Notice> failure;
+    std::optional<dataaccess::Notice> failure;
     try {
         serials = timetable::SerialNumbers();
     } catch (const Failure &error) {
-        failure = logdetail::DatabaseNotice(error);
+        failure = dataaccess::DatabaseNotice(error, modMain::LoadText(textid::SerialNumbersNotListed),
+                                             dataaccess::Access::Read);
     }
     {
         const QSignalBlocker quiet(page.cmbSerial);
@@ -46,7 +47,7 @@ void frmMain::FillSerialList()
     cmbSerial_Click();
     page.setVisible(shown);
     if (failure)
-        logdetail::ShowNotice(*failure, this);
+        dataaccess::ShowNotice(*failure, this);
 }
 
 void frmMain::cmbSerial_Click()
@@ -56,11 +57,11 @@ void frmMain::cmbSerial_Click()
     const std::optional<QString> serial =
         page.cmbSerial->currentIndex() < 0 ? std::nullopt : std::optional<QString>(page.cmbSerial->currentText());
     grid.setRedraw(false);
-    const std::optional<logdetail::Notice> failure = timetable::FillTimeTable(grid, serial);
+    const std::optional<dataaccess::Notice> failure = timetable::FillTimeTable(grid, serial);
     applyItemBoxes();
     grid.setRedraw(true);
     if (failure)
-        logdetail::ShowNotice(*failure, this);
+        dataaccess::ShowNotice(*failure, this);
 }
 
 void frmMain::applyItemBoxes()

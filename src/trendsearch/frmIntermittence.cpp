@@ -238,7 +238,7 @@ bool frmIntermittence::reloadTrend()
     try {
         found = m_browse.Alarm().ReLoad();
     } catch (const std::exception &failure) {
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, this);
+        dataaccess::TellFailure(failure, textid::LinkedTrendNotShown, dataaccess::Access::Read, this);
         return false;
     }
     if (!found)

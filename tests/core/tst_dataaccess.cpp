@@ -124,9 +124,10 @@ void TestDataAccess::failureTold()
     const QString undone = QStringLiteral("Nothing was done.");
     const QString message = dataaccess::FailureMessage(*failure, undone, access);
     const QString reason = dataaccess::FailureReason(*failure, access);
+    // What could not be done comes first, whatever the cause.
     if (reasonId == 0) {
         QCOMPARE(reason, failure->message());
-        QCOMPARE(message, failure->message());
+        QCOMPARE(message, undone + QLatin1Char('\n') + failure->message());
         return;
     }
     const QString heldText = modMain::LoadText(reasonId, {QDir::toNativeSeparators(Globals::DatabasePath)});
@@ -189,7 +190,8 @@ void TestDataAccess::missingTableInTheProgramsWords()
         return;
     }
     const QString told =
-        modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {table})});
+        QStringLiteral("Nothing was done.\n")
+        + modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {table})});
     QCOMPARE(first, told);
     // A command tells it each time; a look, once it was told, no more.
     QCOMPARE(reasonOfFailure(), told);

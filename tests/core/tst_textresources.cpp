@@ -69,7 +69,11 @@ const QList<TextBlock> &textBlocks()
         // Stored logs the log tree leaves out for a value it cannot read; a table the database lacks.
         {5860, "", {{5860, 5861}}},
         // The automatic sequence's clear refused after its download: the instrument not cleared, and why.
+        // What a command asked for while another runs is told when the window up has no Cancel.
+        {5870, "", {{5870, 5870}}},
         {5880, "", {{5880, 5882}}},
+        // What a command on the stored data did not do, told over why whatever the cause.
+        {5890, "", {{5890, 5900}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -424,7 +428,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 667);
+    QCOMPARE(expected.size(), 679);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

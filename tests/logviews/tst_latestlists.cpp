@@ -317,7 +317,8 @@ void tst_LatestLists::unreadableDatabaseIsReported()
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 1);
     // As the start names a table the database lacks.
-    QVERIFY(messages.front().text.startsWith(QStringLiteral("The database ")));
+    QVERIFY(
+        messages.front().text.startsWith(QStringLiteral("The latest calibration list was not shown.\nThe database ")));
     QVERIFY(messages.front().text.contains(QStringLiteral("cannot be used: it has no table cLatestHist.")));
     QCOMPARE(messages.front().title, QStringLiteral("Data Base Error"));
     QCOMPARE(colourDump(*f.history().vfgHistory), QStringLiteral("1x9\n |  |  |  |  |  |  |  | "));

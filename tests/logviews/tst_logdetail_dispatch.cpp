@@ -272,7 +272,7 @@ void tst_LogDetailDispatch::databaseCannotBeOpened()
 
     const QList<dialogs::Request> messages = m_fixture->fill(QStringLiteral("12 G"));
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].text.startsWith(QStringLiteral("The data base could not be opened.\n")),
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("The log's details were not shown.\n")),
              qPrintable(messages[0].text));
     QVERIFY2(messages[0].text.contains(reason), qPrintable(messages[0].text));
     QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
@@ -310,7 +310,8 @@ void tst_LogDetailDispatch::failedQuery()
     // As the start tells it, once, after the fill: the database and the table it lacks.
     QCOMPARE(messages.size(), 1);
     const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
-    QVERIFY2(messages[0].text.startsWith(QStringLiteral("The database %1 cannot be used: ").arg(database)),
+    QVERIFY2(messages[0].text.startsWith(
+                 QStringLiteral("The log's details were not shown.\nThe database %1 cannot be used: ").arg(database)),
              qPrintable(messages[0].text));
     QVERIFY2(messages[0].text.contains(QStringLiteral("it has no table %1.").arg(table), Qt::CaseInsensitive),
              qPrintable(messages[0].text));

@@ -143,10 +143,10 @@ void tst_HeldDatabase::browsing_data()
         // The tree is built again and the node selected listed: told once.
         {QStringLiteral("grouping box"), Browse::Grouping, 5101, 5830},
         {QStringLiteral("folder"), Browse::Folder, 5101, 5830},
-        {QStringLiteral("detail"), Browse::Detail, 5370, 5369},
+        {QStringLiteral("detail"), Browse::Detail, 5370, 5891},
         // The two lists read the same database: told once.
-        {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5369},
-        {QStringLiteral("Time page"), Browse::TimePage, 5370, 5369},
+        {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5894},
+        {QStringLiteral("Time page"), Browse::TimePage, 5370, 5896},
     };
     for (const auto &[name, command, title, undone] : commands)
         for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
@@ -248,7 +248,7 @@ void tst_HeldDatabase::viewOfEveryKind()
         QVERIFY(ticks >= 0);
         if (hold == Hold::Exclusive) {
             QVERIFY(ticks > 0);
-            QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
+            QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5890)});
             QVERIFY(!fixture().browse().shownLog.type);
         } else {
             QCOMPARE(fixture().takeMessages(), QStringList());
@@ -397,7 +397,12 @@ void tst_HeldDatabase::sameChoiceAgain()
     {
         const OtherProgram other(Globals::DatabasePath, Hold::Exclusive);
         QVERIFY(timed(choose) >= 0);
-        QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5369)});
+        const QString undone = choice == Choice::CalibrationView ? modMain::LoadText(5892)
+                               : choice == Choice::BumpTestView
+                                   ? modMain::LoadText(5893)
+                                   : modMain::LoadText(5895, {time.cmbSerial->currentText()});
+        QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + undone
+                                                       + QLatin1Char('\n') + heldText(kReadRefused)});
     }
     if (choice != Choice::SerialNumber)
         QVERIFY(option->isChecked());

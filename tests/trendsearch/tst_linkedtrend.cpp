@@ -260,8 +260,9 @@ void TestLinkedTrend::cannotLoad_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no such trend") << 99 << kModel << false << "Trend search: Trend data not found";
     QTest::newRow("another model's trend") << 1 << "KV-6" << false << "Trend search: Trend data not found";
-    QTest::newRow("trend file missing")
-        << 1 << kModel << true << "Data Base Error: Cannot read the trend file %1/24/03/al14090507_A1234_T2_L0.Dat: ";
+    QTest::newRow("trend file missing") << 1 << kModel << true
+                                        << "Data Base Error: The linked trend was not shown.\nCannot read the trend "
+                                           "file %1/24/03/al14090507_A1234_T2_L0.Dat: ";
 }
 
 void TestLinkedTrend::cannotLoad()
