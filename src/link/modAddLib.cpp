@@ -1,10 +1,7 @@
 #include "link/modAddLib.h"
 
 #include "core/Globals.h"
-#include "core/TextIds.h"
-#include "core/TextResources.h"
 #include "platform/SerialPort.h"
-#include "platform/dialogs.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -83,31 +80,15 @@ int portNumberOfName(const QString &portName)
     return number <= std::numeric_limits<qint16>::max() ? static_cast<int>(number) : 0;
 }
 
-void FindUsbSerialPort(const QString &hardwareId, bool quiet)
-{
-    selectAdapterPort(currentAdapters(hardwareId), quiet);
-}
-
-QStringList currentAdapters(const QString &hardwareId)
+QStringList FindUsbSerialPort(const QString &hardwareId)
 {
     QStringList adapters = s_finder ? s_finder(hardwareId) : usbSerialPortNames(hardwareId);
     adapters.sort();
-    return adapters;
-}
-
-void selectAdapterPort(const QStringList &adapters, bool quiet)
-{
-    if (adapters.isEmpty()) {
+    if (adapters.isEmpty())
         Globals::CommPortNo = 0;
-    } else if (adapters.size() == 1) {
+    else if (adapters.size() == 1)
         Globals::CommPortNo = static_cast<qint16>(portNumberOfName(adapters.first()));
-    } else {
-        if (quiet)
-            return;
-        dialogs::messageBox(modMain::LoadText(textid::SeveralUsbAdapters), dialogs::Buttons::Ok,
-                            dialogs::Icon::Critical, modMain::LoadText(textid::PortFinderError));
-        Globals::CommPortNo = 0;
-    }
+    return adapters;
 }
 
 } // namespace modAddLib

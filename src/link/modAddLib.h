@@ -14,16 +14,10 @@ inline const QString UsbSerialHardwareId = QStringLiteral("VID_10C4&PID_EA60");
 void SetDefaultCommSettings();
 
 // Sets CommPortNo to the port number of the one adapter with this hardware identifier, 0 when
-// there is none. With several adapters: when quiet, CommPortNo is left as it was; otherwise the
-// user is told (text 20014) and CommPortNo becomes 0.
-void FindUsbSerialPort(const QString &hardwareId, bool quiet);
-
-// The port names of the adapters with this hardware identifier plugged in now, sorted: what the
-// port finder reports.
-QStringList currentAdapters(const QString &hardwareId);
-// FindUsbSerialPort over adapters already found (currentAdapters), so that a caller can act on the
-// same set of adapters as the choice.
-void selectAdapterPort(const QStringList &adapters, bool quiet);
+// there is none; with several it leaves CommPortNo as it was, for the caller to decide. Returns the
+// port names of the adapters plugged in now, sorted, so that the caller acts on the same set as the
+// choice. Shows nothing: the main window's link supervision tells the user of several adapters.
+QStringList FindUsbSerialPort(const QString &hardwareId);
 
 // The port finder: the names ("COM" and the port number) of the serial ports of the USB adapters
 // with the hardware identifier "VID_xxxx&PID_xxxx". When KVDORIN_SERIAL_PORT names a device that

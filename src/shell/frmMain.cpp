@@ -52,7 +52,6 @@
 
 namespace {
 
-constexpr int kSupervisionMs = 100;
 // The page frame each page button shows; the exit button shows none.
 constexpr std::array<int, MainWindowParts::pageButtonCount> kPageOfButton{0, 1, 2, 4, 5, -1, 6};
 
@@ -103,7 +102,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     connectCommandGate();
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
-    connect(&tmrInter, &QTimer::timeout, this, &frmMain::tmrInter_Timer);
+    superviseLink();
     connectDownloadPage();
     connectOptionPage();
     connectLogPage();
@@ -203,10 +202,7 @@ void frmMain::LoadDefaults()
 {
     runStep("program defaults", builtindefaults::SetProgramDefaults);
     runStep("display options", [this] { showDisplayOptions(); });
-    runStep("supervision timer", [this] {
-        tmrInter.setInterval(kSupervisionMs);
-        tmrInter.start();
-    });
+    runStep("supervision timer", [this] { m_supervision->start(); });
     runStep("status lamps", [this] { colourLamps(); });
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
     runStep("option commands", [this] { showOptionCommands(); });
@@ -291,7 +287,7 @@ void frmMain::openLink()
 {
     uclKV5750->setVisible(false);
     uclKV5750->setSerialComm(false);
-    OpenUsbPort();
+    m_supervision->OpenUsbPort();
     uclKV5750->setRetry(Globals::RetrySetting);
     uclKV5750->setTimeout(Globals::TimeoutSetting);
 }
@@ -515,7 +511,7 @@ bool frmMain::QueryUnload()
                                uclKV5750->ModelName(), this)
                != dialogs::Yes)
         return false;
-    tmrInter.stop();
+    m_supervision->stop();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "records/BrowseDatasType.h"
 #include "records/LogHeadQuery.h"
 #include "shell/CommandGate.h"
+#include "shell/LinkSupervision.h"
 #include "shell/LockedFile.h"
 #include "shell/MainWindowParts.h"
 
@@ -14,7 +15,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -69,9 +69,6 @@ public:
     bool SaveDisplayOptions(QString *error = nullptr);
     // Writes the settings file as at exit; a file that cannot be written is reported.
     void SaveSettingsNow();
-    // Opens the port of the USB serial adapter on the link: 0 when there is no adapter, else -1
-    // (a port that does not open is reported on the on-screen log).
-    qint16 OpenUsbPort();
     // One coloured line at the end of the download page's on-screen log.
     void AddStatusLine(const QString &text, const QColor &colour);
 
@@ -135,15 +132,11 @@ public:
     // The program back in its start-up state after the instrument was switched off.
     void ResetAfterPowerOff();
 
-    // ---------------------------------------------------------------- link supervision and
-    // events (frmMainLink.cpp)
-    void uclKV5750_OnConnect();
-    void uclKV5750_ConnectRetry(qint16 count);
-    void uclKV5750_InstMessage(const QString &text);
-    void uclKV5750_DumpMessage(const QString &text);
-    void uclKV5750_OnDisconnect();
-    void uclKV5750_IrDAError(qint16 number);
-    void tmrInter_Timer();
+    // ---------------------------------------------------------------- link supervision
+    // (shell/LinkSupervision.h; the window's side in frmMainLink.cpp)
+    // The port, the supervision timer tmrInter, the handlers of the link's events and the arming of
+    // the automatic download.
+    LinkSupervision &supervision() { return *m_supervision; }
 
     // ---------------------------------------------------------------- automatic download
     // (frmMainAuto.cpp)
@@ -298,9 +291,9 @@ public:
     // ---------------------------------------------------------------- running operations
     // (frmMainOperation.cpp)
     // The gate every command of the window passes (shell/CommandGate.h): the controls' commands
-    // through runCommand, the automatic download through startAutoDownload. While it is held, or
-    // OperationState is set, no other command starts, a close request is answered with a message
-    // (text 5374), Exit is off and the Option page's commands are off.
+    // through runCommand, the automatic download once the link supervision finds the gate free.
+    // While it is held, or OperationState is set, no other command starts, a close request is
+    // answered with a message (text 5374), Exit is off and the Option page's commands are off.
     CommandGate Gate{*this};
     bool OperationRunning() const;
     // A command holds the gate for its lifetime (nested holds of its own steps change nothing):
@@ -318,7 +311,6 @@ public:
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};
     uclKvif *uclKV5750 = nullptr;
-    QTimer tmrInter;                      // 100 ms link supervision
     std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
@@ -329,7 +321,6 @@ public:
     bool LogTreeDirty = false;  // the log tree must be rebuilt before it is shown
     bool NoBumpHistory = false; // the latest bump-test table is empty
     QString DumpPath;           // the dump image KVDorin.DAT in the start folder
-    qint32 TickCount = 0;       // supervision timer ticks, 0 to 1,999,999,999
     // No information read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered: nothing is written to or cleared from the instrument.
     bool WritesNeedRead = true;
@@ -474,9 +465,6 @@ private:
     // confirming its end, the failure with why, also as a message (with `goOn` one that does not
     // wait for the user).
     void tellClearEnd(ClearEnd end, bool goOn = false);
-    // CommPortNo from the USB port finder; several adapters are reported once, and again only when
-    // the set of adapters plugged in changes.
-    void findAdapterPort();
     // The instrument is gone (link lost, switched off): its edited settings are dropped, so that
     // they are never sent to whichever instrument comes next.
     void forgetInstrumentEdits();
@@ -503,12 +491,12 @@ private:
     void tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
     // A critical message under the numbered title: with `goOn` shown without waiting for its OK.
     void tellCritical(const QString &text, int titleId, bool goOn);
-    void showClocks();
     // Download commands 0, 1 and 4, which a connection makes usable.
     void enableConnectedCommands();
-    // After a connection: the automatic sequence when AutoLoad is on, else the commands; waits
-    // while a question box is open.
-    void startAutoDownload();
+    // What the link supervision is given of the window (frmMainLink.cpp).
+    class LinkWindow;
+    // The supervision of the link over this window, its events connected.
+    void superviseLink();
     // The steps of the automatic sequence (RunAutoDownload), in their order.
     struct AutoSequence
     {
@@ -637,18 +625,14 @@ private:
 
     LockedFile m_lock;
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
-    bool m_linkUp = false;               // connected since the last link loss
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
-    QStringList m_reportedAdapters;     // the several adapters last reported; empty while there are fewer
     QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
-    // An instrument connected with AutoLoad on and its automatic download has not started yet: it
-    // starts once no command holds the gate, unless the link is lost first.
-    bool m_autoDownloadDue = false;
+    std::unique_ptr<LinkSupervision> m_supervision;
 };

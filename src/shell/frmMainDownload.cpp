@@ -78,15 +78,6 @@ void frmMain::connectDownloadPage()
     // The boxes are ticked from code with their signals blocked: the handler sees only clicks.
     for (int k = 0; k < int(download.chkAutoLoad.size()); ++k)
         connect(download.chkAutoLoad[std::size_t(k)], &QCheckBox::toggled, this, [this, k] { chkAutoLoad_Click(k); });
-
-    connect(uclKV5750, &uclKvif::OnConnect, this, &frmMain::uclKV5750_OnConnect);
-    connect(uclKV5750, &uclKvif::ConnectRetry, this, &frmMain::uclKV5750_ConnectRetry);
-    // Messages of the settings read and of the latest-history reads are shown alike.
-    connect(uclKV5750, &uclKvif::InstMessage, this, &frmMain::uclKV5750_InstMessage);
-    connect(uclKV5750, &uclKvif::InterMessage, this, &frmMain::uclKV5750_InstMessage);
-    connect(uclKV5750, &uclKvif::DumpMessage, this, &frmMain::uclKV5750_DumpMessage);
-    connect(uclKV5750, &uclKvif::OnDisconnect, this, &frmMain::uclKV5750_OnDisconnect);
-    connect(uclKV5750, &uclKvif::IrDAError, this, &frmMain::uclKV5750_IrDAError);
 }
 
 // ---------------------------------------------------------------- the commands
@@ -398,7 +389,7 @@ void frmMain::ResetAfterPowerOff()
     showAutoMode();
     enableAutoModeBoxes();
     Form_Activate();
-    OpenUsbPort();
+    m_supervision->OpenUsbPort();
     // Told after the status box was emptied, so that it stays in view.
     if (!settingsSaved)
         AddStatusLine(modMain::LoadText(textid::SettingsNotSaved,

@@ -1,217 +1,87 @@
-// The main window's side of the instrument link: the port of the USB serial adapter, the
-// supervision timer, and the status lines, lamps and commands that follow the link's events.
+// The main window's side of the instrument link: what the link supervision (shell/LinkSupervision.h)
+// is given of the window, and the checks that every command acting on the instrument runs on the
+// instrument read.
 
 #include "shell/frmMain.h"
 
-#include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
-#include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/OptionPage.h"
-#include "pages/StatusLamp.h"
-#include "platform/PageControls.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
-#include "platform/locale.h"
-#include "platform/oledate.h"
 #include "records/StatusColours.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
-#include <utility>
+// ---------------------------------------------------------------- the link supervision
 
-namespace {
-
-constexpr qint32 TickCountLimit = 2000000000;
-constexpr int TicksPerSecond = 10;
-constexpr int ReopenEveryTicks = 20;
-constexpr double SilenceSeconds = 3.0;
-constexpr qint16 ConnectTimedOut = 10060;
-constexpr qint16 AddressInUse = 10048;
-constexpr int QuestionPollMs = 100;
-
-} // namespace
-
-// ---------------------------------------------------------------- the port
-
-qint16 frmMain::OpenUsbPort()
+class frmMain::LinkWindow final : public LinkSupervision::Window
 {
-    findAdapterPort();
-    if (Globals::CommPortNo == 0)
-        return 0;
-    uclKV5750->setSerialComm(true);
-    uclKV5750->setCommPort(Globals::CommPortNo);
-    uclKV5750->setRTSEnable(true);
-    uclKV5750->setDTREnable(true);
-    uclKV5750->setHandshaking(0);
-    uclKV5750->setSettings(Globals::CommSettings);
-    uclKV5750->setPortOpen(true);
-    if (!uclKV5750->PortOpen())
-        AddStatusLine(modMain::LoadText(textid::PortsErrorRestart), statuscolour::Red);
-    return -1;
-}
+public:
+    explicit LinkWindow(frmMain &window) : m_window(window) {}
 
-void frmMain::findAdapterPort()
-{
-    const QStringList adapters = modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId);
-    modAddLib::selectAdapterPort(adapters, true);
-    if (adapters.size() < 2) {
-        m_reportedAdapters.clear();
-        return;
-    }
-    Globals::CommPortNo = 0;
-    // Told once for each set of adapters, and never while a command runs: the box would open inside
-    // the command's wait. The supervision's next try after the command tells it.
-    if (adapters == m_reportedAdapters || Gate.held())
-        return;
-    m_reportedAdapters = adapters;
-    dialogs::messageBox(modMain::LoadText(textid::SeveralUsbAdapters), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        modMain::LoadText(textid::PortFinderError), this);
-}
-
-// ---------------------------------------------------------------- supervision
-
-void frmMain::tmrInter_Timer()
-{
-    TickCount = TickCount + 1 >= TickCountLimit ? 0 : TickCount + 1;
-    if (!uclKV5750->PortOpen()) {
-        if (TickCount % ReopenEveryTicks == 0)
-            OpenUsbPort();
-    } else {
-        const qint64 silentMs = uclKvif::TickCount() - Globals::LastReceiveTick;
-        if (silentMs / 1000.0 > SilenceSeconds) {
-            uclKV5750->setEnableBreak(true);
-            if (TickCount % TicksPerSecond == 0) {
-                const qint16 port = Globals::CommPortNo;
-                modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
-                if (Globals::CommPortNo != port) {
-                    AddStatusLine(modMain::LoadText(textid::UsbDisconnected), statuscolour::DarkRed);
-                    uclKV5750->setPortOpen(false);
-                    uclKV5750_OnDisconnect();
-                }
-            }
+    void AddStatusLine(const QString &text, const QColor &colour) override { m_window.AddStatusLine(text, colour); }
+    void showLamps(LinkSupervision::Lamps lamps) override
+    {
+        DownloadPage &download = *m_window.pages.download;
+        switch (lamps) {
+        case LinkSupervision::Lamps::LinkUp:
+            colourLamp(download.shpStatus[0], LampGreen);
+            colourLamp(download.shpStatus[1], LampGreen);
+            break;
+        case LinkSupervision::Lamps::LinkLost:
+            colourLamp(download.shpStatus[0], LampGreen);
+            colourLamp(download.shpStatus[1], LampGrey);
+            m_window.hideCalibrationLamps();
+            break;
+        case LinkSupervision::Lamps::PortError:
+            colourLamp(download.shpStatus[0], LampRed);
+            colourLamp(download.shpStatus[1], LampGrey);
+            break;
         }
-        if (uclKV5750->PortOpen() && !uclKV5750->Connected() && TickCount % TicksPerSecond == 0)
-            uclKV5750->setConnectStatus(uclKvif::Connecting);
     }
-    showClocks();
-}
+    bool commandRunning() const override { return m_window.OperationRunning(); }
+    bool windowShown() const override { return m_window.isVisible(); }
+    void runAutoDownload() override { m_window.RunAutoDownload(); }
+    void enableConnectedCommands() override { m_window.enableConnectedCommands(); }
+    void disableDownloadCommands() override
+    {
+        for (QPushButton *button : m_window.pages.download->cmdDown)
+            m_window.setCommandEnabled(button, false);
+    }
+    void showOptionCommands() override { m_window.showOptionCommands(); }
+    void setAutoModeReady(bool ready) override { m_window.AutoModeReady = ready; }
+    void forgetInstrument() override
+    {
+        m_window.forgetInstrumentEdits();
+        m_window.forgetRead();
+    }
+    void showProgressLabel(const QString &text) override { m_window.Upload->setProgressLabel(text); }
+    const clsInstrument *shownInstrument() const override
+    {
+        const clsInstrument *instrument = m_window.ConnectedInstrument.get();
+        return m_window.settingsShown(instrument) ? instrument : nullptr;
+    }
+    QWidget *messageOwner() override { return &m_window; }
 
-void frmMain::showClocks()
+private:
+    frmMain &m_window;
+};
+
+void frmMain::superviseLink()
 {
-    QLabel *pcClock = pages.option->lblOption[5];
-    QLabel *instrumentClock = pages.option->lblOption[6];
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString nowText = userlocale::generalDateText(now);
-    if (!settingsShown(ConnectedInstrument.get())) {
-        pcClock->setText(nowText);
-        instrumentClock->clear();
-        // An instrument read within this second gets its clock at the next tick, not a second later.
-        pagecontrols::setTag(pcClock, QString());
-        return;
-    }
-    if (nowText == pagecontrols::tag(pcClock))
-        return;
-    pagecontrols::setTag(pcClock, nowText);
-    pcClock->setText(nowText);
-    const double offsetDays = oledate::toDays(ConnectedInstrument->SysDateOffset());
-    instrumentClock->setText(userlocale::generalDateText(oledate::fromDays(oledate::toDays(now) - offsetDays)));
-}
-
-// ---------------------------------------------------------------- the link's events
-
-void frmMain::uclKV5750_OnConnect()
-{
-    if (!uclKV5750->Connected())
-        return;
-    AddStatusLine(modMain::LoadText(textid::ConnectionSuccessful), statuscolour::Blue);
-    m_linkUp = true;
-    // Whichever instrument came is shown once its information is read.
-    forgetInstrumentEdits();
-    forgetRead();
-    DownloadPage &download = *pages.download;
-    colourLamp(download.shpStatus[0], LampGreen);
-    colourLamp(download.shpStatus[1], LampGreen);
-    // The automatic-mode boxes react again after a link loss.
-    AutoModeReady = true;
-    if (Globals::AutoLoad) {
-        // Started from the event loop once this handler is done and no command runs, never inside
-        // either; once per connection.
-        if (!std::exchange(m_autoDownloadDue, true))
-            QTimer::singleShot(0, this, &frmMain::startAutoDownload);
-    } else {
-        enableConnectedCommands();
-    }
-    showOptionCommands();
+    m_supervision = std::make_unique<LinkSupervision>(
+        *uclKV5750, std::make_unique<LinkWindow>(*this),
+        LinkSupervision::Clocks{pages.option->lblOption[5], pages.option->lblOption[6]});
 }
 
 void frmMain::enableConnectedCommands()
 {
     for (const int command : {0, 1, 4})
         setCommandEnabled(pages.download->cmdDown[std::size_t(command)], true);
-}
-
-void frmMain::startAutoDownload()
-{
-    if (!m_autoDownloadDue)
-        return;
-    if (!uclKV5750->Connected() || !isVisible()) {
-        m_autoDownloadDue = false;
-        return;
-    }
-    // The sequence waits for the command that holds the gate to end, waits included. A question
-    // box runs its own event loop: the sequence would run inside it, under a question that may
-    // change the automatic mode or close the window. It starts once the box is answered.
-    if (OperationRunning() || QApplication::activeModalWidget()) {
-        QTimer::singleShot(QuestionPollMs, this, &frmMain::startAutoDownload);
-        return;
-    }
-    m_autoDownloadDue = false;
-    if (Globals::AutoLoad)
-        RunAutoDownload();
-    else
-        enableConnectedCommands();
-}
-
-void frmMain::uclKV5750_ConnectRetry(qint16 count)
-{
-    AddStatusLine(modMain::LoadText(textid::ConnectSequence, {QString::number(count)}), statuscolour::Green);
-}
-
-void frmMain::uclKV5750_InstMessage(const QString &text)
-{
-    AddStatusLine(text, statuscolour::DarkBlue);
-}
-
-void frmMain::uclKV5750_DumpMessage(const QString &text)
-{
-    Upload->setProgressLabel(text);
-}
-
-void frmMain::uclKV5750_OnDisconnect()
-{
-    uclKV5750->setPortOpen(false);
-    // A connect phase that gave up lost no link: only a lost connection is told.
-    if (std::exchange(m_linkUp, false))
-        AddStatusLine(modMain::LoadText(textid::Disconnected), statuscolour::Blue);
-    DownloadPage &download = *pages.download;
-    colourLamp(download.shpStatus[0], LampGreen);
-    colourLamp(download.shpStatus[1], LampGrey);
-    for (QPushButton *button : download.cmdDown)
-        setCommandEnabled(button, false);
-    AutoModeReady = false;
-    m_autoDownloadDue = false;
-    hideCalibrationLamps();
-    uclKV5750->setStatus(uclKvif::StatusFailed);
-    uclKV5750->setConnectStatus(uclKvif::NotConnected);
-    forgetInstrumentEdits();
-    forgetRead();
 }
 
 void frmMain::forgetInstrumentEdits()
@@ -228,7 +98,7 @@ void frmMain::showNoInstrument()
     HeldInstrument->setCommFlags(0);
     showHeldInstrument();
     FillOptionPage();
-    showClocks();
+    m_supervision->showClocks();
 }
 
 // ---------------------------------------------------------------- the instrument read
@@ -314,16 +184,4 @@ void frmMain::tellCritical(const QString &text, int titleId, bool goOn)
         dialogs::notify(text, dialogs::Icon::Critical, title, this);
     else
         dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
-}
-
-void frmMain::uclKV5750_IrDAError(qint16 number)
-{
-    if (number != ConnectTimedOut && number != AddressInUse)
-        return;
-    AddStatusLine(modMain::LoadText(textid::PortsErrorRestart), statuscolour::Red);
-    DownloadPage &download = *pages.download;
-    colourLamp(download.shpStatus[0], LampRed);
-    colourLamp(download.shpStatus[1], LampGrey);
-    dialogs::messageBox(modMain::LoadText(textid::PortsErrorRestart), dialogs::Buttons::Ok, dialogs::Icon::None,
-                        modMain::LoadText(textid::PortError), this);
 }

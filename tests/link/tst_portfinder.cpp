@@ -21,13 +21,8 @@ private slots:
     void defaultCommSettings();
     void portNumberOfName_data();
     void portNumberOfName();
-    void oneAdapter_data();
-    void oneAdapter();
-    void noAdapter_data();
-    void noAdapter();
-    void severalAdaptersTellTheUser();
-    void severalAdaptersQuietKeepThePort();
-    void currentAdaptersAreThePortFindersSorted();
+    void choice_data();
+    void choice();
     void overrideDeviceIsTheOneAdapter();
     void overrideDeviceNumberedByComVariable();
     void missingOverrideDeviceIsNoAdapter();
@@ -94,84 +89,32 @@ void tst_PortFinder::portNumberOfName()
     QTEST(modAddLib::portNumberOfName(name), "number");
 }
 
-void tst_PortFinder::oneAdapter_data()
+void tst_PortFinder::choice_data()
 {
-    QTest::addColumn<bool>("quiet");
-    QTest::newRow("at start") << false;
-    QTest::newRow("link monitor") << true;
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QStringList>("adapters");
+    QTest::addColumn<qint16>("commPortNo");
+    QTest::newRow("one adapter") << QStringList{QStringLiteral("COM3")} << QStringList{QStringLiteral("COM3")}
+                                 << qint16(3);
+    QTest::newRow("no adapter") << QStringList() << QStringList() << qint16(0);
+    // With several the choice is the caller's: the port found earlier stays, nothing is told.
+    QTest::newRow("several adapters, sorted, keep the port")
+        << QStringList{QStringLiteral("COM3"), QStringLiteral("COM104")}
+        << QStringList{QStringLiteral("COM104"), QStringLiteral("COM3")} << qint16(7);
 }
 
-void tst_PortFinder::oneAdapter()
+void tst_PortFinder::choice()
 {
-    QFETCH(bool, quiet);
+    QFETCH(QStringList, ports);
+    QFETCH(QStringList, adapters);
+    QFETCH(qint16, commPortNo);
     dialogs::Script script;
-    useFinder({QStringLiteral("COM3")});
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
-    QCOMPARE(Globals::CommPortNo, qint16(3));
+    useFinder(ports);
+    QCOMPARE(modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId), adapters);
+    QCOMPARE(Globals::CommPortNo, commPortNo);
     QCOMPARE(m_askedId, QStringLiteral("VID_10C4&PID_EA60"));
+    // The finder shows nothing: the shell tells the user of several adapters.
     QVERIFY(script.requests().isEmpty());
-}
-
-void tst_PortFinder::noAdapter_data()
-{
-    oneAdapter_data();
-}
-
-void tst_PortFinder::noAdapter()
-{
-    QFETCH(bool, quiet);
-    dialogs::Script script;
-    useFinder({});
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
-    QCOMPARE(Globals::CommPortNo, qint16(0));
-    QVERIFY(script.requests().isEmpty());
-}
-
-void tst_PortFinder::severalAdaptersTellTheUser()
-{
-    dialogs::Script script;
-    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
-    QCOMPARE(Globals::CommPortNo, qint16(0));
-    QCOMPARE(script.messages().size(), 1);
-    const dialogs::Request message = script.messages().first();
-    QCOMPARE(message.text, modMain::LoadText(20014));
-    QCOMPARE(message.title, modMain::LoadText(20015));
-    QCOMPARE(message.icon, dialogs::Icon::Critical);
-    QCOMPARE(message.buttons, dialogs::Buttons::Ok);
-}
-
-void tst_PortFinder::severalAdaptersQuietKeepThePort()
-{
-    dialogs::Script script;
-    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
-    QCOMPARE(Globals::CommPortNo, qint16(7));
-    QVERIFY(script.requests().isEmpty());
-}
-
-void tst_PortFinder::currentAdaptersAreThePortFindersSorted()
-{
-    dialogs::Script script;
-    useFinder({QStringLiteral("COM3"), QStringLiteral("COM104")});
-    QCOMPARE(modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId),
-             (QStringList{QStringLiteral("COM104"), QStringLiteral("COM3")}));
-    QCOMPARE(m_askedId, QStringLiteral("VID_10C4&PID_EA60"));
-    // The choice over adapters already found is the finder's, without asking it again.
-    m_askedId.clear();
-    modAddLib::selectAdapterPort({QStringLiteral("COM3"), QStringLiteral("COM104")}, true);
-    QCOMPARE(Globals::CommPortNo, qint16(7));
-    modAddLib::selectAdapterPort({QStringLiteral("COM3")}, true);
-    QCOMPARE(Globals::CommPortNo, qint16(3));
-    QVERIFY(m_askedId.isEmpty());
-    QVERIFY(script.requests().isEmpty());
-
-    // Without a finder of its own: the adapters found on the system (here the override device).
-    modAddLib::setPortFinder({});
-    QTemporaryFile device;
-    QVERIFY(device.open());
-    qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
-    QCOMPARE(modAddLib::currentAdapters(modAddLib::UsbSerialHardwareId), QStringList{QStringLiteral("COM300")});
 }
 
 void tst_PortFinder::overrideDeviceIsTheOneAdapter()
@@ -181,13 +124,11 @@ void tst_PortFinder::overrideDeviceIsTheOneAdapter()
     qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
     QCOMPARE(modAddLib::usbSerialPortNames(modAddLib::UsbSerialHardwareId), QStringList{QStringLiteral("COM300")});
 
-    // At start and at every re-scan.
-    for (bool quiet : {false, true}) {
-        Globals::CommPortNo = 0;
-        modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, quiet);
-        QCOMPARE(Globals::CommPortNo, qint16(serialport::OverridePortNumber));
-        QCOMPARE(serialport::devicePathOfPort(Globals::CommPortNo), device.fileName());
-    }
+    // Without a finder of its own the port finder reports the adapters found on the system.
+    Globals::CommPortNo = 0;
+    QCOMPARE(modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId), QStringList{QStringLiteral("COM300")});
+    QCOMPARE(Globals::CommPortNo, qint16(serialport::OverridePortNumber));
+    QCOMPARE(serialport::devicePathOfPort(Globals::CommPortNo), device.fileName());
 }
 
 void tst_PortFinder::overrideDeviceNumberedByComVariable()
@@ -196,7 +137,7 @@ void tst_PortFinder::overrideDeviceNumberedByComVariable()
     QVERIFY(device.open());
     qputenv("KVDORIN_SERIAL_PORT", device.fileName().toLocal8Bit());
     qputenv("KVDORIN_COM4", device.fileName().toLocal8Bit());
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, false);
+    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId);
     QCOMPARE(Globals::CommPortNo, qint16(4));
 }
 
@@ -204,7 +145,7 @@ void tst_PortFinder::missingOverrideDeviceIsNoAdapter()
 {
     qputenv("KVDORIN_SERIAL_PORT", "/nonexistent/pts/99");
     QVERIFY(modAddLib::usbSerialPortNames(modAddLib::UsbSerialHardwareId).isEmpty());
-    modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId, true);
+    QVERIFY(modAddLib::FindUsbSerialPort(modAddLib::UsbSerialHardwareId).isEmpty());
     QCOMPARE(Globals::CommPortNo, qint16(0));
 }
 

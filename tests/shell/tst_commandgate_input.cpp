@@ -109,7 +109,7 @@ void tst_CommandGateInput::severalAdaptersToldOnceTheCommandEnds()
     // The supervision's ticks until it has tried the port again.
     const auto superviseUntilItTriesThePort = [this] {
         for (int tick = 0; tick < 20; ++tick)
-            window().tmrInter_Timer();
+            window().supervision().tmrInter_Timer();
     };
 
     std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);

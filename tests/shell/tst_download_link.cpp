@@ -152,12 +152,13 @@ void tst_DownloadLink::tickCountWraps()
     DownloadFixture fixture;
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
-    window.tmrInter.stop();
-    window.TickCount = 1999999998;
-    window.tmrInter_Timer();
-    QCOMPARE(window.TickCount, 1999999999);
-    window.tmrInter_Timer();
-    QCOMPARE(window.TickCount, 0);
+    LinkSupervision &supervision = window.supervision();
+    supervision.tmrInter.stop();
+    supervision.TickCount = 1999999998;
+    supervision.tmrInter_Timer();
+    QCOMPARE(supervision.TickCount, 1999999999);
+    supervision.tmrInter_Timer();
+    QCOMPARE(supervision.TickCount, 0);
 }
 
 void tst_DownloadLink::silence_data()
@@ -175,23 +176,24 @@ void tst_DownloadLink::silence()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.tmrInter.stop();
+    LinkSupervision &supervision = window.supervision();
+    supervision.tmrInter.stop();
     int scans = 0;
     modAddLib::setPortFinder([&scans](const QString &) {
         ++scans;
         return QStringList{QStringLiteral("COM%1").arg(serialport::OverridePortNumber)};
     });
     window.uclKV5750->SerialControl().setEnableBreak(false);
-    window.TickCount = 9;
+    supervision.TickCount = 9;
     Globals::LastReceiveTick = uclKvif::TickCount() - silentMs;
-    window.tmrInter_Timer();
+    supervision.tmrInter_Timer();
     QCOMPARE(window.uclKV5750->SerialControl().EnableBreak(), watched);
     QCOMPARE(scans, watched ? 1 : 0);
     // The same port: nothing is reported.
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5432, Blue));
     // Break detection on every silent tick, the re-scan only once a second.
     Globals::LastReceiveTick = uclKvif::TickCount() - silentMs;
-    window.tmrInter_Timer();
+    supervision.tmrInter_Timer();
     QCOMPARE(scans, watched ? 1 : 0);
 }
 
@@ -200,11 +202,12 @@ void tst_DownloadLink::unpluggedAdapter()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.tmrInter.stop();
+    LinkSupervision &supervision = window.supervision();
+    supervision.tmrInter.stop();
     modAddLib::setPortFinder([](const QString &) { return QStringList(); });
-    window.TickCount = 19;
+    supervision.TickCount = 19;
     Globals::LastReceiveTick = uclKvif::TickCount() - 3500;
-    window.tmrInter_Timer();
+    supervision.tmrInter_Timer();
 
     const QList<StatusLine> lines = fixture.shownLines();
     QCOMPARE(lines.mid(lines.size() - 2),
@@ -220,14 +223,15 @@ void tst_DownloadLink::severalAdaptersAreReportedOncePerSet()
     DownloadFixture fixture;
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
-    window.tmrInter.stop();
+    LinkSupervision &supervision = window.supervision();
+    supervision.tmrInter.stop();
     window.uclKV5750->setPortOpen(false);
     QStringList adapters{QStringLiteral("COM5"), QStringLiteral("COM6")};
     modAddLib::setPortFinder([&adapters](const QString &) { return adapters; });
 
     // Every 2 s while the port is closed, the timer looks again: one message only.
     for (int tick = 0; tick < 60; ++tick)
-        window.tmrInter_Timer();
+        supervision.tmrInter_Timer();
     QCOMPARE(fixture.script.messages().size(), 1);
     QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(20014));
     QCOMPARE(fixture.script.messages().constFirst().title, modMain::LoadText(20015));
@@ -236,24 +240,24 @@ void tst_DownloadLink::severalAdaptersAreReportedOncePerSet()
 
     // The adapters change: reported again when there are several once more.
     adapters = QStringList{QStringLiteral("COM77")};
-    QCOMPARE(int(window.OpenUsbPort()), -1);
+    QCOMPARE(int(supervision.OpenUsbPort()), -1);
     QCOMPARE(Globals::CommPortNo, qint16(77));
     adapters << QStringLiteral("COM78");
-    QCOMPARE(int(window.OpenUsbPort()), 0);
-    QCOMPARE(int(window.OpenUsbPort()), 0);
+    QCOMPARE(int(supervision.OpenUsbPort()), 0);
+    QCOMPARE(int(supervision.OpenUsbPort()), 0);
     QCOMPARE(fixture.script.messages().size(), 2);
 
     // Several all along, but another set of them: reported again. The same adapters found in
     // another order are the same set.
     adapters = QStringList{QStringLiteral("COM78"), QStringLiteral("COM77")};
-    QCOMPARE(int(window.OpenUsbPort()), 0);
+    QCOMPARE(int(supervision.OpenUsbPort()), 0);
     QCOMPARE(fixture.script.messages().size(), 2);
     adapters = QStringList{QStringLiteral("COM77"), QStringLiteral("COM79")};
-    QCOMPARE(int(window.OpenUsbPort()), 0);
+    QCOMPARE(int(supervision.OpenUsbPort()), 0);
     QCOMPARE(fixture.script.messages().size(), 3);
     adapters << QStringLiteral("COM78");
     for (int tick = 0; tick < 60; ++tick)
-        window.tmrInter_Timer();
+        supervision.tmrInter_Timer();
     QCOMPARE(fixture.script.messages().size(), 4);
     QCOMPARE(fixture.script.messages().constLast().text, modMain::LoadText(20014));
     QCOMPARE(Globals::CommPortNo, qint16(0));
@@ -265,7 +269,8 @@ void tst_DownloadLink::clocks()
     fixture.setInstrumentClockBehind(86400 + 3600);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.tmrInter.stop();
+    LinkSupervision &supervision = window.supervision();
+    supervision.tmrInter.stop();
     QLabel *pcClock = window.pages.option->lblOption[5];
     QLabel *instrumentClock = window.pages.option->lblOption[6];
     // Half a minute of slack: on a loaded machine (a sanitizer build beside other suites) the
@@ -281,13 +286,13 @@ void tst_DownloadLink::clocks()
         return false;
     };
     // Not read yet: the PC clock alone.
-    window.tmrInter_Timer();
+    supervision.tmrInter_Timer();
     QVERIFY(shownAround(pcClock, 0));
     QVERIFY(instrumentClock->text().isEmpty());
 
     window.cmdDown_Click(1);
     pagecontrols::setTag(pcClock, QString());
-    window.tmrInter_Timer();
+    supervision.tmrInter_Timer();
     QVERIFY(shownAround(pcClock, 0));
     QVERIFY(shownAround(instrumentClock, 86400 + 3600));
 }

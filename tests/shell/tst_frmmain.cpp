@@ -181,7 +181,7 @@ void TestFrmMain::firstStartAndCleanExit()
     QCOMPARE(question.buttons, dialogs::Buttons::YesNo);
     QCOMPARE(question.icon, dialogs::Icon::Question);
     QVERIFY(!QFile::exists(lockPath));
-    QVERIFY(!window.tmrInter.isActive());
+    QVERIFY(!window.supervision().tmrInter.isActive());
     QVERIFY(!window.uclKV5750->TimerEnabled());
     QVERIFY(lines(m_start->filePath(QStringLiteral("KVDorin.ini"))).contains(QStringLiteral("Execute Count\t1")));
 }
@@ -239,8 +239,8 @@ void TestFrmMain::firstStartDefaults()
     QCOMPARE(FactAutoCal[4], 0.0f);
     QCOMPARE(GraphColor[2], quint32(0x0080FF));
 
-    QVERIFY(window.tmrInter.isActive());
-    QCOMPARE(window.tmrInter.interval(), 100);
+    QVERIFY(window.supervision().tmrInter.isActive());
+    QCOMPARE(window.supervision().tmrInter.interval(), 100);
     QVERIFY(window.LogTreeDirty);
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optHistory_0"))->isChecked());
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optBumpHistory_0"))->isChecked());
@@ -302,7 +302,7 @@ void TestFrmMain::closeRequest()
     QCOMPARE(told.buttons, messageId == 5373 ? dialogs::Buttons::YesNo : dialogs::Buttons::Ok);
     QVERIFY(window.isVisible());
     QCOMPARE(visiblePages(window), QList<int>{4});
-    QVERIFY(window.tmrInter.isActive());
+    QVERIFY(window.supervision().tmrInter.isActive());
     QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
     Globals::OperationState = Operation::None;
@@ -652,7 +652,7 @@ void TestFrmMain::usbSerialPort()
     QVERIFY(window.Load());
     modAddLib::setPortFinder([adapters](const QString &) { return adapters; });
     window.uclKV5750->setSerialComm(false);
-    QCOMPARE(int(window.OpenUsbPort()), result);
+    QCOMPARE(int(window.supervision().OpenUsbPort()), result);
     QCOMPARE(window.uclKV5750->SerialComm(), serial);
     QVERIFY(!window.uclKV5750->PortOpen());
     const QString log = control<QTextEdit>(window, QStringLiteral("rtbLog"))->toPlainText();
