@@ -7,6 +7,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/DownloadPage.h"
 #include "records/StatusColours.h"
+#include "support/EveryLogImage.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentFrames.h"
 #include "support/OtherProgram.h"
@@ -56,6 +57,8 @@ private slots:
     void noInstrument();
     void imageThatCannotBeWritten_data();
     void imageThatCannotBeWritten();
+    void partOfAnImageGoesAtTheNextStart_data();
+    void partOfAnImageGoesAtTheNextStart();
 
 private:
     // Watches the progress label of the window once the transfer has begun.
@@ -348,6 +351,40 @@ void tst_DownloadFaults::imageThatCannotBeWritten()
     fixture.command(command)->click();
     QVERIFY(QFileInfo::exists(fixture.window->DumpPath));
     QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
+}
+
+void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("imageBeside"); // the image of an earlier download lies beside it
+    QTest::newRow("part alone") << false;
+    QTest::newRow("part beside the image of an earlier download") << true;
+}
+
+// A download ended during its transfer (the program killed) leaves the part of an image behind. The
+// next start removes it, never taking it for an image, and leaves a whole image beside it as it was.
+void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart()
+{
+    QFETCH(bool, imageBeside);
+    DownloadFixture fixture;
+    const QString image = fixture.start.filePath(QStringLiteral("KVDorin.DAT"));
+    const QByteArray whole = everylogimage::build().bytes();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (imageBeside)
+        QVERIFY(write(image, whole));
+    QVERIFY(write(image + QStringLiteral(".part"), whole.left(DumpImage::kSize / 2)));
+
+    QVERIFY(fixture.open());
+    QCOMPARE(fixture.window->DumpPath, image);
+    QVERIFY(!QFileInfo::exists(image + QStringLiteral(".part")));
+    QCOMPARE(QFileInfo::exists(image), imageBeside);
+    if (imageBeside) {
+        QFile kept(image);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), whole);
+    }
 }
 
 QTEST_MAIN(tst_DownloadFaults)
