@@ -55,12 +55,6 @@ bool noteToldMissingTable(const QString &table)
     return true;
 }
 
-// What could not be done, then on the next line why.
-QString undoneOver(const QString &undone, const QString &reason)
-{
-    return undone + QLatin1Char('\n') + reason;
-}
-
 // Why a database that lacks `table` cannot be used: "it has no table ~1." (text 5861).
 QString MissingTableReason(const QString &table)
 {
@@ -149,7 +143,7 @@ bool RefuseStore(QWidget *parent, const QString &undone)
     const QString refusal = StoreRefusal();
     if (refusal.isEmpty())
         return false;
-    tell(undone.isEmpty() ? refusal : undoneOver(undone, refusal), parent);
+    tell(undone.isEmpty() ? refusal : UndoneMessage(undone, refusal), parent);
     return true;
 }
 
@@ -178,14 +172,19 @@ QString FailureReason(const std::exception &failure, Access access)
     return QString::fromLocal8Bit(failure.what());
 }
 
+QString UndoneMessage(const QString &undone, const QString &reason)
+{
+    return undone + QLatin1Char('\n') + reason;
+}
+
 QString HeldMessage(const QString &undone, Access access)
 {
-    return undoneOver(undone, heldText(access));
+    return UndoneMessage(undone, heldText(access));
 }
 
 QString FailureMessage(const std::exception &failure, const QString &undone, Access access)
 {
-    return undoneOver(undone, FailureReason(failure, access));
+    return UndoneMessage(undone, FailureReason(failure, access));
 }
 
 void TellFailure(const std::exception &failure, int undoneText, Access access, QWidget *parent, int titleText)

@@ -73,8 +73,12 @@ QString FailureReason(const std::exception &failure, Access access);
 // failure every time (FailureReason).
 bool TellMissingTableNow(const std::exception &failure);
 
-// What could not be done (`undone`), then on the next line why: the database is in use by another
-// program (text 306 or 5833, by `access`, naming the file). The one builder of these messages.
+// What could not be done (`undone`), then on the next line why (`reason`): the one form of the
+// messages of a refused or failed read or store.
+QString UndoneMessage(const QString &undone, const QString &reason);
+
+// UndoneMessage with why: the database is in use by another program (text 306 or 5833, by
+// `access`, naming the file).
 QString HeldMessage(const QString &undone, Access access);
 
 // The message of a failed read or store: what could not be done (`undone`), then on the next line

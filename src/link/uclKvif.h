@@ -254,6 +254,11 @@ public:
     // File errors of the image throw Failure (File).
     static constexpr qint32 FlashBlockSize = 256;
 
+    // Removes what a transfer into `path` that never ended (the program killed during it) left at
+    // path + ".part", which is never an image. The start runs it on the dump image's path. Throws
+    // Failure (File) when a file there cannot be removed.
+    static void RemoveUnfinishedImage(const QString &path);
+
     // Complete transfer of blocks sb to eb (0 <= sb <= eb <= 4095; another range is refused).
     bool GetBinDump(const QString &path, qint32 sb, qint32 eb);
     // Fast transfer: region by region, reading only the part of each region that holds records,

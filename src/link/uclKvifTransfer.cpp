@@ -148,6 +148,11 @@ void removeFile(const QString &path)
 
 } // namespace
 
+void uclKvif::RemoveUnfinishedImage(const QString &path)
+{
+    removeFile(workingPathOf(path));
+}
+
 // ---------------------------------------------------------------- the two transfers
 
 bool uclKvif::GetBinDump(const QString &path, qint32 sb, qint32 eb)

@@ -114,7 +114,7 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
     try {
         text = ExportText(browse, page, format);
     } catch (const std::exception &failure) {
-        ShowFileError(modMain::LoadText(textid::ExportFailed), QString(),
+        ShowFileError(modMain::LoadText(textid::NothingExported), QString(),
                       dataaccess::FailureReason(failure, dataaccess::Access::Read));
         return false;
     }
@@ -136,7 +136,7 @@ bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, cons
             progress->Unload();
     }
     if (failure)
-        ShowFileError(modMain::LoadText(textid::ExportFailed), path, *failure);
+        ShowFileError(modMain::LoadText(textid::NothingExported), path, *failure);
     return !failure;
 }
 

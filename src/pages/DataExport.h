@@ -46,8 +46,8 @@ ExportFormat FileTypeFormat(int fileType);
 QString ExportText(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
 
 // The data view's Copy: the text of the browsed log (ExportText) in `format` on the clipboard.
-// After a failure, shows text 5337 "Export Failed." and the reason and leaves the clipboard as it
-// was. True when the text was copied.
+// After a failure, shows what was not done, text 5835 "Nothing was exported.", over the reason
+// (dataaccess::FailureReason) and leaves the clipboard as it was. True when the text was copied.
 bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFormat &format);
 
 // Writes the export of the browsed log in a file of type `fileType` (the entry of the save
@@ -57,9 +57,10 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
 //  - writes into a new file beside it, row by row for a long trend, and puts it in place only
 //    when it is complete: the file is the text that ExportText gives, followed for the kinds
 //    other than interval trends and bar-hole logs by one more CR LF;
-//  - after a failure of the export, of a write (a full disk) or of putting the file in place (a
-//    folder that cannot be written), leaves an existing file as it was and no temporary file, and
-//    shows text 5337 "Export Failed." with the path and the reason.
+//  - after a failure of the export (a database held or damaged, an unreadable value), of a write
+//    (a full disk, a file-size limit) or of putting the file in place (a folder that cannot be
+//    written), leaves an existing file as it was and no temporary file, and shows what was not
+//    done, text 5835 "Nothing was exported.", with the path and the reason.
 // OperationState is None when it returns, however the save ended. True when the file was written.
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
                 UploadWindow *progress = nullptr);

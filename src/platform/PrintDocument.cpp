@@ -93,13 +93,20 @@ bool endsWithPdfMarker(const QString &path)
 }
 
 // "Report-20240314-093000.pdf" in the folder, or with " (2)", " (3)" ... before the extension
-// when that name is taken.
-QString freeReportName(const QString &folder, int attempt)
+// when that name is taken: the first name no file has (the last tried when all are taken).
+QString freeReportPath(const QString &folder)
 {
+    constexpr int kAttempts = 999;
     const QString stem =
         QStringLiteral("Report-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString suffix = attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt);
-    return QDir(folder).filePath(stem + suffix + QStringLiteral(".pdf"));
+    QString path;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const QString suffix = attempt == 1 ? QString() : QStringLiteral(" (%1)").arg(attempt);
+        path = QDir(folder).filePath(stem + suffix + QStringLiteral(".pdf"));
+        if (!QFileInfo::exists(path))
+            break;
+    }
+    return path;
 }
 
 } // namespace
@@ -108,7 +115,8 @@ PrintDocument::PrintDocument(const printers::Printer &printer, Orientation orien
 {
     if (printer.isStandIn()) {
         m_target = Target::NewFileInFolder;
-        m_filePath = printer.pdfFolder;
+        // Named now, so that a failure on the way names the file the report was to be.
+        m_filePath = freeReportPath(printer.pdfFolder);
         startFile(printer.pdfFolder);
     } else {
         m_printer.setPrinterName(printer.name);
@@ -208,14 +216,12 @@ void PrintDocument::KillDoc()
 void PrintDocument::placeFile()
 {
     if (m_target == Target::NewFileInFolder) {
-        const QString folder = m_filePath;
-        for (int attempt = 1; attempt < 1000; ++attempt) {
-            const QString candidate = freeReportName(folder, attempt);
-            if (!QFileInfo::exists(candidate) && QFile::rename(m_temporaryPath, candidate)) {
-                m_filePath = candidate;
-                return;
-            }
-        }
+        // Under the name it was given at its start, or the next free one should another report
+        // have taken that meanwhile.
+        if (QFileInfo::exists(m_filePath))
+            m_filePath = freeReportPath(QFileInfo(m_filePath).absolutePath());
+        if (QFile::rename(m_temporaryPath, m_filePath))
+            return;
     } else if (m_replaceExisting) {
         // Replaces the old file in one step: it stays whole until the new one takes its place.
         if (std::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_filePath).constData()) == 0)

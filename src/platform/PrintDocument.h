@@ -42,7 +42,10 @@ public:
     // Gives the document up: the printer drops it, its temporary file is deleted.
     void KillDoc();
 
-    // The file the document was written to, once it has ended; empty for a printer of the system.
+    // The file the document writes, which a failure names: the named PDF file, or for a stand-in
+    // printer a new "Report-<date>-<time>.pdf" in its folder, named at the start (and named anew
+    // should another file take that name before the document ends). Empty for a printer of the
+    // system.
     const QString &filePath() const { return m_filePath; }
 
 private:

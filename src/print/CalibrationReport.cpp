@@ -64,7 +64,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
 {
     // The report is stored when it is printed: with data that may not be written the user is told
     // before typing anything.
-    if (dataaccess::RefuseStore(parent))
+    if (dataaccess::RefuseStore(parent, modMain::LoadText(textid::CalibrationReportNotMade)))
         return ReportOutcome::Refused;
     std::optional<RecordReport> record =
         FillFromTable(source.vfgBrowse, source.certificateRow, source.vfgSummary, modMain::kMakerName, source.model);
@@ -78,7 +78,7 @@ ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent)
         record->sheet.number = stored.number;
         record->sheet.texts = stored.texts;
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, parent);
+        dataaccess::TellFailure(failure, textid::CalibrationReportNotMade, dataaccess::Access::Read, parent);
         return ReportOutcome::Refused;
     }
 

@@ -34,8 +34,9 @@ enum class ReportOutcome {
 // dialog seam (a Window request titled "Calibration Report", answered as frmCertificate::Play
 // says) and prints the report that Print stored. Print stores before the window leaves: a store
 // that fails is told over the window, which stays with its texts. Data that may not be written is
-// told before anything else (dataaccess::RefuseStore). The database is opened for the look-up and
-// again for the store, never held while the window shows.
+// told before anything else (dataaccess::RefuseStore), and a look-up that fails (an unreadable
+// value, a missing table) before the window: each under text 5898, the report not made. The
+// database is opened for the look-up and again for the store, never held while the window shows.
 ReportOutcome RunCalibrationReport(const RecordSource &source, QWidget *parent);
 
 } // namespace certificate

@@ -195,6 +195,8 @@ bool frmMain::Load()
     runStep("communication log", [this] { prepareSerialLog(); });
     runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
     DumpPath = QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT"));
+    // What a transfer left when the program ended during it is no image: it goes.
+    runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(DumpPath); });
     return true;
 }
 

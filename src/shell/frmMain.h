@@ -87,12 +87,12 @@ public:
     // Imports the dump image as it lies on disk (debug mode).
     void cmdInportDat_Click();
     void txtSuffix_Validate();
-    // Why the latest results of a read are not in the database: another program holds it, or a
-    // failure in its own words.
+    // Why the latest results of a read are not in the database, as the user is told: the refusal
+    // of data that may not be written now (dataaccess::StoreRefusal), or the store's failure
+    // (dataaccess::FailureReason).
     struct ListsNotStored
     {
-        bool held = false;
-        QString cause; // the failure's words
+        QString reason;
     };
     struct InformationRead
     {
@@ -416,14 +416,20 @@ private:
     // instrument gave when it was read), and the progress window stands over it while it stores.
     LogImport logImport(clsInstrument &instrument);
     // The latest calibration and bump-test results of the read into their lists; why they are not
-    // there when the database failed (another program holding it, say), none when they were stored.
-    // Data that may not be written (looked at only, a damaged database) keeps its lists, as one
-    // status line says, and the read still counts.
+    // there when the database refused them (held by another program, damaged) or the store failed
+    // (an unreadable value, a full disk), none when they were stored. Data open for looking only
+    // keeps its lists, as one status line says, and the read still counts.
     std::optional<ListsNotStored> storeLatestResults(clsInstrument &instrument);
-    // A read whose latest results were not stored, told in the status box and in a message: what
-    // was not stored, with `logsUndone` also that the logs were not downloaded, and why. With `goOn`
-    // the message does not wait for the user (the automatic sequence runs on).
+    // A read whose latest results were not stored, told in red in the status box and in a message,
+    // in the same words: what was not stored, with `logsUndone` also that the logs were not
+    // downloaded, then why. With `goOn` the message does not wait for the user (the automatic
+    // sequence runs on).
     void tellListsNotStored(const ListsNotStored &why, bool logsUndone, bool goOn = false);
+    // Whether data that may not be written now (dataaccess::StoreRefusal: looked at only, held by
+    // another program, damaged) refuses a command that stores logs before it does anything. The
+    // refusal is told as a failed command is: in red in the status box, what was not done
+    // (`undoneText`) with why under it, and the same words in a message over the window.
+    bool refuseLogStore(int undoneText);
     // What answers on the link, against the instrument whose information was read.
     struct InstrumentOnLink
     {

@@ -3,7 +3,6 @@
 
 #include "shell/frmMain.h"
 
-#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "core/TextIds.h"
@@ -49,7 +48,7 @@ QString listingPath()
 void frmMain::RunAutoDownload()
 {
     const RunningCommand running(*this);
-    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded))) {
+    if (refuseLogStore(textid::LogsNotDownloaded)) {
         // The commands a connection gives stay at hand: the instrument can still be read and
         // switched off. The link may have gone while the refusal was shown.
         if (uclKV5750->Connected())

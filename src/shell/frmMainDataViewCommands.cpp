@@ -92,7 +92,7 @@ void frmMain::saveBrowsed()
         saved = SaveExportFile(choice.path, choice.filterIndex);
     } else if (const std::optional<QString> failure =
                    dataviewsave::SavePicture(page.tzkGraph->Picture(), choice.path)) {
-        ShowFileError(modMain::LoadText(textid::ExportFailed), choice.path, *failure, this);
+        ShowFileError(modMain::LoadText(textid::NothingExported), choice.path, *failure, this);
     } else {
         saved = true;
     }

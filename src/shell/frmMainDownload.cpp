@@ -99,7 +99,7 @@ void frmMain::completeDownload()
 {
     // The downloads store the logs they read: they wait for a database they may write. The
     // instrument's information alone is read all the same; only its latest results are not stored.
-    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded)))
+    if (refuseLogStore(textid::LogsNotDownloaded))
         return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::CompleteDownload;
@@ -151,7 +151,7 @@ void frmMain::informationDownload()
 
 void frmMain::logDataDownload()
 {
-    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::LogsNotDownloaded)))
+    if (refuseLogStore(textid::LogsNotDownloaded))
         return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::Download;
@@ -275,7 +275,7 @@ void frmMain::powerOffCommand()
 void frmMain::cmdInportDat_Click()
 {
     const RunningCommand running(*this);
-    if (dataaccess::RefuseStore(this))
+    if (refuseLogStore(textid::NothingImported))
         return;
     const WaitCursor busy;
     EnsureInstrument();
@@ -284,6 +284,17 @@ void frmMain::cmdInportDat_Click()
     import.ImportAll();
     if (import.TreeDirty())
         LogTreeDirty = true;
+}
+
+bool frmMain::refuseLogStore(int undoneText)
+{
+    const QString refusal = dataaccess::StoreRefusal();
+    if (refusal.isEmpty())
+        return false;
+    const QString told = dataaccess::UndoneMessage(modMain::LoadText(undoneText), refusal);
+    AddStatusLine(told, statuscolour::Red);
+    tellCritical(told, textid::DatabaseError, false);
+    return true;
 }
 
 LogImport frmMain::logImport(clsInstrument &instrument)
@@ -456,36 +467,32 @@ frmMain::InformationRead frmMain::DownloadInstrumentInfo()
 
 std::optional<frmMain::ListsNotStored> frmMain::storeLatestResults(clsInstrument &instrument)
 {
-    const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
-    if (dataaccess::LookOnly() || (!check.reason.isEmpty() && !check.held)) {
+    // Data open for looking only was told at start: the lists it keeps are named in one line.
+    if (dataaccess::LookOnly()) {
         AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
         return std::nullopt;
     }
-    ListsNotStored why{check.held, QString()};
-    if (!why.held) {
+    // A database held or damaged is not waited for: it is found so before the store.
+    ListsNotStored why{dataaccess::StoreRefusal()};
+    if (why.reason.isEmpty()) {
         try {
             instrument.HistoryUpdate();
             return std::nullopt;
         } catch (const Failure &failure) {
-            why.held = dataaccess::IsHeld(failure);
-            why.cause = failure.message();
+            why.reason = dataaccess::FailureReason(failure, dataaccess::Access::Store);
         }
     }
     // The settings were read, but the latest results are not in the database.
-    const QString cause = why.held ? modMain::LoadText(textid::HeldByAnotherProgram).trimmed() : why.cause;
-    uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause));
+    uclKV5750->AddLog(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(why.reason.simplified()));
     return why;
 }
 
 void frmMain::tellListsNotStored(const ListsNotStored &why, bool logsUndone, bool goOn)
 {
-    QStringList undone{why.held ? modMain::LoadText(textid::ReadButListsNotStored)
-                                : modMain::LoadText(textid::LatestListsNotStoredIn,
-                                                    {QDir::toNativeSeparators(Globals::DatabasePath), why.cause})};
+    QStringList undone{modMain::LoadText(textid::ReadButListsNotStored)};
     if (logsUndone)
         undone << modMain::LoadText(textid::LogsNotDownloaded);
-    const QString text = why.held ? dataaccess::HeldMessage(undone.join(QLatin1Char('\n')), dataaccess::Access::Store)
-                                  : undone.join(QLatin1Char('\n'));
+    const QString text = dataaccess::UndoneMessage(undone.join(QLatin1Char('\n')), why.reason);
     AddStatusLine(text, statuscolour::Red);
     tellCritical(text, textid::DatabaseError, goOn);
 }

@@ -55,7 +55,7 @@ const QList<TextBlock> &textBlocks()
         // The import's own lines: records it cannot store, the image kept for them, reasons.
         {5800, "", {{5800, 5808}}},
         // The instrument side: a refused setting, the latest lists not stored.
-        {5810, "", {{5810, 5813}}},
+        {5810, "", {{5810, 5812}}},
         // A command on an instrument other than the one read refused, and why; a clear that cannot
         // be stopped once the instrument took it.
         {5820, "", {{5820, 5828}}},
@@ -428,7 +428,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 679);
+    QCOMPARE(expected.size(), 678);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

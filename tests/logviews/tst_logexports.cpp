@@ -268,7 +268,7 @@ void tst_LogExports::headRowGone()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     const QList<dialogs::Request> messages = m_fixture->script.messages();
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("Export Failed.\nData not found"));
+    QCOMPARE(messages.first().text, QStringLiteral("Nothing was exported.\nData not found"));
     QCOMPARE(messages.first().icon, dialogs::Icon::Critical);
     QCOMPARE(Globals::OperationState, Operation::None);
 }

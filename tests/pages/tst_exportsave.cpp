@@ -180,7 +180,7 @@ void tst_ExportSave::failureLeavesTheFile()
     QCOMPARE(messages.size(), 1);
     const QStringList lines = messages.last().text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QStringLiteral("Export Failed."));
+    QCOMPARE(lines.at(0), QStringLiteral("Nothing was exported."));
     QCOMPARE(lines.at(1), m_path);
     QFETCH(QString, reason);
     QVERIFY2(lines.at(2).contains(reason, Qt::CaseInsensitive), qPrintable(lines.at(2)));

@@ -284,8 +284,12 @@ void TestPrinters::documentCutShortLeavesTheOldFile()
         message = failure.message();
     }
     QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
-    QVERIFY2(message.contains(QDir::toNativeSeparators(target == Target::StandIn ? dir.path() : oldPath)),
-             qPrintable(message));
+    // The file the report was to be, not its folder: for the PDF printer its new report's.
+    const QString file = target == Target::StandIn
+                             ? QRegularExpression::escape(QDir::toNativeSeparators(dir.path()))
+                                   + QStringLiteral("/Report-\\d{8}-\\d{6}\\.pdf: ")
+                             : QRegularExpression::escape(QDir::toNativeSeparators(oldPath) + QStringLiteral(": "));
+    QVERIFY2(message.contains(QRegularExpression(file)), qPrintable(message));
     QCOMPARE(contents(oldPath), oldBytes);
     QCOMPARE(pdfFiles(dir.path()), QStringList{QStringLiteral("Report.pdf")});
 }

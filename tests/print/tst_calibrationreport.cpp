@@ -259,6 +259,8 @@ void TestCalibrationReport::failedStoreIsRolledBackAndPrintsNothing()
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 3); // the window, the message, the window again: no printer choice
     QCOMPARE(requests.at(1).title, modMain::LoadText(5370));
+    // What was not done, then why.
+    QCOMPARE(requests.at(1).text.section(QLatin1Char('\n'), 0, 0), modMain::LoadText(5832));
     QVERIFY(requests.at(1).text.contains(QStringLiteral("the disk is full")));
     QCOMPARE(requests.at(2).kind, Request::Kind::Window);
     QCOMPARE(counter(), QStringLiteral("0"));
@@ -336,7 +338,7 @@ void TestCalibrationReport::heldDatabaseKeepsTheWindowForPrintAgain()
     QCOMPARE(newPdfFiles().size(), 1);
 }
 
-enum class Unwritable { LookOnly, Damaged, HeldExclusively };
+enum class Unwritable { LookOnly, Damaged, HeldExclusively, ReportTableMissing };
 
 void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data()
 {
@@ -344,28 +346,39 @@ void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow_data
     QTest::newRow("data open for looking only") << Unwritable::LookOnly;
     QTest::newRow("damaged database") << Unwritable::Damaged;
     QTest::newRow("held exclusively by another program") << Unwritable::HeldExclusively;
+    // A table the start would add: the look-up of the record's report finds it missing.
+    QTest::newRow("reports table missing") << Unwritable::ReportTableMissing;
 }
 
+// Data that cannot take the report, or a report that cannot be looked up, is told before the
+// window shows, in one message: that the report was not made, then why.
 void TestCalibrationReport::dataThatCannotBeWrittenIsRefusedBeforeTheWindow()
 {
     QFETCH(Unwritable, state);
     std::optional<OtherProgram> other;
+    QString why;
     if (state == Unwritable::Damaged) {
         QFile file(Globals::DatabasePath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("no database");
     } else if (state == Unwritable::HeldExclusively) {
         other.emplace(Globals::DatabasePath, OtherProgram::Hold::Exclusive);
+    } else if (state == Unwritable::ReportTableMissing) {
+        dao::Database(Globals::DatabasePath).execute(QStringLiteral("DROP TABLE T_CERTIFICATE"));
+        why = modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath),
+                                      modMain::LoadText(5861, {QStringLiteral("T_CERTIFICATE")})});
     } else {
         dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Permission denied"));
     }
-    const QString refusal = dataaccess::StoreRefusal();
-    QVERIFY(!refusal.isEmpty());
+    if (why.isEmpty())
+        why = dataaccess::StoreRefusal();
+    QVERIFY(!why.isEmpty());
     QCOMPARE(openReport(kFirst, {QVariant(print(textsTagged("A"), true)), QVariant(0)}), ReportOutcome::Refused);
     const QList<Request> requests = m_script->requests();
     QCOMPARE(requests.size(), 1); // no window
     QCOMPARE(requests.constFirst().kind, Request::Kind::Message);
-    QCOMPARE(requests.constFirst().text, refusal);
+    QCOMPARE(requests.constFirst().text, modMain::LoadText(5898) + QLatin1Char('\n') + why);
+    QCOMPARE(requests.constFirst().title, modMain::LoadText(5370));
     QCOMPARE(newPdfFiles().size(), 0);
 }
 

@@ -194,18 +194,33 @@ public:
                        .size());
     }
     // The one message shown for a download that another program's hold stopped: what was not done
-    // (texts `undoneIds`, a line each) over text 306, as an error under the failed download's title.
+    // (texts `undoneIds`, a line each) over text 306, as an error under the failed download's title,
+    // and the same words in red in the status box.
     void expectHeldMessage(const QList<int> &undoneIds) const
     {
         QStringList undone;
         for (const int id : undoneIds)
             undone << modMain::LoadText(id);
         const QString held = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)});
+        expectToldInRed(undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
+    }
+    // The one message a refused or failed store showed, `text` as an error under "Data Base Error",
+    // and its words in red in the status box, line after line, also once the message is closed.
+    void expectToldInRed(const QString &text) const
+    {
         QCOMPARE(script.messages().size(), 1);
         const dialogs::Request told = script.messages().constFirst();
-        QCOMPARE(told.text, undone.join(QLatin1Char('\n')) + QLatin1Char('\n') + held);
+        QCOMPARE(told.text, text);
         QCOMPARE(told.title, modMain::LoadText(5370));
         QCOMPARE(told.icon, dialogs::Icon::Critical);
+        QList<StatusLine> lines;
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+            lines << StatusLine{line, statuscolour::Red};
+        const QList<StatusLine> &shown = allLines();
+        bool found = false;
+        for (qsizetype k = 0; !found && k + lines.size() <= shown.size(); ++k)
+            found = shown.mid(k, lines.size()) == lines;
+        QVERIFY2(found, qPrintable(text));
     }
     bool sent(const QByteArray &body) const { return emulator.bodies().contains(body); }
     // Runs `action` each time the instrument receives a frame with this body.

@@ -50,6 +50,8 @@ private slots:
     void printsTheShownView_data();
     void printsTheShownView();
     void cancelledPrintIsSilent();
+    void failedOutputSaysWhatWasNotDone_data();
+    void failedOutputSaysWhatWasNotDone();
     void chosenViewStaysChosen_data();
     void chosenViewStaysChosen();
     void undrawableTrendSaysSo_data();
@@ -222,7 +224,7 @@ void tst_DataViewCommands::overwriteQuestion()
     QCOMPARE(messages.value(0), QStringLiteral("Override: File Found. Over Write OK?"));
     QCOMPARE(messages.size(), failureShown ? 2 : 1);
     if (failureShown)
-        QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')),
+        QVERIFY2(messages[1].contains(QStringLiteral("Nothing was exported.\n") + path + QLatin1Char('\n')),
                  qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path) != QByteArray("old"), replaced);
     QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
@@ -257,7 +259,7 @@ void tst_DataViewCommands::pictureCutShort()
     }
     const QStringList messages = fixture().takeMessages();
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages[1].contains(QStringLiteral("Export Failed.\n") + path + QLatin1Char('\n')),
+    QVERIFY2(messages[1].contains(QStringLiteral("Nothing was exported.\n") + path + QLatin1Char('\n')),
              qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path), QByteArray("old picture"));
     QVERIFY(fixture().window().LastSavePath.isEmpty());
@@ -330,6 +332,76 @@ void tst_DataViewCommands::cancelledPrintIsSilent()
     QCOMPARE(print(-1), QStringList());
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+enum class OutputFault { EventsTableMissing, FileSizeLimit };
+
+void tst_DataViewCommands::failedOutputSaysWhatWasNotDone_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<OutputFault>("fault");
+    QTest::newRow("print, events table missing") << kPrint << OutputFault::EventsTableMissing;
+    QTest::newRow("save, events table missing") << kSave << OutputFault::EventsTableMissing;
+    QTest::newRow("print, file-size limit") << kPrint << OutputFault::FileSizeLimit;
+    QTest::newRow("save, file-size limit") << kSave << OutputFault::FileSizeLimit;
+}
+
+// Print and Save of an event log on view that fail on the way: one message, its first line what was
+// not done (the report named that was not printed, or nothing exported), then the file it was to
+// be written to where one was named, then why: a table the database lacks as the start names it,
+// the system's reason at a file-size limit. No file is left, and the log stays on view.
+void tst_DataViewCommands::failedOutputSaysWhatWasNotDone()
+{
+    QFETCH(int, command);
+    QFETCH(OutputFault, fault);
+    insertRow(QStringLiteral("Log_Head"), logHead(4, LogType::AlarmEvents));
+    fixture().open(4, LogType::AlarmEvents);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const QString saved = fixture().path(QStringLiteral("events.csv"));
+    QStringList messages;
+    {
+        std::optional<FileSizeLimit> limit;
+        std::optional<dao::Database> db;
+        if (fault == OutputFault::FileSizeLimit) {
+            limit.emplace(rlim_t(16));
+        } else {
+            db.emplace(Globals::DatabasePath);
+            db->execute(QStringLiteral("ALTER TABLE Alarm_Event RENAME TO Alarm_Event_Kept"));
+        }
+        if (command == kPrint)
+            QCOMPARE(print(), QStringList());
+        else
+            save(saved);
+        messages = fixture().takeMessages();
+        if (db)
+            db->execute(QStringLiteral("ALTER TABLE Alarm_Event_Kept RENAME TO Alarm_Event"));
+    }
+    QCOMPARE(messages.size(), 1);
+    const QStringList lines = messages.constFirst().split(QRegularExpression(QStringLiteral("\r?\n")));
+    if (command == kPrint) {
+        QVERIFY2(lines.constFirst().endsWith(QStringLiteral("(Alarm Event)\" could not be printed.")),
+                 qPrintable(messages.constFirst()));
+    } else {
+        QCOMPARE(lines.constFirst(), modMain::LoadText(5001) + QStringLiteral(": ") + modMain::LoadText(5835));
+        QCOMPARE(lines.value(1), saved);
+        QVERIFY(!QFile::exists(saved));
+    }
+    const QString why = lines.mid(command == kPrint ? 1 : 2).join(QLatin1Char('\n'));
+    if (fault == OutputFault::EventsTableMissing) {
+        QVERIFY2(why.startsWith(modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath),
+                                                        modMain::LoadText(5861, {QStringLiteral("Alarm_Event")})})
+                                    .section(QLatin1Char('\r'), 0, 0)),
+                 qPrintable(why));
+    } else {
+        QVERIFY2(why.contains(QStringLiteral("File too large")), qPrintable(why));
+        // The report's file is named, not only its folder.
+        if (command == kPrint)
+            QVERIFY2(why.contains(QRegularExpression(QRegularExpression::escape(m_printerFolder.path())
+                                                     + QStringLiteral("/Report-\\d{8}-\\d{6}\\.pdf: "))),
+                     qPrintable(why));
+    }
+    QCOMPARE(QDir(m_printerFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(fixture().browse().shownLog.seqNo, 4);
 }
 
 void tst_DataViewCommands::chosenViewStaysChosen_data()

@@ -319,15 +319,17 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<bool>("refused"); // else the instrument is read and only its latest results are not stored
-    QTest::newRow("complete download") << 0 << true;
-    QTest::newRow("instrument information") << 1 << false;
-    QTest::newRow("log data") << 2 << true;
+    QTest::addColumn<int>("undone");   // what the message says first was not done
+    QTest::newRow("complete download") << 0 << true << 5837;
+    QTest::newRow("instrument information") << 1 << false << 5836;
+    QTest::newRow("log data") << 2 << true << 5837;
 }
 
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
 {
     QFETCH(int, command);
     QFETCH(bool, refused);
+    QFETCH(int, undone);
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
@@ -342,20 +344,20 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     fixture.emulator.clearFrames();
     window.cmdDown_Click(command);
 
+    // What was not done, then why, in one message and in red in the status box.
+    QCOMPARE(fixture.script.messages().size(), 1);
+    const QString told = fixture.script.messages().constFirst().text;
+    QVERIFY2(
+        told.startsWith(modMain::LoadText(undone) + QStringLiteral("\nThe database %1 cannot be used: ").arg(database)),
+        qPrintable(told));
+    fixture.expectToldInRed(told);
     if (refused) {
-        QCOMPARE(fixture.script.messages().size(), 1);
-        const dialogs::Request told = fixture.script.messages().constFirst();
-        // What was not done, then why.
-        QVERIFY2(told.text.startsWith(modMain::LoadText(5837)
-                                      + QStringLiteral("\nThe database %1 cannot be used: ").arg(database)),
-                 qPrintable(told.text));
-        QCOMPARE(told.title, modMain::LoadText(5370));
         QVERIFY(fixture.emulator.bodies().isEmpty());
     } else {
-        QVERIFY(fixture.script.messages().isEmpty());
+        // The instrument was read: its read is complete.
         QVERIFY(fixture.sent("IN,R,"));
-        QVERIFY(fixture.allLines().contains(DownloadFixture::line(5812, DarkRed)));
-        QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+        QVERIFY(fixture.allLines().contains(DownloadFixture::line(5415, Green)));
+        QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5416, Red)));
     }
     QFile file(database);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -367,7 +369,7 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     QVERIFY(QFile::remove(database));
     modMain::CreateEmptyDatabase(database);
     window.cmdDown_Click(1);
-    QCOMPARE(fixture.script.messages().size(), refused ? 1 : 0);
+    QCOMPARE(fixture.script.messages().size(), 1);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
     QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 1);
 }

@@ -7,6 +7,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/DownloadPage.h"
 #include "records/StatusColours.h"
+#include "support/EveryLogImage.h"
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentFrames.h"
 #include "support/OtherProgram.h"
@@ -50,12 +51,15 @@ private slots:
     void damagedBlock();
     void improperClockReply();
     void refusedLatestBumpTests();
+    void latestResultsNotStored_data();
     void latestResultsNotStored();
     void latestResultsWhileAnotherProgramHoldsTheDatabase_data();
     void latestResultsWhileAnotherProgramHoldsTheDatabase();
     void noInstrument();
     void imageThatCannotBeWritten_data();
     void imageThatCannotBeWritten();
+    void partOfAnImageGoesAtTheNextStart_data();
+    void partOfAnImageGoesAtTheNextStart();
 
 private:
     // Watches the progress label of the window once the transfer has begun.
@@ -154,41 +158,84 @@ void tst_DownloadFaults::refusedLatestBumpTests()
     QVERIFY(fixture.command(2)->isEnabled());
 }
 
+// How the database fails the store of the latest lists.
+enum class ListsFault { RefusedByTheDatabase, FileSizeLimit, TableMissing };
+
+void tst_DownloadFaults::latestResultsNotStored_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<ListsFault>("fault");
+    QTest::addColumn<QList<int>>("undoneIds"); // what the message says was not done, over why
+    QTest::addColumn<QString>("reason");       // a pattern of why
+    const QString table = QStringLiteral("cLatestBumpHist");
+    QTest::newRow("complete download, refused by the database")
+        << 0 << ListsFault::RefusedByTheDatabase << QList<int>{5836, 5837} << QStringLiteral("refused");
+    QTest::newRow("instrument information, refused by the database")
+        << 1 << ListsFault::RefusedByTheDatabase << QList<int>{5836} << QStringLiteral("refused");
+    QTest::newRow("instrument information, file-size limit")
+        << 1 << ListsFault::FileSizeLimit << QList<int>{5836}
+        << QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    // Found before the store: told as a damaged database, naming the table.
+    QTest::newRow("instrument information, table missing")
+        << 1 << ListsFault::TableMissing << QList<int>{5836}
+        << QStringLiteral("^The database .* cannot be used: it has no table %1\\.").arg(table);
+}
+
+// The instrument is read, but its latest lists cannot be stored: its read is complete, and what was
+// not stored (and, for a complete download, that the logs were not downloaded) is told over why, in
+// one message and in red in the status box. The logs stay on the instrument.
 void tst_DownloadFaults::latestResultsNotStored()
 {
+    QFETCH(int, command);
+    QFETCH(ListsFault, fault);
+    QFETCH(QList<int>, undoneIds);
+    QFETCH(QString, reason);
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     {
         dao::Database db(Globals::DatabasePath);
-        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cLatestHist "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        if (fault == ListsFault::TableMissing)
+            db.execute(QStringLiteral("DROP TABLE cLatestBumpHist"));
+        else if (fault == ListsFault::RefusedByTheDatabase)
+            db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cLatestHist "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    fixture.command(0)->click();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault == ListsFault::FileSizeLimit)
+            limit.emplace(rlim_t(QFileInfo(Globals::DatabasePath).size() / 4));
+        fixture.command(command)->click();
+    }
 
-    // The instrument was read: its read is complete. What was not stored, with its cause, and that
-    // the logs were not downloaded follow it, and the logs stay where they are.
-    const QString notStored = modMain::LoadText(5813, {QDir::toNativeSeparators(Globals::DatabasePath), QString()});
-    const QList<StatusLine> lines = fixture.shownLines();
-    QCOMPARE(lines.value(lines.size() - 3), DownloadFixture::line(5415, Green));
-    QVERIFY2(lines.value(lines.size() - 2).text.startsWith(notStored)
-                 && lines.value(lines.size() - 2).text.contains(QLatin1String("refused")),
-             qPrintable(lines.value(lines.size() - 2).text));
-    QCOMPARE(lines.value(lines.size() - 2).colour, Red);
-    QCOMPARE(lines.constLast(), DownloadFixture::line(5837, Red));
-    QVERIFY(!fixture.shownLines().contains(DownloadFixture::line(5416, Red)));
+    QStringList undone;
+    for (const int id : undoneIds)
+        undone << modMain::LoadText(id);
     QCOMPARE(fixture.script.messages().size(), 1);
-    const dialogs::Request told = fixture.script.messages().constFirst();
-    QCOMPARE(told.text, lines.value(lines.size() - 2).text + QLatin1Char('\n') + modMain::LoadText(5837));
-    QCOMPARE(told.title, modMain::LoadText(5370));
-    QCOMPARE(fixture.logCount(5519), 1);
-    QCOMPARE(fixture.logCount(5520), 0);
-    QVERIFY(!fixture.logLines()
-                 .filter(QRegularExpression(QStringLiteral("^<<< Latest results not stored: .*refused")))
-                 .isEmpty());
+    const QString told = fixture.script.messages().constFirst().text;
+    const QString head = undone.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QVERIFY2(told.startsWith(head), qPrintable(told));
+    const QString why = told.mid(head.size());
+    QVERIFY2(why.contains(QRegularExpression(reason)), qPrintable(why));
+    fixture.expectToldInRed(told);
+    // The read is complete, then what was not done.
+    const QList<StatusLine> lines = fixture.shownLines();
+    const qsizetype complete = lines.indexOf(DownloadFixture::line(5415, Green));
+    QVERIFY(complete >= 0);
+    QCOMPARE(lines.value(complete + 1), DownloadFixture::line(5836, Red));
+    QVERIFY(!lines.contains(DownloadFixture::line(5416, Red)));
+    // Under the file-size limit the communication log cannot grow either.
+    if (fault != ListsFault::FileSizeLimit) {
+        QCOMPARE(fixture.logCount(5519), 1);
+        QCOMPARE(fixture.logCount(5520), 0);
+        QVERIFY(
+            fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(why.simplified())));
+        QCOMPARE(fixture.logCount(5555), 0);
+    }
     QVERIFY(!fixture.sent("EP,R,0000"));
-    QCOMPARE(fixture.logCount(5555), 0);
-    QVERIFY(!fixture.command(2)->isEnabled());
-    QVERIFY(!fixture.command(3)->isEnabled());
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
+    // A read counts: the logs alone can be downloaded once the database takes them.
+    QCOMPARE(fixture.command(2)->isEnabled(), command == 1);
+    QCOMPARE(fixture.command(3)->isEnabled(), command == 1);
 }
 
 void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase_data()
@@ -243,7 +290,7 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
         QVERIFY(complete >= 0);
         QCOMPARE(lines.value(complete + 1), DownloadFixture::line(undoneIds.constFirst(), Red));
         QVERIFY(!lines.contains(DownloadFixture::line(5416, Red)));
-        const QString cause = modMain::LoadText(5807).trimmed();
+        const QString cause = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)}).simplified();
         QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause)));
         QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
         // Instrument Information counts as a read: the logs can be downloaded once the lock goes.
@@ -348,6 +395,40 @@ void tst_DownloadFaults::imageThatCannotBeWritten()
     fixture.command(command)->click();
     QVERIFY(QFileInfo::exists(fixture.window->DumpPath));
     QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
+}
+
+void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("imageBeside"); // the image of an earlier download lies beside it
+    QTest::newRow("part alone") << false;
+    QTest::newRow("part beside the image of an earlier download") << true;
+}
+
+// A download ended during its transfer (the program killed) leaves the part of an image behind. The
+// next start removes it, never taking it for an image, and leaves a whole image beside it as it was.
+void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart()
+{
+    QFETCH(bool, imageBeside);
+    DownloadFixture fixture;
+    const QString image = fixture.start.filePath(QStringLiteral("KVDorin.DAT"));
+    const QByteArray whole = everylogimage::build().bytes();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (imageBeside)
+        QVERIFY(write(image, whole));
+    QVERIFY(write(image + QStringLiteral(".part"), whole.left(DumpImage::kSize / 2)));
+
+    QVERIFY(fixture.open());
+    QCOMPARE(fixture.window->DumpPath, image);
+    QVERIFY(!QFileInfo::exists(image + QStringLiteral(".part")));
+    QCOMPARE(QFileInfo::exists(image), imageBeside);
+    if (imageBeside) {
+        QFile kept(image);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), whole);
+    }
 }
 
 QTEST_MAIN(tst_DownloadFaults)

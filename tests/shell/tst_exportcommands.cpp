@@ -1,7 +1,8 @@
 // The main window's entries of the data view's export: the text for the clipboard follows the file
 // type of the last save, the save keeps the type, the window is idle again after a save, written
-// or failed, and a failed copy leaves the clipboard as it was. An export that another program's
-// hold on the database stops says so as a refused read, never that nothing is stored.
+// or failed, and a failed copy leaves the clipboard as it was. A failed export says first that
+// nothing was exported; one that another program's hold on the database stops says why as a
+// refused read, never that nothing is stored.
 
 #include "StartFolderFixture.h"
 
@@ -52,8 +53,8 @@ private slots:
     void copyFollowsTheLastFileType();
     void saveLeavesTheWindowIdle();
     void failedCopyAndSave();
-    void exportWhileAnotherProgramHoldsTheDatabase_data();
-    void exportWhileAnotherProgramHoldsTheDatabase();
+    void exportThatCannotReadItsLog_data();
+    void exportThatCannotReadItsLog();
 
 private:
     QString copyText()
@@ -141,37 +142,55 @@ void tst_ExportCommands::failedCopyAndSave()
     QVERIFY(!m_window->CopyExportText());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     QCOMPARE(m_script->messages().size(), 2);
-    QCOMPARE(m_script->messages().last().text, QStringLiteral("Export Failed.\nData not found"));
+    QCOMPARE(m_script->messages().last().text, QStringLiteral("Nothing was exported.\nData not found"));
 }
 
-void tst_ExportCommands::exportWhileAnotherProgramHoldsTheDatabase_data()
+// What keeps the export from reading the log's events.
+enum class Unreadable { HeldExclusively, TableMissing };
+
+void tst_ExportCommands::exportThatCannotReadItsLog_data()
 {
     QTest::addColumn<bool>("save"); // else the copy
-    QTest::newRow("copy") << false;
-    QTest::newRow("save") << true;
+    QTest::addColumn<Unreadable>("cause");
+    for (const auto &[name, save] : {std::pair{"copy", false}, std::pair{"save", true}}) {
+        QTest::addRow("%s, held exclusively by another program", name) << save << Unreadable::HeldExclusively;
+        QTest::addRow("%s, events table missing", name) << save << Unreadable::TableMissing;
+    }
 }
 
-// An event log, whose export reads its events from the database, exported while another program
-// holds the database: the export fails with the reason of a refused read, nothing is written, and
-// once the lock is gone the same export goes through.
-void tst_ExportCommands::exportWhileAnotherProgramHoldsTheDatabase()
+// An event log, whose export reads its events from the database, exported while the database
+// cannot give them: the export says first that nothing was exported, then (for a file) the file,
+// then why: another program's hold as a refused read, never that nothing is stored; a table the
+// database lacks as the start names it. Nothing is written, and once the cause is gone the same
+// export goes through.
+void tst_ExportCommands::exportThatCannotReadItsLog()
 {
     QFETCH(bool, save);
+    QFETCH(Unreadable, cause);
     insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::AlarmEvents));
     m_window->BrowseDatas.Types = LogType::AlarmEvents;
     m_window->BrowseDatas.SeqNo = 2;
     const QString path = m_start->filePath(QStringLiteral("events.csv"));
     QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
     const auto exported = [&] { return save ? m_window->SaveExportFile(path, 1) : m_window->CopyExportText(); };
-    {
+    const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
+    QString why;
+    if (cause == Unreadable::HeldExclusively) {
         const OtherProgram other(Globals::DatabasePath, OtherProgram::Hold::Exclusive);
         QVERIFY(!exported());
+        why = modMain::LoadText(5833, {database});
+    } else {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("ALTER TABLE Alarm_Event RENAME TO Alarm_Event_Kept"));
+        QVERIFY(!exported());
+        db.execute(QStringLiteral("ALTER TABLE Alarm_Event_Kept RENAME TO Alarm_Event"));
+        why = modMain::LoadText(302, {database, modMain::LoadText(5861, {QStringLiteral("Alarm_Event")})});
     }
     QCOMPARE(m_script->messages().size(), 1);
-    QStringList lines{modMain::LoadText(5337)};
+    QStringList lines{modMain::LoadText(5835)};
     if (save)
         lines << path;
-    lines << modMain::LoadText(5833, {QDir::toNativeSeparators(Globals::DatabasePath)});
+    lines << why;
     QCOMPARE(m_script->messages().constFirst().text, lines.join(QLatin1Char('\n')));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));

@@ -334,7 +334,7 @@ void tst_HeldDatabase::printAndSave()
             const QString title = modMain::LoadText(5001) + QStringLiteral(": ");
             const QString failed = output == Output::Print
                                        ? QStringLiteral("\" could not be printed.\r\n")
-                                       : modMain::LoadText(5337) + QLatin1Char('\n') + savedPath + QLatin1Char('\n');
+                                       : modMain::LoadText(5835) + QLatin1Char('\n') + savedPath + QLatin1Char('\n');
             QVERIFY2(told.constFirst().startsWith(title) && told.constFirst().endsWith(failed + heldText(kReadRefused)),
                      qPrintable(told.constFirst()));
             QCOMPARE(written(), 0);

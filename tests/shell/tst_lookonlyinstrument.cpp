@@ -1,8 +1,9 @@
 // The instrument side while the stored data cannot be written, against the instrument emulator:
 // a read-only data folder or a damaged database is told once at start; the instrument is read,
-// shown and written as usual; only its latest results are not stored, as one status line says;
-// the downloads stay refused before anything is sent, and the commands the user may still use
-// stay at hand after a refusal.
+// shown and written as usual; only its latest results are not stored, as one status line says
+// for data open for looking only, and as a message says with why for a damaged database; the
+// downloads stay refused before anything is sent, and the commands the user may still use stay at
+// hand after a refusal.
 
 #include "DownloadFixture.h"
 #include "LookOnlyData.h"
@@ -72,11 +73,18 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
     QCOMPARE(fixture.script.messages().constFirst().text, refusal);
     fixture.script.clear();
 
-    // Instrument Information reads the instrument and shows it; its latest results are not stored.
+    // Instrument Information reads the instrument and shows it; its latest results are not stored:
+    // data looked at only keeps them, as one line says; a damaged database is told with why.
     window.cmdDown_Click(1);
-    QVERIFY(fixture.script.messages().isEmpty());
-    QCOMPARE(fixture.allLines().count(DownloadFixture::line(5812, DarkRed)), 1);
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QVERIFY(fixture.allLines().contains(DownloadFixture::line(5415, Green)));
+    if (damaged) {
+        fixture.expectToldInRed(modMain::LoadText(5836) + QLatin1Char('\n') + refusal);
+        fixture.script.clear();
+    } else {
+        QVERIFY(fixture.script.messages().isEmpty());
+        QCOMPARE(fixture.allLines().count(DownloadFixture::line(5812, DarkRed)), 1);
+        QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    }
     if (!damaged) {
         QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
         QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestBumpHist")), 0);
@@ -156,6 +164,8 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     else
         QTest::mouseClick(fixture.command(refused == CompleteDownload ? 0 : 2), Qt::LeftButton);
     QCOMPARE(fixture.script.messages().constLast().text, downloadRefused);
+    // Its words stay in red in the status box.
+    QVERIFY(fixture.allLines().contains(DownloadFixture::line(5837, Red)));
 
     QCOMPARE(enabledCommands(fixture), enabled);
     if (refused != AutomaticSequence || lineLost)
@@ -166,7 +176,8 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     QVERIFY(!Globals::AutoLoad);
     QCOMPARE(enabledCommands(fixture), enabled);
     QTest::mouseClick(fixture.command(1), Qt::LeftButton);
-    QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
+    QVERIFY(fixture.shownLines().contains(DownloadFixture::line(5415, Green)));
+    QCOMPARE(fixture.script.messages().constLast().text, modMain::LoadText(5836) + QLatin1Char('\n') + refusal);
     QCOMPARE(enabledCommands(fixture), (QList<int>{0, 1, 2, 3, 4}));
 }
 
