@@ -300,7 +300,7 @@ public:
     // The gate every command of the window passes (shell/CommandGate.h): the controls' commands
     // through runCommand, the automatic download through startAutoDownload. While it is held, or
     // OperationState is set, no other command starts, a close request is answered with a message
-    // (text 5374), Exit is off and the Option page's commands are off.
+    // (tellOperationRunning), Exit is off and the Option page's commands are off.
     CommandGate Gate{*this};
     bool OperationRunning() const;
     // A command holds the gate for its lifetime (nested holds of its own steps change nothing):
@@ -630,7 +630,9 @@ private:
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
-    // Tells the user that an operation runs: a close request, or a command refused meanwhile.
+    // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
+    // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
+    // (wait); one message at a time, brought to the front while it is up.
     void tellOperationRunning();
     // The red lines of the on-screen log: the failures of the operation shown.
     QStringList shownFailureLines() const;
@@ -640,7 +642,7 @@ private:
     bool m_linkUp = false;               // connected since the last link loss
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
-    QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
+    QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
     QStringList m_reportedAdapters;     // the several adapters last reported; empty while there are fewer
