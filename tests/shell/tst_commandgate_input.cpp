@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <stdexcept>
+
 using commandgatetest::Hold;
 
 namespace {
@@ -52,6 +54,7 @@ private slots:
     void inputOfTheWindowSystemDuringADatabaseWait();
     void inputHeldWhileACommandLetsNoEventThrough_data();
     void inputHeldWhileACommandLetsNoEventThrough();
+    void nothingRunsWhileAnExceptionLeavesACommand();
     void severalAdaptersToldOnceTheCommandEnds();
 
 private:
@@ -319,6 +322,22 @@ void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough()
     QVERIFY(window().pages.log->isVisible());
     QVERIFY(!window().pages.history->isVisible());
     QVERIFY(!window().pages.option->isVisible());
+}
+
+// An exception that leaves a command runs nothing more on its way out: the input the window system
+// holds is not handed on while it passes.
+void tst_CommandGateInput::nothingRunsWhileAnExceptionLeavesACommand()
+{
+    bool handedOn = true;
+    try {
+        const frmMain::RunningCommand running(window());
+        windowsystem::click(*window().cmdInst[3]);
+        throw std::runtime_error("a command's unforeseen failure");
+    } catch (const std::runtime_error &) {
+        handedOn = !windowsystem::eventsWaiting();
+    }
+    QVERIFY(!handedOn);
+    QVERIFY(!window().Gate.held());
 }
 
 // The supervision finds several serial adapters while a command waits: its box does not open inside
