@@ -3,7 +3,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KVDORIN_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils)
 
 # install_missing_packages [package...]: the build's packages and those given.
 install_missing_packages() {

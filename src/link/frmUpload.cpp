@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "link/uclKvif.h"
 #include "platform/ControlPlace.h"
+#include "platform/UserInput.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -66,6 +67,9 @@ frmUpload::frmUpload(uclKvif &link, QWidget *parent)
     m_lblUpload->setWordWrap(true);
     m_cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
     m_cmdUpload->setAutoDefault(false);
+    // It only raises a flag: it takes its click even while a statement waits for a held database,
+    // so that a waiting import can be cancelled.
+    userinput::takesInputWhileWaiting(*m_cmdUpload);
     m_tmrInter.setObjectName(QStringLiteral("tmrInter"));
     m_tmrInter.setInterval(FocusIntervalMs);
 

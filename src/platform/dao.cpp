@@ -1,7 +1,9 @@
 #include "platform/dao.h"
 
-#include <QApplication>
+#include "platform/UserInput.h"
+
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -186,19 +188,18 @@ bool isBusyError(const QSqlError &error)
 }
 
 // One pause of a statement that waits for a held database: the window's events go through, then a
-// millisecond's sleep. Painting and timers run; the user's clicks and keys wait for the statement's
-// end, so that no other command starts in the middle of this one, unless a modal window stands over
-// the others (an import's progress window), whose own input goes through, so that its Cancel works.
-// A wait that begins inside the events of another only sleeps.
+// millisecond's sleep. Painting, timers and the link's data go on; the user's input is handled at
+// once, and refused: no window takes it (userinput::RefusedWhileWaiting), so that nothing starts in
+// the middle of the statement, nor once it is over; the user is told. The progress window's Cancel
+// still takes its click, so that a waiting import can be cancelled. A wait that begins inside the
+// events of another only sleeps.
 void pauseWhileHeld()
 {
     static bool s_handlingEvents = false;
     if (!s_handlingEvents && QCoreApplication::instance()) {
-        s_handlingEvents = true;
-        const bool modalWindow =
-            qobject_cast<QApplication *>(QCoreApplication::instance()) && QApplication::activeModalWidget();
-        QCoreApplication::processEvents(modalWindow ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        s_handlingEvents = false;
+        const QScopedValueRollback handlingEvents(s_handlingEvents, true);
+        const userinput::RefusedWhileWaiting refused;
+        QCoreApplication::processEvents();
     }
     QThread::msleep(1);
 }

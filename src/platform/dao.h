@@ -32,10 +32,13 @@ struct sqlite3;
 // connection held the database and the statement gave up waiting for it.
 //
 // Every connection waits for a database another program holds by one rule: the statement that
-// meets the lock lets the window's events through while it waits (the window paints and its timers
-// run; the user's clicks and keys wait for the statement, unless a modal window stands over the
-// others, whose own input goes through), gives up after kBusyTimeoutMs, and from then on no
-// statement of that connection waits: each that meets the lock fails at once.
+// meets the lock lets the window's events through while it waits (the windows paint, the timers
+// run, the link's data comes in), gives up after kBusyTimeoutMs, and from then on no statement of
+// that connection waits: each that meets the lock fails at once. The user's input of the wait is
+// handled in it and refused (userinput::RefusedWhileWaiting, platform/UserInput.h): no window of
+// the program takes a click, key, wheel turn or close request meanwhile, not even one the running
+// command opened, but the progress window's Cancel; the user is told, and nothing of it is left to
+// run once the statement is over.
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";

@@ -1,28 +1,21 @@
 #include "shell/CommandGate.h"
 
-#include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QScrollBar>
 #include <QWidget>
 
-CommandGate::CommandGate(QWidget &window) : m_window(window)
+#include <exception>
+
+CommandGate::CommandGate(QWidget &window) : m_window(window), m_waitTeller([this] { emit inputRefused(); })
 {}
 
-CommandGate::~CommandGate()
-{
-    if (held() && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(this);
-}
-
-CommandGate::Hold::Hold(CommandGate &gate) : m_gate(gate)
+CommandGate::Hold::Hold(CommandGate &gate) : m_gate(gate), m_exceptionsInFlight(std::uncaught_exceptions())
 {
     m_gate.take();
 }
 
 CommandGate::Hold::~Hold()
 {
-    m_gate.release();
+    m_gate.release(std::uncaught_exceptions() > m_exceptionsInFlight);
 }
 
 void CommandGate::take()
@@ -30,52 +23,27 @@ void CommandGate::take()
     if (m_holds++ > 0)
         return;
     // The input of the window is looked at only while a command runs.
-    QCoreApplication::instance()->installEventFilter(this);
+    if (!m_refusal)
+        m_refusal.emplace([this](const QWidget &widget) { return widget.window() == &m_window; },
+                          [this] { emit inputRefused(); });
     emit heldChanged(true);
 }
 
-void CommandGate::release()
+void CommandGate::release(bool unwinding)
 {
     if (--m_holds > 0)
         return;
-    QCoreApplication::instance()->removeEventFilter(this);
     emit heldChanged(false);
-}
-
-bool CommandGate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!isInputToWindow(watched, *event))
-        return false;
-    if (event->type() == QEvent::MouseButtonPress)
-        emit inputRefused();
-    if (event->type() == QEvent::KeyPress) {
-        const auto &key = static_cast<const QKeyEvent &>(*event);
-        const bool modifierAlone = key.key() == Qt::Key_Alt || key.key() == Qt::Key_Control
-                                   || key.key() == Qt::Key_Shift || key.key() == Qt::Key_Meta;
-        if (!key.isAutoRepeat() && !modifierAlone)
-            emit inputRefused();
+    if (!unwinding) {
+        // What the user gave while the command kept the events waiting (a long step that lets
+        // none through) comes now, refused. The gate is already free: what the command left to
+        // run after it (a call it queued) runs as it would after the command, a command among it
+        // taking the gate anew; the refusal stays until every release passing the input through
+        // is over. Timers and the link's data wait for the event loop.
+        ++m_refusingHeldInput;
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+        --m_refusingHeldInput;
     }
-    return true;
-}
-
-bool CommandGate::isInputToWindow(QObject *watched, const QEvent &event) const
-{
-    const auto *widget = qobject_cast<const QWidget *>(watched);
-    if (!widget || widget->window() != &m_window)
-        return false;
-    // Scrolling changes nothing: the status box and the grids can still be read through.
-    const bool scrolls = qobject_cast<const QScrollBar *>(widget)
-                         || (qobject_cast<const QAbstractScrollArea *>(widget->parentWidget())
-                             && static_cast<const QAbstractScrollArea *>(widget->parentWidget())->viewport() == widget);
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: return !qobject_cast<const QScrollBar *>(widget);
-    case QEvent::Wheel: return !scrolls;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu: return true;
-    default: return false;
-    }
+    if (m_holds == 0 && m_refusingHeldInput == 0)
+        m_refusal.reset();
 }

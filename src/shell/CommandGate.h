@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/UserInput.h"
+
 #include <QObject>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,16 +16,22 @@ class QWidget;
 //
 // Nothing starts inside another command's wait: a command asked for while the gate is held does
 // not run (the window tells the user so), and a timer's command waits for the gate to be free.
-// While the gate is held the window takes no click, key or wheel turn on its controls, so that no
-// box, option or list changes on screen as if a command had run; the windows a command opens over
-// it (its progress window, its questions) take them as usual.
+// While the gate is held the window takes no click, key, wheel turn on its controls or close
+// request of the window system (userinput::classify), so that no box, option or list changes on
+// screen as if a command had run; each is told once (inputRefused). The windows a command opens
+// over it (its progress window, its questions) take their input as usual, but while a statement
+// waits for a held database, when no window takes any (platform/UserInput.h); the gate tells the
+// user of that input too.
+//
+// Nothing of the input given while a command runs is left to run after it: input the window
+// system kept while the command did not let events through is passed through the gate's refusal
+// when the command ends, before the refusal goes.
 class CommandGate : public QObject
 {
     Q_OBJECT
 
 public:
     explicit CommandGate(QWidget &window);
-    ~CommandGate() override;
     CommandGate(const CommandGate &) = delete;
     CommandGate &operator=(const CommandGate &) = delete;
 
@@ -39,23 +49,26 @@ public:
 
     private:
         CommandGate &m_gate;
+        int m_exceptionsInFlight; // when it was taken: more when it goes, it goes with an exception
     };
 
 signals:
     // The first hold was taken (true) or the last one released (false).
     void heldChanged(bool held);
-    // The user pressed a mouse button or a key on the window while the gate was held.
+    // The user gave the window input while the gate was held, or any window while a statement
+    // waited for a held database.
     void inputRefused();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void take();
-    void release();
-    // Whether the event is the user's input aimed at a control of the window.
-    bool isInputToWindow(QObject *watched, const QEvent &event) const;
+    // The last hold goes: the gate is free, and the input the window system holds from the time of
+    // the command is refused before the refusal goes. Not while an exception is on its way out
+    // (`unwinding`): then nothing more runs, and the refusal goes at once.
+    void release(bool unwinding);
 
     QWidget &m_window;
     int m_holds = 0;
+    int m_refusingHeldInput = 0; // releases passing the window system's held input through
+    std::optional<userinput::Refusal> m_refusal;
+    userinput::WaitTeller m_waitTeller;
 };

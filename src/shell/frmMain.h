@@ -293,7 +293,7 @@ public:
     // The gate every command of the window passes (shell/CommandGate.h): the controls' commands
     // through runCommand, the automatic download once the link supervision finds the gate free.
     // While it is held, or OperationState is set, no other command starts, a close request is
-    // answered with a message (text 5374), Exit is off and the Option page's commands are off.
+    // answered with a message (tellOperationRunning), Exit is off and the Option page's commands are off.
     CommandGate Gate{*this};
     bool OperationRunning() const;
     // A command holds the gate for its lifetime (nested holds of its own steps change nothing):
@@ -624,7 +624,9 @@ private:
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
-    // Tells the user that an operation runs: a close request, or a command refused meanwhile.
+    // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
+    // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
+    // (wait); one message at a time, brought to the front while it is up.
     void tellOperationRunning();
     // The red lines of the on-screen log: the failures of the operation shown.
     QStringList shownFailureLines() const;
@@ -633,7 +635,7 @@ private:
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
-    QPointer<QWidget> m_operationNotice; // the answer to a close request, while it is shown
+    QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
     QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named

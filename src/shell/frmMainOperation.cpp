@@ -13,6 +13,7 @@
 #include "platform/locale.h"
 #include "records/StatusColours.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -43,17 +44,32 @@ void frmMain::runCommand(const std::function<void()> &handler, void (frmMain::*u
 
 void frmMain::tellOperationRunning()
 {
-    // The message stands over the progress window when one is up (which keeps itself in front),
-    // else over this window. The operation goes on while it is up: it must not wait for the user.
-    QWidget *owner = Upload->window() ? static_cast<QWidget *>(Upload->window()) : this;
-    if (m_operationNotice && m_operationNotice->parentWidget() == owner) {
+    // The message stands over the window in front: a modal window of the command, else the progress
+    // window when one is up (which keeps itself in front), else this window. It offers cancelling
+    // only where that window is the progress window with its Cancel. The operation goes on while
+    // the message is up: it must not wait for the user.
+    frmUpload *progress = Upload->window();
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = progress && progress->isVisible() ? static_cast<QWidget *>(progress) : this;
+    const bool cancellable =
+        owner == progress && progress->cmdUpload()->isVisibleTo(progress) && progress->cmdUpload()->isEnabled();
+    const QString text = modMain::LoadText(cancellable ? textid::OperationRunning : textid::OperationRunningWait);
+    // One message at a time: while it is up, it only comes to the front (its text is the message
+    // box's property). One closed stays until the event loop deletes it, which a command's waits
+    // do not.
+    if (m_operationNotice && m_operationNotice->isVisible() && m_operationNotice->parentWidget() == owner
+        && m_operationNotice->property("text").toString() == text) {
         m_operationNotice->raise();
         m_operationNotice->activateWindow();
         return;
     }
-    delete m_operationNotice;
-    m_operationNotice = dialogs::notify(modMain::LoadText(textid::OperationRunning), dialogs::Icon::Information,
-                                        uclKV5750->ModelName(), owner);
+    // The input refused may be the old message's own: it goes once that input has been handled.
+    if (m_operationNotice) {
+        m_operationNotice->hide();
+        m_operationNotice->deleteLater();
+    }
+    m_operationNotice = dialogs::notify(text, dialogs::Icon::Information, uclKV5750->ModelName(), owner);
 }
 
 void frmMain::ShowCancelled()

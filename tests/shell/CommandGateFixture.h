@@ -124,14 +124,12 @@ public:
     void automaticDownloadWaitsFor(Command command);
     // What the window shows and holds, to compare before and after input it refused.
     QStringList shown();
-
-private:
-    // The stored log of the kind: its SeqNo, with its model.
     // Sets the command up, short of starting it.
     void prepare(Command command);
     // Starts the command as the user does; returns once it has ended.
     void start(Command command);
 
+private:
     // The emulators outlive the window (its destructor above).
     InstrumentEmulator m_replugged;
     QTemporaryDir m_output;

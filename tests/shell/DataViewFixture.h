@@ -31,6 +31,8 @@ public:
     {
         window().resize(1200, 800);
         window().show();
+        if (!QTest::qWaitForWindowActive(&window()))
+            qFatal("DataViewFixture: the window did not come up");
         openPage();
     }
 

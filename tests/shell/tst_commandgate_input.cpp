@@ -1,14 +1,45 @@
 // While a command runs, its waits included, the main window takes no click, key or wheel turn on its
 // controls: nothing on it changes and nothing starts; each press is answered by the message that a
-// command runs, and the command ends as it would have.
+// command runs, and the command ends as it would have. While a statement waits for the database no
+// window takes input, and input the window system gives meanwhile is refused inside the wait: it
+// never runs, neither then nor once the command is over.
 
 #include "CommandGateFixture.h"
 
+#include "link/frmUpload.h"
 #include "link/modAddLib.h"
+#include "pages/UploadWindow.h"
+#include "print/frmCertificate.h"
+#include "support/WindowSystemInput.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
+#include <stdexcept>
+
 using commandgatetest::Hold;
+
+namespace {
+
+// The command that waits for a database another program holds.
+enum class Waiting {
+    Data,              // the page button Data: the log tree is built
+    CalibrationReport, // Print in the calibration report's window: the report is stored
+    Import,            // Download Logger Data: the logs are stored, under the progress window with its Cancel
+};
+
+// What the user gives through the window system while it waits.
+enum class Given {
+    LastCalibration, // a click on the page button Last Calibration
+    Set,             // a click on the page button Set
+    Escape,          // Escape on the main window
+    CloseRequest,    // the title bar's close of the main window
+    ReportPrint,     // a second click on Print in the calibration report's window
+    ProgressText,    // a click on the progress window's text
+    ProgressCancel,  // a click on the progress window's Cancel
+};
+
+} // namespace
 
 class tst_CommandGateInput : public QObject
 {
@@ -19,14 +50,97 @@ private slots:
     void cleanup() { m_fixture.reset(); }
     void windowTakesNoInputWhileACommandRuns_data();
     void windowTakesNoInputWhileACommandRuns();
+    void inputOfTheWindowSystemDuringADatabaseWait_data();
+    void inputOfTheWindowSystemDuringADatabaseWait();
+    void inputHeldWhileACommandLetsNoEventThrough_data();
+    void inputHeldWhileACommandLetsNoEventThrough();
+    void nothingRunsWhileAnExceptionLeavesACommand();
     void severalAdaptersToldOnceTheCommandEnds();
 
 private:
     CommandGateFixture &fixture() { return *m_fixture; }
     frmMain &window() { return m_fixture->window(); }
+    // Sets the waiting command up, short of starting it.
+    void prepare(Waiting waiting);
+    // Starts it as the user does; returns once it has ended.
+    void start(Waiting waiting);
+    // Gives the input through the window system.
+    void give(Given given);
+    // The messages that said an operation runs (texts 5374 and 5870).
+    QStringList refusals();
 
     std::optional<CommandGateFixture> m_fixture;
 };
+
+void tst_CommandGateInput::prepare(Waiting waiting)
+{
+    using Command = CommandGateFixture::Command;
+    switch (waiting) {
+    case Waiting::Data: window().cmdInst_Click(0); return;
+    case Waiting::CalibrationReport:
+        fixture().prepare(Command::CalibrationReport);
+        // The report's window stands over the others as a modal window, as it does for the user.
+        fixture().download().script.whileAsked([](const dialogs::Request &request) {
+            if (request.kind != dialogs::Request::Kind::Window)
+                return;
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (qobject_cast<frmCertificate *>(shown))
+                    shown->setWindowModality(Qt::ApplicationModal);
+        });
+        return;
+    case Waiting::Import: fixture().prepare(Command::LogDataDownload); return;
+    }
+}
+
+void tst_CommandGateInput::start(Waiting waiting)
+{
+    using Command = CommandGateFixture::Command;
+    switch (waiting) {
+    case Waiting::Data: QTest::mouseClick(window().cmdInst[2], Qt::LeftButton); return;
+    case Waiting::CalibrationReport: fixture().start(Command::CalibrationReport); return;
+    case Waiting::Import: fixture().start(Command::LogDataDownload); return;
+    }
+}
+
+void tst_CommandGateInput::give(Given given)
+{
+    const auto certificate = [] {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<frmCertificate *>(shown); window && window->isVisible())
+                return window;
+        return static_cast<frmCertificate *>(nullptr);
+    };
+    frmUpload *progress = window().Upload->window();
+    switch (given) {
+    case Given::LastCalibration: windowsystem::click(*window().cmdInst[3]); return;
+    case Given::Set: windowsystem::click(*window().cmdInst[4]); return;
+    case Given::Escape: windowsystem::key(window(), Qt::Key_Escape); return;
+    case Given::CloseRequest: windowsystem::closeRequest(window()); return;
+    case Given::ReportPrint:
+        QVERIFY(certificate());
+        windowsystem::click(*certificate()->findChild<QPushButton *>(QStringLiteral("cmdPrint")));
+        return;
+    case Given::ProgressText:
+        QVERIFY(progress && progress->isVisible());
+        windowsystem::click(*progress->lblUpload());
+        return;
+    case Given::ProgressCancel:
+        QVERIFY(progress && progress->isVisible());
+        windowsystem::click(*progress->cmdUpload());
+        return;
+    }
+}
+
+QStringList tst_CommandGateInput::refusals()
+{
+    const QStringList running{modMain::LoadText(textid::OperationRunning),
+                              modMain::LoadText(textid::OperationRunningWait)};
+    QStringList told;
+    for (const dialogs::Request &message : fixture().download().script.messages())
+        if (running.contains(message.text))
+            told << message.text;
+    return told;
+}
 
 void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns_data()
 {
@@ -82,10 +196,148 @@ void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns()
     QCOMPARE(fixture().download().emulator.bodies().size(), framesBefore);
     const QList<dialogs::Request> messages = fixture().download().script.messages();
     QCOMPARE(messages.size(), pressed);
+    // Nothing the window shows offers a Cancel.
     for (const dialogs::Request &message : messages)
-        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunning));
+        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunningWait));
     // The command went on to its end: the log is on view.
     QVERIFY(window().pages.browse->isVisible());
+}
+
+void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait_data()
+{
+    QTest::addColumn<Waiting>("waiting");
+    QTest::addColumn<Given>("given");
+    QTest::addColumn<int>("told"); // the text that tells the input was refused; 0 for none
+    const int wait = textid::OperationRunningWait;
+    const int waitOrCancel = textid::OperationRunning;
+    QTest::newRow("Last Calibration clicked while Data waits") << Waiting::Data << Given::LastCalibration << wait;
+    QTest::newRow("Set clicked while Data waits") << Waiting::Data << Given::Set << wait;
+    QTest::newRow("Escape while Data waits") << Waiting::Data << Given::Escape << wait;
+    QTest::newRow("window closed while Data waits") << Waiting::Data << Given::CloseRequest << wait;
+    QTest::newRow("Print clicked again while the report is stored")
+        << Waiting::CalibrationReport << Given::ReportPrint << wait;
+    QTest::newRow("progress window clicked while the logs are stored")
+        << Waiting::Import << Given::ProgressText << waitOrCancel;
+    QTest::newRow("Cancel clicked while the logs are stored") << Waiting::Import << Given::ProgressCancel << 0;
+}
+
+// Another program holds the database while a command's statement waits for it; meanwhile the user
+// clicks, types or closes a window, which the window system queues for the program as it does a
+// person's input. The wait hands it on at once and it is refused there (told once) but for the
+// progress window's Cancel; the other program lets go once it was handed on, and the command ends
+// as it would have. Nothing of the input runs, neither in the wait nor once the command is over.
+void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
+{
+    QFETCH(Waiting, waiting);
+    QFETCH(Given, given);
+    QFETCH(int, told);
+    dialogs::Script &script = fixture().download().script;
+    // The logs and the instrument's information, read by a complete download.
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    prepare(waiting);
+    script.clear();
+
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath,
+                                      waiting == Waiting::Data ? Hold::Exclusive : Hold::Read);
+    bool givenInTheWait = false;
+    QStringList refusedInTheWait;
+    QTimer meanwhile;
+    connect(&meanwhile, &QTimer::timeout, this, [&] {
+        if (!other)
+            return;
+        if (!givenInTheWait) {
+            // A read waits at its first statement; a store when it commits.
+            if (!window().Gate.held() || (waiting != Waiting::Data && !commandgatetest::aStoreWaitsToCommit()))
+                return;
+            give(given);
+            givenInTheWait = true;
+        } else if (!windowsystem::eventsWaiting()) {
+            // The input was handed on: the other program lets go, the statement goes on.
+            refusedInTheWait = refusals();
+            other.reset();
+        }
+    });
+    meanwhile.start(5);
+    start(waiting);
+    meanwhile.stop();
+    // Whatever the window system still held is handed on now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QVERIFY2(givenInTheWait, "the command did not wait for the database");
+    const QStringList toldOnce = told ? QStringList{modMain::LoadText(told)} : QStringList();
+    QCOMPARE(refusedInTheWait, toldOnce);
+    QCOMPARE(refusals(), toldOnce);
+    QVERIFY(window().isVisible());
+    QVERIFY(!window().Gate.held());
+    switch (waiting) {
+    case Waiting::Data:
+        // Data went through; the page clicked meanwhile did not open.
+        QVERIFY(window().pages.log->isVisible());
+        QVERIFY(!window().pages.history->isVisible());
+        QVERIFY(!window().pages.option->isVisible());
+        QCOMPARE(script.messages().size(), toldOnce.size()); // no question to end the program either
+        break;
+    case Waiting::CalibrationReport: {
+        // One report printed, for the one Print that ran.
+        const QList<dialogs::Request> requests = script.requests();
+        QCOMPARE(std::count_if(
+                     requests.cbegin(), requests.cend(),
+                     [](const dialogs::Request &request) { return request.kind == dialogs::Request::Kind::Printer; }),
+                 1);
+        break;
+    }
+    case Waiting::Import: QCOMPARE(window().Upload->Canceled(), given == Given::ProgressCancel); break;
+    }
+}
+
+void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough_data()
+{
+    QTest::addColumn<Given>("given");
+    QTest::newRow("Last Calibration clicked") << Given::LastCalibration;
+    QTest::newRow("Set clicked") << Given::Set;
+    QTest::newRow("window closed") << Given::CloseRequest;
+}
+
+// Data with the database free lets no event through while it builds the log tree: what the user
+// gave meanwhile, held by the window system, is refused as the command ends (told once) and runs
+// neither then nor after.
+void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough()
+{
+    QFETCH(Given, given);
+    dialogs::Script &script = fixture().download().script;
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    prepare(Waiting::Data);
+    script.clear();
+
+    // The window system holds the input for the program, busy with Data.
+    give(given);
+    start(Waiting::Data);
+    QCOMPARE(refusals(), QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(script.messages().size(), 1);
+    QVERIFY(window().isVisible());
+    QVERIFY(window().pages.log->isVisible());
+    QVERIFY(!window().pages.history->isVisible());
+    QVERIFY(!window().pages.option->isVisible());
+}
+
+// An exception that leaves a command runs nothing more on its way out: the input the window system
+// holds is not handed on while it passes.
+void tst_CommandGateInput::nothingRunsWhileAnExceptionLeavesACommand()
+{
+    bool handedOn = true;
+    try {
+        const frmMain::RunningCommand running(window());
+        windowsystem::click(*window().cmdInst[3]);
+        throw std::runtime_error("a command's unforeseen failure");
+    } catch (const std::runtime_error &) {
+        handedOn = !windowsystem::eventsWaiting();
+    }
+    QVERIFY(!handedOn);
+    QVERIFY(!window().Gate.held());
 }
 
 // The supervision finds several serial adapters while a command waits: its box does not open inside

@@ -186,7 +186,8 @@ void tst_DownloadCommands::closeRefusedWhileTheClearRuns()
     QVERIFY(!exitEnabled);
     QVERIFY(!closed);
     QCOMPARE(fixture.script.messages().size(), 2);
-    QCOMPARE(fixture.script.messages().at(1).text, modMain::LoadText(5374));
+    // The clear's progress window has no Cancel to offer.
+    QCOMPARE(fixture.script.messages().at(1).text, modMain::LoadText(5870));
     QVERIFY(window.isVisible());
     QVERIFY(window.cmdInst[5]->isEnabled());
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));

@@ -268,9 +268,10 @@ void TestFrmMain::closeRequest_data()
     QTest::addColumn<bool>("exitEnabled");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("messageId");
-    QTest::newRow("operation state set") << 1 << false << true << int(dialogs::Yes) << 5374;
-    QTest::newRow("a command runs") << 0 << true << true << int(dialogs::Yes) << 5374;
-    QTest::newRow("exit button disabled") << 0 << false << false << int(dialogs::Yes) << 5374;
+    // No progress window offers a Cancel: "Wait until it ends."
+    QTest::newRow("operation state set") << 1 << false << true << int(dialogs::Yes) << 5870;
+    QTest::newRow("a command runs") << 0 << true << true << int(dialogs::Yes) << 5870;
+    QTest::newRow("exit button disabled") << 0 << false << false << int(dialogs::Yes) << 5870;
     QTest::newRow("answered No") << 0 << false << true << int(dialogs::No) << 5373;
 }
 

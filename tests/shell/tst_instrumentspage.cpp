@@ -60,6 +60,7 @@ void tst_InstrumentsPage::views()
     fixture.hold(instrument, linkIdle);
     frmMain &window = *fixture.window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(window.cmdInst[1], Qt::LeftButton);
     const InstrumentsPage &page = *window.pages.instruments;
     QVERIFY(page.isVisible());

@@ -294,7 +294,9 @@ void tst_LogDelete::dataOpenForLookingIsNotDeleted()
 {
     dataaccess::SetLookOnly(QStringLiteral("KVDorin.LCK: Read-only file system"));
     const QStringList files = trendFiles();
-    fixture().deleteKey(fixture().key("KV-Dorin|SN1"));
+    // No password window is awaited.
+    pagecontrols::setTag(fixture().page().mnuDelete, fixture().key("KV-Dorin|SN1"));
+    fixture().page().mnuDelete->trigger();
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath).size(), storedLogs().size());
     QCOMPARE(trendFiles(), files);
     // Told that nothing was deleted and why, and no password asked for.

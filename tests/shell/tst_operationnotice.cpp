@@ -1,10 +1,14 @@
 // What the window says while an operation runs stands over the progress window of the operation,
 // which keeps itself in front, against the instrument emulator: Detail Settings refused during a
-// download, and a close request meanwhile.
+// download, and a close request meanwhile. It is one message at a time.
 
 #include "DownloadFixture.h"
+#include "StartFolderFixture.h"
 
+#include "core/TextIds.h"
 #include "pages/OptionPage.h"
+
+#include <QMessageBox>
 
 class tst_OperationNotice : public QObject
 {
@@ -13,6 +17,7 @@ class tst_OperationNotice : public QObject
 private slots:
     void standsOverTheProgressWindow_data();
     void standsOverTheProgressWindow();
+    void oneMessageAtATime();
 };
 
 void tst_OperationNotice::standsOverTheProgressWindow_data()
@@ -54,6 +59,42 @@ void tst_OperationNotice::standsOverTheProgressWindow()
     QCOMPARE(told, 1);
     QVERIFY(overShownProgress);
     QVERIFY(window.isVisible());
+}
+
+// While the message is up, input refused again brings it to the front, never a second box; once it
+// was closed the next refusal shows it again.
+void tst_OperationNotice::oneMessageAtATime()
+{
+    StartFolderFixture start;
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+    Globals::StartFolder = start.path();
+    std::optional<dialogs::Script> script(std::in_place);
+    frmMain window;
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // From here the messages are shown.
+    script.reset();
+    const auto shown = [] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    };
+
+    const frmMain::RunningCommand running(window);
+    QTest::mouseClick(window.cmdInst[3], Qt::LeftButton);
+    QTest::mouseClick(window.cmdInst[4], Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.close());
+    QCOMPARE(shown().size(), 1);
+    QCOMPARE(shown().constFirst()->text(), modMain::LoadText(textid::OperationRunningWait));
+
+    shown().constFirst()->button(QMessageBox::Ok)->click();
+    QVERIFY(shown().isEmpty());
+    QTest::mouseClick(window.cmdInst[3], Qt::LeftButton);
+    QCOMPARE(shown().size(), 1);
 }
 
 QTEST_MAIN(tst_OperationNotice)

@@ -123,6 +123,7 @@ void tst_OptionPage::fillShowsWithoutWriting()
     fixture.hold(instrument, linkIdle);
     frmMain &window = *fixture.window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::mouseClick(window.cmdInst[4], Qt::LeftButton);
     const OptionPage &page = *window.pages.option;
     QVERIFY(page.isVisible());
@@ -584,7 +585,8 @@ void tst_OptionPage::detailSettingsWaitForARunningOperation()
     QVERIFY(!dialogShown);
     const QList<dialogs::Request> messages = fixture.script.messages();
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.constFirst().text, modMain::LoadText(5374));
+    // No progress window is up to offer a Cancel.
+    QCOMPARE(messages.constFirst().text, modMain::LoadText(5870));
     QVERIFY(samples::raisedFlags(held).isEmpty());
 }
 

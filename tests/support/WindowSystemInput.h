@@ -1,0 +1,64 @@
+#pragma once
+
+// The user's input as the window system gives it: queued for the event loop, which hands it to the
+// window under it when it next handles the window system's events, as a person's click, key, wheel
+// turn or close request reaches the program. (QTest's input to a widget is sent to it at once,
+// wherever the program stands: it does not show what becomes of input given while the program
+// cannot take it.) Header-only; a test that uses it links Qt6::GuiPrivate.
+
+#include <QPoint>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace windowsystem {
+
+using Queued = QWindowSystemInterface::AsynchronousDelivery;
+
+// The window system's window of the window that holds `widget`.
+inline QWindow *windowOf(const QWidget &widget)
+{
+    return widget.window()->windowHandle();
+}
+
+// A click of the left button in the middle of `control`.
+inline void click(const QWidget &control)
+{
+    const QPoint middle = control.rect().center();
+    const QPointF local = control.mapTo(control.window(), middle);
+    const QPointF global = control.mapToGlobal(middle);
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), local, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), local, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+}
+
+// A key pressed and let go on the window of `widget`, which hands it to its focus.
+inline void key(const QWidget &widget, Qt::Key key, const QString &text = QString())
+{
+    QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), QEvent::KeyPress, key, Qt::NoModifier, text);
+    QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), QEvent::KeyRelease, key, Qt::NoModifier, text);
+}
+
+// One notch of the wheel turned towards the user over the middle of `control` (queued as the
+// window system's events are by default).
+inline void wheelTurn(const QWidget &control)
+{
+    const QPoint middle = control.rect().center();
+    QWindowSystemInterface::handleWheelEvent(windowOf(control), control.mapTo(control.window(), middle),
+                                             control.mapToGlobal(middle), QPoint(), QPoint(0, -120));
+}
+
+// The close request of the title bar of `window`.
+inline void closeRequest(const QWidget &window)
+{
+    QWindowSystemInterface::handleCloseEvent<Queued>(windowOf(window));
+}
+
+// Whether events of the window system (the input given among them) still wait for the event loop.
+inline bool eventsWaiting()
+{
+    return QWindowSystemInterface::windowSystemEventsQueued() > 0;
+}
+
+} // namespace windowsystem
