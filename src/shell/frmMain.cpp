@@ -476,10 +476,16 @@ void frmMain::cmdInst_Click(int index)
         RefreshLogPage();
         cmdInst[DataButton]->setEnabled(true);
         break;
-    case 3: fillLatestLists(); break;
+    case 3:
+        if (!fillLatestLists())
+            return; // the page as it was: the lists could not be read
+        break;
     case 4: FillOptionPage(); break;
     case ExitButton: close(); return;
-    case 6: FillSerialList(); break;
+    case 6:
+        if (!FillSerialList())
+            return; // the page as it was: the serial numbers or their events could not be read
+        break;
     default: return;
     }
     for (int k = 0; k < MainPages::count; ++k)
