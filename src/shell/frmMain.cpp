@@ -298,6 +298,15 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
+    // Never inside a command's wait (a command given before the window's first activation was
+    // handled): its box would stand amid the command's own, and its look at the database would
+    // tell a hold the command's read met as a refused store. Told once the command has ended.
+    if (Gate.held()) {
+        connect(
+            &Gate, &CommandGate::heldChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::tellStartNotice); },
+            Qt::SingleShotConnection);
+        return;
+    }
     if (std::exchange(m_startNoticeDue, false))
         databasestartup::TellStartNotice(m_startNotice, this);
 }

@@ -93,6 +93,7 @@ private slots:
     void sameChoiceAgain();
     void pageCommands_data();
     void pageCommands();
+    void startNoticeWaitsForTheCommand();
     void deletion_data();
     void deletion();
 
@@ -612,6 +613,31 @@ void tst_HeldDatabase::pageCommands()
         QCOMPARE(fileText(savedPath), timetable::CsvText(*time.vfgTimeSummary));
     else
         QVERIFY(!QFileInfo::exists(savedPath));
+}
+
+// The window's start notice, due at its first activation, is not told inside a command's wait: a
+// serial number chosen before that activation was handled, while another program holds the
+// database, is refused in its own words alone, as a read; the start's look at the database (a
+// store refused) is told once the command has ended.
+void tst_HeldDatabase::startNoticeWaitsForTheCommand()
+{
+    // A window just up: its first activation is handled at the next turn of the event loop.
+    m_fixture.reset();
+    m_fixture = std::make_unique<DataViewFixture>();
+    storeForThePages();
+    frmMain &window = fixture().window();
+    QVERIFY(window.FillSerialList());
+    QComboBox &serials = *window.pages.time->cmbSerial;
+    const int other = serials.findText(QStringLiteral("SN-8"));
+    const OtherProgram held(Globals::DatabasePath, Hold::Exclusive);
+    serials.setCurrentIndex(other);
+    emit serials.activated(other);
+    QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ")
+                                                   + modMain::LoadText(5895, {QStringLiteral("SN-8")})
+                                                   + QLatin1Char('\n') + heldText(kReadRefused)});
+    QTRY_COMPARE(fixture().script().messages().size(), 1);
+    QCOMPARE(fixture().takeMessages(),
+             QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + heldText(kStoreRefused)});
 }
 
 void tst_HeldDatabase::deletion_data()
