@@ -23,7 +23,6 @@ namespace latestlist {
 
 namespace {
 
-constexpr int kShownChannels = 4;
 constexpr int kDateViewColumns = 9;
 constexpr int kFirstGasColumn = 4;
 constexpr int kLastDownloadColumn = 8;
@@ -36,36 +35,15 @@ const QString kNoValue = QStringLiteral("-----");
 constexpr qint16 kUserKind = 0;
 constexpr qint16 kStationKind = 1;
 
-struct Channel
+quint32 dueColor(const Instrument &instrument, const Channel &channel)
 {
-    QString name;
-    bool enabled = false;
-    QDateTime date;            // invalid: no date
-    std::vector<float> values; // the Full Option values, -101 for Null
-    qint16 point = qint16(kNoData);
-};
+    return instrument.interval ? duestate::DueColor(channel.date, *instrument.interval, channel.enabled) : 0;
+}
 
-// One stored row, every Null read as no value.
-struct Instrument
+QString dueText(const Instrument &instrument, const Channel &channel)
 {
-    qint64 seqNo = 0;
-    QString serial;
-    QString user;
-    QString station;
-    QDateTime written;
-    std::optional<qint16> interval;
-    std::array<Channel, kShownChannels> channels;
-    QString gas5Name;
-
-    quint32 dueColor(const Channel &channel) const
-    {
-        return interval ? duestate::DueColor(channel.date, *interval, channel.enabled) : 0;
-    }
-    QString dueText(const Channel &channel) const
-    {
-        return interval ? duestate::DueText(channel.date, *interval) : QString();
-    }
-};
+    return instrument.interval ? duestate::DueText(channel.date, *instrument.interval) : QString();
+}
 
 using schema::gasColumn;
 
@@ -113,16 +91,32 @@ Instrument readInstrument(const dao::Recordset &rows, const ListKind &kind)
     return instrument;
 }
 
-// Every row of the table, the most recently written first (rows written at one moment newest
-// stored first). Throws the Failure of the database.
-std::vector<Instrument> readInstruments(const ListKind &kind)
+// Every row of the table. Throws the Failure of the database.
+Instruments readInstruments(dao::Database &db, const ListKind &kind)
 {
-    dao::Database db(Globals::DatabasePath);
     dao::Recordset rows = latestlistquery::OpenNewestFirst(db, kind.table, selectedColumns(kind));
-    std::vector<Instrument> instruments;
+    Instruments instruments;
     for (; !rows.atEnd(); rows.moveNext())
         instruments.push_back(readInstrument(rows, kind));
     return instruments;
+}
+
+// Deletes every row of the identity (serial number and user ID) of the row `seqNo`; Gone when
+// that row is no longer stored. Throws the Failure of the database.
+DeleteResult deleteIdentityOf(dao::Database &db, const ListKind &kind, qint64 seqNo)
+{
+    QVariant serial;
+    QVariant user;
+    {
+        const dao::Recordset row = latestlistquery::OpenIdentityOf(db, kind.table, seqNo);
+        if (row.atEnd())
+            return DeleteResult::Gone;
+        serial = row.field(QStringLiteral("SerialNo"));
+        user = row.field(QStringLiteral("UserID"));
+    }
+    // A Null identity is shown, and deleted, as the empty one.
+    latestlistquery::DeleteIdentity(db, kind.table, serial, user);
+    return DeleteResult::Deleted;
 }
 
 void colourCell(FlexGrid &grid, int row, int col, quint32 colour)
@@ -140,7 +134,7 @@ void leaveCurrent(FlexGrid &grid, int row, int col)
 
 // ---------------------------------------------------------------- Time Limit and Dates views
 
-void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, View view)
+void writeDateViews(FlexGrid &grid, const Instruments &instruments, View view)
 {
     const Instrument &newest = instruments.front();
     QVariantList names;
@@ -155,7 +149,7 @@ void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, 
         const Instrument &instrument = instruments[k];
         std::array<quint32, kShownChannels> colours{};
         for (int i = 0; i < kShownChannels; ++i)
-            colours[std::size_t(i)] = instrument.dueColor(instrument.channels[std::size_t(i)]);
+            colours[std::size_t(i)] = dueColor(instrument, instrument.channels[std::size_t(i)]);
         if (view == View::TimeLimit && colours == std::array<quint32, kShownChannels>{})
             continue;
         ++row;
@@ -179,7 +173,7 @@ void writeDateViews(FlexGrid &grid, const std::vector<Instrument> &instruments, 
 
 // ---------------------------------------------------------------- Full Option view
 
-void writeFullOption(FlexGrid &grid, const std::vector<Instrument> &instruments)
+void writeFullOption(FlexGrid &grid, const Instruments &instruments)
 {
     const int dueColumn = grid.Cols() - 1;
     grid.setRows(kBlockRows * int(instruments.size()) + 1);
@@ -200,9 +194,9 @@ void writeFullOption(FlexGrid &grid, const std::vector<Instrument> &instruments)
             cells << channel.name;
             for (const float value : channel.values)
                 cells << (channel.enabled ? modGasCommon::StatusText(value, channel.point) : kNoValue);
-            cells << (channel.enabled ? instrument.dueText(channel) : kNoValue);
+            cells << (channel.enabled ? dueText(instrument, channel) : kNoValue);
             SetGridRow(grid, row, 0, false, cells);
-            colourCell(grid, row, dueColumn, instrument.dueColor(channel));
+            colourCell(grid, row, dueColumn, dueColor(instrument, channel));
         }
     }
     if (!instruments.empty())
@@ -248,34 +242,27 @@ const ListKind &BumpTests()
     return kind;
 }
 
-FillOutcome FillLatestList(FlexGrid &grid, const ListKind &kind, std::optional<View> view)
+Instruments ReadList(const ListKind &kind)
 {
-    FillOutcome outcome;
-    if (!view)
-        return outcome;
-    prepareGrid(grid, kind, *view);
-    std::vector<Instrument> instruments;
-    try {
-        instruments = readInstruments(kind);
-    } catch (const Failure &failure) {
-        grid.ClearAll();
-        outcome.notice =
-            dataaccess::DatabaseNotice(failure, modMain::LoadText(kind.notShownText), dataaccess::Access::Read);
-        outcome.failureReason = dataaccess::FailureReason(failure, dataaccess::Access::Read);
-        return outcome;
-    }
+    dao::Database db(Globals::DatabasePath);
+    return readInstruments(db, kind);
+}
+
+std::optional<dataaccess::Notice> ShowList(FlexGrid &grid, const ListKind &kind, View view,
+                                           const Instruments &instruments)
+{
+    prepareGrid(grid, kind, view);
     if (instruments.empty()) {
-        outcome.tableEmpty = true;
-        if (kind.emptyText != 0)
-            outcome.notice = dataaccess::Notice{modMain::LoadText(kind.emptyText), modMain::LoadText(kind.emptyTitle),
-                                                dialogs::Icon::Critical};
-        return outcome;
+        if (kind.emptyText == 0)
+            return std::nullopt;
+        return dataaccess::Notice{modMain::LoadText(kind.emptyText), modMain::LoadText(kind.emptyTitle),
+                                  dialogs::Icon::Critical};
     }
-    if (*view == View::FullOption)
+    if (view == View::FullOption)
         writeFullOption(grid, instruments);
     else
-        writeDateViews(grid, instruments, *view);
-    return outcome;
+        writeDateViews(grid, instruments, view);
+    return std::nullopt;
 }
 
 DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
@@ -284,23 +271,12 @@ DeleteOutcome DeleteInstrument(const ListKind &kind, qint64 seqNo)
     try {
         dao::Database db(Globals::DatabasePath);
         dao::Transaction transaction(db);
-        QVariant serial;
-        QVariant user;
-        {
-            const dao::Recordset row = latestlistquery::OpenIdentityOf(db, kind.table, seqNo);
-            if (row.atEnd()) {
-                outcome.result = DeleteResult::Gone;
-                return outcome;
-            }
-            serial = row.field(QStringLiteral("SerialNo"));
-            user = row.field(QStringLiteral("UserID"));
-        }
-        // A Null identity is shown, and deleted, as the empty one.
-        latestlistquery::DeleteIdentity(db, kind.table, serial, user);
+        outcome.result = deleteIdentityOf(db, kind, seqNo);
+        outcome.left = readInstruments(db, kind);
         transaction.commit();
-        outcome.result = DeleteResult::Deleted;
     } catch (const Failure &failure) {
         outcome.result = DeleteResult::Failed;
+        outcome.left.clear();
         outcome.notice =
             dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::NothingDeleted), dataaccess::Access::Store);
     }

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/StatusCode.h"
 #include "core/StatusCodeColor.h"
-#include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -38,21 +37,9 @@ constexpr int kIntervalEventGases = 5;
 constexpr int kHistoryGases = 6;
 constexpr quint32 kPowerOnGreen = wincolor::rgb(0, 255, 0);
 constexpr int kSnapDigits = 15;
-constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
 
 // The Last of an interval trend that has no end.
 const QDateTime kNoEnd(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-
-// One event: its date, and the text (with the cell's colour) of its one event column.
-struct EventRow
-{
-    QDateTime date; // invalid: no readable date
-    qint64 time = kNoTime;
-    Column column = NoColumn;
-    QString text;
-    quint32 colour = 0;
-    bool powerOn = false; // the row is green from Date Time to Snap
-};
 
 // Time order; rows of one time by Interval Trend text, greatest first, then by Power Event text.
 bool comesBefore(const EventRow &a, const EventRow &b)
@@ -121,7 +108,8 @@ private:
     {
         EventRow row;
         row.date = date;
-        row.time = date.isValid() ? date.toMSecsSinceEpoch() : kNoTime;
+        if (date.isValid())
+            row.time = date.toMSecsSinceEpoch();
         row.column = column;
         row.text = text;
         m_rows.push_back(std::move(row));
@@ -422,26 +410,22 @@ QStringList SerialNumbers()
     return loghead::StoredSerialNumbers(db);
 }
 
-std::optional<dataaccess::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo)
+std::vector<EventRow> ReadEvents(const QString &serialNo)
+{
+    dao::Database db(Globals::DatabasePath);
+    std::vector<EventRow> rows = EventReader(db, serialNo).read();
+    std::stable_sort(rows.begin(), rows.end(), comesBefore);
+    return rows;
+}
+
+void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events)
 {
     grid.ClearAll();
     grid.setCols(ColumnCount);
     grid.setRows(1);
     SetGridRow(grid, 0, 0, false, QVariantList(Headings().cbegin(), Headings().cend()));
-    if (!serialNo)
-        return std::nullopt;
-    std::vector<EventRow> rows;
-    try {
-        dao::Database db(Globals::DatabasePath);
-        rows = EventReader(db, *serialNo).read();
-    } catch (const Failure &failure) {
-        return dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::SerialEventsNotShown, {*serialNo}),
-                                          dataaccess::Access::Read);
-    }
-    std::stable_sort(rows.begin(), rows.end(), comesBefore);
-    writeRows(grid, rows);
+    writeRows(grid, events);
     grid.AutoSize(NoColumn, BumpTestColumn);
-    return std::nullopt;
 }
 
 void ShowItemColumn(FlexGrid &grid, int item, bool shown)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "logviews/DetailFill.h"
-
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-#include <optional>
+#include <limits>
+#include <vector>
 
 class FlexGrid;
 
@@ -40,12 +40,26 @@ bool IsInstrumentEventCode(qint32 code);
 // The serial numbers of the stored logs, sorted, each once. Throws the Failure of the database.
 QStringList SerialNumbers();
 
-// Refills the grid with the events of `serialNo` from the database at DatabasePath, ordered by
-// their time (rows without a readable date first), rows of one time by their Interval Trend text,
-// greatest first, then by their Power Event text, then in the order the sources were read. Without
-// a serial number, and after a failure (returned as a notice with the engine's reason), the grid
-// holds the heading row alone. Every column is shown afterwards: hide columns after the fill.
-std::optional<dataaccess::Notice> FillTimeTable(FlexGrid &grid, const std::optional<QString> &serialNo);
+// One event of the table: its date, and the text (with the cell's colour) of its one event column.
+struct EventRow
+{
+    QDateTime date; // invalid: no readable date
+    qint64 time = std::numeric_limits<qint64>::min();
+    Column column = NoColumn;
+    QString text;
+    quint32 colour = 0;
+    bool powerOn = false; // the row is green from Date Time to Snap
+};
+
+// The events of `serialNo` stored at DatabasePath, ordered by their time (events without a
+// readable date first), events of one time by their Interval Trend text, greatest first, then by
+// their Power Event text, then in the order the sources were read. Throws the Failure of the
+// database.
+std::vector<EventRow> ReadEvents(const QString &serialNo);
+
+// Refills the grid with the heading row and the events read, in their order. Every column is shown
+// afterwards: hide columns after the fill.
+void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events);
 
 // The column of check box `item` of the page (0 Setting, 1 Power Event, 2 Trouble Event, 3 Interval
 // Trend, 4 Alarm Event, 5 Alarm Trend, 6 Calibration, 7 Bump Test, 8 Snap) shown or hidden; a grid

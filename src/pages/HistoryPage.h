@@ -25,7 +25,7 @@ public:
 
     QGroupBox *fraMenu41 = nullptr;
     std::array<QRadioButton *, 3> optHistory{}; // time limit, calibration date, full
-    OptionChoice *historyChoice = nullptr;      // optHistory, which also tells a click on the view shown
+    OptionChoice *historyChoice = nullptr;      // optHistory, one choice of its own
     QPushButton *cmdLastCal = nullptr;
     FlexGrid *vfgHistory = nullptr;
     QMenu *mnuHistDels = nullptr; // pop-up menu of vfgHistory

@@ -12,9 +12,7 @@ OptionChoice::OptionChoice(QObject *owner, std::initializer_list<QAbstractButton
     // tells whether the click changed it.
     connect(this, &QButtonGroup::idPressed, this, [this] { m_chosenAtPress = checkedId(); });
     connect(this, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == m_chosenAtPress)
-            emit chosenAgain(id);
-        else if (id == checkedId())
+        if (id != m_chosenAtPress && id == checkedId())
             emit chosen(id);
     });
 }

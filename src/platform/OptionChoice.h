@@ -10,8 +10,8 @@ class QAbstractButton;
 // container (Qt's automatic exclusivity looks at every option button below the container, so a
 // checked option in a frame beside them would let a click clear the chosen one). Once one option
 // is chosen exactly one stays chosen: clicking the chosen one keeps it. `chosen` tells of a click
-// that changed the choice, `chosenAgain` of a click on the option already chosen (by a click or
-// from code); choosing from code tells nothing.
+// that changed the choice; a click on the option already chosen, or choosing from code, tells
+// nothing.
 class OptionChoice : public QButtonGroup
 {
     Q_OBJECT
@@ -25,7 +25,6 @@ public:
 
 signals:
     void chosen(int id);
-    void chosenAgain(int id);
 
 private:
     int m_chosenAtPress = -1;

@@ -296,6 +296,15 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
+    // Never inside a command's wait (a command given before the window's first activation was
+    // handled): its box would stand amid the command's own, and its look at the database would
+    // tell a hold the command's read met as a refused store. Told once the command has ended.
+    if (Gate.held()) {
+        connect(
+            &Gate, &CommandGate::heldChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::tellStartNotice); },
+            Qt::SingleShotConnection);
+        return;
+    }
     if (std::exchange(m_startNoticeDue, false))
         databasestartup::TellStartNotice(m_startNotice, this);
 }
@@ -474,10 +483,16 @@ void frmMain::cmdInst_Click(int index)
         RefreshLogPage();
         cmdInst[DataButton]->setEnabled(true);
         break;
-    case 3: fillLatestLists(); break;
+    case 3:
+        if (!fillLatestLists())
+            return; // the page as it was: the lists could not be read
+        break;
     case 4: FillOptionPage(); break;
     case ExitButton: close(); return;
-    case 6: FillSerialList(); break;
+    case 6:
+        if (!FillSerialList())
+            return; // the page as it was: the serial numbers or their events could not be read
+        break;
     default: return;
     }
     for (int k = 0; k < MainPages::count; ++k)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QElapsedTimer;
 class QPushButton;
@@ -31,10 +32,18 @@ class StatusLamp;
 class clsInstrument;
 class uclKvif;
 namespace latestlist {
-struct FillOutcome;
+enum class View;
+struct Instrument;
+using Instruments = std::vector<Instrument>;
+} // namespace latestlist
+namespace dataaccess {
+struct Notice;
 }
 namespace logkinds {
 struct LogKind;
+}
+namespace timetable {
+struct EventRow;
 }
 
 // The main window: the seven pages with their page-button column, the instrument link, the
@@ -261,28 +270,37 @@ public:
     // ---------------------------------------------------------------- Calibration History and
     // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
     // The latest calibration and bump-test lists in the view of their option buttons, each telling
-    // its notice (a database that cannot be read, an empty list).
-    void FillLatestCalList();
-    void FillLatestBumpList();
-    // Both lists, as the page shows them: a read both lists failed for one cause is told once.
-    void fillLatestLists();
-    // A view option chosen, or the one on view clicked again: refills its list (not before the
-    // window's first activation) and enables the list's print button outside the Full Option view.
+    // its notice (an empty list). A list that cannot be read is told (what was not shown, then
+    // why) and stays as it was. Whether the list was read.
+    bool FillLatestCalList();
+    bool FillLatestBumpList();
+    // Both lists, as the page button shows them: read both before either changes, a refusal told
+    // once and leaving both as they were. Whether they were read.
+    bool fillLatestLists();
+    // A view option chosen: refills its list (not before the window's first activation) and enables
+    // the list's print button outside the Full Option view. A refill refused leaves the list, its
+    // option and its print button as they were.
     void optHistory_Click(int index);
     void optBumpHistory_Click(int index);
-    // Hands the list as it stands to the list print.
+    // Hands the list as it stands to the list print; a list not read for the view shown is not
+    // printed, and says so.
     void cmdLastCal_Click();
     void cmdLastBump_Click();
-    // Deletes the instrument of the list's current row, behind the program password and a question.
+    // Deletes the instrument of the list's current row, behind the program password and a question,
+    // and shows the list the deletion left; a refused deletion leaves the list as it was.
     void mnuHistDel_Click();
     void mnuBumpHistDel_Click();
-    // The Time page: every stored serial number, the first one's events shown.
-    void FillSerialList();
-    // The events of the serial number chosen in cmbSerial.
+    // The Time page: every stored serial number, the first one's events shown. Both are read before
+    // the page changes: a refusal is told once and leaves the list and the table as they were.
+    // Whether they were read.
+    bool FillSerialList();
+    // The events of the serial number chosen in cmbSerial; refused, the choice goes back to the
+    // serial number whose events the table shows, and the table stays.
     void cmbSerial_Click();
     // Shows or hides the event column of check box `index`.
     void chkItem_Click(int index);
-    // Saves the Time page's table as a comma-separated file the user names.
+    // Saves the Time page's table as a comma-separated file the user names; a table not read from
+    // the database is not saved, and says so.
     void cmdSave_Click();
     // Writes the table to `path`, replacing the file only when every byte was written; false after a
     // failure, which has been shown to the user.
@@ -552,12 +570,37 @@ private:
     LatestListControls bumpTestList();
     void connectHistoryPages();
     void connectTimePage();
-    // Fills the list; its notice is for the caller to tell.
-    latestlist::FillOutcome fillLatestList(const LatestListControls &list);
+    // Reads the list and shows it in `view`, telling its notice; a refusal is told in the list's own
+    // words and leaves the list and its option as they were. Whether the list was read.
+    bool fillLatestList(const LatestListControls &list, latestlist::View view);
+    // Shows the rows read in `view` and answers the notice of an empty list, for the caller to tell.
+    std::optional<dataaccess::Notice> showLatestList(const LatestListControls &list, latestlist::View view,
+                                                     const latestlist::Instruments &instruments);
+    // Chooses the option of the view the list shows again, where a refused command left another.
+    void putBackShownView(const LatestListControls &list);
     void chooseLatestView(const LatestListControls &list, int index);
     void printLatestList(const LatestListControls &list);
     void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);
     void deleteLatestEntry(const LatestListControls &list);
+    // What a latest list shows: the view its option buttons stand on, and whether its rows were read
+    // from the database for that view (not before its first read, nor after a view chosen before the
+    // window's first activation).
+    struct LatestListShown
+    {
+        latestlist::View view{}; // Time Limit
+        bool read = false;
+    };
+    LatestListShown m_calibrationsShown;
+    LatestListShown m_bumpTestsShown;
+    // Shows the events read in the Time page's table, of the serial number at `serialIndex` of
+    // cmbSerial (-1: none stored).
+    void showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events);
+    // Chooses in cmbSerial the serial number whose events the table shows again, where a refused
+    // command left another.
+    void putBackShownSerial();
+    // The index in cmbSerial of the serial number whose events the Time page's table holds as read
+    // (-1: no serial number is stored); none before the table's first read.
+    std::optional<int> m_timeTableSerial;
     // Applies the check boxes to the Time page's table.
     void applyItemBoxes();
 

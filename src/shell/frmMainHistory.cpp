@@ -1,17 +1,18 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "logviews/LatestList.h"
 #include "pages/HistoryPage.h"
 #include "platform/FlexGrid.h"
-#include "platform/OptionChoice.h"
 #include "platform/dialogs.h"
 #include "print/ListPrint.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 // What sets the twin commands of the two lists apart.
 struct frmMain::LatestListControls
@@ -21,24 +22,12 @@ struct frmMain::LatestListControls
     QPushButton &print;
     QMenu &menu;
     const latestlist::ListKind &kind;
+    LatestListShown &shown;
     LogType printType; // the list's kind of print
     int deleteText;    // the delete question, with the serial number, and its title
     int deleteTitle;
     bool bumpTests;
 };
-
-namespace {
-
-// The view of the first option button set; none when no button is.
-std::optional<latestlist::View> chosenView(const std::array<QRadioButton *, 3> &options)
-{
-    for (std::size_t k = 0; k < options.size(); ++k)
-        if (options[k]->isChecked())
-            return latestlist::View(k);
-    return std::nullopt;
-}
-
-} // namespace
 
 frmMain::LatestListControls frmMain::calibrationList()
 {
@@ -48,6 +37,7 @@ frmMain::LatestListControls frmMain::calibrationList()
             *page.cmdLastCal,
             *page.mnuHistDels,
             latestlist::Calibrations(),
+            m_calibrationsShown,
             LogType::LastCalibration,
             textid::DeleteCalibrationHistory,
             textid::DeleteCalibrationHistoryTitle,
@@ -62,6 +52,7 @@ frmMain::LatestListControls frmMain::bumpTestList()
             *page.cmdLastBump,
             *page.mnuBumpHistDels,
             latestlist::BumpTests(),
+            m_bumpTestsShown,
             LogType::LastBumpTest,
             textid::DeleteBumpHistory,
             textid::DeleteBumpHistoryTitle,
@@ -72,21 +63,20 @@ void frmMain::connectHistoryPages()
 {
     HistoryPage &page = *pages.history;
     for (int k = 0; k < 3; ++k) {
+        // A view the command did not show (refused by the command gate too) leaves its option unchosen.
         connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
-            if (checked)
-                runCommand([&] { optHistory_Click(k); });
+            if (!checked)
+                return;
+            runCommand([&] { optHistory_Click(k); });
+            putBackShownView(calibrationList());
         });
         connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
-            if (checked)
-                runCommand([&] { optBumpHistory_Click(k); });
+            if (!checked)
+                return;
+            runCommand([&] { optBumpHistory_Click(k); });
+            putBackShownView(bumpTestList());
         });
     }
-    // The view on view chosen again is read again: a list refused meanwhile (another program
-    // holding the database) is shown once the database answers, without choosing another view first.
-    connect(page.historyChoice, &OptionChoice::chosenAgain, this,
-            [this](int k) { runCommand([&] { optHistory_Click(k); }); });
-    connect(page.bumpHistoryChoice, &OptionChoice::chosenAgain, this,
-            [this](int k) { runCommand([&] { optBumpHistory_Click(k); }); });
     connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastCal_Click(); }); });
     connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastBump_Click(); }); });
     connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
@@ -98,43 +88,74 @@ void frmMain::connectHistoryPages()
     connectTimePage();
 }
 
-void frmMain::FillLatestCalList()
+bool frmMain::FillLatestCalList()
 {
-    if (const latestlist::FillOutcome outcome = fillLatestList(calibrationList()); outcome.notice)
-        dataaccess::ShowNotice(*outcome.notice, this);
+    return fillLatestList(calibrationList(), m_calibrationsShown.view);
 }
 
-void frmMain::FillLatestBumpList()
+bool frmMain::FillLatestBumpList()
 {
-    if (const latestlist::FillOutcome outcome = fillLatestList(bumpTestList()); outcome.notice)
-        dataaccess::ShowNotice(*outcome.notice, this);
+    return fillLatestList(bumpTestList(), m_bumpTestsShown.view);
 }
 
-void frmMain::fillLatestLists()
+bool frmMain::fillLatestLists()
 {
-    const latestlist::FillOutcome calibrations = fillLatestList(calibrationList());
-    const latestlist::FillOutcome bumpTests = fillLatestList(bumpTestList());
-    // Both lists read the same database: one cause that kept both from being read is told once.
-    if (!calibrations.failureReason.isEmpty() && calibrations.failureReason == bumpTests.failureReason) {
-        dataaccess::Notice both = *calibrations.notice;
-        both.text = modMain::LoadText(textid::LatestListsNotShown) + QLatin1Char('\n') + calibrations.failureReason;
-        dataaccess::ShowNotice(both, this);
-        return;
+    // Both lists are read before either changes: a refusal leaves the page as it was, told once.
+    latestlist::Instruments calibrations;
+    latestlist::Instruments bumpTests;
+    try {
+        calibrations = latestlist::ReadList(latestlist::Calibrations());
+        bumpTests = latestlist::ReadList(latestlist::BumpTests());
+    } catch (const Failure &failure) {
+        dataaccess::TellFailure(failure, textid::LatestListsNotShown, dataaccess::Access::Read, this);
+        return false;
     }
-    for (const latestlist::FillOutcome *outcome : {&calibrations, &bumpTests})
-        if (outcome->notice)
-            dataaccess::ShowNotice(*outcome->notice, this);
+    const std::optional<dataaccess::Notice> calibrationsEmpty =
+        showLatestList(calibrationList(), m_calibrationsShown.view, calibrations);
+    const std::optional<dataaccess::Notice> bumpTestsEmpty =
+        showLatestList(bumpTestList(), m_bumpTestsShown.view, bumpTests);
+    for (const std::optional<dataaccess::Notice> *notice : {&calibrationsEmpty, &bumpTestsEmpty})
+        if (*notice)
+            dataaccess::ShowNotice(**notice, this);
+    return true;
 }
 
-latestlist::FillOutcome frmMain::fillLatestList(const LatestListControls &list)
+bool frmMain::fillLatestList(const LatestListControls &list, latestlist::View view)
+{
+    latestlist::Instruments instruments;
+    try {
+        instruments = latestlist::ReadList(list.kind);
+    } catch (const Failure &failure) {
+        putBackShownView(list);
+        dataaccess::TellFailure(failure, list.kind.notShownText, dataaccess::Access::Read, this);
+        return false;
+    }
+    if (const std::optional<dataaccess::Notice> empty = showLatestList(list, view, instruments))
+        dataaccess::ShowNotice(*empty, this);
+    return true;
+}
+
+std::optional<dataaccess::Notice> frmMain::showLatestList(const LatestListControls &list, latestlist::View view,
+                                                          const latestlist::Instruments &instruments)
 {
     list.grid.setRedraw(false);
-    const latestlist::FillOutcome outcome = latestlist::FillLatestList(list.grid, list.kind, chosenView(list.options));
+    std::optional<dataaccess::Notice> empty = latestlist::ShowList(list.grid, list.kind, view, instruments);
     list.grid.setRedraw(true);
+    list.shown = {view, true};
     if (list.bumpTests)
-        NoBumpHistory = outcome.tableEmpty;
+        NoBumpHistory = instruments.empty();
     Form_Resize();
-    return outcome;
+    return empty;
+}
+
+void frmMain::putBackShownView(const LatestListControls &list)
+{
+    QRadioButton *shown = list.options[std::size_t(list.shown.view)];
+    if (shown->isChecked())
+        return;
+    // From code, not a choice: no command.
+    const QSignalBlocker quiet(shown);
+    shown->setChecked(true);
 }
 
 void frmMain::optHistory_Click(int index)
@@ -149,10 +170,12 @@ void frmMain::optBumpHistory_Click(int index)
 
 void frmMain::chooseLatestView(const LatestListControls &list, int index)
 {
-    if (!FirstActivation)
-        if (const latestlist::FillOutcome outcome = fillLatestList(list); outcome.notice)
-            dataaccess::ShowNotice(*outcome.notice, this);
-    list.print.setEnabled(index != int(latestlist::View::FullOption));
+    const auto view = latestlist::View(index);
+    if (FirstActivation)
+        list.shown = {view, false}; // filled once the window is up
+    else if (!fillLatestList(list, view))
+        return;
+    list.print.setEnabled(view != latestlist::View::FullOption);
 }
 
 void frmMain::cmdLastCal_Click()
@@ -169,13 +192,17 @@ void frmMain::printLatestList(const LatestListControls &list)
 {
     if (list.grid.Rows() <= 0)
         return;
+    if (!list.shown.read) {
+        dialogs::messageBox(modMain::LoadText(textid::UnreadListNotPrinted), dialogs::Buttons::Ok,
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle), this);
+        return;
+    }
     listprint::Print({0, list.printType, &list.grid, this});
 }
 
 void frmMain::popUpDeleteMenu(const LatestListControls &list, const QPoint &position)
 {
-    const std::optional<latestlist::View> view = chosenView(list.options);
-    if (!view || *view == latestlist::View::FullOption)
+    if (list.shown.view == latestlist::View::FullOption)
         return;
     // The menu acts on the row clicked; a click beside the rows offers nothing to delete.
     const int row = list.grid.rowAt(position.y());
@@ -208,15 +235,16 @@ void frmMain::deleteLatestEntry(const LatestListControls &list)
                             dialogs::Icon::Information, title, this)
         != dialogs::Yes)
         return;
+    // The list is shown anew from the rows the deletion left, read with it: a refused deletion
+    // leaves the list as it was.
     const latestlist::DeleteOutcome outcome = latestlist::DeleteInstrument(list.kind, seqNo.toLongLong());
-    switch (outcome.result) {
-    case latestlist::DeleteResult::Deleted: break;
-    case latestlist::DeleteResult::Gone:
+    if (outcome.result == latestlist::DeleteResult::Failed) {
+        dataaccess::ShowNotice(*outcome.notice, this);
+        return;
+    }
+    if (outcome.result == latestlist::DeleteResult::Gone)
         dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
                             title, this);
-        break;
-    case latestlist::DeleteResult::Failed: dataaccess::ShowNotice(*outcome.notice, this); break;
-    }
-    if (const latestlist::FillOutcome refilled = fillLatestList(list); refilled.notice)
-        dataaccess::ShowNotice(*refilled.notice, this);
+    if (const std::optional<dataaccess::Notice> empty = showLatestList(list, list.shown.view, outcome.left))
+        dataaccess::ShowNotice(*empty, this);
 }

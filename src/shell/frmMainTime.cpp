@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/OverwriteQuestion.h"
 #include "core/TextIds.h"
@@ -15,53 +16,98 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace {
+
+// The events of `serial` that could not be read, told as the user is told it.
+dataaccess::Notice eventsNotShown(const Failure &failure, const QString &serial)
+{
+    return dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::SerialEventsNotShown, {serial}),
+                                      dataaccess::Access::Read);
+}
+
+} // namespace
+
 void frmMain::connectTimePage()
 {
     TimePage &page = *pages.time;
-    connect(page.cmbSerial, &QComboBox::activated, this, [this] { runCommand([this] { cmbSerial_Click(); }); });
+    connect(page.cmbSerial, &QComboBox::activated, this, [this] {
+        runCommand([this] { cmbSerial_Click(); });
+        // A choice the command did not show (refused by the command gate too) is not left chosen.
+        putBackShownSerial();
+    });
     for (int k = 0; k < int(page.chkItem.size()); ++k)
         connect(page.chkItem[std::size_t(k)], &QCheckBox::clicked, this,
                 [this, k] { runCommand([&] { chkItem_Click(k); }); });
     connect(page.cmdSave, &QPushButton::clicked, this, [this] { runCommand([this] { cmdSave_Click(); }); });
 }
 
-void frmMain::FillSerialList()
+bool frmMain::FillSerialList()
 {
+    QStringList serials;
+    std::vector<timetable::EventRow> events;
+    try {
+        serials = timetable::SerialNumbers();
+    } catch (const Failure &failure) {
+        dataaccess::TellFailure(failure, textid::SerialNumbersNotListed, dataaccess::Access::Read, this);
+        return false;
+    }
+    if (!serials.isEmpty()) {
+        try {
+            events = timetable::ReadEvents(serials.front());
+        } catch (const Failure &failure) {
+            dataaccess::ShowNotice(eventsNotShown(failure, serials.front()), this);
+            return false;
+        }
+    }
     TimePage &page = *pages.time;
     const bool shown = !page.isHidden();
     page.setVisible(false);
-    QStringList serials;
-    std::optional<dataaccess::Notice> failure;
-    try {
-        serials = timetable::SerialNumbers();
-    } catch (const Failure &error) {
-        failure = dataaccess::DatabaseNotice(error, modMain::LoadText(textid::SerialNumbersNotListed),
-                                             dataaccess::Access::Read);
-    }
     {
         const QSignalBlocker quiet(page.cmbSerial);
         page.cmbSerial->clear();
         page.cmbSerial->addItems(serials);
         page.cmbSerial->setCurrentIndex(serials.isEmpty() ? -1 : 0);
     }
-    cmbSerial_Click();
+    showTimeTable(page.cmbSerial->currentIndex(), events);
     page.setVisible(shown);
-    if (failure)
-        dataaccess::ShowNotice(*failure, this);
+    return true;
 }
 
 void frmMain::cmbSerial_Click()
 {
     TimePage &page = *pages.time;
-    FlexGrid &grid = *page.vfgTimeSummary;
-    const std::optional<QString> serial =
-        page.cmbSerial->currentIndex() < 0 ? std::nullopt : std::optional<QString>(page.cmbSerial->currentText());
+    const int index = page.cmbSerial->currentIndex();
+    std::vector<timetable::EventRow> events;
+    if (index >= 0) {
+        const QString serial = page.cmbSerial->currentText();
+        try {
+            events = timetable::ReadEvents(serial);
+        } catch (const Failure &failure) {
+            putBackShownSerial();
+            dataaccess::ShowNotice(eventsNotShown(failure, serial), this);
+            return;
+        }
+    }
+    showTimeTable(index, events);
+}
+
+void frmMain::showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events)
+{
+    FlexGrid &grid = *pages.time->vfgTimeSummary;
     grid.setRedraw(false);
-    const std::optional<dataaccess::Notice> failure = timetable::FillTimeTable(grid, serial);
+    timetable::ShowEvents(grid, events);
     applyItemBoxes();
     grid.setRedraw(true);
-    if (failure)
-        dataaccess::ShowNotice(*failure, this);
+    m_timeTableSerial = serialIndex;
+}
+
+void frmMain::putBackShownSerial()
+{
+    QComboBox &serials = *pages.time->cmbSerial;
+    if (!m_timeTableSerial || serials.currentIndex() == *m_timeTableSerial)
+        return;
+    const QSignalBlocker quiet(&serials);
+    serials.setCurrentIndex(*m_timeTableSerial);
 }
 
 void frmMain::applyItemBoxes()
@@ -79,6 +125,11 @@ void frmMain::chkItem_Click(int index)
 
 void frmMain::cmdSave_Click()
 {
+    if (!m_timeTableSerial) {
+        dialogs::messageBox(modMain::LoadText(textid::UnreadTableNotExported), dialogs::Buttons::Ok,
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ExportFailedTitle), this);
+        return;
+    }
     const QString folder = Globals::StartFolder.endsWith(QLatin1Char('/')) ? Globals::StartFolder
                                                                            : Globals::StartFolder + QLatin1Char('/');
     const dialogs::FileChoice choice = dialogs::saveFileChoice(this, QString(), folder + QStringLiteral("Time.csv"),

@@ -3,11 +3,14 @@
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextResources.h"
+#include "support/FileSizeLimit.h"
 #include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -111,15 +114,19 @@ private slots:
     void bumpTestViews();
     void everyColumnNull();
     void emptyTablesAndTheBumpFrame();
+    void unreadableDatabaseIsReported_data();
     void unreadableDatabaseIsReported();
     void viewChoiceBeforeTheFirstActivation();
     void printHandsTheListOver();
+    void listNotReadIsNotPrinted_data();
+    void listNotReadIsNotPrinted();
     void fullOptionOffersNoMenu();
     void deleteRemovesTheInstrumentOfTheClickedRow_data();
     void deleteRemovesTheInstrumentOfTheClickedRow();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void deleteOfARowGoneMeanwhile();
+    void failedDeleteKeepsEveryRow_data();
     void failedDeleteKeepsEveryRow();
     void deleteWhileAnotherProgramHoldsTheDatabase_data();
     void deleteWhileAnotherProgramHoldsTheDatabase();
@@ -304,24 +311,50 @@ void tst_LatestLists::emptyTablesAndTheBumpFrame()
     QCOMPARE(f.history().vfgBumpHistory->Rows(), 2);
 }
 
+enum class ListCommand { Refill, ViewChoice, PageButton };
+
+void tst_LatestLists::unreadableDatabaseIsReported_data()
+{
+    QTest::addColumn<ListCommand>("command");
+    QTest::addColumn<QString>("undone"); // the first line of the one message
+    QTest::newRow("refill") << ListCommand::Refill << QStringLiteral("The latest calibration list was not shown.");
+    QTest::newRow("view chosen") << ListCommand::ViewChoice
+                                 << QStringLiteral("The latest calibration list was not shown.");
+    QTest::newRow("page button") << ListCommand::PageButton
+                                 << QStringLiteral("The latest calibration and bump test lists were not shown.");
+}
+
+// A list that cannot be read says what was not shown and why, in one message, and stays as it was:
+// its rows, its view option and the page on view.
 void tst_LatestLists::unreadableDatabaseIsReported()
 {
+    QFETCH(ListCommand, command);
+    QFETCH(QString, undone);
     HistoryFixture f;
     f.history().optHistory[1]->setChecked(true);
     storeCalibrations();
-    f.window.FillLatestCalList();
+    QVERIFY(f.window.FillLatestCalList());
     QCOMPARE(f.history().vfgHistory->Rows(), 5);
+    const QString shown = colourDump(*f.history().vfgHistory);
+    const bool pageHidden = f.history().isHidden();
     LogDetailFixture::execute(QStringLiteral("ALTER TABLE cLatestHist RENAME TO cLatestHistGone"));
     f.script.clear();
-    f.window.FillLatestCalList();
+    switch (command) {
+    case ListCommand::Refill: QVERIFY(!f.window.FillLatestCalList()); break;
+    case ListCommand::ViewChoice: f.history().optHistory[2]->setChecked(true); break;
+    case ListCommand::PageButton: f.window.cmdInst_Click(3); break;
+    }
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 1);
     // As the start names a table the database lacks.
-    QVERIFY(
-        messages.front().text.startsWith(QStringLiteral("The latest calibration list was not shown.\nThe database ")));
+    QVERIFY2(messages.front().text.startsWith(undone + QStringLiteral("\nThe database ")),
+             qPrintable(messages.front().text));
     QVERIFY(messages.front().text.contains(QStringLiteral("cannot be used: it has no table cLatestHist.")));
     QCOMPARE(messages.front().title, QStringLiteral("Data Base Error"));
-    QCOMPARE(colourDump(*f.history().vfgHistory), QStringLiteral("1x9\n |  |  |  |  |  |  |  | "));
+    QCOMPARE(colourDump(*f.history().vfgHistory), shown);
+    QVERIFY(f.history().optHistory[1]->isChecked());
+    QVERIFY(f.history().cmdLastCal->isEnabled());
+    QCOMPARE(f.history().isHidden(), pageHidden);
 }
 
 void tst_LatestLists::viewChoiceBeforeTheFirstActivation()
@@ -340,8 +373,9 @@ void tst_LatestLists::viewChoiceBeforeTheFirstActivation()
 void tst_LatestLists::printHandsTheListOver()
 {
     HistoryFixture f;
-    f.history().optHistory[0]->setChecked(true);
     f.history().optBumpHistory[1]->setChecked(true);
+    f.window.cmdInst_Click(3);
+    QCOMPARE(f.messageTexts(), QStringList{QStringLiteral("Calibration data not found.")});
     // The empty lists still print their heading rows.
     QTest::mouseClick(f.history().cmdLastCal, Qt::LeftButton);
     QTest::mouseClick(f.history().cmdLastBump, Qt::LeftButton);
@@ -356,6 +390,33 @@ void tst_LatestLists::printHandsTheListOver()
     f.history().optHistory[2]->setChecked(true);
     QTest::mouseClick(f.history().cmdLastCal, Qt::LeftButton);
     QCOMPARE(f.printed.size(), 2);
+}
+
+void tst_LatestLists::listNotReadIsNotPrinted_data()
+{
+    QTest::addColumn<bool>("readOnce");
+    QTest::addColumn<QStringList>("told");
+    // A grid without rows prints nothing, as the list print always did.
+    QTest::newRow("never read") << false << QStringList();
+    QTest::newRow("read, then another view chosen before the first activation")
+        << true << QStringList{QStringLiteral("Nothing was printed: the list shown was not read from the database.")};
+}
+
+// A list on view that was not read from the database for its view prints nothing, and says so.
+void tst_LatestLists::listNotReadIsNotPrinted()
+{
+    QFETCH(bool, readOnce);
+    HistoryFixture f;
+    storeCalibrations();
+    if (readOnce) {
+        f.history().optHistory[1]->setChecked(true);
+        f.window.FirstActivation = true;
+        f.history().optHistory[0]->setChecked(true);
+    }
+    f.script.clear();
+    QTest::mouseClick(f.history().cmdLastCal, Qt::LeftButton);
+    QCOMPARE(f.printed.size(), 0);
+    QTEST(f.messageTexts(), "told");
 }
 
 void tst_LatestLists::fullOptionOffersNoMenu()
@@ -493,22 +554,42 @@ void tst_LatestLists::deleteOfARowGoneMeanwhile()
     QCOMPARE(f.history().vfgHistory->TextMatrix(1, 1), QStringLiteral("SN0002"));
 }
 
+void tst_LatestLists::failedDeleteKeepsEveryRow_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("cause"); // in the second line of the message
+    QTest::newRow("statement refused") << false << QStringLiteral("kept by test");
+    QTest::newRow("full disk") << true << QStringLiteral("File too large");
+}
+
+// A deletion that fails deletes nothing, says so first and then why, and leaves the list as it was.
 void tst_LatestLists::failedDeleteKeepsEveryRow()
 {
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, cause);
     HistoryFixture f;
     HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}, {"StationID", "ST-A"}});
     HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}, {"StationID", "ST-B"}});
     // The second row's delete fails after the first was deleted: the transaction keeps both.
     LogDetailFixture::execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON cLatestHist WHEN "
-                                             "old.StationID = 'ST-B' BEGIN SELECT RAISE(ABORT, 'kept by test'); END"));
+                                             "old.StationID = 'ST-B' AND %1 BEGIN SELECT RAISE(ABORT, 'kept by test'); "
+                                             "END")
+                                  .arg(fullDisk ? 0 : 1));
     f.history().optHistory[1]->setChecked(true);
-    f.deleteCalibrationRow(1);
+    const QString shown = colourDump(*f.history().vfgHistory);
+    {
+        std::optional<FileSizeLimit> diskFull;
+        if (fullDisk)
+            diskFull.emplace(64);
+        f.deleteCalibrationRow(1);
+    }
     const QList<dialogs::Request> messages = f.script.messages();
     QCOMPARE(messages.size(), 2);
-    QVERIFY(messages[1].text.contains(QStringLiteral("kept by test")));
+    QVERIFY2(messages[1].text.startsWith(QStringLiteral("Nothing was deleted.\n")), qPrintable(messages[1].text));
+    QVERIFY2(messages[1].text.contains(cause), qPrintable(messages[1].text));
     QCOMPARE(messages[1].title, QStringLiteral("Data Base Error"));
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 2);
-    QCOMPARE(f.history().vfgHistory->Rows(), 3);
+    QCOMPARE(colourDump(*f.history().vfgHistory), shown);
 }
 
 void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase_data()
@@ -525,6 +606,7 @@ void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase()
     HistoryFixture f;
     HistoryFixture::insertLatest(kCalibrations, {{"SerialNo", "SN0001"}});
     f.history().optHistory[1]->setChecked(true);
+    const QString shown = colourDump(*f.history().vfgHistory);
     {
         const OtherProgram other(Globals::DatabasePath, hold);
         f.deleteCalibrationRow(1);
@@ -535,7 +617,7 @@ void tst_LatestLists::deleteWhileAnotherProgramHoldsTheDatabase()
     QCOMPARE(messages[1].text, modMain::LoadText(5831) + QLatin1Char('\n')
                                    + modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)}));
     QCOMPARE(HistoryFixture::rowCount(kCalibrations), 1);
-    QCOMPARE(f.history().vfgHistory->Rows(), 2);
+    QCOMPARE(colourDump(*f.history().vfgHistory), shown);
 
     f.deleteCalibrationRow(1);
     QCOMPARE(f.messageTexts(), (QStringList{"Delete History : SerialNo=SN0001", "Calibration data not found."}));

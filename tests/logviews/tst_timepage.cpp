@@ -148,6 +148,7 @@ private slots:
     void hiddenColumnsStayAcrossRefills();
     void noStoredLog();
     void unreadableDatabaseIsReported();
+    void tableNotReadIsNotExported();
     void exportAsksForTheFile_data();
     void exportAsksForTheFile();
     void failedSaveKeepsTheOldFile_data();
@@ -350,29 +351,70 @@ void tst_TimePage::noStoredLog()
     QVERIFY(f.script.messages().isEmpty());
 }
 
+// A read that fails says what was not shown and why, in one message, and the page stays as it was:
+// a serial number chosen goes back to the one whose events the table shows, the table stays, and
+// the page button neither changes the list nor shows the page.
 void tst_TimePage::unreadableDatabaseIsReported()
 {
     HistoryFixture f;
     storeEvents();
-    f.window.FillSerialList();
-    QCOMPARE(f.time().vfgTimeSummary->Rows(), 24);
+    QVERIFY(f.window.FillSerialList());
+    QComboBox &serials = *f.time().cmbSerial;
+    serials.setCurrentIndex(1);
+    emit serials.activated(1);
+    QCOMPARE(serials.currentText(), QStringLiteral("SN02"));
+    const FlexGrid &grid = *f.time().vfgTimeSummary;
+    const QString shown = colourDump(grid);
+    QCOMPARE(grid.Rows(), 2);
+    const bool pageHidden = f.time().isHidden();
+
     LogDetailFixture::execute(QStringLiteral("ALTER TABLE Interval_Event RENAME TO Interval_Gone"));
     f.script.clear();
-    f.window.cmbSerial_Click();
+    serials.setCurrentIndex(0);
+    emit serials.activated(0);
     QCOMPARE(f.script.messages().size(), 1);
     // As the start names a table the database lacks.
+    QVERIFY(f.script.messages().front().text.startsWith(
+        QStringLiteral("The events of serial number SN'01 were not shown.\nThe database ")));
     QVERIFY(
         f.script.messages().front().text.contains(QStringLiteral("cannot be used: it has no table Interval_Event.")));
     QCOMPARE(f.script.messages().front().title, QStringLiteral("Data Base Error"));
-    QCOMPARE(f.time().vfgTimeSummary->Rows(), 1);
-    QCOMPARE(f.time().vfgTimeSummary->TextMatrix(0, 10), QStringLiteral("Snap"));
+    QCOMPARE(serials.currentText(), QStringLiteral("SN02"));
+    QCOMPARE(colourDump(grid), shown);
+
+    // Opened again, the first serial number's events cannot be read: nothing changes.
+    f.script.clear();
+    f.window.cmdInst_Click(6);
+    QCOMPARE(f.script.messages().size(), 1);
+    QVERIFY(f.script.messages().front().text.startsWith(
+        QStringLiteral("The events of serial number SN'01 were not shown.\n")));
 
     QFile::remove(Globals::DatabasePath);
     f.script.clear();
-    f.window.FillSerialList();
+    f.window.cmdInst_Click(6);
     QCOMPARE(f.script.messages().size(), 1);
-    QCOMPARE(f.time().cmbSerial->count(), 0);
+    QVERIFY(f.script.messages().front().text.startsWith(QStringLiteral("The serial numbers were not listed.\n")));
     QVERIFY(!QFile::exists(Globals::DatabasePath));
+    QCOMPARE(serials.count(), 2);
+    QCOMPARE(serials.currentText(), QStringLiteral("SN02"));
+    QCOMPARE(colourDump(grid), shown);
+    QCOMPARE(f.time().isHidden(), pageHidden);
+}
+
+// The table on view that was never read from the database is not exported: no file is asked
+// for nor written, and the message says so.
+void tst_TimePage::tableNotReadIsNotExported()
+{
+    HistoryFixture f;
+    storeEvents();
+    Globals::StartFolder = f.records.path(QStringLiteral("Start"));
+    QTest::mouseClick(f.time().cmdSave, Qt::LeftButton);
+    const QList<dialogs::Request> requests = f.script.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.front().kind, dialogs::Request::Kind::Message);
+    QCOMPARE(requests.front().text,
+             QStringLiteral("Nothing was exported: the table shown was not read from the database."));
+    QVERIFY(!QFile::exists(Globals::StartFolder + QStringLiteral("/Time.csv")));
 }
 
 void tst_TimePage::exportAsksForTheFile_data()

@@ -52,15 +52,13 @@ void TestOptionChoice::clicks_data()
     QTest::addColumn<int>("fromCode"); // the option chosen from code first, -1 for none
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<int>("chosen");
-    QTest::addColumn<QList<int>>("told");      // the ids `chosen` told of
-    QTest::addColumn<QList<int>>("toldAgain"); // the ids `chosenAgain` told of
-    QTest::newRow("first click") << -1 << QList<int>{0} << 0 << QList<int>{0} << QList<int>{};
-    QTest::newRow("chosen one again") << -1 << QList<int>{0, 0} << 0 << QList<int>{0} << QList<int>{0};
-    QTest::newRow("the other") << -1 << QList<int>{0, 1} << 1 << QList<int>{0, 1} << QList<int>{};
-    QTest::newRow("the other, then it again")
-        << -1 << QList<int>{0, 1, 1, 1} << 1 << QList<int>{0, 1} << QList<int>{1, 1};
-    QTest::newRow("chosen from code, clicked") << 1 << QList<int>{1} << 1 << QList<int>{} << QList<int>{1};
-    QTest::newRow("chosen from code, the other") << 1 << QList<int>{0} << 0 << QList<int>{0} << QList<int>{};
+    QTest::addColumn<QList<int>>("told"); // the ids `chosen` told of
+    QTest::newRow("first click") << -1 << QList<int>{0} << 0 << QList<int>{0};
+    QTest::newRow("chosen one again") << -1 << QList<int>{0, 0} << 0 << QList<int>{0};
+    QTest::newRow("the other") << -1 << QList<int>{0, 1} << 1 << QList<int>{0, 1};
+    QTest::newRow("the other, then it again") << -1 << QList<int>{0, 1, 1, 1} << 1 << QList<int>{0, 1};
+    QTest::newRow("chosen from code, clicked") << 1 << QList<int>{1} << 1 << QList<int>{};
+    QTest::newRow("chosen from code, the other") << 1 << QList<int>{0} << 0 << QList<int>{0};
 }
 
 namespace {
@@ -76,17 +74,15 @@ QList<int> toldIds(const QSignalSpy &spy)
 } // namespace
 
 // Exactly one option stays chosen, whatever the frame beside them holds; a click that changed the
-// choice is told as chosen, a click on the option already chosen as chosen again.
+// choice is told as chosen, a click on the option already chosen not at all.
 void TestOptionChoice::clicks()
 {
     QFETCH(int, fromCode);
     QFETCH(QList<int>, clicks);
     QFETCH(int, chosen);
     QFETCH(QList<int>, told);
-    QFETCH(QList<int>, toldAgain);
     Options options;
     QSignalSpy spy(&options.choice, &OptionChoice::chosen);
-    QSignalSpy again(&options.choice, &OptionChoice::chosenAgain);
     if (fromCode >= 0)
         options.option(fromCode)->setChecked(true);
     for (int id : clicks)
@@ -95,7 +91,6 @@ void TestOptionChoice::clicks()
     QCOMPARE(options.first->isChecked(), chosen == 0);
     QCOMPARE(options.second->isChecked(), chosen == 1);
     QCOMPARE(toldIds(spy), told);
-    QCOMPARE(toldIds(again), toldAgain);
     QVERIFY(options.frameChosen->isChecked() && !options.frameOther->isChecked());
 }
 

@@ -9,12 +9,15 @@
 
 #include "DataViewFixture.h"
 
+#include "logviews/TimeTable.h"
 #include "pages/HistoryPage.h"
 #include "pages/TimePage.h"
 #include "platform/Printers.h"
 #include "support/OtherProgram.h"
 
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 
@@ -57,6 +60,20 @@ QString heldMessage(int titleText, int undoneText, int reasonText = kReadRefused
            + heldText(reasonText);
 }
 
+// Right-clicks the SerialNo cell of the grid's `row`, as the user asks for its pop-up menu.
+void rightClick(FlexGrid &grid, int row)
+{
+    const QPoint point = grid.visualRect(grid.model()->index(row, 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, grid.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(grid.viewport(), &event);
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 class tst_HeldDatabase : public QObject
@@ -74,6 +91,9 @@ private slots:
     void printAndSave();
     void sameChoiceAgain_data();
     void sameChoiceAgain();
+    void pageCommands_data();
+    void pageCommands();
+    void startNoticeWaitsForTheCommand();
     void deletion_data();
     void deletion();
 
@@ -83,6 +103,10 @@ private:
     static int timed(const std::function<void()> &command);
     // The key of the first folder of the kind in the tree.
     QString kindFolderKey(LogType type);
+    // Rows for the Calibration History and Time pages to show and choose from.
+    static void storeForThePages();
+    // What the two pages show, and the page on view, as lines to compare.
+    QStringList pagesShown();
 
     std::unique_ptr<DataViewFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_printerFolder;
@@ -349,6 +373,47 @@ void tst_HeldDatabase::printAndSave()
     QCOMPARE(written(), 1);
 }
 
+// Two instruments in each latest list, and a second serial number with one power-on event, so that
+// the Calibration History page shows both lists and the Time page offers a choice.
+void tst_HeldDatabase::storeForThePages()
+{
+    dao::Database db(Globals::DatabasePath);
+    for (const QString &table : {QStringLiteral("cLatestHist"), QStringLiteral("cLatestBumpHist")})
+        for (const auto &[seqNo, serial] : {std::pair{1, "SN-9"}, std::pair{2, "SN-7"}})
+            db.execute(QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates) "
+                                      "VALUES (?, ?, 'OP1', 'ST1', '2024-03-2%2 09:00:00')")
+                           .arg(table)
+                           .arg(seqNo),
+                       {seqNo, QString::fromLatin1(serial)});
+    const qint64 head = db.nextSeqNo(QStringLiteral("Log_Head"));
+    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, SerialNo, Types, Model) VALUES (?, 'SN-8', ?, 'X')"),
+               {head, logtype::Code(LogType::PowerEvents)});
+    db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) "
+                              "VALUES (?, ?, '2024-03-20 08:00:00', 1)"),
+               {db.nextSeqNo(QStringLiteral("Power_Event")), head});
+}
+
+QStringList tst_HeldDatabase::pagesShown()
+{
+    frmMain &window = fixture().window();
+    const HistoryPage &history = *window.pages.history;
+    const TimePage &time = *window.pages.time;
+    QStringList shown;
+    for (int k = 0; k < MainPages::count; ++k)
+        if (window.pages.fraMenu(k)->isVisible())
+            shown << QStringLiteral("page %1").arg(k);
+    for (const auto &[name, options] :
+         {std::pair{"calibration", &history.optHistory}, std::pair{"bump test", &history.optBumpHistory}})
+        for (std::size_t k = 0; k < options->size(); ++k)
+            if ((*options)[k]->isChecked())
+                shown << QStringLiteral("%1 view %2").arg(QLatin1String(name)).arg(k);
+    shown << QStringLiteral("print %1 %2").arg(history.cmdLastCal->isEnabled()).arg(history.cmdLastBump->isEnabled());
+    shown << QStringLiteral("serial %1 of %2").arg(time.cmbSerial->currentText()).arg(time.cmbSerial->count());
+    for (const FlexGrid *grid : {history.vfgHistory, history.vfgBumpHistory, time.vfgTimeSummary})
+        shown << LogWindowFixture::gridRows(*grid);
+    return shown;
+}
+
 enum class Choice { CalibrationView, BumpTestView, SerialNumber };
 
 void tst_HeldDatabase::sameChoiceAgain_data()
@@ -359,56 +424,220 @@ void tst_HeldDatabase::sameChoiceAgain_data()
     QTest::newRow("serial number of the Time page") << Choice::SerialNumber;
 }
 
-// A list refused while another program held the database is shown when the user makes the same
-// choice again once the lock is gone, without choosing anything else first.
+// A choice refused while another program holds the database leaves the choice and the rows shown
+// before; made again once the lock is gone, it shows its list.
 void tst_HeldDatabase::sameChoiceAgain()
 {
     QFETCH(Choice, choice);
-    {
-        // One instrument in each latest list, so that the page shows both.
-        dao::Database db(Globals::DatabasePath);
-        for (const QString &table : {QStringLiteral("cLatestHist"), QStringLiteral("cLatestBumpHist")})
-            db.execute(QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates) "
-                                      "VALUES (1, 'SN-9', 'OP1', 'ST1', '2024-03-20 09:00:00')")
-                           .arg(table));
-    }
+    storeForThePages();
     frmMain &window = fixture().window();
     HistoryPage &history = *window.pages.history;
     TimePage &time = *window.pages.time;
     window.cmdInst_Click(choice == Choice::SerialNumber ? 6 : 3);
     QCOMPARE(fixture().takeMessages(), QStringList());
-    FlexGrid &grid = choice == Choice::CalibrationView ? *history.vfgHistory
-                     : choice == Choice::BumpTestView  ? *history.vfgBumpHistory
-                                                       : *time.vfgTimeSummary;
+    const FlexGrid &grid = choice == Choice::CalibrationView ? *history.vfgHistory
+                           : choice == Choice::BumpTestView  ? *history.vfgBumpHistory
+                                                             : *time.vfgTimeSummary;
     QRadioButton *option = choice == Choice::CalibrationView ? history.optHistory[1] : history.optBumpHistory[1];
+    QComboBox &serials = *time.cmbSerial;
+    const int otherSerial = serials.findText(QStringLiteral("SN-8"));
     const auto choose = [&] {
         if (choice == Choice::SerialNumber) {
-            // The serial number shown, chosen again from the list.
-            QComboBox &serials = *time.cmbSerial;
-            emit serials.activated(serials.currentIndex());
+            serials.setCurrentIndex(otherSerial);
+            emit serials.activated(otherSerial);
         } else {
             fixture().click(option);
         }
     };
-    choose();
-    QCOMPARE(fixture().takeMessages(), QStringList());
-    const QStringList shown = LogWindowFixture::gridRows(grid);
-    QVERIFY(grid.Rows() > 1);
+    const QStringList before = pagesShown();
     {
         const OtherProgram other(Globals::DatabasePath, Hold::Exclusive);
         QVERIFY(timed(choose) >= 0);
         const QString undone = choice == Choice::CalibrationView ? modMain::LoadText(5892)
-                               : choice == Choice::BumpTestView
-                                   ? modMain::LoadText(5893)
-                                   : modMain::LoadText(5895, {time.cmbSerial->currentText()});
+                               : choice == Choice::BumpTestView  ? modMain::LoadText(5893)
+                                                                 : modMain::LoadText(5895, {QStringLiteral("SN-8")});
         QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + undone
                                                        + QLatin1Char('\n') + heldText(kReadRefused)});
+        QCOMPARE(pagesShown(), before);
     }
-    if (choice != Choice::SerialNumber)
-        QVERIFY(option->isChecked());
     choose();
     QCOMPARE(fixture().takeMessages(), QStringList());
-    QCOMPARE(LogWindowFixture::gridRows(grid), shown);
+    if (choice == Choice::SerialNumber) {
+        QCOMPARE(serials.currentText(), QStringLiteral("SN-8"));
+        QCOMPARE(LogWindowFixture::gridRows(grid).value(1).section(QLatin1Char('|'), 2, 2), QStringLiteral("ON"));
+    } else {
+        QVERIFY(option->isChecked());
+        // The Bump Test Date view lists every instrument, the newest first.
+        QCOMPARE(grid.Rows(), 3);
+        QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("SN-7"));
+    }
+}
+
+enum class PageCommand {
+    CalibrationView,
+    BumpTestView,
+    CalibrationDeletion,
+    BumpTestDeletion,
+    CalibrationPrint,
+    BumpTestPrint,
+    HistoryPageOpening,
+    TimePageOpening,
+    SerialChoice,
+    TimeSave,
+};
+// When the other program takes its lock: before the command is given, or while the command's
+// question is up.
+enum class HeldWhen { Before, WhileAsked };
+
+void tst_HeldDatabase::pageCommands_data()
+{
+    QTest::addColumn<PageCommand>("command");
+    QTest::addColumn<HeldWhen>("when");
+    // What the one message says was not done, over text 5833 (a read) or 306 (a store); 0: the
+    // command is done as usual, from the view shown, which was read.
+    QTest::addColumn<int>("undone");
+    QTest::addColumn<int>("reason");
+    const auto row = [](const char *name, PageCommand command, HeldWhen when, int undone, int reason) {
+        QTest::newRow(qPrintable(QString::fromLatin1(name)
+                                 + (when == HeldWhen::WhileAsked ? QStringLiteral(", held while asked") : QString())))
+            << command << when << undone << reason;
+    };
+    using enum PageCommand;
+    row("calibration view", CalibrationView, HeldWhen::Before, 5892, kReadRefused);
+    row("bump test view", BumpTestView, HeldWhen::Before, 5893, kReadRefused);
+    row("calibration deletion", CalibrationDeletion, HeldWhen::Before, 5831, kStoreRefused);
+    row("bump test deletion", BumpTestDeletion, HeldWhen::Before, 5831, kStoreRefused);
+    row("calibration deletion", CalibrationDeletion, HeldWhen::WhileAsked, 5831, kStoreRefused);
+    row("bump test deletion", BumpTestDeletion, HeldWhen::WhileAsked, 5831, kStoreRefused);
+    row("calibration print", CalibrationPrint, HeldWhen::Before, 0, 0);
+    row("bump test print", BumpTestPrint, HeldWhen::Before, 0, 0);
+    row("Calibration History page", HistoryPageOpening, HeldWhen::Before, 5894, kReadRefused);
+    row("Time page", TimePageOpening, HeldWhen::Before, 5896, kReadRefused);
+    row("serial number choice", SerialChoice, HeldWhen::Before, 5895, kReadRefused);
+    row("Time page export", TimeSave, HeldWhen::Before, 0, 0);
+}
+
+// Each command of the Calibration History and Time pages while another program holds the database
+// exclusively (a deletion under a write lock or an open read: logviews/tst_latestlists). Refused,
+// it tells one message whose first line says what was not done and whose second says why, and the
+// page, options, lists, serial choice and table on screen stay as they were, the stored rows too;
+// a print or export of a view that was read goes on, and writes that view.
+void tst_HeldDatabase::pageCommands()
+{
+    QFETCH(PageCommand, command);
+    QFETCH(HeldWhen, when);
+    QFETCH(int, undone);
+    QFETCH(int, reason);
+    storeForThePages();
+    frmMain &window = fixture().window();
+    HistoryPage &history = *window.pages.history;
+    TimePage &time = *window.pages.time;
+    using enum PageCommand;
+    const bool onTimePage = command == HistoryPageOpening || command == SerialChoice || command == TimeSave;
+    // Both pages read once, the one the command is given from shown last, the lists in their Dates views.
+    window.cmdInst_Click(onTimePage ? 3 : 6);
+    window.cmdInst_Click(onTimePage ? 6 : 3);
+    fixture().click(history.optHistory[1]);
+    fixture().click(history.optBumpHistory[1]);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    const bool calibrations =
+        command == CalibrationView || command == CalibrationDeletion || command == CalibrationPrint;
+    FlexGrid &list = calibrations ? *history.vfgHistory : *history.vfgBumpHistory;
+    const QTemporaryDir saved;
+    const QString savedPath = saved.filePath(QStringLiteral("Time.csv"));
+    const QDir printed(m_printerFolder->path());
+    const auto run = [&] {
+        switch (command) {
+        case CalibrationView: fixture().click(history.optHistory[2]); break;
+        case BumpTestView: fixture().click(history.optBumpHistory[2]); break;
+        case CalibrationDeletion:
+        case BumpTestDeletion:
+            rightClick(list, 1);
+            (calibrations ? history.mnuHistDels : history.mnuBumpHistDels)->hide();
+            // Held before, the deletion is refused before the password is asked for.
+            if (when == HeldWhen::WhileAsked)
+                fixture().answerPassword(QString::fromLatin1(LogWindowFixture::kPassword));
+            fixture().script().answer(dialogs::Yes);
+            (calibrations ? history.mnuHistDel : history.mnuBumpHistDel)->trigger();
+            break;
+        case CalibrationPrint:
+        case BumpTestPrint:
+            fixture().script().answer(0);
+            fixture().click(calibrations ? history.cmdLastCal : history.cmdLastBump);
+            break;
+        case HistoryPageOpening: window.cmdInst[3]->click(); break;
+        case TimePageOpening: window.cmdInst[6]->click(); break;
+        case SerialChoice: {
+            const int other = time.cmbSerial->findText(QStringLiteral("SN-8"));
+            time.cmbSerial->setCurrentIndex(other);
+            emit time.cmbSerial->activated(other);
+            break;
+        }
+        case TimeSave:
+            fixture().script().answer(savedPath);
+            fixture().click(time.cmdSave);
+            break;
+        }
+    };
+    const QStringList before = pagesShown();
+    const QStringList rows = storedRows();
+    {
+        std::optional<OtherProgram> other;
+        if (when == HeldWhen::Before)
+            other.emplace(Globals::DatabasePath, Hold::Exclusive);
+        else
+            fixture().script().whileAsked([&](const dialogs::Request &) {
+                if (!other)
+                    other.emplace(Globals::DatabasePath, Hold::Exclusive);
+            });
+        QVERIFY(timed(run) >= 0);
+        fixture().script().whileAsked({});
+    }
+    QStringList told = fixture().takeMessages();
+    // The question of a deletion asked before the refusal.
+    if (!told.isEmpty() && told.constFirst().contains(QStringLiteral("SerialNo=")))
+        told.removeFirst();
+    if (undone == 0) {
+        QCOMPARE(told, QStringList());
+    } else {
+        const QString what =
+            command == SerialChoice ? modMain::LoadText(undone, {QStringLiteral("SN-8")}) : modMain::LoadText(undone);
+        QCOMPARE(told, QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + what + QLatin1Char('\n')
+                                   + heldText(reason)});
+    }
+    QCOMPARE(pagesShown(), before);
+    QCOMPARE(storedRows(), rows);
+    // Nothing written but from a view that was read: the one on screen.
+    QCOMPARE(printed.entryList(QDir::Files).size(), command == CalibrationPrint || command == BumpTestPrint ? 1 : 0);
+    if (command == TimeSave)
+        QCOMPARE(fileText(savedPath), timetable::CsvText(*time.vfgTimeSummary));
+    else
+        QVERIFY(!QFileInfo::exists(savedPath));
+}
+
+// The window's start notice, due at its first activation, is not told inside a command's wait: a
+// serial number chosen before that activation was handled, while another program holds the
+// database, is refused in its own words alone, as a read; the start's look at the database (a
+// store refused) is told once the command has ended.
+void tst_HeldDatabase::startNoticeWaitsForTheCommand()
+{
+    // A window just up: its first activation is handled at the next turn of the event loop.
+    m_fixture.reset();
+    m_fixture = std::make_unique<DataViewFixture>();
+    storeForThePages();
+    frmMain &window = fixture().window();
+    QVERIFY(window.FillSerialList());
+    QComboBox &serials = *window.pages.time->cmbSerial;
+    const int other = serials.findText(QStringLiteral("SN-8"));
+    const OtherProgram held(Globals::DatabasePath, Hold::Exclusive);
+    serials.setCurrentIndex(other);
+    emit serials.activated(other);
+    QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ")
+                                                   + modMain::LoadText(5895, {QStringLiteral("SN-8")})
+                                                   + QLatin1Char('\n') + heldText(kReadRefused)});
+    QTRY_COMPARE(fixture().script().messages().size(), 1);
+    QCOMPARE(fixture().takeMessages(),
+             QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + heldText(kStoreRefused)});
 }
 
 void tst_HeldDatabase::deletion_data()
