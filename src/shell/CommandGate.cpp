@@ -1,5 +1,7 @@
 #include "shell/CommandGate.h"
 
+#include "platform/SwitchWithDefault.h"
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -67,7 +69,7 @@ bool CommandGate::isInputToWindow(QObject *watched, const QEvent &event) const
     const bool scrolls = qobject_cast<const QScrollBar *>(widget)
                          || (qobject_cast<const QAbstractScrollArea *>(widget->parentWidget())
                              && static_cast<const QAbstractScrollArea *>(widget->parentWidget())->viewport() == widget);
-    switch (event.type()) {
+    KV_SWITCH_WITH_DEFAULT (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: return !qobject_cast<const QScrollBar *>(widget);
