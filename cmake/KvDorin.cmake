@@ -1,8 +1,16 @@
 # Helpers shared by the folder CMakeLists.
 
+# kv_program_options(<target>)
+# The program's own sources build with the options of KVDORIN_PROGRAM_COMPILE_OPTIONS (CMakeLists.txt),
+# once the check of the switches (check_switches) has passed.
+function(kv_program_options target)
+    target_compile_options(${target} PRIVATE ${KVDORIN_PROGRAM_COMPILE_OPTIONS})
+    add_dependencies(${target} check_switches)
+endfunction()
+
 # kv_add_folder_library(<target> DEPENDS <libs...>)
-# One static library from every .cpp/.h of the current source folder, built once the check of the
-# switches (check_switches, CMakeLists.txt) has passed.
+# One static library from every .cpp/.h of the current source folder, built as the program's
+# sources are (kv_program_options).
 function(kv_add_folder_library target)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
@@ -14,7 +22,7 @@ function(kv_add_folder_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
-    add_dependencies(${target} check_switches)
+    kv_program_options(${target})
 endfunction()
 
 # kv_add_tests(LIBS <libs...>)

@@ -5,18 +5,40 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KVDORIN_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils)
 
-# install_missing_packages [package...]: the build's packages and those given.
+# The locale the tests run in (./test; KVDORIN_TEST_ENVIRONMENT in CMakeLists.txt names it too).
+TEST_LOCALE=en_US.UTF-8
+
+# install_missing_packages [package...]: the build's packages and those given, and the tests' locale.
 install_missing_packages() {
     local missing=()
-    for pkg in "${PACKAGES[@]}" "$@"; do
+    for pkg in "${PACKAGES[@]}" locales "$@"; do
         dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    generate_missing_locale "$TEST_LOCALE" "$sudo"
+}
+
+# generate_missing_locale <locale> <sudo>: generates the locale (en_US.UTF-8) when the machine lacks
+# it, as Debian does: named in /etc/locale.gen, then locale-gen.
+generate_missing_locale() {
+    local name="$1" sudo="$2"
+    # `locale -a` writes en_US.UTF-8 as en_US.utf8.
+    local listed="${name%%.*}.$(tr -d '-' <<<"${name#*.}" | tr '[:upper:]' '[:lower:]')"
+    locale -a 2>/dev/null | grep -qxF "$listed" && return 0
+    echo "Generating the locale $name"
+    local line="$name ${name#*.}"
+    if grep -qE "^#[[:space:]]*$line\$" /etc/locale.gen 2>/dev/null; then
+        $sudo sed -i -E "s/^#[[:space:]]*($line)\$/\1/" /etc/locale.gen
+    elif ! grep -qxF "$line" /etc/locale.gen 2>/dev/null; then
+        echo "$line" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    $sudo locale-gen
 }
 
 # KVDORIN_CMAKE_ARGS: further options of a build directory's first configuration.

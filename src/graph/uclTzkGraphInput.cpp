@@ -7,6 +7,7 @@
 #include "graph/GraphLayout.h"
 #include "graph/GraphPicture.h"
 #include "platform/InputCodes.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -123,7 +124,7 @@ void uclTzkGraph::mouseEvent(QEvent *event)
     double x = mouse->position().x() * twips::perPixelX();
     double y = mouse->position().y() * twips::perPixelY();
     const QPointer<uclTzkGraph> alive(this);
-    switch (event->type()) {
+    KV_SWITCH_WITH_DEFAULT (event->type()) {
     case QEvent::MouseButtonPress:
         emit MouseDown(button, shift, x, y);
         if (!alive)
@@ -145,7 +146,7 @@ bool uclTzkGraph::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_picture)
         return QFrame::eventFilter(watched, event);
-    switch (event->type()) {
+    KV_SWITCH_WITH_DEFAULT (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         qint16 keyCode = inputcodes::keyCode(*key);

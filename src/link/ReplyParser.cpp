@@ -7,6 +7,7 @@
 #include "link/CommandFrame.h"
 #include "link/ReplyFields.h"
 #include "platform/Failure.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/oledate.h"
 
 #include <QDateTime>
@@ -658,7 +659,7 @@ bool ReplyParser::compareFields(const Row &row)
         const QString text = field(rule.field);
         const QVariant held = target.value(rule.property, indexOf(rule));
         bool same = false;
-        switch (rule.conv) {
+        KV_SWITCH_WITH_DEFAULT (rule.conv) {
         case Conv::Flag: same = sameFlagText(text, held); break;
         case Conv::Trimmed: same = text.trimmed() == held.toString().trimmed(); break;
         case Conv::Text:

@@ -13,6 +13,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/uclKvif.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/locale.h"
 
 #include <QElapsedTimer>
@@ -355,7 +356,7 @@ std::optional<QString> bodyOf(const clsInstrument &settings, const Group &group,
 
 int frameCount(Scope scope)
 {
-    switch (scope) {
+    KV_SWITCH_WITH_DEFAULT (scope) {
     case Scope::EachGas: return commandframe::GasChannels;
     case Scope::EachListEntry: return instrument::kUsableListEntries;
     default: return 1;

@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "link/uclKvif.h"
 #include "platform/ControlPlace.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/UserInput.h"
 #include "platform/twips.h"
 
@@ -42,7 +43,7 @@ struct StateLook
 // Caption and label, and whether the operation can be cancelled, by OperationState.
 StateLook lookOfState(Operation operation)
 {
-    switch (operation) {
+    KV_SWITCH_WITH_DEFAULT (operation) {
     case Operation::None: return {textid::NowDownloading, false};
     case Operation::Download: return {textid::NowUploading, true};
     case Operation::Uploading: return {textid::NowUploading, false};

@@ -337,6 +337,7 @@ constexpr LogKindView kKinds[] = {
     {.type = LogType::SensorChangeHistory,
      .load = loadNothing,
      .fillTable = sensorHistoryTable,
+     .tableWritesSummary = true,
      .writeExport = eventExport<LogType::SensorChangeHistory>},
 };
 static_assert(logtype::OneRowPerKind(kKinds, logtype::kStored), "every stored kind needs its data view row, once");
@@ -352,18 +353,22 @@ constexpr bool graphsOfGraphViews()
 static_assert(graphsOfGraphViews(), "a data view row has its graph exactly when its view offers the graph");
 
 // A kind has the filler of what its view shows: a summary-only kind its summary's and no table's,
-// every other kind its table's (which may write the summary too).
+// every other kind its table's. Every kind fills its summary grid: by its summary's filler, or by
+// its table's, which the row then says, never both.
 constexpr bool fillersOfViews()
 {
     for (const LogKindView &kind : kKinds) {
         const bool filled = kind.view == View::SummaryOnly ? kind.fillSummary && !kind.fillTable : bool(kind.fillTable);
-        if (!filled)
+        const bool summaryFilled =
+            kind.tableWritesSummary ? kind.fillTable && !kind.fillSummary : bool(kind.fillSummary);
+        if (!filled || !summaryFilled)
             return false;
     }
     return true;
 }
-static_assert(fillersOfViews(), "a data view row has the filler of what its view shows: its table's, or for a "
-                                "summary-only view its summary's and no table's");
+static_assert(fillersOfViews(), "a data view row has the filler of what its view shows (its table's, or for a "
+                                "summary-only view its summary's and no table's) and its summary's filler, or "
+                                "says that its table's filler writes the summary (tableWritesSummary)");
 
 } // namespace
 

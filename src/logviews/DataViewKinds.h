@@ -57,12 +57,15 @@ struct LogKindView
     // Loads the browsed log's record; false when the log is no longer stored. Throws the Failure of
     // what it reads.
     RequiredFunction<bool(BrowseDatasType &browse)> load;
-    // Fills the summary grid; none when the table's filler writes it. A summary-only kind has it
+    // Fills the summary grid; none when the table's filler writes it, which the row then says
+    // (tableWritesSummary). Every row has one or the other, and a summary-only kind has it
     // (static_assert).
     void (*fillSummary)(const Grids &grids, BrowseDatasType &browse) = nullptr;
     // Fills the table grid (`eventOnly`: the Event Only box). Every kind has it but a summary-only
     // one, whose table grid is emptied in either view (static_assert).
     void (*fillTable)(const Grids &grids, BrowseDatasType &browse, bool eventOnly) = nullptr;
+    // The table's filler writes the summary grid too, and the row has no summary filler.
+    bool tableWritesSummary = false;
     // Its graph; none for a kind without one. A kind has one exactly when its view offers it.
     const TrendGraphView *graph = nullptr;
     // Writes the text export (`unitColumns`: each sample's value and unit in cells of their own).

@@ -1,6 +1,7 @@
 #include "platform/TwipsSurface.h"
 
 #include "platform/Failure.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 
@@ -238,7 +239,7 @@ QImage *imageToWriteInto(QPaintDevice &device, const QPainter &painter)
     auto *image = dynamic_cast<QImage *>(&device);
     if (!image || image->devicePixelRatio() != 1 || !image->isDetached() || painter.hasClipping())
         return nullptr;
-    switch (image->format()) {
+    KV_SWITCH_WITH_DEFAULT (image->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied: return image;

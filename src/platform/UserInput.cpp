@@ -1,5 +1,7 @@
 #include "platform/UserInput.h"
 
+#include "platform/SwitchWithDefault.h"
+
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -54,7 +56,7 @@ Input classify(const QObject *receiver, const QEvent &event)
     if (!widget)
         return Input::None;
     const bool onScrollBar = qobject_cast<const QScrollBar *>(widget) != nullptr;
-    switch (event.type()) {
+    KV_SWITCH_WITH_DEFAULT (event.type()) {
     case QEvent::MouseButtonPress: return onScrollBar ? Input::None : Input::Begins;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: return onScrollBar ? Input::None : Input::Follows;

@@ -24,14 +24,22 @@ class Recordset;
 namespace eventkinds {
 
 // What one row of the kind's table holds: each view writes its cells by this, in a switch that
-// names every value without a default (scripts/check-switches), so that a new value fails the build
-// until each view writes it.
+// names every value without a default (-Werror=switch-enum, and kNamesEveryValue below), so that a
+// new value fails the build until each view writes it.
 enum class Entry {
     GasEvent,      // an event of a gas channel or of the instrument body: channel, gas name, event code
     Power,         // the instrument switched on or off
     SettingChange, // the instrument's setting block after a change, shown as the settings it changed
     SensorChange,  // a sensor fitted: its number, gas and full scale
 };
+
+} // namespace eventkinds
+
+// A switch over an entry names every entry and has no default (platform/SwitchWithDefault.h).
+template <>
+inline constexpr bool switches::kNamesEveryValue<eventkinds::Entry> = true;
+
+namespace eventkinds {
 
 struct EventKind
 {

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/oledate.h"
 
 #include <QHash>
@@ -131,7 +132,7 @@ void setText(QString &field, qint32 identity, Let let, const QVariant &value)
 template <typename Integer>
 void setInteger(Integer &field, Let let, const QVariant &value)
 {
-    switch (let) {
+    KV_SWITCH_WITH_DEFAULT (let) {
     case Let::NumberOnly:
         if (isNumeric(value))
             field = roundTo<Integer>(value);
@@ -148,7 +149,7 @@ void setInteger(Integer &field, Let let, const QVariant &value)
 
 void setSingle(float &field, Let let, const QVariant &value)
 {
-    switch (let) {
+    KV_SWITCH_WITH_DEFAULT (let) {
     case Let::NumberOnly:
         if (isNumeric(value))
             field = modMain::ToSingle(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SwitchWithDefault.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -29,6 +31,10 @@ enum class LogType : qint32 {
     CalibrationReport = 15, // printed only: the report of one calibration
     BenzeneSelect = 16,
 };
+
+// A switch over a kind names every kind and has no default (platform/SwitchWithDefault.h).
+template <>
+inline constexpr bool switches::kNamesEveryValue<LogType> = true;
 
 namespace logtype {
 
@@ -101,8 +107,7 @@ constexpr qint32 Code(LogType type)
 }
 
 // The kind of a stored code; none for a code that names no kind (a damaged or foreign database).
-// Every kind is named here: one left out fails the build (-Werror=switch), and no default may stand
-// in for it (scripts/check-switches, which the build runs, refuses one).
+// Every kind is named here: one left out fails the build (-Werror=switch-enum), a default or none.
 constexpr std::optional<LogType> FromCode(qint32 code)
 {
     const auto type = static_cast<LogType>(code);

@@ -7,6 +7,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/NumberFormat.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/dao.h"
 #include "platform/oledate.h"
 #include "records/LogStore.h"
@@ -207,7 +208,8 @@ bool clsHistory::SetHeader(const QByteArray &block, qint32 &position)
 clsHistory::HeaderResult clsHistory::parseHeader(const QByteArray &block, qint32 &position)
 {
     try {
-        switch (trendlog::ParseHeader(BlockBytes(block), position, kHistoryHeader, m_header, m_channels)) {
+        KV_SWITCH_WITH_DEFAULT (trendlog::ParseHeader(BlockBytes(block), position, kHistoryHeader, m_header,
+                                                      m_channels)) {
         case trendlog::HeaderResult::Accepted: return HeaderResult::Accepted;
         case trendlog::HeaderResult::BadSerialNo: return HeaderResult::NotAHeader;
         default: return HeaderResult::Damaged;

@@ -6,6 +6,7 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/SwitchWithDefault.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
@@ -66,7 +67,7 @@ void setTextColour(QLabel *label, quint32 colour)
 // False when another copy holds the lock.
 bool takeRunningCopyLock(LockedFile &lock, const QString &path)
 {
-    switch (lock.lock(path)) {
+    KV_SWITCH_WITH_DEFAULT (lock.lock(path)) {
     case LockedFile::Outcome::Locked: return true;
     case LockedFile::Outcome::HeldElsewhere: return false;
     default:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on copies of the tree: each broken copy holds one upward dependency, written one
-# of the ways the compiler or CMake would take it, or an SQL statement above records/, and must be
-# refused with the file that holds it; the unbroken copy, a copy with a dependency that points
-# down, and copies with SQL in records/ or SQL words in texts and comments, must pass.
+# of the ways the compiler or CMake would take it, or an SQL statement above records/ (in upper or
+# lower case), and must be refused with the file that holds it; the unbroken copy, a copy with a
+# dependency that points down, and copies with SQL in records/ or SQL words in texts and comments,
+# must pass.
 #
 # Usage: tst_checklayers.sh <source tree>
 set -uo pipefail
@@ -63,14 +64,31 @@ broken_tree() {
         "fuzz support includes above its library") append_lines fuzz/FuzzSupport.h '#include "records/LogType.h"' ;;
         "SELECT in a logviews file")
             write_lines src/logviews/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_Head"));' ;;
+        "lower-case select in a pages file")
+            write_lines src/pages/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("select SeqNo from Log_Head where Types = ?"), {types});' ;;
+        "PRAGMA in a shell file") write_lines src/shell/Pragma.cpp 'db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));' ;;
+        "create table in a logviews file")
+            write_lines src/logviews/Create.cpp 'db.execute("create temp table Picked (SeqNo integer primary key)");' ;;
+        "drop in a print file") write_lines src/print/Drop.cpp 'db.execute(u"drop index if exists Picked_RelNo"_s);' ;;
+        "alter in a link file")
+            write_lines src/link/Alter.cpp 'db.execute(QStringLiteral("alter table Log_Head add column Picked integer"));' ;;
+        "replace into joined over lines")
+            write_lines src/trendsearch/Replace.cpp 'const char *statement = "replace"' '                        " into Picked (SeqNo) values (?)";' ;;
         "statement in records")
             write_lines src/records/Query.cpp 'db.execute(QStringLiteral("DELETE FROM Log_Head WHERE SeqNo = ?"), {seqNo});' ;;
+        "every statement in records")
+            write_lines src/records/Statements.cpp 'const char *statements[] = {"select SeqNo from Log_Head", "PRAGMA foreign_keys = ON",' \
+                '    "create table Picked (SeqNo integer)", "drop index if exists Picked_RelNo",' \
+                '    "alter table Log_Head add column Picked integer", "replace into Picked (SeqNo) values (?)"};' ;;
         "SQL words in user texts")
             write_lines src/pages/Texts.cpp 'const QString texts[] = {QStringLiteral("Delete the selected log?"),' \
-                '    QStringLiteral("Select all"), QStringLiteral("Updated from the instrument"), "Insert a card"};' ;;
+                '    QStringLiteral("Select all"), QStringLiteral("Updated from the instrument"), "Insert a card",' \
+                '    "Delete from the list", "Select a log from the tree", "Replace into the list", "Cannot create %1",' \
+                '    "Drop the table", "Alter table sizes", "Pragma"};' ;;
         "SQL in comments")
             write_lines src/shell/Comments.cpp '// "SELECT * FROM Log_Head" is read in records/' \
-                '/* UPDATE Log_Head SET Model = ?' '   DELETE FROM Log_Head */' "const char quote = '\"';" ;;
+                '/* UPDATE Log_Head SET Model = ?' '   DELETE FROM Log_Head */' "const char quote = '\"';" \
+                '// select SeqNo from Log_Head; pragma foreign_keys; create table Picked; drop table Picked' ;;
         "statement in a raw string over lines")
             write_lines src/print/Raw.cpp 'const char *text = "joined "' '    R"sql(with' 'SELECT Model FROM Log_Head)sql";' ;;
         "UPDATE inside a literal")
@@ -111,7 +129,14 @@ CASES=(
     "fuzz support above a target|fuzz/CMakeLists.txt: the fuzz support links kv_link, above kv_instrument of the fuzz target namelist"
     "fuzz support includes above its library|fuzz/FuzzSupport.h:$((support_lines + 1)): the fuzz support includes records (records/LogType.h), above kv_core"
     "SELECT in a logviews file|src/logviews/Query.cpp:1: logviews holds SQL (\"SELECT SeqNo FROM Log_Head\")"
+    "lower-case select in a pages file|src/pages/Query.cpp:1: pages holds SQL (\"select SeqNo from Log_Head where Types = ?\")"
+    "PRAGMA in a shell file|src/shell/Pragma.cpp:1: shell holds SQL (\"PRAGMA foreign_keys = ON\")"
+    "create table in a logviews file|src/logviews/Create.cpp:1: logviews holds SQL (\"create temp table Picked"
+    "drop in a print file|src/print/Drop.cpp:1: print holds SQL (\"drop index if exists Picked_RelNo\")"
+    "alter in a link file|src/link/Alter.cpp:1: link holds SQL (\"alter table Log_Head add column Picked integer\")"
+    "replace into joined over lines|src/trendsearch/Replace.cpp:1: trendsearch holds SQL (\"replace into Picked (SeqNo) values (?)\")"
     "statement in records|pass"
+    "every statement in records|pass"
     "SQL words in user texts|pass"
     "SQL in comments|pass"
     "statement in a raw string over lines|src/print/Raw.cpp:1: print holds SQL (\"joined with SELECT Model FROM Log_Head\")"

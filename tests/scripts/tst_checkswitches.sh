@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The check of the switches on copies of the tree's sources: each broken copy holds a default in a
-# switch over a kind of log or an event entry, written one of the ways the compiler takes it, and
-# must be refused with its file and line; the unbroken copy, and copies with a default the check
-# must leave alone, pass.
+# The check that nothing silences the compiler's check of the switches, on copies of the tree's
+# sources and CMake files: each broken copy holds a pragma, a system header or a CMake option that
+# turns one of the switch warnings off, written one of the ways the compiler takes it, and must be
+# refused with its file and line; the unbroken copy, and copies with pragmas the check must leave
+# alone or such words in comments and texts, pass.
 #
 # Usage: tst_checkswitches.sh <source tree>
 set -uo pipefail
@@ -10,93 +11,51 @@ source "$(dirname "$0")/CheckCases.sh"
 CHECK="$TREE/scripts/check-switches"
 
 mkdir "$WORK/tree"
-cp -a "$TREE/src" "$WORK/tree/"
+cp -a "$TREE/CMakeLists.txt" "$TREE/cmake" "$TREE/src" "$TREE/tests" "$WORK/tree/"
 
 # Each case: a name, the breakage (run inside the copy), and what the check must say: "pass", or the
 # text its report of the breach must hold.
 broken_tree() {
     case "$1" in
         unbroken) ;;
-        "default in the kind of a code")
-            sed -i 's/^\(    case LogType::BenzeneSelect: return type;\)$/\1\n    default: break;/' src/records/LogType.h ;;
-        "default in a switch over event entries")
-            sed -i 's/^\(    case Entry::SettingChange: fillSettingChanges(grid, db, kind, relNo); break;\)$/\1\n    default: break;/' \
-                src/logviews/EventTables.cpp ;;
-        "default written apart, after a block")
-            write_lines src/pages/Extra.cpp \
-                'int pick(eventkinds::Entry entry)' \
-                '{' \
-                '    switch (entry) {' \
-                '    case eventkinds::Entry::GasEvent: {' \
-                '        return 1;' \
-                '    }' \
-                '    default /* every other */ :' \
-                '        return 0;' \
-                '    }' \
-                '}' ;;
-        "default after literals that hold quotes")
-            write_lines src/records/Extra.cpp \
-                'const char *kText = R"(a "quoted" text)";' \
-                'const char kQuote = '"'"'"'"'"';' \
-                'long pick(LogType type)' \
-                '{' \
-                '    switch (type) {' \
-                '    case LogType::AlarmTrend: return 1'"'"'000; default: return 0;' \
-                '    }' \
-                '}' ;;
-        "using enum") write_lines src/records/Extra.cpp 'using enum LogType;' ;;
-        "default of an inner switch over another enumeration")
-            write_lines src/records/Extra.cpp \
-                'int pick(LogType type, Other other)' \
-                '{' \
-                '    switch (type) {' \
-                '    case LogType::AlarmTrend:' \
-                '        switch (other) {' \
-                '        case Other::One: return 1;' \
-                '        default: return 2;' \
-                '        }' \
-                '    case LogType::IntervalTrend: return 3;' \
-                '    }' \
-                '    return 0;' \
-                '}' ;;
-        "default in a comment and a text")
-            write_lines src/records/Extra.cpp \
-                'const char *pick(LogType type)' \
-                '{' \
-                '    switch (type) { // default: none' \
-                '    case LogType::AlarmTrend: return "default:";' \
-                '    /* default: */' \
-                '    case LogType::IntervalTrend: return R"(a text "of' \
-                'default: two lines)";' \
-                '    }' \
-                '    return nullptr;' \
-                '}' ;;
-        "= default in a switch")
-            write_lines src/records/Extra.cpp \
-                'void pick(LogType type)' \
-                '{' \
-                '    switch (type) {' \
-                '    case LogType::AlarmTrend: {' \
-                '        struct Local { Local() = default; };' \
-                '    }' \
-                '    }' \
-                '}' ;;
+        "pragma ignoring switch-enum")
+            write_lines src/records/Extra.cpp '#pragma GCC diagnostic push' \
+                '  #  pragma GCC diagnostic ignored "-Wswitch-enum" // every kind' '#pragma GCC diagnostic pop' ;;
+        "pragma making switch a warning") write_lines src/logviews/Extra.h '#pragma clang diagnostic warning "-Wswitch"' ;;
+        "_Pragma in a macro")
+            write_lines src/pages/Extra.cpp '#define LET_DEFAULT \' \
+                '    _Pragma("clang diagnostic ignored \"-Wcovered-switch-default\"")' ;;
+        "system header") write_lines src/records/Extra.h '#pragma once' '#pragma GCC system_header' ;;
+        "option in a folder's CMake file")
+            append_lines src/records/CMakeLists.txt 'target_compile_options(kv_records PRIVATE -Wno-error=switch-enum)' ;;
+        "option in a CMake module") append_lines cmake/KvDorin.cmake 'add_compile_options(-Wno-covered-switch-default)' ;;
+        "other pragmas and options")
+            write_lines src/records/Extra.cpp '#pragma GCC diagnostic push' \
+                '#pragma GCC diagnostic ignored "-Wunused-parameter"' '#pragma GCC diagnostic ignored "-Wswitch-default"' \
+                '#pragma GCC diagnostic error "-Wswitch-enum"' '#pragma GCC diagnostic pop'
+            append_lines src/records/CMakeLists.txt 'target_compile_options(kv_records PRIVATE -Wno-unused-parameter)' ;;
+        "the words in comments and texts")
+            write_lines src/records/Extra.cpp '// #pragma GCC diagnostic ignored "-Wswitch-enum"' \
+                '/* _Pragma("GCC diagnostic ignored \"-Wswitch\"")' '#pragma GCC system_header */' \
+                "const char quote = '\"'; const char *text = \"#pragma GCC diagnostic ignored \\\"-Wswitch\\\"\";" \
+                'const char *raw = R"tag(' '#pragma GCC diagnostic ignored "-Wswitch-enum"' \
+                '_Pragma("GCC diagnostic ignored \"-Wswitch\"") )" )tag";'
+            append_lines src/records/CMakeLists.txt '# target_compile_options(kv_records PRIVATE -Wno-switch-enum)' ;;
     esac
 }
 
-
-from_code_line="$(($(grep -n 'case LogType::BenzeneSelect: return type;' "$TREE/src/records/LogType.h" | cut -d: -f1) + 1))"
-fill_rows_line="$(($(grep -n 'case Entry::SettingChange: fillSettingChanges' "$TREE/src/logviews/EventTables.cpp" | cut -d: -f1) + 1))"
+records_lines="$(wc -l <"$TREE/src/records/CMakeLists.txt")"
+module_lines="$(wc -l <"$TREE/cmake/KvDorin.cmake")"
 CASES=(
     "unbroken|pass"
-    "default in the kind of a code|src/records/LogType.h:$from_code_line: a default in a switch over LogType"
-    "default in a switch over event entries|src/logviews/EventTables.cpp:$fill_rows_line: a default in a switch over Entry"
-    "default written apart, after a block|src/pages/Extra.cpp:7: a default in a switch over Entry (line 3)"
-    "default after literals that hold quotes|src/records/Extra.cpp:6: a default in a switch over LogType (line 5)"
-    "using enum|src/records/Extra.cpp:1: using enum LogType"
-    "default of an inner switch over another enumeration|pass"
-    "default in a comment and a text|pass"
-    "= default in a switch|pass"
+    "pragma ignoring switch-enum|src/records/Extra.cpp:2: a pragma that silences -Wswitch-enum"
+    "pragma making switch a warning|src/logviews/Extra.h:1: a pragma that silences -Wswitch:"
+    "_Pragma in a macro|src/pages/Extra.cpp:2: a pragma that silences -Wcovered-switch-default"
+    "system header|src/records/Extra.h:2: a system header"
+    "option in a folder's CMake file|src/records/CMakeLists.txt:$((records_lines + 1)): -Wno-error=switch-enum turns off"
+    "option in a CMake module|cmake/KvDorin.cmake:$((module_lines + 1)): -Wno-covered-switch-default turns off"
+    "other pragmas and options|pass"
+    "the words in comments and texts|pass"
 )
 
 run_check_cases "$CHECK" "$WORK/tree" "${CASES[@]}"
