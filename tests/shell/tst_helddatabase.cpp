@@ -632,12 +632,13 @@ void tst_HeldDatabase::startNoticeWaitsForTheCommand()
     const OtherProgram held(Globals::DatabasePath, Hold::Exclusive);
     serials.setCurrentIndex(other);
     emit serials.activated(other);
-    QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ")
-                                                   + modMain::LoadText(5895, {QStringLiteral("SN-8")})
-                                                   + QLatin1Char('\n') + heldText(kReadRefused)});
-    QTRY_COMPARE(fixture().script().messages().size(), 1);
-    QCOMPARE(fixture().takeMessages(),
-             QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + heldText(kStoreRefused)});
+    // The notice comes as the command's gate is released, or at a later turn of the event loop.
+    QTRY_COMPARE(fixture().script().messages().size(), 2);
+    QCOMPARE(
+        fixture().takeMessages(),
+        (QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + modMain::LoadText(5895, {QStringLiteral("SN-8")})
+                         + QLatin1Char('\n') + heldText(kReadRefused),
+                     modMain::LoadText(5370) + QStringLiteral(": ") + heldText(kStoreRefused)}));
 }
 
 void tst_HeldDatabase::deletion_data()
