@@ -8,6 +8,7 @@
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "logviews/DueState.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -23,7 +24,7 @@ namespace latestlist {
 
 namespace {
 
-constexpr int kShownChannels = 4;
+constexpr int kShownChannels = instrument::kGasChannels;
 constexpr int kDateViewColumns = 9;
 constexpr int kFirstGasColumn = 4;
 constexpr int kLastDownloadColumn = 8;
