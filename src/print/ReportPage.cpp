@@ -225,7 +225,7 @@ void ReportPage::continueOnNewPage()
 {
     ShowPrintProgress();
     m_surface.NewPage();
-    PrintTitle(m_surface, m_job);
+    PrintTitle(m_surface, m_titleKind);
     if (m_tablePoints)
         m_surface.setFontSize(*m_tablePoints);
     m_surface.setCurrentY(float(kContinuedTop * m_surface.ScaleWidth()));

@@ -37,7 +37,11 @@ class ReportPage
 public:
     static constexpr int kColumns = 11;
 
-    ReportPage(TwipsSurface &surface, const PrintJob &job) : m_surface(surface), m_job(job) {}
+    // `titleKind`: the kind of report the title of each further page names (printkinds::KindTitle);
+    // none for the calibration report, whose pages carry its heading instead.
+    ReportPage(TwipsSurface &surface, const PrintJob &job, std::optional<QString> titleKind)
+        : m_surface(surface), m_job(job), m_titleKind(std::move(titleKind))
+    {}
 
     TwipsSurface &surface() const { return m_surface; }
     const PrintJob &job() const { return m_job; }
@@ -112,6 +116,7 @@ private:
 
     TwipsSurface &m_surface;
     const PrintJob &m_job;
+    std::optional<QString> m_titleKind;
     std::function<void(bool)> m_printHeading;
     std::optional<double> m_tablePoints; // the font a fitted table shrank to
 };
