@@ -213,8 +213,7 @@ void PrintBrowseTable(ReportPage &page, TableLayoutOf layoutOf)
     const TableLayout layout = layoutOf(page, grid);
     page.fitColumns(page.widestTexts(grid, layout.fitted), layout.lastEdge);
     page.StartTable([&page, &layout](bool) {
-        page.setAlignment(0, kLastColumn, 1);
-        page.PrintRow(layout.heading);
+        page.PrintCentredRow(layout.heading);
         page.ThinRule();
         layout.dataAlignment(page);
     });

@@ -170,6 +170,12 @@ QString ReportPage::clipped(const QString &text, double width) const
     return text.left(length);
 }
 
+void ReportPage::PrintCentredRow(const QVariantList &cells)
+{
+    setAlignment(0, kColumns - 1, 1);
+    PrintRow(cells);
+}
+
 void ReportPage::BlankRow()
 {
     PrintRow({QString()});

@@ -87,6 +87,9 @@ public:
     // As above, cell i spanning `spans[i]` columns from column i on (0: a column an earlier cell
     // spans, which prints nothing), cut to the characters that fit inside its span.
     void PrintRow(const QVariantList &cells, const QList<int> &spans);
+    // A line with every cell centred in its column, as the reports print a table's heading line;
+    // every column stays centred (alignment code 1) afterwards.
+    void PrintCentredRow(const QVariantList &cells);
     void BlankRow();
     float RowStep() const;
     // A cell as PrintRow prints it.
