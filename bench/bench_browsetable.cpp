@@ -10,7 +10,7 @@
 // the grid's memory growth under 50 MB. Each view is filled five times; the median and the best
 // time are printed, and the memory growth of the first fill.
 
-#include "pages/BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 #include "support/BenchMeasures.h"
 
 #include <QApplication>

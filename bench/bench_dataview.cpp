@@ -12,8 +12,8 @@
 // Targets: the graph filled and painted under 100 ms, the search under 10 ms. Each is run several
 // times; the median and the best time are printed.
 
+#include "logviews/BrowseFixture.h"
 #include "logviews/EventSearch.h"
-#include "pages/BrowseFixture.h"
 #include "pages/DataViewGraph.h"
 #include "support/BenchMeasures.h"
 

@@ -10,7 +10,7 @@
 // best time are printed. The heap is sampled by a timer, which runs while the walk over the table
 // lets the message loop run.
 
-#include "pages/BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 #include "pages/DataExport.h"
 #include "support/BenchMeasures.h"
 

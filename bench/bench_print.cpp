@@ -8,7 +8,7 @@
 // MB per thousand pages). Each report is printed three times; the median time is printed, with
 // the page count and the memory growth of the first run.
 
-#include "pages/BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 #include "platform/Printers.h"
 #include "print/frmPrint.h"
 #include "support/BenchMeasures.h"

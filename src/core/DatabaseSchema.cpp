@@ -13,8 +13,6 @@ namespace {
 
 using Columns = QList<ColumnDefinition>;
 
-constexpr int kChannels = 6;
-
 ColumnDefinition integerColumn(const QString &name)
 {
     return {name, ColumnType::Integer};
@@ -50,7 +48,7 @@ ColumnDefinition memoColumn(const QString &name)
 Columns perChannel(const Columns &group, const Columns &lowRangeTail = {})
 {
     Columns result;
-    for (int channel = 1; channel <= kChannels; ++channel) {
+    for (int channel = 1; channel <= kGasColumnChannels; ++channel) {
         const Columns &tail = channel >= 5 ? lowRangeTail : Columns();
         for (const Columns *part : {&group, &tail})
             for (const ColumnDefinition &column : *part)

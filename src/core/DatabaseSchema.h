@@ -47,7 +47,10 @@ QStringList tablesAddedByUpgrade();
 // Model; a new file does not have them.
 QList<ColumnDefinition> logHeadUpperLimitColumns();
 
-// The column of gas channel `gasNumber` (1 to 6) named with `suffix`: "Gas1Name".
+// The gas channels the tables hold columns of, 1 to 6: Gas1Name to Gas6Name, Gas1val to Gas6val.
+inline constexpr int kGasColumnChannels = 6;
+
+// The column of gas channel `gasNumber` (1 to kGasColumnChannels) named with `suffix`: "Gas1Name".
 QString gasColumn(int gasNumber, const QString &suffix);
 
 // A table whose rows belong to a stored log: its RelNo holds the SeqNo of the log's Log_head row.

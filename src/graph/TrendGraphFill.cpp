@@ -8,6 +8,7 @@
 #include "graph/GraphData.h"
 #include "graph/PeakDecimation.h"
 #include "graph/uclTzkGraph.h"
+#include "instrument/GasChannels.h"
 #include "platform/locale.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
@@ -26,7 +27,6 @@ namespace trendgraph {
 namespace {
 
 constexpr float kNoData = -101;
-constexpr int kEventChannels = 4;       // gas channels 0 to 3 carry event marks
 constexpr int kStoredValues = 6;        // a sample's five channels and its spare sixth value
 constexpr qint16 kAlarmPoint = 360;     // the alarm moment of an alarm trend
 constexpr qint16 kAlarmFlagAbove = 361; // trends of more samples show it
@@ -226,7 +226,7 @@ TrendPoints alarmPoints(const clsAlarm &trend, qint32 samples, const Scales &sca
 
 void fillIntervalEvents(uclTzkGraph &graph, const clsInterval &trend, const Scales &scales)
 {
-    for (int c = 0; c < kEventChannels; ++c) {
+    for (int c = 0; c < instrument::kGasChannels; ++c) {
         qint32 marks = 0;
         for (qint32 e = 0; e < trend.EventCount(); ++e) {
             const QDateTime date = trend.EventDateTimes(e);

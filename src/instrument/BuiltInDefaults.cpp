@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
@@ -91,7 +92,7 @@ qint16 orWhenZero(qint16 value, qint16 replacement)
 
 void SetGasTableDefaults()
 {
-    for (int channel = 0; channel < 4; ++channel)
+    for (int channel = 0; channel < instrument::kGasChannels; ++channel)
         Globals::FactAutoCal[std::size_t(channel)] = kNoData;
     for (auto &entries : Globals::ChgGasList)
         entries.fill(GasListEntry());

@@ -1,6 +1,7 @@
 #include "instrument/GasDefinitions.h"
 
 #include "core/Globals.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/SettingsLine.h"
 #include "instrument/clsInstrument.h"
@@ -12,10 +13,8 @@ namespace modMain {
 
 namespace {
 
-constexpr int kChannels = 5;        // gas numbers 1 to 5
-constexpr int kEntries = 9;         // entry numbers 1 to 9
-constexpr int kWrittenChannels = 4; // the file carries channels 0 to 3
-constexpr int kWrittenEntries = 8;  // and entries 0 to 7 of each
+constexpr int kEntries = 9;        // entry numbers 1 to 9
+constexpr int kWrittenEntries = 8; // the file carries entries 0 to 7 of each gas channel
 
 // An alarm level of -1 in the file stands for "no value".
 std::optional<float> alarmLevel(const SettingsLine &line, int position)
@@ -74,7 +73,7 @@ void ReadGasInstLine(const SettingsLine &line)
     const auto gasNo = line.int16IfNumber(1);
     if (!gasNo)
         return;
-    const qint16 g = qint16(tableIndex(*gasNo, kChannels));
+    const qint16 g = qint16(tableIndex(*gasNo, instrument::kChannels));
     const auto name = line.text(2);
     const auto enabled = truthValue(line.truth(3));
     const auto locked = line.truth(4);
@@ -114,7 +113,8 @@ void ReadChgGasLine(const SettingsLine &line)
     const auto entryNo = line.int16IfNumber(2);
     if (!gasNo || !entryNo)
         return;
-    GasListEntry &target = Globals::ChgGasList[tableIndex(*gasNo, kChannels)][tableIndex(*entryNo, kEntries)];
+    GasListEntry &target =
+        Globals::ChgGasList[tableIndex(*gasNo, instrument::kChannels)][tableIndex(*entryNo, kEntries)];
     GasListEntry entry = target;
     const auto name = line.text(3);
     const auto unit = line.text(7);
@@ -143,13 +143,13 @@ QStringList GasDefinitionLines()
         QStringLiteral(";"),
     };
     const clsInstrument &defaults = Globals::InstrumentDefaults();
-    for (qint16 g = 0; g < kWrittenChannels; ++g)
+    for (qint16 g = 0; g < instrument::kGasChannels; ++g)
         lines << gasInstLine(defaults, g);
     lines << QString() << QStringLiteral(";") << QStringLiteral(";Changed Gas Lists")
           << QStringLiteral("; Format = GasNo , No , Name , Enabled , Locked , Points , Unit ,"
                             " Warning , Alarm , STEL , TWA , Digit , FullSacle , AutoCal")
           << QStringLiteral(";");
-    for (int n = 0; n < kWrittenChannels; ++n) {
+    for (int n = 0; n < instrument::kGasChannels; ++n) {
         lines << QStringLiteral("; GasNo %1").arg(n + 1);
         for (int e = 0; e < kWrittenEntries; ++e)
             lines << chgGasLine(n, e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentPropertyList.h"
 #include "platform/oledate.h"
 
@@ -22,10 +23,8 @@
 // them through clsInstrument::value / setValue.
 namespace instrument {
 
-inline constexpr int kGasChannels = 5;        // gas channel records 0..4
-inline constexpr int kGuardedGasChannels = 4; // the channels that guarded properties serve: 0..3
-inline constexpr int kLibraryEntries = 31;    // gas library entries 0..30 per channel
-inline constexpr int kListEntries = 129;      // station and user list storage 0..128
+inline constexpr int kLibraryEntries = 31; // gas library entries 0..30 per channel
+inline constexpr int kListEntries = 129;   // station and user list storage 0..128
 inline constexpr int kUsableListEntries = 128;
 
 inline constexpr qint16 kTrue = -1;
@@ -141,11 +140,11 @@ constexpr int resetCountOf(ResetValue value, int count)
 // SensorDate reaches two extra slots, 4 and 5, after the channels 0..3.
 constexpr int channelStorage(IndexRule rule)
 {
-    return rule == IndexRule::SensorSlots ? 6 : kGasChannels;
+    return rule == IndexRule::SensorSlots ? kGasChannels + 2 : kChannels;
 }
 constexpr int channelUsable(IndexRule rule)
 {
-    return rule == IndexRule::Guarded ? kGuardedGasChannels : channelStorage(rule);
+    return rule == IndexRule::Guarded ? kGasChannels : channelStorage(rule);
 }
 } // namespace detail
 
@@ -197,25 +196,25 @@ inline constexpr std::array<PropertyInfo, kPropertyCount> kProperties{{
      FlagId::flag,                                                      \
      SetRule::Plain,                                                    \
      resetValue,                                                        \
-     detail::resetCountOf(resetValue, kGuardedGasChannels),             \
+     detail::resetCountOf(resetValue, kGasChannels),                    \
      read,                                                              \
      write},
             KV_GAS_CHANNEL_PROPERTIES(KV_CHANNEL_ROW)
 #undef KV_CHANNEL_ROW
-#define KV_LIBRARY_ROW(name, type, resetValue)              \
-    {PropertyId::name,                                      \
-     #name,                                                 \
-     valueTypeOf<type>(),                                   \
-     Shape::GasLibrary,                                     \
-     IndexRule::BoundsOnly,                                 \
-     kGasChannels,                                          \
-     kGasChannels,                                          \
-     kLibraryEntries,                                       \
-     FlagId::None,                                          \
-     SetRule::Plain,                                        \
-     resetValue,                                            \
-     detail::resetCountOf(resetValue, kGuardedGasChannels), \
-     "LI,R",                                                \
+#define KV_LIBRARY_ROW(name, type, resetValue)       \
+    {PropertyId::name,                               \
+     #name,                                          \
+     valueTypeOf<type>(),                            \
+     Shape::GasLibrary,                              \
+     IndexRule::BoundsOnly,                          \
+     kChannels,                                      \
+     kChannels,                                      \
+     kLibraryEntries,                                \
+     FlagId::None,                                   \
+     SetRule::Plain,                                 \
+     resetValue,                                     \
+     detail::resetCountOf(resetValue, kGasChannels), \
+     "LI,R",                                         \
      ""},
                 KV_GAS_LIBRARY_FIELDS(KV_LIBRARY_ROW)
 #undef KV_LIBRARY_ROW
@@ -242,7 +241,7 @@ constexpr int servedFlagIndices(FlagKind kind)
 {
     switch (kind) {
     case FlagKind::Object: return 1;
-    case FlagKind::GasChannel: return kGuardedGasChannels;
+    case FlagKind::GasChannel: return kGasChannels;
     case FlagKind::ListEntry: return kUsableListEntries;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/clsToken.h"
+#include "instrument/GasChannels.h"
 #include "instrument/GasDefinitions.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/SettingsLine.h"
@@ -84,8 +85,8 @@ void readGraphColor(const SettingsLine &line)
     const auto scale = line.int32(1, 1);
     const auto back = line.int32(2, 0xF0F0F0);
     const auto cursor = line.int32(3, 0xFF4040);
-    std::array<std::optional<qint32>, 5> gases;
-    for (int g = 0; g < 5; ++g)
+    std::array<std::optional<qint32>, instrument::kChannels> gases;
+    for (int g = 0; g < instrument::kChannels; ++g)
         gases[g] = line.int32(4 + g, 0);
     // The graph control takes any scale colour but refuses what is no colour for the others.
     for (const auto &colour : {back, cursor})
@@ -94,7 +95,7 @@ void readGraphColor(const SettingsLine &line)
     storeIfPresent(SettingsWindow.ScaleColor, scale);
     storeIfPresent(SettingsWindow.BackColor, back);
     storeIfPresent(SettingsWindow.CursorColor, cursor);
-    for (int g = 0; g < 5; ++g)
+    for (int g = 0; g < instrument::kChannels; ++g)
         storeIfPresent(Globals::GraphColor[g], gases[g]);
 }
 

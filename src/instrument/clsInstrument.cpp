@@ -61,8 +61,8 @@ auto channelSlot(Gas &gas, Extra &extraSensorDates, const PropertyInfo &info, T 
         return nullptr;
     if constexpr (std::is_same_v<T, QString>) {
         // SensorDate(4) and SensorDate(5) are the instrument's two extra slots.
-        if (info.rule == IndexRule::SensorSlots && n >= instrument::kGuardedGasChannels)
-            return &extraSensorDates[std::size_t(n - instrument::kGuardedGasChannels)];
+        if (info.rule == IndexRule::SensorSlots && n >= instrument::kGasChannels)
+            return &extraSensorDates[std::size_t(n - instrument::kGasChannels)];
     }
     return &(gas[std::size_t(n)].*field);
 }
@@ -70,7 +70,7 @@ auto channelSlot(Gas &gas, Extra &extraSensorDates, const PropertyInfo &info, T 
 template <typename Library>
 auto libraryEntry(Library &library, std::string_view name, int channel, int entry) -> decltype(library[0][0]) &
 {
-    if (channel < 0 || channel >= instrument::kGasChannels)
+    if (channel < 0 || channel >= instrument::kChannels)
         outOfRange(name, channel);
     if (entry < 0 || entry >= instrument::kLibraryEntries)
         outOfRange(name, entry);
@@ -398,7 +398,7 @@ PerGasSettings &clsInstrument::channelRecord(int n)
 
 const PerGasSettings &clsInstrument::channelRecord(int n) const
 {
-    if (n < 0 || n >= instrument::kGasChannels)
+    if (n < 0 || n >= instrument::kChannels)
         outOfRange("GetTableNo", n);
     return m_gas[std::size_t(n)];
 }

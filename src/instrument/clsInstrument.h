@@ -124,9 +124,9 @@ private:
 #undef KV_SCALAR_MEMBER
 #undef KV_ARRAY_MEMBER
 
-    std::array<PerGasSettings, instrument::kGasChannels> m_gas;
+    std::array<PerGasSettings, instrument::kChannels> m_gas;
     std::array<QString, 2> m_extraSensorDates; // SensorDate(4) and SensorDate(5)
-    std::array<std::array<GasLibraryEntry, instrument::kLibraryEntries>, instrument::kGasChannels> m_library;
+    std::array<std::array<GasLibraryEntry, instrument::kLibraryEntries>, instrument::kChannels> m_library;
     std::array<qint16, instrument::kObjectFlagCount> m_objectFlags{};
     std::array<std::array<qint16, instrument::kListEntries>, instrument::kListFlagCount> m_listFlags{};
 };

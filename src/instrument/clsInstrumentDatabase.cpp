@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kNoData = -101;
-constexpr int kLogChannels = 5; // Gas1 to Gas5 of Log_Head
 
 QString channelColumn(int n, const char *suffix)
 {
@@ -106,12 +105,12 @@ struct LatestList
 // Replaces the instrument's row of the list, all or nothing: the old row goes, the new row gets
 // the list's next number.
 void replaceLatestRow(dao::Database &db, const LatestList &list, const Identity &identity, const QDateTime &now,
-                      const std::array<PerGasSettings, instrument::kGasChannels> &channels)
+                      const std::array<PerGasSettings, instrument::kChannels> &channels)
 {
     QStringList columns{QStringLiteral("SeqNo"),     QStringLiteral("UserID"),     QStringLiteral("SerialNo"),
                         QStringLiteral("StationID"), QStringLiteral("WriteDates"), list.limitColumn};
     QVariantList values{0, identity.user, identity.serial, identity.station, now, list.limit};
-    for (int n = 0; n < instrument::kGuardedGasChannels; ++n) {
+    for (int n = 0; n < instrument::kGasChannels; ++n) {
         const PerGasSettings &gas = channels[std::size_t(n)];
         for (const char *suffix : {"Name", "Desit", "Point", "Unit", "Enable"})
             columns << channelColumn(n, suffix);
@@ -154,7 +153,7 @@ void clsInstrument::LoadDatabase(qint32 seqNo, const QString &modelName)
     m_StationID = modMain::EmptyFieldText(textField(row, QStringLiteral("StationID"), blank), 1);
     m_SerialNo = modMain::EmptyFieldText(textField(row, QStringLiteral("SerialNo"), blank), 2);
     m_Intervals = int16Field(row, QStringLiteral("Interval"), 0);
-    for (int n = 0; n < kLogChannels; ++n) {
+    for (int n = 0; n < instrument::kChannels; ++n) { // Gas1 to Gas5 of Log_Head
         PerGasSettings &gas = m_gas[std::size_t(n)];
         gas.gasName = modMain::EmptyFieldText(textField(row, channelColumn(n, "Name"), blank), 4);
         gas.GasDesit = singleField(row, channelColumn(n, "Desit"), 0);

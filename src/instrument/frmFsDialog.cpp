@@ -222,7 +222,7 @@ void frmFsDialog::CopyInstrumentSettings(clsInstrument &dest, const clsInstrumen
     }
     for (const PropertyId id : kCopiedAfterLists)
         copySetting(dest, src, id, 0, onlyFlagged);
-    const int channels = onlyFlagged ? instrument::kGuardedGasChannels : instrument::kGasChannels;
+    const int channels = onlyFlagged ? instrument::kGasChannels : instrument::kChannels;
     for (int n = 0; n < channels; ++n) {
         for (const PropertyId id : onlyFlagged ? std::span<const PropertyId>(kFlaggedPerChannel)
                                                : std::span<const PropertyId>(kCopiedPerChannel))

@@ -25,9 +25,6 @@ constexpr char CR = 0x0D;
 constexpr int BlockHeadLength = 15;
 constexpr int BlockTailLength = 4;
 
-// The gas channels that command and reply fields address, 0 to 3.
-constexpr int GasChannels = 4;
-
 // A number as upper-case hexadecimal digits, padded with zeros to at least `width` digits: the
 // form of block, page, channel and entry numbers and of checksums.
 QByteArray HexDigits(int value, int width);

@@ -10,14 +10,13 @@
 #include "core/TextResources.h"
 #include "core/clsToken.h"
 #include "core/modHexSingle.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/uclKvif.h"
 #include "platform/locale.h"
 
 #include <QElapsedTimer>
-
-using commandframe::GasChannels;
 
 namespace {
 
@@ -33,7 +32,7 @@ QByteArray decimal(int value)
 // A zero or span calibration result: one character per channel, "0" for a channel that passed.
 bool channelPassed(const QString &result, int channel)
 {
-    return result.size() == ResultLength && channel >= 0 && channel < GasChannels
+    return result.size() == ResultLength && channel >= 0 && channel < instrument::kGasChannels
            && result.at(channel) == QLatin1Char('0');
 }
 
@@ -231,7 +230,7 @@ bool uclKvif::UpdateCalibrationFactor(const QString &Datas, QString &failes)
         echoed.AddDelimiters(QStringLiteral(","));
         sent.setSource(Datas);
         echoed.setSource(m_calibrationFactorReply);
-        for (qint16 i = 0; i < GasChannels; ++i) {
+        for (qint16 i = 0; i < instrument::kGasChannels; ++i) {
             const QString factor = sent.Tokens(i);
             bool same = factor == echoed.Tokens(i);
             float value = 0;

@@ -2,12 +2,12 @@
 // instrument into a clsInstrument.
 
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/ReplyFields.h"
 #include "link/uclKvif.h"
 
-using commandframe::GasChannels;
 using commandframe::HexDigits;
 
 namespace {
@@ -39,13 +39,13 @@ QList<QByteArray> buildReadCommandTable()
     QList<QByteArray> table(TableSize);
     for (const FixedEntry &fixed : FixedEntries)
         table[fixed.entry] = fixed.body;
-    for (int g = 0; g < GasChannels; ++g) {
+    for (int g = 0; g < instrument::kGasChannels; ++g) {
         for (int item = 1; item <= LibraryItems; ++item)
             table[LibraryItems * g + item] = "LI,R," + HexDigits(g, 2) + ',' + HexDigits(item, 2);
     }
     int entry = PerGasFirstEntry;
     for (const char *code : PerGasCodes) {
-        for (int g = 0; g < GasChannels; ++g)
+        for (int g = 0; g < instrument::kGasChannels; ++g)
             table[entry++] = QByteArray(code) + ",R," + HexDigits(g, 2);
     }
     for (int n = 0; n < instrument::kUsableListEntries; ++n) {
@@ -157,7 +157,7 @@ bool uclKvif::GetGasInfo(clsInstrument *iObj)
     m_status = StatusReady;
     if (iObj) {
         const QString noGas(modGasCommon::kGasRecordLength, QLatin1Char('*'));
-        for (qint16 g = 0; g < GasChannels; ++g)
+        for (qint16 g = 0; g < instrument::kGasChannels; ++g)
             modGasCommon::SetGasRecord(noGas, *iObj, g);
     }
     return false;
@@ -169,7 +169,7 @@ bool uclKvif::GetAutoCalDensty(clsInstrument *iObj)
         return true;
     m_status = StatusReady;
     if (iObj) {
-        for (int g = 0; g < GasChannels; ++g)
+        for (int g = 0; g < instrument::kGasChannels; ++g)
             iObj->setAutoCalib(g, replyfields::NoData);
     }
     return false;

@@ -3,6 +3,7 @@
 #include "core/modGasCommon.h"
 #include "core/modHexSingle.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
 #include "link/ReplyFields.h"
@@ -26,7 +27,6 @@ constexpr int ChecksumLength = 2;
 constexpr int MinimumFrameLength = 15;
 constexpr int ResultPosition = 10;
 constexpr qint8 FromF0 = ReplyParser::IndexFromF0;
-using commandframe::GasChannels;
 using replyfields::NoData;
 
 const QString Stars8 = QStringLiteral("********");
@@ -742,13 +742,13 @@ bool ReplyParser::storeGasRecords(const Row &)
 {
     clsInstrument &target = instrument();
     constexpr qsizetype Stride = modGasCommon::kGasRecordLength + 1;
-    std::array<QString, GasChannels> records;
-    for (int g = 0; g < GasChannels; ++g) {
+    std::array<QString, instrument::kGasChannels> records;
+    for (int g = 0; g < instrument::kGasChannels; ++g) {
         records[std::size_t(g)] = m_data.mid(g * Stride, modGasCommon::kGasRecordLength);
         if (records[std::size_t(g)].size() < modGasCommon::kGasRecordLength)
             return false;
     }
-    for (qint16 g = 0; g < GasChannels; ++g) {
+    for (qint16 g = 0; g < instrument::kGasChannels; ++g) {
         if (!modGasCommon::SetGasRecord(records[std::size_t(g)], target, g))
             return false;
         target.setChange_GasEnable(g, instrument::kFalse);
@@ -788,7 +788,7 @@ bool ReplyParser::storeLatestResults(const Row &row)
 {
     clsInstrument &target = instrument();
     const PropertyId dateProperty = row.fields[0].property;
-    for (int g = 0; g < GasChannels; ++g) {
+    for (int g = 0; g < instrument::kGasChannels; ++g) {
         const QString stamp = field(3 * g);
         if (allNumbers({stamp.mid(0, 2), stamp.mid(2, 2), stamp.mid(4, 2)})) {
             const QDateTime date = rolledDate(2000 + replyfields::Dec(stamp.mid(0, 2)),

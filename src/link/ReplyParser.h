@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clsToken.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentProperties.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ struct SpanCalResult
 // "DN,R": the live readings of gas channels 0 to 3.
 struct LiveReadings
 {
-    std::array<float, 4> values{};
+    std::array<float, instrument::kGasChannels> values{};
 };
 // "EF,R": one page of the memory dump listing, its number and its data as hexadecimal text.
 struct DumpPage

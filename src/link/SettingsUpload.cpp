@@ -9,6 +9,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentProperties.h"
 #include "instrument/clsInstrument.h"
 #include "link/CommandFrame.h"
@@ -357,7 +358,7 @@ std::optional<QString> bodyOf(const clsInstrument &settings, const Group &group,
 int frameCount(Scope scope)
 {
     KV_SWITCH_WITH_DEFAULT (scope) {
-    case Scope::EachGas: return commandframe::GasChannels;
+    case Scope::EachGas: return instrument::kGasChannels;
     case Scope::EachListEntry: return instrument::kUsableListEntries;
     default: return 1;
     }

@@ -3,6 +3,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modTrendFile.h"
+#include "instrument/GasChannels.h"
 #include "logviews/PropertyTable.h"
 #include "logviews/TrendLevelRows.h"
 #include "platform/FlexGrid.h"
@@ -15,8 +16,6 @@ namespace logdetail {
 namespace {
 
 constexpr int kRows = 15;
-constexpr int kChannels = 5; // four gases and the temperature
-constexpr int kGases = 4;
 constexpr qint32 kAlarmRecord = 361;
 constexpr int kValueRow = 9;
 constexpr int kFirstLevelRow = 10;
@@ -38,15 +37,15 @@ QString alarmDateText(const logstore::HeadRow &head)
 
 } // namespace
 
-std::optional<std::array<float, 5>> ReadAlarmPointValues(const QString &trendFilePath)
+std::optional<std::array<float, instrument::kChannels>> ReadAlarmPointValues(const QString &trendFilePath)
 {
     modTrendFile::TrendFileReader file;
     if (trendFilePath.isEmpty() || !file.open(trendFilePath))
         return std::nullopt;
-    std::array<float, kChannels> values;
+    std::array<float, instrument::kChannels> values;
     values.fill(kNoData);
     if (file.RecordCount() >= kAlarmRecord)
-        for (qint16 channel = 1; channel <= kChannels; ++channel)
+        for (qint16 channel = 1; channel <= instrument::kChannels; ++channel)
             file.ReadTrendValue(kAlarmRecord, channel, values[std::size_t(channel - 1)]);
     return values;
 }
@@ -54,13 +53,16 @@ std::optional<std::array<float, 5>> ReadAlarmPointValues(const QString &trendFil
 void FillAlarmTrendDetail(DetailFill &fill)
 {
     FlexGrid &grid = fill.grid;
-    const TrendTable table{
-        .rows = kRows, .dateLabelId = textid::AlarmDateTime, .dateText = alarmDateText, .channelCount = kChannels};
+    const TrendTable table{.rows = kRows,
+                           .dateLabelId = textid::AlarmDateTime,
+                           .dateText = alarmDateText,
+                           .channelCount = instrument::kChannels};
     FillTrendTable(fill, table, [&](const logstore::HeadRow &head, const std::vector<LogChannel> &channels) {
-        const std::optional<std::array<float, 5>> values = ReadAlarmPointValues(trendFilePath(head));
+        const std::optional<std::array<float, instrument::kChannels>> values =
+            ReadAlarmPointValues(trendFilePath(head));
         if (values) {
             QVariantList cells{modMain::LoadText(textid::ValueHeading)};
-            for (int n = 0; n < kChannels; ++n)
+            for (int n = 0; n < instrument::kChannels; ++n)
                 cells << channels[std::size_t(n)].Reading((*values)[std::size_t(n)], 0);
             SetGridRow(grid, kValueRow, 0, false, cells);
         } else {
@@ -68,7 +70,7 @@ void FillAlarmTrendDetail(DetailFill &fill)
             fill.notice = dataaccess::Notice{modMain::LoadText(textid::TrendDataNotFound),
                                              modMain::LoadText(textid::TrendSearch), dialogs::Icon::Information};
         }
-        WriteLevelRows(grid, head, std::span(channels).first(kGases), kFirstLevelRow);
+        WriteLevelRows(grid, head, std::span(channels).first(instrument::kGasChannels), kFirstLevelRow);
     });
 }
 

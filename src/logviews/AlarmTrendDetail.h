@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
 #include "logviews/DetailFill.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace logdetail {
 // (360 samples lie before the alarm): all -101 when the file holds fewer than 361 whole records.
 // Nothing when the file is missing (an empty path included) or cannot be read. The file is opened
 // read-only.
-std::optional<std::array<float, 5>> ReadAlarmPointValues(const QString &trendFilePath);
+std::optional<std::array<float, instrument::kChannels>> ReadAlarmPointValues(const QString &trendFilePath);
 
 // The detail of an alarm trend: a property/value table of 15 rows by 6 columns from its Log_Head
 // row: the identity with the alarm date, the captions, the channels' readings at the alarm moment

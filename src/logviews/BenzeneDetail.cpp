@@ -15,12 +15,11 @@ namespace {
 
 using snapshotcells::kConcentrationMode;
 constexpr int kCols = 2;
-constexpr int kGases = 6;
 constexpr float kNoData = -101;
 
 void writeReadings(FlexGrid &grid, const logstore::HeadRow &head, const logstore::HeadRow &snap)
 {
-    for (int gas = 1; gas <= kGases; ++gas) {
+    for (int gas = 1; gas <= schema::kGasColumnChannels; ++gas) {
         const GasRange range = NullsAs(ReadRange(snap, gas, false), kNoData);
         const QString caption =
             CaptionCell(snap.text(schema::gasColumn(gas, QStringLiteral("Name")), QString()), range);

@@ -1,6 +1,7 @@
 #include "logviews/GasTestDetail.h"
 
 #include "core/DatabaseSchema.h"
+#include "instrument/GasChannels.h"
 #include "logviews/DetailCells.h"
 #include "logviews/ListTable.h"
 #include "platform/FlexGrid.h"
@@ -12,7 +13,6 @@ namespace logdetail {
 
 namespace {
 
-constexpr int kGases = 4;
 constexpr int kShownTests = 2;
 constexpr int kTotalRow = 10;
 constexpr int kPass = 2;
@@ -71,8 +71,8 @@ void fillGasTests(DetailFill &fill, const GasTestTable &table)
         dao::Recordset tests = NewestDetailRows(fill, table.table, qMin<qint64>(count, kShownTests));
         for (int t = 0; !tests.atEnd(); ++t, tests.moveNext()) {
             const logstore::HeadRow test(tests);
-            for (int gas = 1; gas <= kGases; ++gas)
-                SetGridRow(grid, kGases * t + gas, 0, false, gasRow(test, gas, table.withJudge));
+            for (int gas = 1; gas <= instrument::kGasChannels; ++gas)
+                SetGridRow(grid, instrument::kGasChannels * t + gas, 0, false, gasRow(test, gas, table.withJudge));
         }
         if (count > kShownTests)
             SetGridRow(grid, kTotalRow, 0, false,

@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "logviews/HistoryCells.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -16,7 +17,6 @@ namespace dataexport {
 
 namespace {
 
-constexpr qint16 kGasChannels = 4;
 constexpr qint16 kLelUnitCode = -173;
 
 using historycells::Result;
@@ -25,7 +25,7 @@ using historycells::Result;
 void writeGasLine(ExportLines &out, int labelId, const std::function<QString(qint16 channel)> &cell)
 {
     QStringList cells{QString(), QString(), modMain::LoadText(labelId)};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         cells << cell(channel);
     out.write(cells);
 }
@@ -59,7 +59,7 @@ void WriteHistoryExport(ExportLines &out, const clsHistory &history, bool bumpTe
     for (qint32 entry = 0; entry < history.DataCount(); ++entry) {
         QStringList names{QString::number(entry + 1), dates.withYear(history.Dates(entry)),
                           modMain::LoadText(textid::GasRow)};
-        for (qint16 channel = 0; channel < kGasChannels; ++channel)
+        for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
             names << history.gasName(channel, entry);
         out.write(names);
         const auto result = [&](Result which) {

@@ -2,6 +2,7 @@
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "instrument/GasChannels.h"
 #include "logviews/HistoryCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr qint16 kGasChannels = 4;
 constexpr int kFirstGasColumn = 3;
 constexpr int kCalibrationColumns = 10; // the last three hidden
 constexpr int kBumpColumns = 7;
@@ -43,7 +43,7 @@ public:
         const int first = entry * rowsPerEntry() + 1;
         const QDateTime date = m_history.Dates(entry);
         QVariantList names{entry + 1, m_dates.text(date), modMain::LoadText(textid::GasRow)};
-        for (qint16 channel = 0; channel < kGasChannels; ++channel)
+        for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
             names << m_history.gasName(channel, entry);
         writeRow(first, names, entry);
         writeRow(first + 1,
@@ -75,7 +75,7 @@ private:
     QVariantList readingRow(int labelId, qint32 entry, historycells::Result result) const
     {
         QVariantList cells{QString(), QString(), modMain::LoadText(labelId)};
-        for (qint16 channel = 0; channel < kGasChannels; ++channel)
+        for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
             cells << historycells::ResultText(m_history, channel, entry, result);
         return cells;
     }
@@ -91,7 +91,7 @@ private:
     void writeJudgements(int row, qint32 entry)
     {
         QVariantList cells{QString(), QString(), modMain::LoadText(textid::Judge)};
-        for (qint16 channel = 0; channel < kGasChannels; ++channel) {
+        for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel) {
             const QString judgement = historycells::JudgementText(m_history.Judge(channel, entry));
             cells << judgement;
             if (judgement != QStringLiteral("-----"))

@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -28,7 +29,7 @@ constexpr std::array<int, 5> kBarHoleHiddenRows{9, 14, 15, 16, 17};
 ChannelFlags channelsWithData(const clsInterval &record)
 {
     ChannelFlags withData{};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         withData[channel] = record.GasListInfo(channel, GasChannelInfo::Max).toFloat() != float(kNoDataCode);
     return withData;
 }
@@ -39,7 +40,7 @@ void writeExtremeTimes(FlexGrid &grid, int row, const QString &label, const clsI
                        QString (*timeText)(float, const QDateTime &))
 {
     QVariantList values{label};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel) {
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel) {
         values << (withData[channel] ? timeText(record.GasListInfo(channel, valueField).toFloat(),
                                                 record.GasListInfo(channel, dateField).toDateTime())
                                      : QStringLiteral("-----"));

@@ -4,6 +4,7 @@
 #include "core/StatusCode.h"
 #include "core/StatusCodeColor.h"
 #include "core/ValueCell.h"
+#include "instrument/GasChannels.h"
 #include "logviews/IntervalTrendSummary.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-using trendtable::kChannels;
-
 constexpr int kBoldRowLimit = 5400; // rows, header included, that get bold event cells uncondensed
-constexpr qint16 kGasChannels = 4;  // the channels whose codes decide whether an event is shown
 constexpr float kStationChange = -182;
 
 bool isIrRange(float code)
@@ -38,8 +36,8 @@ public:
 
     void writeSample(qint32 index, const QDateTime &date)
     {
-        std::array<float, kChannels> values{};
-        for (qint16 channel = 0; channel < kChannels; ++channel)
+        std::array<float, instrument::kChannels> values{};
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
             values[std::size_t(channel)] = m_record.GasValue(channel, index).toFloat();
         const int row = nextRow(date);
         SetGridRow(m_grid, row, 0, false, m_samples.row(row, m_dates.text(date), values, m_record.LoFlag(index)));
@@ -48,22 +46,22 @@ public:
     // False when the event holds only IR range changes (and no other code) on channels 0 to 3.
     bool writeEvent(qint32 index, const QDateTime &date)
     {
-        std::array<float, kChannels> codes{};
+        std::array<float, instrument::kChannels> codes{};
         bool rangeChange = false;
         bool otherEvent = false;
-        for (qint16 channel = 0; channel < kChannels; ++channel) {
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
             const float code = m_record.GasEvent(channel, index).toFloat();
             codes[std::size_t(channel)] = code;
-            if (channel < kGasChannels && isIrRange(code) && !m_debugView)
+            if (channel < instrument::kGasChannels && isIrRange(code) && !m_debugView)
                 rangeChange = true;
-            else if (channel < kGasChannels && code < kNoDataCode && !isIrRange(code))
+            else if (channel < instrument::kGasChannels && code < kNoDataCode && !isIrRange(code))
                 otherEvent = true;
         }
         if (rangeChange && !otherEvent)
             return false;
         const int row = nextRow(date);
         QVariantList cells{row, m_dates.text(date)};
-        for (qint16 channel = 0; channel < kChannels; ++channel)
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
             cells << eventCell(row, channel, codes[std::size_t(channel)], index);
         SetGridRow(m_grid, row, 0, false, cells);
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/StatusCode.h"
+#include "instrument/GasChannels.h"
 #include "platform/wincolor.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ const ListKind &BumpTests();
 inline constexpr quint32 kOldDownloadPink = wincolor::rgb(255, 64, 224);
 
 // The gas channels a list shows: 1 to 4.
-inline constexpr int kShownChannels = 4;
+inline constexpr int kShownChannels = instrument::kGasChannels;
 
 // One gas channel of an instrument, as read.
 struct Channel

@@ -3,6 +3,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "logviews/DetailCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -111,7 +112,6 @@ void FillSnapshotTable(DetailFill &fill, int cols, const QString &readingsTable,
 bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRowsWriter &writeChannelRows)
 {
     constexpr int kTrendColumns = 6;
-    constexpr int kGases = 4;
     FlexGrid &grid = fill.grid;
     startPropertyTable(grid, kTrendColumns, table.rows);
     const dao::Recordset found = OpenLogHeadRow(fill);
@@ -123,7 +123,7 @@ bool FillTrendTable(DetailFill &fill, const TrendTable &table, const ChannelRows
     writePropertyRow(grid, 7, modMain::LoadText(textid::IntervalTime), WholeCell(head, QStringLiteral("Interval")));
     const std::vector<LogChannel> channels = ReadLogChannels(head, table.channelCount);
     QStringList captions;
-    for (int n = 0; n < kGases; ++n)
+    for (int n = 0; n < instrument::kGasChannels; ++n)
         captions << channels[std::size_t(n)].Caption();
     WriteCaptionRow(grid, captions);
     writeChannelRows(head, channels);

@@ -29,9 +29,9 @@ valuecell::ChannelScale PlainScale(const clsSnapShot &record, qint16 channel)
     return scale;
 }
 
-std::array<valuecell::ChannelScale, kChannels> ReadingScales(const clsSnapShot &record)
+std::array<valuecell::ChannelScale, instrument::kChannels> ReadingScales(const clsSnapShot &record)
 {
-    std::array<valuecell::ChannelScale, kChannels> scales;
+    std::array<valuecell::ChannelScale, instrument::kChannels> scales;
     for (qint16 channel = 0; channel < GasChannelSource::kTemperatureChannel; ++channel)
         scales[std::size_t(channel)] = valuecell::channelScale(record, channel);
     scales[GasChannelSource::kTemperatureChannel] = PlainScale(record, GasChannelSource::kTemperatureChannel);

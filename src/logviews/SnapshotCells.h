@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ValueCell.h"
+#include "instrument/GasChannels.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,8 +13,6 @@ class clsSnapShot;
 // The cells of a snap log that the data view's table and the export share.
 namespace snapshotcells {
 
-constexpr qint16 kChannels = 5; // gas channels 0 to 3 and the temperature channel 4
-
 // The snapshot mode (Log_Head.LunchBreak) of a benzene-select reading of the concentration.
 constexpr qint16 kConcentrationMode = 4;
 
@@ -23,7 +22,7 @@ valuecell::ChannelScale PlainScale(const clsSnapShot &record, qint16 channel);
 
 // The settings of channels 0 to 4 for the readings: the log's, normal range only; the temperature
 // channel never reads "-OVER".
-std::array<valuecell::ChannelScale, kChannels> ReadingScales(const clsSnapShot &record);
+std::array<valuecell::ChannelScale, instrument::kChannels> ReadingScales(const clsSnapShot &record);
 
 // The reading of channel `channel` in row `row`, as ValueText writes it with `scale`; channel 0
 // is followed by " (" the gas name the row recorded and ")" when that name differs from the

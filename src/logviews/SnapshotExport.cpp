@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "logviews/LeakCells.h"
 #include "logviews/SnapshotCells.h"
 #include "platform/GridRows.h"
@@ -16,9 +17,7 @@ namespace dataexport {
 
 namespace {
 
-using snapshotcells::kChannels;
 using snapshotcells::kConcentrationMode;
-constexpr qint16 kGasChannels = 4;
 
 // The title, the property rows of the power-on span and the serial number, and the empty line.
 void writeHead(ExportLines &out, const GasChannelRecord &record, int titleId,
@@ -43,7 +42,7 @@ QStringList identityHeadings()
 // The first of channels 0 to 3 that is enabled; channel 4 when none is.
 qint16 benzeneChannel(const clsSnapShot &record)
 {
-    for (qint16 channel = 0; channel < kGasChannels; ++channel) {
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel) {
         if (record.GasListInfo(channel, GasChannelInfo::Enable).toBool())
             return channel;
     }
@@ -57,7 +56,7 @@ void WriteSnapExport(ExportLines &out, const clsSnapShot &record)
     const userlocale::SeparatedDateFormat dates;
     writeHead(out, record, textid::SnapLog, dates);
     QStringList heading = identityHeadings() << modMain::LoadText(textid::DateTimeHeading);
-    for (qint16 channel = 0; channel < kChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
         heading << modGasCommon::GasCaption(&record, channel);
     out.write(heading);
 
@@ -66,7 +65,7 @@ void WriteSnapExport(ExportLines &out, const clsSnapShot &record)
         QStringList readings{QString::number(row + 1), record.UserID(row), record.StationID(row),
                              dates.withYear(record.GasDate(row))};
         QStringList statuses{QString(), QString(), QString(), QString()};
-        for (qint16 channel = 0; channel < kChannels; ++channel) {
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
             const valuecell::ChannelScale &scale = scales[std::size_t(channel)];
             readings << snapshotcells::ReadingText(record, channel, row, scale);
             statuses << valuecell::CodeText(snapshotcells::StatusCode(record, channel, row), scale.decimals);

@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "logviews/SnapshotCells.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr qint16 kGasChannels = 4;
-using snapshotcells::kChannels;
 using snapshotcells::kConcentrationMode;
 constexpr int kFirstGasColumn = 4;
 const QString kNoCaption = QStringLiteral("----(---)");
@@ -43,24 +42,24 @@ void FillSnapTable(FlexGrid &grid, const clsSnapShot &record)
     grid.setRows(2 * record.SnapCount() + 1);
     QVariantList header{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::UserId),
                         modMain::LoadText(textid::StationId), modMain::LoadText(textid::DateTimeHeading)};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         header << modGasCommon::GasCaption(&record, channel);
     header << QStringLiteral("Temparatue");
     SetGridRow(grid, 0, 0, false, header);
 
-    const std::array<valuecell::ChannelScale, kChannels> scales = snapshotcells::ReadingScales(record);
+    const std::array<valuecell::ChannelScale, instrument::kChannels> scales = snapshotcells::ReadingScales(record);
     const userlocale::GeneralDateFormat dates;
     for (qint32 reading = 0; reading < record.SnapCount(); ++reading) {
         const int valueRow = 2 * reading + 1;
         const QDateTime date = record.GasDate(reading);
         QVariantList values = readingHead(record, reading, dates.text(date));
         QVariantList statuses{QString(), QString(), QString(), QString()};
-        for (qint16 channel = 0; channel < kChannels; ++channel) {
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
             const valuecell::ChannelScale &scale = scales[std::size_t(channel)];
             values << snapshotcells::ReadingText(record, channel, reading, scale);
             const qint16 code = snapshotcells::StatusCode(record, channel, reading);
             statuses << valuecell::CodeText(code, scale.decimals);
-            const quint32 colour = channel < kGasChannels ? StatusCodeColor(code, 0) : 0;
+            const quint32 colour = channel < instrument::kGasChannels ? StatusCodeColor(code, 0) : 0;
             if (colour != 0)
                 grid.setCellBackColor(valueRow + 1, kFirstGasColumn + channel, wincolor::toQColor(colour));
         }
@@ -77,7 +76,7 @@ namespace {
 // The first channel from 0 to 4 that has a name; none when no channel has one.
 std::optional<qint16> benzeneChannel(const clsSnapShot &record)
 {
-    for (qint16 channel = 0; channel < kChannels; ++channel) {
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
         if (modGasCommon::GasCaption(&record, channel) != kNoCaption)
             return channel;
     }

@@ -6,6 +6,7 @@
 #include "core/StatusCode.h"
 #include "core/StatusCodeColor.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/NumberFormat.h"
@@ -33,8 +34,8 @@ namespace timetable {
 namespace {
 
 constexpr qint32 kNoData = kNoDataCode;
-constexpr int kIntervalEventGases = 5;
-constexpr int kHistoryGases = 6;
+constexpr int kIntervalEventGases = instrument::kChannels;
+constexpr int kHistoryGases = schema::kGasColumnChannels;
 constexpr quint32 kPowerOnGreen = wincolor::rgb(0, 255, 0);
 constexpr int kSnapDigits = 15;
 

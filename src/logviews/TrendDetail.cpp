@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "logviews/PropertyTable.h"
 #include "logviews/TrendLevelRows.h"
 #include "platform/FlexGrid.h"
@@ -16,7 +17,6 @@ namespace logdetail {
 namespace {
 
 constexpr int kRows = 19;
-constexpr int kGases = 4;
 constexpr int kCountRow = 6;
 constexpr int kAverageRow = 9;
 constexpr int kMaxTimeRow = 11;
@@ -71,7 +71,7 @@ void writeStatisticsRows(FlexGrid &grid, const logstore::HeadRow &head, const st
         const StatisticRow &row = rows[k];
         const QString column = QLatin1String(row.column);
         QVariantList cells{modMain::LoadText(row.labelId)};
-        for (int n = 1; n <= kGases; ++n) {
+        for (int n = 1; n <= instrument::kGasChannels; ++n) {
             const LogChannel &gas = gases[std::size_t(n - 1)];
             if (row.lowBit != 0)
                 cells << gas.Reading(SingleOrNull(head, schema::gasColumn(n, column)), row.lowBit);
@@ -89,8 +89,10 @@ void writeStatisticsRows(FlexGrid &grid, const logstore::HeadRow &head, const st
 void FillTrendDetail(DetailFill &fill, bool barHole)
 {
     FlexGrid &grid = fill.grid;
-    const TrendTable table{
-        .rows = kRows, .dateLabelId = textid::SamplingDateTime, .dateText = periodText, .channelCount = kGases};
+    const TrendTable table{.rows = kRows,
+                           .dateLabelId = textid::SamplingDateTime,
+                           .dateText = periodText,
+                           .channelCount = instrument::kGasChannels};
     const bool stored =
         FillTrendTable(fill, table, [&](const logstore::HeadRow &head, const std::vector<LogChannel> &gases) {
             if (barHole) {

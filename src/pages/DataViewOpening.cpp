@@ -185,7 +185,8 @@ void ShowLogGone(BrowsePage &page, QWidget *dialogParent)
     showFailure(page, modMain::LoadText(textid::LogNotFound), dialogParent);
 }
 
-Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled, qint16 &unitIR,
+Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse,
+                     const std::array<bool, instrument::kGasChannels> &gasEnabled, qint16 &unitIR,
                      QWidget *dialogParent)
 {
     const WaitCursor wait;
@@ -204,18 +205,17 @@ Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array
 
 qint32 CountValidSamples(const clsInterval &record)
 {
-    constexpr qint16 kGasChannels = 4;
     constexpr float kOver = -107;
-    std::array<qint32, kGasChannels> valid{};
+    std::array<qint32, instrument::kGasChannels> valid{};
     for (qint32 i = 0; i < record.DataCount(); ++i) {
-        for (qint16 g = 0; g < kGasChannels; ++g) {
+        for (qint16 g = 0; g < instrument::kGasChannels; ++g) {
             const float value = record.GasValue(g, i).toFloat();
             if (value >= 0 || value == kOver)
                 ++valid[std::size_t(g)];
         }
     }
     qint32 largest = 0;
-    for (qint16 g = 0; g < kGasChannels; ++g) {
+    for (qint16 g = 0; g < instrument::kGasChannels; ++g) {
         if (record.GasListInfo(g, GasChannelInfo::Enable).toBool() && valid[std::size_t(g)] > largest)
             largest = valid[std::size_t(g)];
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -36,7 +38,8 @@ void ShowLogGone(BrowsePage &page, QWidget *dialogParent);
 // be read, a log no longer stored) is reported with its reason, titled "Data Base Error", before
 // anything of it is shown; a trend whose Log_Head row is gone answers "Data not found" as an
 // event log does. The page remembers the log it opened (BrowsePage::shownLog).
-Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse, const std::array<bool, 4> &gasEnabled, qint16 &unitIR,
+Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse,
+                     const std::array<bool, instrument::kGasChannels> &gasEnabled, qint16 &unitIR,
                      QWidget *dialogParent);
 
 // The largest number of valid samples (readings of 0 or more, and OVER) among the recorded gas

@@ -3,6 +3,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
 #include "logviews/DueState.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kRows = 6;
 constexpr int kFirstGasRow = 2; // rows 2 to 5 hold gas channels 0 to 3
-constexpr int kGasChannels = 4;
 constexpr int kValueColumn = 2; // the first column of values below the headings
 
 QString dashes()
@@ -61,7 +61,7 @@ QString defaultCaption(int channel)
 // dashes, and an empty due cell.
 void writeEmptyHistoryRows(FlexGrid &grid)
 {
-    for (int channel = 0; channel < kGasChannels; ++channel) {
+    for (int channel = 0; channel < instrument::kGasChannels; ++channel) {
         const int row = kFirstGasRow + channel;
         SetGridRow(grid, row, 0, true, {defaultCaption(channel), QString(), dashes()});
         grid.setTextMatrix(row, grid.Cols() - 1, QString());
@@ -99,7 +99,7 @@ using ResultOf = std::function<Result(const clsInstrument &, int channel)>;
 // The rows of a calibration or bump-test grid: a disabled gas shows dashes after its caption.
 void writeHistoryRows(FlexGrid &grid, const clsInstrument &instrument, const ResultOf &resultOf)
 {
-    for (int channel = 0; channel < kGasChannels; ++channel) {
+    for (int channel = 0; channel < instrument::kGasChannels; ++channel) {
         const int row = kFirstGasRow + channel;
         const QString caption = modGasCommon::GasCaption(&instrument, qint16(channel));
         if (instrument.GasEnabled(channel) == 0) {
@@ -153,7 +153,7 @@ void fillAlarmPoints(FlexGrid &grid, const clsInstrument *instrument)
         {textid::GasColumnHeading, textid::WarningLevel, textid::AlarmLevel, textid::AlarmHigh, textid::StelLevel});
     headings << modMain::LoadText(textid::TwaLevel, {averagedTwa ? modMain::LoadText(textid::A1hMark) : QString()});
     prepareGrid(grid, 6, textid::WarningAndAlarmPoint, headings);
-    for (int channel = 0; channel < kGasChannels; ++channel) {
+    for (int channel = 0; channel < instrument::kGasChannels; ++channel) {
         const int row = kFirstGasRow + channel;
         if (!instrument) {
             SetGridRow(grid, row, 0, true, {defaultCaption(channel), dashes()});

@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
@@ -36,7 +37,6 @@ constexpr std::array<int, 3> kMaxLengths{20, 16, 16}; // serial number, station,
 constexpr int kRows = 6;
 constexpr int kCols = 7;
 constexpr int kFirstGasRow = 2;
-constexpr int kGases = 4;
 constexpr int kAutoCalCol = 6;
 constexpr int kListEntries = 128;
 constexpr int kOtherInterval = 5; // "300", shown while no settings are read
@@ -227,7 +227,7 @@ void OptionSettings::fillGrid(bool dataLayout)
                 modMain::LoadText(textid::StelHeading), twa, modMain::LoadText(textid::AutoCalHeading)});
 
     const clsInstrument &defaults = Globals::InstrumentDefaults();
-    for (int gas = 0; gas < kGases; ++gas) {
+    for (int gas = 0; gas < instrument::kGasChannels; ++gas) {
         const int row = kFirstGasRow + gas;
         if (!dataLayout) {
             SetGridRow(grid, row, 0, true,
@@ -281,7 +281,7 @@ void OptionSettings::ColorOptionGrid()
         else if (!isReadOnly(row, col))
             grid.setCellBackColor(row, col, QColor());
     };
-    for (int gas = 0; gas < kGases; ++gas) {
+    for (int gas = 0; gas < instrument::kGasChannels; ++gas) {
         const int row = kFirstGasRow + gas;
         const bool ordered = settingchecks::CheckAlarmOrder(instrument, gas);
         for (int col = settingchecks::Warning; col <= settingchecks::AlarmHigh; ++col)
@@ -294,7 +294,7 @@ void OptionSettings::CheckOptionGrid()
 {
     const clsInstrument &instrument = m_instrument();
     FlexGrid &grid = *m_page.vfgOption;
-    for (int gas = 0; gas < kGases; ++gas) {
+    for (int gas = 0; gas < instrument::kGasChannels; ++gas) {
         const int row = kFirstGasRow + gas;
         // Only the last two gases have STEL and TWA points to check.
         const int lastCol = gas >= 2 ? settingchecks::Twa : settingchecks::AlarmHigh;

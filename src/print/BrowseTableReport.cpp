@@ -1,9 +1,11 @@
 #include "print/BrowseTableReport.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
@@ -27,7 +29,7 @@ const QString kNoCaption = QStringLiteral("----(---)");
 
 QVariantList gasCaptions(const GasChannelRecord &record, QVariantList heading)
 {
-    for (qint16 channel = 0; channel < 5; ++channel)
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
         heading << modGasCommon::GasCaption(&record, channel);
     return heading;
 }
@@ -61,7 +63,7 @@ auto leftAligned(std::initializer_list<int> columns)
 qint16 benzeneChannel(const clsSnapShot &record)
 {
     qint16 channel = 0;
-    while (channel < 6 && modGasCommon::GasCaption(&record, channel) == kNoCaption)
+    while (channel < schema::kGasColumnChannels && modGasCommon::GasCaption(&record, channel) == kNoCaption)
         ++channel;
     return channel;
 }
@@ -211,8 +213,7 @@ void PrintBrowseTable(ReportPage &page, TableLayoutOf layoutOf)
     const TableLayout layout = layoutOf(page, grid);
     page.fitColumns(page.widestTexts(grid, layout.fitted), layout.lastEdge);
     page.StartTable([&page, &layout](bool) {
-        page.setAlignment(0, kLastColumn, 1);
-        page.PrintRow(layout.heading);
+        page.PrintCentredRow(layout.heading);
         page.ThinRule();
         layout.dataAlignment(page);
     });

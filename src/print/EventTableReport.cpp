@@ -108,18 +108,11 @@ EventTable tableOf(const EventKind &kind)
     throw Failure(Failure::Kind::Invalid, QStringLiteral("Setting changes print the data view's table."));
 }
 
-// A heading line: every heading centred in its column.
-void printCentred(ReportPage &page, const QVariantList &headings)
-{
-    page.setAlignment(0, kLastColumn, 1);
-    page.PrintRow(headings);
-}
-
 void printHeaderBlock(ReportPage &page, const dao::Recordset &head)
 {
     const userlocale::GeneralDateFormat dates;
-    printCentred(page,
-                 {modMain::LoadText(textid::PropertyHeading), QString(), modMain::LoadText(textid::ValueHeading)});
+    page.PrintCentredRow(
+        {modMain::LoadText(textid::PropertyHeading), QString(), modMain::LoadText(textid::ValueHeading)});
     page.setAlignment(0, 2, 0);
     page.ThinRule();
     page.BlankRow();
@@ -155,7 +148,7 @@ void printEvents(ReportPage &page, dao::Database &db, const EventKind &kind, con
     const userlocale::GeneralDateFormat dates;
     fitColumns(page, table, rows, dates);
     page.StartTable([&page, &table](bool repeated) {
-        printCentred(page, table.heading);
+        page.PrintCentredRow(table.heading);
         table.dataAlignment(page, repeated);
         page.ThinRule();
     });

@@ -49,8 +49,7 @@ void PrintLastListTable(ReportPage &page, const FlexGrid &list)
     page.ThinRule();
     page.BlankRow();
     page.StartTable([&page, &list](bool repeated) {
-        page.setAlignment(0, kLastAlignment, 1);
-        page.PrintRow(GridRowTexts(list, 0, kListColumns));
+        page.PrintCentredRow(GridRowTexts(list, 0, kListColumns));
         if (repeated)
             page.ThinRule();
         alignData(page);

@@ -2,8 +2,6 @@
 
 #include "platform/TwipsSurface.h"
 #include "platform/locale.h"
-#include "print/PrintJob.h"
-#include "print/PrintKinds.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -22,12 +20,11 @@ const QString kCertificateHeading = QStringLiteral("CALIBRATION REPORT");
 
 // The kind of report in parentheses after the title; none for the calibration report, which has
 // its heading in place of the title line.
-std::optional<QString> kindSuffix(const PrintJob &job)
+std::optional<QString> kindSuffix(const std::optional<QString> &kind)
 {
-    const auto kindTitle = printkinds::Of(job.DataType).title;
-    if (!kindTitle)
+    if (!kind)
         return std::nullopt;
-    return QStringLiteral("  (") + kindTitle(job) + QLatin1Char(')');
+    return QStringLiteral("  (") + *kind + QLatin1Char(')');
 }
 
 void printCertificateHeading(TwipsSurface &page)
@@ -52,21 +49,21 @@ void printTitleLine(TwipsSurface &page, const QString &suffix)
 
 } // namespace
 
-void PrintTitle(TwipsSurface &page, const PrintJob &job)
+void PrintTitle(TwipsSurface &page, const std::optional<QString> &kind)
 {
     page.setForeColor(0);
     QFont font(QGuiApplication::font().family());
     font.setPointSizeF(kTitlePoints);
     font.setBold(true);
     page.setFont(font);
-    if (const std::optional<QString> suffix = kindSuffix(job))
+    if (const std::optional<QString> suffix = kindSuffix(kind))
         printTitleLine(page, *suffix);
     else
         printCertificateHeading(page);
 }
 
-QString ReportTitle(const PrintJob &job)
+QString ReportTitle(const std::optional<QString> &kind)
 {
-    const std::optional<QString> suffix = kindSuffix(job);
+    const std::optional<QString> suffix = kindSuffix(kind);
     return suffix ? kTitle + *suffix : kCertificateHeading;
 }

@@ -145,4 +145,12 @@ const PrintKind &Of(LogType type)
     return kKinds[std::size_t(logtype::Code(type) - 1)];
 }
 
+std::optional<QString> KindTitle(const PrintJob &job)
+{
+    const auto title = Of(job.DataType).title;
+    if (!title)
+        return std::nullopt;
+    return title(job);
+}
+
 } // namespace printkinds

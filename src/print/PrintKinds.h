@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ReportPage;
 struct PrintJob;
 
@@ -38,5 +40,9 @@ struct PrintKind
 };
 
 const PrintKind &Of(LogType type);
+
+// The kind the job's title line names, by its row's title ("Alarm Event"); none for the calibration
+// report. What PrintTitle and ReportTitle (print/PageTitle.h) are given.
+std::optional<QString> KindTitle(const PrintJob &job);
 
 } // namespace printkinds

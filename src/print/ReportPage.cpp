@@ -170,6 +170,12 @@ QString ReportPage::clipped(const QString &text, double width) const
     return text.left(length);
 }
 
+void ReportPage::PrintCentredRow(const QVariantList &cells)
+{
+    setAlignment(0, kColumns - 1, 1);
+    PrintRow(cells);
+}
+
 void ReportPage::BlankRow()
 {
     PrintRow({QString()});
@@ -225,7 +231,7 @@ void ReportPage::continueOnNewPage()
 {
     ShowPrintProgress();
     m_surface.NewPage();
-    PrintTitle(m_surface, m_job);
+    PrintTitle(m_surface, m_titleKind);
     if (m_tablePoints)
         m_surface.setFontSize(*m_tablePoints);
     m_surface.setCurrentY(float(kContinuedTop * m_surface.ScaleWidth()));

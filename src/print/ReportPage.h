@@ -37,7 +37,11 @@ class ReportPage
 public:
     static constexpr int kColumns = 11;
 
-    ReportPage(TwipsSurface &surface, const PrintJob &job) : m_surface(surface), m_job(job) {}
+    // `titleKind`: the kind of report the title of each further page names (printkinds::KindTitle);
+    // none for the calibration report, whose pages carry its heading instead.
+    ReportPage(TwipsSurface &surface, const PrintJob &job, std::optional<QString> titleKind)
+        : m_surface(surface), m_job(job), m_titleKind(std::move(titleKind))
+    {}
 
     TwipsSurface &surface() const { return m_surface; }
     const PrintJob &job() const { return m_job; }
@@ -83,6 +87,9 @@ public:
     // As above, cell i spanning `spans[i]` columns from column i on (0: a column an earlier cell
     // spans, which prints nothing), cut to the characters that fit inside its span.
     void PrintRow(const QVariantList &cells, const QList<int> &spans);
+    // A line with every cell centred in its column, as the reports print a table's heading line;
+    // every column stays centred (alignment code 1) afterwards.
+    void PrintCentredRow(const QVariantList &cells);
     void BlankRow();
     float RowStep() const;
     // A cell as PrintRow prints it.
@@ -112,6 +119,7 @@ private:
 
     TwipsSurface &m_surface;
     const PrintJob &m_job;
+    std::optional<QString> m_titleKind;
     std::function<void(bool)> m_printHeading;
     std::optional<double> m_tablePoints; // the font a fitted table shrank to
 };

@@ -6,6 +6,7 @@
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/TwipsSurface.h"
 #include "platform/locale.h"
@@ -23,13 +24,11 @@
 
 namespace {
 
-constexpr int kChannels = 5;    // gas channels 0 to 3 and channel 4
-constexpr int kGasChannels = 4; // the channels with readings and alarm levels
 const QString kNotShown = QStringLiteral("-----");
 const QString kNoValue = QStringLiteral("*****");
 const QString kMakerOnlyGas = QStringLiteral("H2_CO-H2");
 
-using ShownChannels = std::array<bool, kChannels>;
+using ShownChannels = std::array<bool, instrument::kChannels>;
 
 // Which grid a trend prints.
 enum class Grid { Interval, BarHole, Alarm };
@@ -102,7 +101,7 @@ std::array<GridRow, 10> gridRows(const LogRecordBase &record)
 ShownChannels shownChannels(const LogRecordBase &record)
 {
     ShownChannels shown{};
-    for (qint16 channel = 0; channel < kChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
         shown[std::size_t(channel)] = record.GasListInfo(channel, GasChannelInfo::Enable).toBool();
     if (record.GasListInfo(2, GasChannelInfo::Name).toString() == kMakerOnlyGas && !Globals::MakerMode)
         shown[2] = false;
@@ -135,7 +134,7 @@ bool masked(const GridRow &row, qint16 channel, const ShownChannels &shown)
 // Channel 4 has no readings, levels or time of a minimum; only the time of its maximum.
 QString gridCell(const LogRecordBase &record, const GridRow &row, qint16 channel, const ShownChannels &shown)
 {
-    if (channel >= kGasChannels && row.cell != Cell::MaxTime)
+    if (channel >= instrument::kGasChannels && row.cell != Cell::MaxTime)
         return kNoValue;
     if (masked(row, channel, shown))
         return kNotShown;
@@ -157,14 +156,14 @@ void printGasGrid(ReportPage &page, const GasChannelRecord &record, Grid grid)
     page.setAlignment(0, 0, 0);
     page.BlankRow();
     QVariantList captions{modMain::LoadText(textid::GasFullScale)};
-    for (qint16 channel = 0; channel < kChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
         captions << modGasCommon::GasCaption(&record, channel);
     page.PrintRow(captions);
     for (const GridRow &row : gridRows(record)) {
         if (!row.printedFor[std::size_t(grid)])
             continue;
         QVariantList cells{row.label};
-        for (qint16 channel = 0; channel < kChannels; ++channel)
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
             cells << gridCell(record, row, channel, shown);
         page.PrintRow(cells);
     }

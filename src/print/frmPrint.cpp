@@ -71,8 +71,9 @@ private:
             return PrintResult::Cancelled;
         const WaitCursor busy;
         ShowPrintProgress();
-        ReportPage page(document->surface(), m_job);
-        PrintTitle(document->surface(), m_job);
+        const std::optional<QString> titleKind = printkinds::KindTitle(m_job);
+        ReportPage page(document->surface(), m_job, titleKind);
+        PrintTitle(document->surface(), titleKind);
         if (m_job.isGraphJob())
             printGraphBody(page);
         else
@@ -123,7 +124,7 @@ private:
 
     PrintResult failed(const QString &reason)
     {
-        QString message = printmessages::Failed(ReportTitle(m_job), reason);
+        QString message = printmessages::Failed(ReportTitle(printkinds::KindTitle(m_job)), reason);
         if (m_job.frmObj.certificate)
             message += QStringLiteral("\r\n") + printmessages::CertificateKept(m_job.frmObj.certificate->number);
         dialogs::messageBox(message, dialogs::Buttons::Ok, dialogs::Icon::Critical,

@@ -1,5 +1,6 @@
 #include "records/EventRecordBase.h"
 
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "records/LogStore.h"
@@ -10,14 +11,14 @@
 using namespace logfields;
 
 EventRecordBase::EventRecordBase(const HeaderRules &headerRules, const ChannelRules &channelRules)
-    : LogRecordBase(headerRules, channelRules, kListedChannels)
+    : LogRecordBase(headerRules, channelRules, instrument::kGasChannels)
 {}
 
 void EventRecordBase::clearFields()
 {
     clearPlace();
     clearHeader({LogBaseInfo::AH1});
-    clearChannels(kListedChannels, true);
+    clearChannels(instrument::kGasChannels, true);
 }
 
 const clsInstrument &EventRecordBase::requireInstrument()
@@ -33,7 +34,7 @@ void EventRecordBase::addChannelColumns(logstore::RowValues &head, bool withThir
 {
     const std::span<const qint32> fields(trendlog::kSummaryChannelColumns);
     const std::span<const qint32> withoutThird = fields.first(fields.size() - 1);
-    trendlog::AddChannelColumns(head, m_channels, kListedChannels, withThird ? fields : withoutThird);
+    trendlog::AddChannelColumns(head, m_channels, instrument::kGasChannels, withThird ? fields : withoutThird);
 }
 
 void EventRecordBase::storeLog(const eventstore::LogKey &key, const QDateTime &now, logstore::RowValues &head,
@@ -64,7 +65,7 @@ bool EventRecordBase::reloadLog(const LoadedColumns &columns, const std::functio
             return false;
         const logstore::HeadRow row(recordset);
         trendlog::LoadHeaderFields(row, columns.header, m_header);
-        for (int n = 0; n < kListedChannels; ++n) {
+        for (int n = 0; n < instrument::kGasChannels; ++n) {
             GasChannel &channel = m_channels[std::size_t(n)];
             trendlog::LoadChannelFields(row, n, columns.channel, channel);
             channel.Factor = RescaledFactor(channel.Factor, channel.Point, channel.Point_l);

@@ -54,10 +54,8 @@ private:
 class EventRecordBase : public LogRecordBase
 {
 public:
-    // Channel slots 0 to 4; GasListInfo, the store and the reload serve slots 0 to 3.
-    static constexpr int kChannelSlots = 5;
-    static constexpr int kListedChannels = 4;
-
+    // Channel slots 0 to 4 (instrument::kChannels); GasListInfo, the store and the reload serve the
+    // gas channels, slots 0 to 3.
     virtual void ClearDatas() = 0;
 
     // Channel slot 0 to 4 as the record holds it (slot 4 lies outside GasListInfo).

@@ -1,6 +1,7 @@
 #include "records/GasEventRecord.h"
 
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/oledate.h"
@@ -17,7 +18,7 @@ constexpr quint8 kItemBase = 0x70;
 
 // A block header of an event region: a trend log header of five channel slots, without upper
 // limits.
-constexpr trendlog::HeaderKind kEventHeader{.channelSlots = EventRecordBase::kChannelSlots};
+constexpr trendlog::HeaderKind kEventHeader{.channelSlots = instrument::kChannels};
 
 bool isIndexedEvent(qint32 index)
 {
@@ -40,7 +41,7 @@ constexpr std::span<const qint32> kLoadedWithoutThird(kLoadedChannelFields, std:
 
 bool GasEventRecord::IsEventGas(qint16 gasNo)
 {
-    return (gasNo >= 0 && gasNo < kChannelSlots) || gasNo == kBodyGasNo;
+    return (gasNo >= 0 && gasNo < instrument::kChannels) || gasNo == kBodyGasNo;
 }
 
 GasEventRecord::GasEventRecord(const Kind &kind, const ChannelRules &channelRules)

@@ -301,17 +301,16 @@ QString gasColumn(int channel, const char *field)
 
 const QString &channelColumn(int channel, qint32 index)
 {
-    constexpr int kNamedChannels = 6;
     static const auto names = [] {
-        std::array<std::array<QString, GasChannelInfo::Count>, kNamedChannels> made;
-        for (int n = 0; n < kNamedChannels; ++n) {
+        std::array<std::array<QString, GasChannelInfo::Count>, schema::kGasColumnChannels> made;
+        for (int n = 0; n < schema::kGasColumnChannels; ++n) {
             for (int field = 0; field < GasChannelInfo::Count; ++field)
                 made[std::size_t(n)][std::size_t(field)] = gasColumn(n, kChannelFieldNames[field]);
         }
         return made;
     }();
     static const QString none;
-    if (channel < 0 || channel >= kNamedChannels || index < 0 || index >= GasChannelInfo::Count)
+    if (channel < 0 || channel >= schema::kGasColumnChannels || index < 0 || index >= GasChannelInfo::Count)
         return none;
     return names[std::size_t(channel)][std::size_t(index)];
 }

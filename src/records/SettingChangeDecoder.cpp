@@ -2,6 +2,7 @@
 
 #include "core/modBinaryDump.h"
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/NumberFormat.h"
 
@@ -59,7 +60,6 @@ struct Field
     const Choices *choices = nullptr;
 };
 
-constexpr int kGasSections = 4;
 constexpr int kGasSectionSize = 34;
 constexpr int kUnitDecimalsOffset = 2;
 
@@ -287,7 +287,7 @@ QStringList changeLines(const Block &before, const Block &after)
 {
     const int limit = std::min(before.size(), after.size());
     QStringList lines;
-    for (int gas = 1; gas <= kGasSections; ++gas) {
+    for (int gas = 1; gas <= instrument::kGasChannels; ++gas) {
         const int start = kGasSectionSize * (gas - 1);
         const int decimalsAt = start + kUnitDecimalsOffset;
         const int decimals = decimalsAt < limit ? after.byte(decimalsAt) & 0x0F : 0;

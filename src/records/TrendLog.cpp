@@ -7,6 +7,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modTrendFile.h"
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/NumberFormat.h"
 #include "platform/WholeFile.h"
@@ -535,7 +536,7 @@ logstore::RowValues LogHeadValues(const LogHeader &header, const Channels &chann
     AddHeaderNumbers(row, header);
     // UpperLimit is the last channel field.
     const std::span<const qint32> fields(kTrendChannelColumns);
-    AddChannelColumns(row, channels, kStoredChannels, withUpperLimits ? fields : fields.first(fields.size() - 1));
+    AddChannelColumns(row, channels, instrument::kChannels, withUpperLimits ? fields : fields.first(fields.size() - 1));
     row.add(QStringLiteral("Model"), model);
     return row;
 }
@@ -646,7 +647,7 @@ bool IsHiddenSensor(const QString &thirdSensorName)
 void LoadChannels(const dao::Recordset &recordset, Channels &channels)
 {
     const logstore::HeadRow row(recordset);
-    for (int n = 0; n < kStoredChannels; ++n) {
+    for (int n = 0; n < instrument::kChannels; ++n) {
         GasChannel &channel = channels[std::size_t(n)];
         LoadChannelFields(row, n, kTrendChannelColumns, channel);
         if (n == GasChannelSource::kTemperatureChannel) {

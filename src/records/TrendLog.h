@@ -37,7 +37,6 @@ namespace trendlog {
 // Channel slots of a trend record: gases 0 to 3, the temperature channel 4, and a slot 5 that the
 // image may address but nothing stores.
 constexpr int kChannelSlots = 6;
-constexpr int kStoredChannels = 5;
 using Channels = std::array<logfields::GasChannel, kChannelSlots>;
 
 // Bounds-checked reads of one block of the dump image. The strict reads throw Failure OutOfRange

@@ -1,5 +1,6 @@
 #include "records/TrendRecordBase.h"
 
+#include "instrument/GasChannels.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -11,7 +12,7 @@
 #include <QSet>
 
 TrendRecordBase::TrendRecordBase(const logfields::HeaderRules &headerRules, const logfields::ChannelRules &channelRules)
-    : GasChannelRecord(headerRules, channelRules, trendlog::kStoredChannels)
+    : GasChannelRecord(headerRules, channelRules, instrument::kChannels)
 {}
 
 QString TrendRecordBase::TrendFilePath() const

@@ -5,6 +5,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modTrendFile.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
@@ -24,8 +25,7 @@ constexpr float kNoData = kNoDataCode;
 constexpr int kAlarmMomentLine = 181; // the sample of the alarm moment in the older text form
 
 // An alarm trend's header: upper limits of channels 0 to 4.
-constexpr trendlog::HeaderKind kAlarmHeader{.upperLimitChannels = trendlog::kStoredChannels,
-                                            .temperatureChannel = true};
+constexpr trendlog::HeaderKind kAlarmHeader{.upperLimitChannels = instrument::kChannels, .temperatureChannel = true};
 
 // Ratio, Full_l and Desit_l by the user's locale.
 constexpr ChannelRules kChannelRules =
@@ -40,7 +40,7 @@ constexpr qint32 kLoadedHeader[] = {LogBaseInfo::Names,     LogBaseInfo::Dates, 
 
 bool isServedChannel(qint16 gasNo)
 {
-    return gasNo >= 0 && gasNo < trendlog::kStoredChannels;
+    return gasNo >= 0 && gasNo < instrument::kChannels;
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void clsAlarm::ClearDatas()
     clearPlace();
     m_dataCount = 0;
     clearHeader({LogBaseInfo::AH1});
-    clearChannels(trendlog::kStoredChannels, true);
+    clearChannels(instrument::kChannels, true);
     clearTrendFileState();
     for (qint16 i = 0; i < kSampleCount; ++i) {
         std::fill_n(m_samples[i].values.begin(), 4, 0.0f);
@@ -119,7 +119,7 @@ bool clsAlarm::SetData(const QByteArray &block, qint32 &position, modTrendFile::
     const quint8 signs = bytes.byte(position + 12);
     // Every channel of the sample shares its date.
     const double days = oledate::SecondsAfter(m_header.Dates).toDays(qint64(offset) * m_header.Interval);
-    for (int k = 0; k < trendlog::kStoredChannels; ++k) {
+    for (int k = 0; k < instrument::kChannels; ++k) {
         const qint32 recordNo = ++m_sampleCounter[k];
         const GasChannel &channel = m_channels[k];
         float value = kNoData;
@@ -227,7 +227,7 @@ bool clsAlarm::SetDataXX(const QString &line, bool testFlag)
     if (!testFlag) {
         Sample &sample = m_samples[qint16(n) - 1];
         sample.date = m_header.Dates.addSecs(qint64(n - kAlarmMomentLine) * m_header.Interval);
-        std::fill_n(sample.values.begin(), trendlog::kStoredChannels, kNoData);
+        std::fill_n(sample.values.begin(), instrument::kChannels, kNoData);
     }
     return true;
 }
@@ -284,7 +284,7 @@ void clsAlarm::loadSamples(qint32 logNo)
     for (qint16 k = 0; k < m_dataCount; ++k) {
         Sample &sample = m_samples[k];
         sample.date = file.ReadTrendDate(k + 1);
-        for (int c = 0; c < trendlog::kStoredChannels; ++c)
+        for (int c = 0; c < instrument::kChannels; ++c)
             file.ReadTrendValue(k + 1, qint16(c + 1), sample.values[c]);
         sample.loFlag = 0;
     }

@@ -4,6 +4,7 @@
 #include "core/StatusCode.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/NumberFormat.h"
@@ -25,7 +26,6 @@ using trendlog::BlockBytes;
 namespace {
 
 constexpr float kNoData = kNoDataCode;
-constexpr qint16 kStoredGases = 4;            // the gases GasListInfo reaches and the database holds
 constexpr qint32 kClearedResultEntries = 512; // ClearDatas resets the results of entries 0 to 511
 constexpr qint32 kFiledEntries = 300;         // AddHistory files nothing beyond 300 entries
 constexpr qint32 kItemSize = 7;
@@ -35,7 +35,7 @@ const QString kNoTitle = QStringLiteral("---(---)");
 
 // A history block's header: five channel slots, the serial number of the station after AH1, no
 // upper limits.
-constexpr trendlog::HeaderKind kHistoryHeader{.channelSlots = clsHistory::kGasCount, .stationSerialNo = true};
+constexpr trendlog::HeaderKind kHistoryHeader{.channelSlots = instrument::kChannels, .stationSerialNo = true};
 
 constexpr HeaderRules kHeaderRules = withFields(kLogHeaderRules, {{LogBaseInfo::StationSerialNo, Let::Identity}});
 
@@ -87,15 +87,15 @@ const clsHistory::Result &unwrittenResult(qint16 gasNo, qint32 index)
         clearResult(cell);
         return cell;
     }();
-    return (gasNo < kStoredGases && index < kClearedResultEntries) ? cleared : zero;
+    return (gasNo < instrument::kGasChannels && index < kClearedResultEntries) ? cleared : zero;
 }
 
 } // namespace
 
-clsHistory::clsHistory() : GasChannelRecord(kHeaderRules, kChannelRules, kStoredGases)
+clsHistory::clsHistory() : GasChannelRecord(kHeaderRules, kChannelRules, instrument::kGasChannels)
 {
     // Channel 4 is not reset by ClearDatas; it starts as undefined like the others.
-    trendlog::ClearChannel(m_channels[kStoredGases]);
+    trendlog::ClearChannel(m_channels[instrument::kGasChannels]);
     ClearDatas();
 }
 
@@ -110,7 +110,7 @@ void clsHistory::ClearDatas()
 
     clearHeader({LogBaseInfo::AH1, LogBaseInfo::LEL_lo, LogBaseInfo::LEL_hi, LogBaseInfo::ppm_lo, LogBaseInfo::ppm_hi,
                  LogBaseInfo::vol_lo, LogBaseInfo::vol_hi});
-    clearChannels(kStoredGases, true);
+    clearChannels(instrument::kGasChannels, true);
     clearResults();
     if (!m_dates.empty())
         m_dates.front() = ZeroDate();
@@ -121,7 +121,7 @@ void clsHistory::clearResults()
 {
     const std::size_t entries = std::min(m_results.size(), std::size_t(kClearedResultEntries));
     for (std::size_t index = 0; index < entries; ++index) {
-        for (int gas = 0; gas < kStoredGases; ++gas)
+        for (int gas = 0; gas < instrument::kGasChannels; ++gas)
             clearResult(m_results[index][std::size_t(gas)]);
     }
 }
@@ -151,7 +151,7 @@ QDateTime &clsHistory::heldDate(qint32 index)
 
 const clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index) const
 {
-    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= m_resultEntries)
+    if (gasNo < 0 || gasNo >= instrument::kChannels || index < 0 || index >= m_resultEntries)
         SubscriptOutOfRange();
     return std::size_t(index) < m_results.size() ? m_results[std::size_t(index)][std::size_t(gasNo)]
                                                  : unwrittenResult(gasNo, index);
@@ -159,7 +159,7 @@ const clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index) const
 
 clsHistory::Result &clsHistory::result(qint16 gasNo, qint32 index)
 {
-    if (gasNo < 0 || gasNo >= kGasCount || index < 0 || index >= m_resultEntries)
+    if (gasNo < 0 || gasNo >= instrument::kChannels || index < 0 || index >= m_resultEntries)
         SubscriptOutOfRange();
     return heldEntry(index)[std::size_t(gasNo)];
 }
@@ -168,7 +168,7 @@ clsHistory::Entry &clsHistory::heldEntry(qint32 index)
 {
     for (qint32 next = qint32(m_results.size()); next <= index; ++next) {
         Entry &entry = m_results.emplace_back();
-        for (qint16 gas = 0; gas < kGasCount; ++gas)
+        for (qint16 gas = 0; gas < instrument::kChannels; ++gas)
             entry[std::size_t(gas)] = unwrittenResult(gas, next);
     }
     return m_results[std::size_t(index)];
@@ -230,7 +230,7 @@ bool clsHistory::SetData(const QByteArray &block, qint32 &position)
     Globals::LastHistoryKind = kind;
     Globals::LastHistoryDate = m_header.Dates;
     position += kItemSize;
-    if (gas < 0 || gas >= kGasCount || m_channels[std::size_t(gas)].Point == kNoDataCode)
+    if (gas < 0 || gas >= instrument::kChannels || m_channels[std::size_t(gas)].Point == kNoDataCode)
         return true;
 
     const logfields::GasChannel &channel = m_channels[std::size_t(gas)];
@@ -264,7 +264,7 @@ void clsHistory::AddHistory(qint16 gasNo, const QDateTime &date, float before, f
 {
     if (m_dcount >= kFiledEntries)
         return;
-    if (gasNo < 0 || gasNo >= kGasCount)
+    if (gasNo < 0 || gasNo >= instrument::kChannels)
         SubscriptOutOfRange();
     qint32 index = m_dcount - 1;
     while (index >= 0 && Dates(index) != date)
@@ -350,7 +350,7 @@ void clsHistory::insertHead(dao::Database &db, qint32 seqNo, const QDateTime &no
         .add(QStringLiteral("RomNum"), Instrument() ? Instrument()->RomNumber() : 0)
         .add(QStringLiteral("FolderID"), QStringLiteral("-----"));
     trendlog::AddHeaderNumbers(row, m_header);
-    trendlog::AddChannelColumns(row, m_channels, kStoredGases, trendlog::kSummaryChannelColumns);
+    trendlog::AddChannelColumns(row, m_channels, instrument::kGasChannels, trendlog::kSummaryChannelColumns);
     row.add(QStringLiteral("Model"), ModelName());
     row.insert(db, {seqNo});
 }
@@ -381,8 +381,8 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
         QString before, after, judge, loFlag;
     };
     static const auto resultColumns = [] {
-        std::array<ResultColumns, kStoredGases> made;
-        for (int n = 0; n < kStoredGases; ++n)
+        std::array<ResultColumns, instrument::kGasChannels> made;
+        for (int n = 0; n < instrument::kGasChannels; ++n)
             made[std::size_t(n)] = {gasColumn(n, "Before"), gasColumn(n, "After"), gasColumn(n, "Judge"),
                                     gasColumn(n, "LoFlag")};
         return made;
@@ -403,7 +403,7 @@ void clsHistory::insertNewEntries(dao::Database &db, qint32 headSeqNo, const QDa
             .add(QStringLiteral("Dates"), date)
             .add(QStringLiteral("LunchBreak"), m_header.LunchBreak)
             .add(QStringLiteral("JWBSerialNo"), m_header.StationSerialNo);
-        for (int n = 0; n < kStoredGases; ++n) {
+        for (int n = 0; n < instrument::kGasChannels; ++n) {
             const GasChannel &c = m_channels[std::size_t(n)];
             const Result &cell = result(qint16(n), index);
             const auto addChannelFields = [&](std::initializer_list<qint32> fields) {
@@ -460,11 +460,11 @@ void clsHistory::loadEntries(dao::Database &db, std::optional<LogType> types)
         heldDate(i) = row.date(QStringLiteral("Dates"), logstore::WallClockNow());
         const qint32 realSeqNo = row.int32(QStringLiteral("SeqNo"), 0);
         const qint16 lunchBreak = row.int16(QStringLiteral("LunchBreak"), 0);
-        for (int n = 0; n < kGasCount; ++n) {
+        for (int n = 0; n < instrument::kChannels; ++n) {
             const auto single = [&](const char *field) { return row.single(gasColumn(n, field), kNoData); };
             const auto whole = [&](const char *field) { return row.int16(gasColumn(n, field), qint16(kNoDataCode)); };
             Result &cell = result(qint16(n), i);
-            if (n < kStoredGases)
+            if (n < instrument::kGasChannels)
                 cell.RealSeqNo = realSeqNo;
             cell.LunchBreak = lunchBreak;
             cell.FullScale = single("Full");

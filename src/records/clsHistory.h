@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
 #include "records/GasChannelRecord.h"
 #include "records/LogType.h"
 
@@ -27,7 +28,6 @@ class Database;
 class clsHistory : public GasChannelRecord
 {
 public:
-    static constexpr qint16 kGasCount = 5;        // result cells per entry, gases 0 to 4
     static constexpr qint32 kDateEntries = 301;   // Dates(0) to Dates(300) before a reload grows them
     static constexpr qint32 kResultEntries = 513; // result cells of entries 0 to 512 likewise
 
@@ -163,7 +163,7 @@ public:
     static void SetSerialLog(const QString &text);
 
 private:
-    using Entry = std::array<Result, kGasCount>;
+    using Entry = std::array<Result, instrument::kChannels>; // gases 0 to 4
 
     // The cell of a gas and entry, as held or (not yet written) as it reads; each throws Failure
     // OutOfRange outside the tables.

@@ -8,6 +8,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "core/modTrendFile.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
@@ -33,13 +34,12 @@ constexpr qint32 kHeaderSkip = 96;
 constexpr qint32 kTrailerSkip = 27;
 constexpr qint32 kTrailerBlockSize = 20;
 constexpr int kAllGasChannels = 15;
-constexpr int kGasChannels = 4;
 
 // An interval trend's header: a logging interval of the instrument's, upper limits of the four
 // gases.
 constexpr trendlog::HeaderKind kIntervalHeader{.namePrefix = "iv",
                                                .checkInterval = true,
-                                               .upperLimitChannels = kGasChannels,
+                                               .upperLimitChannels = instrument::kGasChannels,
                                                .upperLimitsStopAtMark = true,
                                                .temperatureChannel = true};
 
@@ -123,7 +123,7 @@ void clsInterval::ClearDatas()
     m_dataCount = 0;
     m_eventCount = 0;
     clearTrendFileState();
-    clearChannels(trendlog::kStoredChannels, false);
+    clearChannels(instrument::kChannels, false);
     clearHeader();
 }
 
@@ -284,7 +284,7 @@ qint32 clsInterval::AddEvents(qint16 gasNo, const QDateTime &dates, qint32 event
     }
     if (row < 0) {
         Event &event = appendEvent();
-        std::fill_n(event.codes.begin(), trendlog::kStoredChannels, kNoData);
+        std::fill_n(event.codes.begin(), instrument::kChannels, kNoData);
         row = m_eventCount - 1;
     }
     Event &event = m_events[std::size_t(row)];
@@ -445,7 +445,7 @@ qint32 clsInterval::addEventRecord(const BlockBytes &bytes, qint32 position, int
     const QString commonData = code == kStationEvent ? bytes.text(position + 4, kStationDataSize) : QString();
     const qint64 offset = bytes.word(position);
     const int first = allGases ? 0 : channel;
-    const int last = allGases ? kGasChannels - 1 : channel;
+    const int last = allGases ? instrument::kGasChannels - 1 : channel;
     for (int c = first; c <= last; ++c) {
         if (m_channels[c].Name.isEmpty())
             continue;
@@ -589,10 +589,10 @@ void clsInterval::loadSamples(qint32 logNo)
     }
     const modTrendFile::TrendFileReader file = openTrendFile(logNo);
 
-    using Values = std::array<float, trendlog::kStoredChannels>;
+    using Values = std::array<float, instrument::kChannels>;
     const auto readRecord = [&file](qint32 recordNo) {
         Values values{};
-        for (int c = 0; c < trendlog::kStoredChannels; ++c)
+        for (int c = 0; c < instrument::kChannels; ++c)
             file.ReadTrendValue(recordNo, qint16(c + 1), values[c]);
         return values;
     };

@@ -18,7 +18,8 @@ constexpr int kLoadedChannels[] = {0, 1, 3};
 
 } // namespace
 
-clsLeak::clsLeak() : SnapshotRecordBase(snapshotlog::kLeakChannelRules, kGasChannels, snapshotlog::kLoadedHeader)
+clsLeak::clsLeak()
+    : SnapshotRecordBase(snapshotlog::kLeakChannelRules, instrument::kGasChannels, snapshotlog::kLoadedHeader)
 {
     ClearDatas();
 }
@@ -27,7 +28,7 @@ void clsLeak::ClearDatas()
 {
     clearPlace();
     clearHeader(snapshotlog::kKeptHeader);
-    clearChannels(kGasChannels, false);
+    clearChannels(instrument::kGasChannels, false);
     const qint32 lastRow = std::min(m_leakCount, m_readings.size() - 1);
     for (qint32 i = 0; i <= lastRow; ++i) {
         Reading &row = m_readings.held(i);
@@ -35,7 +36,7 @@ void clsLeak::ClearDatas()
         row.mode.clear();
         row.stationID.clear();
         row.userID.clear();
-        for (int gas = 0; gas < kGasChannels; ++gas) {
+        for (int gas = 0; gas < instrument::kGasChannels; ++gas) {
             Slot &slot = row.gases[std::size_t(gas)];
             slot.fullScale = slot.value = kNoData;
             slot.desit = slot.point = slot.status = kNoDataWhole;
@@ -58,7 +59,7 @@ const clsLeak::Reading &clsLeak::reading(qint32 row) const
 const clsLeak::Slot &clsLeak::slot(qint32 row, qint16 gasNo) const
 {
     const Reading &entry = reading(row);
-    if (gasNo < 0 || gasNo >= kGasSlots)
+    if (gasNo < 0 || gasNo >= instrument::kChannels)
         SubscriptOutOfRange();
     return entry.gases[std::size_t(gasNo)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
 #include "records/SnapshotRecordBase.h"
 
 #include <QDateTime>
@@ -19,9 +20,6 @@ class Database;
 class clsLeak : public SnapshotRecordBase
 {
 public:
-    static constexpr qint16 kGasChannels = 4; // channels 0 to 3 reached by GasListInfo
-    static constexpr qint16 kGasSlots = 5;    // gas slots 0 to 4 of a reading
-
     struct Slot
     {
         float fullScale = 0;
@@ -37,7 +35,7 @@ public:
         QString mode; // "BASE" or "PEAK"
         QString stationID;
         QString userID;
-        std::array<Slot, kGasSlots> gases;
+        std::array<Slot, instrument::kChannels> gases; // channels 0 to 4
     };
 
     clsLeak();

@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr float kNoData = kNoDataCode;
 constexpr qint32 kRefusedHeaderSkip = 96;
 constexpr qint32 kReadingsSize = 15;
-constexpr qint16 kStoredGases = 5;  // channels 0 to 4 go to the columns of gases 1 to 5
-constexpr qint16 kClearedGases = 4; // ClearDatas resets channels 0 to 3 and their readings
 
 constexpr ChannelRules kChannelRules = withFields(kLeakChannelRules, {{GasChannelInfo::UpperLimit, Let::Ignore}});
 
@@ -32,7 +31,7 @@ constexpr ChannelRules kChannelRules = withFields(kLeakChannelRules, {{GasChanne
 // may also be 0x32-0x37. Its temperature channel has a full scale of 60 and keeps its Third.
 constexpr trendlog::HeaderKind kSnapshotHeader{.namePrefix = "iv",
                                                .snapshotCodes = true,
-                                               .upperLimitChannels = 4,
+                                               .upperLimitChannels = instrument::kGasChannels,
                                                .upperLimitsStopAtMark = true,
                                                .temperatureChannel = true};
 constexpr float kTemperatureFull = 60;
@@ -57,7 +56,7 @@ float readingValue(const BlockBytes &bytes, qint32 at, const GasChannel &channel
 } // namespace
 
 clsSnapShot::clsSnapShot()
-    : SnapshotRecordBase(kChannelRules, kGasChannels, std::span(kLoadedHeader).first(kLoadedHeader.size() - 1))
+    : SnapshotRecordBase(kChannelRules, instrument::kChannels, std::span(kLoadedHeader).first(kLoadedHeader.size() - 1))
 {
     ClearDatas();
 }
@@ -66,7 +65,7 @@ void clsSnapShot::ClearDatas()
 {
     clearPlace();
     clearHeader(kKeptHeader);
-    clearChannels(kClearedGases, true);
+    clearChannels(instrument::kGasChannels, true);
     const qint32 lastRow = std::min(m_snapCount, m_readings.size() - 1);
     for (qint32 i = 0; i <= lastRow; ++i) {
         Reading &row = m_readings.held(i);
@@ -76,7 +75,7 @@ void clsSnapShot::ClearDatas()
         row.UserID.clear();
         row.HCname.clear();
         row.LunchBreak = 0;
-        for (int gas = 0; gas < kClearedGases; ++gas)
+        for (int gas = 0; gas < instrument::kGasChannels; ++gas)
             row.values[std::size_t(gas)] = row.statuses[std::size_t(gas)] = kNoData;
     }
     m_snapCount = 0;
@@ -97,7 +96,7 @@ clsSnapShot::Reading &clsSnapShot::reading(qint32 row)
 
 std::size_t clsSnapShot::slot(qint16 gasNo)
 {
-    if (gasNo < 0 || gasNo >= kValueSlots)
+    if (gasNo < 0 || gasNo >= schema::kGasColumnChannels)
         SubscriptOutOfRange();
     return std::size_t(gasNo);
 }
@@ -161,13 +160,13 @@ bool clsSnapShot::SetData(const QByteArray &block, qint32 &position)
     if (mode < 0 || mode > 3)
         return true;
     Reading &row = m_readings.held(0);
-    std::array<float, kStoredGases> values{};
-    std::array<float, kClearedGases> statuses{};
-    for (int n = 0; n < kStoredGases; ++n) {
+    std::array<float, instrument::kChannels> values{};
+    std::array<float, instrument::kGasChannels> statuses{};
+    for (int n = 0; n < instrument::kChannels; ++n) {
         const int signBit = n == GasChannelSource::kTemperatureChannel ? 5 : n;
         values[std::size_t(n)] =
             readingValue(bytes, position + 3 * n, m_channels[std::size_t(n)], signs & (1 << signBit));
-        if (n < kClearedGases)
+        if (n < instrument::kGasChannels)
             statuses[std::size_t(n)] = bytes.byte(position + 3 * n + 2);
     }
     std::copy(values.begin(), values.end(), row.values.begin());
@@ -237,9 +236,9 @@ void clsSnapShot::writeOnce(dao::Database &db, LogType types)
         if (leak)
             reading.add(QStringLiteral("Mode"),
                         m_header.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
-        trendlog::AddChannelColumns(reading, m_channels, kStoredGases, kReadingChannelColumns);
+        trendlog::AddChannelColumns(reading, m_channels, instrument::kChannels, kReadingChannelColumns);
         const Reading &row = m_readings.at(0);
-        for (int n = 0; n < kStoredGases; ++n) {
+        for (int n = 0; n < instrument::kChannels; ++n) {
             reading.add(gasColumn(n, "val"), row.values[std::size_t(n)])
                 .add(gasColumn(n, "sts"), row.statuses[std::size_t(n)]);
         }
@@ -279,7 +278,7 @@ void clsSnapShot::loadReadings(dao::Database &db)
         reading.HCname = row.text(QStringLiteral("Gas1Name"), QString());
         reading.SeqNo = row.int32(QStringLiteral("SeqNo"), 0);
         reading.LunchBreak = row.int32(QStringLiteral("LunchBreak"), 0);
-        for (int n = 0; n < kValueSlots; ++n) {
+        for (int n = 0; n < schema::kGasColumnChannels; ++n) {
             reading.values[std::size_t(n)] = row.single(gasColumn(n, "val"), kNoData);
             reading.statuses[std::size_t(n)] = row.single(gasColumn(n, "sts"), kNoData);
         }

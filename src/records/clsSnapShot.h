@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DatabaseSchema.h"
 #include "records/LogType.h"
 #include "records/SnapshotRecordBase.h"
 
@@ -21,9 +22,6 @@
 class clsSnapShot : public SnapshotRecordBase
 {
 public:
-    static constexpr qint16 kValueSlots = 6;  // gas slots 0 to 5 of a reading row
-    static constexpr qint16 kGasChannels = 5; // channels 0 to 4 reached by GasListInfo
-
     struct Reading
     {
         qint32 SeqNo = 0;
@@ -32,8 +30,9 @@ public:
         QString UserID;
         QString HCname;        // the gas 1 name of the row
         qint32 LunchBreak = 0; // the snapshot mode of the row's log
-        std::array<float, kValueSlots> values{};
-        std::array<float, kValueSlots> statuses{};
+        // The readings of the row's gas columns.
+        std::array<float, schema::kGasColumnChannels> values{};
+        std::array<float, schema::kGasColumnChannels> statuses{};
     };
 
     clsSnapShot();

@@ -610,7 +610,7 @@ private:
     void connectDataView();
     // The gas channels 0 to 3 of the connected instrument that are enabled: the first state of the
     // data view's gas boxes.
-    std::array<bool, 4> gasBoxesOfInstrument();
+    std::array<bool, instrument::kGasChannels> gasBoxesOfInstrument();
     // The browsed log's report: its table, or its graph while the graph is on view.
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.

@@ -104,10 +104,10 @@ void frmMain::OpenDataView()
     ViewFilled = {};
 }
 
-std::array<bool, 4> frmMain::gasBoxesOfInstrument()
+std::array<bool, instrument::kGasChannels> frmMain::gasBoxesOfInstrument()
 {
     EnsureInstrument();
-    std::array<bool, 4> enabled{};
+    std::array<bool, instrument::kGasChannels> enabled{};
     for (qint16 g = 0; g < qint16(enabled.size()); ++g)
         enabled[std::size_t(g)] = ConnectedInstrument->GasEnabled(g) != 0;
     return enabled;

@@ -39,7 +39,7 @@ enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, 
 
 constexpr int LastBlockOfCompleteRead = 659456 / uclKvif::FlashBlockSize - 1;
 constexpr double ClockToleranceDays = 1.0;
-constexpr int LockedGasChannels = 5;
+constexpr int LockedGasChannels = instrument::kChannels;
 
 QString elapsedText(const QElapsedTimer &clock)
 {

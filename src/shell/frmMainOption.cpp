@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kGases = 4;
+constexpr int kGases = instrument::kGasChannels;
 constexpr int kFontButton = 0;
 constexpr int kFirstColourButton = 1;
 constexpr int kLastColourButton = 5;

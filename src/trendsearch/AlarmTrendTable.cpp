@@ -1,6 +1,7 @@
 #include "trendsearch/AlarmTrendTable.h"
 
 #include "core/modGasCommon.h"
+#include "instrument/GasChannels.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
@@ -50,8 +51,8 @@ void FillAlarmTable(FlexGrid &grid, const clsAlarm &record)
         const QDateTime date = record.DateTimes(k);
         if (trendtable::isPastEnd(date))
             break;
-        std::array<float, trendtable::kChannels> values{};
-        for (qint16 channel = 0; channel < trendtable::kChannels; ++channel)
+        std::array<float, instrument::kChannels> values{};
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
             values[std::size_t(channel)] = record.Value(channel, k);
         SetGridRow(grid, k + 1, 0, false, texts.row(k + 1, dates.text(date), values, record.LoFlag(k)));
         grid.setRowData(k + 1, date);

@@ -8,6 +8,7 @@
 #include "core/ValueCell.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "instrument/GasChannels.h"
 #include "platform/GridRows.h"
 #include "platform/locale.h"
 #include "records/TrendLog.h"
@@ -26,8 +27,7 @@ namespace dataexport {
 
 namespace {
 
-using trendtable::kChannels;
-using Readings = std::array<float, kChannels>;
+using Readings = std::array<float, instrument::kChannels>;
 
 const QString kNoValue = QStringLiteral("-----");
 
@@ -89,7 +89,7 @@ void writeGasRows(ExportLines &out, const GasChannelRecord &record, const std::v
     for (const GasColumn &column : columns)
         heading << column.heading;
     out.write(heading);
-    for (qint16 channel = 0; channel < kChannels; ++channel) {
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
         QStringList cells{modGasCommon::GasCaption(&record, channel)};
         for (const GasColumn &column : columns) {
             cells << (column.kind == GasColumn::Kind::Value
@@ -145,9 +145,9 @@ public:
     void writeHeading()
     {
         QStringList cells{modMain::LoadText(textid::NumberHeading), modMain::LoadText(textid::DateTimeHeading)};
-        for (qint16 channel = 0; channel < kChannels; ++channel) {
+        for (qint16 channel = 0; channel < instrument::kChannels; ++channel) {
             cells << modGasCommon::GasCaption(&m_record, channel);
-            if (m_unitColumns && channel < kChannels - 1)
+            if (m_unitColumns && channel < instrument::kChannels - 1)
                 cells << QString();
         }
         m_out.write(cells);
@@ -156,7 +156,7 @@ public:
     void writeSample(qint64 number, const QDateTime &date, const Readings &values, qint16 loFlag)
     {
         QStringList cells{QString::number(number), m_dates.withYear(date)};
-        for (int channel = 0; channel < kChannels; ++channel) {
+        for (int channel = 0; channel < instrument::kChannels; ++channel) {
             QString unit;
             const QString text =
                 valuecell::SampleText(values[std::size_t(channel)], valuecell::inLowRange(loFlag, 1 << channel),
@@ -186,7 +186,7 @@ public:
     void writeEvent(qint64 number, const QDateTime &date, const Readings &codes)
     {
         QStringList cells{QString::number(number), m_dates.withYear(date)};
-        for (int channel = 0; channel < kChannels; ++channel) {
+        for (int channel = 0; channel < instrument::kChannels; ++channel) {
             const float code = codes[std::size_t(channel)];
             if (m_unitColumns)
                 cells << QString();
@@ -209,7 +209,7 @@ template <typename Value>
 Readings channelValues(Value value)
 {
     Readings values{};
-    for (qint16 channel = 0; channel < kChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kChannels; ++channel)
         values[std::size_t(channel)] = value(channel);
     return values;
 }

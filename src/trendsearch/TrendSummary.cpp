@@ -40,7 +40,7 @@ void writeProperty(FlexGrid &grid, int row, const QString &label, const QVariant
 void writeGasTitles(FlexGrid &grid, const GasChannelRecord &record)
 {
     QVariantList titles{modMain::LoadText(textid::GasFullScale)};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         titles << modGasCommon::GasCaption(&record, channel);
     titles << QStringLiteral("Temperature");
     SetGridRow(grid, kGasTitleRow, 0, false, titles);
@@ -58,7 +58,7 @@ void writeGasRow(FlexGrid &grid, int row, const QString &label, const GasChannel
                  qint16 lowRangeBit, const ChannelFlags &shown)
 {
     QVariantList values{label};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         values << (shown[channel] ? gasCellText(record, channel, field, lowRangeBit) : kNotShown);
     values << kTemperatureCell;
     SetGridRow(grid, row, 0, false, values);
@@ -67,7 +67,7 @@ void writeGasRow(FlexGrid &grid, int row, const QString &label, const GasChannel
 ChannelFlags enabledChannels(const GasChannelRecord &record)
 {
     ChannelFlags enabled{};
-    for (qint16 channel = 0; channel < kGasChannels; ++channel)
+    for (qint16 channel = 0; channel < instrument::kGasChannels; ++channel)
         enabled[channel] = record.GasListInfo(channel, GasChannelInfo::Enable).toBool();
     return enabled;
 }

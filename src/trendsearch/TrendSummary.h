@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instrument/GasChannels.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -16,12 +18,11 @@ class GasChannelRecord;
 namespace trendsummary {
 
 constexpr int kColumns = 6;
-constexpr int kGasChannels = 4; // columns 1 to 4
 constexpr int kGasTitleRow = 8; // rows 0 to 7 are the property block
 constexpr int kLevelRows = 5;   // Warning, Alarm, AlarmH, STEL, TWA
 
 // Per gas channel 0 to 3.
-using ChannelFlags = std::array<bool, kGasChannels>;
+using ChannelFlags = std::array<bool, instrument::kGasChannels>;
 
 // Empties the grid (every row and column shown again) and gives it 6 columns and `rows` rows,
 // with rows merging their equal neighbours where the row says so (finish).

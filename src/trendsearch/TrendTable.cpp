@@ -39,7 +39,7 @@ void align(FlexGrid &grid)
 
 SampleTexts::SampleTexts(const GasChannelRecord &record)
 {
-    for (int channel = 0; channel < kChannels; ++channel)
+    for (int channel = 0; channel < instrument::kChannels; ++channel)
         m_scales[std::size_t(channel)] = valuecell::channelScale(record, qint16(channel));
     m_scales[GasChannelSource::kTemperatureChannel].upperLimit = 0;
 }
@@ -49,11 +49,11 @@ QString SampleTexts::text(int channel, float value, qint16 loFlag) const
     return valuecell::SampleText(value, valuecell::inLowRange(loFlag, 1 << channel), m_scales[std::size_t(channel)]);
 }
 
-QVariantList SampleTexts::row(qint64 number, const QString &dateText, const std::array<float, kChannels> &values,
-                              qint16 loFlag) const
+QVariantList SampleTexts::row(qint64 number, const QString &dateText,
+                              const std::array<float, instrument::kChannels> &values, qint16 loFlag) const
 {
     QVariantList cells{number, dateText};
-    for (int channel = 0; channel < kChannels; ++channel)
+    for (int channel = 0; channel < instrument::kChannels; ++channel)
         cells << text(channel, values[std::size_t(channel)], loFlag);
     return cells;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ValueCell.h"
+#include "instrument/GasChannels.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,7 +19,6 @@ class GasChannelRecord;
 namespace trendtable {
 
 constexpr int kColumns = 7;
-constexpr int kChannels = 5; // gas channels 0 to 3 and the temperature channel 4
 
 // A sample or event dated after 2099-12-31 23:59:59 ends the usable data of a trend.
 bool isPastEnd(const QDateTime &date);
@@ -39,13 +39,13 @@ public:
     // Channel `channel`'s text of a sample whose low-range bits are `loFlag`.
     QString text(int channel, float value, qint16 loFlag) const;
     // A sample's row: number, date text and the texts of channels 0 to 4.
-    QVariantList row(qint64 number, const QString &dateText, const std::array<float, kChannels> &values,
+    QVariantList row(qint64 number, const QString &dateText, const std::array<float, instrument::kChannels> &values,
                      qint16 loFlag) const;
 
     const valuecell::ChannelScale &scale(int channel) const { return m_scales[std::size_t(channel)]; }
 
 private:
-    std::array<valuecell::ChannelScale, kChannels> m_scales;
+    std::array<valuecell::ChannelScale, instrument::kChannels> m_scales;
 };
 
 } // namespace trendtable

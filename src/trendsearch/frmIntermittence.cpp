@@ -10,6 +10,7 @@
 #include "graph/IrRangeFrame.h"
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
+#include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/clsInstrument.h"
 #include "platform/ControlPlace.h"
@@ -40,7 +41,6 @@ using pagecontrols::makeGrid;
 namespace {
 
 constexpr qint16 kGraphSamples = 5;     // fewer samples offer no graph
-constexpr int kGasBoxes = 5;            // the gas boxes the graph names: channels 0 to 4
 constexpr qint32 kCommonFlagRow = 1000; // a series index that addresses the graph's common flags
 
 bool ticked(const QCheckBox *box)
@@ -171,7 +171,7 @@ void frmIntermittence::setTexts()
     optBrowse[0]->setText(LoadText(textid::TableView));
     optBrowse[1]->setText(LoadText(textid::GraphView));
     const clsInstrument &defaults = Globals::InstrumentDefaults();
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < instrument::kGasChannels; ++k)
         chkBrowse[k]->setText(defaults.gasName(k));
     chkBrowse[graphbox::kEvent]->setText(LoadText(textid::EventBox));
     chkBrowse[graphbox::kCursor]->setText(LoadText(textid::CursorBox));
@@ -278,7 +278,7 @@ void frmIntermittence::DrawTrendGraph(bool keep)
     trendgraph::FillOptions options;
     options.lowRangeDecimals = true;
     options.unitIR = m_unitIR;
-    for (int c = 0; c < kGasBoxes; ++c)
+    for (int c = 0; c < instrument::kChannels; ++c)
         options.seriesVisible[std::size_t(c)] = ticked(chkBrowse[c]);
     options.eventMarksVisible = ticked(chkBrowse[graphbox::kEvent]);
     options.alarmFlagVisible = ticked(chkBrowse[graphbox::kEvent]);
@@ -296,7 +296,7 @@ void frmIntermittence::markChannels(bool keep)
     const clsAlarm &trend = m_browse.Alarm();
     pagecontrols::setTag(fraIr, QStringLiteral("False"));
     fraIr->hide();
-    for (int c = 0; c < kGasBoxes; ++c) {
+    for (int c = 0; c < instrument::kChannels; ++c) {
         const trendgraph::ChannelScale scale = trendgraph::channelScale(trend, qint16(c));
         QCheckBox *box = chkBrowse[c];
         const QColor colour = wincolor::toQColor(Globals::GraphColor[std::size_t(c)]);

@@ -5,6 +5,7 @@
 #include "support/FailureOf.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -16,6 +17,17 @@ namespace samples {
 using instrument::FlagKind;
 using instrument::PropertyInfo;
 using instrument::ValueType;
+
+// What the instrument reports of each gas channel: the serial numbers of its last calibration and
+// bump test, the bump test's date, result and concentration, and the logged maximum, minimum and
+// average with their dates. No setter of them raises a flag, and the reset leaves them.
+inline const QSet<QString> kReportedChannelResults{
+    QStringLiteral("JWBCalSno"),  QStringLiteral("BumpDates"),
+    QStringLiteral("BumpResult"), QStringLiteral("BumpConcentration"),
+    QStringLiteral("JWBBumpSno"), QStringLiteral("LogMax"),
+    QStringLiteral("LogMin"),     QStringLiteral("LogAvr"),
+    QStringLiteral("LogMaxDate"), QStringLiteral("LogMinDate"),
+};
 
 // A value of the type that neither a new object nor a reset holds.
 inline QVariant sampleValue(ValueType type)

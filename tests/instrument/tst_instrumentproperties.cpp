@@ -33,50 +33,22 @@ const QHash<QString, QString> kFlagExceptions{
     {QStringLiteral("SpanData2"), QStringLiteral("Change_SpanData")},
 };
 
-// The setters that raise no flag.
-const QSet<QString> kWithoutFlag{
-    QStringLiteral("RomNumber"),
-    QStringLiteral("Ver"),
-    QStringLiteral("SUM"),
-    QStringLiteral("SUBRomNumber"),
-    QStringLiteral("SUBVer"),
-    QStringLiteral("SUBSUM"),
-    QStringLiteral("GasTableVer"),
-    QStringLiteral("GasTableSUM"),
-    QStringLiteral("VN"),
-    QStringLiteral("HCMode"),
-    QStringLiteral("KW"),
-    QStringLiteral("BP"),
-    QStringLiteral("Status"),
-    QStringLiteral("Mode"),
-    QStringLiteral("AlarmNo"),
-    QStringLiteral("Volt"),
-    QStringLiteral("Bicon"),
-    QStringLiteral("LimitValue"),
-    QStringLiteral("AnalogValue"),
-    QStringLiteral("SysDate"),
-    QStringLiteral("SysDateOffset"),
-    QStringLiteral("CommFlags"),
-    QStringLiteral("FailLine"),
-    QStringLiteral("MessageString"),
-    QStringLiteral("FlowValue"),
-    QStringLiteral("Key"),
-    QStringLiteral("ImportFlag"),
-    QStringLiteral("AdrealValue"),
-    QStringLiteral("CalibDate"),
-    QStringLiteral("CalibBefore"),
-    QStringLiteral("CalibAfter"),
-    QStringLiteral("JWBCalSno"),
-    QStringLiteral("BumpDates"),
-    QStringLiteral("BumpResult"),
-    QStringLiteral("BumpConcentration"),
-    QStringLiteral("JWBBumpSno"),
-    QStringLiteral("LogMax"),
-    QStringLiteral("LogMin"),
-    QStringLiteral("LogAvr"),
-    QStringLiteral("LogMaxDate"),
-    QStringLiteral("LogMinDate"),
-};
+// The setters that raise no flag: the results the instrument reports, and these.
+const QSet<QString> kWithoutFlag =
+    kReportedChannelResults
+    | QSet<QString>{
+        QStringLiteral("RomNumber"),    QStringLiteral("Ver"),         QStringLiteral("SUM"),
+        QStringLiteral("SUBRomNumber"), QStringLiteral("SUBVer"),      QStringLiteral("SUBSUM"),
+        QStringLiteral("GasTableVer"),  QStringLiteral("GasTableSUM"), QStringLiteral("VN"),
+        QStringLiteral("HCMode"),       QStringLiteral("KW"),          QStringLiteral("BP"),
+        QStringLiteral("Status"),       QStringLiteral("Mode"),        QStringLiteral("AlarmNo"),
+        QStringLiteral("Volt"),         QStringLiteral("Bicon"),       QStringLiteral("LimitValue"),
+        QStringLiteral("AnalogValue"),  QStringLiteral("SysDate"),     QStringLiteral("SysDateOffset"),
+        QStringLiteral("CommFlags"),    QStringLiteral("FailLine"),    QStringLiteral("MessageString"),
+        QStringLiteral("FlowValue"),    QStringLiteral("Key"),         QStringLiteral("ImportFlag"),
+        QStringLiteral("AdrealValue"),  QStringLiteral("CalibDate"),   QStringLiteral("CalibBefore"),
+        QStringLiteral("CalibAfter"),
+    };
 
 std::optional<QString> expectedFlag(const QString &property)
 {

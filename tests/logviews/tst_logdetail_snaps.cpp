@@ -48,6 +48,16 @@ QVariantMap readingsRow(int seqNo, const QVariantMap &changes)
     return row;
 }
 
+// Readings of a benzene-select log whose only named gas is gas 6, C6H6: gases 1 to 5 without names,
+// and gas 6's other columns as given.
+QVariantMap onlyGas6Named(const QVariantMap &gas6)
+{
+    QVariantMap readings{{"Gas1Name", ""}, {"Gas2Name", ""}, {"Gas3Name", ""},
+                         {"Gas4Name", ""}, {"Gas5Name", ""}, {"Gas6Name", "C6H6"}};
+    readings.insert(gas6);
+    return readings;
+}
+
 } // namespace
 
 class tst_LogDetailSnaps : public QObject
@@ -196,36 +206,13 @@ void tst_LogDetailSnaps::variants_data()
                                         << Cells{{9, 0, "STEL"}};
     QTest::newRow("benzene: gas 6 alone")
         << "12 e" << with({{"LunchBreak", 4}})
-        << with({{"Gas1Name", ""},
-                 {"Gas2Name", ""},
-                 {"Gas3Name", ""},
-                 {"Gas4Name", ""},
-                 {"Gas5Name", ""},
-                 {"Gas6Name", "C6H6"},
-                 {"Gas6Full", 50},
-                 {"Gas6Point", 1},
-                 {"Gas6Unit", "ppm"},
-                 {"Gas6val", 0.8}})
-        << false << 2 << Cells{{8, 1, "C6H6(50.0ppm)"}, {9, 0, "Concentration"}, {9, 1, "0.8 ppm"}};
-    QTest::newRow("benzene: gas 6 alone, its value Null") << "12 e" << with({})
-                                                          << with({{"Gas1Name", ""},
-                                                                   {"Gas2Name", ""},
-                                                                   {"Gas3Name", ""},
-                                                                   {"Gas4Name", ""},
-                                                                   {"Gas5Name", ""},
-                                                                   {"Gas6Name", "C6H6"}})
-                                                          << false << 2 << Cells{{8, 1, "C6H6(-101)"}, {9, 1, "-----"}};
+        << onlyGas6Named({{"Gas6Full", 50}, {"Gas6Point", 1}, {"Gas6Unit", "ppm"}, {"Gas6val", 0.8}}) << false << 2
+        << Cells{{8, 1, "C6H6(50.0ppm)"}, {9, 0, "Concentration"}, {9, 1, "0.8 ppm"}};
+    QTest::newRow("benzene: gas 6 alone, its value Null")
+        << "12 e" << with({}) << onlyGas6Named({}) << false << 2 << Cells{{8, 1, "C6H6(-101)"}, {9, 1, "-----"}};
     QTest::newRow("benzene: gas 6 kept from view by the log")
-        << "12 e" << with({{"Gas6Enable", 0}})
-        << with({{"Gas1Name", ""},
-                 {"Gas2Name", ""},
-                 {"Gas3Name", ""},
-                 {"Gas4Name", ""},
-                 {"Gas5Name", ""},
-                 {"Gas6Name", "C6H6"},
-                 {"Gas6Full", 50},
-                 {"Gas6val", 0.8}})
-        << false << 2 << Cells{{8, 1, "C6H6(50)"}, {9, 1, "-----"}};
+        << "12 e" << with({{"Gas6Enable", 0}}) << onlyGas6Named({{"Gas6Full", 50}, {"Gas6val", 0.8}}) << false << 2
+        << Cells{{8, 1, "C6H6(50)"}, {9, 1, "-----"}};
     QTest::newRow("benzene: no gas named")
         << "12 e" << with({})
         << with({{"Gas1Name", ""}, {"Gas2Name", " "}, {"Gas3Name", QVariant()}, {"Gas4Name", ""}, {"Gas5Name", ""}})

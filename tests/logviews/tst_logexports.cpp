@@ -2,7 +2,7 @@
 // power events, setting changes, the sensor change history, snap logs, benzene-select logs and
 // leak checks.
 
-#include "pages/BrowseFixture.h"
+#include "BrowseFixture.h"
 
 #include "logviews/SensorHistoryTable.h"
 #include "pages/DataExport.h"

@@ -1,4 +1,4 @@
-#include "pages/BrowseFixture.h"
+#include "BrowseFixture.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 
 #include "shell/frmMain.h"
 

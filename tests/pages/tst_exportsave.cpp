@@ -1,7 +1,7 @@
 // The data view's Save: the file written whole or not at all, an existing file replaced, the
 // message of a failure and the operation state.
 
-#include "BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 
 #include "pages/DataExport.h"
 #include "support/FileSizeLimit.h"

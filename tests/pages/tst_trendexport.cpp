@@ -1,6 +1,6 @@
 // The text export of the trend logs: interval trend, bar-hole log and alarm trend.
 
-#include "BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 
 #include "pages/DataExport.h"
 

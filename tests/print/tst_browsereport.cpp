@@ -91,7 +91,7 @@ ReportPage &TestBrowseReport::pageFor(LogType dataType, const FlexGrid &grid, QP
     m_job.frmObj.vfgBrowse = &grid;
     m_page.reset();
     m_surface = std::make_unique<RecordingSurface>(orientation);
-    m_page = std::make_unique<ReportPage>(*m_surface, m_job);
+    m_page = std::make_unique<ReportPage>(*m_surface, m_job, printkinds::KindTitle(m_job));
     return *m_page;
 }
 

@@ -12,6 +12,7 @@
 #include "print/ListPrint.h"
 #include "print/PageTitle.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "print/frmPrint.h"
 
@@ -54,8 +55,8 @@ QString chars(int count)
 std::array<float, ReportPage::kColumns + 1> printList(RecordingSurface &page, const FlexGrid &list, LogType dataType)
 {
     PrintJob job(dataType);
-    ReportPage report(page, job);
-    PrintTitle(page, job);
+    ReportPage report(page, job, printkinds::KindTitle(job));
+    PrintTitle(page, printkinds::KindTitle(job));
     PrintLastListTable(report, list);
     return report.ColumnX;
 }
@@ -127,7 +128,7 @@ void TestCertificatePage::pageHoldsEveryBlock()
     const certificate::Sheet sheet =
         certificatesample::sheet({"CO(ppm)", "H2S(ppm)", "O2(vol%)", "CH4(%LEL)", "FIFTH"});
     RecordingSurface page;
-    PrintTitle(page, certificateJob(sheet));
+    PrintTitle(page, printkinds::KindTitle(certificateJob(sheet)));
     PrintCertificate(page, sheet);
     QCOMPARE(page.pages, 1);
     // A block caption wider than its strip ("ENVIRONMENTAL CONDITIONS") stands on two lines.

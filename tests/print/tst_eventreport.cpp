@@ -124,7 +124,7 @@ ReportPage &TestEventReport::pageFor(LogType dataType, qint32 seqNo, const QStri
     m_job.ModelName = model;
     m_page.reset();
     m_surface = std::make_unique<RecordingSurface>();
-    m_page = std::make_unique<ReportPage>(*m_surface, m_job);
+    m_page = std::make_unique<ReportPage>(*m_surface, m_job, printkinds::KindTitle(m_job));
     return *m_page;
 }
 

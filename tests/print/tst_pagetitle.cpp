@@ -3,6 +3,7 @@
 #include "core/TextResources.h"
 #include "print/PageTitle.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "records/LogFields.h"
 #include "records/LogType.h"
 #include "records/clsAlarm.h"
@@ -99,11 +100,11 @@ void TestPageTitle::kindFollowsTheTitle()
         job.AlarmData = &alarm;
     }
     RecordingSurface surface;
-    PrintTitle(surface, job);
+    PrintTitle(surface, printkinds::KindTitle(job));
     QCOMPARE(surface.texts.size(), 3);
     QCOMPARE(surface.texts.at(0).text, QStringLiteral("KV-Dorin Data Logger"));
     QCOMPARE(surface.texts.at(1).text, suffix);
-    QCOMPARE(ReportTitle(job), QStringLiteral("KV-Dorin Data Logger") + suffix);
+    QCOMPARE(ReportTitle(printkinds::KindTitle(job)), QStringLiteral("KV-Dorin Data Logger") + suffix);
 }
 
 void TestPageTitle::titleLineAndDateStandAtTheirPlaces()
@@ -112,7 +113,7 @@ void TestPageTitle::titleLineAndDateStandAtTheirPlaces()
     PrintJob job(LogType::AlarmEvents);
     surface.setFontBold(false);
     surface.setForeColor(0xFF);
-    PrintTitle(surface, job);
+    PrintTitle(surface, printkinds::KindTitle(job));
     // Left for the body: black 9-point text, not bold, from the start of the next line.
     QCOMPARE(surface.ForeColor(), 0u);
     QCOMPARE(surface.FontSize(), 9.0);
@@ -145,7 +146,7 @@ void TestPageTitle::calibrationReportIsACentredHeading()
 {
     RecordingSurface surface;
     PrintJob job(LogType::CalibrationReport);
-    PrintTitle(surface, job);
+    PrintTitle(surface, printkinds::KindTitle(job));
     QCOMPARE(surface.texts.size(), 1);
     const RecordingSurface::Text heading = surface.texts.at(0);
     QCOMPARE(heading.text, QStringLiteral("CALIBRATION REPORT"));

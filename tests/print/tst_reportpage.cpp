@@ -3,6 +3,7 @@
 #include "core/TextResources.h"
 #include "platform/locale.h"
 #include "print/PrintJob.h"
+#include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "support/FailureOf.h"
 
@@ -91,7 +92,7 @@ void TestReportPage::alignmentCodePlacesTheCell()
     QFETCH(QString, text);
     QFETCH(Placement, placement);
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.ColumnX[0] = kLeft;
     page.ColumnX[1] = kRight;
     page.ColumnAlign[0] = code;
@@ -105,7 +106,7 @@ void TestReportPage::alignmentCodePlacesTheCell()
 void TestReportPage::otherCodeRepeatsTheOffsetBefore()
 {
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.setColumnEdges(0, {0.1, 0.3, 0.5, 0.7});
     page.ColumnAlign[0] = 1;
     page.ColumnAlign[1] = -5;
@@ -120,7 +121,7 @@ void TestReportPage::otherCodeRepeatsTheOffsetBefore()
 void TestReportPage::lineMovesDownOneRowStep()
 {
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.setColumnEdges(0, {0.02, 0.3, 0.6, 1.0});
     surface.setCurrentY(2000);
     const double step = float(1.1 * surface.TextHeight(QStringLiteral("W")));
@@ -157,7 +158,7 @@ void TestReportPage::cellsPrintAsTheirText()
     QFETCH(QString, text);
     QLocale::setDefault(locale);
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.PrintRow({cell});
     QCOMPARE(surface.texts.at(0).text, text);
 }
@@ -165,7 +166,7 @@ void TestReportPage::cellsPrintAsTheirText()
 void TestReportPage::lineHoldsElevenCellsAtMost()
 {
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.setColumnEdges(0, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.0});
     page.PrintRow(QVariantList(11, QStringLiteral("x")));
     QCOMPARE(surface.texts.size(), 11);
@@ -177,7 +178,7 @@ void TestReportPage::lineHoldsElevenCellsAtMost()
 void TestReportPage::rulesLieThirtyTwipsBelow()
 {
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     surface.setCurrentY(1000);
     surface.setCurrentX(700);
     page.ThinRule();
@@ -212,7 +213,7 @@ void TestReportPage::fitColumnWidensOnlyWhatIsTooNarrow()
     QFETCH(double, textWidth);
     QFETCH(QList<float>, edges);
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     page.setColumnEdges(0, {0, 1000, 2000, 3000, 3000, 5000, 9999}, 1);
     page.fitColumn(0, 5, textWidth);
     for (int edge = 0; edge < edges.size(); ++edge)
@@ -245,7 +246,7 @@ void printTable(RecordingSurface &surface, ReportPage &page, int rows, Headings 
 int linesOfAFullPage(const PrintJob &job)
 {
     RecordingSurface surface;
-    ReportPage page(surface, job);
+    ReportPage page(surface, job, printkinds::KindTitle(job));
     Headings headings;
     printTable(surface, page, 0, headings);
     int rows = 0;
@@ -261,7 +262,7 @@ void TestReportPage::tableGoesOnOnANewPage()
 {
     const int full = linesOfAFullPage(m_job);
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     Headings headings;
     printTable(surface, page, full + 3, headings);
     QCOMPARE(surface.pages, 2);
@@ -283,7 +284,7 @@ void TestReportPage::lastLineBeginsNoPage()
 {
     const int full = linesOfAFullPage(m_job);
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     Headings headings;
     printTable(surface, page, full, headings);
     QVERIFY(surface.CurrentY() > 0.95 * surface.ScaleHeight());
@@ -293,7 +294,7 @@ void TestReportPage::lastLineBeginsNoPage()
 void TestReportPage::lineThatWouldNotFitGoesOnANewPage()
 {
     RecordingSurface surface;
-    ReportPage page(surface, m_job);
+    ReportPage page(surface, m_job, printkinds::KindTitle(m_job));
     Headings headings;
     printTable(surface, page, 0, headings);
     surface.setFontSize(72); // a line far taller than the last twentieth of the page

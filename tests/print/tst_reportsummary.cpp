@@ -82,7 +82,7 @@ void printSummary(ReportPage &page)
 Printed summaryOf(const PrintJob &job)
 {
     RecordingSurface surface;
-    ReportPage page(surface, job);
+    ReportPage page(surface, job, printkinds::KindTitle(job));
     printSummary(page);
     return {surface.lines(), surface.rules};
 }
@@ -415,7 +415,7 @@ void TestReportSummary::blockStartsAndPlacesItsCells()
     PrintJob job(LogType::IntervalTrend);
     job.IntervalData = m_interval.get();
     RecordingSurface surface;
-    ReportPage page(surface, job);
+    ReportPage page(surface, job, printkinds::KindTitle(job));
     printSummary(page);
     const double width = surface.ScaleWidth();
     const RecordingSurface::Text heading = surface.find(QStringLiteral("Property"));
@@ -441,7 +441,7 @@ void TestReportSummary::missingRecordFails()
         ++summaries;
         PrintJob job(dataType);
         RecordingSurface surface;
-        ReportPage page(surface, job);
+        ReportPage page(surface, job, printkinds::KindTitle(job));
         QVERIFY2(failureOf([&] { printSummary(page); }) == Failure::Kind::Invalid,
                  qPrintable(QStringLiteral("the summary of kind %1").arg(logtype::Code(dataType))));
     }

@@ -66,4 +66,19 @@ inline bool takeDateBetween(Row &row, const QString &column, const QDateTime &fr
            && date.toSecsSinceEpoch() <= to.toSecsSinceEpoch() + 1;
 }
 
+// Takes the one Log_Head row an import stored between `before` and `after` into `head`, and checks
+// it: stored then (its Dates, taken out of the row), SeqNo 1, and the kind's Names and Types. The
+// caller returns when the test failed here.
+inline void takeOnlyHead(Row &head, const QString &names, const QString &types, const QDateTime &before,
+                         const QDateTime &after)
+{
+    const QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
+    QCOMPARE(heads.size(), 1);
+    head = heads.first();
+    QVERIFY(takeDateBetween(head, QStringLiteral("DATES"), before, after));
+    QCOMPARE(head.value(QStringLiteral("SEQNO")), QStringLiteral("1"));
+    QCOMPARE(head.value(QStringLiteral("NAMES")), names);
+    QCOMPARE(head.value(QStringLiteral("TYPES")), types);
+}
+
 } // namespace eventtest

@@ -175,13 +175,10 @@ void TestSettingEvents::firstStoreGivesHeadAndChangeRow()
     import(imageOf({{ kFirst, dateBytes(kChange), 300, settings }}));
     const QDateTime after = logstore::WallClockNow();
 
-    QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
-    QCOMPARE(heads.size(), 1);
-    Row &head = heads[0];
-    QVERIFY(takeDateBetween(head, QStringLiteral("DATES"), before, after));
-    QCOMPARE(head.value(QStringLiteral("SEQNO")), QStringLiteral("1"));
-    QCOMPARE(head.value(QStringLiteral("NAMES")), QStringLiteral("Setting Events"));
-    QCOMPARE(head.value(QStringLiteral("TYPES")), QStringLiteral("14"));
+    Row head;
+    takeOnlyHead(head, QStringLiteral("Setting Events"), QStringLiteral("14"), before, after);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(head.value(QStringLiteral("FOLDERID")), QStringLiteral("-----"));
     QCOMPARE(head.value(QStringLiteral("USERID")), QStringLiteral("U1"));
     QCOMPARE(head.value(QStringLiteral("SERIALNO")), QStringLiteral("S-1"));

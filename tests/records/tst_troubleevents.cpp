@@ -130,13 +130,10 @@ void TestTroubleEvents::storeUnderOneLog()
     import(m_fixture->saveImage(builder));
     const QDateTime after = logstore::WallClockNow();
 
-    QList<Row> heads = rowsOf(QStringLiteral("Log_Head"));
-    QCOMPARE(heads.size(), 1);
-    Row &head = heads[0];
-    QVERIFY(takeDateBetween(head, QStringLiteral("DATES"), before, after));
-    QCOMPARE(head.value(QStringLiteral("SEQNO")), QStringLiteral("1"));
-    QCOMPARE(head.value(QStringLiteral("TYPES")), QStringLiteral("6"));
-    QCOMPARE(head.value(QStringLiteral("NAMES")), QStringLiteral("Trouble Events"));
+    Row head;
+    takeOnlyHead(head, QStringLiteral("Trouble Events"), QStringLiteral("6"), before, after);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(head.value(QStringLiteral("ROMNUM")), QStringLiteral("55"));
     QVERIFY(!head.contains(QStringLiteral("LOGNO")));
     QCOMPARE(head.value(QStringLiteral("GAS1THIRD")), QStringLiteral("-121"));

@@ -2,7 +2,7 @@
 
 // The main window with stored logs of every kind, for the tests of its data view page: a log is
 // selected on the Log In/Out page through its detail view, as a click in the list does, and opened
-// with View Data. The logs are written with the data view tables' helpers (pages/BrowseFixture.h).
+// with View Data. The logs are written with the data view tables' helpers (logviews/BrowseFixture.h).
 
 #include "LogWindowFixture.h"
 
@@ -10,7 +10,7 @@
 #include "graph/uclTzkGraph.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
-#include "pages/BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 #include "pages/BrowsePage.h"
 #include "pages/MainPages.h"
 #include "records/LogImport.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DownloadFixture.h"
+
 #include "core/DatabaseSchema.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -41,3 +43,18 @@ inline void addLookOnlyDataRows()
     QTest::newRow("read-only data folder") << false;
     QTest::newRow("damaged database") << true;
 }
+
+// The download fixture, its window not opened yet, on a data folder the program may only look at:
+// of the kind `damaged` names (a row of addLookOnlyDataRows). Not `made` when this user may write
+// in any folder (the test skips).
+struct LookOnlyDownloadFixture
+{
+    explicit LookOnlyDownloadFixture(bool damaged)
+        : download({QStringLiteral("DataLocation\t") + data.path()}), made(makeLookOnlyData(data, damaged, readOnly))
+    {}
+
+    QTemporaryDir data;
+    DownloadFixture download;
+    std::optional<ReadOnlyFolder> readOnly;
+    bool made;
+};

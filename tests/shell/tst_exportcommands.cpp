@@ -7,7 +7,7 @@
 #include "StartFolderFixture.h"
 
 #include "core/TextResources.h"
-#include "pages/BrowseFixture.h"
+#include "logviews/BrowseFixture.h"
 #include "pages/UploadWindow.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"

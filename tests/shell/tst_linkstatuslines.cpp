@@ -9,12 +9,8 @@
 #include "core/DataAccess.h"
 #include "pages/StatusLamp.h"
 #include "records/StatusColours.h"
-#include "support/ReadOnlyFolder.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
-
-#include <optional>
 
 using namespace statuscolour;
 
@@ -48,11 +44,10 @@ void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect_data
 void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect()
 {
     QFETCH(bool, damaged);
-    QTemporaryDir data;
-    DownloadFixture fixture({QStringLiteral("DataLocation\t") + data.path()});
-    std::optional<ReadOnlyFolder> readOnly;
-    if (!makeLookOnlyData(data, damaged, readOnly))
+    LookOnlyDownloadFixture lookOnly(damaged);
+    if (!lookOnly.made)
         QSKIP("This user may write in any folder.");
+    DownloadFixture &fixture = lookOnly.download;
 
     // The user reads the notice for a while: the instrument connects meanwhile.
     bool windowShown = false;

@@ -13,14 +13,11 @@
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
-#include "support/ReadOnlyFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-
-#include <optional>
 
 using namespace statuscolour;
 
@@ -58,11 +55,10 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored_data()
 void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 {
     QFETCH(bool, damaged);
-    QTemporaryDir data;
-    DownloadFixture fixture({QStringLiteral("DataLocation\t") + data.path()});
-    std::optional<ReadOnlyFolder> readOnly;
-    if (!makeLookOnlyData(data, damaged, readOnly))
+    LookOnlyDownloadFixture lookOnly(damaged);
+    if (!lookOnly.made)
         QSKIP("This user may write in any folder.");
+    DownloadFixture &fixture = lookOnly.download;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
 
