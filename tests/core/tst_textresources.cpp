@@ -74,6 +74,8 @@ const QList<TextBlock> &textBlocks()
         {5880, "", {{5880, 5882}}},
         // What a command on the stored data did not do, told over why whatever the cause.
         {5890, "", {{5890, 5900}}},
+        // What any command did not do, when it did not tell it itself; the stored log that stopped one.
+        {5901, "", {{5901, 5902}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -428,7 +430,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 679);
+    QCOMPARE(expected.size(), 681);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 
