@@ -48,8 +48,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 
 constexpr int kSupervisionMs = 100;
@@ -298,8 +296,18 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
-    if (std::exchange(m_startNoticeDue, false))
-        databasestartup::TellStartNotice(m_startNotice, this);
+    if (!m_startNoticeDue)
+        return;
+    // The notice looks at the database, which nothing may do inside a command's waits (they let
+    // the window's events through): it waits for the command to end.
+    if (Gate.held()) {
+        connect(
+            &Gate, &CommandGate::heldChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::tellStartNotice); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    m_startNoticeDue = false;
+    databasestartup::TellStartNotice(m_startNotice, this);
 }
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
@@ -449,39 +457,51 @@ void frmMain::Form_Activate()
     Form_Resize();
 }
 
-void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unselect)())
+void frmMain::guarded(const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const Failure &failure) {
-        if (unselect)
-            (this->*unselect)();
-        dataaccess::ShowNotice(
-            dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::DatabaseNotOpened), dataaccess::Access::Read),
-            this);
+        dataaccess::ShowNotice(dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::CommandNotCarriedOut),
+                                                          dataaccess::Access::Read),
+                               this);
     }
+}
+
+bool frmMain::fillPageOfButton(int index)
+{
+    switch (index) {
+    case 0: ShowInstrumentIdentity(); return true;
+    case 1:
+        EnsureInstrument();
+        ShowInstrumentInfo();
+        return true;
+    case DataButton: return fillLogPage();
+    case 3: fillLatestLists(); return true;
+    case 4: FillOptionPage(); return true;
+    case 6: FillSerialList(); return true;
+    default: return false;
+    }
+}
+
+bool frmMain::fillLogPage()
+{
+    cmdInst[DataButton]->setEnabled(false);
+    const bool listed = RebuildLogTree();
+    RefreshLogPage();
+    cmdInst[DataButton]->setEnabled(true);
+    return listed;
 }
 
 void frmMain::cmdInst_Click(int index)
 {
-    switch (index) {
-    case 0: ShowInstrumentIdentity(); break;
-    case 1:
-        EnsureInstrument();
-        ShowInstrumentInfo();
-        break;
-    case DataButton:
-        cmdInst[DataButton]->setEnabled(false);
-        RebuildLogTree();
-        RefreshLogPage();
-        cmdInst[DataButton]->setEnabled(true);
-        break;
-    case 3: fillLatestLists(); break;
-    case 4: FillOptionPage(); break;
-    case ExitButton: close(); return;
-    case 6: FillSerialList(); break;
-    default: return;
+    if (index == ExitButton) {
+        close();
+        return;
     }
+    // A page whose fill was refused (told) is not shown: the window stays where it was.
+    if (!fillPageOfButton(index))
+        return;
     for (int k = 0; k < MainPages::count; ++k)
         pages.fraMenu(k)->setVisible(false);
     MenuPage *shown = pages.fraMenu(kPageOfButton[std::size_t(index)]);
