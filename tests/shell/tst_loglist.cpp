@@ -1,5 +1,6 @@
 #include "LogWindowFixture.h"
 
+#include "core/TextIds.h"
 #include "pages/BrowsePage.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
@@ -61,11 +62,17 @@ private slots:
     void rightClickOnAnItem();
     void keysChooseAsClicksDo_data();
     void keysChooseAsClicksDo();
+    void keysChooseNothingWhileAnOperationRuns_data();
+    void keysChooseNothingWhileAnOperationRuns();
 
 private:
     std::unique_ptr<LogWindowFixture> m_fixture;
     LogWindowFixture &fixture() { return *m_fixture; }
     void list(const QString &path) { fixture().window().FillLogList(fixture().key(path), kModel); }
+    // The window up with the page on view, thirty-odd logs stored, the interval trends of January
+    // listed and, for the list, the log A05 clicked: the view the keys are given to; nullptr when the
+    // window did not become active, which keys need.
+    LogView *showLogsForKeys(View view);
 };
 
 void tst_LogList::init()
@@ -499,6 +506,37 @@ void tst_LogList::rightClickOnAnItem()
     QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), QString());
 }
 
+LogView *tst_LogList::showLogsForKeys(View view)
+{
+    QList<StoredLog> logs;
+    for (int i = 1; i <= 30; ++i)
+        logs << StoredLog(i, LogType::IntervalTrend).withNames(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')));
+    logs << StoredLog(31, LogType::IntervalTrend).withNames("B01")
+         << StoredLog(32, LogType::IntervalTrend).withNames("C01")
+         << StoredLog(33, LogType::CalibrationHistory).withNames("H1")
+         << StoredLog(34, LogType::IntervalTrend).withNames("D1").withMonth("02/24");
+    fixture().store(logs);
+    frmMain &window = fixture().window();
+    window.resize(1000, 700);
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    fixture().openPage();
+    LogView &tree = *fixture().page().tvwLog;
+    LogView &list = *fixture().page().lvwLog;
+    // A click on the item's name: a letter typed then seeks a name, as it seeks in the column clicked.
+    const auto click = [](LogView &on, QTreeWidgetItem *item) {
+        on.scrollToItem(item);
+        const QPoint name(on.columnViewportPosition(0) + on.columnWidth(0) / 2, on.visualItemRect(item).center().y());
+        QTest::mouseClick(on.viewport(), Qt::LeftButton, {}, name);
+    };
+    click(tree, fixture().node("KV-Dorin|01/24|Interval Trend"));
+    if (view == View::Tree)
+        return &tree;
+    click(list, loglist::FindItem(list, QStringLiteral("5 G")));
+    return &list;
+}
+
 void tst_LogList::keysChooseAsClicksDo_data()
 {
     QTest::addColumn<View>("view");
@@ -525,31 +563,12 @@ void tst_LogList::keysChooseAsClicksDo()
     QFETCH(View, view);
     QFETCH(int, key);
     QFETCH(QString, chosen);
-    QList<StoredLog> logs;
-    for (int i = 1; i <= 30; ++i)
-        logs << StoredLog(i, LogType::IntervalTrend).withNames(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')));
-    logs << StoredLog(31, LogType::IntervalTrend).withNames("B01")
-         << StoredLog(32, LogType::IntervalTrend).withNames("C01")
-         << StoredLog(33, LogType::CalibrationHistory).withNames("H1")
-         << StoredLog(34, LogType::IntervalTrend).withNames("D1").withMonth("02/24");
-    fixture().store(logs);
+    LogView *shownForKeys = showLogsForKeys(view);
+    QVERIFY(shownForKeys);
+    LogView &keyed = *shownForKeys;
     frmMain &window = fixture().window();
-    window.resize(1000, 700);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    fixture().openPage();
     LogView &tree = *fixture().page().tvwLog;
     LogView &list = *fixture().page().lvwLog;
-    // A click on the item's name: a letter typed then seeks a name, as it seeks in the column clicked.
-    const auto click = [](LogView &on, QTreeWidgetItem *item) {
-        on.scrollToItem(item);
-        const QPoint name(on.columnViewportPosition(0) + on.columnWidth(0) / 2, on.visualItemRect(item).center().y());
-        QTest::mouseClick(on.viewport(), Qt::LeftButton, {}, name);
-    };
-    click(tree, fixture().node("KV-Dorin|01/24|Interval Trend"));
-    LogView &keyed = view == View::Tree ? tree : list;
-    if (view == View::List)
-        click(list, loglist::FindItem(list, QStringLiteral("5 G")));
     QTreeWidgetItem *start = keyed.currentItem();
     QSignalSpy choices(&keyed, &LogView::chosen);
 
@@ -596,6 +615,49 @@ void tst_LogList::keysChooseAsClicksDo()
     fixture().page().chkLog[0]->setChecked(true);
     QCOMPARE(treeChoices.count(), 0);
     QCOMPARE(listChoices.count(), 0);
+}
+
+void tst_LogList::keysChooseNothingWhileAnOperationRuns_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("key");
+    QTest::newRow("tree, Down") << View::Tree << int(Qt::Key_Down);
+    QTest::newRow("tree, Home") << View::Tree << int(Qt::Key_Home);
+    QTest::newRow("list, Down") << View::List << int(Qt::Key_Down);
+    QTest::newRow("list, End") << View::List << int(Qt::Key_End);
+}
+
+// While an operation runs (a download, the automatic sequence) a key that moves the highlight
+// chooses nothing: the user is told an operation runs, and the highlight goes back to what the page
+// shows. Once the operation is over the same key chooses as usual.
+void tst_LogList::keysChooseNothingWhileAnOperationRuns()
+{
+    QFETCH(View, view);
+    QFETCH(int, key);
+    LogView *shownForKeys = showLogsForKeys(view);
+    QVERIFY(shownForKeys);
+    LogView &keyed = *shownForKeys;
+    QTreeWidgetItem *start = keyed.currentItem();
+    QVERIFY(start);
+    const QStringList screen = fixture().screen();
+    fixture().script().clear();
+
+    Globals::OperationState = Operation::Download;
+    keyed.setFocus();
+    QTest::keyClick(&keyed, Qt::Key(key));
+    QCOMPARE(keyed.currentItem(), start);
+    QVERIFY(start->isSelected());
+    QCOMPARE(fixture().screen(), screen);
+    const QList<dialogs::Request> told = fixture().script().messages();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().text, modMain::LoadText(textid::OperationRunning));
+
+    Globals::OperationState = Operation::None;
+    fixture().script().clear();
+    QTest::keyClick(&keyed, Qt::Key(key));
+    QVERIFY(keyed.currentItem() != start);
+    QVERIFY(fixture().screen() != screen);
+    QCOMPARE(fixture().script().messages().size(), 0);
 }
 
 QTEST_MAIN(tst_LogList)
