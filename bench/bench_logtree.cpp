@@ -272,8 +272,8 @@ double listFigure(LogPage &page, const QList<StoredLog> &logs, const QList<std::
     const QString databasePath = Globals::DatabasePath;
     return bestOf([] {},
                   [&] {
-                      loglist::ListLogs(*page.lvwLog, *page.vfgLog, *logkinds::ByFolderLetter(folderLetter), kModel,
-                                        folder, databasePath);
+                      loglist::Show(*page.lvwLog, loglist::ReadLogs(*logkinds::ByFolderLetter(folderLetter), kModel,
+                                                                    folder, databasePath));
                   });
 }
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <optional>
 
@@ -18,8 +17,7 @@ namespace dataaccess {
 
 namespace {
 
-QString s_lookOnlyReason;          // empty while the data may be written
-QSet<QString> s_toldMissingTables; // lower case
+QString s_lookOnlyReason; // empty while the data may be written
 
 QString nativePath(const QString &path)
 {
@@ -45,16 +43,6 @@ QString damagedText(const QString &reason)
     return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), reason});
 }
 
-// Notes that the user is told the database lacks the table; false when told already in this run.
-bool noteToldMissingTable(const QString &table)
-{
-    const QString key = table.toLower();
-    if (s_toldMissingTables.contains(key))
-        return false;
-    s_toldMissingTables.insert(key);
-    return true;
-}
-
 // Why a database that lacks `table` cannot be used: "it has no table ~1." (text 5861).
 QString MissingTableReason(const QString &table)
 {
@@ -76,7 +64,6 @@ DatabaseCheck CheckDatabase(const QString &path)
         for (const schema::TableDefinition &table : schema::tables()) {
             if (!optional.contains(table.name, Qt::CaseInsensitive) && !db->tableExists(table.name)) {
                 check.reason = MissingTableReason(table.name);
-                check.missingTable = table.name;
                 break;
             }
         }
@@ -102,14 +89,12 @@ std::optional<QString> MissingTable(const std::exception &failure)
 void SetWritable()
 {
     s_lookOnlyReason.clear();
-    s_toldMissingTables.clear();
     dao::setReadOnly(false);
 }
 
 void SetLookOnly(const QString &reason)
 {
     s_lookOnlyReason = reason.isEmpty() ? QStringLiteral("?") : reason;
-    s_toldMissingTables.clear();
     dao::setReadOnly(true);
 }
 
@@ -131,8 +116,6 @@ QString StoreRefusal()
     const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
         return heldText(Access::Store);
-    if (!check.missingTable.isEmpty())
-        noteToldMissingTable(check.missingTable);
     if (!check.reason.isEmpty())
         return damagedText(check.reason);
     return QString();
@@ -153,20 +136,12 @@ bool IsHeld(const std::exception &failure)
     return own && own->kind() == Failure::Kind::Busy;
 }
 
-bool TellMissingTableNow(const std::exception &failure)
-{
-    const std::optional<QString> table = MissingTable(failure);
-    return table && noteToldMissingTable(*table);
-}
-
 QString FailureReason(const std::exception &failure, Access access)
 {
     if (IsHeld(failure))
         return heldText(access);
-    if (const std::optional<QString> table = MissingTable(failure)) {
-        noteToldMissingTable(*table);
+    if (const std::optional<QString> table = MissingTable(failure))
         return damagedText(MissingTableReason(*table));
-    }
     if (const auto *own = dynamic_cast<const Failure *>(&failure))
         return own->message();
     return QString::fromLocal8Bit(failure.what());

@@ -16,8 +16,7 @@ namespace dataaccess {
 
 // Set at start once the data folder is known: writable under the lock this copy holds, or open
 // for looking only (no lock could be taken), with the reason in the system's words. Looking only
-// also opens every database read-only, so that nothing can be written without the lock. Either
-// begins a new run of the data: no table it lacks has been told yet (TellMissingTableNow).
+// also opens every database read-only, so that nothing can be written without the lock.
 void SetWritable();
 void SetLookOnly(const QString &reason);
 bool LookOnly();
@@ -28,9 +27,8 @@ QString LookOnlyReason();
 // waited for: a held database cannot be used now.
 struct DatabaseCheck
 {
-    QString reason;       // why the database cannot be used, in the engine's words; empty when it can
-    bool held = false;    // the reason is another program's hold on the file, not a damage
-    QString missingTable; // the reason is the lack of this table of the program's
+    QString reason;    // why the database cannot be used, in the engine's words; empty when it can
+    bool held = false; // the reason is another program's hold on the file, not a damage
 };
 
 // Whether the file opens as a database that holds the program's tables (but those the start-up
@@ -43,9 +41,8 @@ std::optional<QString> MissingTable(const std::exception &failure);
 
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
-// 306 with the file) or a damaged database (text 302 with the file and the reason; a table it
-// lacks then counts as told, TellMissingTableNow). The database is looked at anew
-// each time, so a good file put in place of a damaged one is taken at once.
+// 306 with the file) or a damaged database (text 302 with the file and the reason). The database
+// is looked at anew each time, so a good file put in place of a damaged one is taken at once.
 QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam, under `undone` (what the refused command does not do)
@@ -63,15 +60,8 @@ enum class Access { Read, Store };
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
 // the database is text 306 (a store) or 5833 (a read) naming the file, never the engine's words nor
 // a damage; a table the database lacks is told as the start tells it, text 302 naming the file
-// over the table's name (text 5861; it counts as told, TellMissingTableNow); any other failure is its own
-// message.
+// over the table's name (text 5861), every time; any other failure is its own message.
 QString FailureReason(const std::exception &failure, Access access);
-
-// Whether a look at the stored data that failed for the lack of a table (the detail pane of a log
-// clicked) tells it: the first time in the run that table is met, not after it was told (by such a
-// look, a command's failure, a refused store or the start). A command the user asks for tells its
-// failure every time (FailureReason).
-bool TellMissingTableNow(const std::exception &failure);
 
 // What could not be done (`undone`), then on the next line why (`reason`): the one form of the
 // messages of a refused or failed read or store.

@@ -1,6 +1,5 @@
 #include "logviews/LogDetail.h"
 
-#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -92,19 +91,6 @@ void WriteFolderRows(FlexGrid &grid)
     grid.setCellAlignment(0, 0, 0, 1, FlexGrid::flexAlignCenterCenter);
 }
 
-namespace {
-
-// The reset grid, and the notice.
-FillOutcome failed(FlexGrid &grid, const std::optional<dataaccess::Notice> &notice)
-{
-    ResetGrid(grid);
-    FillOutcome outcome;
-    outcome.notice = notice;
-    return outcome;
-}
-
-} // namespace
-
 void ResetGrid(FlexGrid &grid)
 {
     grid.setCols(2);
@@ -127,32 +113,11 @@ FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &mod
     if (!kind || !id)
         return {};
 
-    std::optional<dao::Database> db;
-    try {
-        db.emplace(Globals::DatabasePath);
-        // A file that is no database fails here, before any builder runs.
-        db->checkReadable();
-    } catch (const Failure &failure) {
-        return failed(grid, dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown),
-                                                       dataaccess::Access::Read));
-    }
-    DetailFill fill{grid, *db, *id, model, std::nullopt};
-    try {
-        kind->build(fill);
-    } catch (const Failure &failure) {
-        // A stored value it cannot show says so itself; a held database is told as at the opening,
-        // and so is one without the log's table, the first time in the run that table is met: the
-        // clicks on its logs tell it no more.
-        if (dataaccess::MissingTable(failure))
-            return failed(grid, dataaccess::TellMissingTableNow(failure) ? std::optional(dataaccess::DatabaseNotice(
-                                    failure, modMain::LoadText(textid::LogDetailNotShown), dataaccess::Access::Read))
-                                                                         : std::nullopt);
-        if (dataaccess::IsHeld(failure))
-            return failed(grid, dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown),
-                                                           dataaccess::Access::Read));
-        return failed(grid, dataaccess::Notice{failure.message(), modMain::LoadText(textid::DatabaseError),
-                                               dialogs::Icon::Critical});
-    }
+    dao::Database db(Globals::DatabasePath);
+    // A file that is no database fails here, before any builder runs.
+    db.checkReadable();
+    DetailFill fill{grid, db, *id, model, std::nullopt};
+    kind->build(fill);
     return {true, kind->type, *id, fill.notice};
 }
 

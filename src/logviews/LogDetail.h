@@ -35,8 +35,9 @@ void WriteFolderRows(FlexGrid &grid);
 // model `model`. A folder letter shows the two folder rows; a stored-log letter with an id that is
 // a 32-bit number shows that log from the database at DatabasePath, which is opened for the fill
 // (never created) and closed before the function returns. Any other key leaves the reset table.
-// A database that cannot be opened or a query that fails leaves the reset table and a notice (none
-// for a table the database lacks that was told already, dataaccess::TellMissingTableNow).
+// Throws the Failure of a database that cannot be opened or read, or of a stored value the fill
+// cannot show, the grid then holding what the fill had written: a fill meant to be shown whole
+// writes a grid out of view.
 FillOutcome FillLogDetail(FlexGrid &grid, const QString &key, const QString &model);
 
 } // namespace logdetail

@@ -1,6 +1,5 @@
 #include "logviews/LogList.h"
 
-#include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/StoredIdentity.h"
 #include "core/TextHelpers.h"
@@ -10,7 +9,6 @@
 #include "logviews/LogDetail.h"
 #include "logviews/LogIcons.h"
 #include "logviews/LogTree.h"
-#include "platform/Failure.h"
 #include "platform/WidestTexts.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
@@ -23,6 +21,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace loglist {
@@ -102,9 +101,9 @@ public:
 };
 
 // A list item, not yet in a list: items are made first and put into the list together.
-QTreeWidgetItem *newItem(const QString &key, const QString &text, const QString &image)
+std::unique_ptr<QTreeWidgetItem> newItem(const QString &key, const QString &text, const QString &image)
 {
-    auto *item = new ListItem(QStringList{text});
+    auto item = std::make_unique<ListItem>(QStringList{text});
     item->setData(0, kKeyRole, key);
     item->setData(0, kImageRole, image);
     item->setIcon(0, logicons::Image(image));
@@ -175,9 +174,11 @@ QString itemKey(qint32 seqNo, const logkinds::LogKind &kind)
     return QString::number(seqNo) + QLatin1Char(' ') + kind.itemLetter;
 }
 
+using Items = std::vector<std::unique_ptr<QTreeWidgetItem>>;
+
 // Reads the rows and makes their items, one per log.
-void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
-              const loghead::Filter &filter, LogListing &listing)
+void readLogs(Items &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
+              const loghead::Filter &filter, Listing &listing)
 {
     dao::Recordset rows = loghead::OpenLogHead(
         db, model, filter, loghead::Order::None,
@@ -191,7 +192,7 @@ void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds
         if (image.isEmpty())
             continue;
         const qint32 seqNo = rows.int32(QStringLiteral("SeqNo"));
-        QTreeWidgetItem *item =
+        std::unique_ptr<QTreeWidgetItem> item =
             newItem(itemKey(seqNo, kind), texthelpers::trimBlanks(rows.text(QStringLiteral("Names"))), image);
         item->setText(1, rows.text(QStringLiteral("SerialNo")));
         item->setText(2, rows.text(QStringLiteral("StationID")));
@@ -199,25 +200,25 @@ void readLogs(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds
         item->setText(4, userlocale::generalDateText(rows.date(QStringLiteral("Dates"))));
         item->setData(0, kTagRole, model);
         item->setData(0, kLogsRole, QVariant::fromValue(QList<qint32>{seqNo}));
-        items << item;
+        items.push_back(std::move(item));
     }
 }
 
 // Makes one item per power-on span, which keeps the SeqNo values of the logs it lists.
-void readSpans(QList<QTreeWidgetItem *> &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
-               const loghead::Filter &filter, LogListing &listing)
+void readSpans(Items &items, dao::Database &db, const logkinds::LogKind &kind, const QString &model,
+               const loghead::Filter &filter, Listing &listing)
 {
     const QList<logspans::ListedSpan> spans = logspans::ListSpans(db, model, filter);
     listing.rowsRead = !spans.isEmpty();
     for (const logspans::ListedSpan &span : spans) {
-        QTreeWidgetItem *item =
+        std::unique_ptr<QTreeWidgetItem> item =
             newItem(itemKey(span.seqNos.first(), kind), texthelpers::trimBlanks(span.names), QLatin1String(kind.image));
         item->setText(1, span.serialNo);
         item->setText(2, userlocale::generalDateText(span.start));
         item->setText(3, userlocale::generalDateText(span.end));
         item->setData(0, kTagRole, model);
         item->setData(0, kLogsRole, QVariant::fromValue(span.seqNos));
-        items << item;
+        items.push_back(std::move(item));
     }
 }
 
@@ -251,61 +252,60 @@ QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key)
     return nullptr;
 }
 
-bool ListFolders(QTreeWidget &list, const QTreeWidgetItem *node)
+Listing ReadFolders(const QTreeWidgetItem *node)
 {
-    setColumns(list, kFolderColumns);
-    const bool listed = node && node->childCount() > 0;
-    if (listed) {
-        setSorted(list, false);
-        QList<QTreeWidgetItem *> items;
-        for (int i = 0; i < node->childCount(); ++i) {
-            const QTreeWidgetItem &child = *node->child(i);
-            const FolderText shown = folderText(child);
-            if (!shown.caption.isEmpty())
-                list.headerItem()->setText(0, shown.caption);
-            items << newItem(logtree::NodeKey(child), shown.text, QStringLiteral("OpenFolder"));
-        }
-        list.addTopLevelItems(items);
-        selectFirst(list);
-    }
-    fitColumns(list, kFolderColumns);
-    return listed;
-}
-
-LogListing ListLogs(QTreeWidget &list, FlexGrid &detail, const logkinds::LogKind &kind, const QString &model,
-                    const std::optional<loghead::Filter> &filter, const QString &databasePath)
-{
-    const Columns &columns = kind.listedBySpan ? kSpanColumns : kLogColumns;
-    setColumns(list, columns);
-    LogListing listing;
-    QList<QTreeWidgetItem *> items;
-    if (filter) {
-        try {
-            dao::Database db(databasePath);
-            if (kind.listedBySpan)
-                readSpans(items, db, kind, model, *filter, listing);
-            else
-                readLogs(items, db, kind, model, *filter, listing);
-        } catch (const Failure &failure) {
-            // A list cut short at a row it cannot take lists nothing.
-            qDeleteAll(items);
-            items.clear();
-            listing.failure =
-                dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read);
-            listing.rowsRead = true;
-        }
-    }
-    list.addTopLevelItems(items);
-    if (listing.rowsRead) {
-        setSorted(list, true);
-        selectFirst(list);
-    }
-    fitColumns(list, columns);
-    if (list.topLevelItemCount() == 0) {
-        ShowEmptyFolder(detail);
-        listing.emptyFolderShown = true;
+    Listing listing;
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        const QTreeWidgetItem &child = *node->child(i);
+        const FolderText shown = folderText(child);
+        if (!shown.caption.isEmpty())
+            listing.firstHeading = shown.caption;
+        listing.items.push_back(newItem(logtree::NodeKey(child), shown.text, QStringLiteral("OpenFolder")));
     }
     return listing;
+}
+
+Listing ReadLogs(const logkinds::LogKind &kind, const QString &model, const std::optional<loghead::Filter> &filter,
+                 const QString &databasePath)
+{
+    Listing listing;
+    listing.layout = kind.listedBySpan ? Listing::Layout::Spans : Listing::Layout::Logs;
+    listing.filter = filter;
+    if (!filter)
+        return listing;
+    dao::Database db(databasePath);
+    if (kind.listedBySpan)
+        readSpans(listing.items, db, kind, model, *filter, listing);
+    else
+        readLogs(listing.items, db, kind, model, *filter, listing);
+    // In the order the list sorts them (which keeps the order of equal names).
+    std::stable_sort(
+        listing.items.begin(), listing.items.end(),
+        [](const std::unique_ptr<QTreeWidgetItem> &a, const std::unique_ptr<QTreeWidgetItem> &b) { return *a < *b; });
+    return listing;
+}
+
+void Show(QTreeWidget &list, Listing &&listing)
+{
+    const Columns &columns = listing.layout == Listing::Layout::Folders ? kFolderColumns
+                             : listing.layout == Listing::Layout::Spans ? kSpanColumns
+                                                                        : kLogColumns;
+    setColumns(list, columns);
+    if (!listing.firstHeading.isEmpty())
+        list.headerItem()->setText(0, listing.firstHeading);
+    QList<QTreeWidgetItem *> items;
+    for (std::unique_ptr<QTreeWidgetItem> &item : listing.items)
+        items << item.release();
+    listing.items.clear();
+    const bool folders = listing.layout == Listing::Layout::Folders;
+    if (folders && !items.isEmpty())
+        setSorted(list, false);
+    list.addTopLevelItems(items);
+    if (!folders && listing.rowsRead)
+        setSorted(list, true);
+    if (!items.isEmpty() || listing.rowsRead)
+        selectFirst(list);
+    fitColumns(list, columns);
 }
 
 void ShowEmptyFolder(FlexGrid &detail)

@@ -4,12 +4,13 @@
 
 #include <QList>
 #include <QString>
+#include <QTreeWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class FlexGrid;
-class QTreeWidget;
-class QTreeWidgetItem;
 namespace logkinds {
 struct LogKind;
 }
@@ -35,22 +36,32 @@ QList<qint32> ItemLogs(const QTreeWidgetItem &item);
 // The item with that key; nullptr when there is none.
 QTreeWidgetItem *FindItem(const QTreeWidget &list, const QString &key);
 
-// Lists the children of the node (none for nullptr), selecting the first. Sorting is switched off.
-// True when a child was listed.
-bool ListFolders(QTreeWidget &list, const QTreeWidgetItem *node);
-
-struct LogListing
+// The contents of a tree node read for the list and not yet on it: the list shows them whole
+// (Show) or not at all, so that a read that fails leaves the list as it was. The items stand in
+// the order the list shows them, the first being the one a listing selects.
+struct Listing
 {
-    bool rowsRead = false;         // the query gave rows (or failed part-way)
-    QString failure;               // the message of a read that failed (dataaccess::FailureMessage); nothing is listed
-    bool emptyFolderShown = false; // nothing was listed: the detail grid shows the empty folder
+    enum class Layout { Folders, Logs, Spans };
+    Layout layout = Layout::Folders;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> items;
+    QString firstHeading;                  // a folder listing's heading of the first column; empty: "DataName"
+    bool rowsRead = false;                 // a log listing whose query gave rows, listed or left out
+    std::optional<loghead::Filter> filter; // a log listing's folder filter (none without a folder)
+
+    const QTreeWidgetItem *first() const { return items.empty() ? nullptr : items.front().get(); }
 };
 
-// Lists the logs of `kind` of `model` that the folder's filter selects (none without a filter),
-// sorts the list by name ascending and selects the first item. When nothing is listed the detail
-// grid `detail` shows the empty folder (ShowEmptyFolder).
-LogListing ListLogs(QTreeWidget &list, FlexGrid &detail, const logkinds::LogKind &kind, const QString &model,
-                    const std::optional<loghead::Filter> &filter, const QString &databasePath);
+// The children of the node (none for nullptr), in tree order.
+Listing ReadFolders(const QTreeWidgetItem *node);
+
+// The logs of `kind` of `model` that the folder's filter selects (none without a filter), by name
+// ascending, from the database at `databasePath`. Throws the Failure of the database.
+Listing ReadLogs(const logkinds::LogKind &kind, const QString &model, const std::optional<loghead::Filter> &filter,
+                 const QString &databasePath);
+
+// Empties the list and shows the listing, taking its items. A folder listing switches sorting
+// off; a log listing that read rows switches it on, by name ascending. The first item is selected.
+void Show(QTreeWidget &list, Listing &&listing);
 
 // The detail grid of an empty folder: "Property"/"Value" over "Type"/"Folder".
 void ShowEmptyFolder(FlexGrid &detail);

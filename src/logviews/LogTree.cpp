@@ -206,11 +206,12 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
 QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models, const QList<Identity> &levels,
                                     bool makerMode, const QString &databasePath)
 {
+    // Read whole before the tree changes: a read that fails leaves the tree as it was.
+    dao::Database db(databasePath);
+    const loghead::StoredGroupsByModel groups(db, levels);
     tree.setUpdatesEnabled(false);
     const auto updatesBack = qScopeGuard([&tree] { tree.setUpdatesEnabled(true); });
     tree.clear();
-    dao::Database db(databasePath);
-    const loghead::StoredGroupsByModel groups(db, levels);
     for (int n = 1; n <= models.size(); ++n)
         AddModel(tree, n, models.at(n - 1), levels, groups.of(models.at(n - 1)), makerMode)->setExpanded(true);
     return groups.unreadable();

@@ -32,7 +32,7 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
 
 // Builds the tree anew from the database at `databasePath`: the root of each of `models`, expanded,
 // with its folders (AddModel), all made from one pass over the stored logs. Returns the logs left
-// out for a value that cannot be read. Throws the Failure of the database.
+// out for a value that cannot be read. Throws the Failure of the database, the tree left as it was.
 QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models,
                                     const QList<loghead::Identity> &levels, bool makerMode,
                                     const QString &databasePath);

@@ -9,6 +9,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
 #include "pages/DataViewGraph.h"
+#include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
@@ -119,6 +120,12 @@ void showView(BrowsePage &page, BrowseDatasType &browse, View view, qint16 &unit
     }
 }
 
+// What was not done, a read of the log, and why.
+QString notOpened(const std::exception &failure)
+{
+    return dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogNotOpened), dataaccess::Access::Read);
+}
+
 // Loads the record; the reason it could not be, if so.
 std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &kind)
 {
@@ -126,7 +133,7 @@ std::optional<QString> loadRecord(BrowseDatasType &browse, const LogKindView &ki
         if (!kind.load(browse))
             return modMain::LoadText(textid::LogNotFound);
     } catch (const std::exception &failure) {
-        return dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogNotOpened), dataaccess::Access::Read);
+        return notOpened(failure);
     }
     return std::nullopt;
 }
@@ -157,7 +164,12 @@ Opening openKind(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, QWid
         return Opening::NothingSelected;
     }
     page.setTitle(modMain::LoadText(textid::DataView) + QLatin1Char('(') + kindText(browse, *kind) + QLatin1Char(')'));
-    showView(page, browse, kind->view, unitIR);
+    try {
+        showView(page, browse, kind->view, unitIR);
+    } catch (const Failure &failure) {
+        showFailure(page, notOpened(failure), dialogParent);
+        return Opening::NothingSelected;
+    }
     page.shownLog = {browse.ModelName(), kind->type, browse.SeqNo};
     return Opening::Opened;
 }

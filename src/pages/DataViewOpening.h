@@ -35,9 +35,11 @@ void ShowLogGone(BrowsePage &page, QWidget *dialogParent);
 // (the connected instrument's channels); `unitIR` is the page's IR range, which the graph's first
 // fill sets back to %LEL. The page is hidden meanwhile and the hourglass shows; both come back
 // however the opening ends. A record that cannot be loaded (a database or trend file that cannot
-// be read, a log no longer stored) is reported with its reason, titled "Data Base Error", before
-// anything of it is shown; a trend whose Log_Head row is gone answers "Data not found" as an
-// event log does. The page remembers the log it opened (BrowsePage::shownLog).
+// be read, a log no longer stored), or a view that cannot be set up for it, is reported under
+// "The log was not opened." with its reason, titled "Data Base Error", and the page shows nothing;
+// a trend whose Log_Head row is gone answers "Data not found" as an event log does. A table that
+// cannot be filled once the log is loaded is told by its fill (ShowBrowseTable), the log staying
+// opened. The page remembers the log it opened (BrowsePage::shownLog).
 Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse,
                      const std::array<bool, instrument::kGasChannels> &gasEnabled, qint16 &unitIR,
                      QWidget *dialogParent);

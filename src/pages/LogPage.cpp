@@ -6,17 +6,66 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTreeWidget>
 
 using pagecontrols::make;
 using pagecontrols::makeGrid;
 
+namespace {
+
+const QString kDetailName = QStringLiteral("vfgLog");
+const QString kDetailOutOfViewName = QStringLiteral("vfgLogOutOfView");
+
+} // namespace
+
+LogView::LogView(QWidget *parent) : QTreeWidget(parent)
+{
+    // The view emits a click for the left button only.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { emit chosen(item); });
+}
+
+void LogView::putBackChoice()
+{
+    if (QTreeWidgetItem *left = itemFromIndex(m_left)) {
+        setCurrentItem(left);
+        return;
+    }
+    setCurrentItem(nullptr);
+    clearSelection();
+}
+
+void LogView::mousePressEvent(QMouseEvent *event)
+{
+    m_left = currentIndex();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The click before it chose the item under the mouse: that is what a refusal puts back.
+    m_left = currentIndex();
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void LogView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    const QTreeWidgetItem *was = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    // A key that only moves the focus (Ctrl with an arrow) leaves the highlight where it was.
+    QTreeWidgetItem *now = currentItem();
+    if (now && now != was && now->isSelected()) {
+        m_left = before;
+        emit chosen(now);
+    }
+}
+
 LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
 {
-    tvwLog = make<QTreeWidget>(this, QStringLiteral("tvwLog"), 120, 240, 3000, 4000);
+    tvwLog = make<LogView>(this, QStringLiteral("tvwLog"), 120, 240, 3000, 4000);
     tvwLog->setHeaderHidden(true);
     tvwLog->setRootIsDecorated(true);
 
@@ -28,14 +77,16 @@ LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
         chkLog[k]->setText(QString::fromLatin1(captions[k]));
     }
 
-    lvwLog = make<QTreeWidget>(this, QStringLiteral("lvwLog"), 3240, 240, 5000, 2300);
+    lvwLog = make<LogView>(this, QStringLiteral("lvwLog"), 3240, 240, 5000, 2300);
     lvwLog->setColumnCount(0);
     lvwLog->setRootIsDecorated(false);
     lvwLog->setUniformRowHeights(true);
     lvwLog->setAllColumnsShowFocus(true);
     lvwLog->header()->setSectionsClickable(true);
 
-    vfgLog = makeGrid(this, QStringLiteral("vfgLog"), 3240, 2660, 5000, 2300);
+    vfgLog = makeGrid(this, kDetailName, 3240, 2660, 5000, 2300);
+    m_detailOutOfView = makeGrid(this, kDetailOutOfViewName, 3240, 2660, 5000, 2300);
+    m_detailOutOfView->hide();
 
     cmdDetail = make<QPushButton>(this, QStringLiteral("cmdDetail"), 4500, 5200, 2400, 372);
     cmdDetail->setText(QStringLiteral("Detail"));
@@ -55,18 +106,40 @@ LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
     lvwLog->viewport()->installEventFilter(this);
 }
 
+void LogPage::showDetailFilled()
+{
+    FlexGrid *filled = m_detailOutOfView;
+    FlexGrid *shown = vfgLog;
+    const bool hadFocus = shown->hasFocus();
+    filled->setGeometry(shown->geometry());
+    filled->setVisible(!shown->isHidden());
+    shown->hide();
+    filled->setObjectName(kDetailName);
+    shown->setObjectName(kDetailOutOfViewName);
+    vfgLog = filled;
+    m_detailOutOfView = shown;
+    if (hadFocus)
+        filled->setFocus();
+}
+
 bool LogPage::eventFilter(QObject *watched, QEvent *event)
 {
     const bool onTree = watched == tvwLog->viewport();
     const bool onList = watched == lvwLog->viewport();
-    if ((onTree || onList) && event->type() == QEvent::MouseButtonPress) {
-        const auto *press = static_cast<QMouseEvent *>(event);
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (!(onTree || onList) || !(press || doubleClick))
+        return MenuPage::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool right = mouse->button() == Qt::RightButton;
+    // The second press of a double click of the right button is a press as the first was.
+    if (press || right) {
         if (onTree)
-            emit tvwLogMouseDown(press->button(), press->position().toPoint());
+            emit tvwLogMouseDown(mouse->button(), mouse->position().toPoint());
         else
-            emit lvwLogMouseDown(press->button(), press->position().toPoint());
-    } else if (onList && event->type() == QEvent::MouseButtonDblClick) {
-        emit lvwLogDblClick();
+            emit lvwLogMouseDown(mouse->button(), mouse->position().toPoint());
     }
-    return MenuPage::eventFilter(watched, event);
+    if (onList && doubleClick && !right)
+        emit lvwLogDblClick();
+    return right || MenuPage::eventFilter(watched, event);
 }

@@ -3,7 +3,9 @@
 #include "pages/MenuPage.h"
 #include "records/LogHeadQuery.h"
 
+#include <QPersistentModelIndex>
 #include <QString>
+#include <QTreeWidget>
 
 #include <array>
 
@@ -14,7 +16,34 @@ class QFrame;
 class QGroupBox;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
+
+// The tree and the list of the Log In/Out page. What the user chooses in them, with a left click
+// on an item or from the keyboard (the arrows, Home, End, the page keys, a letter typed), is one
+// choice, announced by `chosen`; the program's own selections are none. A choice whose command
+// did not go through is put back (putBackChoice), so that the highlight stays on what the page
+// shows.
+class LogView : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LogView(QWidget *parent = nullptr);
+
+    // Highlights again the item the user's last choice left; nothing when there was none or it has
+    // gone since.
+    void putBackChoice();
+
+signals:
+    void chosen(QTreeWidgetItem *item);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPersistentModelIndex m_left; // the item current before the user's last choice
+};
 
 // The Log In/Out page fraMenu(2): the tree of stored logs with its grouping options, the list of
 // the selected node's contents and the detail grid of the selected item.
@@ -25,20 +54,27 @@ class LogPage : public MenuPage
 public:
     explicit LogPage(QWidget *parent = nullptr);
 
+    // A detail is written into a grid out of view and put on view whole: a fill that fails leaves
+    // the grid on view as it was. The grid out of view, for the next fill (which resets it first).
+    FlexGrid &detailOutOfView() { return *m_detailOutOfView; }
+    // Puts the grid out of view on view in the place of vfgLog, which goes out of view.
+    void showDetailFilled();
+
 signals:
     // Mouse presses on the tree and the list (position in the viewport), and a double click
-    // anywhere on the list, empty space included.
+    // anywhere on the list, empty space included. A press of the right button is the page's own:
+    // the tree and the list do not select for it, its command does.
     void tvwLogMouseDown(Qt::MouseButton button, const QPoint &position);
     void lvwLogMouseDown(Qt::MouseButton button, const QPoint &position);
     void lvwLogDblClick();
 
 public:
-    QTreeWidget *tvwLog = nullptr;
+    LogView *tvwLog = nullptr;
     QGroupBox *fraLog = nullptr;
     QFrame *fraLogCenter = nullptr;
     std::array<QCheckBox *, 3> chkLog{}; // group by serial number, station, user
-    QTreeWidget *lvwLog = nullptr;       // a list in report view
-    FlexGrid *vfgLog = nullptr;
+    LogView *lvwLog = nullptr;           // a list in report view
+    FlexGrid *vfgLog = nullptr;          // the detail grid on view
     QPushButton *cmdDetail = nullptr;
     QCheckBox *chkRawData = nullptr;
     QPushButton *cmdLogInst = nullptr;
@@ -52,4 +88,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FlexGrid *m_detailOutOfView = nullptr;
 };

@@ -2,9 +2,14 @@
 
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "platform/locale.h"
+#include "records/LogKinds.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 
@@ -60,17 +65,96 @@ QStringList removeNotedFiles(const QStringList &files)
     return left;
 }
 
+const QString kOfDeletedLogs = QStringLiteral(" AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
+// The columns by which a stored log is named to the user (stoppedBy).
+const QString kNamingColumns = QStringLiteral("Names, Types, SerialNo, Dates");
+
+// The Failure of a value of the log on `row` (of kNamingColumns) that the deletion cannot read:
+// the log named as its list names it, by its name, kind, serial number and date (text 5902), over
+// the value.
+Failure stoppedBy(const dao::Recordset &row, const Failure &value)
+{
+    const QVariant types = row.field(QStringLiteral("Types"));
+    bool isCode = false;
+    const std::optional<LogType> type = logtype::FromCode(types.toInt(&isCode));
+    const logkinds::LogKind *kind = isCode && type ? logkinds::Of(*type) : nullptr;
+    const QString named =
+        modMain::LoadText(textid::UnreadableLogNamed, {texthelpers::trimBlanks(row.text(QStringLiteral("Names"))),
+                                                       kind ? modMain::LoadText(kind->captionText) : types.toString(),
+                                                       texthelpers::trimBlanks(row.text(QStringLiteral("SerialNo"))),
+                                                       userlocale::generalDateText(row.date(QStringLiteral("Dates")))});
+    return Failure(value.kind(), named + QLatin1Char('\n') + value.message());
+}
+
+// A log that `where` selects whose SeqNo, by which the deletion goes, is no whole number (a Log_Head
+// merged by hand) refuses the deletion: its Failure names the log.
+void refuseUnreadableSeqNo(dao::Database &db, const SqlPiece &where)
+{
+    const dao::Recordset row =
+        db.openRecordset(QStringLiteral("SELECT SeqNo, %1 FROM Log_head WHERE ").arg(kNamingColumns) + where.sql
+                             + QStringLiteral(" AND typeof(SeqNo) <> 'integer' LIMIT 1"),
+                         where.values);
+    if (row.atEnd())
+        return;
+    try {
+        row.int32(QStringLiteral("SeqNo"));
+    } catch (const Failure &value) {
+        throw stoppedBy(row, value);
+    }
+}
+
+// The deleted log whose trend file cannot be named, sought one log at a time: looked for only once
+// the deletion has failed for it.
+std::optional<qint32> logWithUnnamedTrendFile(dao::Database &db)
+{
+    QList<qint32> deleted;
+    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM temp.DeletedLogs ORDER BY SeqNo"));
+         !rows.atEnd(); rows.moveNext())
+        deleted << rows.int32(0);
+    db.execute(QStringLiteral("CREATE TEMP TABLE CheckedLog (SeqNo INTEGER PRIMARY KEY)"));
+    for (const qint32 seqNo : std::as_const(deleted)) {
+        db.execute(QStringLiteral("DELETE FROM temp.CheckedLog"));
+        db.execute(QStringLiteral("INSERT INTO temp.CheckedLog (SeqNo) VALUES (?)"), {seqNo});
+        try {
+            trendlog::TrendFilesOf(db, QStringLiteral(" AND SeqNo IN (SELECT SeqNo FROM temp.CheckedLog)"));
+        } catch (const Failure &) {
+            return seqNo;
+        }
+    }
+    return std::nullopt;
+}
+
+// The trend files of the deleted logs. A value of a log's row that its file's name is made of and
+// that cannot be read (a LogNo that is no whole number) stops the deletion with a Failure that
+// names that log over the value.
+QStringList trendFilesOfDeleted(dao::Database &db)
+{
+    try {
+        return trendlog::TrendFilesOf(db, kOfDeletedLogs);
+    } catch (const Failure &value) {
+        if (value.kind() != Failure::Kind::TypeMismatch && value.kind() != Failure::Kind::Overflow)
+            throw;
+        const std::optional<qint32> log = logWithUnnamedTrendFile(db);
+        if (!log)
+            throw;
+        throw stoppedBy(
+            db.openRecordset(QStringLiteral("SELECT %1 FROM Log_head WHERE SeqNo = ?").arg(kNamingColumns), {*log}),
+            value);
+    }
+}
+
 // Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
 // The selection is taken first, so that it stays the same while the rows go.
 Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
 {
     QStringList trendFiles;
     {
+        refuseUnreadableSeqNo(db, where);
         dao::Transaction transaction(db);
         db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
         db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
                    where.values);
-        trendFiles = trendlog::TrendFilesOf(db, QStringLiteral(" AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
+        trendFiles = trendFilesOfDeleted(db);
         const QString selected = QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
         for (const QString &table : detailTables(db))
             db.execute(QStringLiteral("DELETE FROM ") + table + selected);

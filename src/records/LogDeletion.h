@@ -12,7 +12,9 @@ class Database;
 // RelNo (in every detail table, SensorHistory included where the file has it) and, for a trend log,
 // its trend data file. Each deletion is one transaction: every log it selects goes with all its
 // detail rows, or, when a statement fails, nothing goes and the Failure of that statement is
-// thrown. Trend files are removed only after the commit, each by the exact name its import gave it
+// thrown; a value of one log's row that the deletion must read and cannot (a SeqNo, by which it
+// goes, or a LogNo, of which its trend file's name is made, that is no whole number) is thrown
+// naming that log (text 5902) over the value. Trend files are removed only after the commit, each by the exact name its import gave it
 // (trendlog::TrendDatFilePath), never by a pattern; they are noted before the commit
 // (trendfiles::NoteRemovals), so that a start after a deletion cut short in between removes them.
 namespace logdeletion {

@@ -48,8 +48,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 
 // The page frame each page button shows; the exit button shows none.
@@ -296,17 +294,18 @@ void frmMain::openLink()
 
 void frmMain::tellStartNotice()
 {
-    // Never inside a command's wait (a command given before the window's first activation was
-    // handled): its box would stand amid the command's own, and its look at the database would
-    // tell a hold the command's read met as a refused store. Told once the command has ended.
+    if (!m_startNoticeDue)
+        return;
+    // The notice looks at the database, which nothing may do inside a command's waits (they let
+    // the window's events through): it waits for the command to end.
     if (Gate.held()) {
         connect(
             &Gate, &CommandGate::heldChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::tellStartNotice); },
             Qt::SingleShotConnection);
         return;
     }
-    if (std::exchange(m_startNoticeDue, false))
-        databasestartup::TellStartNotice(m_startNotice, this);
+    m_startNoticeDue = false;
+    databasestartup::TellStartNotice(m_startNotice, this);
 }
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
@@ -456,45 +455,51 @@ void frmMain::Form_Activate()
     Form_Resize();
 }
 
-void frmMain::guarded(const std::function<void()> &handler, void (frmMain::*unselect)())
+void frmMain::guarded(const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const Failure &failure) {
-        if (unselect)
-            (this->*unselect)();
-        dataaccess::ShowNotice(
-            dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::DatabaseNotOpened), dataaccess::Access::Read),
-            this);
+        dataaccess::ShowNotice(dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::CommandNotCarriedOut),
+                                                          dataaccess::Access::Read),
+                               this);
     }
+}
+
+bool frmMain::fillPageOfButton(int index)
+{
+    switch (index) {
+    case 0: ShowInstrumentIdentity(); return true;
+    case 1:
+        EnsureInstrument();
+        ShowInstrumentInfo();
+        return true;
+    case DataButton: return fillLogPage();
+    case 3: return fillLatestLists();
+    case 4: FillOptionPage(); return true;
+    case 6: return FillSerialList();
+    default: return false;
+    }
+}
+
+bool frmMain::fillLogPage()
+{
+    cmdInst[DataButton]->setEnabled(false);
+    const bool listed = RebuildLogTree();
+    RefreshLogPage();
+    cmdInst[DataButton]->setEnabled(true);
+    return listed;
 }
 
 void frmMain::cmdInst_Click(int index)
 {
-    switch (index) {
-    case 0: ShowInstrumentIdentity(); break;
-    case 1:
-        EnsureInstrument();
-        ShowInstrumentInfo();
-        break;
-    case DataButton:
-        cmdInst[DataButton]->setEnabled(false);
-        RebuildLogTree();
-        RefreshLogPage();
-        cmdInst[DataButton]->setEnabled(true);
-        break;
-    case 3:
-        if (!fillLatestLists())
-            return; // the page as it was: the lists could not be read
-        break;
-    case 4: FillOptionPage(); break;
-    case ExitButton: close(); return;
-    case 6:
-        if (!FillSerialList())
-            return; // the page as it was: the serial numbers or their events could not be read
-        break;
-    default: return;
+    if (index == ExitButton) {
+        close();
+        return;
     }
+    // A page whose fill was refused (told) is not shown: the window stays where it was.
+    if (!fillPageOfButton(index))
+        return;
     for (int k = 0; k < MainPages::count; ++k)
         pages.fraMenu(k)->setVisible(false);
     MenuPage *shown = pages.fraMenu(kPageOfButton[std::size_t(index)]);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class Failure;
 class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
@@ -39,8 +40,14 @@ using Instruments = std::vector<Instrument>;
 namespace dataaccess {
 struct Notice;
 }
+namespace logdetail {
+struct FillOutcome;
+}
 namespace logkinds {
 struct LogKind;
+}
+namespace loglist {
+struct Listing;
 }
 namespace timetable {
 struct EventRow;
@@ -85,7 +92,8 @@ public:
     void Form_Resize();
     // Runs on every activation of the window.
     void Form_Activate();
-    // A page button: brings its page up to date and shows it; button 5 closes the window.
+    // A page button: brings its page up to date and shows it; button 5 closes the window. A page
+    // whose fill was refused (told) is not shown.
     void cmdInst_Click(int index);
 
     // ---------------------------------------------------------------- download page
@@ -171,8 +179,9 @@ public:
     // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
     // ("12 G") and model, and makes it the browsed log (frmMainLogDetail.cpp): the Detail and
     // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
-    // (a database that cannot be read, a missing trend file) follows the fill.
-    void FillLogDetail(const QString &key, const QString &model);
+    // (a missing trend file) follows the fill. A read that fails is told ("The log's details were
+    // not shown.") and leaves the grid and the browsed log as they were: false then.
+    bool FillLogDetail(const QString &key, const QString &model);
 
     // ---------------------------------------------------------------- data view tables
     // (frmMainBrowseTable.cpp)
@@ -221,17 +230,21 @@ public:
 
     // ---------------------------------------------------------------- log tree, list and
     // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
-    // The models of the stored logs into StoredModels; the link's model alone when there are none
-    // or they cannot be read (the failure is thrown after the fallback is in place).
+    // The models of the stored logs into StoredModels; the link's model alone when there are none.
+    // Throws the Failure of the database, StoredModels left as they were.
     void LoadModelList();
     // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
-    // shown once and leaves the tree dirty; false then.
+    // told once ("The stored logs could not be listed.") and leaves the models, the tree and its
+    // dirty mark as they were; false then.
     bool RebuildLogTree();
     void RefreshLogPage();
-    // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user).
-    void chkLog_Click(int index);
-    // Lists a tree node's contents: its child folders, or the logs of a kind folder of `model`.
-    void FillLogList(const QString &key, const QString &model);
+    // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user): the tree
+    // built anew and its selected node listed. False when the tree could not be read (told): the
+    // tree stays as it was, and so must the box.
+    bool chkLog_Click(int index);
+    // Lists a tree node's contents: its child folders, or the logs of a kind folder of `model`. A
+    // read that fails is told and leaves the list as it was: false then.
+    bool FillLogList(const QString &key, const QString &model);
     // The Log_Head rows of `model` that the filter selects (records/LogHeadQuery.h).
     dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
                                loghead::Order order = loghead::Order::None, const QStringList &columns = {});
@@ -239,10 +252,13 @@ public:
     std::optional<loghead::Filter> NodeWhereClause(const QString &key) const;
     // The model at the root above a node; empty for a root.
     QString NodeRootName(const QTreeWidgetItem &node) const;
-    void tvwLog_NodeClick(QTreeWidgetItem *node);
+    // A node chosen in the tree: listed, and the first entry of its list shown as the browsed log.
+    // False when a read was refused (told): the list, the grid and the browsed log stay.
+    bool tvwLog_NodeClick(QTreeWidgetItem *node);
     void tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     void lvwLog_ColumnClick();
-    void lvwLog_ItemClick(QTreeWidgetItem *item);
+    // An item chosen in the list: shown as the browsed log; false when its read was refused (told).
+    bool lvwLog_ItemClick(QTreeWidgetItem *item);
     void lvwLog_DblClick();
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     // Deletes what the menu key names, after the program password and a question.
@@ -394,8 +410,12 @@ private:
     // Data open for looking only, or a damaged database, and what the recovery of the trend files
     // could not read: told once at start, after the first activation (the window up, its download
     // page shown, the link set up), so that the link goes on connecting while the message waits
-    // for the user.
+    // for the user; never inside a command that runs meanwhile, whose end it waits for.
     void tellStartNotice();
+    // Brings the page of a page button up to date before it shows; false when its fill was refused
+    // (told), the page then not shown. The Log In/Out page's fill is fillLogPage.
+    bool fillPageOfButton(int index);
+    bool fillLogPage();
     void sizeWindowForFirstRun();
     void prepareSerialLog();
     // What the settings file keeps of the window: taken before the file is read (so that a line
@@ -632,35 +652,54 @@ private:
     // Runs a command of the window's controls through the command gate: while another command
     // runs it does not run, and the user is told so (tellOperationRunning). Else it holds the gate
     // while it runs, guarded.
-    void runCommand(const std::function<void()> &handler, void (frmMain::*unselect)() = nullptr);
-    // Runs a handler of the pages' events. A Failure it meets (a stored value the program cannot
-    // take) goes no further: it is shown as the database errors are, and `unselect` leaves the
-    // page with nothing selected.
-    void guarded(const std::function<void()> &handler, void (frmMain::*unselect)() = nullptr);
+    void runCommand(const std::function<void()> &handler);
+    // Runs a handler of the pages' events. Each command tells its own failures in its own words;
+    // a Failure none caught goes no further: it is told under "The command was not carried out.".
+    void guarded(const std::function<void()> &handler);
 
-    // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp).
+    // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDetail.cpp, frmMainLogDelete.cpp).
     void connectLogPage();
-    // The Log In/Out page with no log chosen: no list item selected, the grid showing no log,
-    // nothing browsed.
-    void unselectLog();
-    // Builds the tree of every stored model; returns the stored logs it left out as unreadable.
-    // Throws the Failure of a query.
+    // Runs the command of a choice the user made on the page (a box ticked, a node or an item
+    // chosen) through the command gate; when it does not run or does not go through, `putBack`
+    // gives the choice back, so that the page shows what it shows.
+    void runChoice(const std::function<bool()> &command, const std::function<void()> &putBack);
+    // Builds the tree of StoredModels; returns the stored logs it left out as unreadable. Throws
+    // the Failure of a query, the tree left as it was.
     QList<loghead::UnreadableLog> buildLogTree();
     // Names the unreadable logs left out that the user has not been told of yet, in one message.
     void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
-    // Makes the first item of a list the browsed log, as the tree's click and the list's click do.
-    void browseListItem(const QString &key, const QString &model);
+    // Tells that the stored logs could not be listed, and why.
+    void tellNotListed(const Failure &failure);
+    // Reads what the list would show of the node with that key, not yet shown: none for a key that
+    // lists nothing. False when the read failed (told).
+    bool readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing);
+    // Shows the listing of the node with that key; the browsed log is reset once it found something.
+    void showLogList(const QString &key, loglist::Listing &&listing);
+    // Lists the node with that key and makes the first entry of the list the browsed log, both read
+    // before either shows. False when a read failed (told as a listing refused): nothing changed.
+    bool listNode(const QString &key, const QString &model);
+    // Makes a listed entry the browsed log, as the list's click does; false when its read failed
+    // (told): nothing changed.
+    bool browseListItem(const QString &key, const QString &model);
+    // The entry's detail, filled out of view, put on view, and the entry made the browsed log: a
+    // log item's kind and number, a leak check's power-on span too.
+    void browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled);
+    // The detail of the entry filled out of view; none when its read failed (told).
+    std::optional<logdetail::FillOutcome> readLogDetail(const QString &key, const QString &model);
+    // Puts the detail filled out of view on view and makes its log the browsed one, then tells the
+    // fill's notice.
+    void showLogDetail(const QString &model, const logdetail::FillOutcome &filled);
     void listFirstRoot();
     // Pops up the Delete menu at a pressed place of the tree or the list, for the key there.
     void offerDelete(QTreeWidget &view, const QString &key, const QPoint &position);
-    void showLogFailure(const QString &message, int titleText);
     // One deletion scope each: the question, the deletion, then the tree and the list.
     void deleteRoot(const QString &key);
     void deleteFolder(const QString &key);
     void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
-    // After a deletion and the tree's rebuild: the node selected and listed (the first root when
-    // there is none), then forgetDeletedLogs.
-    void relistAfterDeletion(QTreeWidgetItem *node);
+    // After a deletion: the tree built anew and the node `listedAfterRebuild` finds in it selected
+    // and listed (the first root when it finds none), then forgetDeletedLogs. A tree or list that
+    // cannot be read meanwhile is told; still nothing shows a log that went.
+    void refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild);
     // After a deletion nothing shows a log that went: the detail grid and View Data keep the
     // browsed log only while it is stored, and a data view of a log that went shows nothing.
     void forgetDeletedLogs();

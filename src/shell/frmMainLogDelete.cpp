@@ -77,6 +77,17 @@ bool logStored(const QString &model, LogType types, qint32 seqNo)
     }
 }
 
+// After a deletion: whether the log is still stored, a database that cannot say (held by another
+// program meanwhile) counting as not, so that nothing of a log that may have gone stays on view.
+bool stillStored(const QString &model, LogType types, qint32 seqNo)
+{
+    try {
+        return logStored(model, types, seqNo);
+    } catch (const Failure &) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool frmMain::deletionGranted()
@@ -123,9 +134,7 @@ void frmMain::deleteRoot(const QString &key)
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, textid::DeleteSamplesTitle,
                      this))
         return;
-    LogTreeDirty = true;
-    RebuildLogTree();
-    relistAfterDeletion(nullptr);
+    refreshAfterDeletion([] { return nullptr; });
 }
 
 void frmMain::deleteFolder(const QString &key)
@@ -141,9 +150,7 @@ void frmMain::deleteFolder(const QString &key)
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
-    LogTreeDirty = true;
-    RebuildLogTree();
-    relistAfterDeletion(logtree::NodeAt(tree, parentPosition));
+    refreshAfterDeletion([&tree, parentPosition] { return logtree::NodeAt(tree, parentPosition); });
 }
 
 void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
@@ -172,21 +179,24 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
     QStringList path;
     for (const QTreeWidgetItem *node = logtree::FindNode(tree, pages.log->ListedKey); node; node = node->parent())
         path << logtree::NodeKey(*node);
-    LogTreeDirty = true;
-    RebuildLogTree();
-    QTreeWidgetItem *shown = nullptr;
-    for (qsizetype i = 0; i < path.size() && !shown; ++i)
-        shown = logtree::FindNode(tree, path[i]);
-    relistAfterDeletion(shown);
+    refreshAfterDeletion([&tree, &path] {
+        QTreeWidgetItem *shown = nullptr;
+        for (qsizetype i = 0; i < path.size() && !shown; ++i)
+            shown = logtree::FindNode(tree, path[i]);
+        return shown;
+    });
 }
 
-void frmMain::relistAfterDeletion(QTreeWidgetItem *node)
+void frmMain::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)
 {
-    if (node) {
-        pages.log->tvwLog->setCurrentItem(node);
-        FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
-    } else {
-        listFirstRoot();
+    LogTreeDirty = true;
+    if (RebuildLogTree()) {
+        if (QTreeWidgetItem *node = listedAfterRebuild()) {
+            pages.log->tvwLog->setCurrentItem(node);
+            FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
+        } else {
+            listFirstRoot();
+        }
     }
     forgetDeletedLogs();
 }
@@ -194,7 +204,7 @@ void frmMain::relistAfterDeletion(QTreeWidgetItem *node)
 void frmMain::forgetDeletedLogs()
 {
     LogPage &page = *pages.log;
-    if (!browsedLogStored()) {
+    if (!BrowseDatas.Types || !stillStored(BrowseDatas.ModelName(), *BrowseDatas.Types, BrowseDatas.SeqNo)) {
         BrowseDatas.Types.reset();
         BrowseDatas.SeqNo = 0;
         logdetail::ResetGrid(*page.vfgLog);
@@ -204,7 +214,7 @@ void frmMain::forgetDeletedLogs()
     }
     BrowsePage &view = *pages.browse;
     if (view.shownLog.type && view.shownLog.seqNo != 0
-        && !logStored(view.shownLog.model, *view.shownLog.type, view.shownLog.seqNo))
+        && !stillStored(view.shownLog.model, *view.shownLog.type, view.shownLog.seqNo))
         dataview::ShowNothingSelected(view);
 }
 

@@ -1,5 +1,7 @@
 // The Log In/Out page of the main window: the log tree with its grouping boxes, the list of a
-// node's contents, and the events of both.
+// node's contents, and the events of both. Each command reads what it shows before it shows any of
+// it: a read that fails is told, what was not done first, and leaves the page as it was, the
+// highlight put back where it was, so that what is highlighted is what is shown.
 
 #include "shell/frmMain.h"
 
@@ -9,6 +11,7 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "link/uclKvif.h"
+#include "logviews/LogDetail.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/LogPage.h"
@@ -24,6 +27,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -53,50 +57,53 @@ const logkinds::LogKind *kindOfItem(const QString &letter)
 void frmMain::connectLogPage()
 {
     LogPage &page = *pages.log;
-    constexpr auto unselect = &frmMain::unselectLog;
-    for (int k = 0; k < int(page.chkLog.size()); ++k)
-        connect(page.chkLog[std::size_t(k)], &QCheckBox::toggled, this,
-                [this, k] { runCommand([&] { chkLog_Click(k); }, unselect); });
-    connect(page.tvwLog, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *node) { runCommand([&] { tvwLog_NodeClick(node); }, unselect); });
+    for (int k = 0; k < int(page.chkLog.size()); ++k) {
+        QCheckBox *box = page.chkLog[std::size_t(k)];
+        connect(box, &QCheckBox::toggled, this, [this, k, box] {
+            runChoice([&] { return chkLog_Click(k); },
+                      [box] {
+                          const QSignalBlocker quiet(box);
+                          box->toggle();
+                      });
+        });
+    }
+    connect(page.tvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *node) {
+        runChoice([&] { return tvwLog_NodeClick(node); }, [this] { pages.log->tvwLog->putBackChoice(); });
+    });
     connect(&page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        runCommand([&] { tvwLog_MouseDown(button, position); }, unselect);
+        runCommand([&] { tvwLog_MouseDown(button, position); });
     });
     connect(page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
-    connect(page.lvwLog, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { runCommand([&] { lvwLog_ItemClick(item); }, unselect); });
-    connect(&page, &LogPage::lvwLogDblClick, this, [this] { runCommand([this] { lvwLog_DblClick(); }, unselect); });
-    connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        runCommand([&] { lvwLog_MouseDown(button, position); }, unselect);
+    connect(page.lvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *item) {
+        runChoice([&] { return lvwLog_ItemClick(item); }, [this] { pages.log->lvwLog->putBackChoice(); });
     });
-    connect(page.mnuDelete, &QAction::triggered, this, [this] { runCommand([this] { mnuDelete_Click(); }, unselect); });
+    connect(&page, &LogPage::lvwLogDblClick, this, [this] { runCommand([this] { lvwLog_DblClick(); }); });
+    connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
+        runCommand([&] { lvwLog_MouseDown(button, position); });
+    });
+    connect(page.mnuDelete, &QAction::triggered, this, [this] { runCommand([this] { mnuDelete_Click(); }); });
 }
 
-void frmMain::unselectLog()
+void frmMain::runChoice(const std::function<bool()> &command, const std::function<void()> &putBack)
 {
-    LogPage &page = *pages.log;
-    page.lvwLog->setCurrentItem(nullptr);
-    page.lvwLog->clearSelection();
-    loglist::ShowEmptyFolder(*page.vfgLog);
-    page.cmdDetail->setEnabled(false);
-    page.cmdLogInst->setEnabled(false);
-    BrowseDatas.Types.reset();
-    BrowseDatas.SeqNo = 0;
+    bool wentThrough = false;
+    runCommand([&] { wentThrough = command(); });
+    if (!wentThrough)
+        putBack();
 }
 
 // ---------------------------------------------------------------- the tree
 
 void frmMain::LoadModelList()
 {
-    StoredModels = {uclKV5750->ModelName()};
     dao::Database db(Globals::DatabasePath);
     const QStringList stored = loghead::StoredModels(db);
-    if (!stored.isEmpty())
-        StoredModels = stored;
+    StoredModels = stored.isEmpty() ? QStringList{uclKV5750->ModelName()} : stored;
 }
 
 bool frmMain::RebuildLogTree()
 {
+    const QStringList modelsBefore = StoredModels;
     try {
         LoadModelList();
         if (!LogTreeDirty)
@@ -106,9 +113,8 @@ bool frmMain::RebuildLogTree()
         tellUnreadableLogs(leftOut);
         return true;
     } catch (const Failure &failure) {
-        showLogFailure(
-            dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read),
-            textid::DataTab);
+        StoredModels = modelsBefore;
+        tellNotListed(failure);
     }
     return false;
 }
@@ -117,13 +123,15 @@ QList<loghead::UnreadableLog> frmMain::buildLogTree()
 {
     LogPage &page = *pages.log;
     QTreeWidget &tree = *page.tvwLog;
+    const QList<loghead::Identity> levels =
+        logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
+    const QList<loghead::UnreadableLog> leftOut =
+        logtree::Build(tree, StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(twips::toPixelsX(kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));
     tree.setRootIsDecorated(StoredModels.size() > 1);
-    const QList<loghead::Identity> levels =
-        logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
-    return logtree::Build(tree, StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
+    return leftOut;
 }
 
 void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
@@ -146,6 +154,13 @@ void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
         m_toldUnreadableLogs.insert(line);
 }
 
+void frmMain::tellNotListed(const Failure &failure)
+{
+    dialogs::messageBox(
+        dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read),
+        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DataTab), this);
+}
+
 void frmMain::RefreshLogPage()
 {
     const LogPage &page = *pages.log;
@@ -153,10 +168,10 @@ void frmMain::RefreshLogPage()
         control->update();
 }
 
-void frmMain::chkLog_Click(int)
+bool frmMain::chkLog_Click(int)
 {
     if (Globals::DatabasePath.isEmpty())
-        return;
+        return true;
     LogPage &page = *pages.log;
     QList<QWidget *> locked(page.chkLog.begin(), page.chkLog.end());
     locked.append(QList<QWidget *>(cmdInst.begin(), cmdInst.end()));
@@ -165,17 +180,21 @@ void frmMain::chkLog_Click(int)
         wasEnabled << control->isEnabled();
         control->setEnabled(false);
     }
-    LogTreeDirty = true;
-    // A tree that could not be read has been told; nothing of it is listed.
-    if (RebuildLogTree()) {
+    const bool wasDirty = std::exchange(LogTreeDirty, true);
+    const bool rebuilt = RebuildLogTree();
+    if (rebuilt) {
         QTreeWidget &tree = *page.tvwLog;
         if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
             tree.setCurrentItem(tree.topLevelItem(0));
         if (!tree.selectedItems().isEmpty())
             tvwLog_NodeClick(tree.selectedItems().first());
+    } else {
+        // The box goes back (its command's caller puts it back), and with it the tree as it stands.
+        LogTreeDirty = wasDirty;
     }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
+    return rebuilt;
 }
 
 dao::Recordset frmMain::OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
@@ -198,40 +217,88 @@ QString frmMain::NodeRootName(const QTreeWidgetItem &node) const
 
 // ---------------------------------------------------------------- the list
 
-void frmMain::FillLogList(const QString &key, const QString &model)
+bool frmMain::FillLogList(const QString &key, const QString &model)
+{
+    std::optional<loglist::Listing> listing;
+    if (!readLogList(key, model, listing))
+        return false;
+    if (listing)
+        showLogList(key, std::move(*listing));
+    return true;
+}
+
+bool frmMain::readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing)
+{
+    const QString letter = modMain::LastWord(key);
+    try {
+        if (isGroupLetter(letter))
+            listing = loglist::ReadFolders(logtree::FindNode(*pages.log->tvwLog, key));
+        else if (const logkinds::LogKind *kind = kindOfFolder(letter))
+            listing = loglist::ReadLogs(*kind, model, NodeWhereClause(key), Globals::DatabasePath);
+    } catch (const Failure &failure) {
+        tellNotListed(failure);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::showLogList(const QString &key, loglist::Listing &&listing)
 {
     LogPage &page = *pages.log;
-    const QString letter = modMain::LastWord(key);
-    if (isGroupLetter(letter) || kindOfFolder(letter))
-        page.ListedKey = key;
-    if (isGroupLetter(letter)) {
-        if (loglist::ListFolders(*page.lvwLog, logtree::FindNode(*page.tvwLog, key))) {
-            BrowseDatas.Types.reset();
-            BrowseDatas.SeqNo = 0;
-        }
-    } else if (const logkinds::LogKind *kind = kindOfFolder(letter)) {
-        const std::optional<loghead::Filter> filter = NodeWhereClause(key);
-        page.ListedFilter = filter.value_or(loghead::Filter());
-        const loglist::LogListing listing =
-            loglist::ListLogs(*page.lvwLog, *page.vfgLog, *kind, model, filter, Globals::DatabasePath);
-        if (listing.emptyFolderShown) {
-            page.cmdDetail->setEnabled(false);
-            frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
-        }
-        if (!listing.failure.isEmpty())
-            showLogFailure(listing.failure, textid::DataTab);
-        if (listing.rowsRead) {
-            BrowseDatas.Types.reset();
-            BrowseDatas.SeqNo = 0;
-        }
+    page.ListedKey = key;
+    const bool folders = listing.layout == loglist::Listing::Layout::Folders;
+    if (!folders)
+        page.ListedFilter = listing.filter.value_or(loghead::Filter());
+    // Nothing stays browsed from an earlier node once a listing found something.
+    if (folders ? !listing.items.empty() : listing.rowsRead) {
+        BrowseDatas.Types.reset();
+        BrowseDatas.SeqNo = 0;
+    }
+    loglist::Show(*page.lvwLog, std::move(listing));
+    if (!folders && page.lvwLog->topLevelItemCount() == 0) {
+        loglist::ShowEmptyFolder(*page.vfgLog);
+        page.cmdDetail->setEnabled(false);
+        frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
     }
     page.lvwLog->update();
 }
 
-void frmMain::browseListItem(const QString &key, const QString &model)
+bool frmMain::listNode(const QString &key, const QString &model)
 {
-    FillLogDetail(key, model);
-    BrowseDatas.setModelName(model);
+    std::optional<loglist::Listing> listing;
+    if (!readLogList(key, model, listing))
+        return false;
+    if (!listing)
+        return true;
+    const QTreeWidgetItem *first = listing->first();
+    const QString firstKey = first ? loglist::ItemKey(*first) : QString();
+    const QString firstModel = first ? loglist::ItemTag(*first) : QString();
+    // Nothing is listed when the first entry cannot be shown either, and that is what is told.
+    std::optional<logdetail::FillOutcome> firstFilled;
+    try {
+        if (first)
+            firstFilled = logdetail::FillLogDetail(pages.log->detailOutOfView(), firstKey, firstModel);
+    } catch (const Failure &failure) {
+        tellNotListed(failure);
+        return false;
+    }
+    showLogList(key, std::move(*listing));
+    if (firstFilled)
+        browseFilled(firstKey, firstModel, *firstFilled);
+    return true;
+}
+
+bool frmMain::browseListItem(const QString &key, const QString &model)
+{
+    const std::optional<logdetail::FillOutcome> filled = readLogDetail(key, model);
+    if (filled)
+        browseFilled(key, model, *filled);
+    return filled.has_value();
+}
+
+void frmMain::browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled)
+{
+    showLogDetail(model, filled);
     const QString letter = modMain::LastWord(key);
     const logkinds::LogKind *kind = kindOfItem(letter);
     if (!kind)
@@ -244,23 +311,11 @@ void frmMain::browseListItem(const QString &key, const QString &model)
     }
 }
 
-void frmMain::showLogFailure(const QString &message, int titleText)
-{
-    dialogs::messageBox(message, dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(titleText), this);
-}
-
 // ---------------------------------------------------------------- events
 
-void frmMain::tvwLog_NodeClick(QTreeWidgetItem *node)
+bool frmMain::tvwLog_NodeClick(QTreeWidgetItem *node)
 {
-    if (!node)
-        return;
-    FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
-    const QTreeWidget &list = *pages.log->lvwLog;
-    if (list.topLevelItemCount() == 0)
-        return;
-    const QTreeWidgetItem &first = *list.topLevelItem(0);
-    browseListItem(loglist::ItemKey(first), loglist::ItemTag(first));
+    return !node || listNode(logtree::NodeKey(*node), NodeRootName(*node));
 }
 
 void frmMain::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
@@ -274,8 +329,13 @@ void frmMain::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
         MouseDownKey = key;
         return;
     }
+    // The right button lists the node only: the detail and the browsed log stay.
+    std::optional<loglist::Listing> listing;
+    if (!readLogList(key, NodeRootName(*node), listing))
+        return;
     page.tvwLog->setCurrentItem(node);
-    FillLogList(key, NodeRootName(*node));
+    if (listing)
+        showLogList(key, std::move(*listing));
     offerDelete(*page.tvwLog, key, position);
 }
 
@@ -284,10 +344,9 @@ void frmMain::lvwLog_ColumnClick()
     loglist::ReverseSort(*pages.log->lvwLog);
 }
 
-void frmMain::lvwLog_ItemClick(QTreeWidgetItem *item)
+bool frmMain::lvwLog_ItemClick(QTreeWidgetItem *item)
 {
-    if (item)
-        browseListItem(loglist::ItemKey(*item), loglist::ItemTag(*item));
+    return !item || browseListItem(loglist::ItemKey(*item), loglist::ItemTag(*item));
 }
 
 void frmMain::lvwLog_DblClick()
@@ -303,11 +362,9 @@ void frmMain::lvwLog_DblClick()
     const QTreeWidgetItem *node = logtree::FindNode(*pages.log->tvwLog, MouseDownKey);
     if (!node || !node->parent())
         return;
-    node->parent()->setExpanded(true);
-    const QString model = NodeRootName(*node);
-    FillLogList(MouseDownKey, model);
-    if (const QTreeWidgetItem *first = pages.log->lvwLog->topLevelItem(0))
-        FillLogDetail(loglist::ItemKey(*first), model);
+    // The folder is listed in the list; the tree's highlight stays where it is.
+    if (listNode(MouseDownKey, NodeRootName(*node)))
+        node->parent()->setExpanded(true);
 }
 
 void frmMain::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
@@ -321,7 +378,8 @@ void frmMain::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
         MouseDownKey = key;
         return;
     }
-    FillLogDetail(key, loglist::ItemTag(*item));
+    if (!browseListItem(key, loglist::ItemTag(*item)))
+        return;
     page.lvwLog->setCurrentItem(item);
     offerDelete(*page.lvwLog, key, position);
 }

@@ -34,12 +34,12 @@ void frmMain::connectCommandGate()
     connect(&Gate, &CommandGate::inputRefused, this, &frmMain::tellOperationRunning);
 }
 
-void frmMain::runCommand(const std::function<void()> &handler, void (frmMain::*unselect)())
+void frmMain::runCommand(const std::function<void()> &handler)
 {
     if (OperationRunning())
         return tellOperationRunning();
     const RunningCommand running(*this);
-    guarded(handler, unselect);
+    guarded(handler);
 }
 
 void frmMain::tellOperationRunning()

@@ -165,18 +165,13 @@ void TestDataAccess::missingTableInTheProgramsWords()
     dataaccess::SetWritable();
     dao::Database db(Globals::DatabasePath);
     db.execute(QStringLiteral("DROP TABLE Alarm_Event"));
-    // What a command that failed tells, and whether a look tells it now.
-    bool lookTells = false;
-    const auto reasonOfFailure = [&](bool look = false) {
+    // What a command that failed tells.
+    const auto reasonOfFailure = [&] {
         try {
             db.execute(statement);
         } catch (const Failure &failure) {
             if (dataaccess::MissingTable(failure).value_or(QString()) != table)
                 return QStringLiteral("another table");
-            if (look) {
-                lookTells = dataaccess::TellMissingTableNow(failure);
-                return QString();
-            }
             return dataaccess::FailureMessage(failure, QStringLiteral("Nothing was done."), dataaccess::Access::Read);
         }
         return QStringLiteral("no failure");
@@ -193,16 +188,9 @@ void TestDataAccess::missingTableInTheProgramsWords()
         QStringLiteral("Nothing was done.\n")
         + modMain::LoadText(302, {QDir::toNativeSeparators(Globals::DatabasePath), modMain::LoadText(5861, {table})});
     QCOMPARE(first, told);
-    // A command tells it each time; a look, once it was told, no more.
+    // Each time it is met, a new run of the data or not.
     QCOMPARE(reasonOfFailure(), told);
-    reasonOfFailure(true);
-    QVERIFY(!lookTells);
-    // A new run of the data: the first look tells it, the next not.
     dataaccess::SetWritable();
-    reasonOfFailure(true);
-    QVERIFY(lookTells);
-    reasonOfFailure(true);
-    QVERIFY(!lookTells);
     QCOMPARE(reasonOfFailure(), told);
 }
 

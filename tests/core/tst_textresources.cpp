@@ -74,6 +74,8 @@ const QList<TextBlock> &textBlocks()
         {5880, "", {{5880, 5882}}},
         // What a command on the stored data did not do, told over why whatever the cause.
         {5890, "", {{5890, 5900}}},
+        // What any command did not do, when it did not tell it itself; the stored log that stopped one.
+        {5901, "", {{5901, 5902}}},
         // A list or table on view that was not read from the database: not printed, not exported.
         {5910, "", {{5910, 5911}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
@@ -430,7 +432,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 680);
+    QCOMPARE(expected.size(), 682);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

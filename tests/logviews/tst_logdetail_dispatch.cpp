@@ -70,6 +70,7 @@ private slots:
 
 private:
     void selectSomethingElse();
+    void checkSomethingElseBrowsed();
     void checkNothingBrowsed();
 
     std::optional<LogDetailFixture> m_fixture;
@@ -96,6 +97,15 @@ void tst_LogDetailDispatch::selectSomethingElse()
     m_fixture->window.BrowseDatas.setModelName(QStringLiteral("before"));
     m_fixture->detailButton().setEnabled(true);
     m_fixture->instrumentButton().setEnabled(true);
+}
+
+void tst_LogDetailDispatch::checkSomethingElseBrowsed()
+{
+    QCOMPARE(m_fixture->window.BrowseDatas.Types, std::optional(LogType::PowerEvents));
+    QCOMPARE(m_fixture->window.BrowseDatas.SeqNo, 99);
+    QCOMPARE(m_fixture->window.BrowseDatas.ModelName(), QStringLiteral("before"));
+    QVERIFY(m_fixture->detailButton().isEnabled());
+    QVERIFY(m_fixture->instrumentButton().isEnabled());
 }
 
 void tst_LogDetailDispatch::checkNothingBrowsed()
@@ -222,14 +232,21 @@ void tst_LogDetailDispatch::channelColumnShownAgain()
     storeLog(LogType::AlarmEvents);
     storeEvents(QStringLiteral("Alarm_Event"), 3);
     LogDetailFixture::insertHead({{"SeqNo", 13}, {"Types", logtype::Code(LogType::PowerEvents)}});
-    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
-    QVERIFY(m_fixture->grid().ColHidden(1));
+    // The alarm events are shown twice before each other fill, so that whichever grid a fill
+    // writes, it has shown them with their channel column hidden.
+    const auto showAlarmEvents = [this] {
+        for (int time = 0; time < 2; ++time) {
+            QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+            QVERIFY(m_fixture->grid().ColHidden(1));
+        }
+    };
+    showAlarmEvents();
     QVERIFY(m_fixture->fill(QStringLiteral("13 P")).isEmpty());
     QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), QStringLiteral("2x2"));
-    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+    showAlarmEvents();
     QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
     QCOMPARE(dumpGrid(m_fixture->grid()).section(QLatin1Char('\n'), 0, 0), QStringLiteral("19x6"));
-    QVERIFY(m_fixture->fill(QStringLiteral("12 V")).isEmpty());
+    showAlarmEvents();
     QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), kFolderRows);
 }
@@ -238,16 +255,18 @@ void tst_LogDetailDispatch::columnsFitTheTable()
 {
     storeLog(LogType::IntervalTrend);
     m_fixture->window.resize(1200, 900);
-    FlexGrid &grid = m_fixture->grid();
     QVERIFY(m_fixture->fill(QStringLiteral("12 G")).isEmpty());
     // Six columns share the width: at least a fifth for the labels, at least equal parts of the
     // rest for the others (a column grows to its texts).
-    const int width = twips::fromPixelsX(grid.width());
-    QVERIFY2(grid.ColWidth(0) >= width / 5 - 20, qPrintable(QString::number(grid.ColWidth(0))));
-    QVERIFY2(grid.ColWidth(2) >= width * 4 / 25 - 20, qPrintable(QString::number(grid.ColWidth(2))));
+    const FlexGrid &six = m_fixture->grid();
+    const int width = twips::fromPixelsX(six.width());
+    QVERIFY2(six.ColWidth(0) >= width / 5 - 20, qPrintable(QString::number(six.ColWidth(0))));
+    QVERIFY2(six.ColWidth(2) >= width * 4 / 25 - 20, qPrintable(QString::number(six.ColWidth(2))));
     QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
     // Two columns: at least three tenths for the labels.
-    QVERIFY2(grid.ColWidth(0) >= width * 3 / 10 - 20, qPrintable(QString::number(grid.ColWidth(0))));
+    const FlexGrid &two = m_fixture->grid();
+    QCOMPARE(twips::fromPixelsX(two.width()), width);
+    QVERIFY2(two.ColWidth(0) >= width * 3 / 10 - 20, qPrintable(QString::number(two.ColWidth(0))));
 }
 
 void tst_LogDetailDispatch::databaseCannotBeOpened_data()
@@ -269,6 +288,7 @@ void tst_LogDetailDispatch::databaseCannotBeOpened()
         file.write(content);
     }
     const QStringList entries = LogDetailFixture::dataFolderEntries();
+    const QString gridBefore = dumpGrid(m_fixture->grid());
 
     const QList<dialogs::Request> messages = m_fixture->fill(QStringLiteral("12 G"));
     QCOMPARE(messages.size(), 1);
@@ -276,8 +296,9 @@ void tst_LogDetailDispatch::databaseCannotBeOpened()
              qPrintable(messages[0].text));
     QVERIFY2(messages[0].text.contains(reason), qPrintable(messages[0].text));
     QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
-    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
-    checkNothingBrowsed();
+    // The grid and the browsed log stay as they were.
+    QCOMPARE(dumpGrid(m_fixture->grid()), gridBefore);
+    checkSomethingElseBrowsed();
     QCOMPARE(LogDetailFixture::dataFolderEntries(), entries);
     QCOMPARE(RecordsFixture::readFile(Globals::DatabasePath), content.isNull() ? QByteArray() : content);
 }
@@ -305,23 +326,25 @@ void tst_LogDetailDispatch::failedQuery()
     storeLog(types);
     storeEvents(QStringLiteral("Alarm_Event"), 1);
     LogDetailFixture::execute(QStringLiteral("DROP TABLE ") + table);
+    QVERIFY(m_fixture->fill(QStringLiteral("x M")).isEmpty());
+    selectSomethingElse();
 
-    const QList<dialogs::Request> messages = m_fixture->fill(key);
-    // As the start tells it, once, after the fill: the database and the table it lacks.
-    QCOMPARE(messages.size(), 1);
-    const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
-    QVERIFY2(messages[0].text.startsWith(
-                 QStringLiteral("The log's details were not shown.\nThe database %1 cannot be used: ").arg(database)),
-             qPrintable(messages[0].text));
-    QVERIFY2(messages[0].text.contains(QStringLiteral("it has no table %1.").arg(table), Qt::CaseInsensitive),
-             qPrintable(messages[0].text));
-    QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
-    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
-    checkNothingBrowsed();
-    // Told already: the next fill tells nothing.
-    QCOMPARE(m_fixture->fill(key).size(), 0);
-    COMPARE_DUMP(dumpGrid(m_fixture->grid()), kResetTable);
-    checkNothingBrowsed();
+    // As the start tells it, each time the log is asked for: the database and the table it lacks.
+    for (int time = 1; time <= 2; ++time) {
+        const QList<dialogs::Request> messages = m_fixture->fill(key);
+        QCOMPARE(messages.size(), 1);
+        const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
+        QVERIFY2(
+            messages[0].text.startsWith(
+                QStringLiteral("The log's details were not shown.\nThe database %1 cannot be used: ").arg(database)),
+            qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("it has no table %1.").arg(table), Qt::CaseInsensitive),
+                 qPrintable(messages[0].text));
+        QCOMPARE(messages[0].title, QStringLiteral("Data Base Error"));
+        // The folder shown before stays, and so does the browsed log.
+        COMPARE_DUMP(dumpGrid(m_fixture->grid()), kFolderRows);
+        checkSomethingElseBrowsed();
+    }
 }
 
 void tst_LogDetailDispatch::sensorChanges()

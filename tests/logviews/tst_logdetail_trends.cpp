@@ -192,8 +192,10 @@ void tst_LogDetailTrends::barHoleLog()
     QVariantMap head = LogDetailFixture::sampleTrendHead();
     head.insert("Types", logtype::Code(LogType::BarHole));
     LogDetailFixture::insertHead(head);
+    // Shown twice, so that whichever grid the next fill writes has shown the bar-hole log.
     QVERIFY(m_fixture->fill(QStringLiteral("12 a")).isEmpty());
-    FlexGrid &grid = m_fixture->grid();
+    QVERIFY(m_fixture->fill(QStringLiteral("12 a")).isEmpty());
+    const FlexGrid &grid = m_fixture->grid();
     QCOMPARE(grid.Rows(), 19);
     for (int col = 0; col < 6; ++col)
         QCOMPARE(grid.TextMatrix(6, col), QStringLiteral("-----"));
@@ -211,9 +213,10 @@ void tst_LogDetailTrends::barHoleLog()
     head.insert("Types", logtype::Code(LogType::IntervalTrend));
     LogDetailFixture::insertHead(head);
     QVERIFY(m_fixture->fill(QStringLiteral("13 G")).isEmpty());
-    for (int row = 0; row < grid.Rows(); ++row)
-        QVERIFY(!grid.RowHidden(row));
-    QCOMPARE(grid.TextMatrix(6, 1), QStringLiteral("360"));
+    const FlexGrid &next = m_fixture->grid();
+    for (int row = 0; row < next.Rows(); ++row)
+        QVERIFY(!next.RowHidden(row));
+    QCOMPARE(next.TextMatrix(6, 1), QStringLiteral("360"));
 }
 
 void tst_LogDetailTrends::logNotStored_data()

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -148,6 +149,32 @@ public:
             rows << cells.join(QLatin1Char('|'));
         }
         return rows;
+    }
+
+    // What the Log In/Out page and the window show: the tree, the list and their highlights, the
+    // detail grid, the grouping boxes, View Data, the browsed log, the page on view, the Delete menu.
+    QStringList screen()
+    {
+        const auto keyOf = [](const QTreeWidgetItem *item, bool inTree) {
+            return !item ? QStringLiteral("-") : inTree ? logtree::NodeKey(*item) : loglist::ItemKey(*item);
+        };
+        QStringList shown = treeLines();
+        shown << QStringLiteral("tree at ") + keyOf(tree().currentItem(), true);
+        shown << listHeader().join(QLatin1Char('|')) << listKeys();
+        shown << QStringLiteral("list at ") + keyOf(list().currentItem(), false);
+        shown << gridRows();
+        for (const QCheckBox *box : page().chkLog)
+            shown << QStringLiteral("box %1").arg(box->isChecked());
+        shown << QStringLiteral("View Data %1").arg(page().cmdDetail->isEnabled());
+        const BrowseDatasType &browsed = m_window->BrowseDatas;
+        shown << QStringLiteral("browsed %1 %2 %3")
+                     .arg(browsed.Types ? logtype::Code(*browsed.Types) : 0)
+                     .arg(browsed.SeqNo)
+                     .arg(browsed.ModelName());
+        for (int k = 0; k < MainPages::count; ++k)
+            shown << QStringLiteral("page %1 %2").arg(k).arg(m_window->pages.fraMenu(k)->isVisible());
+        shown << QStringLiteral("menu %1").arg(page().mnuDeletes->isVisible());
+        return shown;
     }
 
     // The next password window is answered with `typed` and Continue, then closed if it stays open.

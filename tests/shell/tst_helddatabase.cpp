@@ -4,8 +4,9 @@
 // allows (reading, under a write lock or an open read) goes on as usual; what it stops is told once
 // with what could not be done and why, never in the engine's words: a refused store as text 306
 // (nothing is stored now), a refused read as text 5833 (try again later). The window stays where
-// the user can give the same command again, and once the lock is gone everything works again, the
-// stored rows as they were.
+// the user can give the same command again, as it was before the command: the tree, the list, their
+// highlights, the detail grid, the page on view and the grouping boxes. Once the lock is gone
+// everything works again, the stored rows as they were.
 
 #include "DataViewFixture.h"
 
@@ -85,6 +86,7 @@ private slots:
     void cleanup();
     void browsing_data();
     void browsing();
+    void startNoticeWaitsForViewData();
     void viewOfEveryKind_data();
     void viewOfEveryKind();
     void printAndSave_data();
@@ -93,7 +95,7 @@ private slots:
     void sameChoiceAgain();
     void pageCommands_data();
     void pageCommands();
-    void startNoticeWaitsForTheCommand();
+    void startNoticeWaitsForTheSerialChoice();
     void deletion_data();
     void deletion();
 
@@ -107,6 +109,7 @@ private:
     static void storeForThePages();
     // What the two pages show, and the page on view, as lines to compare.
     QStringList pagesShown();
+    QStringList screen() { return fixture().screen(); }
 
     std::unique_ptr<DataViewFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_printerFolder;
@@ -153,7 +156,20 @@ QString tst_HeldDatabase::kindFolderKey(LogType type)
     return QString();
 }
 
-enum class Browse { Tree, Grouping, Folder, Detail, HistoryPage, TimePage };
+enum class Browse {
+    Tree,            // the Data page button, from another page
+    Grouping,        // a grouping box ticked
+    Folder,          // a kind folder clicked in the tree
+    FolderKey,       // the highlight moved onto a kind folder from the keyboard
+    FolderRight,     // a kind folder pressed with the right button
+    Detail,          // a log's detail shown
+    Item,            // a log clicked in the list
+    ItemKey,         // the highlight moved onto a log from the keyboard
+    ItemRight,       // a log pressed with the right button
+    FolderItemTwice, // a kind folder's item of the list double-clicked
+    HistoryPage,
+    TimePage
+};
 
 void tst_HeldDatabase::browsing_data()
 {
@@ -162,24 +178,33 @@ void tst_HeldDatabase::browsing_data()
     // Held exclusively: the message's title and what could not be done.
     QTest::addColumn<int>("title");
     QTest::addColumn<int>("undone");
-    const QList<std::tuple<QString, Browse, int, int>> commands{
-        {QStringLiteral("tree"), Browse::Tree, 5101, 5830},
+    // Every hold for the reads of each kind; the other ways to give the same read, held exclusively.
+    const QList<Hold> everyHold{Hold::Write, Hold::Read, Hold::Exclusive};
+    const QList<Hold> exclusive{Hold::Exclusive};
+    const QList<std::tuple<QString, Browse, int, int, QList<Hold>>> commands{
+        {QStringLiteral("tree"), Browse::Tree, 5101, 5830, everyHold},
         // The tree is built again and the node selected listed: told once.
-        {QStringLiteral("grouping box"), Browse::Grouping, 5101, 5830},
-        {QStringLiteral("folder"), Browse::Folder, 5101, 5830},
-        {QStringLiteral("detail"), Browse::Detail, 5370, 5891},
+        {QStringLiteral("grouping box"), Browse::Grouping, 5101, 5830, everyHold},
+        {QStringLiteral("folder"), Browse::Folder, 5101, 5830, everyHold},
+        {QStringLiteral("folder from the keyboard"), Browse::FolderKey, 5101, 5830, exclusive},
+        {QStringLiteral("folder with the right button"), Browse::FolderRight, 5101, 5830, exclusive},
+        {QStringLiteral("detail"), Browse::Detail, 5370, 5891, everyHold},
+        {QStringLiteral("log of the list"), Browse::Item, 5370, 5891, exclusive},
+        {QStringLiteral("log of the list from the keyboard"), Browse::ItemKey, 5370, 5891, exclusive},
+        {QStringLiteral("log of the list with the right button"), Browse::ItemRight, 5370, 5891, exclusive},
+        {QStringLiteral("folder of the list double-clicked"), Browse::FolderItemTwice, 5101, 5830, exclusive},
         // The two lists read the same database: told once.
-        {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5894},
-        {QStringLiteral("Time page"), Browse::TimePage, 5370, 5896},
+        {QStringLiteral("Calibration History page"), Browse::HistoryPage, 5370, 5894, everyHold},
+        {QStringLiteral("Time page"), Browse::TimePage, 5370, 5896, everyHold},
     };
-    for (const auto &[name, command, title, undone] : commands)
-        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+    for (const auto &[name, command, title, undone, holds] : commands)
+        for (const Hold hold : holds)
             QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold)))
                 << command << hold << title << undone;
 }
 
 // What a page shows of the stored logs: read as usual under a write lock or an open read; under
-// an exclusive lock, one message and nothing else.
+// an exclusive lock, one message, what was not done first, and the window as it was.
 void tst_HeldDatabase::browsing()
 {
     QFETCH(Browse, command);
@@ -187,57 +212,141 @@ void tst_HeldDatabase::browsing()
     QFETCH(int, title);
     QFETCH(int, undone);
     frmMain &window = fixture().window();
-    fixture().openPage();
+    LogPage &page = fixture().page();
     const StoredLogs::Head trend = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend);
+    // A second interval trend in the folder of the first, so that the list offers another log.
+    const QVariant month = StoredLogs(Globals::DatabasePath)
+                               .db()
+                               .scalar(QStringLiteral("SELECT FolderID FROM Log_head WHERE SeqNo = ?"), {trend.seqNo});
+    fixture().store({StoredLog(9001, LogType::IntervalTrend).withModel(trend.model).withMonth(month)});
+    fixture().openPage();
     const QString folderKey = kindFolderKey(LogType::IntervalTrend);
     QVERIFY(!folderKey.isEmpty());
-    const auto run = [&]() -> QStringList {
+    const auto folder = [&] { return logtree::FindNode(fixture().tree(), folderKey); };
+    const auto click = [](LogView &view, QTreeWidgetItem *item, Qt::MouseButton button) {
+        view.scrollToItem(item);
+        QTest::mouseClick(view.viewport(), button, {}, view.visualItemRect(item).center());
+    };
+    // The page as the command finds it, read before the other program comes.
+    const auto prepare = [&] {
+        page.mnuDeletes->hide();
+        if (QTreeWidgetItem *node = folder())
+            node->parent()->setExpanded(true);
         switch (command) {
         case Browse::Tree:
             window.LogTreeDirty = true;
-            fixture().openPage();
-            return fixture().treeLines();
+            window.cmdInst_Click(0);
+            break;
         case Browse::Grouping:
-            fixture().tree().setCurrentItem(logtree::FindNode(fixture().tree(), folderKey));
-            window.chkLog_Click(0);
-            return fixture().treeLines() + fixture().listKeys();
+            fixture().tree().setCurrentItem(folder());
+            page.chkLog[0]->setChecked(false);
+            break;
         case Browse::Folder:
-            window.tvwLog_NodeClick(logtree::FindNode(fixture().tree(), folderKey));
-            return fixture().listKeys();
+        case Browse::FolderKey:
+        case Browse::FolderRight: click(*page.tvwLog, page.tvwLog->itemAbove(folder()), Qt::LeftButton); break;
+        case Browse::Item:
+        case Browse::ItemKey:
+        case Browse::ItemRight:
+            click(*page.tvwLog, folder(), Qt::LeftButton);
+            QVERIFY(page.lvwLog->topLevelItemCount() > 1);
+            break;
+        case Browse::FolderItemTwice: click(*page.tvwLog, folder()->parent(), Qt::LeftButton); break;
+        case Browse::Detail:
+        case Browse::HistoryPage:
+        case Browse::TimePage: break;
+        }
+    };
+    const auto run = [&] {
+        switch (command) {
+        case Browse::Tree: QTest::mouseClick(window.cmdInst[2], Qt::LeftButton); break;
+        case Browse::Grouping: page.chkLog[0]->setChecked(true); break;
+        case Browse::Folder: click(*page.tvwLog, folder(), Qt::LeftButton); break;
+        case Browse::FolderKey: QTest::keyClick(page.tvwLog, Qt::Key_Down); break;
+        case Browse::FolderRight: click(*page.tvwLog, folder(), Qt::RightButton); break;
         case Browse::Detail:
             window.FillLogDetail(
                 QStringLiteral("%1 %2").arg(trend.seqNo).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter),
                 trend.model);
-            return fixture().gridRows();
+            break;
+        case Browse::Item: click(*page.lvwLog, page.lvwLog->topLevelItem(1), Qt::LeftButton); break;
+        case Browse::ItemKey: QTest::keyClick(page.lvwLog, Qt::Key_Down); break;
+        case Browse::ItemRight: click(*page.lvwLog, page.lvwLog->topLevelItem(1), Qt::RightButton); break;
+        case Browse::FolderItemTwice: {
+            QTreeWidgetItem *item = loglist::FindItem(*page.lvwLog, folderKey);
+            QVERIFY(item);
+            click(*page.lvwLog, item, Qt::LeftButton);
+            QTest::mouseDClick(page.lvwLog->viewport(), Qt::LeftButton, {}, page.lvwLog->visualItemRect(item).center());
+            break;
+        }
+        case Browse::HistoryPage: window.cmdInst_Click(3); break;
+        case Browse::TimePage: window.cmdInst_Click(6); break;
+        }
+    };
+    // What the command shows: the Log In/Out page, or the grids of the page it fills.
+    const auto shownAfter = [&] {
+        switch (command) {
         case Browse::HistoryPage:
-            window.cmdInst_Click(3);
             return LogWindowFixture::gridRows(*window.pages.history->vfgHistory)
                    + LogWindowFixture::gridRows(*window.pages.history->vfgBumpHistory);
-        case Browse::TimePage:
-            window.cmdInst_Click(6);
-            return LogWindowFixture::gridRows(*window.pages.time->vfgTimeSummary);
+        case Browse::TimePage: return LogWindowFixture::gridRows(*window.pages.time->vfgTimeSummary);
+        default: return screen();
         }
-        return {};
     };
-    const QStringList shown = run();
+    prepare();
+    run();
+    const QStringList shown = shownAfter();
     const QStringList toldUnheld = fixture().takeMessages();
     const QStringList rows = storedRows();
 
+    prepare();
+    const QStringList before = shownAfter();
+    fixture().takeMessages();
     QStringList shownHeld;
     {
         const OtherProgram other(Globals::DatabasePath, hold);
-        QVERIFY(timed([&] { shownHeld = run(); }) >= 0);
+        QVERIFY(timed([&] {
+                    run();
+                    shownHeld = shownAfter();
+                })
+                >= 0);
     }
     if (hold == Hold::Exclusive) {
         QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(title, undone)});
+        if (command != Browse::HistoryPage && command != Browse::TimePage)
+            QCOMPARE(shownHeld, before);
     } else {
         QCOMPARE(fixture().takeMessages(), toldUnheld);
         QCOMPARE(shownHeld, shown);
     }
 
-    QCOMPARE(run(), shown);
+    prepare();
+    run();
+    QCOMPARE(shownAfter(), shown);
     QCOMPARE(fixture().takeMessages(), toldUnheld);
     QCOMPARE(storedRows(), rows);
+}
+
+// The notice the window tells once it is first up looks at the database: it never runs inside a
+// command's wait, where another program's hold would have it speak of a store for a command that
+// only reads. View Data refused is told once, as a refused read, and the notice waits for its end.
+void tst_HeldDatabase::startNoticeWaitsForViewData()
+{
+    const auto [seqNo, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::AlarmEvents);
+    fixture().select(seqNo, LogType::AlarmEvents, model);
+    fixture().takeMessages();
+    // The window's first activation, its notice due once the events are handled.
+    fixture().window().FirstActivation = true;
+    fixture().window().Form_Activate();
+    {
+        const OtherProgram other(Globals::DatabasePath, Hold::Exclusive);
+        QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
+        QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5890)});
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
 }
 
 void tst_HeldDatabase::viewOfEveryKind_data()
@@ -266,6 +375,7 @@ void tst_HeldDatabase::viewOfEveryKind()
     fixture().select(seqNo, type, model);
     QCOMPARE(fixture().takeMessages(), QStringList());
     const QStringList rows = storedRows();
+    const QStringList before = screen();
     {
         const OtherProgram other(Globals::DatabasePath, hold);
         const int ticks = timed([&] { QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton); });
@@ -274,6 +384,7 @@ void tst_HeldDatabase::viewOfEveryKind()
             QVERIFY(ticks > 0);
             QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5890)});
             QVERIFY(!fixture().browse().shownLog.type);
+            QCOMPARE(screen(), before);
         } else {
             QCOMPARE(fixture().takeMessages(), QStringList());
             QCOMPARE(fixture().browse().shownLog.seqNo, seqNo);
@@ -619,7 +730,7 @@ void tst_HeldDatabase::pageCommands()
 // serial number chosen before that activation was handled, while another program holds the
 // database, is refused in its own words alone, as a read; the start's look at the database (a
 // store refused) is told once the command has ended.
-void tst_HeldDatabase::startNoticeWaitsForTheCommand()
+void tst_HeldDatabase::startNoticeWaitsForTheSerialChoice()
 {
     // A window just up: its first activation is handled at the next turn of the event loop.
     m_fixture.reset();
@@ -641,26 +752,39 @@ void tst_HeldDatabase::startNoticeWaitsForTheCommand()
                      modMain::LoadText(5370) + QStringLiteral(": ") + heldText(kStoreRefused)}));
 }
 
+enum class Scope { Log, Folder, Root };
+
 void tst_HeldDatabase::deletion_data()
 {
+    QTest::addColumn<Scope>("scope");
+    QTest::addColumn<int>("title"); // of the question, and of the message once the question was asked
     QTest::addColumn<Hold>("hold");
-    OtherProgram::addRows();
+    const QList<std::tuple<QString, Scope, int>> scopes{
+        {QStringLiteral("one log"), Scope::Log, 5328},
+        {QStringLiteral("a kind folder"), Scope::Folder, 5340},
+        {QStringLiteral("the model"), Scope::Root, 5318},
+    };
+    for (const auto &[name, scope, title] : scopes)
+        for (const Hold hold : {Hold::Write, Hold::Read, Hold::Exclusive})
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + OtherProgram::name(hold))) << scope << title << hold;
 }
 
-// Delete of one log: never waits long, deletes nothing while another program holds the database
-// and says why; once the lock is gone the log goes.
+// Delete of one log, a folder or a model: never waits long, deletes nothing while another program
+// holds the database and says so, what was not done first; the page stays as it was, nothing
+// rebuilt or listed again. Once the lock is gone the logs go.
 void tst_HeldDatabase::deletion()
 {
+    QFETCH(Scope, scope);
+    QFETCH(int, title);
     QFETCH(Hold, hold);
     const QString model = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend).model;
     fixture().openPage();
     const QString folderKey = kindFolderKey(LogType::IntervalTrend);
-    const auto listFolder = [&] {
-        fixture().window().FillLogList(folderKey, model);
-        return fixture().listKeys().value(0);
-    };
-    const QString key = listFolder();
-    QVERIFY(!key.isEmpty());
+    fixture().tree().setCurrentItem(logtree::FindNode(fixture().tree(), folderKey));
+    QVERIFY(fixture().window().FillLogList(folderKey, model));
+    const QString itemKey = fixture().listKeys().value(0);
+    QVERIFY(!itemKey.isEmpty());
+    const QString key = scope == Scope::Log ? itemKey : scope == Scope::Folder ? folderKey : QStringLiteral("0 #");
     const QList<qint32> logs = loglist::ItemLogs(*fixture().list().topLevelItem(0));
     const auto stored = [&logs] {
         dao::Database db(Globals::DatabasePath);
@@ -671,6 +795,7 @@ void tst_HeldDatabase::deletion()
     };
     QCOMPARE(stored(), logs.size());
     const QStringList rows = storedRows();
+    const QStringList before = screen();
     fixture().takeMessages();
     {
         const OtherProgram other(Globals::DatabasePath, hold);
@@ -685,14 +810,17 @@ void tst_HeldDatabase::deletion()
                 })
                 >= 0);
         // Refused before the password or carried out and undone, the deletion says nothing was deleted.
-        const QString told = heldMessage(hold == Hold::Exclusive ? 5370 : 5328, 5831, kStoreRefused);
-        const QStringList messages = fixture().takeMessages();
+        const QString told = heldMessage(hold == Hold::Exclusive ? 5370 : title, 5831, kStoreRefused);
+        QStringList messages = fixture().takeMessages();
         QVERIFY2(!messages.isEmpty(), "nothing was told");
-        QCOMPARE(messages.constLast(), told);
+        QCOMPARE(messages.takeLast(), told);
+        // Only the question came before it.
+        QCOMPARE(messages.size(), hold == Hold::Exclusive ? 0 : 1);
+        // Nothing is rebuilt or listed again.
+        QCOMPARE(screen(), before);
     }
     QCOMPARE(storedRows(), rows);
 
-    QCOMPARE(listFolder(), key);
     fixture().deleteKey(key);
     QCOMPARE(stored(), 0);
 }

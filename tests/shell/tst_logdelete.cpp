@@ -3,9 +3,14 @@
 #include "core/DataAccess.h"
 #include "pages/BrowsePage.h"
 #include "platform/dao.h"
+#include "platform/locale.h"
+#include "support/FileSizeLimit.h"
 
 #include <QPushButton>
 #include <QtTest>
+
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -30,7 +35,18 @@ QList<StoredLog> storedLogs()
     };
 }
 
+// What stops a deletion.
+enum class Fault {
+    UnreadableSeqNo,  // a log of the folder holds a SeqNo that is no whole number (a table merged by hand)
+    UnreadableLogNo,  // a log of the folder holds a LogNo that is no whole number
+    MissingTable,     // the database lacks a detail table: refused before the password is asked for
+    NotesOverLimit,   // the list of trend files to remove cannot grow: a full disk there
+    JournalOverLimit, // the database's journal cannot be written: files kept small
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class tst_LogDelete : public QObject
 {
@@ -53,6 +69,8 @@ private slots:
     void nothingWithoutPasswordOrYes_data();
     void nothingWithoutPasswordOrYes();
     void failureIsShownAndTakesNothing();
+    void refusedDeletionChangesNothing_data();
+    void refusedDeletionChangesNothing();
     void badDataFolderRefusesTheRoot();
     void dataOpenForLookingIsNotDeleted();
 
@@ -278,6 +296,105 @@ void tst_LogDelete::failureIsShownAndTakesNothing()
     QCOMPARE(fixture().script().messages().size(), 2);
     QVERIFY(fixture().script().messages().last().text.contains(QStringLiteral("disk I/O error")));
     QCOMPARE(fixture().script().messages().last().title, modMain::LoadText(5340));
+}
+
+void tst_LogDelete::refusedDeletionChangesNothing_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("path"); // the tree node deleted
+    // What the message tells after "Nothing was deleted.": the log named, exactly, and the cause.
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("cause");
+    const QString date = userlocale::generalDateText(QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC));
+    const QString logTwo =
+        QStringLiteral("The log LOG2 (Alarm Trend, serial number SN1, %1) holds a value this program cannot read:")
+            .arg(date);
+    QTest::newRow("a SeqNo that is no whole number")
+        << Fault::UnreadableSeqNo << "KV-Dorin|SN1" << logTwo << "The stored value \"two\" of SeqNo is no whole number";
+    QTest::newRow("a LogNo that is no whole number")
+        << Fault::UnreadableLogNo << "KV-Dorin|SN1" << logTwo << "The stored value \"abc\" of LogNo is no whole number";
+    QTest::newRow("a table the database lacks")
+        << Fault::MissingTable << "KV-Dorin|SN1|01/24" << QString() << "it has no table Bump.";
+    QTest::newRow("the list of trend files to remove over the file-size limit")
+        << Fault::NotesOverLimit << "KV-Dorin|SN1" << QString() << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("the database's journal over the file-size limit")
+        << Fault::JournalOverLimit << "KV-Dorin|SN1" << QString() << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+// A deletion that fails deletes nothing and leaves the page as it was: one message that says
+// nothing was deleted, names the log that stopped it where one did, and why; no tree rebuilt, no
+// list refilled, no file removed.
+void tst_LogDelete::refusedDeletionChangesNothing()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, path);
+    QFETCH(QString, named);
+    QFETCH(QString, cause);
+    const QString key = fixture().key(path);
+    fixture().window().tvwLog_NodeClick(fixture().node(path));
+    fixture().window().FillLogDetail(QStringLiteral("1 G"), kModel);
+    StoredLogs stored(Globals::DatabasePath);
+    std::optional<FileSizeLimit> limit;
+    switch (fault) {
+    case Fault::UnreadableSeqNo:
+        // A Log_Head copied without its key, as a merge by hand leaves it, takes any SeqNo.
+        stored.db().execute(QStringLiteral("CREATE TABLE Merged AS SELECT * FROM Log_Head"));
+        stored.db().execute(QStringLiteral("DROP TABLE Log_Head"));
+        stored.db().execute(QStringLiteral("ALTER TABLE Merged RENAME TO Log_Head"));
+        stored.db().execute(QStringLiteral("UPDATE Log_head SET SeqNo = 'two' WHERE SeqNo = 2"));
+        break;
+    case Fault::UnreadableLogNo:
+        stored.db().execute(QStringLiteral("UPDATE Log_head SET LogNo = 'abc' WHERE SeqNo = 2"));
+        break;
+    case Fault::MissingTable: stored.db().execute(QStringLiteral("DROP TABLE Bump")); break;
+    case Fault::NotesOverLimit: {
+        // Notes of earlier deletions fill the list up to the limit.
+        QFile notes(QDir(Globals::DataFolder).filePath(QStringLiteral("Placed trend files.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        const QByteArray line = QFile::encodeName(QDir(Globals::DataFolder).filePath(QStringLiteral("gone.Dat\n")));
+        while (notes.size() < 1 << 20)
+            notes.write(line);
+        notes.close();
+        limit.emplace(rlim_t(notes.size()));
+        break;
+    }
+    case Fault::JournalOverLimit: limit.emplace(rlim_t(0)); break;
+    }
+    // The stored logs, their SeqNo as stored, whatever it holds.
+    const auto heads = [] {
+        dao::Database db(Globals::DatabasePath);
+        QStringList seqNos;
+        for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM Log_head ORDER BY SeqNo"));
+             !rows.atEnd(); rows.moveNext())
+            seqNos << rows.text(0);
+        return seqNos;
+    };
+    const QStringList seqNos = heads();
+    const QStringList files = trendFiles();
+    const QStringList screen = fixture().screen();
+    fixture().script().clear();
+    if (fault == Fault::MissingTable) {
+        pagecontrols::setTag(fixture().page().mnuDelete, key);
+        fixture().page().mnuDelete->trigger();
+    } else {
+        fixture().deleteKey(key);
+    }
+    limit.reset();
+
+    QCOMPARE(heads(), seqNos);
+    QCOMPARE(trendFiles(), files);
+    QCOMPARE(fixture().screen(), screen);
+    QVERIFY(fixture().window().LogTreeDirty == false);
+    const QList<dialogs::Request> told = fixture().script().messages();
+    QVERIFY(!told.isEmpty());
+    // The question, when the deletion got that far, then the one message.
+    QCOMPARE(told.size(), fault == Fault::MissingTable ? 1 : 2);
+    const QStringList lines = told.constLast().text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 2, qPrintable(told.constLast().text));
+    QCOMPARE(lines.constFirst(), QStringLiteral("Nothing was deleted."));
+    if (!named.isEmpty())
+        QCOMPARE(lines.at(1), named);
+    QVERIFY2(told.constLast().text.contains(cause), qPrintable(told.constLast().text));
 }
 
 void tst_LogDelete::badDataFolderRefusesTheRoot()

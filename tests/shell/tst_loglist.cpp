@@ -1,5 +1,7 @@
 #include "LogWindowFixture.h"
 
+#include "core/TextIds.h"
+#include "pages/BrowsePage.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,7 +26,11 @@ QDateTime at(int day, int hour, int minute = 0)
     return QDateTime(QDate(2024, 1, day), QTime(hour, minute), Qt::UTC);
 }
 
+enum class View { Tree, List };
+
 } // namespace
+
+Q_DECLARE_METATYPE(View)
 
 class tst_LogList : public QObject
 {
@@ -53,11 +60,19 @@ private slots:
     void itemClickSelectsTheLog();
     void doubleClicks();
     void rightClickOnAnItem();
+    void keysChooseAsClicksDo_data();
+    void keysChooseAsClicksDo();
+    void keysChooseNothingWhileAnOperationRuns_data();
+    void keysChooseNothingWhileAnOperationRuns();
 
 private:
     std::unique_ptr<LogWindowFixture> m_fixture;
     LogWindowFixture &fixture() { return *m_fixture; }
     void list(const QString &path) { fixture().window().FillLogList(fixture().key(path), kModel); }
+    // The window up with the page on view, thirty-odd logs stored, the interval trends of January
+    // listed and, for the list, the log A05 clicked: the view the keys are given to; nullptr when the
+    // window did not become active, which keys need.
+    LogView *showLogsForKeys(View view);
 };
 
 void tst_LogList::init()
@@ -271,21 +286,27 @@ void tst_LogList::everyRowLeftOut()
     QVERIFY(!fixture().window().BrowseDatas.Types);
 }
 
-// A listing the database refuses is shown once; the list keeps its columns.
+// A listing the database refuses is shown once, what was not done first; the list stays as it was.
 void tst_LogList::databaseFailureIsShownOnce()
 {
     fixture().store({StoredLog(1, LogType::IntervalTrend).withNames("A"),
                      StoredLog(2, LogType::IntervalTrend).withNames("B").withDates(at(15, 11))});
     fixture().openPage();
+    list("KV-Dorin|01/24");
+    const QStringList keys = fixture().listKeys();
+    const QStringList header = fixture().listHeader();
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("ALTER TABLE Log_head RENAME COLUMN Sampling TO Sampled"));
     }
-    list("KV-Dorin|01/24|Interval Trend");
+    QVERIFY(!fixture().window().FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
     QCOMPARE(fixture().script().messages().size(), 1);
-    QVERIFY(fixture().script().messages().first().text.contains(QStringLiteral("Sampling")));
-    QCOMPARE(fixture().list().topLevelItemCount(), 0);
-    QCOMPARE(fixture().listHeader().size(), 5);
+    const QString told = fixture().script().messages().first().text;
+    QVERIFY2(told.startsWith(QStringLiteral("The stored logs could not be listed.\n")), qPrintable(told));
+    QVERIFY(told.contains(QStringLiteral("Sampling")));
+    QCOMPARE(fixture().listKeys(), keys);
+    QCOMPARE(fixture().listHeader(), header);
+    QCOMPARE(fixture().page().ListedKey, fixture().key("KV-Dorin|01/24"));
 }
 
 // Every column shows its heading and its widest text whole, the list scrolling sideways when its
@@ -483,6 +504,160 @@ void tst_LogList::rightClickOnAnItem()
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(5, list.viewport()->height() - 5));
     QVERIFY(!fixture().page().mnuDeletes->isVisible());
     QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), QString());
+}
+
+LogView *tst_LogList::showLogsForKeys(View view)
+{
+    QList<StoredLog> logs;
+    for (int i = 1; i <= 30; ++i)
+        logs << StoredLog(i, LogType::IntervalTrend).withNames(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')));
+    logs << StoredLog(31, LogType::IntervalTrend).withNames("B01")
+         << StoredLog(32, LogType::IntervalTrend).withNames("C01")
+         << StoredLog(33, LogType::CalibrationHistory).withNames("H1")
+         << StoredLog(34, LogType::IntervalTrend).withNames("D1").withMonth("02/24");
+    fixture().store(logs);
+    frmMain &window = fixture().window();
+    window.resize(1000, 700);
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    fixture().openPage();
+    LogView &tree = *fixture().page().tvwLog;
+    LogView &list = *fixture().page().lvwLog;
+    // A click on the item's name: a letter typed then seeks a name, as it seeks in the column clicked.
+    const auto click = [](LogView &on, QTreeWidgetItem *item) {
+        on.scrollToItem(item);
+        const QPoint name(on.columnViewportPosition(0) + on.columnWidth(0) / 2, on.visualItemRect(item).center().y());
+        QTest::mouseClick(on.viewport(), Qt::LeftButton, {}, name);
+    };
+    click(tree, fixture().node("KV-Dorin|01/24|Interval Trend"));
+    if (view == View::Tree)
+        return &tree;
+    click(list, loglist::FindItem(list, QStringLiteral("5 G")));
+    return &list;
+}
+
+void tst_LogList::keysChooseAsClicksDo_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("key");
+    // What the key highlights: a name in the list or a path in the tree; empty: an item further down.
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("list, Down") << View::List << int(Qt::Key_Down) << "A06";
+    QTest::newRow("list, End") << View::List << int(Qt::Key_End) << "C01";
+    QTest::newRow("list, Home") << View::List << int(Qt::Key_Home) << "A01";
+    QTest::newRow("list, Page Down") << View::List << int(Qt::Key_PageDown) << "";
+    QTest::newRow("list, a letter") << View::List << int(Qt::Key_B) << "B01";
+    QTest::newRow("tree, Down") << View::Tree << int(Qt::Key_Down) << "KV-Dorin|01/24|Calibration History";
+    QTest::newRow("tree, End") << View::Tree << int(Qt::Key_End) << "KV-Dorin|02/24";
+    QTest::newRow("tree, Home") << View::Tree << int(Qt::Key_Home) << "KV-Dorin";
+    QTest::newRow("tree, Page Down") << View::Tree << int(Qt::Key_PageDown) << "";
+    QTest::newRow("tree, a letter") << View::Tree << int(Qt::Key_C) << "KV-Dorin|01/24|Calibration History";
+}
+
+// A log or folder highlighted from the keyboard is chosen as a click chooses it: the list shows
+// the node highlighted in the tree, the detail pane and View Data the item highlighted in the list.
+// The program's own selections (a listing's first item, a rebuilt tree's root) choose nothing.
+void tst_LogList::keysChooseAsClicksDo()
+{
+    QFETCH(View, view);
+    QFETCH(int, key);
+    QFETCH(QString, chosen);
+    LogView *shownForKeys = showLogsForKeys(view);
+    QVERIFY(shownForKeys);
+    LogView &keyed = *shownForKeys;
+    frmMain &window = fixture().window();
+    LogView &tree = *fixture().page().tvwLog;
+    LogView &list = *fixture().page().lvwLog;
+    QTreeWidgetItem *start = keyed.currentItem();
+    QSignalSpy choices(&keyed, &LogView::chosen);
+
+    keyed.setFocus();
+    QTest::keyClick(&keyed, Qt::Key(key));
+    QTreeWidgetItem *now = keyed.currentItem();
+    QVERIFY(now && now->isSelected());
+    if (chosen.isEmpty())
+        QVERIFY(keyed.visualItemRect(now).top() > keyed.visualItemRect(start).top());
+    else if (view == View::List)
+        QCOMPARE(now->text(0), chosen);
+    else
+        QCOMPARE(now, fixture().node(chosen));
+    QCOMPARE(choices.count(), 1);
+
+    // The list shows the node highlighted in the tree, its first entry chosen; the detail pane
+    // and the browsed log follow the item highlighted in the list.
+    if (view == View::Tree)
+        QCOMPARE(fixture().page().ListedKey, logtree::NodeKey(*now));
+    QTreeWidgetItem *shown = list.currentItem();
+    QVERIFY(shown);
+    if (view == View::Tree)
+        QCOMPARE(shown, list.topLevelItem(0));
+    const QString shownKey = loglist::ItemKey(*shown);
+    const QString letter = modMain::LastWord(shownKey);
+    const BrowseDatasType &browse = window.BrowseDatas;
+    if (letter == QLatin1String("G") || letter == QLatin1String("H")) {
+        QCOMPARE(browse.SeqNo, modMain::NumberBeforeBlank(shownKey));
+        // An interval trend's detail shows its name.
+        if (letter == QLatin1String("G"))
+            QCOMPARE(fixture().page().vfgLog->TextMatrix(1, 1), shown->text(0));
+        QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
+        QCOMPARE(window.pages.browse->shownLog.seqNo, modMain::NumberBeforeBlank(shownKey));
+    } else {
+        QVERIFY(!browse.Types);
+        QCOMPARE(fixture().gridRows(), (QStringList{"Property|Value", "Type|Folder"}));
+    }
+    QCOMPARE(fixture().script().messages().size(), 0);
+
+    // A listing selects its first item, a rebuild its root: neither is a choice.
+    QSignalSpy treeChoices(&tree, &LogView::chosen);
+    QSignalSpy listChoices(&list, &LogView::chosen);
+    QVERIFY(window.FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
+    fixture().page().chkLog[0]->setChecked(true);
+    QCOMPARE(treeChoices.count(), 0);
+    QCOMPARE(listChoices.count(), 0);
+}
+
+void tst_LogList::keysChooseNothingWhileAnOperationRuns_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("key");
+    QTest::newRow("tree, Down") << View::Tree << int(Qt::Key_Down);
+    QTest::newRow("tree, Home") << View::Tree << int(Qt::Key_Home);
+    QTest::newRow("list, Down") << View::List << int(Qt::Key_Down);
+    QTest::newRow("list, End") << View::List << int(Qt::Key_End);
+}
+
+// While an operation runs (a download, the automatic sequence) a key that moves the highlight
+// chooses nothing: the user is told an operation runs, and the highlight goes back to what the page
+// shows. Once the operation is over the same key chooses as usual.
+void tst_LogList::keysChooseNothingWhileAnOperationRuns()
+{
+    QFETCH(View, view);
+    QFETCH(int, key);
+    LogView *shownForKeys = showLogsForKeys(view);
+    QVERIFY(shownForKeys);
+    LogView &keyed = *shownForKeys;
+    QTreeWidgetItem *start = keyed.currentItem();
+    QVERIFY(start);
+    const QStringList screen = fixture().screen();
+    fixture().script().clear();
+
+    Globals::OperationState = Operation::Download;
+    keyed.setFocus();
+    QTest::keyClick(&keyed, Qt::Key(key));
+    QCOMPARE(keyed.currentItem(), start);
+    QVERIFY(start->isSelected());
+    QCOMPARE(fixture().screen(), screen);
+    const QList<dialogs::Request> told = fixture().script().messages();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().text, modMain::LoadText(textid::OperationRunning));
+
+    Globals::OperationState = Operation::None;
+    fixture().script().clear();
+    QTest::keyClick(&keyed, Qt::Key(key));
+    QVERIFY(keyed.currentItem() != start);
+    QVERIFY(fixture().screen() != screen);
+    QCOMPARE(fixture().script().messages().size(), 0);
 }
 
 QTEST_MAIN(tst_LogList)

@@ -1,9 +1,8 @@
 // A database without the table of an event kind (a file of an older program, or a damaged one):
 // a log of that kind is told in the program's words, as the start tells it, that the database
-// cannot be used for it has no such table, never in the engine's words. Clicking such a log shows
-// it in the detail pane the first time in a run only, and not after a command, a refused store (or
-// the start) told it; another table it lacks is told once of its own. A command the user asks for
-// (View Data, a print, an export, a store) tells its failure every time.
+// cannot be used for it has no such table, never in the engine's words. Every command the user asks
+// for tells its failure every time: the detail pane of such a log clicked (which stays on what it
+// showed), View Data, a print, an export, a store.
 
 #include "DataViewFixture.h"
 
@@ -110,27 +109,27 @@ void tst_MissingTable::toldInTheProgramsWords_data()
     const QString troubles = QStringLiteral("Trouble_Event");
     QTest::newRow("the detail pane, clicked again and again")
         << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::AlarmDetail, Step::AlarmDetail}
-        << QStringList{{}, alarms, {}, {}} << false;
+        << QStringList{{}, alarms, alarms, alarms} << false;
     // The log the detail pane could not show is not offered to View Data.
     QTest::newRow("the detail pane, then View Data")
         << QList<Step>{Step::DropAlarmEvents, Step::AlarmDetail, Step::ViewData} << QStringList{{}, alarms, {}}
         << false;
     QTest::newRow("View Data of the log selected, again, then the detail pane")
         << QList<Step>{Step::AlarmDetail, Step::DropAlarmEvents, Step::ViewData, Step::ViewData, Step::AlarmDetail}
-        << QStringList{{}, {}, alarms, alarms, {}} << false;
+        << QStringList{{}, {}, alarms, alarms, alarms} << false;
     QTest::newRow("print of the log on view, then again, then export")
         << QList<Step>{Step::AlarmDetail, Step::ViewData, Step::DropAlarmEvents, Step::Print, Step::Print, Step::Export}
         << QStringList{{}, {}, {}, alarms, alarms, alarms} << false;
-    QTest::newRow("each table once") << QList<Step>{Step::DropAlarmEvents, Step::DropTroubleEvents, Step::AlarmDetail,
-                                                    Step::TroubleDetail,   Step::AlarmDetail,       Step::TroubleDetail}
-                                     << QStringList{{}, {}, alarms, troubles, {}, {}} << false;
-    // A refused store tells the table as the start does: it is not told again.
+    QTest::newRow("each table in its own message")
+        << QList<Step>{Step::DropAlarmEvents, Step::DropTroubleEvents, Step::AlarmDetail,
+                       Step::TroubleDetail,   Step::AlarmDetail,       Step::TroubleDetail}
+        << QStringList{{}, {}, alarms, troubles, alarms, troubles} << false;
     QTest::newRow("a deletion refused, then the detail pane")
         << QList<Step>{Step::DropAlarmEvents, Step::RefusedDeletion, Step::AlarmDetail, Step::RefusedDeletion}
-        << QStringList{{}, alarms, {}, alarms} << false;
+        << QStringList{{}, alarms, alarms, alarms} << false;
     QTest::newRow("under the Japanese texts")
         << QList<Step>{Step::AlarmDetail, Step::DropAlarmEvents, Step::ViewData, Step::AlarmDetail, Step::ViewData}
-        << QStringList{{}, {}, alarms, {}, {}} << true;
+        << QStringList{{}, {}, alarms, alarms, alarms} << true;
 }
 
 void tst_MissingTable::toldInTheProgramsWords()
