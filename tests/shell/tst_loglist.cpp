@@ -650,7 +650,8 @@ void tst_LogList::keysChooseNothingWhileAnOperationRuns()
     QCOMPARE(fixture().screen(), screen);
     const QList<dialogs::Request> told = fixture().script().messages();
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.constFirst().text, modMain::LoadText(textid::OperationRunning));
+    // No progress window with its Cancel is up: the message offers no cancelling.
+    QCOMPARE(told.constFirst().text, modMain::LoadText(textid::OperationRunningWait));
 
     Globals::OperationState = Operation::None;
     fixture().script().clear();
