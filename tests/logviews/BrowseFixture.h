@@ -22,6 +22,7 @@
 #include "records/LogFields.h"
 #include "records/LogType.h"
 #include "records/TrendLog.h"
+#include "support/GridTexts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -256,23 +257,6 @@ inline qint32 storeTrend(const QVariantMap &head, const QList<TrendSample> &samp
     for (qsizetype k = 0; k < events.size(); ++k)
         insertIntervalEvent(qint32(k + 1), seqNo, at(events[k].first), events[k].second, common);
     return seqNo;
-}
-
-// The texts of one row or one column of a grid.
-inline QStringList rowTexts(const FlexGrid &grid, int row)
-{
-    QStringList texts;
-    for (int col = 0; col < grid.Cols(); ++col)
-        texts << grid.TextMatrix(row, col);
-    return texts;
-}
-
-inline QStringList columnTexts(const FlexGrid &grid, int col, int firstRow = 1)
-{
-    QStringList texts;
-    for (int row = firstRow; row < grid.Rows(); ++row)
-        texts << grid.TextMatrix(row, col);
-    return texts;
 }
 
 // A cell's back colour as a Windows colour value; 0 when it has none of its own.

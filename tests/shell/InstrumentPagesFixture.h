@@ -16,6 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
+#include "support/GridTexts.h"
 
 #include <QtTest>
 
@@ -91,15 +92,6 @@ inline clsInstrument readInstrument()
     instrument.setCommFlags(-1);
     instrument.ClearChangeFlags();
     return instrument;
-}
-
-// The texts of one row of a grid.
-inline QStringList rowTexts(const FlexGrid &grid, int row)
-{
-    QStringList texts;
-    for (int col = 0; col < grid.Cols(); ++col)
-        texts << grid.TextMatrix(row, col);
-    return texts;
 }
 
 class PagesFixture

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
+#include "support/GridTexts.h"
 #include "trendsearch/AlarmTrendSummary.h"
 #include "trendsearch/AlarmTrendTable.h"
 
@@ -41,14 +42,6 @@ void makeSummaryTrend(clsAlarm &record)
     record.setGasBaseInfo(LogBaseInfo::SerialNo, QStringLiteral("A1234"));
     record.setGasBaseInfo(LogBaseInfo::Interval, 10);
     trendrecords::setAlarmSamples(record, QList<QList<float>>(3, QList<float>(5, 1)));
-}
-
-QStringList rowTexts(const FlexGrid &grid, int row)
-{
-    QStringList texts;
-    for (int col = 0; col < grid.Cols(); ++col)
-        texts << grid.TextMatrix(row, col);
-    return texts;
 }
 
 } // namespace
