@@ -29,6 +29,7 @@
 #include "platform/wincolor.h"
 #include "shell/Captions.h"
 #include "shell/DatabaseStartup.h"
+#include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"
 #include "shell/frmMainLayout.h"
 

@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +28,7 @@ class OptionSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LogImport;
+class LogPageCommands;
 class StatusLamp;
 class clsInstrument;
 class uclKvif;
@@ -177,7 +177,7 @@ public:
     void cmdOptionDisp_Click(int index);
 
     // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
-    // ("12 G") and model, and makes it the browsed log (frmMainLogDetail.cpp): the Detail and
+    // ("12 G") and model, and makes it the browsed log (shell/LogPageCommands.h): the Detail and
     // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
     // (a missing trend file) follows the fill. A read that fails is told ("The log's details were
     // not shown.") and leaves the grid and the browsed log as they were: false then.
@@ -229,7 +229,7 @@ public:
     QString LastSavePath; // the file last saved from the data view; empty before any
 
     // ---------------------------------------------------------------- log tree, list and
-    // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
+    // deletion (shell/LogPageCommands.h; the window's side in frmMainLogPage.cpp)
     // The models of the stored logs into StoredModels; the link's model alone when there are none.
     // Throws the Failure of the database, StoredModels left as they were.
     void LoadModelList();
@@ -263,8 +263,8 @@ public:
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     // Deletes what the menu key names, after the program password and a question.
     void mnuDelete_Click();
-    // Whether stored data may be deleted now: the data may be written and the user gave the
-    // program password. A refusal has been shown.
+    // Whether stored data may be deleted now (from the Log In/Out and Calibration History pages):
+    // the data may be written and the user gave the program password. A refusal has been shown.
     bool deletionGranted();
 
     QStringList StoredModels; // the roots of the log tree, ascending
@@ -657,52 +657,8 @@ private:
     // a Failure none caught goes no further: it is told under "The command was not carried out.".
     void guarded(const std::function<void()> &handler);
 
-    // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDetail.cpp, frmMainLogDelete.cpp).
+    // The Log In/Out page's commands over this window, its events connected through the gate.
     void connectLogPage();
-    // Runs the command of a choice the user made on the page (a box ticked, a node or an item
-    // chosen) through the command gate; when it does not run or does not go through, `putBack`
-    // gives the choice back, so that the page shows what it shows.
-    void runChoice(const std::function<bool()> &command, const std::function<void()> &putBack);
-    // Builds the tree of StoredModels; returns the stored logs it left out as unreadable. Throws
-    // the Failure of a query, the tree left as it was.
-    QList<loghead::UnreadableLog> buildLogTree();
-    // Names the unreadable logs left out that the user has not been told of yet, in one message.
-    void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
-    // Tells that the stored logs could not be listed, and why.
-    void tellNotListed(const Failure &failure);
-    // Reads what the list would show of the node with that key, not yet shown: none for a key that
-    // lists nothing. False when the read failed (told).
-    bool readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing);
-    // Shows the listing of the node with that key; the browsed log is reset once it found something.
-    void showLogList(const QString &key, loglist::Listing &&listing);
-    // Lists the node with that key and makes the first entry of the list the browsed log, both read
-    // before either shows. False when a read failed (told as a listing refused): nothing changed.
-    bool listNode(const QString &key, const QString &model);
-    // Makes a listed entry the browsed log, as the list's click does; false when its read failed
-    // (told): nothing changed.
-    bool browseListItem(const QString &key, const QString &model);
-    // The entry's detail, filled out of view, put on view, and the entry made the browsed log: a
-    // log item's kind and number, a leak check's power-on span too.
-    void browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled);
-    // The detail of the entry filled out of view; none when its read failed (told).
-    std::optional<logdetail::FillOutcome> readLogDetail(const QString &key, const QString &model);
-    // Puts the detail filled out of view on view and makes its log the browsed one, then tells the
-    // fill's notice.
-    void showLogDetail(const QString &model, const logdetail::FillOutcome &filled);
-    void listFirstRoot();
-    // Pops up the Delete menu at a pressed place of the tree or the list, for the key there.
-    void offerDelete(QTreeWidget &view, const QString &key, const QPoint &position);
-    // One deletion scope each: the question, the deletion, then the tree and the list.
-    void deleteRoot(const QString &key);
-    void deleteFolder(const QString &key);
-    void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
-    // After a deletion: the tree built anew and the node `listedAfterRebuild` finds in it selected
-    // and listed (the first root when it finds none), then forgetDeletedLogs. A tree or list that
-    // cannot be read meanwhile is told; still nothing shows a log that went.
-    void refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild);
-    // After a deletion nothing shows a log that went: the detail grid and View Data keep the
-    // browsed log only while it is stored, and a data view of a log that went shows nothing.
-    void forgetDeletedLogs();
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
@@ -719,10 +675,10 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
-    QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
+    QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
     std::unique_ptr<LinkSupervision> m_supervision;
+    std::unique_ptr<LogPageCommands> m_logPage;
 };

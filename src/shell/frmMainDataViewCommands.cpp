@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
+#include "shell/LogPageCommands.h"
 
 #include <QRadioButton>
 
@@ -72,6 +73,12 @@ bool frmMain::refuseGoneLog(int undoneText)
     }
     dataview::ShowLogGone(*pages.browse, this);
     return true;
+}
+
+bool frmMain::browsedLogStored()
+{
+    return BrowseDatas.Types
+           && LogPageCommands::isStored(BrowseDatas.ModelName(), *BrowseDatas.Types, BrowseDatas.SeqNo);
 }
 
 void frmMain::saveBrowsed()
