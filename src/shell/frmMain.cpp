@@ -28,6 +28,7 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 #include "shell/Captions.h"
+#include "shell/DataViewCommands.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"

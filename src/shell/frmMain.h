@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class DataViewCommands;
 class Failure;
 class QElapsedTimer;
 class QPushButton;
@@ -193,9 +194,9 @@ public:
     void FillIntervalSummary(const clsInterval &record);
     void FillAlarmSummary(const clsAlarm &record);
 
-    // ---------------------------------------------------------------- data view: opening, options
-    // and commands (frmMainDataView.cpp, frmMainDataViewCommands.cpp), event search and linked-trend
-    // hand-over (frmMainEventSearch.cpp)
+    // ---------------------------------------------------------------- data view: opening, options,
+    // commands, event search and linked-trend hand-over (shell/DataViewCommands.h; the window's side
+    // in frmMainDataView.cpp)
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
     // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
     void cmdDetail_Click();
@@ -348,7 +349,8 @@ public:
     std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
-    bool FirstActivation = true; // not activated since the load (or a power-off reset)
+    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
+    bool FirstActivation = true;         // not activated since the load (or a power-off reset)
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
@@ -386,7 +388,6 @@ protected:
 
 private:
     // The page buttons and Option-page commands that the window's parts refer to.
-    static constexpr int DataButton = 2;
     static constexpr int OptionButton = 4;
     static constexpr int ExitButton = 5;
     static constexpr int UpdateCommand = 0;   // cmdOption(0)
@@ -626,28 +627,8 @@ private:
 
     OptionSettings *m_optionSettings = nullptr;
 
-    // Data view (frmMainDataView.cpp, frmMainDataViewCommands.cpp, frmMainEventSearch.cpp).
+    // The data view's commands over this window, its controls connected through the gate.
     void connectDataView();
-    // The gas channels 0 to 3 of the connected instrument that are enabled: the first state of the
-    // data view's gas boxes.
-    std::array<bool, instrument::kGasChannels> gasBoxesOfInstrument();
-    // The browsed log's report: its table, or its graph while the graph is on view.
-    void printBrowsed();
-    // The browsed log as text, or the graph as a picture, into a file the user chooses.
-    void saveBrowsed();
-    // Whether BrowseDatas names a log that is still stored (false when the database cannot say);
-    // throws the Failure of a database another program holds.
-    bool browsedLogStored();
-    // Print and export act on a stored log only: when the browsed one is gone, says so and returns
-    // the page to its nothing-selected state; when the database cannot say (another program holds
-    // it), tells so under `undoneText`, what the command did not do, the log staying on view. True
-    // when the command must not run.
-    bool refuseGoneLog(int undoneText);
-    // Shows the graph again and gives it the focus, when it is on view.
-    void refreshShownGraph();
-    // Searches the alarm trend around a picked event and hands it to the linked-trend viewer, or says
-    // that there is none; `setPointer` shows the hourglass (11) meanwhile and the default (0) after.
-    void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
     // Runs a command of the window's controls through the command gate: while another command
     // runs it does not run, and the user is told so (tellOperationRunning). Else it holds the gate
@@ -681,4 +662,5 @@ private:
     bool m_closeWithoutQuestion = false;
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<LogPageCommands> m_logPage;
+    std::unique_ptr<DataViewCommands> m_dataView;
 };
