@@ -32,6 +32,7 @@
 #include "shell/DatabaseStartup.h"
 #include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"
+#include "shell/TimePageCommands.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>

@@ -31,6 +31,7 @@ class QTreeWidgetItem;
 class LogImport;
 class LogPageCommands;
 class StatusLamp;
+class TimePageCommands;
 class clsInstrument;
 class uclKvif;
 namespace latestlist {
@@ -49,9 +50,6 @@ struct LogKind;
 }
 namespace loglist {
 struct Listing;
-}
-namespace timetable {
-struct EventRow;
 }
 
 // The main window: the seven pages with their page-button column, the instrument link, the
@@ -285,7 +283,8 @@ public:
     bool SaveExportFile(const QString &path, int fileType);
 
     // ---------------------------------------------------------------- Calibration History and
-    // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
+    // Time pages (frmMainHistory.cpp; shell/TimePageCommands.h, the window's side in
+    // frmMainTimePage.cpp)
     // The latest calibration and bump-test lists in the view of their option buttons, each telling
     // its notice (an empty list). A list that cannot be read is told (what was not shown, then
     // why) and stays as it was. Whether the list was read.
@@ -585,7 +584,7 @@ private:
     void chooseGraphColour(int button);
     void editDetailSettings();
 
-    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTime.cpp).
+    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTimePage.cpp).
     struct LatestListControls;
     LatestListControls calibrationList();
     LatestListControls bumpTestList();
@@ -613,17 +612,6 @@ private:
     };
     LatestListShown m_calibrationsShown;
     LatestListShown m_bumpTestsShown;
-    // Shows the events read in the Time page's table, of the serial number at `serialIndex` of
-    // cmbSerial (-1: none stored).
-    void showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events);
-    // Chooses in cmbSerial the serial number whose events the table shows again, where a refused
-    // command left another.
-    void putBackShownSerial();
-    // The index in cmbSerial of the serial number whose events the Time page's table holds as read
-    // (-1: no serial number is stored); none before the table's first read.
-    std::optional<int> m_timeTableSerial;
-    // Applies the check boxes to the Time page's table.
-    void applyItemBoxes();
 
     OptionSettings *m_optionSettings = nullptr;
 
@@ -663,4 +651,5 @@ private:
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;
+    std::unique_ptr<TimePageCommands> m_timePage;
 };
