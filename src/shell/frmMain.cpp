@@ -28,8 +28,11 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 #include "shell/Captions.h"
+#include "shell/DataViewCommands.h"
 #include "shell/DatabaseStartup.h"
+#include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"
+#include "shell/TimePageCommands.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>

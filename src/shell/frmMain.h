@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class DataViewCommands;
 class Failure;
 class QElapsedTimer;
 class QPushButton;
@@ -29,7 +29,9 @@ class OptionSettings;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LogImport;
+class LogPageCommands;
 class StatusLamp;
+class TimePageCommands;
 class clsInstrument;
 class uclKvif;
 namespace latestlist {
@@ -48,9 +50,6 @@ struct LogKind;
 }
 namespace loglist {
 struct Listing;
-}
-namespace timetable {
-struct EventRow;
 }
 
 // The main window: the seven pages with their page-button column, the instrument link, the
@@ -177,7 +176,7 @@ public:
     void cmdOptionDisp_Click(int index);
 
     // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
-    // ("12 G") and model, and makes it the browsed log (frmMainLogDetail.cpp): the Detail and
+    // ("12 G") and model, and makes it the browsed log (shell/LogPageCommands.h): the Detail and
     // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
     // (a missing trend file) follows the fill. A read that fails is told ("The log's details were
     // not shown.") and leaves the grid and the browsed log as they were: false then.
@@ -193,9 +192,9 @@ public:
     void FillIntervalSummary(const clsInterval &record);
     void FillAlarmSummary(const clsAlarm &record);
 
-    // ---------------------------------------------------------------- data view: opening, options
-    // and commands (frmMainDataView.cpp, frmMainDataViewCommands.cpp), event search and linked-trend
-    // hand-over (frmMainEventSearch.cpp)
+    // ---------------------------------------------------------------- data view: opening, options,
+    // commands, event search and linked-trend hand-over (shell/DataViewCommands.h; the window's side
+    // in frmMainDataView.cpp)
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
     // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
     void cmdDetail_Click();
@@ -229,7 +228,7 @@ public:
     QString LastSavePath; // the file last saved from the data view; empty before any
 
     // ---------------------------------------------------------------- log tree, list and
-    // deletion (frmMainLogTree.cpp, frmMainLogDelete.cpp)
+    // deletion (shell/LogPageCommands.h; the window's side in frmMainLogPage.cpp)
     // The models of the stored logs into StoredModels; the link's model alone when there are none.
     // Throws the Failure of the database, StoredModels left as they were.
     void LoadModelList();
@@ -263,8 +262,8 @@ public:
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     // Deletes what the menu key names, after the program password and a question.
     void mnuDelete_Click();
-    // Whether stored data may be deleted now: the data may be written and the user gave the
-    // program password. A refusal has been shown.
+    // Whether stored data may be deleted now (from the Log In/Out and Calibration History pages):
+    // the data may be written and the user gave the program password. A refusal has been shown.
     bool deletionGranted();
 
     QStringList StoredModels; // the roots of the log tree, ascending
@@ -284,7 +283,8 @@ public:
     bool SaveExportFile(const QString &path, int fileType);
 
     // ---------------------------------------------------------------- Calibration History and
-    // Time pages (frmMainHistory.cpp, frmMainTime.cpp)
+    // Time pages (frmMainHistory.cpp; shell/TimePageCommands.h, the window's side in
+    // frmMainTimePage.cpp)
     // The latest calibration and bump-test lists in the view of their option buttons, each telling
     // its notice (an empty list). A list that cannot be read is told (what was not shown, then
     // why) and stays as it was. Whether the list was read.
@@ -348,7 +348,8 @@ public:
     std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
-    bool FirstActivation = true; // not activated since the load (or a power-off reset)
+    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
+    bool FirstActivation = true;         // not activated since the load (or a power-off reset)
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
@@ -386,7 +387,6 @@ protected:
 
 private:
     // The page buttons and Option-page commands that the window's parts refer to.
-    static constexpr int DataButton = 2;
     static constexpr int OptionButton = 4;
     static constexpr int ExitButton = 5;
     static constexpr int UpdateCommand = 0;   // cmdOption(0)
@@ -584,7 +584,7 @@ private:
     void chooseGraphColour(int button);
     void editDetailSettings();
 
-    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTime.cpp).
+    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTimePage.cpp).
     struct LatestListControls;
     LatestListControls calibrationList();
     LatestListControls bumpTestList();
@@ -612,42 +612,11 @@ private:
     };
     LatestListShown m_calibrationsShown;
     LatestListShown m_bumpTestsShown;
-    // Shows the events read in the Time page's table, of the serial number at `serialIndex` of
-    // cmbSerial (-1: none stored).
-    void showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events);
-    // Chooses in cmbSerial the serial number whose events the table shows again, where a refused
-    // command left another.
-    void putBackShownSerial();
-    // The index in cmbSerial of the serial number whose events the Time page's table holds as read
-    // (-1: no serial number is stored); none before the table's first read.
-    std::optional<int> m_timeTableSerial;
-    // Applies the check boxes to the Time page's table.
-    void applyItemBoxes();
 
     OptionSettings *m_optionSettings = nullptr;
 
-    // Data view (frmMainDataView.cpp, frmMainDataViewCommands.cpp, frmMainEventSearch.cpp).
+    // The data view's commands over this window, its controls connected through the gate.
     void connectDataView();
-    // The gas channels 0 to 3 of the connected instrument that are enabled: the first state of the
-    // data view's gas boxes.
-    std::array<bool, instrument::kGasChannels> gasBoxesOfInstrument();
-    // The browsed log's report: its table, or its graph while the graph is on view.
-    void printBrowsed();
-    // The browsed log as text, or the graph as a picture, into a file the user chooses.
-    void saveBrowsed();
-    // Whether BrowseDatas names a log that is still stored (false when the database cannot say);
-    // throws the Failure of a database another program holds.
-    bool browsedLogStored();
-    // Print and export act on a stored log only: when the browsed one is gone, says so and returns
-    // the page to its nothing-selected state; when the database cannot say (another program holds
-    // it), tells so under `undoneText`, what the command did not do, the log staying on view. True
-    // when the command must not run.
-    bool refuseGoneLog(int undoneText);
-    // Shows the graph again and gives it the focus, when it is on view.
-    void refreshShownGraph();
-    // Searches the alarm trend around a picked event and hands it to the linked-trend viewer, or says
-    // that there is none; `setPointer` shows the hourglass (11) meanwhile and the default (0) after.
-    void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
     // Runs a command of the window's controls through the command gate: while another command
     // runs it does not run, and the user is told so (tellOperationRunning). Else it holds the gate
@@ -657,52 +626,8 @@ private:
     // a Failure none caught goes no further: it is told under "The command was not carried out.".
     void guarded(const std::function<void()> &handler);
 
-    // Log tree, list and deletion (frmMainLogTree.cpp, frmMainLogDetail.cpp, frmMainLogDelete.cpp).
+    // The Log In/Out page's commands over this window, its events connected through the gate.
     void connectLogPage();
-    // Runs the command of a choice the user made on the page (a box ticked, a node or an item
-    // chosen) through the command gate; when it does not run or does not go through, `putBack`
-    // gives the choice back, so that the page shows what it shows.
-    void runChoice(const std::function<bool()> &command, const std::function<void()> &putBack);
-    // Builds the tree of StoredModels; returns the stored logs it left out as unreadable. Throws
-    // the Failure of a query, the tree left as it was.
-    QList<loghead::UnreadableLog> buildLogTree();
-    // Names the unreadable logs left out that the user has not been told of yet, in one message.
-    void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
-    // Tells that the stored logs could not be listed, and why.
-    void tellNotListed(const Failure &failure);
-    // Reads what the list would show of the node with that key, not yet shown: none for a key that
-    // lists nothing. False when the read failed (told).
-    bool readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing);
-    // Shows the listing of the node with that key; the browsed log is reset once it found something.
-    void showLogList(const QString &key, loglist::Listing &&listing);
-    // Lists the node with that key and makes the first entry of the list the browsed log, both read
-    // before either shows. False when a read failed (told as a listing refused): nothing changed.
-    bool listNode(const QString &key, const QString &model);
-    // Makes a listed entry the browsed log, as the list's click does; false when its read failed
-    // (told): nothing changed.
-    bool browseListItem(const QString &key, const QString &model);
-    // The entry's detail, filled out of view, put on view, and the entry made the browsed log: a
-    // log item's kind and number, a leak check's power-on span too.
-    void browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled);
-    // The detail of the entry filled out of view; none when its read failed (told).
-    std::optional<logdetail::FillOutcome> readLogDetail(const QString &key, const QString &model);
-    // Puts the detail filled out of view on view and makes its log the browsed one, then tells the
-    // fill's notice.
-    void showLogDetail(const QString &model, const logdetail::FillOutcome &filled);
-    void listFirstRoot();
-    // Pops up the Delete menu at a pressed place of the tree or the list, for the key there.
-    void offerDelete(QTreeWidget &view, const QString &key, const QPoint &position);
-    // One deletion scope each: the question, the deletion, then the tree and the list.
-    void deleteRoot(const QString &key);
-    void deleteFolder(const QString &key);
-    void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
-    // After a deletion: the tree built anew and the node `listedAfterRebuild` finds in it selected
-    // and listed (the first root when it finds none), then forgetDeletedLogs. A tree or list that
-    // cannot be read meanwhile is told; still nothing shows a log that went.
-    void refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild);
-    // After a deletion nothing shows a log that went: the detail grid and View Data keep the
-    // browsed log only while it is stored, and a data view of a log that went shows nothing.
-    void forgetDeletedLogs();
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
@@ -719,10 +644,12 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
-    QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
+    QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
     std::unique_ptr<LinkSupervision> m_supervision;
+    std::unique_ptr<LogPageCommands> m_logPage;
+    std::unique_ptr<DataViewCommands> m_dataView;
+    std::unique_ptr<TimePageCommands> m_timePage;
 };

@@ -1,3 +1,8 @@
+// The events of the data view's graph and table (shell/DataViewCommands.h): the search of the alarm
+// trend linked to a picked event, and the calibration report of the table's pop-up menu.
+
+#include "shell/DataViewCommands.h"
+
 #include "shell/frmMain.h"
 
 #include "core/DataAccess.h"
@@ -55,9 +60,9 @@ void setGridPointer(FlexGrid &grid, qint16 pointer, const QPixmap &icon = QPixma
 
 } // namespace
 
-void frmMain::tzkGraph_MouseDown(qint16 &, qint16 &, double &x, double &y)
+void DataViewCommands::tzkGraph_MouseDown(double x, double y)
 {
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     uclTzkGraph &graph = *page.tzkGraph;
     if (!page.chkBrowse[graphbox::kEvent]->isChecked()) {
         graph.setMousePointer(kDefaultPointer);
@@ -69,9 +74,9 @@ void frmMain::tzkGraph_MouseDown(qint16 &, qint16 &, double &x, double &y)
     openLinkedTrend(picked.date, [&graph](qint16 pointer) { graph.setMousePointer(pointer); });
 }
 
-void frmMain::tzkGraph_MouseMove(qint16 &, qint16 &, double &x, double &y)
+void DataViewCommands::tzkGraph_MouseMove(double x, double y)
 {
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     uclTzkGraph &graph = *page.tzkGraph;
     if (page.chkBrowse[graphbox::kEvent]->isChecked() && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
         graph.setMouseIcon(page.Alarm0->pixmap());
@@ -81,14 +86,14 @@ void frmMain::tzkGraph_MouseMove(qint16 &, qint16 &, double &x, double &y)
     }
 }
 
-void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition)
+void DataViewCommands::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition)
 {
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     FlexGrid &grid = *page.vfgBrowse;
     if (button == Qt::RightButton) {
         if (modMain::LoadText(textid::LanguageCode) == QLatin1String("JP") && !Globals::DebugMode)
             return;
-        if (!dataview::RowOf(BrowseDatas.Types).offersCalibrationReport)
+        if (!dataview::RowOf(m_window.BrowseDatas.Types).offersCalibrationReport)
             return;
         if (const std::optional<int> before = eventsearch::CertificateRowAt(grid, row, col)) {
             Globals::CertificateRow = *before;
@@ -96,51 +101,48 @@ void frmMain::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, cons
         }
         return;
     }
-    if (!dataview::RowOf(BrowseDatas.Types).searchesLinkedTrend)
+    if (!dataview::RowOf(m_window.BrowseDatas.Types).searchesLinkedTrend)
         return;
     if (const std::optional<QDateTime> eventDate = eventsearch::PickedTableEvent(grid, row, col))
         openLinkedTrend(*eventDate, [&grid](qint16 pointer) { setGridPointer(grid, pointer); });
 }
 
-void frmMain::vfgBrowse_MouseMove(int row, int col)
+void DataViewCommands::vfgBrowse_MouseMove(int row, int col)
 {
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     FlexGrid &grid = *page.vfgBrowse;
-    if (dataview::RowOf(BrowseDatas.Types).searchesLinkedTrend && eventsearch::StartsSearchInTable(grid, row, col))
+    if (dataview::RowOf(m_window.BrowseDatas.Types).searchesLinkedTrend
+        && eventsearch::StartsSearchInTable(grid, row, col))
         setGridPointer(grid, kCustomPointer, page.AlarmG->pixmap());
     else
         setGridPointer(grid, kDefaultPointer);
 }
 
-qint32 frmMain::FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model)
-{
-    return eventsearch::FindLinkedTrend(seqNo, serialNo, eventDate, model);
-}
-
-void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer)
+void DataViewCommands::openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer)
 {
     setPointer(kHourglass);
-    const QString serialNo = BrowseDatas.Interval().GasBaseInfo(LogBaseInfo::SerialNo).toString();
+    const QString serialNo = m_window.BrowseDatas.Interval().GasBaseInfo(LogBaseInfo::SerialNo).toString();
     qint32 found = -1;
     try {
-        found = FindLinkedTrend(BrowseDatas.SeqNo, serialNo, eventDate, BrowseDatas.ModelName());
+        found =
+            m_window.FindLinkedTrend(m_window.BrowseDatas.SeqNo, serialNo, eventDate, m_window.BrowseDatas.ModelName());
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, this);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, &m_window);
         return;
     }
     if (found < 0) {
         setPointer(kDefaultPointer);
         dialogs::messageBox(modMain::LoadText(textid::TrendDataNotFound), dialogs::Buttons::Ok,
-                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), this);
+                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), &m_window);
         return;
     }
     Globals::LinkedSeqNo = found;
     Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
     Globals::LinkedBaseDate = eventDate;
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     LinkedTrendPageState state;
-    state.outerSize = frameGeometry().size();
+    state.outerSize = m_window.frameGeometry().size();
     state.summaryVisible = !page.vfgSummary->isHidden();
     for (std::size_t k = 0; k < state.optBrowse.size(); ++k)
         state.optBrowse[k] = page.optBrowse[k]->isChecked();
@@ -150,12 +152,13 @@ void frmMain::openLinkedTrend(const QDateTime &eventDate, const std::function<vo
     state.alarmG = page.AlarmG->pixmap();
     state.interval0 = page.Interval0->pixmap();
     state.alarm0 = page.Alarm0->pixmap();
-    ShowLinkedTrend(BrowseDatas.ModelName(), UnitIR, state, this);
+    ShowLinkedTrend(m_window.BrowseDatas.ModelName(), m_window.UnitIR, state, &m_window);
     setPointer(kDefaultPointer);
 }
 
-void frmMain::btnCertificate_Click()
+void DataViewCommands::btnCertificate_Click()
 {
-    BrowsePage &page = *pages.browse;
-    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, BrowseDatas.SeqNo, uclKV5750->ModelName(), this);
+    BrowsePage &page = *m_window.pages.browse;
+    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, m_window.BrowseDatas.SeqNo,
+                          m_window.uclKV5750->ModelName(), &m_window);
 }

@@ -1,5 +1,7 @@
-// Deletion of stored data from the Log In/Out page: a model, a folder, one log or the logs of one
-// power-on span, after the program password and a question.
+// Deletion of stored data from the Log In/Out page (shell/LogPageCommands.h): a model, a folder, one
+// log or the logs of one power-on span, after the program password and a question.
+
+#include "shell/LogPageCommands.h"
 
 #include "shell/frmMain.h"
 
@@ -7,7 +9,6 @@
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "core/frmPassword.h"
 #include "core/modMain.h"
 #include "logviews/LogDetail.h"
 #include "logviews/LogList.h"
@@ -62,27 +63,12 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
     return true;
 }
 
-// Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on
-// view. Another program's hold on the database is no answer: its Failure goes to the command, and
-// the view stays.
-bool logStored(const QString &model, LogType types, qint32 seqNo)
-{
-    try {
-        dao::Database db(Globals::DatabasePath);
-        return loghead::IsStored(db, model, types, seqNo);
-    } catch (const Failure &failure) {
-        if (failure.kind() == Failure::Kind::Busy)
-            throw;
-        return false;
-    }
-}
-
 // After a deletion: whether the log is still stored, a database that cannot say (held by another
 // program meanwhile) counting as not, so that nothing of a log that may have gone stays on view.
 bool stillStored(const QString &model, LogType types, qint32 seqNo)
 {
     try {
-        return logStored(model, types, seqNo);
+        return LogPageCommands::isStored(model, types, seqNo);
     } catch (const Failure &) {
         return false;
     }
@@ -90,29 +76,11 @@ bool stillStored(const QString &model, LogType types, qint32 seqNo)
 
 } // namespace
 
-bool frmMain::deletionGranted()
+void LogPageCommands::mnuDelete_Click()
 {
-    // Data that may not be written is not deleted either; the password is not asked for, and the
-    // refusal says that nothing was deleted, as a deletion that fails does.
-    if (dataaccess::RefuseStore(this, modMain::LoadText(textid::NothingDeleted)))
-        return false;
-    Globals::PasswordOk = false;
-    const QString storedBefore = Globals::ProgramPassword;
-    {
-        frmPassword password(this);
-        password.exec();
-    }
-    // A changed password, or one kept anew in the current form, replaces the old one on disk now.
-    if (Globals::ProgramPassword != storedBefore)
-        SaveSettingsNow();
-    return Globals::PasswordOk;
-}
-
-void frmMain::mnuDelete_Click()
-{
-    if (!deletionGranted())
+    if (!m_window.deletionGranted())
         return;
-    const QString key = pagecontrols::tag(pages.log->mnuDelete);
+    const QString key = pagecontrols::tag(m_window.pages.log->mnuDelete);
     if (key.isEmpty())
         return;
     const QString letter = modMain::LastWord(key);
@@ -125,39 +93,41 @@ void frmMain::mnuDelete_Click()
         deleteListedLogs(key, *kind);
 }
 
-void frmMain::deleteRoot(const QString &key)
+void LogPageCommands::deleteRoot(const QString &key)
 {
-    const QTreeWidgetItem *root = logtree::FindNode(*pages.log->tvwLog, key);
-    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, this))
+    const QTreeWidgetItem *root = logtree::FindNode(*m_window.pages.log->tvwLog, key);
+    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, &m_window))
         return;
     const QString model = root->text(0);
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, textid::DeleteSamplesTitle,
-                     this))
+                     &m_window))
         return;
     refreshAfterDeletion([] { return nullptr; });
 }
 
-void frmMain::deleteFolder(const QString &key)
+void LogPageCommands::deleteFolder(const QString &key)
 {
-    QTreeWidget &tree = *pages.log->tvwLog;
+    QTreeWidget &tree = *m_window.pages.log->tvwLog;
     const QTreeWidgetItem *folder = logtree::FindNode(tree, key);
-    if (!folder || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), textid::DeleteFolderSamplesTitle, this))
+    if (!folder
+        || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), textid::DeleteFolderSamplesTitle, &m_window))
         return;
-    const QString model = NodeRootName(*folder);
+    const QString model = logtree::NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); },
-                     textid::DeleteFolderSamplesTitle, this))
+                     textid::DeleteFolderSamplesTitle, &m_window))
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
     refreshAfterDeletion([&tree, parentPosition] { return logtree::NodeAt(tree, parentPosition); });
 }
 
-void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
+void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
 {
-    QTreeWidget &list = *pages.log->lvwLog;
+    QTreeWidget &list = *m_window.pages.log->lvwLog;
     QTreeWidgetItem *item = loglist::FindItem(list, key);
-    if (!item || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), textid::DeleteSampleTitle, this))
+    if (!item
+        || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), textid::DeleteSampleTitle, &m_window))
         return;
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
@@ -170,14 +140,15 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
             return logdeletion::DeleteLogs(db, model, thisLog);
         },
-        textid::DeleteSampleTitle, this);
+        textid::DeleteSampleTitle, &m_window);
     if (!deleted)
         return;
     // The listed folder is listed again after the rebuild; when it went with its last log, the
     // nearest folder above it that is still there.
-    QTreeWidget &tree = *pages.log->tvwLog;
+    QTreeWidget &tree = *m_window.pages.log->tvwLog;
     QStringList path;
-    for (const QTreeWidgetItem *node = logtree::FindNode(tree, pages.log->ListedKey); node; node = node->parent())
+    for (const QTreeWidgetItem *node = logtree::FindNode(tree, m_window.pages.log->ListedKey); node;
+         node = node->parent())
         path << logtree::NodeKey(*node);
     refreshAfterDeletion([&tree, &path] {
         QTreeWidgetItem *shown = nullptr;
@@ -187,13 +158,13 @@ void frmMain::deleteListedLogs(const QString &key, const logkinds::LogKind &kind
     });
 }
 
-void frmMain::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)
+void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)
 {
-    LogTreeDirty = true;
+    m_window.LogTreeDirty = true;
     if (RebuildLogTree()) {
         if (QTreeWidgetItem *node = listedAfterRebuild()) {
-            pages.log->tvwLog->setCurrentItem(node);
-            FillLogList(logtree::NodeKey(*node), NodeRootName(*node));
+            m_window.pages.log->tvwLog->setCurrentItem(node);
+            FillLogList(logtree::NodeKey(*node), logtree::NodeRootName(*node));
         } else {
             listFirstRoot();
         }
@@ -201,30 +172,38 @@ void frmMain::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &lis
     forgetDeletedLogs();
 }
 
-void frmMain::forgetDeletedLogs()
+void LogPageCommands::forgetDeletedLogs()
 {
-    LogPage &page = *pages.log;
-    if (!BrowseDatas.Types || !stillStored(BrowseDatas.ModelName(), *BrowseDatas.Types, BrowseDatas.SeqNo)) {
-        BrowseDatas.Types.reset();
-        BrowseDatas.SeqNo = 0;
+    LogPage &page = *m_window.pages.log;
+    BrowseDatasType &browsed = m_window.BrowseDatas;
+    if (!browsed.Types || !stillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
+        browsed.Types.reset();
+        browsed.SeqNo = 0;
         logdetail::ResetGrid(*page.vfgLog);
         page.cmdDetail->setEnabled(false);
         page.cmdLogInst->setEnabled(false);
         frmMainLayout::LayoutLogPage(page);
     }
-    BrowsePage &view = *pages.browse;
+    BrowsePage &view = *m_window.pages.browse;
     if (view.shownLog.type && view.shownLog.seqNo != 0
         && !stillStored(view.shownLog.model, *view.shownLog.type, view.shownLog.seqNo))
         dataview::ShowNothingSelected(view);
 }
 
-bool frmMain::browsedLogStored()
+void LogPageCommands::listFirstRoot()
 {
-    return BrowseDatas.Types && logStored(BrowseDatas.ModelName(), *BrowseDatas.Types, BrowseDatas.SeqNo);
+    const QTreeWidgetItem *first = logtree::FindNode(*m_window.pages.log->tvwLog, kFirstRootKey);
+    FillLogList(kFirstRootKey, first ? first->text(0) : QString());
 }
 
-void frmMain::listFirstRoot()
+bool LogPageCommands::isStored(const QString &model, LogType types, qint32 seqNo)
 {
-    const QTreeWidgetItem *first = logtree::FindNode(*pages.log->tvwLog, kFirstRootKey);
-    FillLogList(kFirstRootKey, first ? first->text(0) : QString());
+    try {
+        dao::Database db(Globals::DatabasePath);
+        return loghead::IsStored(db, model, types, seqNo);
+    } catch (const Failure &failure) {
+        if (failure.kind() == Failure::Kind::Busy)
+            throw;
+        return false;
+    }
 }

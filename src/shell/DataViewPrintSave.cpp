@@ -1,3 +1,8 @@
+// The data view's buttons (shell/DataViewCommands.h): print, save, the summary and the way back,
+// print and export refused for a log that is no longer stored.
+
+#include "shell/DataViewCommands.h"
+
 #include "shell/frmMain.h"
 
 #include "core/DataAccess.h"
@@ -17,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
+#include "shell/LogPageCommands.h"
 
 #include <QRadioButton>
 
@@ -38,28 +44,28 @@ int undoneWhenRefused(int command)
 
 } // namespace
 
-void frmMain::cmdBrowse_Click(int index)
+void DataViewCommands::cmdBrowse_Click(int index)
 {
-    BrowsePage &page = *pages.browse;
+    BrowsePage &page = *m_window.pages.browse;
     if (const int undone = undoneWhenRefused(index); undone != 0 && refuseGoneLog(undone))
         return;
     switch (index) {
     case kPrint: printBrowsed(); break;
     case kCopy: // its button stays hidden
-        CopyExportText();
+        m_window.CopyExportText();
         break;
     case kSave: saveBrowsed(); break;
     case kSummary:
         page.vfgSummary->setVisible(page.vfgSummary->isHidden());
-        Form_Resize();
+        m_window.Form_Resize();
         break;
-    case kReturn: cmdInst_Click(DataButton); break;
+    case kReturn: m_window.cmdInst_Click(frmMain::DataButton); break;
     default: return;
     }
     refreshShownGraph();
 }
 
-bool frmMain::refuseGoneLog(int undoneText)
+bool DataViewCommands::refuseGoneLog(int undoneText)
 {
     try {
         if (browsedLogStored())
@@ -67,54 +73,61 @@ bool frmMain::refuseGoneLog(int undoneText)
     } catch (const Failure &failure) {
         // The log stays on view, so that the command can be given again once the database answers.
         dataaccess::ShowNotice(
-            dataaccess::DatabaseNotice(failure, modMain::LoadText(undoneText), dataaccess::Access::Read), this);
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(undoneText), dataaccess::Access::Read), &m_window);
         return true;
     }
-    dataview::ShowLogGone(*pages.browse, this);
+    dataview::ShowLogGone(*m_window.pages.browse, &m_window);
     return true;
 }
 
-void frmMain::saveBrowsed()
+bool DataViewCommands::browsedLogStored()
+{
+    return m_window.BrowseDatas.Types
+           && LogPageCommands::isStored(m_window.BrowseDatas.ModelName(), *m_window.BrowseDatas.Types,
+                                        m_window.BrowseDatas.SeqNo);
+}
+
+void DataViewCommands::saveBrowsed()
 {
     using dataviewsave::Kind;
-    BrowsePage &page = *pages.browse;
-    const Kind kind = dataview::ShownAsText(page, BrowseDatas.Types) ? Kind::Text : Kind::Picture;
-    const dialogs::FileChoice choice =
-        dialogs::saveFileChoice(this, QString(), dataviewsave::ProposedPath(LastSavePath, Globals::StartFolder, kind),
-                                dataviewsave::FileTypes(BrowseDatas.Types, kind), 1);
+    BrowsePage &page = *m_window.pages.browse;
+    const Kind kind = dataview::ShownAsText(page, m_window.BrowseDatas.Types) ? Kind::Text : Kind::Picture;
+    const dialogs::FileChoice choice = dialogs::saveFileChoice(
+        &m_window, QString(), dataviewsave::ProposedPath(m_window.LastSavePath, Globals::StartFolder, kind),
+        dataviewsave::FileTypes(m_window.BrowseDatas.Types, kind), 1);
     if (choice.path.isEmpty())
         return;
-    FilterIndex = choice.filterIndex;
-    if (!MayOverwrite(choice.path, this))
+    m_window.FilterIndex = choice.filterIndex;
+    if (!MayOverwrite(choice.path, &m_window))
         return;
     bool saved = false;
     if (kind == Kind::Text) {
-        saved = SaveExportFile(choice.path, choice.filterIndex);
+        saved = m_window.SaveExportFile(choice.path, choice.filterIndex);
     } else if (const std::optional<QString> failure =
                    dataviewsave::SavePicture(page.tzkGraph->Picture(), choice.path)) {
-        ShowFileError(modMain::LoadText(textid::NothingExported), choice.path, *failure, this);
+        ShowFileError(modMain::LoadText(textid::NothingExported), choice.path, *failure, &m_window);
     } else {
         saved = true;
     }
     if (saved)
-        LastSavePath = choice.path;
+        m_window.LastSavePath = choice.path;
 }
 
-void frmMain::printBrowsed()
+void DataViewCommands::printBrowsed()
 {
-    if (!BrowseDatas.Types)
+    if (!m_window.BrowseDatas.Types)
         return;
     const WaitCursor wait;
-    BrowsePage &page = *pages.browse;
-    PrintJob job(*BrowseDatas.Types);
-    job.PrintType = dataview::ShownAsText(page, BrowseDatas.Types) ? 0 : -1;
-    job.UnitIR = UnitIR;
-    job.SeqNo = BrowseDatas.SeqNo;
-    job.ModelName = BrowseDatas.ModelName();
+    BrowsePage &page = *m_window.pages.browse;
+    PrintJob job(*m_window.BrowseDatas.Types);
+    job.PrintType = dataview::ShownAsText(page, m_window.BrowseDatas.Types) ? 0 : -1;
+    job.UnitIR = m_window.UnitIR;
+    job.SeqNo = m_window.BrowseDatas.SeqNo;
+    job.ModelName = m_window.BrowseDatas.ModelName();
     // The event logs and the sensor change history hand over no record: the report reads the database.
-    if (const auto handToPrint = dataview::RowOf(BrowseDatas.Types).handToPrint)
-        handToPrint(job, BrowseDatas);
+    if (const auto handToPrint = dataview::RowOf(m_window.BrowseDatas.Types).handToPrint)
+        handToPrint(job, m_window.BrowseDatas);
     job.frmObj.vfgBrowse = page.vfgBrowse;
     // A failed job has shown its reason, a cancelled one stays silent.
-    GoPrinter(job, this);
+    GoPrinter(job, &m_window);
 }

@@ -1,7 +1,8 @@
-// The Log In/Out page of the main window: the log tree with its grouping boxes, the list of a
-// node's contents, and the events of both. Each command reads what it shows before it shows any of
-// it: a read that fails is told, what was not done first, and leaves the page as it was, the
-// highlight put back where it was, so that what is highlighted is what is shown.
+// The commands of the Log In/Out page (shell/LogPageCommands.h): the log tree with its grouping
+// boxes, the list of a node's contents, the detail grid of the entry chosen, and the events of the
+// tree and the list. The deletion is in LogPageDeletion.cpp.
+
+#include "shell/LogPageCommands.h"
 
 #include "shell/frmMain.h"
 
@@ -54,9 +55,13 @@ const logkinds::LogKind *kindOfItem(const QString &letter)
 
 } // namespace
 
-void frmMain::connectLogPage()
+LogPageCommands::LogPageCommands(frmMain &window, RunCommand runCommand)
+    : m_window(window), m_runCommand(std::move(runCommand))
+{}
+
+void LogPageCommands::connectPage()
 {
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     for (int k = 0; k < int(page.chkLog.size()); ++k) {
         QCheckBox *box = page.chkLog[std::size_t(k)];
         connect(box, &QCheckBox::toggled, this, [this, k, box] {
@@ -68,73 +73,73 @@ void frmMain::connectLogPage()
         });
     }
     connect(page.tvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *node) {
-        runChoice([&] { return tvwLog_NodeClick(node); }, [this] { pages.log->tvwLog->putBackChoice(); });
+        runChoice([&] { return tvwLog_NodeClick(node); }, [this] { m_window.pages.log->tvwLog->putBackChoice(); });
     });
     connect(&page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        runCommand([&] { tvwLog_MouseDown(button, position); });
+        m_runCommand([&] { tvwLog_MouseDown(button, position); });
     });
     connect(page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
     connect(page.lvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *item) {
-        runChoice([&] { return lvwLog_ItemClick(item); }, [this] { pages.log->lvwLog->putBackChoice(); });
+        runChoice([&] { return lvwLog_ItemClick(item); }, [this] { m_window.pages.log->lvwLog->putBackChoice(); });
     });
-    connect(&page, &LogPage::lvwLogDblClick, this, [this] { runCommand([this] { lvwLog_DblClick(); }); });
+    connect(&page, &LogPage::lvwLogDblClick, this, [this] { m_runCommand([this] { lvwLog_DblClick(); }); });
     connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        runCommand([&] { lvwLog_MouseDown(button, position); });
+        m_runCommand([&] { lvwLog_MouseDown(button, position); });
     });
-    connect(page.mnuDelete, &QAction::triggered, this, [this] { runCommand([this] { mnuDelete_Click(); }); });
+    connect(page.mnuDelete, &QAction::triggered, this, [this] { m_runCommand([this] { mnuDelete_Click(); }); });
 }
 
-void frmMain::runChoice(const std::function<bool()> &command, const std::function<void()> &putBack)
+void LogPageCommands::runChoice(const std::function<bool()> &command, const std::function<void()> &putBack)
 {
     bool wentThrough = false;
-    runCommand([&] { wentThrough = command(); });
+    m_runCommand([&] { wentThrough = command(); });
     if (!wentThrough)
         putBack();
 }
 
 // ---------------------------------------------------------------- the tree
 
-void frmMain::LoadModelList()
+void LogPageCommands::LoadModelList()
 {
     dao::Database db(Globals::DatabasePath);
     const QStringList stored = loghead::StoredModels(db);
-    StoredModels = stored.isEmpty() ? QStringList{uclKV5750->ModelName()} : stored;
+    m_window.StoredModels = stored.isEmpty() ? QStringList{m_window.uclKV5750->ModelName()} : stored;
 }
 
-bool frmMain::RebuildLogTree()
+bool LogPageCommands::RebuildLogTree()
 {
-    const QStringList modelsBefore = StoredModels;
+    const QStringList modelsBefore = m_window.StoredModels;
     try {
         LoadModelList();
-        if (!LogTreeDirty)
+        if (!m_window.LogTreeDirty)
             return true;
         const QList<loghead::UnreadableLog> leftOut = buildLogTree();
-        LogTreeDirty = false;
+        m_window.LogTreeDirty = false;
         tellUnreadableLogs(leftOut);
         return true;
     } catch (const Failure &failure) {
-        StoredModels = modelsBefore;
+        m_window.StoredModels = modelsBefore;
         tellNotListed(failure);
     }
     return false;
 }
 
-QList<loghead::UnreadableLog> frmMain::buildLogTree()
+QList<loghead::UnreadableLog> LogPageCommands::buildLogTree()
 {
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     QTreeWidget &tree = *page.tvwLog;
     const QList<loghead::Identity> levels =
         logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
     const QList<loghead::UnreadableLog> leftOut =
-        logtree::Build(tree, StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
+        logtree::Build(tree, m_window.StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(twips::toPixelsX(kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));
-    tree.setRootIsDecorated(StoredModels.size() > 1);
+    tree.setRootIsDecorated(m_window.StoredModels.size() > 1);
     return leftOut;
 }
 
-void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
+void LogPageCommands::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
 {
     QStringList untold;
     for (const loghead::UnreadableLog &log : logs) {
@@ -149,38 +154,38 @@ void frmMain::tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs)
         named << QStringLiteral("...");
     dialogs::messageBox(
         modMain::LoadText(textid::UnreadableLogsLeftOut, {untold.size(), named.join(QStringLiteral("\r\n"))}),
-        dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::DataTab), this);
+        dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::DataTab), &m_window);
     for (const QString &line : std::as_const(untold))
         m_toldUnreadableLogs.insert(line);
 }
 
-void frmMain::tellNotListed(const Failure &failure)
+void LogPageCommands::tellNotListed(const Failure &failure)
 {
     dialogs::messageBox(
         dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read),
-        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DataTab), this);
+        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DataTab), &m_window);
 }
 
-void frmMain::RefreshLogPage()
+void LogPageCommands::RefreshLogPage()
 {
-    const LogPage &page = *pages.log;
+    const LogPage &page = *m_window.pages.log;
     for (QWidget *control : std::initializer_list<QWidget *>{page.tvwLog, page.lvwLog, page.vfgLog})
         control->update();
 }
 
-bool frmMain::chkLog_Click(int)
+bool LogPageCommands::chkLog_Click(int)
 {
     if (Globals::DatabasePath.isEmpty())
         return true;
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     QList<QWidget *> locked(page.chkLog.begin(), page.chkLog.end());
-    locked.append(QList<QWidget *>(cmdInst.begin(), cmdInst.end()));
+    locked.append(QList<QWidget *>(m_window.cmdInst.begin(), m_window.cmdInst.end()));
     QList<bool> wasEnabled;
     for (QWidget *control : std::as_const(locked)) {
         wasEnabled << control->isEnabled();
         control->setEnabled(false);
     }
-    const bool wasDirty = std::exchange(LogTreeDirty, true);
+    const bool wasDirty = std::exchange(m_window.LogTreeDirty, true);
     const bool rebuilt = RebuildLogTree();
     if (rebuilt) {
         QTreeWidget &tree = *page.tvwLog;
@@ -190,34 +195,16 @@ bool frmMain::chkLog_Click(int)
             tvwLog_NodeClick(tree.selectedItems().first());
     } else {
         // The box goes back (its command's caller puts it back), and with it the tree as it stands.
-        LogTreeDirty = wasDirty;
+        m_window.LogTreeDirty = wasDirty;
     }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
     return rebuilt;
 }
 
-dao::Recordset frmMain::OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
-                                    loghead::Order order, const QStringList &columns)
-{
-    return loghead::OpenLogHead(db, model, filter, order, columns);
-}
-
-std::optional<loghead::Filter> frmMain::NodeWhereClause(const QString &key) const
-{
-    if (const QTreeWidgetItem *node = logtree::FindNode(*pages.log->tvwLog, key))
-        return logtree::NodeFilter(*node);
-    return std::nullopt;
-}
-
-QString frmMain::NodeRootName(const QTreeWidgetItem &node) const
-{
-    return logtree::NodeRootName(node);
-}
-
 // ---------------------------------------------------------------- the list
 
-bool frmMain::FillLogList(const QString &key, const QString &model)
+bool LogPageCommands::FillLogList(const QString &key, const QString &model)
 {
     std::optional<loglist::Listing> listing;
     if (!readLogList(key, model, listing))
@@ -227,14 +214,14 @@ bool frmMain::FillLogList(const QString &key, const QString &model)
     return true;
 }
 
-bool frmMain::readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing)
+bool LogPageCommands::readLogList(const QString &key, const QString &model, std::optional<loglist::Listing> &listing)
 {
     const QString letter = modMain::LastWord(key);
     try {
         if (isGroupLetter(letter))
-            listing = loglist::ReadFolders(logtree::FindNode(*pages.log->tvwLog, key));
+            listing = loglist::ReadFolders(logtree::FindNode(*m_window.pages.log->tvwLog, key));
         else if (const logkinds::LogKind *kind = kindOfFolder(letter))
-            listing = loglist::ReadLogs(*kind, model, NodeWhereClause(key), Globals::DatabasePath);
+            listing = loglist::ReadLogs(*kind, model, m_window.NodeWhereClause(key), Globals::DatabasePath);
     } catch (const Failure &failure) {
         tellNotListed(failure);
         return false;
@@ -242,17 +229,17 @@ bool frmMain::readLogList(const QString &key, const QString &model, std::optiona
     return true;
 }
 
-void frmMain::showLogList(const QString &key, loglist::Listing &&listing)
+void LogPageCommands::showLogList(const QString &key, loglist::Listing &&listing)
 {
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     page.ListedKey = key;
     const bool folders = listing.layout == loglist::Listing::Layout::Folders;
     if (!folders)
         page.ListedFilter = listing.filter.value_or(loghead::Filter());
     // Nothing stays browsed from an earlier node once a listing found something.
     if (folders ? !listing.items.empty() : listing.rowsRead) {
-        BrowseDatas.Types.reset();
-        BrowseDatas.SeqNo = 0;
+        m_window.BrowseDatas.Types.reset();
+        m_window.BrowseDatas.SeqNo = 0;
     }
     loglist::Show(*page.lvwLog, std::move(listing));
     if (!folders && page.lvwLog->topLevelItemCount() == 0) {
@@ -263,7 +250,7 @@ void frmMain::showLogList(const QString &key, loglist::Listing &&listing)
     page.lvwLog->update();
 }
 
-bool frmMain::listNode(const QString &key, const QString &model)
+bool LogPageCommands::listNode(const QString &key, const QString &model)
 {
     std::optional<loglist::Listing> listing;
     if (!readLogList(key, model, listing))
@@ -277,7 +264,7 @@ bool frmMain::listNode(const QString &key, const QString &model)
     std::optional<logdetail::FillOutcome> firstFilled;
     try {
         if (first)
-            firstFilled = logdetail::FillLogDetail(pages.log->detailOutOfView(), firstKey, firstModel);
+            firstFilled = logdetail::FillLogDetail(m_window.pages.log->detailOutOfView(), firstKey, firstModel);
     } catch (const Failure &failure) {
         tellNotListed(failure);
         return false;
@@ -288,7 +275,7 @@ bool frmMain::listNode(const QString &key, const QString &model)
     return true;
 }
 
-bool frmMain::browseListItem(const QString &key, const QString &model)
+bool LogPageCommands::browseListItem(const QString &key, const QString &model)
 {
     const std::optional<logdetail::FillOutcome> filled = readLogDetail(key, model);
     if (filled)
@@ -296,42 +283,42 @@ bool frmMain::browseListItem(const QString &key, const QString &model)
     return filled.has_value();
 }
 
-void frmMain::browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled)
+void LogPageCommands::browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled)
 {
     showLogDetail(model, filled);
     const QString letter = modMain::LastWord(key);
     const logkinds::LogKind *kind = kindOfItem(letter);
     if (!kind)
         return;
-    BrowseDatas.Types = kind->type;
-    BrowseDatas.SeqNo = modMain::NumberBeforeBlank(key);
+    m_window.BrowseDatas.Types = kind->type;
+    m_window.BrowseDatas.SeqNo = modMain::NumberBeforeBlank(key);
     if (letter == QLatin1String("d")) {
-        BrowseDatas.Keys = key;
-        BrowseDatas.Sql = pages.log->ListedFilter;
+        m_window.BrowseDatas.Keys = key;
+        m_window.BrowseDatas.Sql = m_window.pages.log->ListedFilter;
     }
 }
 
 // ---------------------------------------------------------------- events
 
-bool frmMain::tvwLog_NodeClick(QTreeWidgetItem *node)
+bool LogPageCommands::tvwLog_NodeClick(QTreeWidgetItem *node)
 {
-    return !node || listNode(logtree::NodeKey(*node), NodeRootName(*node));
+    return !node || listNode(logtree::NodeKey(*node), logtree::NodeRootName(*node));
 }
 
-void frmMain::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
+void LogPageCommands::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
 {
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     QTreeWidgetItem *node = page.tvwLog->itemAt(position);
     if (!node)
         return;
     const QString key = logtree::NodeKey(*node);
     if (button != Qt::RightButton) {
-        MouseDownKey = key;
+        m_window.MouseDownKey = key;
         return;
     }
     // The right button lists the node only: the detail and the browsed log stay.
     std::optional<loglist::Listing> listing;
-    if (!readLogList(key, NodeRootName(*node), listing))
+    if (!readLogList(key, logtree::NodeRootName(*node), listing))
         return;
     page.tvwLog->setCurrentItem(node);
     if (listing)
@@ -339,43 +326,43 @@ void frmMain::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
     offerDelete(*page.tvwLog, key, position);
 }
 
-void frmMain::lvwLog_ColumnClick()
+void LogPageCommands::lvwLog_ColumnClick()
 {
-    loglist::ReverseSort(*pages.log->lvwLog);
+    loglist::ReverseSort(*m_window.pages.log->lvwLog);
 }
 
-bool frmMain::lvwLog_ItemClick(QTreeWidgetItem *item)
+bool LogPageCommands::lvwLog_ItemClick(QTreeWidgetItem *item)
 {
     return !item || browseListItem(loglist::ItemKey(*item), loglist::ItemTag(*item));
 }
 
-void frmMain::lvwLog_DblClick()
+void LogPageCommands::lvwLog_DblClick()
 {
-    if (MouseDownKey.isEmpty())
+    if (m_window.MouseDownKey.isEmpty())
         return;
-    const QString letter = modMain::LastWord(MouseDownKey);
+    const QString letter = modMain::LastWord(m_window.MouseDownKey);
     if (letter.size() != 1 || !logkinds::IsFolderLetter(letter.at(0))) {
-        if (BrowseDatas.Types && BrowseDatas.SeqNo != 0)
-            cmdDetail_Click();
+        if (m_window.BrowseDatas.Types && m_window.BrowseDatas.SeqNo != 0)
+            m_window.cmdDetail_Click();
         return;
     }
-    const QTreeWidgetItem *node = logtree::FindNode(*pages.log->tvwLog, MouseDownKey);
+    const QTreeWidgetItem *node = logtree::FindNode(*m_window.pages.log->tvwLog, m_window.MouseDownKey);
     if (!node || !node->parent())
         return;
     // The folder is listed in the list; the tree's highlight stays where it is.
-    if (listNode(MouseDownKey, NodeRootName(*node)))
+    if (listNode(m_window.MouseDownKey, logtree::NodeRootName(*node)))
         node->parent()->setExpanded(true);
 }
 
-void frmMain::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
+void LogPageCommands::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
 {
-    LogPage &page = *pages.log;
+    LogPage &page = *m_window.pages.log;
     QTreeWidgetItem *item = page.lvwLog->itemAt(position);
     if (!item)
         return;
     const QString key = loglist::ItemKey(*item);
     if (button != Qt::RightButton) {
-        MouseDownKey = key;
+        m_window.MouseDownKey = key;
         return;
     }
     if (!browseListItem(key, loglist::ItemTag(*item)))
@@ -384,8 +371,45 @@ void frmMain::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
     offerDelete(*page.lvwLog, key, position);
 }
 
-void frmMain::offerDelete(QTreeWidget &view, const QString &key, const QPoint &position)
+void LogPageCommands::offerDelete(QTreeWidget &view, const QString &key, const QPoint &position)
 {
-    pagecontrols::setTag(pages.log->mnuDelete, key);
-    pages.log->mnuDeletes->popup(view.viewport()->mapToGlobal(position));
+    pagecontrols::setTag(m_window.pages.log->mnuDelete, key);
+    m_window.pages.log->mnuDeletes->popup(view.viewport()->mapToGlobal(position));
+}
+
+// ---------------------------------------------------------------- the detail grid
+
+bool LogPageCommands::FillLogDetail(const QString &key, const QString &model)
+{
+    const std::optional<logdetail::FillOutcome> filled = readLogDetail(key, model);
+    if (filled)
+        showLogDetail(model, *filled);
+    return filled.has_value();
+}
+
+std::optional<logdetail::FillOutcome> LogPageCommands::readLogDetail(const QString &key, const QString &model)
+{
+    try {
+        return logdetail::FillLogDetail(m_window.pages.log->detailOutOfView(), key, model);
+    } catch (const Failure &failure) {
+        dataaccess::ShowNotice(
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown), dataaccess::Access::Read),
+            &m_window);
+    }
+    return std::nullopt;
+}
+
+void LogPageCommands::showLogDetail(const QString &model, const logdetail::FillOutcome &filled)
+{
+    LogPage &page = *m_window.pages.log;
+    page.showDetailFilled();
+    m_window.BrowseDatas.setModelName(model);
+    m_window.BrowseDatas.Types = filled.types;
+    m_window.BrowseDatas.SeqNo = filled.seqNo;
+    page.cmdDetail->setEnabled(filled.logShown);
+    page.cmdLogInst->setEnabled(filled.logShown);
+    // Fits the grid's column widths to its new column count.
+    frmMainLayout::LayoutLogPage(page);
+    if (filled.notice)
+        dataaccess::ShowNotice(*filled.notice, &m_window);
 }
