@@ -22,11 +22,9 @@
 #include <vector>
 
 class DataViewCommands;
-class Failure;
 class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
-class QTreeWidget;
 class QTreeWidgetItem;
 class LogImport;
 class LogPageCommands;
@@ -41,15 +39,6 @@ using Instruments = std::vector<Instrument>;
 } // namespace latestlist
 namespace dataaccess {
 struct Notice;
-}
-namespace logdetail {
-struct FillOutcome;
-}
-namespace logkinds {
-struct LogKind;
-}
-namespace loglist {
-struct Listing;
 }
 
 // The main window: the seven pages with their page-button column, the instrument link, the
