@@ -30,6 +30,7 @@
 #include "shell/Captions.h"
 #include "shell/DataViewCommands.h"
 #include "shell/DatabaseStartup.h"
+#include "shell/HistoryPageCommands.h"
 #include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"
 #include "shell/TimePageCommands.h"

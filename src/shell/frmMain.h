@@ -19,9 +19,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class DataViewCommands;
+class HistoryPageCommands;
 class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
@@ -32,14 +32,6 @@ class StatusLamp;
 class TimePageCommands;
 class clsInstrument;
 class uclKvif;
-namespace latestlist {
-enum class View;
-struct Instrument;
-using Instruments = std::vector<Instrument>;
-} // namespace latestlist
-namespace dataaccess {
-struct Notice;
-}
 
 // The main window: the seven pages with their page-button column, the instrument link, the
 // start-up steps (built-in defaults, settings file, database and its lock file, fonts,
@@ -272,8 +264,8 @@ public:
     bool SaveExportFile(const QString &path, int fileType);
 
     // ---------------------------------------------------------------- Calibration History and
-    // Time pages (frmMainHistory.cpp; shell/TimePageCommands.h, the window's side in
-    // frmMainTimePage.cpp)
+    // Time pages (shell/HistoryPageCommands.h and shell/TimePageCommands.h, the window's side in
+    // frmMainHistoryPage.cpp and frmMainTimePage.cpp)
     // The latest calibration and bump-test lists in the view of their option buttons, each telling
     // its notice (an empty list). A list that cannot be read is told (what was not shown, then
     // why) and stays as it was. Whether the list was read.
@@ -573,34 +565,10 @@ private:
     void chooseGraphColour(int button);
     void editDetailSettings();
 
-    // Calibration History and Time pages (frmMainHistory.cpp, frmMainTimePage.cpp).
-    struct LatestListControls;
-    LatestListControls calibrationList();
-    LatestListControls bumpTestList();
+    // The Calibration History page's commands over this window, its events connected through the
+    // gate, then the Time page's (frmMainHistoryPage.cpp, frmMainTimePage.cpp).
     void connectHistoryPages();
     void connectTimePage();
-    // Reads the list and shows it in `view`, telling its notice; a refusal is told in the list's own
-    // words and leaves the list and its option as they were. Whether the list was read.
-    bool fillLatestList(const LatestListControls &list, latestlist::View view);
-    // Shows the rows read in `view` and answers the notice of an empty list, for the caller to tell.
-    std::optional<dataaccess::Notice> showLatestList(const LatestListControls &list, latestlist::View view,
-                                                     const latestlist::Instruments &instruments);
-    // Chooses the option of the view the list shows again, where a refused command left another.
-    void putBackShownView(const LatestListControls &list);
-    void chooseLatestView(const LatestListControls &list, int index);
-    void printLatestList(const LatestListControls &list);
-    void popUpDeleteMenu(const LatestListControls &list, const QPoint &position);
-    void deleteLatestEntry(const LatestListControls &list);
-    // What a latest list shows: the view its option buttons stand on, and whether its rows were read
-    // from the database for that view (not before its first read, nor after a view chosen before the
-    // window's first activation).
-    struct LatestListShown
-    {
-        latestlist::View view{}; // Time Limit
-        bool read = false;
-    };
-    LatestListShown m_calibrationsShown;
-    LatestListShown m_bumpTestsShown;
 
     OptionSettings *m_optionSettings = nullptr;
 
@@ -641,4 +609,5 @@ private:
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;
     std::unique_ptr<TimePageCommands> m_timePage;
+    std::unique_ptr<HistoryPageCommands> m_historyPage;
 };

@@ -1,3 +1,7 @@
+// The commands of the Calibration History page (shell/HistoryPageCommands.h).
+
+#include "shell/HistoryPageCommands.h"
+
 #include "shell/frmMain.h"
 
 #include "core/DataAccess.h"
@@ -14,24 +18,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-// What sets the twin commands of the two lists apart.
-struct frmMain::LatestListControls
-{
-    FlexGrid &grid;
-    const std::array<QRadioButton *, 3> &options;
-    QPushButton &print;
-    QMenu &menu;
-    const latestlist::ListKind &kind;
-    LatestListShown &shown;
-    LogType printType; // the list's kind of print
-    int deleteText;    // the delete question, with the serial number, and its title
-    int deleteTitle;
-    bool bumpTests;
-};
+HistoryPageCommands::HistoryPageCommands(frmMain &window, RunCommand runCommand)
+    : m_window(window), m_runCommand(std::move(runCommand))
+{}
 
-frmMain::LatestListControls frmMain::calibrationList()
+HistoryPageCommands::ListControls HistoryPageCommands::calibrationList()
 {
-    HistoryPage &page = *pages.history;
+    HistoryPage &page = *m_window.pages.history;
     return {*page.vfgHistory,
             page.optHistory,
             *page.cmdLastCal,
@@ -44,9 +37,9 @@ frmMain::LatestListControls frmMain::calibrationList()
             false};
 }
 
-frmMain::LatestListControls frmMain::bumpTestList()
+HistoryPageCommands::ListControls HistoryPageCommands::bumpTestList()
 {
-    HistoryPage &page = *pages.history;
+    HistoryPage &page = *m_window.pages.history;
     return {*page.vfgBumpHistory,
             page.optBumpHistory,
             *page.cmdLastBump,
@@ -59,46 +52,46 @@ frmMain::LatestListControls frmMain::bumpTestList()
             true};
 }
 
-void frmMain::connectHistoryPages()
+void HistoryPageCommands::connectPage()
 {
-    HistoryPage &page = *pages.history;
+    HistoryPage &page = *m_window.pages.history;
     for (int k = 0; k < 3; ++k) {
         // A view the command did not show (refused by the command gate too) leaves its option unchosen.
         connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (!checked)
                 return;
-            runCommand([&] { optHistory_Click(k); });
+            m_runCommand([&] { optHistory_Click(k); });
             putBackShownView(calibrationList());
         });
         connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
             if (!checked)
                 return;
-            runCommand([&] { optBumpHistory_Click(k); });
+            m_runCommand([&] { optBumpHistory_Click(k); });
             putBackShownView(bumpTestList());
         });
     }
-    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastCal_Click(); }); });
-    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { runCommand([this] { cmdLastBump_Click(); }); });
+    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { m_runCommand([this] { cmdLastCal_Click(); }); });
+    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { m_runCommand([this] { cmdLastBump_Click(); }); });
     connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { runCommand([&] { popUpDeleteMenu(calibrationList(), position); }); });
+            [this](const QPoint &position) { m_runCommand([&] { popUpDeleteMenu(calibrationList(), position); }); });
     connect(page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { runCommand([&] { popUpDeleteMenu(bumpTestList(), position); }); });
-    connect(page.mnuHistDel, &QAction::triggered, this, [this] { runCommand([this] { mnuHistDel_Click(); }); });
-    connect(page.mnuBumpHistDel, &QAction::triggered, this, [this] { runCommand([this] { mnuBumpHistDel_Click(); }); });
-    connectTimePage();
+            [this](const QPoint &position) { m_runCommand([&] { popUpDeleteMenu(bumpTestList(), position); }); });
+    connect(page.mnuHistDel, &QAction::triggered, this, [this] { m_runCommand([this] { mnuHistDel_Click(); }); });
+    connect(page.mnuBumpHistDel, &QAction::triggered, this,
+            [this] { m_runCommand([this] { mnuBumpHistDel_Click(); }); });
 }
 
-bool frmMain::FillLatestCalList()
+bool HistoryPageCommands::FillLatestCalList()
 {
     return fillLatestList(calibrationList(), m_calibrationsShown.view);
 }
 
-bool frmMain::FillLatestBumpList()
+bool HistoryPageCommands::FillLatestBumpList()
 {
     return fillLatestList(bumpTestList(), m_bumpTestsShown.view);
 }
 
-bool frmMain::fillLatestLists()
+bool HistoryPageCommands::fillLatestLists()
 {
     // Both lists are read before either changes: a refusal leaves the page as it was, told once.
     latestlist::Instruments calibrations;
@@ -107,7 +100,7 @@ bool frmMain::fillLatestLists()
         calibrations = latestlist::ReadList(latestlist::Calibrations());
         bumpTests = latestlist::ReadList(latestlist::BumpTests());
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::LatestListsNotShown, dataaccess::Access::Read, this);
+        dataaccess::TellFailure(failure, textid::LatestListsNotShown, dataaccess::Access::Read, &m_window);
         return false;
     }
     const std::optional<dataaccess::Notice> calibrationsEmpty =
@@ -116,39 +109,39 @@ bool frmMain::fillLatestLists()
         showLatestList(bumpTestList(), m_bumpTestsShown.view, bumpTests);
     for (const std::optional<dataaccess::Notice> *notice : {&calibrationsEmpty, &bumpTestsEmpty})
         if (*notice)
-            dataaccess::ShowNotice(**notice, this);
+            dataaccess::ShowNotice(**notice, &m_window);
     return true;
 }
 
-bool frmMain::fillLatestList(const LatestListControls &list, latestlist::View view)
+bool HistoryPageCommands::fillLatestList(const ListControls &list, latestlist::View view)
 {
     latestlist::Instruments instruments;
     try {
         instruments = latestlist::ReadList(list.kind);
     } catch (const Failure &failure) {
         putBackShownView(list);
-        dataaccess::TellFailure(failure, list.kind.notShownText, dataaccess::Access::Read, this);
+        dataaccess::TellFailure(failure, list.kind.notShownText, dataaccess::Access::Read, &m_window);
         return false;
     }
     if (const std::optional<dataaccess::Notice> empty = showLatestList(list, view, instruments))
-        dataaccess::ShowNotice(*empty, this);
+        dataaccess::ShowNotice(*empty, &m_window);
     return true;
 }
 
-std::optional<dataaccess::Notice> frmMain::showLatestList(const LatestListControls &list, latestlist::View view,
-                                                          const latestlist::Instruments &instruments)
+std::optional<dataaccess::Notice> HistoryPageCommands::showLatestList(const ListControls &list, latestlist::View view,
+                                                                      const latestlist::Instruments &instruments)
 {
     list.grid.setRedraw(false);
     std::optional<dataaccess::Notice> empty = latestlist::ShowList(list.grid, list.kind, view, instruments);
     list.grid.setRedraw(true);
     list.shown = {view, true};
     if (list.bumpTests)
-        NoBumpHistory = instruments.empty();
-    Form_Resize();
+        m_window.NoBumpHistory = instruments.empty();
+    m_window.Form_Resize();
     return empty;
 }
 
-void frmMain::putBackShownView(const LatestListControls &list)
+void HistoryPageCommands::putBackShownView(const ListControls &list)
 {
     QRadioButton *shown = list.options[std::size_t(list.shown.view)];
     if (shown->isChecked())
@@ -158,49 +151,49 @@ void frmMain::putBackShownView(const LatestListControls &list)
     shown->setChecked(true);
 }
 
-void frmMain::optHistory_Click(int index)
+void HistoryPageCommands::optHistory_Click(int index)
 {
     chooseLatestView(calibrationList(), index);
 }
 
-void frmMain::optBumpHistory_Click(int index)
+void HistoryPageCommands::optBumpHistory_Click(int index)
 {
     chooseLatestView(bumpTestList(), index);
 }
 
-void frmMain::chooseLatestView(const LatestListControls &list, int index)
+void HistoryPageCommands::chooseLatestView(const ListControls &list, int index)
 {
     const auto view = latestlist::View(index);
-    if (FirstActivation)
+    if (m_window.FirstActivation)
         list.shown = {view, false}; // filled once the window is up
     else if (!fillLatestList(list, view))
         return;
     list.print.setEnabled(view != latestlist::View::FullOption);
 }
 
-void frmMain::cmdLastCal_Click()
+void HistoryPageCommands::cmdLastCal_Click()
 {
     printLatestList(calibrationList());
 }
 
-void frmMain::cmdLastBump_Click()
+void HistoryPageCommands::cmdLastBump_Click()
 {
     printLatestList(bumpTestList());
 }
 
-void frmMain::printLatestList(const LatestListControls &list)
+void HistoryPageCommands::printLatestList(const ListControls &list)
 {
     if (list.grid.Rows() <= 0)
         return;
     if (!list.shown.read) {
         dialogs::messageBox(modMain::LoadText(textid::UnreadListNotPrinted), dialogs::Buttons::Ok,
-                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle), this);
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle), &m_window);
         return;
     }
-    listprint::Print({0, list.printType, &list.grid, this});
+    listprint::Print({0, list.printType, &list.grid, &m_window});
 }
 
-void frmMain::popUpDeleteMenu(const LatestListControls &list, const QPoint &position)
+void HistoryPageCommands::popUpDeleteMenu(const ListControls &list, const QPoint &position)
 {
     if (list.shown.view == latestlist::View::FullOption)
         return;
@@ -212,39 +205,39 @@ void frmMain::popUpDeleteMenu(const LatestListControls &list, const QPoint &posi
     list.menu.popup(list.grid.viewport()->mapToGlobal(position));
 }
 
-void frmMain::mnuHistDel_Click()
+void HistoryPageCommands::mnuHistDel_Click()
 {
     deleteLatestEntry(calibrationList());
 }
 
-void frmMain::mnuBumpHistDel_Click()
+void HistoryPageCommands::mnuBumpHistDel_Click()
 {
     deleteLatestEntry(bumpTestList());
 }
 
-void frmMain::deleteLatestEntry(const LatestListControls &list)
+void HistoryPageCommands::deleteLatestEntry(const ListControls &list)
 {
     const int row = list.grid.Row();
     const QVariant seqNo = list.grid.RowData(row);
     if (row < list.grid.FixedRows() || !seqNo.isValid())
         return;
-    if (!deletionGranted())
+    if (!m_window.deletionGranted())
         return;
     const QString title = modMain::LoadText(list.deleteTitle);
     if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}), dialogs::Buttons::YesNo,
-                            dialogs::Icon::Information, title, this)
+                            dialogs::Icon::Information, title, &m_window)
         != dialogs::Yes)
         return;
     // The list is shown anew from the rows the deletion left, read with it: a refused deletion
     // leaves the list as it was.
     const latestlist::DeleteOutcome outcome = latestlist::DeleteInstrument(list.kind, seqNo.toLongLong());
     if (outcome.result == latestlist::DeleteResult::Failed) {
-        dataaccess::ShowNotice(*outcome.notice, this);
+        dataaccess::ShowNotice(*outcome.notice, &m_window);
         return;
     }
     if (outcome.result == latestlist::DeleteResult::Gone)
         dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                            title, this);
+                            title, &m_window);
     if (const std::optional<dataaccess::Notice> empty = showLatestList(list, list.shown.view, outcome.left))
-        dataaccess::ShowNotice(*empty, this);
+        dataaccess::ShowNotice(*empty, &m_window);
 }
