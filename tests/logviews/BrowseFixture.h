@@ -23,6 +23,7 @@
 #include "records/LogType.h"
 #include "records/TrendLog.h"
 #include "support/GridTexts.h"
+#include "support/ShownMessages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -599,13 +600,7 @@ public:
     }
 
     // The messages shown, as "title: text".
-    QStringList messages() const
-    {
-        QStringList shown;
-        for (const dialogs::Request &request : script.messages())
-            shown << request.title + QStringLiteral(": ") + request.text;
-        return shown;
-    }
+    QStringList messages() const { return shownMessages(script); }
 
     BrowsePage page;
     BrowseDatasType browse;

@@ -16,6 +16,7 @@
 #include "records/LogImport.h"
 #include "records/LogKinds.h"
 #include "support/EveryLogImage.h"
+#include "support/ShownMessages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -87,9 +88,7 @@ public:
     // The messages shown since the last call, as "title: text".
     QStringList takeMessages()
     {
-        QStringList shown;
-        for (const dialogs::Request &request : script().messages())
-            shown << request.title + QStringLiteral(": ") + request.text;
+        const QStringList shown = shownMessages(script());
         script().clear();
         return shown;
     }

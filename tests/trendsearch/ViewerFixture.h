@@ -13,6 +13,7 @@
 #include "graph/TrendRecords.h"
 #include "platform/dialogs.h"
 #include "records/clsAlarm.h"
+#include "support/ShownMessages.h"
 #include "trendsearch/LinkedTrend.h"
 #include "trendsearch/frmIntermittence.h"
 
@@ -145,13 +146,7 @@ public:
     }
 
     // The messages shown, as "title: text".
-    QStringList messages() const
-    {
-        QStringList shown;
-        for (const dialogs::Request &request : script.messages())
-            shown << request.title + QStringLiteral(": ") + request.text;
-        return shown;
-    }
+    QStringList messages() const { return shownMessages(script); }
 
     QWidget window;
     dialogs::Script script;
