@@ -231,8 +231,11 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
                             : modMain::LoadText(reason);
     const int failure = command == 0 ? 5430 : 5439;
     QCOMPARE(asked, refusal(failure, command == 0 ? 5312 : 5314, why));
-    QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
-             (QList<StatusLine>{DownloadFixture::line(failure, Red), {why, Red}}));
+    // The link's own lines (the line back, the instrument answering) may follow the refusal's.
+    const QList<StatusLine> shown = fixture.shownLines();
+    const qsizetype failureLine = shown.lastIndexOf(DownloadFixture::line(failure, Red));
+    QVERIFY(failureLine >= 0);
+    QCOMPARE(shown.mid(failureLine, 2), (QList<StatusLine>{DownloadFixture::line(failure, Red), {why, Red}}));
     QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5429, Green)));
     QVERIFY(!window.Upload->IsLoaded());
     // Update and Date/Time Set wait for the information of the instrument on the link.
