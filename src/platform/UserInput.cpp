@@ -1,12 +1,15 @@
 #include "platform/UserInput.h"
 
+#include "platform/InputJudge.h"
 #include "platform/SwitchWithDefault.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWidget>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +45,15 @@ bool isModifierAlone(const QKeyEvent &key)
     }
 }
 
+// Whether the widget, or what holds it, takes its input during the waits for a held database.
+bool refusedInWaits(const QWidget &widget)
+{
+    for (const QWidget *holder = &widget; holder; holder = holder->parentWidget())
+        if (holder->property(kTakesInputWhileWaiting).toBool())
+            return false;
+    return true;
+}
+
 void tellRefused()
 {
     if (!s_tellers.empty())
@@ -74,30 +86,36 @@ Input classify(const QObject *receiver, const QEvent &event)
     }
 }
 
-Refusal::Refusal(std::function<bool(const QWidget &)> refuses, std::function<void()> told)
-    : m_refuses(std::move(refuses)), m_told(std::move(told))
+InputTime now()
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    // The X server stamps the input with its own time; it tells it on a round trip (0 when it
+    // cannot, a time it never stamps).
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface()) {
+            const auto serverTime = InputTime(reinterpret_cast<quintptr>(
+                native->nativeResourceForScreen(QByteArrayLiteral("gettimestamp"), QGuiApplication::primaryScreen())));
+            if (serverTime != 0)
+                return serverTime;
+        }
+    }
+    return InputTime(QWindowSystemInterfacePrivate::eventTime.elapsed());
+}
+
+Refusal::Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, InputTime since)
+    : m_covers(std::move(covers)), m_told(std::move(told)), m_since(since)
+{
+    InputJudge::instance().add(*this);
 }
 
 Refusal::~Refusal()
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        application->removeEventFilter(this);
+    InputJudge::instance().remove(*this);
 }
 
-bool Refusal::eventFilter(QObject *watched, QEvent *event)
+void Refusal::end()
 {
-    const Input input = classify(watched, *event);
-    if (input == Input::None || !m_refuses(static_cast<const QWidget &>(*watched)))
-        return false;
-    // A close request taken as it comes would close the window: it is answered No. Other input
-    // stays accepted, so that it is not handed on to the widget's parent.
-    if (event->type() == QEvent::Close)
-        event->ignore();
-    if (input == Input::Begins && m_told)
-        m_told();
-    return true;
+    m_running = false;
+    m_ended = now();
 }
 
 WaitTeller::WaitTeller(std::function<void()> tell) : m_tell(std::move(tell))
@@ -115,8 +133,7 @@ void takesInputWhileWaiting(QWidget &widget)
     widget.setProperty(kTakesInputWhileWaiting, true);
 }
 
-RefusedWhileWaiting::RefusedWhileWaiting()
-    : m_refusal([](const QWidget &widget) { return !widget.property(kTakesInputWhileWaiting).toBool(); }, tellRefused)
+RefusedWhileWaiting::RefusedWhileWaiting(InputTime waitBegan) : m_refusal(refusedInWaits, tellRefused, waitBegan)
 {}
 
 } // namespace userinput

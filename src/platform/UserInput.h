@@ -1,17 +1,28 @@
 #pragma once
 
-#include <QObject>
+#include <QtGlobal>
 
 #include <functional>
 
 class QEvent;
+class QObject;
 class QWidget;
 
-// The user's input where the program cannot take it. While a command runs, the main window takes
-// none (shell/CommandGate.h); while a statement waits for a database another program holds, no
-// window of the program takes any (dao.h), for the wait lets the window system's events through
-// and a click handled there would run inside the statement. What counts as the user's input is
-// answered here, once, for both.
+// The user's input where the program cannot take it at once. While a command runs, the main window
+// takes none (shell/CommandGate.h); while a statement waits for a database another program holds, no
+// window of the program takes any (dao.h), for the wait lets the window system's events through and
+// a click handled there would run inside the statement. What counts as the user's input, and how
+// it is judged, is answered here, once, for both.
+//
+// Input is judged by when the user gave it and by gesture, not by when it reaches the program:
+// - a gesture the user began while the input is refused (a press, a key, a wheel turn on a control,
+//   a shortcut, the window system's close request) goes nowhere, and neither does the rest of it
+//   (its release, its double click, its key's release and repeats);
+// - what the user gave before the refusal began, and the rest of a gesture the program took (the
+//   release of a press it took, the double click of a click it took, a key's release, the context
+//   menu of a press), reaches its control as it would with nothing running: once no refusal covers
+//   it any more, in the order given.
+// So a quick click, whose press and release reach the program together, does what a slow one does.
 namespace userinput {
 
 // What an event is of the user's input.
@@ -20,11 +31,10 @@ enum class Input {
     // list, a grid or a text).
     None,
     // A press of a mouse button, a key (not a modifier alone nor a repeat), a shortcut's key, a
-    // wheel turn on a control, the window system's close request of a window: what the user is
-    // told was refused.
+    // wheel turn on a control, the window system's close request of a window: a gesture begins.
     Begins,
-    // The rest of an input already counted: a button's release, a double click, a key's release or
-    // repeat, a modifier key alone, the context menu a press asks for.
+    // The rest of a gesture: a button's release, a double click, a key's release or repeat, a
+    // modifier key alone, the context menu a press asks for.
     Follows,
 };
 
@@ -32,25 +42,48 @@ enum class Input {
 // widget (the window system's window under a widget hands its input on to the widget).
 Input classify(const QObject *receiver, const QEvent &event);
 
-// While it lives, the user's input (classify) to the widgets that `refuses` answers true for goes
-// nowhere: a close request is ignored, so that the window stays; each input that begins calls
-// `told` once. Input to other widgets goes through.
-class Refusal : public QObject
+// A time of the window system's clock, with which it stamps the user's input: when the user gave
+// an input, when a refusal began. Milliseconds that wrap round, as the X server's do: two times
+// are compared by their difference (givenBy).
+using InputTime = quint32;
+// The window system's time now: the X server's, asked for, under X; else the clock with which Qt
+// stamps the input of a platform that gives none (the offscreen platform of the tests).
+InputTime now();
+// Whether `given` lies at or before `moment`.
+constexpr bool givenBy(InputTime given, InputTime moment)
 {
-    Q_OBJECT
+    return qint32(given - moment) <= 0;
+}
 
+// A time in which the user's input to the widgets that `covers` answers true for is not taken, from
+// `since` on. While it runs, a gesture begun since then goes nowhere (a close request is answered
+// No, so that the window stays) and each that begins is told through `told`; what the user gave
+// before, and the rest of a gesture taken, is kept back for its control. Input to other widgets
+// goes through.
+class Refusal
+{
 public:
-    Refusal(std::function<bool(const QWidget &)> refuses, std::function<void()> told);
-    ~Refusal() override;
+    Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, InputTime since = now());
+    ~Refusal();
     Refusal(const Refusal &) = delete;
     Refusal &operator=(const Refusal &) = delete;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The time of refusal is over. The refusal still judges the input the window system kept from
+    // that time until it goes: what was given before it began or after it ended is kept for its
+    // control, a gesture begun in between goes nowhere, without a word (the user is no longer told
+    // once nothing runs). What it kept goes to its controls, in its order, once it has gone and the
+    // program is back in its event loop: after the input that began the command (a press whose
+    // release came with it) has reached its control.
+    void end();
 
 private:
-    std::function<bool(const QWidget &)> m_refuses;
+    friend class InputJudge;
+
+    std::function<bool(const QWidget &)> m_covers;
     std::function<void()> m_told;
+    InputTime m_since;
+    InputTime m_ended = 0;
+    bool m_running = true;
 };
 
 // Who tells the user, while it lives, that input given during a wait for a held database was
@@ -68,17 +101,19 @@ private:
     std::function<void()> m_tell;
 };
 
-// Lets `widget` take its input during the waits for a held database: the progress window's
-// Cancel, which only raises a flag, so that an import that waits can be cancelled.
+// Lets `widget` and what it holds take the input during the waits for a held database: the progress
+// window's Cancel, which only raises a flag, so that an import that waits can be cancelled, or a
+// notice, which only goes when closed.
 void takesInputWhileWaiting(QWidget &widget);
 
-// While it lives (a statement's pause in its wait for a held database, in which the window
-// system's events go through), no window of the program takes the user's input but the widgets
-// let through (takesInputWhileWaiting): each input refused is told by the WaitTeller.
+// While it lives (a statement's pause in its wait for a held database that began at `waitBegan`, in
+// which the window system's events go through), no window of the program takes the user's input
+// but the widgets let through (takesInputWhileWaiting): each gesture begun in the wait is refused
+// and told by the WaitTeller, what was given before the wait is kept for after it.
 class RefusedWhileWaiting
 {
 public:
-    RefusedWhileWaiting();
+    explicit RefusedWhileWaiting(InputTime waitBegan);
 
 private:
     Refusal m_refusal;

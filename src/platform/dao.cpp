@@ -187,18 +187,19 @@ bool isBusyError(const QSqlError &error)
     return isNumber && isBusyCode(resultCode);
 }
 
-// One pause of a statement that waits for a held database: the window's events go through, then a
-// millisecond's sleep. Painting, timers and the link's data go on; the user's input is handled at
-// once, and refused: no window takes it (userinput::RefusedWhileWaiting), so that nothing starts in
-// the middle of the statement, nor once it is over; the user is told. The progress window's Cancel
-// still takes its click, so that a waiting import can be cancelled. A wait that begins inside the
-// events of another only sleeps.
-void pauseWhileHeld()
+// One pause of a statement that waits for a held database since `waitBegan`: the window's events go
+// through, then a millisecond's sleep. Painting, timers and the link's data go on; the user's input
+// is handled at once: what the user begins in the wait is refused, no window takes it
+// (userinput::RefusedWhileWaiting), so that nothing starts in the middle of the statement, nor once
+// it is over; the user is told. What was given before the wait is kept for after it. The progress
+// window's Cancel still takes its click, so that a waiting import can be cancelled. A wait that
+// begins inside the events of another only sleeps.
+void pauseWhileHeld(userinput::InputTime waitBegan)
 {
     static bool s_handlingEvents = false;
     if (!s_handlingEvents && QCoreApplication::instance()) {
         const QScopedValueRollback handlingEvents(s_handlingEvents, true);
-        const userinput::RefusedWhileWaiting refused;
+        const userinput::RefusedWhileWaiting refused(waitBegan);
         QCoreApplication::processEvents();
     }
     QThread::msleep(1);
@@ -986,12 +987,14 @@ void Database::stopWaitingWhen(std::function<bool()> stop)
 int Database::whileBusy(void *database, int tries)
 {
     Database &db = *static_cast<Database *>(database);
-    if (tries == 0)
+    if (tries == 0) {
         db.m_busyClock.start();
+        db.m_waitBegan = userinput::now();
+    }
     if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
         return 0;
     const QScopedValueRollback waiting(db.m_waiting, true);
-    pauseWhileHeld();
+    pauseWhileHeld(db.m_waitBegan);
     return 1;
 }
 

@@ -35,10 +35,10 @@ struct sqlite3;
 // meets the lock lets the window's events through while it waits (the windows paint, the timers
 // run, the link's data comes in), gives up after kBusyTimeoutMs, and from then on no statement of
 // that connection waits: each that meets the lock fails at once. The user's input of the wait is
-// handled in it and refused (userinput::RefusedWhileWaiting, platform/UserInput.h): no window of
-// the program takes a click, key, wheel turn or close request meanwhile, not even one the running
-// command opened, but the progress window's Cancel; the user is told, and nothing of it is left to
-// run once the statement is over.
+// handled in it (userinput::RefusedWhileWaiting, platform/UserInput.h): no window of the program
+// takes a click, key, wheel turn or close request begun meanwhile, not even one the running command
+// opened, but the progress window's Cancel; the user is told, and nothing of it is left to run once
+// the statement is over. What the user gave before the wait reaches its control after it.
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
@@ -331,6 +331,7 @@ private:
     bool m_transactionLost = false;
     std::function<bool()> m_stopWaiting;
     QElapsedTimer m_busyClock; // since the engine began to wait for the lock
+    quint32 m_waitBegan = 0;   // when it began, by the clock of the user's input (userinput::now)
     bool m_foundBusy = false;
     bool m_waiting = false; // the busy handler is letting the window's events through
 };

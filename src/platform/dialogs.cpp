@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/UserInput.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,6 +15,28 @@ namespace dialogs {
 namespace {
 
 Script *s_script = nullptr;
+// The passing notices shown and not yet closed, or their stand-ins under a Script.
+QList<QPointer<QWidget>> s_passingNotices;
+
+// What is asked next stands in front alone: the passing notices give way to it.
+void closePassingNotices()
+{
+    for (const QPointer<QWidget> &notice : std::exchange(s_passingNotices, {}))
+        if (notice)
+            notice->close();
+}
+
+// What a passing notice is under a Script: a window over `parent` that is never on screen, open
+// until it is closed, with the notice's text.
+QWidget *passingNoticeStandIn(const QString &text, QWidget *parent)
+{
+    auto *standIn = new QWidget(parent, Qt::Window);
+    standIn->setAttribute(Qt::WA_DontShowOnScreen);
+    standIn->setAttribute(Qt::WA_DeleteOnClose);
+    standIn->setProperty("text", text);
+    standIn->show();
+    return standIn;
+}
 
 QMessageBox::StandardButtons standardButtons(Buttons buttons)
 {
@@ -86,6 +110,7 @@ QStringList qtFilters(const QString &pipeFilter)
 FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
                       const QString &filter, int filterIndex, QFileDialog::Options options = {})
 {
+    closePassingNotices();
     if (s_script) {
         Request request;
         request.kind = kind;
@@ -122,6 +147,15 @@ Script::Script() : m_previous(s_script)
 Script::~Script()
 {
     s_script = m_previous;
+}
+
+QStringList Script::noticesUp() const
+{
+    QStringList texts;
+    for (const QPointer<QWidget> &notice : s_passingNotices)
+        if (notice && notice->isVisible())
+            texts << notice->property("text").toString();
+    return texts;
 }
 
 QList<Request> Script::messages() const
@@ -178,6 +212,7 @@ void makeRoomForTitle(QMessageBox &box)
 
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
 {
+    closePassingNotices();
     if (s_script) {
         const QVariant answer = scriptedMessage(text, buttons, icon, title, parent);
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
@@ -187,18 +222,45 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
     return toAnswer(box.exec());
 }
 
-QWidget *notify(const QString &text, Icon icon, const QString &title, QWidget *parent)
+namespace {
+
+QMessageBox *shownNotice(const QString &text, Icon icon, const QString &title, QWidget *parent)
 {
-    if (s_script) {
-        scriptedMessage(text, Buttons::Ok, icon, title, parent);
-        return nullptr;
-    }
     auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
     makeRoomForTitle(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
     return box;
+}
+
+} // namespace
+
+QWidget *notify(const QString &text, Icon icon, const QString &title, QWidget *parent)
+{
+    closePassingNotices();
+    if (s_script) {
+        scriptedMessage(text, Buttons::Ok, icon, title, parent);
+        return nullptr;
+    }
+    return shownNotice(text, icon, title, parent);
+}
+
+QWidget *passingNotice(const QString &text, Icon icon, const QString &title, QWidget *parent)
+{
+    closePassingNotices();
+    QWidget *notice = nullptr;
+    if (s_script) {
+        scriptedMessage(text, Buttons::Ok, icon, title, parent);
+        notice = passingNoticeStandIn(text, parent);
+    } else {
+        notice = shownNotice(text, icon, title, parent);
+        notice->raise();
+        notice->activateWindow();
+    }
+    userinput::takesInputWhileWaiting(*notice);
+    s_passingNotices << notice;
+    return notice;
 }
 
 QString qtFilter(const QString &pipeFilter)
@@ -227,6 +289,7 @@ FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &
 
 std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
 {
+    closePassingNotices();
     if (s_script) {
         Request request{Request::Kind::Font, {}, initial.toString(), {}, {}, {}};
         request.parent = parent;
@@ -242,6 +305,7 @@ std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
 
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
 {
+    closePassingNotices();
     if (s_script) {
         Request request{Request::Kind::Colour, {}, initial.name(), {}, {}, {}};
         request.parent = parent;
@@ -256,6 +320,7 @@ std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
 
 QVariant ownDialog(const Request &request, const std::function<QVariant()> &show)
 {
+    closePassingNotices();
     return s_script ? s_script->take(request) : show();
 }
 

@@ -30,6 +30,15 @@ Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon 
 QWidget *notify(const QString &text, Icon icon = Icon::None, const QString &title = QString(),
                 QWidget *parent = nullptr);
 
+// A notice that, like notify, does not wait for the user, and that gives way to whatever the program
+// asks next through here (a message, a file dialog, a window of its own), so that one box stands in
+// front at a time; its owner may close it before. It takes the keys (the window system makes it the
+// active window) and its input during the waits for a held database: closing it changes nothing
+// else. Returns the box, which deletes itself when closed; while a Script answers, a stand-in that is
+// never on screen (it records the request as a message with an OK button, Script::noticesUp).
+QWidget *passingNotice(const QString &text, Icon icon = Icon::None, const QString &title = QString(),
+                       QWidget *parent = nullptr);
+
 // File dialogs. The filter is written the program's way, "caption|pattern|caption|pattern", the
 // patterns separated by ";"; filterIndex counts its entries from 1 and names the one selected when
 // the dialog opens (the first when it names none). The result is the chosen path, empty when the
@@ -100,6 +109,8 @@ public:
     void whileAsked(std::function<void(const Request &)> look) { m_whileAsked = std::move(look); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> messages() const;
+    // The texts of the passing notices up now (passingNotice).
+    QStringList noticesUp() const;
     void clear()
     {
         m_requests.clear();

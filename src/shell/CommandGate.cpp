@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 CommandGate::CommandGate(QWidget &window) : m_window(window), m_waitTeller([this] { emit inputRefused(); })
 {}
@@ -22,10 +23,9 @@ void CommandGate::take()
 {
     if (m_holds++ > 0)
         return;
-    // The input of the window is looked at only while a command runs.
-    if (!m_refusal)
-        m_refusal.emplace([this](const QWidget &widget) { return widget.window() == &m_window; },
-                          [this] { emit inputRefused(); });
+    // The input of the window is judged only while a command runs.
+    m_refusal = std::make_unique<userinput::Refusal>(
+        [this](const QWidget &widget) { return widget.window() == &m_window; }, [this] { emit inputRefused(); });
     emit heldChanged(true);
 }
 
@@ -33,17 +33,16 @@ void CommandGate::release(bool unwinding)
 {
     if (--m_holds > 0)
         return;
+    const std::unique_ptr<userinput::Refusal> ending = std::move(m_refusal);
     emit heldChanged(false);
-    if (!unwinding) {
-        // What the user gave while the command kept the events waiting (a long step that lets
-        // none through) comes now, refused. The gate is already free: what the command left to
-        // run after it (a call it queued) runs as it would after the command, a command among it
-        // taking the gate anew; the refusal stays until every release passing the input through
-        // is over. Timers and the link's data wait for the event loop.
-        ++m_refusingHeldInput;
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-        --m_refusingHeldInput;
-    }
-    if (m_holds == 0 && m_refusingHeldInput == 0)
-        m_refusal.reset();
+    if (unwinding)
+        return;
+    // What the window system kept while the command let no event through comes now, judged by when
+    // it was given: begun during the command, it goes nowhere. The rest, with what the user gave
+    // before the command began or to end a gesture it took, reaches its controls from the event
+    // loop once the refusal has gone, after the input that began the command and what the command
+    // queued to run after it; a command among it takes the gate anew. Timers and the link's data
+    // wait for the event loop.
+    ending->end();
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
 }

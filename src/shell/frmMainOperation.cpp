@@ -28,6 +28,9 @@ void frmMain::connectCommandGate()
     connect(&Gate, &CommandGate::heldChanged, this, [this](bool held) {
         if (held)
             m_cancelShown = false;
+        // The notice that an operation runs goes with the operation.
+        else if (m_operationNotice)
+            m_operationNotice->close();
         cmdInst[ExitButton]->setEnabled(!held);
         showOptionCommands();
     });
@@ -57,19 +60,14 @@ void frmMain::tellOperationRunning()
     const QString text = modMain::LoadText(cancellable ? textid::OperationRunning : textid::OperationRunningWait);
     // One message at a time: while it is up, it only comes to the front (its text is the message
     // box's property). One closed stays until the event loop deletes it, which a command's waits
-    // do not.
+    // do not. It gives way to the command's own messages and goes when the command ends.
     if (m_operationNotice && m_operationNotice->isVisible() && m_operationNotice->parentWidget() == owner
         && m_operationNotice->property("text").toString() == text) {
         m_operationNotice->raise();
         m_operationNotice->activateWindow();
         return;
     }
-    // The input refused may be the old message's own: it goes once that input has been handled.
-    if (m_operationNotice) {
-        m_operationNotice->hide();
-        m_operationNotice->deleteLater();
-    }
-    m_operationNotice = dialogs::notify(text, dialogs::Icon::Information, uclKV5750->ModelName(), owner);
+    m_operationNotice = dialogs::passingNotice(text, dialogs::Icon::Information, uclKV5750->ModelName(), owner);
 }
 
 void frmMain::ShowCancelled()

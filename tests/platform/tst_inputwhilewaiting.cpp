@@ -1,8 +1,9 @@
 // While a statement waits for a database another program holds, the window system's events go
-// through, and no window takes the user's input among them: a click, a key, a wheel turn on a control
-// or a close request, to any window, is refused in the wait, told once, and not handled after the
-// wait either. The widget let through (the progress window's Cancel) takes its click, and a list
-// still scrolls under the wheel, neither of them told.
+// through, and no window takes the user's input begun in the wait: a click, a key, a wheel turn on
+// a control or a close request, to any window, is refused in the wait, told once, and not handled
+// after the wait either. The widget let through (the progress window's Cancel) takes its click, and
+// a list still scrolls under the wheel, neither of them told. What the user gave before the wait
+// began reaches its control once the wait is over, not in it.
 
 #include "platform/UserInput.h"
 #include "platform/dao.h"
@@ -102,8 +103,13 @@ private slots:
     void cleanup();
     void refusedInTheWait_data();
     void refusedInTheWait();
+    void givenBeforeTheWaitTakenAfterIt_data();
+    void givenBeforeTheWaitTakenAfterIt();
 
 private:
+    // The windows up, the main one active; false when they did not come up.
+    static bool showWindows(Windows &windows);
+
     std::optional<QTemporaryDir> m_dir;
     QString m_path;
 };
@@ -126,6 +132,14 @@ void tst_InputWhileWaiting::cleanup()
     m_dir.reset();
 }
 
+bool tst_InputWhileWaiting::showWindows(Windows &windows)
+{
+    if (!QTest::qWaitForWindowExposed(&windows.main) || !QTest::qWaitForWindowExposed(&windows.other))
+        return false;
+    windows.main.activateWindow();
+    return QTest::qWaitForWindowActive(&windows.main);
+}
+
 void tst_InputWhileWaiting::refusedInTheWait_data()
 {
     QTest::addColumn<Given>("given");
@@ -146,10 +160,7 @@ void tst_InputWhileWaiting::refusedInTheWait()
     QFETCH(Given, given);
     QFETCH(bool, taken);
     Windows windows;
-    QVERIFY(QTest::qWaitForWindowExposed(&windows.main));
-    QVERIFY(QTest::qWaitForWindowExposed(&windows.other));
-    windows.main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.main));
+    QVERIFY(showWindows(windows));
     const QStringList before = windows.state();
     int told = 0;
     const userinput::WaitTeller teller([&told] { ++told; });
@@ -158,6 +169,7 @@ void tst_InputWhileWaiting::refusedInTheWait()
     dao::Database db(m_path);
     if (!db.runsStatementsDirectly())
         QSKIP("the driver runs another engine: its wait lets no event through");
+    int ticks = 0;
     bool givenYet = false;
     int toldInTheWait = -1;
     QStringList inTheWait;
@@ -166,6 +178,9 @@ void tst_InputWhileWaiting::refusedInTheWait()
         if (!other)
             return;
         if (!givenYet) {
+            // The user acts once the statement has waited a while.
+            if (++ticks < 3)
+                return;
             windows.give(given);
             givenYet = true;
         } else if (!windowsystem::eventsWaiting()) {
@@ -187,6 +202,49 @@ void tst_InputWhileWaiting::refusedInTheWait()
     // Nothing of it came after the wait.
     QCOMPARE(told, toldInTheWait);
     QCOMPARE(windows.state(), inTheWait);
+}
+
+void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt_data()
+{
+    QTest::addColumn<Given>("given");
+    QTest::newRow("a button clicked") << Given::ButtonClick;
+    QTest::newRow("a key typed into a box") << Given::Key;
+    QTest::newRow("a button of another window clicked") << Given::OtherWindowClick;
+}
+
+// The input is given, and held by the window system, before the statement begins to wait; the
+// other program lets go a little later.
+void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt()
+{
+    QFETCH(Given, given);
+    Windows windows;
+    QVERIFY(showWindows(windows));
+    const QStringList before = windows.state();
+    int told = 0;
+    const userinput::WaitTeller teller([&told] { ++told; });
+
+    std::optional<OtherProgram> other(std::in_place, m_path, OtherProgram::Hold::Exclusive);
+    dao::Database db(m_path);
+    if (!db.runsStatementsDirectly())
+        QSKIP("the driver runs another engine: its wait lets no event through");
+    QStringList inTheWait;
+    QTimer::singleShot(20, this, [&] {
+        QVERIFY(!windowsystem::eventsWaiting());
+        inTheWait = windows.state();
+        other.reset();
+    });
+    windows.give(given);
+    const std::optional<Failure::Kind> failure =
+        failureOf([&db] { db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); });
+    const QStringList afterTheStatement = windows.state();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(failure, std::nullopt);
+    QCOMPARE(told, 0);
+    QCOMPARE(inTheWait, before);
+    QCOMPARE(afterTheStatement, before);
+    QVERIFY(windows.state() != before);
 }
 
 QTEST_MAIN(tst_InputWhileWaiting)

@@ -1,8 +1,10 @@
-// While a command runs, its waits included, the main window takes no click, key or wheel turn on its
-// controls: nothing on it changes and nothing starts; each press is answered by the message that a
-// command runs, and the command ends as it would have. While a statement waits for the database no
-// window takes input, and input the window system gives meanwhile is refused inside the wait: it
-// never runs, neither then nor once the command is over.
+// While a command runs, its waits included, the main window takes no click, key or wheel turn begun
+// on its controls: nothing on it changes and nothing starts; the user is told once, by a notice that
+// an operation runs, which goes with the command, and the command ends as it would have. While a
+// statement waits for the database no window takes input begun in the wait: it never runs, neither
+// then nor once the command is over. Input the window system held while a command let no event
+// through is judged by when the user gave it: given before the command began, it runs after it;
+// begun during the command, it goes nowhere, without a notice once the command is over.
 
 #include "CommandGateFixture.h"
 
@@ -17,15 +19,24 @@
 
 #include <stdexcept>
 
-using commandgatetest::Hold;
+using OtherHold = commandgatetest::Hold;
 
 namespace {
 
 // The command that waits for a database another program holds.
 enum class Waiting {
     Data,              // the page button Data: the log tree is built
+    ViewData,          // View Data of the Log In/Out page: the log is read
+    CompleteDownload,  // Complete Download: the instrument's latest results are stored, under the progress window
+    Delete,            // Delete of the Log In/Out page: the logs are deleted
     CalibrationReport, // Print in the calibration report's window: the report is stored
     Import,            // Download Logger Data: the logs are stored, under the progress window with its Cancel
+};
+
+// How long the other program holds the database.
+enum class Hold {
+    LetGo, // until the input was handed on: the command goes through
+    Kept,  // to the end: the command gives up waiting and says so
 };
 
 // What the user gives through the window system while it waits.
@@ -52,14 +63,20 @@ private slots:
     void windowTakesNoInputWhileACommandRuns();
     void inputOfTheWindowSystemDuringADatabaseWait_data();
     void inputOfTheWindowSystemDuringADatabaseWait();
-    void inputHeldWhileACommandLetsNoEventThrough_data();
-    void inputHeldWhileACommandLetsNoEventThrough();
+    void inputGivenBeforeACommandRunsAfterIt_data();
+    void inputGivenBeforeACommandRunsAfterIt();
+    void inputBegunWhileACommandLetsNoEventThroughGoesNowhere_data();
+    void inputBegunWhileACommandLetsNoEventThroughGoesNowhere();
     void nothingRunsWhileAnExceptionLeavesACommand();
     void severalAdaptersToldOnceTheCommandEnds();
 
 private:
     CommandGateFixture &fixture() { return *m_fixture; }
     frmMain &window() { return m_fixture->window(); }
+    // The command of the fixture that waits; none for Data.
+    static std::optional<CommandGateFixture::Command> commandOf(Waiting waiting);
+    // The other program's hold the command waits for.
+    static OtherHold holdFor(Waiting waiting);
     // Sets the waiting command up, short of starting it.
     void prepare(Waiting waiting);
     // Starts it as the user does; returns once it has ended.
@@ -72,34 +89,40 @@ private:
     std::optional<CommandGateFixture> m_fixture;
 };
 
-void tst_CommandGateInput::prepare(Waiting waiting)
+std::optional<CommandGateFixture::Command> tst_CommandGateInput::commandOf(Waiting waiting)
 {
     using Command = CommandGateFixture::Command;
     switch (waiting) {
-    case Waiting::Data: window().cmdInst_Click(0); return;
-    case Waiting::CalibrationReport:
-        fixture().prepare(Command::CalibrationReport);
-        // The report's window stands over the others as a modal window, as it does for the user.
-        fixture().download().script.whileAsked([](const dialogs::Request &request) {
-            if (request.kind != dialogs::Request::Kind::Window)
-                return;
-            for (QWidget *shown : QApplication::topLevelWidgets())
-                if (qobject_cast<frmCertificate *>(shown))
-                    shown->setWindowModality(Qt::ApplicationModal);
-        });
-        return;
-    case Waiting::Import: fixture().prepare(Command::LogDataDownload); return;
+    case Waiting::Data: return std::nullopt;
+    case Waiting::ViewData: return Command::ViewData;
+    case Waiting::CompleteDownload: return Command::CompleteDownload;
+    case Waiting::Delete: return Command::Delete;
+    case Waiting::CalibrationReport: return Command::CalibrationReport;
+    case Waiting::Import: return Command::LogDataDownload;
     }
+    return std::nullopt;
+}
+
+OtherHold tst_CommandGateInput::holdFor(Waiting waiting)
+{
+    const std::optional<CommandGateFixture::Command> command = commandOf(waiting);
+    return command ? commandgatetest::holdOf(*command).value_or(OtherHold::Read) : OtherHold::Exclusive;
+}
+
+void tst_CommandGateInput::prepare(Waiting waiting)
+{
+    if (const std::optional<CommandGateFixture::Command> command = commandOf(waiting))
+        fixture().prepare(*command);
+    else
+        window().cmdInst_Click(0);
 }
 
 void tst_CommandGateInput::start(Waiting waiting)
 {
-    using Command = CommandGateFixture::Command;
-    switch (waiting) {
-    case Waiting::Data: QTest::mouseClick(window().cmdInst[2], Qt::LeftButton); return;
-    case Waiting::CalibrationReport: fixture().start(Command::CalibrationReport); return;
-    case Waiting::Import: fixture().start(Command::LogDataDownload); return;
-    }
+    if (const std::optional<CommandGateFixture::Command> command = commandOf(waiting))
+        fixture().start(*command);
+    else
+        QTest::mouseClick(window().cmdInst[2], Qt::LeftButton);
 }
 
 void tst_CommandGateInput::give(Given given)
@@ -165,7 +188,7 @@ void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns()
     const qint64 logsBefore = DownloadFixture::rows(QStringLiteral("Log_Head"));
     const qsizetype framesBefore = fixture().download().emulator.bodies().size();
 
-    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, OtherHold::Exclusive);
     int pressed = 0;
     QStringList before;
     QStringList during;
@@ -194,11 +217,11 @@ void tst_CommandGateInput::windowTakesNoInputWhileACommandRuns()
     QCOMPARE(during, before);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), logsBefore);
     QCOMPARE(fixture().download().emulator.bodies().size(), framesBefore);
-    const QList<dialogs::Request> messages = fixture().download().script.messages();
-    QCOMPARE(messages.size(), pressed);
-    // Nothing the window shows offers a Cancel.
-    for (const dialogs::Request &message : messages)
-        QCOMPARE(message.text, modMain::LoadText(textid::OperationRunningWait));
+    // Told once, by one notice, which offers no Cancel as the window shows none, and which went with
+    // the command.
+    QCOMPARE(refusals(), QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QCOMPARE(fixture().download().script.messages().size(), 1);
+    QCOMPARE(fixture().download().script.noticesUp(), QStringList());
     // The command went on to its end: the log is on view.
     QVERIFY(window().pages.browse->isVisible());
 }
@@ -207,59 +230,100 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait_data()
 {
     QTest::addColumn<Waiting>("waiting");
     QTest::addColumn<Given>("given");
+    QTest::addColumn<Hold>("hold");
     QTest::addColumn<int>("told"); // the text that tells the input was refused; 0 for none
     const int wait = textid::OperationRunningWait;
     const int waitOrCancel = textid::OperationRunning;
-    QTest::newRow("Last Calibration clicked while Data waits") << Waiting::Data << Given::LastCalibration << wait;
-    QTest::newRow("Set clicked while Data waits") << Waiting::Data << Given::Set << wait;
-    QTest::newRow("Escape while Data waits") << Waiting::Data << Given::Escape << wait;
-    QTest::newRow("window closed while Data waits") << Waiting::Data << Given::CloseRequest << wait;
+    QTest::newRow("Last Calibration clicked while Data waits")
+        << Waiting::Data << Given::LastCalibration << Hold::LetGo << wait;
+    QTest::newRow("Set clicked while Data waits") << Waiting::Data << Given::Set << Hold::LetGo << wait;
+    QTest::newRow("Escape while Data waits") << Waiting::Data << Given::Escape << Hold::LetGo << wait;
+    QTest::newRow("window closed while Data waits") << Waiting::Data << Given::CloseRequest << Hold::LetGo << wait;
+    QTest::newRow("Set clicked while Data waits in vain") << Waiting::Data << Given::Set << Hold::Kept << wait;
+    QTest::newRow("Set clicked while View Data waits") << Waiting::ViewData << Given::Set << Hold::LetGo << wait;
+    QTest::newRow("Last Calibration clicked while View Data waits in vain")
+        << Waiting::ViewData << Given::LastCalibration << Hold::Kept << wait;
+    QTest::newRow("Set clicked while Complete Download stores")
+        << Waiting::CompleteDownload << Given::Set << Hold::LetGo << waitOrCancel;
+    QTest::newRow("Set clicked while Complete Download stores in vain")
+        << Waiting::CompleteDownload << Given::Set << Hold::Kept << waitOrCancel;
+    QTest::newRow("Set clicked while Delete waits") << Waiting::Delete << Given::Set << Hold::LetGo << wait;
+    QTest::newRow("Escape while Delete waits in vain") << Waiting::Delete << Given::Escape << Hold::Kept << wait;
     QTest::newRow("Print clicked again while the report is stored")
-        << Waiting::CalibrationReport << Given::ReportPrint << wait;
+        << Waiting::CalibrationReport << Given::ReportPrint << Hold::LetGo << wait;
     QTest::newRow("progress window clicked while the logs are stored")
-        << Waiting::Import << Given::ProgressText << waitOrCancel;
-    QTest::newRow("Cancel clicked while the logs are stored") << Waiting::Import << Given::ProgressCancel << 0;
+        << Waiting::Import << Given::ProgressText << Hold::LetGo << waitOrCancel;
+    QTest::newRow("Cancel clicked while the logs are stored")
+        << Waiting::Import << Given::ProgressCancel << Hold::LetGo << 0;
 }
 
 // Another program holds the database while a command's statement waits for it; meanwhile the user
 // clicks, types or closes a window, which the window system queues for the program as it does a
-// person's input. The wait hands it on at once and it is refused there (told once) but for the
-// progress window's Cancel; the other program lets go once it was handed on, and the command ends
-// as it would have. Nothing of the input runs, neither in the wait nor once the command is over.
+// person's input. The wait hands it on at once and it is refused there, told once by a notice while
+// the command runs, but for the progress window's Cancel; the other program lets go once it was
+// handed on (or keeps its hold, and the command gives up waiting and says so), and the command ends
+// as it would have. Nothing of the input runs, neither in the wait nor once the command is over; the
+// notice gives way to the command's own messages and goes with the command.
 void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
 {
     QFETCH(Waiting, waiting);
     QFETCH(Given, given);
+    QFETCH(Hold, hold);
     QFETCH(int, told);
     dialogs::Script &script = fixture().download().script;
     // The logs and the instrument's information, read by a complete download.
     QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
     prepare(waiting);
     script.clear();
+    // A message of the command's own never stands beside the notice; the report's window stands
+    // over the others as a modal window, as it does for the user.
+    QStringList besideTheNotice;
+    script.whileAsked([&](const dialogs::Request &request) {
+        if (!script.noticesUp().isEmpty())
+            besideTheNotice << request.text;
+        if (request.kind != dialogs::Request::Kind::Window)
+            return;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (qobject_cast<frmCertificate *>(shown))
+                shown->setWindowModality(Qt::ApplicationModal);
+    });
+    QStringList toldAtTheEnd;
+    connect(&window().Gate, &CommandGate::heldChanged, this, [&](bool held) {
+        if (!held)
+            toldAtTheEnd = refusals();
+    });
 
-    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath,
-                                      waiting == Waiting::Data ? Hold::Exclusive : Hold::Read);
+    const OtherHold otherHold = holdFor(waiting);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, otherHold);
+    int waitingTicks = 0;
     bool givenInTheWait = false;
     QStringList refusedInTheWait;
+    QStringList noticesInTheWait;
     QTimer meanwhile;
     connect(&meanwhile, &QTimer::timeout, this, [&] {
         if (!other)
             return;
         if (!givenInTheWait) {
-            // A read waits at its first statement; a store when it commits.
-            if (!window().Gate.held() || (waiting != Waiting::Data && !commandgatetest::aStoreWaitsToCommit()))
+            // A read waits at its first statement; a store when it commits. The user clicks once
+            // it has waited a while: the input is given in the wait.
+            if (!window().Gate.held() || (otherHold == OtherHold::Read && !commandgatetest::aStoreWaitsToCommit())
+                || ++waitingTicks < 2)
                 return;
             give(given);
             givenInTheWait = true;
         } else if (!windowsystem::eventsWaiting()) {
             // The input was handed on: the other program lets go, the statement goes on.
             refusedInTheWait = refusals();
-            other.reset();
+            noticesInTheWait = script.noticesUp();
+            if (hold == Hold::LetGo)
+                other.reset();
+            meanwhile.stop();
         }
     });
     meanwhile.start(5);
     start(waiting);
     meanwhile.stop();
+    other.reset();
     // Whatever the window system still held is handed on now.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -267,17 +331,34 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
     QVERIFY2(givenInTheWait, "the command did not wait for the database");
     const QStringList toldOnce = told ? QStringList{modMain::LoadText(told)} : QStringList();
     QCOMPARE(refusedInTheWait, toldOnce);
+    QCOMPARE(noticesInTheWait, toldOnce);
+    QCOMPARE(toldAtTheEnd, toldOnce);
     QCOMPARE(refusals(), toldOnce);
+    QCOMPARE(besideTheNotice, QStringList());
+    QCOMPARE(script.noticesUp(), QStringList());
     QVERIFY(window().isVisible());
     QVERIFY(!window().Gate.held());
+    // The page clicked meanwhile did not open.
+    QVERIFY(!window().pages.history->isVisible());
+    QVERIFY(!window().pages.option->isVisible());
+    const auto questionsToEnd = [&script] {
+        const QList<dialogs::Request> messages = script.messages();
+        return std::count_if(messages.cbegin(), messages.cend(), [](const dialogs::Request &message) {
+            return message.text == modMain::LoadText(textid::EndQuestion);
+        });
+    };
+    QCOMPARE(questionsToEnd(), 0);
+    if (hold == Hold::Kept)
+        return;
     switch (waiting) {
     case Waiting::Data:
-        // Data went through; the page clicked meanwhile did not open.
+        // Data went through.
         QVERIFY(window().pages.log->isVisible());
-        QVERIFY(!window().pages.history->isVisible());
-        QVERIFY(!window().pages.option->isVisible());
-        QCOMPARE(script.messages().size(), toldOnce.size()); // no question to end the program either
+        QCOMPARE(script.messages().size(), toldOnce.size());
         break;
+    case Waiting::ViewData: QVERIFY(window().pages.browse->isVisible()); break;
+    case Waiting::CompleteDownload:
+    case Waiting::Delete: break;
     case Waiting::CalibrationReport: {
         // One report printed, for the one Print that ran.
         const QList<dialogs::Request> requests = script.requests();
@@ -291,18 +372,17 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
     }
 }
 
-void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough_data()
+void tst_CommandGateInput::inputGivenBeforeACommandRunsAfterIt_data()
 {
     QTest::addColumn<Given>("given");
     QTest::newRow("Last Calibration clicked") << Given::LastCalibration;
     QTest::newRow("Set clicked") << Given::Set;
-    QTest::newRow("window closed") << Given::CloseRequest;
 }
 
 // Data with the database free lets no event through while it builds the log tree: what the user
-// gave meanwhile, held by the window system, is refused as the command ends (told once) and runs
-// neither then nor after.
-void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough()
+// gave before it began, held by the window system meanwhile, runs once it has ended, as it would
+// have with nothing running, without a word.
+void tst_CommandGateInput::inputGivenBeforeACommandRunsAfterIt()
 {
     QFETCH(Given, given);
     dialogs::Script &script = fixture().download().script;
@@ -310,18 +390,56 @@ void tst_CommandGateInput::inputHeldWhileACommandLetsNoEventThrough()
     prepare(Waiting::Data);
     script.clear();
 
-    // The window system holds the input for the program, busy with Data.
     give(given);
     start(Waiting::Data);
-    QCOMPARE(refusals(), QStringList{modMain::LoadText(textid::OperationRunningWait)});
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().size(), 0);
+    const MenuPage *clicked = given == Given::LastCalibration ? static_cast<MenuPage *>(window().pages.history)
+                                                              : static_cast<MenuPage *>(window().pages.option);
+    QVERIFY(clicked->isVisible());
+    QVERIFY(!window().Gate.held());
+}
+
+void tst_CommandGateInput::inputBegunWhileACommandLetsNoEventThroughGoesNowhere_data()
+{
+    QTest::addColumn<Given>("given");
+    QTest::newRow("Last Calibration clicked") << Given::LastCalibration;
+    QTest::newRow("Set clicked") << Given::Set;
+    QTest::newRow("window closed") << Given::CloseRequest;
+}
+
+// Clear Logger Data asks first whether to go on; while it asks (its answer scripted, so that no
+// event goes through) the user gives input, which the window system holds for the program. It is
+// judged as the command ends: begun during the command, it goes nowhere, and as nothing runs any
+// more no notice says so.
+void tst_CommandGateInput::inputBegunWhileACommandLetsNoEventThroughGoesNowhere()
+{
+    QFETCH(Given, given);
+    dialogs::Script &script = fixture().download().script;
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    prepare(Waiting::Data);
+    script.clear();
+    script.whileAsked([&](const dialogs::Request &request) {
+        if (request.buttons != dialogs::Buttons::YesNo)
+            return;
+        // The user acts a moment after the command began.
+        QTest::qSleep(5);
+        give(given);
+    });
+    script.answer(dialogs::No);
+
+    QTest::mouseClick(fixture().download().command(3), Qt::LeftButton);
+    QVERIFY(!windowsystem::eventsWaiting());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(script.messages().size(), 1); // the question alone
+    QCOMPARE(script.noticesUp(), QStringList());
     QVERIFY(window().isVisible());
-    QVERIFY(window().pages.log->isVisible());
-    QVERIFY(!window().pages.history->isVisible());
-    QVERIFY(!window().pages.option->isVisible());
+    QVERIFY(window().pages.fraMenu(0)->isVisible());
+    QVERIFY(!window().Gate.held());
 }
 
 // An exception that leaves a command runs nothing more on its way out: the input the window system
@@ -364,7 +482,7 @@ void tst_CommandGateInput::severalAdaptersToldOnceTheCommandEnds()
             window().supervision().tmrInter_Timer();
     };
 
-    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, Hold::Exclusive);
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, OtherHold::Exclusive);
     qsizetype toldDuringTheWait = -1;
     QTimer::singleShot(0, &window(), [&] {
         QVERIFY(window().Gate.held());

@@ -62,7 +62,8 @@ void tst_OperationNotice::standsOverTheProgressWindow()
 }
 
 // While the message is up, input refused again brings it to the front, never a second box; once it
-// was closed the next refusal shows it again.
+// was closed the next refusal shows it again. It takes the keys, gives way to the command's own
+// message and goes with the command.
 void tst_OperationNotice::oneMessageAtATime()
 {
     StartFolderFixture start;
@@ -83,18 +84,30 @@ void tst_OperationNotice::oneMessageAtATime()
         return boxes;
     };
 
-    const frmMain::RunningCommand running(window);
+    std::optional<frmMain::RunningCommand> running(std::in_place, window);
     QTest::mouseClick(window.cmdInst[3], Qt::LeftButton);
     QTest::mouseClick(window.cmdInst[4], Qt::LeftButton);
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.close());
     QCOMPARE(shown().size(), 1);
     QCOMPARE(shown().constFirst()->text(), modMain::LoadText(textid::OperationRunningWait));
+    QVERIFY(QTest::qWaitForWindowActive(shown().constFirst()));
 
     shown().constFirst()->button(QMessageBox::Ok)->click();
     QVERIFY(shown().isEmpty());
     QTest::mouseClick(window.cmdInst[3], Qt::LeftButton);
     QCOMPARE(shown().size(), 1);
+
+    // The command's own message stands alone.
+    QWidget *own = dialogs::notify(QStringLiteral("The command's own words."), dialogs::Icon::Critical, {}, &window);
+    QCOMPARE(shown().size(), 1);
+    QCOMPARE(shown().constFirst(), own);
+    own->close();
+
+    QTest::mouseClick(window.cmdInst[3], Qt::LeftButton);
+    QCOMPARE(shown().size(), 1);
+    running.reset();
+    QVERIFY(shown().isEmpty());
 }
 
 QTEST_MAIN(tst_OperationNotice)

@@ -6,10 +6,13 @@
 // wherever the program stands: it does not show what becomes of input given while the program
 // cannot take it.) Header-only; a test that uses it links Qt6::GuiPrivate.
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <optional>
 
 namespace windowsystem {
 
@@ -21,16 +24,52 @@ inline QWindow *windowOf(const QWidget &widget)
     return widget.window()->windowHandle();
 }
 
-// A click of the left button in the middle of `control`.
-inline void click(const QWidget &control)
+// A press of `button` at `at` in `control` (its middle unless given).
+inline void press(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                  Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPoint middle = control.rect().center();
-    const QPointF local = control.mapTo(control.window(), middle);
-    const QPointF global = control.mapToGlobal(middle);
-    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), local, global, Qt::LeftButton, Qt::LeftButton,
+    const QPoint point = at.value_or(control.rect().center());
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), control.mapTo(control.window(), point),
+                                                     control.mapToGlobal(point), button, button,
                                                      QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), local, global, Qt::NoButton, Qt::LeftButton,
+}
+
+// Its release.
+inline void release(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                    Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint point = at.value_or(control.rect().center());
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), control.mapTo(control.window(), point),
+                                                     control.mapToGlobal(point), Qt::NoButton, button,
                                                      QEvent::MouseButtonRelease);
+}
+
+// A click of `button` at `at` in `control` (its middle unless given), its press and release given
+// together, as a touchpad's tap, a remote desktop or a mouse on a busy machine gives them: the
+// program takes neither before both are given.
+inline void click(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                  Qt::MouseButton button = Qt::LeftButton)
+{
+    press(control, at, button);
+    release(control, at, button);
+}
+
+// The same click given slowly: the program has taken the press, and what it started, before the
+// release is given.
+inline void slowClick(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                      Qt::MouseButton button = Qt::LeftButton)
+{
+    press(control, at, button);
+    QCoreApplication::processEvents();
+    release(control, at, button);
+    QCoreApplication::processEvents();
+}
+
+// Two clicks of the left button given together, which the window system makes a double click.
+inline void doubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
+{
+    click(control, at);
+    click(control, at);
 }
 
 // A key pressed and let go on the window of `widget`, which hands it to its focus.

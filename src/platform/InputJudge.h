@@ -1,0 +1,91 @@
+#pragma once
+
+// The judge behind platform/UserInput.h: it watches every event on its way through the program and
+// decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
+// nowhere. Only UserInput.cpp uses it.
+
+#include "platform/UserInput.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWindow;
+
+namespace userinput {
+
+class InputJudge : public QObject
+{
+public:
+    // The one judge, watching the application's events from its first use on.
+    static InputJudge &instance();
+
+    void add(Refusal &refusal);
+    void remove(Refusal &refusal);
+    // Hands the input kept back to its controls, in its order, but what a running refusal still
+    // covers (and what was given after it on the same window), from the event loop: never inside the
+    // delivery of the input that began a command, which reaches its control first.
+    void handOnLater();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Verdict { Take, Keep, Refuse };
+
+    // A gesture of the user's: a mouse button or a key, from its press to its release.
+    struct Gesture
+    {
+        bool key = false;
+        int code = 0; // the button or the key
+        auto operator<=>(const Gesture &) const = default;
+    };
+    // The window system's last input event, as its window got it before handing it to a widget.
+    struct WindowSystemInput
+    {
+        int type = 0;
+        quint64 timestamp = 0;
+        QPointer<QWindow> window;
+    };
+    struct Kept
+    {
+        QPointer<QWidget> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    InputJudge();
+
+    static std::optional<Gesture> gestureOf(const QEvent &event);
+    // Notes an input event of the window system as its window gets it.
+    void noteWindowSystemInput(QWindow &window, const QEvent &event);
+    // When the user gave the event a widget gets, by the window system's clock; none for input
+    // that did not come from the window system with a time (a close request, a shortcut, input
+    // made by the program or a test).
+    std::optional<InputTime> givenAt(const QWidget &receiver, const QEvent &event) const;
+    // The verdict on an input, given at `given` when the window system says when.
+    Verdict judge(const QWidget &receiver, Input input, const QEvent &event, std::optional<InputTime> given);
+    // Whether the gesture's beginning went nowhere (the rest of it then goes nowhere too).
+    bool refused(const Gesture &gesture) const;
+    // The verdict of the refusals alive that cover the receiver, and the running one to tell a
+    // refused gesture through.
+    Verdict verdictOfRefusals(const QWidget &receiver, Input input, std::optional<InputTime> given,
+                              Refusal *&teller) const;
+    bool keepsInputOf(const QWidget *window) const;
+    bool coveredByARunningRefusal(const QWidget &widget) const;
+    // Whether the event is the one handed on now, or a copy of it on its way to a parent.
+    bool handingOn(const QEvent &event) const;
+    void handOnKept();
+
+    std::vector<Refusal *> m_refusals;
+    std::map<Gesture, bool> m_gestures; // whether each gesture's last beginning was refused
+    std::vector<Kept> m_kept;
+    std::optional<WindowSystemInput> m_lastWindowSystemInput;
+    const QEvent *m_handedOn = nullptr;
+    bool m_handOnPosted = false;
+};
+
+} // namespace userinput
