@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 // The previous round's LogHeadQuery.cpp, as it stood, trimmed to what the tree's build ran, and the
-// build of frmMain::buildLogTree; the tree's nodes are made by the program's logtree::AddModel,
+// build of LogPageCommands::buildLogTree; the tree's nodes are made by the program's logtree::AddModel,
 // which the change left as it was.
 namespace previousround {
 

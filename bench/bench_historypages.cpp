@@ -181,11 +181,11 @@ int main(int argc, char **argv)
     }
 
     TimePage &time = *window.pages.time;
-    const double fill = seconds([&] { window.FillSerialList(); });
+    const double fill = seconds([&] { window.timePage().FillSerialList(); });
     std::printf("Time page: %d serial numbers, %s: %d rows filled in %.3f s (target < 2 s)\n", time.cmbSerial->count(),
                 qPrintable(time.cmbSerial->currentText()), time.vfgTimeSummary->Rows() - 1, fill);
     const QString path = fixture.path(QStringLiteral("Time.csv"));
-    const double save = seconds([&] { window.SaveData(path); });
+    const double save = seconds([&] { window.timePage().SaveData(path); });
     std::printf("Time.csv: %lld bytes saved in %.3f s (target < 0.5 s)\n", QFileInfo(path).size(), save);
     std::printf("resident memory %.0f MB\n", benchmeasures::residentMegabytes());
     return 0;

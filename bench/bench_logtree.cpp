@@ -133,7 +133,7 @@ std::unique_ptr<RecordsFixture> treeDatabase(int count)
 }
 
 // What the window does to build the tree with every grouping box ticked, in maker mode: the query
-// of its model list (frmMain::LoadModelList), then the build (frmMain::buildLogTree).
+// of its model list (LogPageCommands::LoadModelList), then the build (LogPageCommands::buildLogTree).
 void buildTree(QTreeWidget &tree)
 {
     QStringList models;

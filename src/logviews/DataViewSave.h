@@ -10,7 +10,7 @@
 
 // What the data view's save command decides before it writes: the file it proposes and the file
 // types it offers; and the writing of the graph's picture. The text itself is the export's
-// (frmMain::SaveExportFile).
+// (DataViewCommands::SaveExportFile in the shell).
 namespace dataviewsave {
 
 enum class Kind {

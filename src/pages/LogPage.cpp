@@ -27,40 +27,14 @@ LogView::LogView(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { emit chosen(item); });
 }
 
-void LogView::putBackChoice()
-{
-    if (QTreeWidgetItem *left = itemFromIndex(m_left)) {
-        setCurrentItem(left);
-        return;
-    }
-    setCurrentItem(nullptr);
-    clearSelection();
-}
-
-void LogView::mousePressEvent(QMouseEvent *event)
-{
-    m_left = currentIndex();
-    QTreeWidget::mousePressEvent(event);
-}
-
-void LogView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The click before it chose the item under the mouse: that is what a refusal puts back.
-    m_left = currentIndex();
-    QTreeWidget::mouseDoubleClickEvent(event);
-}
-
 void LogView::keyPressEvent(QKeyEvent *event)
 {
-    const QModelIndex before = currentIndex();
     const QTreeWidgetItem *was = currentItem();
     QTreeWidget::keyPressEvent(event);
     // A key that only moves the focus (Ctrl with an arrow) leaves the highlight where it was.
     QTreeWidgetItem *now = currentItem();
-    if (now && now != was && now->isSelected()) {
-        m_left = before;
+    if (now && now != was && now->isSelected())
         emit chosen(now);
-    }
 }
 
 LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)

@@ -3,7 +3,6 @@
 #include "pages/MenuPage.h"
 #include "records/LogHeadQuery.h"
 
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QTreeWidget>
 
@@ -19,9 +18,7 @@ class QPushButton;
 
 // The tree and the list of the Log In/Out page. What the user chooses in them, with a left click
 // on an item or from the keyboard (the arrows, Home, End, the page keys, a letter typed), is one
-// choice, announced by `chosen`; the program's own selections are none. A choice whose command
-// did not go through is put back (putBackChoice), so that the highlight stays on what the page
-// shows.
+// choice, announced by `chosen`; the program's own selections are none.
 class LogView : public QTreeWidget
 {
     Q_OBJECT
@@ -29,20 +26,11 @@ class LogView : public QTreeWidget
 public:
     explicit LogView(QWidget *parent = nullptr);
 
-    // Highlights again the item the user's last choice left; nothing when there was none or it has
-    // gone since.
-    void putBackChoice();
-
 signals:
     void chosen(QTreeWidgetItem *item);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPersistentModelIndex m_left; // the item current before the user's last choice
 };
 
 // The Log In/Out page fraMenu(2): the tree of stored logs with its grouping options, the list of

@@ -1,25 +1,27 @@
-// The data view's commands (shell/DataViewCommands.h): opening the browsed log on the page and the
-// page's view options. Its buttons are in DataViewPrintSave.cpp, its graph's and table's events in
-// DataViewEventSearch.cpp.
+// The data view's commands (shell/DataViewCommands.h): its controls connected, opening the browsed
+// log on the page, the page's view options and its tables. Its buttons and text export are in
+// DataViewPrintSave.cpp, its graph's and table's events in DataViewEventSearch.cpp.
 
 #include "shell/DataViewCommands.h"
-
-#include "shell/frmMain.h"
 
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
-#include "instrument/clsInstrument.h"
 #include "logviews/DataViewKinds.h"
+#include "logviews/IntervalTrendSummary.h"
 #include "pages/BrowsePage.h"
+#include "pages/BrowseTable.h"
 #include "pages/DataViewGraph.h"
 #include "pages/DataViewOpening.h"
+#include "pages/GridMouse.h"
 #include "pages/LogPage.h"
 #include "platform/FlexGrid.h"
+#include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
-#include "trendsearch/LinkedTrend.h"
+#include "records/BrowseDatasType.h"
+#include "trendsearch/AlarmTrendSummary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,60 +34,109 @@ constexpr int kGraphSeries = 5;
 
 } // namespace
 
-DataViewCommands::DataViewCommands(frmMain &window) : m_window(window)
-{}
+DataViewCommands::DataViewCommands(BrowsePage &page, LogPage &logPage, std::unique_ptr<Window> window)
+    : m_page(page), m_logPage(logPage), m_window(std::move(window))
+{
+    connectPage();
+}
+
+DataViewCommands::~DataViewCommands() = default;
+
+void DataViewCommands::connectPage()
+{
+    connect(m_logPage.cmdDetail, &QPushButton::clicked, this,
+            [this] { m_window->runCommand([this] { cmdDetail_Click(); }); });
+    connect(m_logPage.chkRawData, &QCheckBox::clicked, this,
+            [this] { m_window->runCommand([this] { chkRawData_Click(); }); });
+    for (int k = 0; k < int(m_page.cmdBrowse.size()); ++k)
+        connect(m_page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
+                [this, k] { m_window->runCommand([this, k] { cmdBrowse_Click(k); }); });
+    connect(m_page.viewChoice, &OptionChoice::chosen, this,
+            [this] { m_window->runCommand([this] { optBrowse_Click(); }); });
+    for (int k = 0; k < int(m_page.chkBrowse.size()); ++k)
+        connect(m_page.chkBrowse[std::size_t(k)], &QCheckBox::clicked, this,
+                [this, k] { m_window->runCommand([this, k] { chkBrowse_Click(k); }); });
+    connect(m_page.chkEvent, &QCheckBox::clicked, this, [this] { m_window->runCommand([this] { chkEvent_Click(); }); });
+    connect(m_page.chkOutline, &QCheckBox::clicked, this,
+            [this] { m_window->runCommand([this] { chkOutline_Click(); }); });
+    connect(m_page.cmbBrowse, &QComboBox::activated, this,
+            [this] { m_window->runCommand([this] { cmbBrowse_Click(); }); });
+    for (int k = 0; k < int(m_page.optIr.size()); ++k)
+        connect(m_page.optIr[std::size_t(k)], &QRadioButton::clicked, this,
+                [this, k] { m_window->runCommand([this, k] { optIr_Click(k); }); });
+    connect(
+        m_page.tzkGraph, &uclTzkGraph::MouseDown, this,
+        [this](qint16 &, qint16 &, double &x, double &y) { m_window->runCommand([&] { tzkGraph_MouseDown(x, y); }); },
+        Qt::DirectConnection);
+    connect(
+        m_page.tzkGraph, &uclTzkGraph::MouseMove, this,
+        [this](qint16 &, qint16 &, double &x, double &y) { m_window->guarded([&] { tzkGraph_MouseMove(x, y); }); },
+        Qt::DirectConnection);
+    connect(m_page.vfgBrowseMouse, &GridMouse::MouseDown, this,
+            [this](Qt::MouseButton button, int row, int col, const QPoint &globalPosition) {
+                m_window->runCommand([&] { vfgBrowse_MouseDown(button, row, col, globalPosition); });
+            });
+    connect(m_page.vfgBrowseMouse, &GridMouse::MouseMove, this,
+            [this](int row, int col) { m_window->guarded([&] { vfgBrowse_MouseMove(row, col); }); });
+    connect(m_page.btnCertificate, &QAction::triggered, this,
+            [this] { m_window->runCommand([this] { btnCertificate_Click(); }); });
+}
 
 // ---------------------------------------------------------------- opening
 
 void DataViewCommands::cmdDetail_Click()
 {
-    BrowsePage &page = *m_window.pages.browse;
-    if (!m_window.BrowseDatas.Types) {
+    BrowseDatasType &browsed = m_window->browsed();
+    if (!browsed.Types) {
         dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,
-                            modMain::LoadText(textid::NoViewData), &m_window);
+                            modMain::LoadText(textid::NoViewData), &m_window->owner());
         return;
     }
-    if (!page.optBrowse[0]->isChecked() && !page.optBrowse[1]->isChecked())
-        page.optBrowse[0]->setChecked(true);
+    if (!m_page.optBrowse[0]->isChecked() && !m_page.optBrowse[1]->isChecked())
+        m_page.optBrowse[0]->setChecked(true);
     Globals::CondensedView = !Globals::CompletelyView;
     const dataview::Opening opening =
-        dataview::OpenDataView(page, m_window.BrowseDatas, gasBoxesOfInstrument(), m_window.UnitIR, &m_window);
-    m_window.ViewFilled = {};
+        dataview::OpenDataView(m_page, browsed, m_window->enabledGases(), m_unitIR, &m_window->owner());
+    m_viewFilled = {};
     // A log that could not be opened (the reason was shown) leaves the window on the page it came
     // from, the log still chosen there, so that View Data can be given again.
     if (opening == dataview::Opening::NothingSelected)
         return;
-    for (int k = 0; k < MainPages::count; ++k)
-        m_window.pages.fraMenu(k)->setVisible(false);
-    page.show();
-    m_window.Form_Resize();
-    if (opening == dataview::Opening::Opened && dataview::RowOf(m_window.BrowseDatas.Types).opensAtAlarmMoment) {
-        FlexGrid &table = *page.vfgBrowse;
+    m_window->showDataView();
+    if (opening == dataview::Opening::Opened && dataview::RowOf(browsed.Types).opensAtAlarmMoment) {
+        FlexGrid &table = *m_page.vfgBrowse;
         table.setTopRow(1);
-        const bool sampledAsInterval = m_window.BrowseDatas.Alarm().ShownAsIntervalTrend();
+        const bool sampledAsInterval = browsed.Alarm().ShownAsIntervalTrend();
         table.setTopRow(dataview::AlarmTableTopRow(sampledAsInterval, table.BottomRow(), table.Rows()));
     }
 }
 
 void DataViewCommands::OpenDataView()
 {
-    dataview::OpenDataView(*m_window.pages.browse, m_window.BrowseDatas, gasBoxesOfInstrument(), m_window.UnitIR,
-                           &m_window);
-    m_window.ViewFilled = {};
-}
-
-std::array<bool, instrument::kGasChannels> DataViewCommands::gasBoxesOfInstrument()
-{
-    m_window.EnsureInstrument();
-    std::array<bool, instrument::kGasChannels> enabled{};
-    for (qint16 g = 0; g < qint16(enabled.size()); ++g)
-        enabled[std::size_t(g)] = m_window.ConnectedInstrument->GasEnabled(g) != 0;
-    return enabled;
+    dataview::OpenDataView(m_page, m_window->browsed(), m_window->enabledGases(), m_unitIR, &m_window->owner());
+    m_viewFilled = {};
 }
 
 void DataViewCommands::DrawTrendGraph(bool keepChoices)
 {
-    ::DrawTrendGraph(*m_window.pages.browse, m_window.BrowseDatas, m_window.UnitIR, keepChoices);
+    ::DrawTrendGraph(m_page, m_window->browsed(), m_unitIR, keepChoices);
+}
+
+// ---------------------------------------------------------------- tables
+
+bool DataViewCommands::ShowBrowseTable()
+{
+    return ::ShowBrowseTable(m_page, m_window->browsed());
+}
+
+void DataViewCommands::FillIntervalSummary(const clsInterval &record)
+{
+    ::FillIntervalSummary(*m_page.vfgSummary, record, m_window->browsed().Types.value_or(record.Types()));
+}
+
+void DataViewCommands::FillAlarmSummary(const clsAlarm &record)
+{
+    ::FillAlarmSummary(*m_page.vfgSummary, record);
 }
 
 // ---------------------------------------------------------------- options
@@ -93,46 +144,44 @@ void DataViewCommands::DrawTrendGraph(bool keepChoices)
 void DataViewCommands::optBrowse_Click()
 {
     const WaitCursor wait;
-    BrowsePage &page = *m_window.pages.browse;
-    uclTzkGraph &graph = *page.tzkGraph;
-    if (page.optBrowse[0]->isChecked()) {
-        if (!m_window.ViewFilled[0]) {
-            m_window.ShowBrowseTable();
-            m_window.ViewFilled[0] = true;
+    uclTzkGraph &graph = *m_page.tzkGraph;
+    if (m_page.optBrowse[0]->isChecked()) {
+        if (!m_viewFilled[0]) {
+            ShowBrowseTable();
+            m_viewFilled[0] = true;
         }
-    } else if (const dataview::LogKindView &kind = dataview::RowOf(m_window.BrowseDatas.Types);
-               kind.graph && page.optBrowse[1]->isChecked()) {
+    } else if (const dataview::LogKindView &kind = dataview::RowOf(m_window->browsed().Types);
+               kind.graph && m_page.optBrowse[1]->isChecked()) {
         graph.show();
-        if (!m_window.ViewFilled[1]) {
+        if (!m_viewFilled[1]) {
             DrawTrendGraph(false);
-            m_window.ViewFilled[1] = true;
+            m_viewFilled[1] = true;
         } else {
-            const GasChannelRecord &record = kind.graph->trend(m_window.BrowseDatas);
+            const GasChannelRecord &record = kind.graph->trend(m_window->browsed());
             for (int g = 0; g < kGraphSeries; ++g) {
                 const bool recorded = record.GasListInfo(qint16(g), GasChannelInfo::Enable).toBool();
-                page.chkBrowse[std::size_t(g)]->setChecked(recorded);
-                page.chkBrowse[std::size_t(g)]->setVisible(recorded);
+                m_page.chkBrowse[std::size_t(g)]->setChecked(recorded);
+                m_page.chkBrowse[std::size_t(g)]->setVisible(recorded);
                 graph.setSampleVisible(g, recorded);
             }
-            page.chkBrowse[graphbox::kEvent]->show();
-            page.chkBrowse[graphbox::kCursor]->show();
+            m_page.chkBrowse[graphbox::kEvent]->show();
+            m_page.chkBrowse[graphbox::kCursor]->show();
             graph.Refresh();
         }
         graph.setFocus();
     }
-    m_window.Form_Resize();
+    m_window->layOut();
 }
 
 void DataViewCommands::chkBrowse_Click(int index)
 {
-    BrowsePage &page = *m_window.pages.browse;
-    uclTzkGraph &graph = *page.tzkGraph;
-    const bool ticked = page.chkBrowse[std::size_t(index)]->isChecked();
+    uclTzkGraph &graph = *m_page.tzkGraph;
+    const bool ticked = m_page.chkBrowse[std::size_t(index)]->isChecked();
     if (index < graphbox::kEvent) {
         // A box without a series of its own must not reach the common flag row.
         if (index < graph.SampleDataCount()) {
             graph.setSampleVisible(index, ticked);
-            graph.setEventVisible(index, ticked && page.chkBrowse[graphbox::kEvent]->isChecked());
+            graph.setEventVisible(index, ticked && m_page.chkBrowse[graphbox::kEvent]->isChecked());
         }
     } else if (index == graphbox::kEvent) {
         for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
@@ -146,40 +195,38 @@ void DataViewCommands::chkBrowse_Click(int index)
 
 void DataViewCommands::chkEvent_Click()
 {
-    BrowsePage &page = *m_window.pages.browse;
-    m_window.ShowBrowseTable();
-    page.chkOutline->setEnabled(!page.chkEvent->isChecked());
+    ShowBrowseTable();
+    m_page.chkOutline->setEnabled(!m_page.chkEvent->isChecked());
 }
 
 void DataViewCommands::chkOutline_Click()
 {
-    Globals::CondensedView = m_window.pages.browse->chkOutline->isChecked();
+    Globals::CondensedView = m_page.chkOutline->isChecked();
     OpenDataView();
-    m_window.Form_Resize();
+    m_window->layOut();
 }
 
 void DataViewCommands::cmbBrowse_Click()
 {
-    BrowsePage &page = *m_window.pages.browse;
-    page.tzkGraph->setZoom(qint16(page.cmbBrowse->currentText().toInt()));
+    m_page.tzkGraph->setZoom(qint16(m_page.cmbBrowse->currentText().toInt()));
     refreshShownGraph();
 }
 
 void DataViewCommands::optIr_Click(int index)
 {
-    m_window.UnitIR = index == 0 ? -173 : -175;
+    m_unitIR = index == 0 ? -173 : -175;
     DrawTrendGraph(true);
     refreshShownGraph();
 }
 
 void DataViewCommands::chkRawData_Click()
 {
-    Globals::RawDataExport = m_window.pages.log->chkRawData->isChecked();
+    Globals::RawDataExport = m_logPage.chkRawData->isChecked();
 }
 
 void DataViewCommands::refreshShownGraph()
 {
-    uclTzkGraph &graph = *m_window.pages.browse->tzkGraph;
+    uclTzkGraph &graph = *m_page.tzkGraph;
     if (graph.isHidden())
         return;
     graph.Refresh();

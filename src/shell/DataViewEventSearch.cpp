@@ -3,20 +3,18 @@
 
 #include "shell/DataViewCommands.h"
 
-#include "shell/frmMain.h"
-
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
-#include "link/uclKvif.h"
 #include "logviews/DataViewKinds.h"
 #include "logviews/EventSearch.h"
 #include "pages/BrowsePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "print/CalibrationReportEntry.h"
+#include "records/BrowseDatasType.h"
 #include "records/LogFields.h"
 #include "records/TrendLog.h"
 #include "trendsearch/LinkedTrend.h"
@@ -62,9 +60,8 @@ void setGridPointer(FlexGrid &grid, qint16 pointer, const QPixmap &icon = QPixma
 
 void DataViewCommands::tzkGraph_MouseDown(double x, double y)
 {
-    BrowsePage &page = *m_window.pages.browse;
-    uclTzkGraph &graph = *page.tzkGraph;
-    if (!page.chkBrowse[graphbox::kEvent]->isChecked()) {
+    uclTzkGraph &graph = *m_page.tzkGraph;
+    if (!m_page.chkBrowse[graphbox::kEvent]->isChecked()) {
         graph.setMousePointer(kDefaultPointer);
         return;
     }
@@ -76,10 +73,10 @@ void DataViewCommands::tzkGraph_MouseDown(double x, double y)
 
 void DataViewCommands::tzkGraph_MouseMove(double x, double y)
 {
-    BrowsePage &page = *m_window.pages.browse;
-    uclTzkGraph &graph = *page.tzkGraph;
-    if (page.chkBrowse[graphbox::kEvent]->isChecked() && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
-        graph.setMouseIcon(page.Alarm0->pixmap());
+    uclTzkGraph &graph = *m_page.tzkGraph;
+    if (m_page.chkBrowse[graphbox::kEvent]->isChecked()
+        && eventsearch::StartsSearchInGraph(eventAt(graph, x, y).flag)) {
+        graph.setMouseIcon(m_page.Alarm0->pixmap());
         graph.setMousePointer(kCustomPointer);
     } else {
         graph.setMousePointer(kDefaultPointer);
@@ -88,20 +85,20 @@ void DataViewCommands::tzkGraph_MouseMove(double x, double y)
 
 void DataViewCommands::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition)
 {
-    BrowsePage &page = *m_window.pages.browse;
-    FlexGrid &grid = *page.vfgBrowse;
+    FlexGrid &grid = *m_page.vfgBrowse;
+    const dataview::LogKindView &kind = dataview::RowOf(m_window->browsed().Types);
     if (button == Qt::RightButton) {
         if (modMain::LoadText(textid::LanguageCode) == QLatin1String("JP") && !Globals::DebugMode)
             return;
-        if (!dataview::RowOf(m_window.BrowseDatas.Types).offersCalibrationReport)
+        if (!kind.offersCalibrationReport)
             return;
         if (const std::optional<int> before = eventsearch::CertificateRowAt(grid, row, col)) {
             Globals::CertificateRow = *before;
-            page.mnuCertificate->popup(globalPosition);
+            m_page.mnuCertificate->popup(globalPosition);
         }
         return;
     }
-    if (!dataview::RowOf(m_window.BrowseDatas.Types).searchesLinkedTrend)
+    if (!kind.searchesLinkedTrend)
         return;
     if (const std::optional<QDateTime> eventDate = eventsearch::PickedTableEvent(grid, row, col))
         openLinkedTrend(*eventDate, [&grid](qint16 pointer) { setGridPointer(grid, pointer); });
@@ -109,11 +106,10 @@ void DataViewCommands::vfgBrowse_MouseDown(Qt::MouseButton button, int row, int 
 
 void DataViewCommands::vfgBrowse_MouseMove(int row, int col)
 {
-    BrowsePage &page = *m_window.pages.browse;
-    FlexGrid &grid = *page.vfgBrowse;
-    if (dataview::RowOf(m_window.BrowseDatas.Types).searchesLinkedTrend
+    FlexGrid &grid = *m_page.vfgBrowse;
+    if (dataview::RowOf(m_window->browsed().Types).searchesLinkedTrend
         && eventsearch::StartsSearchInTable(grid, row, col))
-        setGridPointer(grid, kCustomPointer, page.AlarmG->pixmap());
+        setGridPointer(grid, kCustomPointer, m_page.AlarmG->pixmap());
     else
         setGridPointer(grid, kDefaultPointer);
 }
@@ -121,44 +117,43 @@ void DataViewCommands::vfgBrowse_MouseMove(int row, int col)
 void DataViewCommands::openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer)
 {
     setPointer(kHourglass);
-    const QString serialNo = m_window.BrowseDatas.Interval().GasBaseInfo(LogBaseInfo::SerialNo).toString();
+    BrowseDatasType &browsed = m_window->browsed();
+    QWidget &owner = m_window->owner();
+    const QString serialNo = browsed.Interval().GasBaseInfo(LogBaseInfo::SerialNo).toString();
     qint32 found = -1;
     try {
-        found =
-            m_window.FindLinkedTrend(m_window.BrowseDatas.SeqNo, serialNo, eventDate, m_window.BrowseDatas.ModelName());
+        found = eventsearch::FindLinkedTrend(browsed.SeqNo, serialNo, eventDate, browsed.ModelName());
     } catch (const std::exception &failure) {
         setPointer(kDefaultPointer);
-        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, &m_window);
+        dataaccess::TellFailure(failure, textid::DatabaseNotOpened, dataaccess::Access::Read, &owner);
         return;
     }
     if (found < 0) {
         setPointer(kDefaultPointer);
         dialogs::messageBox(modMain::LoadText(textid::TrendDataNotFound), dialogs::Buttons::Ok,
-                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), &m_window);
+                            dialogs::Icon::Information, modMain::LoadText(textid::TrendSearch), &owner);
         return;
     }
     Globals::LinkedSeqNo = found;
     Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
     Globals::LinkedBaseDate = eventDate;
-    BrowsePage &page = *m_window.pages.browse;
     LinkedTrendPageState state;
-    state.outerSize = m_window.frameGeometry().size();
-    state.summaryVisible = !page.vfgSummary->isHidden();
+    state.outerSize = owner.frameGeometry().size();
+    state.summaryVisible = !m_page.vfgSummary->isHidden();
     for (std::size_t k = 0; k < state.optBrowse.size(); ++k)
-        state.optBrowse[k] = page.optBrowse[k]->isChecked();
+        state.optBrowse[k] = m_page.optBrowse[k]->isChecked();
     for (std::size_t k = 0; k < state.chkBrowse.size(); ++k)
-        state.chkBrowse[k] = page.chkBrowse[k]->isChecked();
-    state.intervalG = page.IntervalG->pixmap();
-    state.alarmG = page.AlarmG->pixmap();
-    state.interval0 = page.Interval0->pixmap();
-    state.alarm0 = page.Alarm0->pixmap();
-    ShowLinkedTrend(m_window.BrowseDatas.ModelName(), m_window.UnitIR, state, &m_window);
+        state.chkBrowse[k] = m_page.chkBrowse[k]->isChecked();
+    state.intervalG = m_page.IntervalG->pixmap();
+    state.alarmG = m_page.AlarmG->pixmap();
+    state.interval0 = m_page.Interval0->pixmap();
+    state.alarm0 = m_page.Alarm0->pixmap();
+    ShowLinkedTrend(browsed.ModelName(), m_unitIR, state, &owner);
     setPointer(kDefaultPointer);
 }
 
 void DataViewCommands::btnCertificate_Click()
 {
-    BrowsePage &page = *m_window.pages.browse;
-    OpenCalibrationReport(*page.vfgBrowse, *page.vfgSummary, m_window.BrowseDatas.SeqNo,
-                          m_window.uclKV5750->ModelName(), &m_window);
+    OpenCalibrationReport(*m_page.vfgBrowse, *m_page.vfgSummary, m_window->browsed().SeqNo, m_window->linkModel(),
+                          &m_window->owner());
 }

@@ -1,9 +1,8 @@
 // The data view's buttons (shell/DataViewCommands.h): print, save, the summary and the way back,
-// print and export refused for a log that is no longer stored.
+// print and export refused for a log that is no longer stored; and the text export of the browsed
+// log, to the clipboard or into a file.
 
 #include "shell/DataViewCommands.h"
-
-#include "shell/frmMain.h"
 
 #include "core/DataAccess.h"
 #include "core/FileError.h"
@@ -15,6 +14,7 @@
 #include "logviews/DataViewKinds.h"
 #include "logviews/DataViewSave.h"
 #include "pages/BrowsePage.h"
+#include "pages/DataExport.h"
 #include "pages/DataViewOpening.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
@@ -46,20 +46,19 @@ int undoneWhenRefused(int command)
 
 void DataViewCommands::cmdBrowse_Click(int index)
 {
-    BrowsePage &page = *m_window.pages.browse;
     if (const int undone = undoneWhenRefused(index); undone != 0 && refuseGoneLog(undone))
         return;
     switch (index) {
     case kPrint: printBrowsed(); break;
     case kCopy: // its button stays hidden
-        m_window.CopyExportText();
+        CopyExportText();
         break;
     case kSave: saveBrowsed(); break;
     case kSummary:
-        page.vfgSummary->setVisible(page.vfgSummary->isHidden());
-        m_window.Form_Resize();
+        m_page.vfgSummary->setVisible(m_page.vfgSummary->isHidden());
+        m_window->layOut();
         break;
-    case kReturn: m_window.cmdInst_Click(frmMain::DataButton); break;
+    case kReturn: m_window->showLogPage(); break;
     default: return;
     }
     refreshShownGraph();
@@ -73,61 +72,76 @@ bool DataViewCommands::refuseGoneLog(int undoneText)
     } catch (const Failure &failure) {
         // The log stays on view, so that the command can be given again once the database answers.
         dataaccess::ShowNotice(
-            dataaccess::DatabaseNotice(failure, modMain::LoadText(undoneText), dataaccess::Access::Read), &m_window);
+            dataaccess::DatabaseNotice(failure, modMain::LoadText(undoneText), dataaccess::Access::Read),
+            &m_window->owner());
         return true;
     }
-    dataview::ShowLogGone(*m_window.pages.browse, &m_window);
+    dataview::ShowLogGone(m_page, &m_window->owner());
     return true;
 }
 
 bool DataViewCommands::browsedLogStored()
 {
-    return m_window.BrowseDatas.Types
-           && LogPageCommands::isStored(m_window.BrowseDatas.ModelName(), *m_window.BrowseDatas.Types,
-                                        m_window.BrowseDatas.SeqNo);
+    const BrowseDatasType &browsed = m_window->browsed();
+    return browsed.Types && LogPageCommands::isStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo);
 }
 
 void DataViewCommands::saveBrowsed()
 {
     using dataviewsave::Kind;
-    BrowsePage &page = *m_window.pages.browse;
-    const Kind kind = dataview::ShownAsText(page, m_window.BrowseDatas.Types) ? Kind::Text : Kind::Picture;
+    QWidget *owner = &m_window->owner();
+    const std::optional<LogType> types = m_window->browsed().Types;
+    const Kind kind = dataview::ShownAsText(m_page, types) ? Kind::Text : Kind::Picture;
     const dialogs::FileChoice choice = dialogs::saveFileChoice(
-        &m_window, QString(), dataviewsave::ProposedPath(m_window.LastSavePath, Globals::StartFolder, kind),
-        dataviewsave::FileTypes(m_window.BrowseDatas.Types, kind), 1);
+        owner, QString(), dataviewsave::ProposedPath(m_lastSavePath, Globals::StartFolder, kind),
+        dataviewsave::FileTypes(types, kind), 1);
     if (choice.path.isEmpty())
         return;
-    m_window.FilterIndex = choice.filterIndex;
-    if (!MayOverwrite(choice.path, &m_window))
+    m_window->filterIndex() = choice.filterIndex;
+    if (!MayOverwrite(choice.path, owner))
         return;
     bool saved = false;
     if (kind == Kind::Text) {
-        saved = m_window.SaveExportFile(choice.path, choice.filterIndex);
+        saved = SaveExportFile(choice.path, choice.filterIndex);
     } else if (const std::optional<QString> failure =
-                   dataviewsave::SavePicture(page.tzkGraph->Picture(), choice.path)) {
-        ShowFileError(modMain::LoadText(textid::NothingExported), choice.path, *failure, &m_window);
+                   dataviewsave::SavePicture(m_page.tzkGraph->Picture(), choice.path)) {
+        ShowFileError(modMain::LoadText(textid::NothingExported), choice.path, *failure, owner);
     } else {
         saved = true;
     }
     if (saved)
-        m_window.LastSavePath = choice.path;
+        m_lastSavePath = choice.path;
 }
 
 void DataViewCommands::printBrowsed()
 {
-    if (!m_window.BrowseDatas.Types)
+    BrowseDatasType &browsed = m_window->browsed();
+    if (!browsed.Types)
         return;
     const WaitCursor wait;
-    BrowsePage &page = *m_window.pages.browse;
-    PrintJob job(*m_window.BrowseDatas.Types);
-    job.PrintType = dataview::ShownAsText(page, m_window.BrowseDatas.Types) ? 0 : -1;
-    job.UnitIR = m_window.UnitIR;
-    job.SeqNo = m_window.BrowseDatas.SeqNo;
-    job.ModelName = m_window.BrowseDatas.ModelName();
+    PrintJob job(*browsed.Types);
+    job.PrintType = dataview::ShownAsText(m_page, browsed.Types) ? 0 : -1;
+    job.UnitIR = m_unitIR;
+    job.SeqNo = browsed.SeqNo;
+    job.ModelName = browsed.ModelName();
     // The event logs and the sensor change history hand over no record: the report reads the database.
-    if (const auto handToPrint = dataview::RowOf(m_window.BrowseDatas.Types).handToPrint)
-        handToPrint(job, m_window.BrowseDatas);
-    job.frmObj.vfgBrowse = page.vfgBrowse;
+    if (const auto handToPrint = dataview::RowOf(browsed.Types).handToPrint)
+        handToPrint(job, browsed);
+    job.frmObj.vfgBrowse = m_page.vfgBrowse;
     // A failed job has shown its reason, a cancelled one stays silent.
-    GoPrinter(job, &m_window);
+    GoPrinter(job, &m_window->owner());
+}
+
+// ---------------------------------------------------------------- the text export
+
+bool DataViewCommands::CopyExportText()
+{
+    return dataexport::CopyExport(m_window->browsed(), m_page,
+                                  {QStringLiteral("\t"), dataexport::UnitColumns(m_window->filterIndex())});
+}
+
+bool DataViewCommands::SaveExportFile(const QString &path, int fileType)
+{
+    m_window->filterIndex() = fileType;
+    return dataexport::SaveExport(path, fileType, m_window->browsed(), m_page, &m_window->progressWindow());
 }

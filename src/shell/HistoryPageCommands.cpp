@@ -2,83 +2,94 @@
 
 #include "shell/HistoryPageCommands.h"
 
-#include "shell/frmMain.h"
-
 #include "core/DataAccess.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "logviews/LatestList.h"
 #include "pages/HistoryPage.h"
+#include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "print/ListPrint.h"
+#include "shell/ShownChoices.h"
 
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
-HistoryPageCommands::HistoryPageCommands(frmMain &window, RunCommand runCommand)
-    : m_window(window), m_runCommand(std::move(runCommand))
-{}
+HistoryPageCommands::HistoryPageCommands(HistoryPage &page, std::unique_ptr<Window> window, ShownChoices &choices)
+    : m_page(page), m_window(std::move(window))
+{
+    addShownChoices(choices);
+    connectPage();
+}
+
+HistoryPageCommands::~HistoryPageCommands() = default;
 
 HistoryPageCommands::ListControls HistoryPageCommands::calibrationList()
 {
-    HistoryPage &page = *m_window.pages.history;
-    return {*page.vfgHistory,
-            page.optHistory,
-            *page.cmdLastCal,
-            *page.mnuHistDels,
+    return {*m_page.vfgHistory,
+            m_page.optHistory,
+            *m_page.cmdLastCal,
+            *m_page.mnuHistDels,
             latestlist::Calibrations(),
             m_calibrationsShown,
             LogType::LastCalibration,
             textid::DeleteCalibrationHistory,
             textid::DeleteCalibrationHistoryTitle,
-            false};
+            false,
+            &HistoryPageCommands::FillLatestCalList};
 }
 
 HistoryPageCommands::ListControls HistoryPageCommands::bumpTestList()
 {
-    HistoryPage &page = *m_window.pages.history;
-    return {*page.vfgBumpHistory,
-            page.optBumpHistory,
-            *page.cmdLastBump,
-            *page.mnuBumpHistDels,
+    return {*m_page.vfgBumpHistory,
+            m_page.optBumpHistory,
+            *m_page.cmdLastBump,
+            *m_page.mnuBumpHistDels,
             latestlist::BumpTests(),
             m_bumpTestsShown,
             LogType::LastBumpTest,
             textid::DeleteBumpHistory,
             textid::DeleteBumpHistoryTitle,
-            true};
+            true,
+            &HistoryPageCommands::FillLatestBumpList};
+}
+
+void HistoryPageCommands::addShownChoices(ShownChoices &choices)
+{
+    for (const ListControls &list : {calibrationList(), bumpTestList()})
+        for (std::size_t k = 0; k < list.options.size(); ++k)
+            choices.add(*list.options[k], [&shown = list.shown, k] { return std::size_t(shown.view) == k; });
 }
 
 void HistoryPageCommands::connectPage()
 {
-    HistoryPage &page = *m_window.pages.history;
     for (int k = 0; k < 3; ++k) {
-        // A view the command did not show (refused by the command gate too) leaves its option unchosen.
-        connect(page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
-            if (!checked)
-                return;
-            m_runCommand([&] { optHistory_Click(k); });
-            putBackShownView(calibrationList());
+        // The option unticked by the choice of another has no command.
+        connect(m_page.optHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                m_window->runCommand([&] { optHistory_Click(k); });
         });
-        connect(page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
-            if (!checked)
-                return;
-            m_runCommand([&] { optBumpHistory_Click(k); });
-            putBackShownView(bumpTestList());
+        connect(m_page.optBumpHistory[std::size_t(k)], &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked)
+                m_window->runCommand([&] { optBumpHistory_Click(k); });
         });
     }
-    connect(page.cmdLastCal, &QPushButton::clicked, this, [this] { m_runCommand([this] { cmdLastCal_Click(); }); });
-    connect(page.cmdLastBump, &QPushButton::clicked, this, [this] { m_runCommand([this] { cmdLastBump_Click(); }); });
-    connect(page.vfgHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { m_runCommand([&] { popUpDeleteMenu(calibrationList(), position); }); });
-    connect(page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this,
-            [this](const QPoint &position) { m_runCommand([&] { popUpDeleteMenu(bumpTestList(), position); }); });
-    connect(page.mnuHistDel, &QAction::triggered, this, [this] { m_runCommand([this] { mnuHistDel_Click(); }); });
-    connect(page.mnuBumpHistDel, &QAction::triggered, this,
-            [this] { m_runCommand([this] { mnuBumpHistDel_Click(); }); });
+    connect(m_page.cmdLastCal, &QPushButton::clicked, this,
+            [this] { m_window->runCommand([this] { cmdLastCal_Click(); }); });
+    connect(m_page.cmdLastBump, &QPushButton::clicked, this,
+            [this] { m_window->runCommand([this] { cmdLastBump_Click(); }); });
+    connect(m_page.vfgHistory, &FlexGrid::customContextMenuRequested, this, [this](const QPoint &position) {
+        m_window->runCommand([&] { popUpDeleteMenu(calibrationList(), position); });
+    });
+    connect(m_page.vfgBumpHistory, &FlexGrid::customContextMenuRequested, this, [this](const QPoint &position) {
+        m_window->runCommand([&] { popUpDeleteMenu(bumpTestList(), position); });
+    });
+    connect(m_page.mnuHistDel, &QAction::triggered, this,
+            [this] { m_window->runCommand([this] { mnuHistDel_Click(); }); });
+    connect(m_page.mnuBumpHistDel, &QAction::triggered, this,
+            [this] { m_window->runCommand([this] { mnuBumpHistDel_Click(); }); });
 }
 
 bool HistoryPageCommands::FillLatestCalList()
@@ -100,7 +111,8 @@ bool HistoryPageCommands::fillLatestLists()
         calibrations = latestlist::ReadList(latestlist::Calibrations());
         bumpTests = latestlist::ReadList(latestlist::BumpTests());
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::LatestListsNotShown, dataaccess::Access::Read, &m_window);
+        dataaccess::TellFailure(failure, textid::LatestListsNotShown, dataaccess::Access::Read,
+                                m_window->messageOwner());
         return false;
     }
     const std::optional<dataaccess::Notice> calibrationsEmpty =
@@ -109,7 +121,7 @@ bool HistoryPageCommands::fillLatestLists()
         showLatestList(bumpTestList(), m_bumpTestsShown.view, bumpTests);
     for (const std::optional<dataaccess::Notice> *notice : {&calibrationsEmpty, &bumpTestsEmpty})
         if (*notice)
-            dataaccess::ShowNotice(**notice, &m_window);
+            dataaccess::ShowNotice(**notice, m_window->messageOwner());
     return true;
 }
 
@@ -119,12 +131,11 @@ bool HistoryPageCommands::fillLatestList(const ListControls &list, latestlist::V
     try {
         instruments = latestlist::ReadList(list.kind);
     } catch (const Failure &failure) {
-        putBackShownView(list);
-        dataaccess::TellFailure(failure, list.kind.notShownText, dataaccess::Access::Read, &m_window);
+        dataaccess::TellFailure(failure, list.kind.notShownText, dataaccess::Access::Read, m_window->messageOwner());
         return false;
     }
     if (const std::optional<dataaccess::Notice> empty = showLatestList(list, view, instruments))
-        dataaccess::ShowNotice(*empty, &m_window);
+        dataaccess::ShowNotice(*empty, m_window->messageOwner());
     return true;
 }
 
@@ -136,38 +147,37 @@ std::optional<dataaccess::Notice> HistoryPageCommands::showLatestList(const List
     list.grid.setRedraw(true);
     list.shown = {view, true};
     if (list.bumpTests)
-        m_window.NoBumpHistory = instruments.empty();
-    m_window.Form_Resize();
+        m_window->setNoBumpHistory(instruments.empty());
+    m_window->layOut();
     return empty;
-}
-
-void HistoryPageCommands::putBackShownView(const ListControls &list)
-{
-    QRadioButton *shown = list.options[std::size_t(list.shown.view)];
-    if (shown->isChecked())
-        return;
-    // From code, not a choice: no command.
-    const QSignalBlocker quiet(shown);
-    shown->setChecked(true);
 }
 
 void HistoryPageCommands::optHistory_Click(int index)
 {
-    chooseLatestView(calibrationList(), index);
+    chooseLatestView(calibrationList(), latestlist::View(index));
 }
 
 void HistoryPageCommands::optBumpHistory_Click(int index)
 {
-    chooseLatestView(bumpTestList(), index);
+    chooseLatestView(bumpTestList(), latestlist::View(index));
 }
 
-void HistoryPageCommands::chooseLatestView(const ListControls &list, int index)
+void HistoryPageCommands::showFirstViews()
 {
-    const auto view = latestlist::View(index);
-    if (m_window.FirstActivation)
-        list.shown = {view, false}; // filled once the window is up
-    else if (!fillLatestList(list, view))
+    // Filled for it here: a view chosen from code inside a command (the reset after a power-off)
+    // would not pass the command gate.
+    for (const ListControls &list : {calibrationList(), bumpTestList()})
+        if (list.shown.view != latestlist::View{})
+            chooseLatestView(list, latestlist::View{});
+}
+
+void HistoryPageCommands::chooseLatestView(const ListControls &list, latestlist::View view)
+{
+    const Shown before = std::exchange(list.shown, {view, false});
+    if (!m_window->firstActivation() && !(this->*list.refill)()) {
+        list.shown = before;
         return;
+    }
     list.print.setEnabled(view != latestlist::View::FullOption);
 }
 
@@ -187,10 +197,11 @@ void HistoryPageCommands::printLatestList(const ListControls &list)
         return;
     if (!list.shown.read) {
         dialogs::messageBox(modMain::LoadText(textid::UnreadListNotPrinted), dialogs::Buttons::Ok,
-                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle), &m_window);
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle),
+                            m_window->messageOwner());
         return;
     }
-    listprint::Print({0, list.printType, &list.grid, &m_window});
+    listprint::Print({0, list.printType, &list.grid, m_window->messageOwner()});
 }
 
 void HistoryPageCommands::popUpDeleteMenu(const ListControls &list, const QPoint &position)
@@ -221,23 +232,24 @@ void HistoryPageCommands::deleteLatestEntry(const ListControls &list)
     const QVariant seqNo = list.grid.RowData(row);
     if (row < list.grid.FixedRows() || !seqNo.isValid())
         return;
-    if (!m_window.deletionGranted())
+    if (!m_window->deletionGranted())
         return;
+    QWidget *owner = m_window->messageOwner();
     const QString title = modMain::LoadText(list.deleteTitle);
     if (dialogs::messageBox(modMain::LoadText(list.deleteText, {list.grid.TextMatrix(row, 1)}), dialogs::Buttons::YesNo,
-                            dialogs::Icon::Information, title, &m_window)
+                            dialogs::Icon::Information, title, owner)
         != dialogs::Yes)
         return;
     // The list is shown anew from the rows the deletion left, read with it: a refused deletion
     // leaves the list as it was.
     const latestlist::DeleteOutcome outcome = latestlist::DeleteInstrument(list.kind, seqNo.toLongLong());
     if (outcome.result == latestlist::DeleteResult::Failed) {
-        dataaccess::ShowNotice(*outcome.notice, &m_window);
+        dataaccess::ShowNotice(*outcome.notice, owner);
         return;
     }
     if (outcome.result == latestlist::DeleteResult::Gone)
         dialogs::messageBox(modMain::LoadText(textid::EntryNotFound), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                            title, &m_window);
+                            title, owner);
     if (const std::optional<dataaccess::Notice> empty = showLatestList(list, list.shown.view, outcome.left))
-        dataaccess::ShowNotice(*empty, &m_window);
+        dataaccess::ShowNotice(*empty, owner);
 }

@@ -95,9 +95,14 @@ void LinkSupervision::findAdapterPort()
 
 // ---------------------------------------------------------------- the timer
 
+qint32 LinkSupervision::nextTickCount(qint32 ticks)
+{
+    return ticks + 1 >= TickCountLimit ? 0 : ticks + 1;
+}
+
 void LinkSupervision::tmrInter_Timer()
 {
-    TickCount = TickCount + 1 >= TickCountLimit ? 0 : TickCount + 1;
+    TickCount = nextTickCount(TickCount);
     if (!m_link.PortOpen()) {
         if (TickCount % ReopenEveryTicks == 0)
             OpenUsbPort();

@@ -99,6 +99,12 @@ public:
     // (the adapter gone or moved: the link is lost), and every second a connection asked for while
     // there is none; the clocks on every tick.
     void tmrInter_Timer();
+    // The supervision timer, to look at: whether it runs and how often it ticks.
+    const QTimer &timer() const { return tmrInter; }
+    // The ticks so far, 0 to 1,999,999,999: the count after `ticks` is one more, and 0 after the
+    // last.
+    qint32 tickCount() const { return TickCount; }
+    static qint32 nextTickCount(qint32 ticks);
     // The clocks: the PC's, and the instrument's (the PC's less the offset read) once its settings
     // are shown; they change once a second.
     void showClocks();
@@ -113,9 +119,6 @@ public:
     void uclKV5750_OnDisconnect();
     void uclKV5750_IrDAError(qint16 number);
 
-    QTimer tmrInter;      // 100 ms link supervision
-    qint32 TickCount = 0; // supervision timer ticks, 0 to 1,999,999,999
-
 private:
     // CommPortNo from the port finder: the one adapter's port, or 0 with none or several.
     void findAdapterPort();
@@ -123,6 +126,8 @@ private:
     // question box is open; disarmed when the link went or the window closed meanwhile.
     void startAutoDownload();
 
+    QTimer tmrInter;      // 100 ms link supervision
+    qint32 TickCount = 0; // supervision timer ticks, 0 to 1,999,999,999
     uclKvif &m_link;
     std::unique_ptr<Window> m_window;
     Clocks m_clocks;

@@ -4,14 +4,11 @@
 
 #include "shell/LogPageCommands.h"
 
-#include "shell/frmMain.h"
-
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
-#include "link/uclKvif.h"
 #include "logviews/LogDetail.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
@@ -21,14 +18,15 @@
 #include "platform/PageControls.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "records/BrowseDatasType.h"
 #include "records/LogKinds.h"
+#include "shell/ShownChoices.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -48,53 +46,53 @@ const logkinds::LogKind *kindOfFolder(const QString &letter)
     return letter.size() == 1 ? logkinds::ByFolderLetter(letter.at(0)) : nullptr;
 }
 
-const logkinds::LogKind *kindOfItem(const QString &letter)
-{
-    return letter.size() == 1 ? logkinds::ByItemLetter(letter.at(0)) : nullptr;
-}
-
 } // namespace
 
-LogPageCommands::LogPageCommands(frmMain &window, RunCommand runCommand)
-    : m_window(window), m_runCommand(std::move(runCommand))
-{}
+LogPageCommands::LogPageCommands(LogPage &page, BrowsePage &dataView, std::unique_ptr<Window> window,
+                                 ShownChoices &choices)
+    : m_page(page), m_dataView(dataView), m_window(std::move(window))
+{
+    addShownChoices(choices);
+    connectPage();
+}
+
+LogPageCommands::~LogPageCommands() = default;
+
+void LogPageCommands::addShownChoices(ShownChoices &choices)
+{
+    for (std::size_t k = 0; k < m_page.chkLog.size(); ++k)
+        choices.add(*m_page.chkLog[k], [this, k] { return m_grouping[k]; });
+    choices.add(*m_page.tvwLog, [this] { return logtree::FindNode(*m_page.tvwLog, m_shownNode); });
+    choices.add(*m_page.lvwLog, [this] { return loglist::FindItem(*m_page.lvwLog, m_shownItem); });
+}
 
 void LogPageCommands::connectPage()
 {
-    LogPage &page = *m_window.pages.log;
-    for (int k = 0; k < int(page.chkLog.size()); ++k) {
-        QCheckBox *box = page.chkLog[std::size_t(k)];
-        connect(box, &QCheckBox::toggled, this, [this, k, box] {
-            runChoice([&] { return chkLog_Click(k); },
-                      [box] {
-                          const QSignalBlocker quiet(box);
-                          box->toggle();
-                      });
-        });
-    }
-    connect(page.tvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *node) {
-        runChoice([&] { return tvwLog_NodeClick(node); }, [this] { m_window.pages.log->tvwLog->putBackChoice(); });
+    for (int k = 0; k < int(m_page.chkLog.size()); ++k)
+        connect(m_page.chkLog[std::size_t(k)], &QCheckBox::toggled, this,
+                [this, k] { m_window->runCommand([&] { chkLog_Click(k); }); });
+    connect(m_page.tvwLog, &LogView::chosen, this,
+            [this](QTreeWidgetItem *node) { m_window->runCommand([&] { tvwLog_NodeClick(node); }); });
+    connect(&m_page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
+        m_window->runCommand([&] { tvwLog_MouseDown(button, position); });
     });
-    connect(&page, &LogPage::tvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        m_runCommand([&] { tvwLog_MouseDown(button, position); });
+    connect(m_page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
+    connect(m_page.lvwLog, &LogView::chosen, this,
+            [this](QTreeWidgetItem *item) { m_window->runCommand([&] { lvwLog_ItemClick(item); }); });
+    connect(&m_page, &LogPage::lvwLogDblClick, this, [this] { m_window->runCommand([this] { lvwLog_DblClick(); }); });
+    connect(&m_page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
+        m_window->runCommand([&] { lvwLog_MouseDown(button, position); });
     });
-    connect(page.lvwLog->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
-    connect(page.lvwLog, &LogView::chosen, this, [this](QTreeWidgetItem *item) {
-        runChoice([&] { return lvwLog_ItemClick(item); }, [this] { m_window.pages.log->lvwLog->putBackChoice(); });
-    });
-    connect(&page, &LogPage::lvwLogDblClick, this, [this] { m_runCommand([this] { lvwLog_DblClick(); }); });
-    connect(&page, &LogPage::lvwLogMouseDown, this, [this](Qt::MouseButton button, const QPoint &position) {
-        m_runCommand([&] { lvwLog_MouseDown(button, position); });
-    });
-    connect(page.mnuDelete, &QAction::triggered, this, [this] { m_runCommand([this] { mnuDelete_Click(); }); });
+    connect(m_page.mnuDelete, &QAction::triggered, this,
+            [this] { m_window->runCommand([this] { mnuDelete_Click(); }); });
 }
 
-void LogPageCommands::runChoice(const std::function<bool()> &command, const std::function<void()> &putBack)
+void LogPageCommands::keepHighlights()
 {
-    bool wentThrough = false;
-    m_runCommand([&] { wentThrough = command(); });
-    if (!wentThrough)
-        putBack();
+    const QTreeWidgetItem *node = m_page.tvwLog->currentItem();
+    const QTreeWidgetItem *item = m_page.lvwLog->currentItem();
+    m_shownNode = node ? logtree::NodeKey(*node) : QString();
+    m_shownItem = item ? loglist::ItemKey(*item) : QString();
 }
 
 // ---------------------------------------------------------------- the tree
@@ -103,22 +101,22 @@ void LogPageCommands::LoadModelList()
 {
     dao::Database db(Globals::DatabasePath);
     const QStringList stored = loghead::StoredModels(db);
-    m_window.StoredModels = stored.isEmpty() ? QStringList{m_window.uclKV5750->ModelName()} : stored;
+    m_storedModels = stored.isEmpty() ? QStringList{m_window->linkModel()} : stored;
 }
 
 bool LogPageCommands::RebuildLogTree()
 {
-    const QStringList modelsBefore = m_window.StoredModels;
+    const QStringList modelsBefore = m_storedModels;
     try {
         LoadModelList();
-        if (!m_window.LogTreeDirty)
+        if (!m_window->treeDirty())
             return true;
         const QList<loghead::UnreadableLog> leftOut = buildLogTree();
-        m_window.LogTreeDirty = false;
+        m_window->treeDirty() = false;
         tellUnreadableLogs(leftOut);
         return true;
     } catch (const Failure &failure) {
-        m_window.StoredModels = modelsBefore;
+        m_storedModels = modelsBefore;
         tellNotListed(failure);
     }
     return false;
@@ -126,16 +124,15 @@ bool LogPageCommands::RebuildLogTree()
 
 QList<loghead::UnreadableLog> LogPageCommands::buildLogTree()
 {
-    LogPage &page = *m_window.pages.log;
-    QTreeWidget &tree = *page.tvwLog;
-    const QList<loghead::Identity> levels =
-        logtree::Levels(page.chkLog[0]->isChecked(), page.chkLog[1]->isChecked(), page.chkLog[2]->isChecked());
+    QTreeWidget &tree = *m_page.tvwLog;
+    const QList<loghead::Identity> levels = logtree::Levels(m_grouping[0], m_grouping[1], m_grouping[2]);
     const QList<loghead::UnreadableLog> leftOut =
-        logtree::Build(tree, m_window.StoredModels, levels, Globals::MakerMode, Globals::DatabasePath);
+        logtree::Build(tree, m_storedModels, levels, Globals::MakerMode, Globals::DatabasePath);
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(twips::toPixelsX(kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));
-    tree.setRootIsDecorated(m_window.StoredModels.size() > 1);
+    tree.setRootIsDecorated(m_storedModels.size() > 1);
+    keepHighlights();
     return leftOut;
 }
 
@@ -154,7 +151,7 @@ void LogPageCommands::tellUnreadableLogs(const QList<loghead::UnreadableLog> &lo
         named << QStringLiteral("...");
     dialogs::messageBox(
         modMain::LoadText(textid::UnreadableLogsLeftOut, {untold.size(), named.join(QStringLiteral("\r\n"))}),
-        dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::DataTab), &m_window);
+        dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::DataTab), m_window->messageOwner());
     for (const QString &line : std::as_const(untold))
         m_toldUnreadableLogs.insert(line);
 }
@@ -163,39 +160,58 @@ void LogPageCommands::tellNotListed(const Failure &failure)
 {
     dialogs::messageBox(
         dataaccess::FailureMessage(failure, modMain::LoadText(textid::LogsNotListed), dataaccess::Access::Read),
-        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DataTab), &m_window);
+        dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::DataTab), m_window->messageOwner());
 }
 
 void LogPageCommands::RefreshLogPage()
 {
-    const LogPage &page = *m_window.pages.log;
-    for (QWidget *control : std::initializer_list<QWidget *>{page.tvwLog, page.lvwLog, page.vfgLog})
+    for (QWidget *control : std::initializer_list<QWidget *>{m_page.tvwLog, m_page.lvwLog, m_page.vfgLog})
         control->update();
+}
+
+LogPageCommands::Grouping LogPageCommands::groupingOfBoxes() const
+{
+    Grouping ticked{};
+    for (std::size_t k = 0; k < ticked.size(); ++k)
+        ticked[k] = m_page.chkLog[k]->isChecked();
+    return ticked;
+}
+
+void LogPageCommands::setGrouping(const Grouping &grouping)
+{
+    if (grouping == m_grouping)
+        return;
+    m_grouping = grouping;
+    m_window->treeDirty() = true;
 }
 
 bool LogPageCommands::chkLog_Click(int)
 {
-    if (Globals::DatabasePath.isEmpty())
+    // Before the database the tree is not built: it takes the grouping when it is.
+    if (Globals::DatabasePath.isEmpty()) {
+        m_grouping = groupingOfBoxes();
         return true;
-    LogPage &page = *m_window.pages.log;
-    QList<QWidget *> locked(page.chkLog.begin(), page.chkLog.end());
-    locked.append(QList<QWidget *>(m_window.cmdInst.begin(), m_window.cmdInst.end()));
+    }
+    QList<QWidget *> locked(m_page.chkLog.begin(), m_page.chkLog.end());
+    locked.append(m_window->pageButtons());
     QList<bool> wasEnabled;
     for (QWidget *control : std::as_const(locked)) {
         wasEnabled << control->isEnabled();
         control->setEnabled(false);
     }
-    const bool wasDirty = std::exchange(m_window.LogTreeDirty, true);
+    const Grouping groupingBefore = std::exchange(m_grouping, groupingOfBoxes());
+    const bool wasDirty = std::exchange(m_window->treeDirty(), true);
     const bool rebuilt = RebuildLogTree();
     if (rebuilt) {
-        QTreeWidget &tree = *page.tvwLog;
+        QTreeWidget &tree = *m_page.tvwLog;
         if (tree.selectedItems().isEmpty() && tree.topLevelItemCount() > 0)
             tree.setCurrentItem(tree.topLevelItem(0));
         if (!tree.selectedItems().isEmpty())
             tvwLog_NodeClick(tree.selectedItems().first());
     } else {
-        // The box goes back (its command's caller puts it back), and with it the tree as it stands.
-        m_window.LogTreeDirty = wasDirty;
+        // The tree stays as it stands, and with it its grouping, which the boxes show again.
+        m_grouping = groupingBefore;
+        m_window->treeDirty() = wasDirty;
     }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
@@ -219,9 +235,9 @@ bool LogPageCommands::readLogList(const QString &key, const QString &model, std:
     const QString letter = modMain::LastWord(key);
     try {
         if (isGroupLetter(letter))
-            listing = loglist::ReadFolders(logtree::FindNode(*m_window.pages.log->tvwLog, key));
+            listing = loglist::ReadFolders(logtree::FindNode(*m_page.tvwLog, key));
         else if (const logkinds::LogKind *kind = kindOfFolder(letter))
-            listing = loglist::ReadLogs(*kind, model, m_window.NodeWhereClause(key), Globals::DatabasePath);
+            listing = loglist::ReadLogs(*kind, model, NodeWhereClause(key), Globals::DatabasePath);
     } catch (const Failure &failure) {
         tellNotListed(failure);
         return false;
@@ -231,23 +247,23 @@ bool LogPageCommands::readLogList(const QString &key, const QString &model, std:
 
 void LogPageCommands::showLogList(const QString &key, loglist::Listing &&listing)
 {
-    LogPage &page = *m_window.pages.log;
-    page.ListedKey = key;
+    m_page.ListedKey = key;
     const bool folders = listing.layout == loglist::Listing::Layout::Folders;
     if (!folders)
-        page.ListedFilter = listing.filter.value_or(loghead::Filter());
+        m_page.ListedFilter = listing.filter.value_or(loghead::Filter());
     // Nothing stays browsed from an earlier node once a listing found something.
     if (folders ? !listing.items.empty() : listing.rowsRead) {
-        m_window.BrowseDatas.Types.reset();
-        m_window.BrowseDatas.SeqNo = 0;
+        m_window->browsed().Types.reset();
+        m_window->browsed().SeqNo = 0;
     }
-    loglist::Show(*page.lvwLog, std::move(listing));
-    if (!folders && page.lvwLog->topLevelItemCount() == 0) {
-        loglist::ShowEmptyFolder(*page.vfgLog);
-        page.cmdDetail->setEnabled(false);
-        frmMainLayout::LayoutLogPage(page); // fits the grid's columns to its new column count
+    loglist::Show(*m_page.lvwLog, std::move(listing));
+    if (!folders && m_page.lvwLog->topLevelItemCount() == 0) {
+        loglist::ShowEmptyFolder(*m_page.vfgLog);
+        m_page.cmdDetail->setEnabled(false);
+        frmMainLayout::LayoutLogPage(m_page); // fits the grid's columns to its new column count
     }
-    page.lvwLog->update();
+    m_page.lvwLog->update();
+    keepHighlights();
 }
 
 bool LogPageCommands::listNode(const QString &key, const QString &model)
@@ -264,7 +280,7 @@ bool LogPageCommands::listNode(const QString &key, const QString &model)
     std::optional<logdetail::FillOutcome> firstFilled;
     try {
         if (first)
-            firstFilled = logdetail::FillLogDetail(m_window.pages.log->detailOutOfView(), firstKey, firstModel);
+            firstFilled = logdetail::FillLogDetail(m_page.detailOutOfView(), firstKey, firstModel);
     } catch (const Failure &failure) {
         tellNotListed(failure);
         return false;
@@ -286,15 +302,10 @@ bool LogPageCommands::browseListItem(const QString &key, const QString &model)
 void LogPageCommands::browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled)
 {
     showLogDetail(model, filled);
-    const QString letter = modMain::LastWord(key);
-    const logkinds::LogKind *kind = kindOfItem(letter);
-    if (!kind)
-        return;
-    m_window.BrowseDatas.Types = kind->type;
-    m_window.BrowseDatas.SeqNo = modMain::NumberBeforeBlank(key);
-    if (letter == QLatin1String("d")) {
-        m_window.BrowseDatas.Keys = key;
-        m_window.BrowseDatas.Sql = m_window.pages.log->ListedFilter;
+    // A leak check is browsed with its power-on span: the item's key and the folder it is listed in.
+    if (filled.types == LogType::LeakCheck) {
+        m_window->browsed().Keys = key;
+        m_window->browsed().Sql = m_page.ListedFilter;
     }
 }
 
@@ -307,28 +318,27 @@ bool LogPageCommands::tvwLog_NodeClick(QTreeWidgetItem *node)
 
 void LogPageCommands::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
 {
-    LogPage &page = *m_window.pages.log;
-    QTreeWidgetItem *node = page.tvwLog->itemAt(position);
+    QTreeWidgetItem *node = m_page.tvwLog->itemAt(position);
     if (!node)
         return;
     const QString key = logtree::NodeKey(*node);
     if (button != Qt::RightButton) {
-        m_window.MouseDownKey = key;
+        m_mouseDownKey = key;
         return;
     }
     // The right button lists the node only: the detail and the browsed log stay.
     std::optional<loglist::Listing> listing;
     if (!readLogList(key, logtree::NodeRootName(*node), listing))
         return;
-    page.tvwLog->setCurrentItem(node);
+    m_page.tvwLog->setCurrentItem(node);
     if (listing)
         showLogList(key, std::move(*listing));
-    offerDelete(*page.tvwLog, key, position);
+    offerDelete(*m_page.tvwLog, key, position);
 }
 
 void LogPageCommands::lvwLog_ColumnClick()
 {
-    loglist::ReverseSort(*m_window.pages.log->lvwLog);
+    loglist::ReverseSort(*m_page.lvwLog);
 }
 
 bool LogPageCommands::lvwLog_ItemClick(QTreeWidgetItem *item)
@@ -338,43 +348,50 @@ bool LogPageCommands::lvwLog_ItemClick(QTreeWidgetItem *item)
 
 void LogPageCommands::lvwLog_DblClick()
 {
-    if (m_window.MouseDownKey.isEmpty())
+    if (m_mouseDownKey.isEmpty())
         return;
-    const QString letter = modMain::LastWord(m_window.MouseDownKey);
+    const QString letter = modMain::LastWord(m_mouseDownKey);
     if (letter.size() != 1 || !logkinds::IsFolderLetter(letter.at(0))) {
-        if (m_window.BrowseDatas.Types && m_window.BrowseDatas.SeqNo != 0)
-            m_window.cmdDetail_Click();
+        if (m_window->browsed().Types && m_window->browsed().SeqNo != 0)
+            m_window->openBrowsedLog();
         return;
     }
-    const QTreeWidgetItem *node = logtree::FindNode(*m_window.pages.log->tvwLog, m_window.MouseDownKey);
+    const QTreeWidgetItem *node = logtree::FindNode(*m_page.tvwLog, m_mouseDownKey);
     if (!node || !node->parent())
         return;
     // The folder is listed in the list; the tree's highlight stays where it is.
-    if (listNode(m_window.MouseDownKey, logtree::NodeRootName(*node)))
+    if (listNode(m_mouseDownKey, logtree::NodeRootName(*node)))
         node->parent()->setExpanded(true);
 }
 
 void LogPageCommands::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
 {
-    LogPage &page = *m_window.pages.log;
-    QTreeWidgetItem *item = page.lvwLog->itemAt(position);
+    QTreeWidgetItem *item = m_page.lvwLog->itemAt(position);
     if (!item)
         return;
     const QString key = loglist::ItemKey(*item);
     if (button != Qt::RightButton) {
-        m_window.MouseDownKey = key;
+        m_mouseDownKey = key;
         return;
     }
     if (!browseListItem(key, loglist::ItemTag(*item)))
         return;
-    page.lvwLog->setCurrentItem(item);
-    offerDelete(*page.lvwLog, key, position);
+    m_page.lvwLog->setCurrentItem(item);
+    keepHighlights();
+    offerDelete(*m_page.lvwLog, key, position);
 }
 
 void LogPageCommands::offerDelete(QTreeWidget &view, const QString &key, const QPoint &position)
 {
-    pagecontrols::setTag(m_window.pages.log->mnuDelete, key);
-    m_window.pages.log->mnuDeletes->popup(view.viewport()->mapToGlobal(position));
+    pagecontrols::setTag(m_page.mnuDelete, key);
+    m_page.mnuDeletes->popup(view.viewport()->mapToGlobal(position));
+}
+
+std::optional<loghead::Filter> LogPageCommands::NodeWhereClause(const QString &key) const
+{
+    if (const QTreeWidgetItem *node = logtree::FindNode(*m_page.tvwLog, key))
+        return logtree::NodeFilter(*node);
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- the detail grid
@@ -390,26 +407,27 @@ bool LogPageCommands::FillLogDetail(const QString &key, const QString &model)
 std::optional<logdetail::FillOutcome> LogPageCommands::readLogDetail(const QString &key, const QString &model)
 {
     try {
-        return logdetail::FillLogDetail(m_window.pages.log->detailOutOfView(), key, model);
+        return logdetail::FillLogDetail(m_page.detailOutOfView(), key, model);
     } catch (const Failure &failure) {
         dataaccess::ShowNotice(
             dataaccess::DatabaseNotice(failure, modMain::LoadText(textid::LogDetailNotShown), dataaccess::Access::Read),
-            &m_window);
+            m_window->messageOwner());
     }
     return std::nullopt;
 }
 
 void LogPageCommands::showLogDetail(const QString &model, const logdetail::FillOutcome &filled)
 {
-    LogPage &page = *m_window.pages.log;
-    page.showDetailFilled();
-    m_window.BrowseDatas.setModelName(model);
-    m_window.BrowseDatas.Types = filled.types;
-    m_window.BrowseDatas.SeqNo = filled.seqNo;
-    page.cmdDetail->setEnabled(filled.logShown);
-    page.cmdLogInst->setEnabled(filled.logShown);
+    m_page.showDetailFilled();
+    BrowseDatasType &browsed = m_window->browsed();
+    browsed.setModelName(model);
+    browsed.Types = filled.types;
+    browsed.SeqNo = filled.seqNo;
+    m_page.cmdDetail->setEnabled(filled.logShown);
+    m_page.cmdLogInst->setEnabled(filled.logShown);
     // Fits the grid's column widths to its new column count.
-    frmMainLayout::LayoutLogPage(page);
+    frmMainLayout::LayoutLogPage(m_page);
+    keepHighlights();
     if (filled.notice)
-        dataaccess::ShowNotice(*filled.notice, &m_window);
+        dataaccess::ShowNotice(*filled.notice, m_window->messageOwner());
 }

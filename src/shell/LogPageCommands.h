@@ -6,14 +6,21 @@
 #include <QPoint>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BrowseDatasType;
+class BrowsePage;
 class Failure;
+class LogPage;
 class QTreeWidget;
 class QTreeWidgetItem;
-class frmMain;
+class QWidget;
+class ShownChoices;
 namespace logdetail {
 struct FillOutcome;
 }
@@ -27,44 +34,101 @@ struct Listing;
 // The commands of the main window's Log In/Out page: the log tree with its grouping boxes, the list
 // of a node's contents, the detail grid of the entry chosen, and the deletion of stored data from the
 // page. Each command reads what it shows before it shows any of it: a read that fails is told, what
-// was not done first, and leaves the page as it was, the highlight put back where it was, so that
-// what is highlighted is what is shown.
+// was not done first, and leaves the page as it was.
 //
-// The main window owns it and keeps the page's commands under their names (RebuildLogTree,
-// FillLogList, tvwLog_NodeClick, mnuDelete_Click, ...), each handing over to it. It works on the
-// window's Log In/Out page and what the window keeps of it (StoredModels, LogTreeDirty,
-// MouseDownKey), on the browsed log (BrowseDatas), and after a deletion on the data view of a log
-// that went; it holds only the unreadable logs it has named to the user.
+// The main window owns it and hands it out (frmMain::logPage); it speaks to the window only through
+// the Window it is given. It keeps the models at the roots of the tree, the grouping the tree is
+// built with, the node and the item the page shows highlighted, the key last pressed and the
+// unreadable logs it has named to the user; it works on the Log In/Out page and, after a deletion,
+// on the data view page of a log that went.
 //
-// When it runs: inside a command of the window, on the user-interface thread. The page's events
-// (connectPage) run through the window's command gate, the RunCommand it is given
-// (frmMain::runCommand): while another command runs they do not run, and a choice that did not go
-// through is put back. It never holds the gate itself.
+// When it runs: inside a command of the window, on the user-interface thread. The page's events run
+// through the window's command gate (Window::runCommand), after which each choice control shows what
+// its page shows: the grouping boxes, the tree and the list are among the window's ShownChoices. It
+// never holds the gate itself.
 class LogPageCommands : public QObject
 {
 public:
-    // Runs a command of the window's controls through the command gate.
-    using RunCommand = std::function<void(const std::function<void()> &)>;
+    // The grouping boxes chkLog(0) to chkLog(2): the tree groups by serial number, station, user.
+    using Grouping = std::array<bool, 3>;
 
-    LogPageCommands(frmMain &window, RunCommand runCommand);
+    // What the page needs of the main window.
+    class Window
+    {
+    public:
+        virtual ~Window() = default;
+        // Runs a command of the page's controls through the command gate; after it, refused or not,
+        // each choice control shows what its page shows.
+        virtual void runCommand(const std::function<void()> &command) = 0;
+        // The stored log selected for viewing, which the page's detail sets.
+        virtual BrowseDatasType &browsed() = 0;
+        // Whether the tree must be built anew before it is shown: logs were stored or deleted.
+        virtual bool &treeDirty() = 0;
+        // The link's model: the one root of a tree without stored logs.
+        virtual QString linkModel() const = 0;
+        // The page buttons, locked while a grouping box builds the tree anew.
+        virtual QList<QWidget *> pageButtons() = 0;
+        // View Data: the browsed log opened on the data view page.
+        virtual void openBrowsedLog() = 0;
+        // Whether stored data may be deleted now; a refusal has been told.
+        virtual bool deletionGranted() = 0;
+        // The window the page's messages stand over.
+        virtual QWidget *messageOwner() = 0;
+    };
 
-    // The events of the page's boxes, tree, list and Delete menu, each through the command gate.
-    void connectPage();
+    LogPageCommands(LogPage &page, BrowsePage &dataView, std::unique_ptr<Window> window, ShownChoices &choices);
+    ~LogPageCommands() override;
 
-    // The window's commands of the page, as frmMain.h describes them.
+    // The models of the stored logs into the tree's roots; the link's model alone when there are
+    // none. Throws the Failure of the database, the roots left as they were.
     void LoadModelList();
+    // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
+    // told once ("The stored logs could not be listed.") and leaves the models, the tree and its
+    // dirty mark as they were; false then.
     bool RebuildLogTree();
     void RefreshLogPage();
+    // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user): the tree
+    // built anew with the boxes' grouping and its selected node listed. False when the tree could
+    // not be read (told): the tree and its grouping stay as they were, and so the boxes show.
     bool chkLog_Click(int index);
+    // Lists a tree node's contents: its child folders, or the logs of a kind folder of `model`. A
+    // read that fails is told and leaves the list as it was: false then.
     bool FillLogList(const QString &key, const QString &model);
+    // Shows a stored log or folder in the detail grid, by the item's key ("12 G") and model, and
+    // makes it the browsed log: the Detail and Instrument buttons are usable exactly when a stored
+    // log is shown. A message about the fill (a missing trend file) follows the fill. A read that
+    // fails is told ("The log's details were not shown.") and leaves the grid and the browsed log as
+    // they were: false then.
     bool FillLogDetail(const QString &key, const QString &model);
+    // The filter of the logs below the tree node with that key; none when the tree has no such node.
+    std::optional<loghead::Filter> NodeWhereClause(const QString &key) const;
+    // A node chosen in the tree: listed, and the first entry of its list shown as the browsed log.
+    // False when a read was refused (told): the list, the grid and the browsed log stay.
     bool tvwLog_NodeClick(QTreeWidgetItem *node);
+    // A press on the tree: another button than the right one keeps the node's key for a double
+    // click of the list; the right button lists the node and offers Delete for it.
     void tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
+    // A click on the list's header reverses the list's order.
     void lvwLog_ColumnClick();
+    // An item chosen in the list: shown as the browsed log; false when its read was refused (told).
     bool lvwLog_ItemClick(QTreeWidgetItem *item);
+    // A double click on the list acts on the key last pressed: a folder is listed, a log opened on
+    // the data view page.
     void lvwLog_DblClick();
+    // A press on the list: another button than the right one keeps the item's key; the right button
+    // shows the item as the browsed log and offers Delete for it.
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
+    // Deletes what the menu's key names, after the program password and a question.
     void mnuDelete_Click();
+
+    // The grouping the tree is built with, built already or, while the tree is dirty, to be built.
+    const Grouping &grouping() const { return m_grouping; }
+    // The grouping the settings file gives: the tree is built anew with it before it is next shown.
+    void setGrouping(const Grouping &grouping);
+    // The roots of the tree, ascending.
+    const QStringList &storedModels() const { return m_storedModels; }
+    // The key of the tree node or list item last pressed with another than the right button.
+    const QString &mouseDownKey() const { return m_mouseDownKey; }
 
     // Whether the log is stored; a database that cannot say counts as not, so nothing of it stays
     // on view. Another program's hold on the database is no answer: its Failure is thrown to the
@@ -72,12 +136,18 @@ public:
     static bool isStored(const QString &model, LogType types, qint32 seqNo);
 
 private:
-    // Runs the command of a choice the user made on the page (a box ticked, a node or an item
-    // chosen) through the command gate; when it does not run or does not go through, `putBack`
-    // gives the choice back, so that the page shows what it shows.
-    void runChoice(const std::function<bool()> &command, const std::function<void()> &putBack);
-    // Builds the tree of StoredModels; returns the stored logs it left out as unreadable. Throws
-    // the Failure of a query, the tree left as it was.
+    // The grouping boxes, the tree and the list among the window's choice controls, showing the
+    // grouping, the node and the item the page shows.
+    void addShownChoices(ShownChoices &choices);
+    // The events of the page's boxes, tree, list and Delete menu, each through the command gate.
+    void connectPage();
+    // What the tree and the list highlight now becomes what the page shows: run as the page shows a
+    // tree, a list or a detail.
+    void keepHighlights();
+    // The grouping the boxes are ticked for.
+    Grouping groupingOfBoxes() const;
+    // Builds the tree of the stored models; returns the stored logs it left out as unreadable.
+    // Throws the Failure of a query, the tree left as it was.
     QList<loghead::UnreadableLog> buildLogTree();
     // Names the unreadable logs left out that the user has not been told of yet, in one message.
     void tellUnreadableLogs(const QList<loghead::UnreadableLog> &logs);
@@ -94,8 +164,8 @@ private:
     // Makes a listed entry the browsed log, as the list's click does; false when its read failed
     // (told): nothing changed.
     bool browseListItem(const QString &key, const QString &model);
-    // The entry's detail, filled out of view, put on view, and the entry made the browsed log: a
-    // log item's kind and number, a leak check's power-on span too.
+    // The entry's detail, filled out of view, put on view, and the entry made the browsed log, a leak
+    // check with its power-on span.
     void browseFilled(const QString &key, const QString &model, const logdetail::FillOutcome &filled);
     // The detail of the entry filled out of view; none when its read failed (told).
     std::optional<logdetail::FillOutcome> readLogDetail(const QString &key, const QString &model);
@@ -117,7 +187,14 @@ private:
     // browsed log only while it is stored, and a data view of a log that went shows nothing.
     void forgetDeletedLogs();
 
-    frmMain &m_window;
-    RunCommand m_runCommand;
+    LogPage &m_page;
+    BrowsePage &m_dataView;
+    std::unique_ptr<Window> m_window;
+    QStringList m_storedModels;
+    Grouping m_grouping{};
+    // The keys of the tree node and the list item the page shows highlighted; empty: none.
+    QString m_shownNode;
+    QString m_shownItem;
+    QString m_mouseDownKey;
     QSet<QString> m_toldUnreadableLogs; // the unreadable logs named to the user, as they were named
 };

@@ -3,8 +3,6 @@
 
 #include "shell/LogPageCommands.h"
 
-#include "shell/frmMain.h"
-
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
@@ -20,6 +18,7 @@
 #include "platform/PageControls.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
+#include "records/BrowseDatasType.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "shell/frmMainLayout.h"
@@ -78,9 +77,9 @@ bool stillStored(const QString &model, LogType types, qint32 seqNo)
 
 void LogPageCommands::mnuDelete_Click()
 {
-    if (!m_window.deletionGranted())
+    if (!m_window->deletionGranted())
         return;
-    const QString key = pagecontrols::tag(m_window.pages.log->mnuDelete);
+    const QString key = pagecontrols::tag(m_page.mnuDelete);
     if (key.isEmpty())
         return;
     const QString letter = modMain::LastWord(key);
@@ -95,27 +94,28 @@ void LogPageCommands::mnuDelete_Click()
 
 void LogPageCommands::deleteRoot(const QString &key)
 {
-    const QTreeWidgetItem *root = logtree::FindNode(*m_window.pages.log->tvwLog, key);
-    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, &m_window))
+    QWidget *owner = m_window->messageOwner();
+    const QTreeWidgetItem *root = logtree::FindNode(*m_page.tvwLog, key);
+    if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, owner))
         return;
     const QString model = root->text(0);
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, textid::DeleteSamplesTitle,
-                     &m_window))
+                     owner))
         return;
     refreshAfterDeletion([] { return nullptr; });
 }
 
 void LogPageCommands::deleteFolder(const QString &key)
 {
-    QTreeWidget &tree = *m_window.pages.log->tvwLog;
+    QWidget *owner = m_window->messageOwner();
+    QTreeWidget &tree = *m_page.tvwLog;
     const QTreeWidgetItem *folder = logtree::FindNode(tree, key);
-    if (!folder
-        || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), textid::DeleteFolderSamplesTitle, &m_window))
+    if (!folder || !confirmed(modMain::LoadText(textid::DeleteFolderSamples), textid::DeleteFolderSamplesTitle, owner))
         return;
     const QString model = logtree::NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
     if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); },
-                     textid::DeleteFolderSamplesTitle, &m_window))
+                     textid::DeleteFolderSamplesTitle, owner))
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
@@ -124,10 +124,9 @@ void LogPageCommands::deleteFolder(const QString &key)
 
 void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
 {
-    QTreeWidget &list = *m_window.pages.log->lvwLog;
-    QTreeWidgetItem *item = loglist::FindItem(list, key);
-    if (!item
-        || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), textid::DeleteSampleTitle, &m_window))
+    QWidget *owner = m_window->messageOwner();
+    QTreeWidgetItem *item = loglist::FindItem(*m_page.lvwLog, key);
+    if (!item || !confirmed(modMain::LoadText(textid::DeleteSample, {item->text(0)}), textid::DeleteSampleTitle, owner))
         return;
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
@@ -140,15 +139,14 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
             return logdeletion::DeleteLogs(db, model, thisLog);
         },
-        textid::DeleteSampleTitle, &m_window);
+        textid::DeleteSampleTitle, owner);
     if (!deleted)
         return;
     // The listed folder is listed again after the rebuild; when it went with its last log, the
     // nearest folder above it that is still there.
-    QTreeWidget &tree = *m_window.pages.log->tvwLog;
+    QTreeWidget &tree = *m_page.tvwLog;
     QStringList path;
-    for (const QTreeWidgetItem *node = logtree::FindNode(tree, m_window.pages.log->ListedKey); node;
-         node = node->parent())
+    for (const QTreeWidgetItem *node = logtree::FindNode(tree, m_page.ListedKey); node; node = node->parent())
         path << logtree::NodeKey(*node);
     refreshAfterDeletion([&tree, &path] {
         QTreeWidgetItem *shown = nullptr;
@@ -160,10 +158,10 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
 
 void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)
 {
-    m_window.LogTreeDirty = true;
+    m_window->treeDirty() = true;
     if (RebuildLogTree()) {
         if (QTreeWidgetItem *node = listedAfterRebuild()) {
-            m_window.pages.log->tvwLog->setCurrentItem(node);
+            m_page.tvwLog->setCurrentItem(node);
             FillLogList(logtree::NodeKey(*node), logtree::NodeRootName(*node));
         } else {
             listFirstRoot();
@@ -174,25 +172,23 @@ void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *
 
 void LogPageCommands::forgetDeletedLogs()
 {
-    LogPage &page = *m_window.pages.log;
-    BrowseDatasType &browsed = m_window.BrowseDatas;
+    BrowseDatasType &browsed = m_window->browsed();
     if (!browsed.Types || !stillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
         browsed.Types.reset();
         browsed.SeqNo = 0;
-        logdetail::ResetGrid(*page.vfgLog);
-        page.cmdDetail->setEnabled(false);
-        page.cmdLogInst->setEnabled(false);
-        frmMainLayout::LayoutLogPage(page);
+        logdetail::ResetGrid(*m_page.vfgLog);
+        m_page.cmdDetail->setEnabled(false);
+        m_page.cmdLogInst->setEnabled(false);
+        frmMainLayout::LayoutLogPage(m_page);
     }
-    BrowsePage &view = *m_window.pages.browse;
-    if (view.shownLog.type && view.shownLog.seqNo != 0
-        && !stillStored(view.shownLog.model, *view.shownLog.type, view.shownLog.seqNo))
-        dataview::ShowNothingSelected(view);
+    const BrowsePage::ShownLog &shown = m_dataView.shownLog;
+    if (shown.type && shown.seqNo != 0 && !stillStored(shown.model, *shown.type, shown.seqNo))
+        dataview::ShowNothingSelected(m_dataView);
 }
 
 void LogPageCommands::listFirstRoot()
 {
-    const QTreeWidgetItem *first = logtree::FindNode(*m_window.pages.log->tvwLog, kFirstRootKey);
+    const QTreeWidgetItem *first = logtree::FindNode(*m_page.tvwLog, kFirstRootKey);
     FillLogList(kFirstRootKey, first ? first->text(0) : QString());
 }
 

@@ -2,8 +2,6 @@
 
 #include "shell/TimePageCommands.h"
 
-#include "shell/frmMain.h"
-
 #include "core/DataAccess.h"
 #include "core/Globals.h"
 #include "core/OverwriteQuestion.h"
@@ -11,9 +9,11 @@
 #include "core/TextResources.h"
 #include "logviews/TimeTable.h"
 #include "pages/TimePage.h"
+#include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/WholeFile.h"
 #include "platform/dialogs.h"
+#include "shell/ShownChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,22 +31,29 @@ dataaccess::Notice eventsNotShown(const Failure &failure, const QString &serial)
 
 } // namespace
 
-TimePageCommands::TimePageCommands(frmMain &window, RunCommand runCommand)
-    : m_window(window), m_runCommand(std::move(runCommand))
-{}
+TimePageCommands::TimePageCommands(TimePage &page, std::unique_ptr<Window> window, ShownChoices &choices)
+    : m_page(page), m_window(std::move(window))
+{
+    addShownChoices(choices);
+    connectPage();
+}
+
+TimePageCommands::~TimePageCommands() = default;
+
+void TimePageCommands::addShownChoices(ShownChoices &choices)
+{
+    // Before the table's first read the box holds no serial number.
+    choices.add(*m_page.cmbSerial, [this] { return m_timeTableSerial.value_or(-1); });
+}
 
 void TimePageCommands::connectPage()
 {
-    TimePage &page = *m_window.pages.time;
-    connect(page.cmbSerial, &QComboBox::activated, this, [this] {
-        m_runCommand([this] { cmbSerial_Click(); });
-        // A choice the command did not show (refused by the command gate too) is not left chosen.
-        putBackShownSerial();
-    });
-    for (int k = 0; k < int(page.chkItem.size()); ++k)
-        connect(page.chkItem[std::size_t(k)], &QCheckBox::clicked, this,
-                [this, k] { m_runCommand([&] { chkItem_Click(k); }); });
-    connect(page.cmdSave, &QPushButton::clicked, this, [this] { m_runCommand([this] { cmdSave_Click(); }); });
+    connect(m_page.cmbSerial, &QComboBox::activated, this,
+            [this] { m_window->runCommand([this] { cmbSerial_Click(); }); });
+    for (int k = 0; k < int(m_page.chkItem.size()); ++k)
+        connect(m_page.chkItem[std::size_t(k)], &QCheckBox::clicked, this,
+                [this, k] { m_window->runCommand([this, k] { chkItem_Click(k); }); });
+    connect(m_page.cmdSave, &QPushButton::clicked, this, [this] { m_window->runCommand([this] { cmdSave_Click(); }); });
 }
 
 bool TimePageCommands::FillSerialList()
@@ -56,43 +63,42 @@ bool TimePageCommands::FillSerialList()
     try {
         serials = timetable::SerialNumbers();
     } catch (const Failure &failure) {
-        dataaccess::TellFailure(failure, textid::SerialNumbersNotListed, dataaccess::Access::Read, &m_window);
+        dataaccess::TellFailure(failure, textid::SerialNumbersNotListed, dataaccess::Access::Read,
+                                m_window->messageOwner());
         return false;
     }
     if (!serials.isEmpty()) {
         try {
             events = timetable::ReadEvents(serials.front());
         } catch (const Failure &failure) {
-            dataaccess::ShowNotice(eventsNotShown(failure, serials.front()), &m_window);
+            dataaccess::ShowNotice(eventsNotShown(failure, serials.front()), m_window->messageOwner());
             return false;
         }
     }
-    TimePage &page = *m_window.pages.time;
-    const bool shown = !page.isHidden();
-    page.setVisible(false);
+    const bool shown = !m_page.isHidden();
+    m_page.setVisible(false);
     {
-        const QSignalBlocker quiet(page.cmbSerial);
-        page.cmbSerial->clear();
-        page.cmbSerial->addItems(serials);
-        page.cmbSerial->setCurrentIndex(serials.isEmpty() ? -1 : 0);
+        // The list filled anew: no choice.
+        const QSignalBlocker quiet(m_page.cmbSerial);
+        m_page.cmbSerial->clear();
+        m_page.cmbSerial->addItems(serials);
+        m_page.cmbSerial->setCurrentIndex(serials.isEmpty() ? -1 : 0);
     }
-    showTimeTable(page.cmbSerial->currentIndex(), events);
-    page.setVisible(shown);
+    showTimeTable(m_page.cmbSerial->currentIndex(), events);
+    m_page.setVisible(shown);
     return true;
 }
 
 void TimePageCommands::cmbSerial_Click()
 {
-    TimePage &page = *m_window.pages.time;
-    const int index = page.cmbSerial->currentIndex();
+    const int index = m_page.cmbSerial->currentIndex();
     std::vector<timetable::EventRow> events;
     if (index >= 0) {
-        const QString serial = page.cmbSerial->currentText();
+        const QString serial = m_page.cmbSerial->currentText();
         try {
             events = timetable::ReadEvents(serial);
         } catch (const Failure &failure) {
-            putBackShownSerial();
-            dataaccess::ShowNotice(eventsNotShown(failure, serial), &m_window);
+            dataaccess::ShowNotice(eventsNotShown(failure, serial), m_window->messageOwner());
             return;
         }
     }
@@ -101,7 +107,7 @@ void TimePageCommands::cmbSerial_Click()
 
 void TimePageCommands::showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events)
 {
-    FlexGrid &grid = *m_window.pages.time->vfgTimeSummary;
+    FlexGrid &grid = *m_page.vfgTimeSummary;
     grid.setRedraw(false);
     timetable::ShowEvents(grid, events);
     applyItemBoxes();
@@ -109,43 +115,33 @@ void TimePageCommands::showTimeTable(int serialIndex, const std::vector<timetabl
     m_timeTableSerial = serialIndex;
 }
 
-void TimePageCommands::putBackShownSerial()
-{
-    QComboBox &serials = *m_window.pages.time->cmbSerial;
-    if (!m_timeTableSerial || serials.currentIndex() == *m_timeTableSerial)
-        return;
-    const QSignalBlocker quiet(&serials);
-    serials.setCurrentIndex(*m_timeTableSerial);
-}
-
 void TimePageCommands::applyItemBoxes()
 {
-    TimePage &page = *m_window.pages.time;
-    for (int k = 0; k < int(page.chkItem.size()); ++k)
-        timetable::ShowItemColumn(*page.vfgTimeSummary, k, page.chkItem[std::size_t(k)]->isChecked());
+    for (int k = 0; k < int(m_page.chkItem.size()); ++k)
+        chkItem_Click(k);
 }
 
 void TimePageCommands::chkItem_Click(int index)
 {
-    TimePage &page = *m_window.pages.time;
-    timetable::ShowItemColumn(*page.vfgTimeSummary, index, page.chkItem[std::size_t(index)]->isChecked());
+    timetable::ShowItemColumn(*m_page.vfgTimeSummary, index, m_page.chkItem[std::size_t(index)]->isChecked());
 }
 
 void TimePageCommands::cmdSave_Click()
 {
+    QWidget *owner = m_window->messageOwner();
     if (!m_timeTableSerial) {
         dialogs::messageBox(modMain::LoadText(textid::UnreadTableNotExported), dialogs::Buttons::Ok,
-                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ExportFailedTitle), &m_window);
+                            dialogs::Icon::Exclamation, modMain::LoadText(textid::ExportFailedTitle), owner);
         return;
     }
     const QString folder = Globals::StartFolder.endsWith(QLatin1Char('/')) ? Globals::StartFolder
                                                                            : Globals::StartFolder + QLatin1Char('/');
-    const dialogs::FileChoice choice = dialogs::saveFileChoice(
-        &m_window, QString(), folder + QStringLiteral("Time.csv"), QStringLiteral("csv file|*.csv|All|*.*"), 1);
+    const dialogs::FileChoice choice = dialogs::saveFileChoice(owner, QString(), folder + QStringLiteral("Time.csv"),
+                                                               QStringLiteral("csv file|*.csv|All|*.*"), 1);
     if (choice.path.isEmpty())
         return;
-    m_window.FilterIndex = choice.filterIndex;
-    if (!MayOverwrite(choice.path, &m_window))
+    m_window->filterIndex() = choice.filterIndex;
+    if (!MayOverwrite(choice.path, owner))
         return;
     SaveData(choice.path);
 }
@@ -153,10 +149,10 @@ void TimePageCommands::cmdSave_Click()
 bool TimePageCommands::SaveData(const QString &path)
 {
     QString error;
-    if (wholefile::replace(path, timetable::CsvText(*m_window.pages.time->vfgTimeSummary).toUtf8(), &error))
+    if (wholefile::replace(path, timetable::CsvText(*m_page.vfgTimeSummary).toUtf8(), &error))
         return true;
     dialogs::messageBox(modMain::LoadText(textid::ExportFailed) + QLatin1Char('\n') + path + QLatin1Char('\n') + error,
                         dialogs::Buttons::Ok, dialogs::Icon::Critical, modMain::LoadText(textid::ExportFailedTitle),
-                        &m_window);
+                        m_window->messageOwner());
     return false;
 }

@@ -28,12 +28,8 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 #include "shell/Captions.h"
-#include "shell/DataViewCommands.h"
 #include "shell/DatabaseStartup.h"
-#include "shell/HistoryPageCommands.h"
-#include "shell/LogPageCommands.h"
 #include "shell/SerialLogFiles.h"
-#include "shell/TimePageCommands.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
@@ -44,10 +40,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -107,9 +101,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     superviseLink();
     connectDownloadPage();
     connectOptionPage();
-    connectLogPage();
-    connectHistoryPages();
-    connectDataView();
+    createLogPageCommands();
+    createHistoryPageCommands();
+    createTimePageCommands();
+    createDataViewCommands();
+    addAutoModeChoices();
     keepLeastSize();
     setOuterSizeTwips(frmMainLayout::kLeastWidth, frmMainLayout::kLeastHeight);
 }
@@ -149,7 +145,7 @@ void frmMain::createPageButtons()
             // Exit asks its own question, which a running command refuses (QueryUnload).
             if (k == ExitButton)
                 return cmdInst_Click(k);
-            runCommand([this, k] { cmdInst_Click(k); });
+            runControlCommand([this, k] { cmdInst_Click(k); });
         });
         cmdInst[std::size_t(k)] = button;
     }
@@ -199,6 +195,8 @@ bool frmMain::Load()
     DumpPath = QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT"));
     // What a transfer left when the program ended during it is no image: it goes.
     runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(DumpPath); });
+    // The grouping and the automatic mode the settings gave, the lists' first views.
+    showShownChoices();
     return true;
 }
 
@@ -212,19 +210,7 @@ void frmMain::LoadDefaults()
     runStep("option commands", [this] { showOptionCommands(); });
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
     LogTreeDirty = true;
-    runStep("history views", [this] {
-        // Each list shows its first view again, filled for it here: a view chosen from code inside a
-        // command (the reset after a power-off) would not pass the command gate.
-        const auto showFirstView = [this](QRadioButton *first, void (frmMain::*click)(int)) {
-            if (first->isChecked())
-                return;
-            const QSignalBlocker quiet(first);
-            first->setChecked(true);
-            (this->*click)(0);
-        };
-        showFirstView(pages.history->optHistory[0], &frmMain::optHistory_Click);
-        showFirstView(pages.history->optBumpHistory[0], &frmMain::optBumpHistory_Click);
-    });
+    runStep("history views", [this] { m_historyPage->showFirstViews(); });
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }
 
@@ -259,7 +245,6 @@ bool frmMain::PrepareDatabase()
 
 void frmMain::applyAutoMode()
 {
-    showAutoMode();
     auto &boxes = pages.download->chkAutoLoad;
     if (!Globals::AutoLoad) {
         boxes[1]->setEnabled(false);
@@ -364,8 +349,7 @@ void frmMain::storeWindowSettings()
     kept.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     kept.Width = float(twips::fromPixelsX(frameGeometry().width()));
     kept.Height = float(twips::fromPixelsY(frameGeometry().height()));
-    for (std::size_t k = 0; k < kept.DataSelect.size(); ++k)
-        kept.DataSelect[k] = pages.log->chkLog[k]->isChecked();
+    kept.DataSelect = m_logPage->grouping();
     const uclTzkGraph &graph = *pages.browse->tzkGraph;
     kept.ScaleColor = graph.ScaleColor();
     kept.BackColor = graph.BackColor();
@@ -375,15 +359,8 @@ void frmMain::storeWindowSettings()
 void frmMain::applyWindowSettings()
 {
     const modMain::MainWindowSettings &kept = modMain::SettingsWindow;
-    for (std::size_t k = 0; k < kept.DataSelect.size(); ++k) {
-        QCheckBox *box = pages.log->chkLog[k];
-        if (box->isChecked() == kept.DataSelect[k])
-            continue;
-        // The log tree's own handler is not run; the tree is rebuilt when its page is shown.
-        const QSignalBlocker quiet(box);
-        box->setChecked(kept.DataSelect[k]);
-        LogTreeDirty = true;
-    }
+    // The tree is built with the grouping when its page is shown.
+    m_logPage->setGrouping(kept.DataSelect);
     uclTzkGraph &graph = *pages.browse->tzkGraph;
     graph.setScaleColor(kept.ScaleColor);
     graph.setBackColor(kept.BackColor);
@@ -459,6 +436,12 @@ void frmMain::Form_Activate()
     Form_Resize();
 }
 
+void frmMain::runControlCommand(const std::function<void()> &command)
+{
+    runCommand(command);
+    showShownChoices();
+}
+
 void frmMain::guarded(const std::function<void()> &handler)
 {
     try {
@@ -479,9 +462,9 @@ bool frmMain::fillPageOfButton(int index)
         ShowInstrumentInfo();
         return true;
     case DataButton: return fillLogPage();
-    case 3: return fillLatestLists();
+    case 3: return m_historyPage->fillLatestLists();
     case 4: FillOptionPage(); return true;
-    case 6: return FillSerialList();
+    case 6: return m_timePage->FillSerialList();
     default: return false;
     }
 }
@@ -489,8 +472,8 @@ bool frmMain::fillPageOfButton(int index)
 bool frmMain::fillLogPage()
 {
     cmdInst[DataButton]->setEnabled(false);
-    const bool listed = RebuildLogTree();
-    RefreshLogPage();
+    const bool listed = m_logPage->RebuildLogTree();
+    m_logPage->RefreshLogPage();
     cmdInst[DataButton]->setEnabled(true);
     return listed;
 }

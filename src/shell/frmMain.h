@@ -4,11 +4,15 @@
 #include "pages/UploadWindow.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
-#include "records/LogHeadQuery.h"
 #include "shell/CommandGate.h"
+#include "shell/DataViewCommands.h"
+#include "shell/HistoryPageCommands.h"
 #include "shell/LinkSupervision.h"
 #include "shell/LockedFile.h"
+#include "shell/LogPageCommands.h"
 #include "shell/MainWindowParts.h"
+#include "shell/ShownChoices.h"
+#include "shell/TimePageCommands.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -20,16 +24,11 @@
 #include <memory>
 #include <optional>
 
-class DataViewCommands;
-class HistoryPageCommands;
 class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
-class QTreeWidgetItem;
 class LogImport;
-class LogPageCommands;
 class StatusLamp;
-class TimePageCommands;
 class clsInstrument;
 class uclKvif;
 
@@ -129,17 +128,36 @@ public:
     // The program back in its start-up state after the instrument was switched off.
     void ResetAfterPowerOff();
 
-    // ---------------------------------------------------------------- link supervision
-    // (shell/LinkSupervision.h; the window's side in frmMainLink.cpp)
-    // The port, the supervision timer tmrInter, the handlers of the link's events and the arming of
+    // ---------------------------------------------------------------- the areas the window owns
+    // Each keeps its own state and reaches the window only through the small interface it is
+    // given, which the window implements in its frmMain*.cpp file.
+    // The link supervision (shell/LinkSupervision.h; the window's side in frmMainLink.cpp): the
+    // port, the supervision timer tmrInter, the handlers of the link's events and the arming of
     // the automatic download.
     LinkSupervision &supervision() { return *m_supervision; }
+    // The Log In/Out page's commands (shell/LogPageCommands.h; frmMainLogPage.cpp): the log tree,
+    // list, detail grid and deletion.
+    LogPageCommands &logPage() { return *m_logPage; }
+    // The data view's commands (shell/DataViewCommands.h; frmMainDataView.cpp): opening, view
+    // options, tables, print, save and export, the graph's and table's events.
+    DataViewCommands &dataView() { return *m_dataView; }
+    // The Calibration History page's commands (shell/HistoryPageCommands.h; frmMainHistoryPage.cpp):
+    // the latest calibration and bump-test lists, their views, print and deletion.
+    HistoryPageCommands &historyPage() { return *m_historyPage; }
+    // The Time page's commands (shell/TimePageCommands.h; frmMainTimePage.cpp): the serial numbers,
+    // the event table and its save.
+    TimePageCommands &timePage() { return *m_timePage; }
+    // Makes each choice control of the pages show what its page shows (shell/ShownChoices.h): run
+    // after every command of the window's controls, at the load and after a power-off reset.
+    void showShownChoices() const { m_shownChoices.showShown(); }
 
     // ---------------------------------------------------------------- automatic download
     // (frmMainAuto.cpp)
     // Information, logs, optional data removal, power-off and optional program end, run from the
     // event loop after a connection when AutoLoad is on.
     void RunAutoDownload();
+    // An Automatic Mode box clicked: the mode it sets, asked for; the boxes show the mode in force
+    // after it (showShownChoices).
     void chkAutoLoad_Click(int index);
     // The memory dump listing DumpEF.dat of maker mode; false when it failed or was cancelled.
     bool DownloadMemoryDump();
@@ -155,153 +173,6 @@ public:
     void cmdOption_Click(int index);
     // A display option: 0 the font, 1 to 5 the graph colours of gases 0 to 4, 7 the detail settings.
     void cmdOptionDisp_Click(int index);
-
-    // Shows a stored log or folder of the Log In/Out page in its detail grid, by the item's key
-    // ("12 G") and model, and makes it the browsed log (shell/LogPageCommands.h): the Detail and
-    // Instrument buttons are usable exactly when a stored log is shown. A message about the fill
-    // (a missing trend file) follows the fill. A read that fails is told ("The log's details were
-    // not shown.") and leaves the grid and the browsed log as they were: false then.
-    bool FillLogDetail(const QString &key, const QString &model);
-
-    // ---------------------------------------------------------------- data view tables
-    // (frmMainBrowseTable.cpp)
-    // Fills the data view's summary grid and, in its Table view, its table with the browsed log.
-    // False after a failure, which has been shown to the user.
-    bool ShowBrowseTable();
-    // The data view's summary grid for an interval trend or bar-hole log (by BrowseDatas.Types),
-    // and for an alarm trend.
-    void FillIntervalSummary(const clsInterval &record);
-    void FillAlarmSummary(const clsAlarm &record);
-
-    // ---------------------------------------------------------------- data view: opening, options,
-    // commands, event search and linked-trend hand-over (shell/DataViewCommands.h; the window's side
-    // in frmMainDataView.cpp)
-    // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
-    // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
-    void cmdDetail_Click();
-    // Sets the data view page up for the browsed log (pages/DataViewOpening.h).
-    void OpenDataView();
-    // Fills the data view's graph with the browsed trend (pages/DataViewGraph.h).
-    void DrawTrendGraph(bool keepChoices);
-    // 0 print, 2 save, 3 summary on or off, 4 back to the Log In/Out page.
-    void cmdBrowse_Click(int index);
-    void optBrowse_Click();
-    // 0 to 5 a series, 6 the event marks, 7 the cursor.
-    void chkBrowse_Click(int index);
-    void chkEvent_Click();
-    void chkOutline_Click();
-    void cmbBrowse_Click();
-    void optIr_Click(int index);
-    void chkRawData_Click();
-    void tzkGraph_MouseDown(qint16 &button, qint16 &shift, double &x, double &y);
-    void tzkGraph_MouseMove(qint16 &button, qint16 &shift, double &x, double &y);
-    void vfgBrowse_MouseDown(Qt::MouseButton button, int row, int col, const QPoint &globalPosition);
-    void vfgBrowse_MouseMove(int row, int col);
-    // The alarm trend recorded around an event (logviews/EventSearch.h); -1 when there is none.
-    qint32 FindLinkedTrend(qint32 seqNo, const QString &serialNo, const QDateTime &eventDate, const QString &model);
-    // "Report" of the calibration table's pop-up menu.
-    void btnCertificate_Click();
-
-    qint16 UnitIR = -173; // the data view's IR range: -173 %LEL, -175 vol%
-    // The data view's Table and Graph filled since the browsed log was opened: the first choice of
-    // a view after an opening fills it.
-    std::array<bool, 2> ViewFilled{};
-    QString LastSavePath; // the file last saved from the data view; empty before any
-
-    // ---------------------------------------------------------------- log tree, list and
-    // deletion (shell/LogPageCommands.h; the window's side in frmMainLogPage.cpp)
-    // The models of the stored logs into StoredModels; the link's model alone when there are none.
-    // Throws the Failure of the database, StoredModels left as they were.
-    void LoadModelList();
-    // Reads the models again and, when the tree is dirty, builds it anew. A database failure is
-    // told once ("The stored logs could not be listed.") and leaves the models, the tree and its
-    // dirty mark as they were; false then.
-    bool RebuildLogTree();
-    void RefreshLogPage();
-    // A grouping box was ticked or cleared (index 0 serial number, 1 station, 2 user): the tree
-    // built anew and its selected node listed. False when the tree could not be read (told): the
-    // tree stays as it was, and so must the box.
-    bool chkLog_Click(int index);
-    // Lists a tree node's contents: its child folders, or the logs of a kind folder of `model`. A
-    // read that fails is told and leaves the list as it was: false then.
-    bool FillLogList(const QString &key, const QString &model);
-    // The Log_Head rows of `model` that the filter selects (records/LogHeadQuery.h).
-    dao::Recordset OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
-                               loghead::Order order = loghead::Order::None, const QStringList &columns = {});
-    // The filter of the logs below the tree node with that key; none when the tree has no such node.
-    std::optional<loghead::Filter> NodeWhereClause(const QString &key) const;
-    // The model at the root above a node; empty for a root.
-    QString NodeRootName(const QTreeWidgetItem &node) const;
-    // A node chosen in the tree: listed, and the first entry of its list shown as the browsed log.
-    // False when a read was refused (told): the list, the grid and the browsed log stay.
-    bool tvwLog_NodeClick(QTreeWidgetItem *node);
-    void tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
-    void lvwLog_ColumnClick();
-    // An item chosen in the list: shown as the browsed log; false when its read was refused (told).
-    bool lvwLog_ItemClick(QTreeWidgetItem *item);
-    void lvwLog_DblClick();
-    void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
-    // Deletes what the menu key names, after the program password and a question.
-    void mnuDelete_Click();
-    // Whether stored data may be deleted now (from the Log In/Out and Calibration History pages):
-    // the data may be written and the user gave the program password. A refusal has been shown.
-    bool deletionGranted();
-
-    QStringList StoredModels; // the roots of the log tree, ascending
-    QString MouseDownKey;     // the tree node or list item last pressed with another than the right button
-
-    // ---------------------------------------------------------------- data export
-    // (frmMainExport.cpp)
-    // The data view's Copy: the browsed log, tab-separated, on the clipboard, the units of trend
-    // samples in columns of their own after a save of type 4 (FilterIndex). A failure has been
-    // shown and leaves the clipboard as it was. True when the text was copied.
-    bool CopyExportText();
-    // The data view's Save of the text once the user chose `path` and the file type `fileType`
-    // (the entry of the save dialog's filter, from 1) and agreed to replace an existing file: keeps
-    // the type in FilterIndex and writes the file whole with the progress window shown
-    // (dataexport::SaveExport: tab-separated for type 2, the units apart for type 4; a failure is
-    // shown with the path and leaves an existing file as it was). True when the file was written.
-    bool SaveExportFile(const QString &path, int fileType);
-
-    // ---------------------------------------------------------------- Calibration History and
-    // Time pages (shell/HistoryPageCommands.h and shell/TimePageCommands.h, the window's side in
-    // frmMainHistoryPage.cpp and frmMainTimePage.cpp)
-    // The latest calibration and bump-test lists in the view of their option buttons, each telling
-    // its notice (an empty list). A list that cannot be read is told (what was not shown, then
-    // why) and stays as it was. Whether the list was read.
-    bool FillLatestCalList();
-    bool FillLatestBumpList();
-    // Both lists, as the page button shows them: read both before either changes, a refusal told
-    // once and leaving both as they were. Whether they were read.
-    bool fillLatestLists();
-    // A view option chosen: refills its list (not before the window's first activation) and enables
-    // the list's print button outside the Full Option view. A refill refused leaves the list, its
-    // option and its print button as they were.
-    void optHistory_Click(int index);
-    void optBumpHistory_Click(int index);
-    // Hands the list as it stands to the list print; a list not read for the view shown is not
-    // printed, and says so.
-    void cmdLastCal_Click();
-    void cmdLastBump_Click();
-    // Deletes the instrument of the list's current row, behind the program password and a question,
-    // and shows the list the deletion left; a refused deletion leaves the list as it was.
-    void mnuHistDel_Click();
-    void mnuBumpHistDel_Click();
-    // The Time page: every stored serial number, the first one's events shown. Both are read before
-    // the page changes: a refusal is told once and leaves the list and the table as they were.
-    // Whether they were read.
-    bool FillSerialList();
-    // The events of the serial number chosen in cmbSerial; refused, the choice goes back to the
-    // serial number whose events the table shows, and the table stays.
-    void cmbSerial_Click();
-    // Shows or hides the event column of check box `index`.
-    void chkItem_Click(int index);
-    // Saves the Time page's table as a comma-separated file the user names; a table not read from
-    // the database is not saved, and says so.
-    void cmdSave_Click();
-    // Writes the table to `path`, replacing the file only when every byte was written; false after a
-    // failure, which has been shown to the user.
-    bool SaveData(const QString &path);
 
     // ---------------------------------------------------------------- running operations
     // (frmMainOperation.cpp)
@@ -382,9 +253,6 @@ private:
     void Unload();
 
     void applyAutoMode();
-    // The Automatic Mode boxes ticked as AutoLoad, AutoRemove and AutoTerminate are, without
-    // running their handler.
-    void showAutoMode();
     void showDisplayOptions();
     void applyDisplayFont();
     void openLink();
@@ -565,16 +433,32 @@ private:
     void chooseGraphColour(int button);
     void editDetailSettings();
 
-    // The Calibration History page's commands over this window, its events connected through the
-    // gate, then the Time page's (frmMainHistoryPage.cpp, frmMainTimePage.cpp).
-    void connectHistoryPages();
-    void connectTimePage();
-
     OptionSettings *m_optionSettings = nullptr;
 
-    // The data view's commands over this window, its controls connected through the gate.
-    void connectDataView();
+    // What the areas are given of the window (frmMainLogPage.cpp, frmMainDataView.cpp,
+    // frmMainHistoryPage.cpp, frmMainTimePage.cpp), and the areas made over this window, each
+    // connecting its own controls through the command gate.
+    class LogPageWindow;
+    class DataViewWindow;
+    class HistoryPageWindow;
+    class TimePageWindow;
+    void createLogPageCommands();
+    void createDataViewCommands();
+    void createHistoryPageCommands();
+    void createTimePageCommands();
+    // The Automatic Mode boxes among the choice controls, showing the mode in force.
+    void addAutoModeChoices();
+    // Whether stored data may be deleted now (from the Log In/Out and Calibration History pages):
+    // the data may be written and the user gave the program password. A refusal has been shown.
+    bool deletionGranted();
+    // The gas channels 0 to 3 of the connected instrument that are enabled: the first state of the
+    // data view's gas boxes.
+    std::array<bool, instrument::kGasChannels> enabledGases();
 
+    // Runs the command of a control of the window through the command gate (runCommand); after
+    // it, whether it ran, went through or was refused, each choice control shows what its page
+    // shows (showShownChoices).
+    void runControlCommand(const std::function<void()> &command);
     // Runs a command of the window's controls through the command gate: while another command
     // runs it does not run, and the user is told so (tellOperationRunning). Else it holds the gate
     // while it runs, guarded.
@@ -582,9 +466,6 @@ private:
     // Runs a handler of the pages' events. Each command tells its own failures in its own words;
     // a Failure none caught goes no further: it is told under "The command was not carried out.".
     void guarded(const std::function<void()> &handler);
-
-    // The Log In/Out page's commands over this window, its events connected through the gate.
-    void connectLogPage();
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
@@ -605,6 +486,8 @@ private:
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
+    // Before the areas, which add their controls to it.
+    ShownChoices m_shownChoices;
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalBlocker>
 #include <QThread>
 
 namespace {
@@ -189,11 +188,11 @@ void frmMain::endProgram()
 void frmMain::chkAutoLoad_Click(int index)
 {
     // A click the window does not act on (the link lost, a command running, a question of the
-    // boxes open) leaves the boxes as they were. The link may go while the question is open: the
-    // boxes then take no further click, as after any link loss. Nothing starts while a question
-    // is open: it holds the command gate.
+    // boxes open) leaves the mode as it was, which the boxes show again after it. The link may go
+    // while the question is open: the boxes then take no further click, as after any link loss.
+    // Nothing starts while a question is open: it holds the command gate.
     if (!AutoModeReady || OperationRunning())
-        return showAutoMode();
+        return;
     const RunningCommand running(*this);
     auto &boxes = pages.download->chkAutoLoad;
     if (index == 0) {
@@ -213,17 +212,14 @@ void frmMain::chkAutoLoad_Click(int index)
             option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
                                 : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
     }
-    showAutoMode();
 }
 
-void frmMain::showAutoMode()
+void frmMain::addAutoModeChoices()
 {
-    const std::array<bool, 3> inForce{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate};
+    const std::array<const bool *, 3> inForce{&Globals::AutoLoad, &Globals::AutoRemove, &Globals::AutoTerminate};
     auto &boxes = pages.download->chkAutoLoad;
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-        const QSignalBlocker quiet(boxes[k]);
-        boxes[k]->setChecked(inForce[k]);
-    }
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        m_shownChoices.add(*boxes[k], [mode = inForce[k]] { return *mode; });
 }
 
 bool frmMain::DownloadMemoryDump()

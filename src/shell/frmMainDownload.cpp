@@ -71,13 +71,17 @@ void frmMain::connectDownloadPage()
     DownloadPage &download = *pages.download;
     for (int k = 0; k < int(download.cmdDown.size()); ++k)
         connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this,
-                [this, k] { runCommand([this, k] { cmdDown_Click(k); }); });
+                [this, k] { runControlCommand([this, k] { cmdDown_Click(k); }); });
     connect(download.cmdInportDat, &QPushButton::clicked, this,
-            [this] { runCommand([this] { cmdInportDat_Click(); }); });
+            [this] { runControlCommand([this] { cmdInportDat_Click(); }); });
     connect(download.txtSuffix, &QLineEdit::editingFinished, this, &frmMain::txtSuffix_Validate);
-    // The boxes are ticked from code with their signals blocked: the handler sees only clicks.
+    // The boxes take the gate themselves (chkAutoLoad_Click); after each click they show the mode in
+    // force, whether the click was acted on or not. Ticked from code, they send no signal.
     for (int k = 0; k < int(download.chkAutoLoad.size()); ++k)
-        connect(download.chkAutoLoad[std::size_t(k)], &QCheckBox::toggled, this, [this, k] { chkAutoLoad_Click(k); });
+        connect(download.chkAutoLoad[std::size_t(k)], &QCheckBox::toggled, this, [this, k] {
+            chkAutoLoad_Click(k);
+            showShownChoices();
+        });
 }
 
 // ---------------------------------------------------------------- the commands
@@ -396,8 +400,8 @@ void frmMain::ResetAfterPowerOff()
     forgetRead();
     FirstActivation = true;
     // The settings file read again holds the mode in force when it could be written, else the
-    // mode it held before: the boxes show which.
-    showAutoMode();
+    // mode it held before: the boxes show which, and the grouping boxes and the lists' views theirs.
+    showShownChoices();
     enableAutoModeBoxes();
     Form_Activate();
     m_supervision->OpenUsbPort();

@@ -1,51 +1,26 @@
-// The main window's side of the Calibration History page: its commands, kept under their names,
-// handed over to the page's commands (shell/HistoryPageCommands.h).
+// The main window's side of the Calibration History page: what the page's commands
+// (shell/HistoryPageCommands.h) are given of the window.
 
 #include "shell/frmMain.h"
 
-#include "shell/HistoryPageCommands.h"
+class frmMain::HistoryPageWindow final : public HistoryPageCommands::Window
+{
+public:
+    explicit HistoryPageWindow(frmMain &window) : m_window(window) {}
 
-void frmMain::connectHistoryPages()
-{
-    m_historyPage = std::make_unique<HistoryPageCommands>(
-        *this, [this](const std::function<void()> &handler) { runCommand(handler); });
-    m_historyPage->connectPage();
-    connectTimePage();
-}
+    void runCommand(const std::function<void()> &command) override { m_window.runControlCommand(command); }
+    bool firstActivation() const override { return m_window.FirstActivation; }
+    void setNoBumpHistory(bool empty) override { m_window.NoBumpHistory = empty; }
+    void layOut() override { m_window.Form_Resize(); }
+    bool deletionGranted() override { return m_window.deletionGranted(); }
+    QWidget *messageOwner() override { return &m_window; }
 
-bool frmMain::FillLatestCalList()
+private:
+    frmMain &m_window;
+};
+
+void frmMain::createHistoryPageCommands()
 {
-    return m_historyPage->FillLatestCalList();
-}
-bool frmMain::FillLatestBumpList()
-{
-    return m_historyPage->FillLatestBumpList();
-}
-bool frmMain::fillLatestLists()
-{
-    return m_historyPage->fillLatestLists();
-}
-void frmMain::optHistory_Click(int index)
-{
-    m_historyPage->optHistory_Click(index);
-}
-void frmMain::optBumpHistory_Click(int index)
-{
-    m_historyPage->optBumpHistory_Click(index);
-}
-void frmMain::cmdLastCal_Click()
-{
-    m_historyPage->cmdLastCal_Click();
-}
-void frmMain::cmdLastBump_Click()
-{
-    m_historyPage->cmdLastBump_Click();
-}
-void frmMain::mnuHistDel_Click()
-{
-    m_historyPage->mnuHistDel_Click();
-}
-void frmMain::mnuBumpHistDel_Click()
-{
-    m_historyPage->mnuBumpHistDel_Click();
+    m_historyPage = std::make_unique<HistoryPageCommands>(*pages.history, std::make_unique<HistoryPageWindow>(*this),
+                                                          m_shownChoices);
 }

@@ -1,6 +1,6 @@
-// The main window's side of the Log In/Out page: its commands, kept under their names, handed over
-// to the page's commands (shell/LogPageCommands.h), and the grant of a deletion of stored data,
-// which the Log In/Out and Calibration History pages ask for.
+// The main window's side of the Log In/Out page: what the page's commands (shell/LogPageCommands.h)
+// are given of the window, and the grant of a deletion of stored data, which the Log In/Out and
+// Calibration History pages ask for.
 
 #include "shell/frmMain.h"
 
@@ -9,86 +9,32 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
-#include "logviews/LogTree.h"
-#include "pages/LogPage.h"
-#include "shell/LogPageCommands.h"
+#include "link/uclKvif.h"
 
-void frmMain::connectLogPage()
-{
-    m_logPage =
-        std::make_unique<LogPageCommands>(*this, [this](const std::function<void()> &handler) { runCommand(handler); });
-    m_logPage->connectPage();
-}
+#include <QPushButton>
 
-void frmMain::LoadModelList()
+class frmMain::LogPageWindow final : public LogPageCommands::Window
 {
-    m_logPage->LoadModelList();
-}
-bool frmMain::RebuildLogTree()
-{
-    return m_logPage->RebuildLogTree();
-}
-void frmMain::RefreshLogPage()
-{
-    m_logPage->RefreshLogPage();
-}
-bool frmMain::chkLog_Click(int index)
-{
-    return m_logPage->chkLog_Click(index);
-}
-bool frmMain::FillLogList(const QString &key, const QString &model)
-{
-    return m_logPage->FillLogList(key, model);
-}
-bool frmMain::FillLogDetail(const QString &key, const QString &model)
-{
-    return m_logPage->FillLogDetail(key, model);
-}
-bool frmMain::tvwLog_NodeClick(QTreeWidgetItem *node)
-{
-    return m_logPage->tvwLog_NodeClick(node);
-}
-void frmMain::tvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
-{
-    m_logPage->tvwLog_MouseDown(button, position);
-}
-void frmMain::lvwLog_ColumnClick()
-{
-    m_logPage->lvwLog_ColumnClick();
-}
-bool frmMain::lvwLog_ItemClick(QTreeWidgetItem *item)
-{
-    return m_logPage->lvwLog_ItemClick(item);
-}
-void frmMain::lvwLog_DblClick()
-{
-    m_logPage->lvwLog_DblClick();
-}
-void frmMain::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position)
-{
-    m_logPage->lvwLog_MouseDown(button, position);
-}
-void frmMain::mnuDelete_Click()
-{
-    m_logPage->mnuDelete_Click();
-}
+public:
+    explicit LogPageWindow(frmMain &window) : m_window(window) {}
 
-dao::Recordset frmMain::OpenLogHead(dao::Database &db, const QString &model, const loghead::Filter &filter,
-                                    loghead::Order order, const QStringList &columns)
-{
-    return loghead::OpenLogHead(db, model, filter, order, columns);
-}
+    void runCommand(const std::function<void()> &command) override { m_window.runControlCommand(command); }
+    BrowseDatasType &browsed() override { return m_window.BrowseDatas; }
+    bool &treeDirty() override { return m_window.LogTreeDirty; }
+    QString linkModel() const override { return m_window.uclKV5750->ModelName(); }
+    QList<QWidget *> pageButtons() override { return {m_window.cmdInst.begin(), m_window.cmdInst.end()}; }
+    void openBrowsedLog() override { m_window.dataView().cmdDetail_Click(); }
+    bool deletionGranted() override { return m_window.deletionGranted(); }
+    QWidget *messageOwner() override { return &m_window; }
 
-std::optional<loghead::Filter> frmMain::NodeWhereClause(const QString &key) const
-{
-    if (const QTreeWidgetItem *node = logtree::FindNode(*pages.log->tvwLog, key))
-        return logtree::NodeFilter(*node);
-    return std::nullopt;
-}
+private:
+    frmMain &m_window;
+};
 
-QString frmMain::NodeRootName(const QTreeWidgetItem &node) const
+void frmMain::createLogPageCommands()
 {
-    return logtree::NodeRootName(node);
+    m_logPage = std::make_unique<LogPageCommands>(*pages.log, *pages.browse, std::make_unique<LogPageWindow>(*this),
+                                                  m_shownChoices);
 }
 
 bool frmMain::deletionGranted()

@@ -47,10 +47,10 @@ void frmMain::connectOptionPage()
         this);
     for (const int command : {UpdateCommand, DateTimeCommand})
         connect(option.cmdOption[std::size_t(command)], &QPushButton::clicked, this,
-                [this, command] { runCommand([this, command] { cmdOption_Click(command); }); });
+                [this, command] { runControlCommand([this, command] { cmdOption_Click(command); }); });
     for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
         connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this,
-                [this, k] { runCommand([this, k] { cmdOptionDisp_Click(k); }); });
+                [this, k] { runControlCommand([this, k] { cmdOptionDisp_Click(k); }); });
 }
 
 bool frmMain::settingsShown(const clsInstrument *instrument) const

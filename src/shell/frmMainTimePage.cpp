@@ -1,34 +1,23 @@
-// The main window's side of the Time page: its commands, kept under their names, handed over to the
-// page's commands (shell/TimePageCommands.h).
+// The main window's side of the Time page: what the page's commands (shell/TimePageCommands.h) are
+// given of the window.
 
 #include "shell/frmMain.h"
 
-#include "shell/TimePageCommands.h"
+class frmMain::TimePageWindow final : public TimePageCommands::Window
+{
+public:
+    explicit TimePageWindow(frmMain &window) : m_window(window) {}
 
-void frmMain::connectTimePage()
-{
-    m_timePage = std::make_unique<TimePageCommands>(
-        *this, [this](const std::function<void()> &handler) { runCommand(handler); });
-    m_timePage->connectPage();
-}
+    void runCommand(const std::function<void()> &command) override { m_window.runControlCommand(command); }
+    int &filterIndex() override { return m_window.FilterIndex; }
+    QWidget *messageOwner() override { return &m_window; }
 
-bool frmMain::FillSerialList()
+private:
+    frmMain &m_window;
+};
+
+void frmMain::createTimePageCommands()
 {
-    return m_timePage->FillSerialList();
-}
-void frmMain::cmbSerial_Click()
-{
-    m_timePage->cmbSerial_Click();
-}
-void frmMain::chkItem_Click(int index)
-{
-    m_timePage->chkItem_Click(index);
-}
-void frmMain::cmdSave_Click()
-{
-    m_timePage->cmdSave_Click();
-}
-bool frmMain::SaveData(const QString &path)
-{
-    return m_timePage->SaveData(path);
+    m_timePage =
+        std::make_unique<TimePageCommands>(*pages.time, std::make_unique<TimePageWindow>(*this), m_shownChoices);
 }

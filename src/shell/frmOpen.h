@@ -56,8 +56,6 @@ public:
     // Nothing when the main window's load ends the program.
     std::unique_ptr<frmMain> Activate();
 
-    qint16 Ticks() const { return m_ticks; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -41,7 +41,7 @@ public:
     QList<dialogs::Request> fill(const QString &key, const QString &model = kModel)
     {
         script.clear();
-        window.FillLogDetail(key, model);
+        window.logPage().FillLogDetail(key, model);
         return script.messages();
     }
 

@@ -333,14 +333,14 @@ void tst_LatestLists::unreadableDatabaseIsReported()
     HistoryFixture f;
     f.history().optHistory[1]->setChecked(true);
     storeCalibrations();
-    QVERIFY(f.window.FillLatestCalList());
+    QVERIFY(f.window.historyPage().FillLatestCalList());
     QCOMPARE(f.history().vfgHistory->Rows(), 5);
     const QString shown = colourDump(*f.history().vfgHistory);
     const bool pageHidden = f.history().isHidden();
     LogDetailFixture::execute(QStringLiteral("ALTER TABLE cLatestHist RENAME TO cLatestHistGone"));
     f.script.clear();
     switch (command) {
-    case ListCommand::Refill: QVERIFY(!f.window.FillLatestCalList()); break;
+    case ListCommand::Refill: QVERIFY(!f.window.historyPage().FillLatestCalList()); break;
     case ListCommand::ViewChoice: f.history().optHistory[2]->setChecked(true); break;
     case ListCommand::PageButton: f.window.cmdInst_Click(3); break;
     }

@@ -238,11 +238,11 @@ void tst_TimePage::goldenTimeCsv()
     storeEvents();
     // A column hidden before the first fill is hidden in the table, and saved all the same.
     QTest::mouseClick(f.time().chkItem[8], Qt::LeftButton);
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     QCOMPARE(f.time().cmbSerial->currentText(), kSerial);
     QVERIFY(f.time().vfgTimeSummary->ColHidden(timetable::SnapColumn));
     const QString path = f.records.path(QStringLiteral("Time.csv"));
-    QVERIFY(f.window.SaveData(path));
+    QVERIFY(f.window.timePage().SaveData(path));
     const QByteArray expected = (goldenLines(golden).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     const QByteArray written = RecordsFixture::readFile(path);
     const QList<QByteArray> writtenLines = written.split('\n');
@@ -257,7 +257,7 @@ void tst_TimePage::cellColours()
 {
     HistoryFixture f;
     storeEvents();
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     const FlexGrid &grid = *f.time().vfgTimeSummary;
     const QStringList lines = colourDump(grid).split(QLatin1Char('\n'));
     // Power on: green from Date Time to Snap.
@@ -309,7 +309,7 @@ void tst_TimePage::hiddenColumnsStayAcrossRefills()
 {
     HistoryFixture f;
     storeEvents();
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     FlexGrid &grid = *f.time().vfgTimeSummary;
     QTest::mouseClick(f.time().chkItem[0], Qt::LeftButton);
     QTest::mouseClick(f.time().chkItem[2], Qt::LeftButton);
@@ -339,12 +339,12 @@ void tst_TimePage::hiddenColumnsStayAcrossRefills()
 void tst_TimePage::noStoredLog()
 {
     HistoryFixture f;
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     QCOMPARE(f.time().cmbSerial->count(), 0);
     QCOMPARE(f.time().vfgTimeSummary->Rows(), 1);
     QCOMPARE(f.time().vfgTimeSummary->Cols(), 11);
     const QString path = f.records.path(QStringLiteral("Time.csv"));
-    QVERIFY(f.window.SaveData(path));
+    QVERIFY(f.window.timePage().SaveData(path));
     QCOMPARE(RecordsFixture::readFile(path),
              QByteArray("No,Date Time,Power Event,Trouble Event,Interval Trend,Alarm Event,Alarm Trend,Calibration,"
                         "Bump Test,Setting Event,Snap\r\n"));
@@ -358,7 +358,7 @@ void tst_TimePage::unreadableDatabaseIsReported()
 {
     HistoryFixture f;
     storeEvents();
-    QVERIFY(f.window.FillSerialList());
+    QVERIFY(f.window.timePage().FillSerialList());
     QComboBox &serials = *f.time().cmbSerial;
     serials.setCurrentIndex(1);
     emit serials.activated(1);
@@ -450,7 +450,7 @@ void tst_TimePage::exportAsksForTheFile()
     QFETCH(int, replace);
     QFETCH(bool, table);
     HistoryFixture f;
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     const QString folder = f.records.path(QStringLiteral("Start"));
     Globals::StartFolder = folder + startFolderEnd;
     const QString path = folder + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("Time.csv") : name);
@@ -494,7 +494,7 @@ void tst_TimePage::failedSaveKeepsTheOldFile()
     QFETCH(int, cause);
     HistoryFixture f;
     storeEvents();
-    f.window.FillSerialList();
+    f.window.timePage().FillSerialList();
     const QString folder = f.records.path(QStringLiteral("Out"));
     QVERIFY(QDir().mkpath(folder));
     const QString path =
@@ -504,12 +504,12 @@ void tst_TimePage::failedSaveKeepsTheOldFile()
     bool saved = true;
     if (cause == 0) {
         const FileSizeLimit diskFull(64);
-        saved = f.window.SaveData(path);
+        saved = f.window.timePage().SaveData(path);
     } else if (cause == 1) {
         const ReadOnlyFolder readOnly(folder);
-        saved = f.window.SaveData(path);
+        saved = f.window.timePage().SaveData(path);
     } else {
-        saved = f.window.SaveData(path);
+        saved = f.window.timePage().SaveData(path);
     }
     QVERIFY(!saved);
     const QList<dialogs::Request> messages = f.script.messages();

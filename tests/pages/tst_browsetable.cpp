@@ -1,5 +1,8 @@
 #include "logviews/BrowseFixture.h"
 
+#include "core/TextResources.h"
+#include "logviews/DataViewKinds.h"
+#include "records/LogKinds.h"
 #include "shell/frmMain.h"
 
 #include <QGuiApplication>
@@ -65,6 +68,18 @@ void storeSnapshot(qint32 seqNo, LogType types)
     }
 }
 
+// A log of any stored kind, with what its data view reads: a trend file, the power-on span of a
+// snapshot.
+void storeLog(qint32 seqNo, LogType types)
+{
+    if (logkinds::Of(types)->trendFiles)
+        storeTrend(seqNo, types, 3);
+    else if (types == LogType::SnapLog || types == LogType::BenzeneSelect || types == LogType::LeakCheck)
+        storeSnapshot(seqNo, types);
+    else
+        insertRow(QStringLiteral("Log_Head"), logHead(seqNo, types));
+}
+
 } // namespace
 
 class tst_BrowseTable : public QObject
@@ -83,7 +98,8 @@ private slots:
     void graphViewKeepsTheTable();
     void barHoleLogEmptiesTheTable_data();
     void barHoleLogEmptiesTheTable();
-    void sensorHistorySummaryInTableViewOnly();
+    void summaryOfEveryKind_data();
+    void summaryOfEveryKind();
     void everyFillShowsItsWholeGrid_data();
     void everyFillShowsItsWholeGrid();
     void failures_data();
@@ -228,19 +244,35 @@ void tst_BrowseTable::barHoleLogEmptiesTheTable()
     QVERIFY(summary().RowHidden(9));
 }
 
-void tst_BrowseTable::sensorHistorySummaryInTableViewOnly()
+void tst_BrowseTable::summaryOfEveryKind_data()
 {
-    storeCalibration(1);
-    load(LogType::CalibrationHistory, 1);
-    insertRow(QStringLiteral("Log_Head"), logHead(2, LogType::SensorChangeHistory));
-    m_fixture->page.optBrowse[1]->setChecked(true);
-    QVERIFY(m_fixture->show(LogType::CalibrationHistory));
-    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 2));
-    QCOMPARE(summary().Rows(), 5); // left as the calibration history's
-    m_fixture->page.optBrowse[0]->setChecked(true);
-    QVERIFY(m_fixture->show(LogType::SensorChangeHistory, 2));
-    QCOMPARE(summary().Rows(), 4);
-    QCOMPARE(summary().TextMatrix(3, 0), QStringLiteral("Last Download"));
+    QTest::addColumn<LogType>("types");
+    for (const logkinds::LogKind &kind : logkinds::All())
+        QTest::addRow("%s", qPrintable(modMain::LoadText(kind.captionText))) << kind.type;
+}
+
+// Each kind of the data view's table of kinds writes the summary grid in the Table view: by its
+// summary's filler, or by its table's where its row says so (tableWritesSummary). In the Graph view
+// only a summary's filler runs: the summary of a kind whose table writes it stays as it was.
+void tst_BrowseTable::summaryOfEveryKind()
+{
+    QFETCH(LogType, types);
+    const QString earlier = QStringLiteral("earlier");
+    storeLog(2, types);
+    const bool tableWritesSummary = dataview::RowOf(types).tableWritesSummary;
+    for (const bool tableView : {true, false}) {
+        m_fixture->page.optBrowse[tableView ? 0 : 1]->setChecked(true);
+        summary().ClearAll();
+        summary().setRows(1);
+        summary().setCols(1);
+        summary().setTextMatrix(0, 0, earlier);
+        browse().Types = types;
+        browse().SeqNo = 2;
+        QVERIFY(dataview::RowOf(types).load(browse()));
+        QVERIFY(m_fixture->show(types, 2));
+        const bool left = summary().Rows() == 1 && summary().TextMatrix(0, 0) == earlier;
+        QVERIFY2(left == (!tableView && tableWritesSummary), tableView ? "in the Table view" : "in the Graph view");
+    }
 }
 
 // A table after one that hid some of its columns or rows shows all of its own.
@@ -330,15 +362,15 @@ void tst_BrowseTable::mainWindowEntries()
     window.BrowseDatas.Types = LogType::AlarmTrend;
     window.BrowseDatas.SeqNo = 1;
     m_fixture->load(window.BrowseDatas.Alarm(), 1);
-    QVERIFY(window.ShowBrowseTable());
+    QVERIFY(window.dataView().ShowBrowseTable());
     QCOMPARE(page.vfgBrowse->Rows(), 4);
     QCOMPARE(page.vfgSummary->Rows(), 14);
 
     window.BrowseDatas.Types = LogType::BarHole;
-    window.FillIntervalSummary(window.BrowseDatas.Interval());
+    window.dataView().FillIntervalSummary(window.BrowseDatas.Interval());
     QCOMPARE(page.vfgSummary->Rows(), 19);
     QVERIFY(page.vfgSummary->RowHidden(9));
-    window.FillAlarmSummary(window.BrowseDatas.Alarm());
+    window.dataView().FillAlarmSummary(window.BrowseDatas.Alarm());
     QCOMPARE(page.vfgSummary->Rows(), 14);
     QCOMPARE(page.vfgSummary->TextMatrix(6, 1), QStringLiteral("3"));
 }

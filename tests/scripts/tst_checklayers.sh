@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on copies of the tree: each broken copy holds one upward dependency, written one
 # of the ways the compiler or CMake would take it, or an SQL statement above records/ (in upper or
-# lower case), and must be refused with the file that holds it; the unbroken copy, a copy with a
-# dependency that points down, and copies with SQL in records/ or SQL words in texts and comments,
-# must pass.
+# lower case, or capitalised), and must be refused with the file that holds it; the unbroken copy,
+# a copy with a dependency that points down, and copies with SQL in records/ or SQL words in texts
+# and comments, must pass.
 #
 # Usage: tst_checklayers.sh <source tree>
 set -uo pipefail
@@ -67,6 +67,11 @@ broken_tree() {
         "lower-case select in a pages file")
             write_lines src/pages/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("select SeqNo from Log_Head where Types = ?"), {types});' ;;
         "PRAGMA in a shell file") write_lines src/shell/Pragma.cpp 'db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));' ;;
+        "capitalised Select in a shell file")
+            write_lines src/shell/Query.cpp 'auto rows = db.openRecordset(QStringLiteral("Select SeqNo From Log_Head"));' ;;
+        "capitalised Pragma in a print file") write_lines src/print/Pragma.cpp 'db.execute("Pragma foreign_keys = ON");' ;;
+        "capitalised Delete From in a pages file")
+            write_lines src/pages/Delete.cpp 'db.execute(QStringLiteral("Delete From Log_Head Where SeqNo = ?"), {seqNo});' ;;
         "create table in a logviews file")
             write_lines src/logviews/Create.cpp 'db.execute("create temp table Picked (SeqNo integer primary key)");' ;;
         "drop in a print file") write_lines src/print/Drop.cpp 'db.execute(u"drop index if exists Picked_RelNo"_s);' ;;
@@ -131,6 +136,9 @@ CASES=(
     "SELECT in a logviews file|src/logviews/Query.cpp:1: logviews holds SQL (\"SELECT SeqNo FROM Log_Head\")"
     "lower-case select in a pages file|src/pages/Query.cpp:1: pages holds SQL (\"select SeqNo from Log_Head where Types = ?\")"
     "PRAGMA in a shell file|src/shell/Pragma.cpp:1: shell holds SQL (\"PRAGMA foreign_keys = ON\")"
+    "capitalised Select in a shell file|src/shell/Query.cpp:1: shell holds SQL (\"Select SeqNo From Log_Head\")"
+    "capitalised Pragma in a print file|src/print/Pragma.cpp:1: print holds SQL (\"Pragma foreign_keys = ON\")"
+    "capitalised Delete From in a pages file|src/pages/Delete.cpp:1: pages holds SQL (\"Delete From Log_Head Where SeqNo = ?\")"
     "create table in a logviews file|src/logviews/Create.cpp:1: logviews holds SQL (\"create temp table Picked"
     "drop in a print file|src/print/Drop.cpp:1: print holds SQL (\"drop index if exists Picked_RelNo\")"
     "alter in a link file|src/link/Alter.cpp:1: link holds SQL (\"alter table Log_Head add column Picked integer\")"

@@ -142,7 +142,7 @@ inline void CommandGateFixture::select(LogType type)
     const auto [seqNo, model] = StoredLogs::FirstOfKind(Globals::DatabasePath, type);
     QVERIFY2(seqNo != 0, "no log of the kind is stored");
     window().cmdInst_Click(2);
-    window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(logkinds::Of(type)->itemLetter), model);
+    window().logPage().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(logkinds::Of(type)->itemLetter), model);
 }
 
 inline void CommandGateFixture::view(LogType type)

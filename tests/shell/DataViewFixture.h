@@ -12,7 +12,9 @@
 #include "link/uclKvif.h"
 #include "logviews/BrowseFixture.h"
 #include "pages/BrowsePage.h"
+#include "pages/HistoryPage.h"
 #include "pages/MainPages.h"
+#include "pages/TimePage.h"
 #include "records/LogImport.h"
 #include "records/LogKinds.h"
 #include "support/EveryLogImage.h"
@@ -51,6 +53,68 @@ public:
         return import.ImportAll();
     }
 
+    // A second interval trend in the folder of the first stored, so that the list offers another log.
+    void storeSecondIntervalTrend()
+    {
+        const StoredLogs::Head trend = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend);
+        const QVariant month =
+            StoredLogs(Globals::DatabasePath)
+                .db()
+                .scalar(QStringLiteral("SELECT FolderID FROM Log_head WHERE SeqNo = ?"), {trend.seqNo});
+        store({StoredLog(9001, LogType::IntervalTrend).withModel(trend.model).withMonth(month)});
+    }
+    // The key of the first folder of the kind in the tree.
+    QString kindFolderKey(LogType type)
+    {
+        const QString letter(logkinds::Of(type)->folderLetter);
+        for (QTreeWidgetItemIterator it(&tree()); *it; ++it)
+            if (modMain::LastWord(logtree::NodeKey(**it)) == letter)
+                return logtree::NodeKey(**it);
+        return QString();
+    }
+
+    // Two instruments in each latest list, and a second serial number with one power-on event, so
+    // that the Calibration History page shows both lists and the Time page offers a choice.
+    static void storeForThePages()
+    {
+        dao::Database db(Globals::DatabasePath);
+        for (const QString &table : {QStringLiteral("cLatestHist"), QStringLiteral("cLatestBumpHist")})
+            for (const auto &[seqNo, serial] : {std::pair{1, "SN-9"}, std::pair{2, "SN-7"}})
+                db.execute(QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates) "
+                                          "VALUES (?, ?, 'OP1', 'ST1', '2024-03-2%2 09:00:00')")
+                               .arg(table)
+                               .arg(seqNo),
+                           {seqNo, QString::fromLatin1(serial)});
+        const qint64 head = db.nextSeqNo(QStringLiteral("Log_Head"));
+        db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, SerialNo, Types, Model) VALUES (?, 'SN-8', ?, 'X')"),
+                   {head, logtype::Code(LogType::PowerEvents)});
+        db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) "
+                                  "VALUES (?, ?, '2024-03-20 08:00:00', 1)"),
+                   {db.nextSeqNo(QStringLiteral("Power_Event")), head});
+    }
+
+    // What the Calibration History and Time pages show, and the page on view, as lines to compare.
+    QStringList pagesShown()
+    {
+        const HistoryPage &history = *window().pages.history;
+        const TimePage &time = *window().pages.time;
+        QStringList shown;
+        for (int k = 0; k < MainPages::count; ++k)
+            if (window().pages.fraMenu(k)->isVisible())
+                shown << QStringLiteral("page %1").arg(k);
+        for (const auto &[name, options] :
+             {std::pair{"calibration", &history.optHistory}, std::pair{"bump test", &history.optBumpHistory}})
+            for (std::size_t k = 0; k < options->size(); ++k)
+                if ((*options)[k]->isChecked())
+                    shown << QStringLiteral("%1 view %2").arg(QLatin1String(name)).arg(k);
+        shown
+            << QStringLiteral("print %1 %2").arg(history.cmdLastCal->isEnabled()).arg(history.cmdLastBump->isEnabled());
+        shown << QStringLiteral("serial %1 of %2").arg(time.cmbSerial->currentText()).arg(time.cmbSerial->count());
+        for (const FlexGrid *grid : {history.vfgHistory, history.vfgBumpHistory, time.vfgTimeSummary})
+            shown << gridRows(*grid);
+        return shown;
+    }
+
     BrowsePage &browse() { return *window().pages.browse; }
     uclTzkGraph &graph() { return *browse().tzkGraph; }
     FlexGrid &table() { return *browse().vfgBrowse; }
@@ -66,7 +130,7 @@ public:
         if (!kind)
             qFatal("DataViewFixture: no kind %d", int(logtype::Code(types)));
         openPage();
-        window().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), model);
+        window().logPage().FillLogDetail(QStringLiteral("%1 %2").arg(seqNo).arg(kind->itemLetter), model);
     }
     // Selects the log and clicks View Data.
     void open(qint32 seqNo, LogType types)

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -68,14 +67,11 @@ public:
         m_window->LogTreeDirty = true;
     }
 
-    // Ticks the grouping boxes without their click, as the settings file does.
+    // Groups the tree as the settings file does, the boxes ticked for it without their click.
     void group(bool bySerialNo, bool byStationID, bool byUserID)
     {
-        const bool ticked[] = {bySerialNo, byStationID, byUserID};
-        for (int k = 0; k < 3; ++k) {
-            const QSignalBlocker quiet(page().chkLog[std::size_t(k)]);
-            page().chkLog[std::size_t(k)]->setChecked(ticked[k]);
-        }
+        m_window->logPage().setGrouping({bySerialNo, byStationID, byUserID});
+        m_window->showShownChoices();
         m_window->LogTreeDirty = true;
     }
 

@@ -134,7 +134,7 @@ void tst_DataViewCommands::textSave()
     QCOMPARE(fixture().window().FilterIndex, fileType);
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!fixture().window().Upload->IsLoaded());
-    QCOMPARE(fixture().window().LastSavePath, path);
+    QCOMPARE(fixture().window().dataView().lastSavePath(), path);
 }
 
 void tst_DataViewCommands::fileTypesOfTheKind_data()
@@ -188,7 +188,7 @@ void tst_DataViewCommands::cancelledDialog()
     save(QString());
     QCOMPARE(QDir(Globals::StartFolder).entryList({QStringLiteral("*.csv")}), QStringList());
     QCOMPARE(fixture().takeMessages(), QStringList());
-    QVERIFY(fixture().window().LastSavePath.isEmpty());
+    QVERIFY(fixture().window().dataView().lastSavePath().isEmpty());
 }
 
 void tst_DataViewCommands::overwriteQuestion_data()
@@ -227,7 +227,7 @@ void tst_DataViewCommands::overwriteQuestion()
         QVERIFY2(messages[1].contains(QStringLiteral("Nothing was exported.\n") + path + QLatin1Char('\n')),
                  qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path) != QByteArray("old"), replaced);
-    QCOMPARE(fixture().window().LastSavePath.isEmpty(), !replaced);
+    QCOMPARE(fixture().window().dataView().lastSavePath().isEmpty(), !replaced);
     QCOMPARE(Globals::OperationState, Operation::None);
 }
 
@@ -241,7 +241,7 @@ void tst_DataViewCommands::pictureSave()
     QCOMPARE(fixture().takeMessages(), QStringList());
     QCOMPARE(RecordsFixture::readFile(path).left(2), QByteArray("BM"));
     QCOMPARE(QImage(path).size(), fixture().graph().Picture().size());
-    QCOMPARE(fixture().window().LastSavePath, path);
+    QCOMPARE(fixture().window().dataView().lastSavePath(), path);
 }
 
 // A bitmap that cannot be written whole leaves the old file and says why.
@@ -262,7 +262,7 @@ void tst_DataViewCommands::pictureCutShort()
     QVERIFY2(messages[1].contains(QStringLiteral("Nothing was exported.\n") + path + QLatin1Char('\n')),
              qPrintable(messages[1]));
     QCOMPARE(RecordsFixture::readFile(path), QByteArray("old picture"));
-    QVERIFY(fixture().window().LastSavePath.isEmpty());
+    QVERIFY(fixture().window().dataView().lastSavePath().isEmpty());
     QCOMPARE(Globals::OperationState, Operation::None);
 }
 
@@ -272,7 +272,7 @@ void tst_DataViewCommands::hiddenCopyCommand()
     fixture().open(1, LogType::IntervalTrend);
     QVERIFY(browse().cmdBrowse[1]->isHidden());
     QGuiApplication::clipboard()->clear();
-    fixture().window().cmdBrowse_Click(1);
+    fixture().window().dataView().cmdBrowse_Click(1);
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("No\tDate/Time\t")));
     QCOMPARE(fixture().takeMessages(), QStringList());
 }

@@ -166,7 +166,7 @@ void tst_DataViewOpen::everyKind()
 void tst_DataViewOpen::nothingSelected()
 {
     fixture().window().BrowseDatas.Types.reset();
-    fixture().window().cmdDetail_Click();
+    fixture().window().dataView().cmdDetail_Click();
     QCOMPARE(fixture().takeMessages(), QStringList{"No view Data: No data selected. Select data to view."});
     QVERIFY(fixture().page().isVisible());
     QVERIFY(!browse().isVisible());
@@ -293,13 +293,13 @@ void tst_DataViewOpen::irRange()
     storeTrend(head, samples);
     browse().optBrowse[1]->setChecked(true);
     fixture().open(1, LogType::AlarmTrend);
-    QCOMPARE(fixture().window().UnitIR, qint16(-173));
+    QCOMPARE(fixture().window().dataView().unitIR(), qint16(-173));
     QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
     QVERIFY(browse().fraIr->isHidden());
 
     fixture().click(browse().chkBrowse[2]);
     browse().optIr[1]->click();
-    QCOMPARE(fixture().window().UnitIR, qint16(-175));
+    QCOMPARE(fixture().window().dataView().unitIR(), qint16(-175));
     QCOMPARE(fixture().graph().valueY(0, 1), 2.5f);
     QVERIFY(!fixture().graph().SampleVisible(2));
     // The range and the view are two choices: clicking the chosen one of either clears neither.
@@ -307,10 +307,10 @@ void tst_DataViewOpen::irRange()
     browse().optIr[1]->click();
     QVERIFY(browse().optBrowse[1]->isChecked() && !browse().optBrowse[0]->isChecked());
     QVERIFY(browse().optIr[1]->isChecked() && !browse().optIr[0]->isChecked());
-    QCOMPARE(fixture().window().UnitIR, qint16(-175));
+    QCOMPARE(fixture().window().dataView().unitIR(), qint16(-175));
 
     fixture().open(1, LogType::AlarmTrend);
-    QCOMPARE(fixture().window().UnitIR, qint16(-173));
+    QCOMPARE(fixture().window().dataView().unitIR(), qint16(-173));
     QVERIFY(browse().optIr[0]->isChecked());
     QCOMPARE(fixture().graph().valueY(0, 1), 50.0f);
 }
@@ -416,7 +416,7 @@ void tst_DataViewOpen::reportOnlyKindsChangeNothing()
         if (std::find(logtype::kStored.begin(), logtype::kStored.end(), types) != logtype::kStored.end())
             continue;
         fixture().window().BrowseDatas.Types = types;
-        fixture().window().OpenDataView();
+        fixture().window().dataView().OpenDataView();
         QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
         QVERIFY(fixture().summary().isVisible());
     }

@@ -1,6 +1,7 @@
 // The on-screen log, the status lamps and the supervision of the link by the main window.
 
 #include "DownloadFixture.h"
+#include "SupervisionTicks.h"
 
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
@@ -153,12 +154,12 @@ void tst_DownloadLink::tickCountWraps()
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     LinkSupervision &supervision = window.supervision();
-    supervision.tmrInter.stop();
-    supervision.TickCount = 1999999998;
+    supervision.stop();
+    const qint32 before = supervision.tickCount();
     supervision.tmrInter_Timer();
-    QCOMPARE(supervision.TickCount, 1999999999);
-    supervision.tmrInter_Timer();
-    QCOMPARE(supervision.TickCount, 0);
+    QCOMPARE(supervision.tickCount(), LinkSupervision::nextTickCount(before));
+    QCOMPARE(LinkSupervision::nextTickCount(1999999998), 1999999999);
+    QCOMPARE(LinkSupervision::nextTickCount(1999999999), 0);
 }
 
 void tst_DownloadLink::silence_data()
@@ -177,14 +178,14 @@ void tst_DownloadLink::silence()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     LinkSupervision &supervision = window.supervision();
-    supervision.tmrInter.stop();
+    supervision.stop();
+    tickUntilASecondIsDue(supervision);
     int scans = 0;
     modAddLib::setPortFinder([&scans](const QString &) {
         ++scans;
         return QStringList{QStringLiteral("COM%1").arg(serialport::OverridePortNumber)};
     });
     window.uclKV5750->SerialControl().setEnableBreak(false);
-    supervision.TickCount = 9;
     Globals::LastReceiveTick = uclKvif::TickCount() - silentMs;
     supervision.tmrInter_Timer();
     QCOMPARE(window.uclKV5750->SerialControl().EnableBreak(), watched);
@@ -203,9 +204,9 @@ void tst_DownloadLink::unpluggedAdapter()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     LinkSupervision &supervision = window.supervision();
-    supervision.tmrInter.stop();
+    supervision.stop();
+    tickUntilASecondIsDue(supervision);
     modAddLib::setPortFinder([](const QString &) { return QStringList(); });
-    supervision.TickCount = 19;
     Globals::LastReceiveTick = uclKvif::TickCount() - 3500;
     supervision.tmrInter_Timer();
 
@@ -224,7 +225,7 @@ void tst_DownloadLink::severalAdaptersAreReportedOncePerSet()
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     LinkSupervision &supervision = window.supervision();
-    supervision.tmrInter.stop();
+    supervision.stop();
     window.uclKV5750->setPortOpen(false);
     QStringList adapters{QStringLiteral("COM5"), QStringLiteral("COM6")};
     modAddLib::setPortFinder([&adapters](const QString &) { return adapters; });
@@ -270,7 +271,7 @@ void tst_DownloadLink::clocks()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     LinkSupervision &supervision = window.supervision();
-    supervision.tmrInter.stop();
+    supervision.stop();
     QLabel *pcClock = window.pages.option->lblOption[5];
     QLabel *instrumentClock = window.pages.option->lblOption[6];
     // Half a minute of slack: on a loaded machine (a sanitizer build beside other suites) the

@@ -59,7 +59,7 @@ private slots:
 private:
     QString copyText()
     {
-        if (!m_window->CopyExportText())
+        if (!m_window->dataView().CopyExportText())
             return QStringLiteral("<failed>");
         return QGuiApplication::clipboard()->text();
     }
@@ -88,7 +88,7 @@ void tst_ExportCommands::init()
     browse.Alarm().ReLoad();
     browse.Types = LogType::AlarmTrend;
     browse.SeqNo = 1;
-    QVERIFY(m_window->ShowBrowseTable());
+    QVERIFY(m_window->dataView().ShowBrowseTable());
 }
 
 void tst_ExportCommands::cleanup()
@@ -104,19 +104,19 @@ void tst_ExportCommands::copyFollowsTheLastFileType()
     QCOMPARE(tableHeading(copyText()), QString(kPlainHeading).replace(QLatin1Char(','), QLatin1Char('\t')));
 
     const QString path = m_start->filePath(QStringLiteral("units.csv"));
-    QVERIFY(m_window->SaveExportFile(path, 4));
+    QVERIFY(m_window->dataView().SaveExportFile(path, 4));
     QCOMPARE(m_window->FilterIndex, 4);
     QCOMPARE(tableHeading(fileText(path)), kUnitsHeading);
     QCOMPARE(tableHeading(copyText()), QString(kUnitsHeading).replace(QLatin1Char(','), QLatin1Char('\t')));
 
-    QVERIFY(m_window->SaveExportFile(path, 2)); // replaces the file of the first save
+    QVERIFY(m_window->dataView().SaveExportFile(path, 2)); // replaces the file of the first save
     QCOMPARE(m_window->FilterIndex, 2);
     QCOMPARE(fileText(path), copyText() + QStringLiteral("\r\n"));
 }
 
 void tst_ExportCommands::saveLeavesTheWindowIdle()
 {
-    QVERIFY(m_window->SaveExportFile(m_start->filePath(QStringLiteral("alarm 1.txt")), 3));
+    QVERIFY(m_window->dataView().SaveExportFile(m_start->filePath(QStringLiteral("alarm 1.txt")), 3));
     QVERIFY(!m_window->Upload->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(m_script->requests().isEmpty());
@@ -130,7 +130,7 @@ void tst_ExportCommands::failedCopyAndSave()
     QVERIFY(QDir().mkpath(folder));
     {
         const ReadOnlyFolder readOnly(folder);
-        QVERIFY(!m_window->SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
+        QVERIFY(!m_window->dataView().SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
     }
     QVERIFY(!m_window->Upload->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
@@ -139,7 +139,7 @@ void tst_ExportCommands::failedCopyAndSave()
     m_window->BrowseDatas.Types = LogType::AlarmEvents; // a log that is not stored
     m_window->BrowseDatas.SeqNo = 7;
     QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
-    QVERIFY(!m_window->CopyExportText());
+    QVERIFY(!m_window->dataView().CopyExportText());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied before"));
     QCOMPARE(m_script->messages().size(), 2);
     QCOMPARE(m_script->messages().last().text, QStringLiteral("Nothing was exported.\nData not found"));
@@ -172,7 +172,9 @@ void tst_ExportCommands::exportThatCannotReadItsLog()
     m_window->BrowseDatas.SeqNo = 2;
     const QString path = m_start->filePath(QStringLiteral("events.csv"));
     QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
-    const auto exported = [&] { return save ? m_window->SaveExportFile(path, 1) : m_window->CopyExportText(); };
+    const auto exported = [&] {
+        return save ? m_window->dataView().SaveExportFile(path, 1) : m_window->dataView().CopyExportText();
+    };
     const QString database = QDir::toNativeSeparators(Globals::DatabasePath);
     QString why;
     if (cause == Unreadable::HeldExclusively) {

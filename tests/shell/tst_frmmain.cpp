@@ -181,7 +181,7 @@ void TestFrmMain::firstStartAndCleanExit()
     QCOMPARE(question.buttons, dialogs::Buttons::YesNo);
     QCOMPARE(question.icon, dialogs::Icon::Question);
     QVERIFY(!QFile::exists(lockPath));
-    QVERIFY(!window.supervision().tmrInter.isActive());
+    QVERIFY(!window.supervision().timer().isActive());
     QVERIFY(!window.uclKV5750->TimerEnabled());
     QVERIFY(lines(m_start->filePath(QStringLiteral("KVDorin.ini"))).contains(QStringLiteral("Execute Count\t1")));
 }
@@ -239,8 +239,8 @@ void TestFrmMain::firstStartDefaults()
     QCOMPARE(FactAutoCal[4], 0.0f);
     QCOMPARE(GraphColor[2], quint32(0x0080FF));
 
-    QVERIFY(window.supervision().tmrInter.isActive());
-    QCOMPARE(window.supervision().tmrInter.interval(), 100);
+    QVERIFY(window.supervision().timer().isActive());
+    QCOMPARE(window.supervision().timer().interval(), 100);
     QVERIFY(window.LogTreeDirty);
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optHistory_0"))->isChecked());
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optBumpHistory_0"))->isChecked());
@@ -303,7 +303,7 @@ void TestFrmMain::closeRequest()
     QCOMPARE(told.buttons, messageId == 5373 ? dialogs::Buttons::YesNo : dialogs::Buttons::Ok);
     QVERIFY(window.isVisible());
     QCOMPARE(visiblePages(window), QList<int>{4});
-    QVERIFY(window.supervision().tmrInter.isActive());
+    QVERIFY(window.supervision().timer().isActive());
     QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
     Globals::OperationState = Operation::None;

@@ -103,12 +103,6 @@ private:
     DataViewFixture &fixture() { return *m_fixture; }
     // Runs the command with a timer firing: it ends well within 5 s. How often the timer fired.
     static int timed(const std::function<void()> &command);
-    // The key of the first folder of the kind in the tree.
-    QString kindFolderKey(LogType type);
-    // Rows for the Calibration History and Time pages to show and choose from.
-    static void storeForThePages();
-    // What the two pages show, and the page on view, as lines to compare.
-    QStringList pagesShown();
     QStringList screen() { return fixture().screen(); }
 
     std::unique_ptr<DataViewFixture> m_fixture;
@@ -145,15 +139,6 @@ int tst_HeldDatabase::timed(const std::function<void()> &command)
     if (elapsed >= 5000)
         qWarning("the command took %lld ms", elapsed);
     return elapsed < 5000 ? ticks.count() : -1;
-}
-
-QString tst_HeldDatabase::kindFolderKey(LogType type)
-{
-    const QString letter(logkinds::Of(type)->folderLetter);
-    for (QTreeWidgetItemIterator it(&fixture().tree()); *it; ++it)
-        if (modMain::LastWord(logtree::NodeKey(**it)) == letter)
-            return logtree::NodeKey(**it);
-    return QString();
 }
 
 enum class Browse {
@@ -214,13 +199,9 @@ void tst_HeldDatabase::browsing()
     frmMain &window = fixture().window();
     LogPage &page = fixture().page();
     const StoredLogs::Head trend = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend);
-    // A second interval trend in the folder of the first, so that the list offers another log.
-    const QVariant month = StoredLogs(Globals::DatabasePath)
-                               .db()
-                               .scalar(QStringLiteral("SELECT FolderID FROM Log_head WHERE SeqNo = ?"), {trend.seqNo});
-    fixture().store({StoredLog(9001, LogType::IntervalTrend).withModel(trend.model).withMonth(month)});
+    fixture().storeSecondIntervalTrend();
     fixture().openPage();
-    const QString folderKey = kindFolderKey(LogType::IntervalTrend);
+    const QString folderKey = fixture().kindFolderKey(LogType::IntervalTrend);
     QVERIFY(!folderKey.isEmpty());
     const auto folder = [&] { return logtree::FindNode(fixture().tree(), folderKey); };
     const auto click = [](LogView &view, QTreeWidgetItem *item, Qt::MouseButton button) {
@@ -264,7 +245,7 @@ void tst_HeldDatabase::browsing()
         case Browse::FolderKey: QTest::keyClick(page.tvwLog, Qt::Key_Down); break;
         case Browse::FolderRight: click(*page.tvwLog, folder(), Qt::RightButton); break;
         case Browse::Detail:
-            window.FillLogDetail(
+            window.logPage().FillLogDetail(
                 QStringLiteral("%1 %2").arg(trend.seqNo).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter),
                 trend.model);
             break;
@@ -484,47 +465,6 @@ void tst_HeldDatabase::printAndSave()
     QCOMPARE(written(), 1);
 }
 
-// Two instruments in each latest list, and a second serial number with one power-on event, so that
-// the Calibration History page shows both lists and the Time page offers a choice.
-void tst_HeldDatabase::storeForThePages()
-{
-    dao::Database db(Globals::DatabasePath);
-    for (const QString &table : {QStringLiteral("cLatestHist"), QStringLiteral("cLatestBumpHist")})
-        for (const auto &[seqNo, serial] : {std::pair{1, "SN-9"}, std::pair{2, "SN-7"}})
-            db.execute(QStringLiteral("INSERT INTO %1 (SeqNo, SerialNo, UserID, StationID, WriteDates) "
-                                      "VALUES (?, ?, 'OP1', 'ST1', '2024-03-2%2 09:00:00')")
-                           .arg(table)
-                           .arg(seqNo),
-                       {seqNo, QString::fromLatin1(serial)});
-    const qint64 head = db.nextSeqNo(QStringLiteral("Log_Head"));
-    db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo, SerialNo, Types, Model) VALUES (?, 'SN-8', ?, 'X')"),
-               {head, logtype::Code(LogType::PowerEvents)});
-    db.execute(QStringLiteral("INSERT INTO Power_Event (SeqNo, RelNo, Dates, Power_Type) "
-                              "VALUES (?, ?, '2024-03-20 08:00:00', 1)"),
-               {db.nextSeqNo(QStringLiteral("Power_Event")), head});
-}
-
-QStringList tst_HeldDatabase::pagesShown()
-{
-    frmMain &window = fixture().window();
-    const HistoryPage &history = *window.pages.history;
-    const TimePage &time = *window.pages.time;
-    QStringList shown;
-    for (int k = 0; k < MainPages::count; ++k)
-        if (window.pages.fraMenu(k)->isVisible())
-            shown << QStringLiteral("page %1").arg(k);
-    for (const auto &[name, options] :
-         {std::pair{"calibration", &history.optHistory}, std::pair{"bump test", &history.optBumpHistory}})
-        for (std::size_t k = 0; k < options->size(); ++k)
-            if ((*options)[k]->isChecked())
-                shown << QStringLiteral("%1 view %2").arg(QLatin1String(name)).arg(k);
-    shown << QStringLiteral("print %1 %2").arg(history.cmdLastCal->isEnabled()).arg(history.cmdLastBump->isEnabled());
-    shown << QStringLiteral("serial %1 of %2").arg(time.cmbSerial->currentText()).arg(time.cmbSerial->count());
-    for (const FlexGrid *grid : {history.vfgHistory, history.vfgBumpHistory, time.vfgTimeSummary})
-        shown << LogWindowFixture::gridRows(*grid);
-    return shown;
-}
-
 enum class Choice { CalibrationView, BumpTestView, SerialNumber };
 
 void tst_HeldDatabase::sameChoiceAgain_data()
@@ -540,7 +480,7 @@ void tst_HeldDatabase::sameChoiceAgain_data()
 void tst_HeldDatabase::sameChoiceAgain()
 {
     QFETCH(Choice, choice);
-    storeForThePages();
+    DataViewFixture::storeForThePages();
     frmMain &window = fixture().window();
     HistoryPage &history = *window.pages.history;
     TimePage &time = *window.pages.time;
@@ -560,7 +500,7 @@ void tst_HeldDatabase::sameChoiceAgain()
             fixture().click(option);
         }
     };
-    const QStringList before = pagesShown();
+    const QStringList before = fixture().pagesShown();
     {
         const OtherProgram other(Globals::DatabasePath, Hold::Exclusive);
         QVERIFY(timed(choose) >= 0);
@@ -569,7 +509,7 @@ void tst_HeldDatabase::sameChoiceAgain()
                                                                  : modMain::LoadText(5895, {QStringLiteral("SN-8")});
         QCOMPARE(fixture().takeMessages(), QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + undone
                                                        + QLatin1Char('\n') + heldText(kReadRefused)});
-        QCOMPARE(pagesShown(), before);
+        QCOMPARE(fixture().pagesShown(), before);
     }
     choose();
     QCOMPARE(fixture().takeMessages(), QStringList());
@@ -639,7 +579,7 @@ void tst_HeldDatabase::pageCommands()
     QFETCH(HeldWhen, when);
     QFETCH(int, undone);
     QFETCH(int, reason);
-    storeForThePages();
+    DataViewFixture::storeForThePages();
     frmMain &window = fixture().window();
     HistoryPage &history = *window.pages.history;
     TimePage &time = *window.pages.time;
@@ -690,7 +630,7 @@ void tst_HeldDatabase::pageCommands()
             break;
         }
     };
-    const QStringList before = pagesShown();
+    const QStringList before = fixture().pagesShown();
     const QStringList rows = storedRows();
     {
         std::optional<OtherProgram> other;
@@ -716,7 +656,7 @@ void tst_HeldDatabase::pageCommands()
         QCOMPARE(told, QStringList{modMain::LoadText(5370) + QStringLiteral(": ") + what + QLatin1Char('\n')
                                    + heldText(reason)});
     }
-    QCOMPARE(pagesShown(), before);
+    QCOMPARE(fixture().pagesShown(), before);
     QCOMPARE(storedRows(), rows);
     // Nothing written but from a view that was read: the one on screen.
     QCOMPARE(printed.entryList(QDir::Files).size(), command == CalibrationPrint || command == BumpTestPrint ? 1 : 0);
@@ -735,9 +675,9 @@ void tst_HeldDatabase::startNoticeWaitsForTheSerialChoice()
     // A window just up: its first activation is handled at the next turn of the event loop.
     m_fixture.reset();
     m_fixture = std::make_unique<DataViewFixture>();
-    storeForThePages();
+    DataViewFixture::storeForThePages();
     frmMain &window = fixture().window();
-    QVERIFY(window.FillSerialList());
+    QVERIFY(window.timePage().FillSerialList());
     QComboBox &serials = *window.pages.time->cmbSerial;
     const int other = serials.findText(QStringLiteral("SN-8"));
     const OtherProgram held(Globals::DatabasePath, Hold::Exclusive);
@@ -779,9 +719,9 @@ void tst_HeldDatabase::deletion()
     QFETCH(Hold, hold);
     const QString model = StoredLogs::FirstOfKind(Globals::DatabasePath, LogType::IntervalTrend).model;
     fixture().openPage();
-    const QString folderKey = kindFolderKey(LogType::IntervalTrend);
+    const QString folderKey = fixture().kindFolderKey(LogType::IntervalTrend);
     fixture().tree().setCurrentItem(logtree::FindNode(fixture().tree(), folderKey));
-    QVERIFY(fixture().window().FillLogList(folderKey, model));
+    QVERIFY(fixture().window().logPage().FillLogList(folderKey, model));
     const QString itemKey = fixture().listKeys().value(0);
     QVERIFY(!itemKey.isEmpty());
     const QString key = scope == Scope::Log ? itemKey : scope == Scope::Folder ? folderKey : QStringLiteral("0 #");

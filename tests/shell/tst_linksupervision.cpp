@@ -3,6 +3,8 @@
 // told once for each set of them and never while a command runs, and the automatic download a
 // connection arms starts once, when no command holds the gate, and not after a link loss.
 
+#include "SupervisionTicks.h"
+
 #include "link/LinkFixture.h"
 
 #include "core/TextIds.h"
@@ -214,7 +216,7 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
     QCOMPARE(int(m_supervision->OpenUsbPort()), -1);
     QVERIFY(m_link->link->PortOpen());
     Globals::LastReceiveTick = uclKvif::TickCount();
-    m_supervision->TickCount = 9;
+    tickUntilASecondIsDue(*m_supervision);
     tick(); // asks for the connection
     QTRY_VERIFY(m_link->link->Connected());
     QTRY_COMPARE(m_window->lines, QList<RecordingWindow::Line>{line(textid::ConnectionSuccessful, statuscolour::Blue)});

@@ -111,13 +111,13 @@ QStringList tst_LogDelete::trendFiles()
 
 void tst_LogDelete::view(const QString &key)
 {
-    fixture().window().FillLogDetail(key, kModel);
-    fixture().window().cmdDetail_Click();
+    fixture().window().logPage().FillLogDetail(key, kModel);
+    fixture().window().dataView().cmdDetail_Click();
     const BrowsePage &browse = *fixture().window().pages.browse;
     QCOMPARE(browse.shownLog.seqNo, modMain::NumberBeforeBlank(key));
     QVERIFY(browse.cmdBrowse[0]->isEnabled());
     fixture().openPage();
-    fixture().window().FillLogDetail(key, kModel);
+    fixture().window().logPage().FillLogDetail(key, kModel);
     QVERIFY(fixture().page().cmdDetail->isEnabled());
 }
 
@@ -136,7 +136,7 @@ void tst_LogDelete::listSnapLogs()
     fixture().openPage();
     QTreeWidgetItem *folder = fixture().node("KV-Dorin|01/24|Snap Log");
     fixture().tree().setCurrentItem(folder);
-    fixture().window().tvwLog_NodeClick(folder);
+    fixture().window().logPage().tvwLog_NodeClick(folder);
 }
 
 void tst_LogDelete::scopes_data()
@@ -200,7 +200,7 @@ void tst_LogDelete::scopes()
     QFETCH(QString, viewed);
     QString key = fixture().key(path);
     if (!item.isEmpty()) {
-        fixture().window().FillLogList(key, kModel);
+        fixture().window().logPage().FillLogList(key, kModel);
         key = item;
     }
     view(viewed);
@@ -246,8 +246,8 @@ void tst_LogDelete::onlyModelEmptiesTheDataFolder()
 // nearest folder above it that is left.
 void tst_LogDelete::singleLogRefillsTheTree()
 {
-    fixture().window().FillLogList(fixture().key("KV-Dorin|SN1|02/24|Calibration History"), kModel);
-    fixture().window().FillLogDetail(QStringLiteral("3 H"), kModel);
+    fixture().window().logPage().FillLogList(fixture().key("KV-Dorin|SN1|02/24|Calibration History"), kModel);
+    fixture().window().logPage().FillLogDetail(QStringLiteral("3 H"), kModel);
     fixture().deleteKey(QStringLiteral("3 H"));
     QVERIFY(!fixture().treeLines().contains(QStringLiteral("    02/24")));
     QVERIFY(!fixture().window().LogTreeDirty);
@@ -331,8 +331,8 @@ void tst_LogDelete::refusedDeletionChangesNothing()
     QFETCH(QString, named);
     QFETCH(QString, cause);
     const QString key = fixture().key(path);
-    fixture().window().tvwLog_NodeClick(fixture().node(path));
-    fixture().window().FillLogDetail(QStringLiteral("1 G"), kModel);
+    fixture().window().logPage().tvwLog_NodeClick(fixture().node(path));
+    fixture().window().logPage().FillLogDetail(QStringLiteral("1 G"), kModel);
     StoredLogs stored(Globals::DatabasePath);
     std::optional<FileSizeLimit> limit;
     switch (fault) {
@@ -436,13 +436,13 @@ void tst_LogDelete::trendWithDeletedHeader_data()
 void tst_LogDelete::trendWithDeletedHeader()
 {
     QFETCH(QString, key);
-    fixture().window().FillLogDetail(key, kModel);
+    fixture().window().logPage().FillLogDetail(key, kModel);
     QVERIFY(fixture().page().cmdDetail->isEnabled());
     StoredLogs(Globals::DatabasePath)
         .db()
         .execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ?"), {modMain::NumberBeforeBlank(key)});
     fixture().script().clear();
-    fixture().window().cmdDetail_Click();
+    fixture().window().dataView().cmdDetail_Click();
     QCOMPARE(fixture().script().requests().size(), 1);
     QCOMPARE(fixture().script().messages().first().text, modMain::LoadText(5353));
     QCOMPARE(fixture().script().messages().first().title, modMain::LoadText(5370));
@@ -469,12 +469,12 @@ void tst_LogDelete::exportAndPrintOfADeletedLog()
     QFETCH(QString, key);
     QFETCH(int, command);
     view(key);
-    fixture().window().cmdDetail_Click();
+    fixture().window().dataView().cmdDetail_Click();
     StoredLogs(Globals::DatabasePath)
         .db()
         .execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo = ?"), {modMain::NumberBeforeBlank(key)});
     fixture().script().clear();
-    fixture().window().cmdBrowse_Click(command);
+    fixture().window().dataView().cmdBrowse_Click(command);
     QCOMPARE(fixture().script().requests().size(), 1);
     QCOMPARE(fixture().script().messages().first().text, modMain::LoadText(5353));
     QCOMPARE(fixture().window().pages.browse->shownLog.seqNo, 0);
@@ -492,7 +492,7 @@ void tst_LogDelete::spanWithoutStoredPowerOff()
     listSnapLogs();
     QCOMPARE(fixture().listKeys(), (QStringList{"21 c", "6 c"}));
     QCOMPARE(fixture().list().topLevelItem(0)->text(3), QStringLiteral("1/15/2024 4:00:00 PM"));
-    fixture().window().FillLogDetail(QStringLiteral("21 c"), kModel);
+    fixture().window().logPage().FillLogDetail(QStringLiteral("21 c"), kModel);
     fixture().deleteKey(QStringLiteral("21 c"));
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), (QList<qint32>{1, 2, 3, 4, 5, 6, 7, 20}));
     QCOMPARE(stored.db().scalar(QStringLiteral("SELECT COUNT(*) FROM SnapShot")).toInt(), 2);

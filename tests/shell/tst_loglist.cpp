@@ -68,7 +68,18 @@ private slots:
 private:
     std::unique_ptr<LogWindowFixture> m_fixture;
     LogWindowFixture &fixture() { return *m_fixture; }
-    void list(const QString &path) { fixture().window().FillLogList(fixture().key(path), kModel); }
+    void list(const QString &path) { fixture().window().logPage().FillLogList(fixture().key(path), kModel); }
+    // A press of the left button on the item of the tree or the list, as before a double click.
+    void pressLeft(QTreeWidget &view, QTreeWidgetItem *item)
+    {
+        view.scrollToItem(item);
+        const QPoint at = view.visualItemRect(item).center();
+        LogPageCommands &page = fixture().window().logPage();
+        if (&view == &fixture().tree())
+            page.tvwLog_MouseDown(Qt::LeftButton, at);
+        else
+            page.lvwLog_MouseDown(Qt::LeftButton, at);
+    }
     // The window up with the page on view, thirty-odd logs stored, the interval trends of January
     // listed and, for the list, the log A05 clicked: the view the keys are given to; nullptr when the
     // window did not become active, which keys need.
@@ -120,7 +131,7 @@ void tst_LogList::folderListings()
     fixture().openPage();
     fixture().window().BrowseDatas.Types = LogType::IntervalTrend;
     fixture().window().BrowseDatas.SeqNo = 1;
-    fixture().window().FillLogList(fixture().key(path), QString());
+    fixture().window().logPage().FillLogList(fixture().key(path), QString());
     QCOMPARE(fixture().listHeader(), (QStringList{caption, "Type", "Date/Time"}));
     QCOMPARE(fixture().listColumn(0), texts);
     QCOMPARE(fixture().listColumn(1), QStringList(texts.size(), QString()));
@@ -191,7 +202,7 @@ void tst_LogList::imagesAndSampling()
                      StoredLog(2, types).withNames("B").withDates(at(15, 11))});
     fixture().openPage();
     QTreeWidgetItem *month = fixture().node("KV-Dorin|01/24");
-    fixture().window().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
+    fixture().window().logPage().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
     QTreeWidgetItem *item = loglist::FindItem(fixture().list(), "1 " + modMain::LastWord(fixture().listKeys().last()));
     QCOMPARE(item ? loglist::ItemImage(*item) : QString(), image);
 }
@@ -299,7 +310,7 @@ void tst_LogList::databaseFailureIsShownOnce()
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("ALTER TABLE Log_head RENAME COLUMN Sampling TO Sampled"));
     }
-    QVERIFY(!fixture().window().FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
+    QVERIFY(!fixture().window().logPage().FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
     QCOMPARE(fixture().script().messages().size(), 1);
     const QString told = fixture().script().messages().first().text;
     QVERIFY2(told.startsWith(QStringLiteral("The stored logs could not be listed.\n")), qPrintable(told));
@@ -392,7 +403,7 @@ void tst_LogList::nodeClickSelectsTheFirstEntry()
     fixture().tree().scrollToItem(node);
     fixture().window().show();
     QTest::mouseClick(fixture().tree().viewport(), Qt::LeftButton, {}, fixture().tree().visualItemRect(node).center());
-    QCOMPARE(fixture().window().MouseDownKey, logtree::NodeKey(*node));
+    QCOMPARE(fixture().window().logPage().mouseDownKey(), logtree::NodeKey(*node));
     QCOMPARE(browse.Types, types);
     QCOMPARE(browse.SeqNo, seqNo);
     QCOMPARE(browse.ModelName(), types ? kModel : QString());
@@ -418,7 +429,7 @@ void tst_LogList::rightClickOnANode()
     QVERIFY(fixture().page().mnuDeletes->isVisible());
     fixture().page().mnuDeletes->hide();
     QVERIFY(!browse.Types); // reset by the listing
-    QVERIFY(fixture().window().MouseDownKey.isEmpty());
+    QVERIFY(fixture().window().logPage().mouseDownKey().isEmpty());
 }
 
 void tst_LogList::itemClickSelectsTheLog_data()
@@ -439,7 +450,7 @@ void tst_LogList::itemClickSelectsTheLog()
     fixture().openPage();
     fixture().window().show();
     QTreeWidgetItem *month = fixture().node("KV-Dorin|01/24");
-    fixture().window().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
+    fixture().window().logPage().FillLogList(logtree::NodeKey(*month->child(0)), kModel);
     QTreeWidgetItem *second = fixture().list().topLevelItem(fixture().list().topLevelItemCount() - 1);
     fixture().window().BrowseDatas.setModelName(QString());
     QTest::mouseClick(fixture().list().viewport(), Qt::LeftButton, {},
@@ -463,7 +474,7 @@ void tst_LogList::doubleClicks()
     root->setExpanded(false);
 
     // A folder item opens the folder: its parent is expanded, the tree's selection stays.
-    fixture().window().FillLogList(fixture().key("KV-Dorin"), QString());
+    fixture().window().logPage().FillLogList(fixture().key("KV-Dorin"), QString());
     const QPoint onFirst = list.visualItemRect(list.topLevelItem(0)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onFirst);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, onFirst);
@@ -471,16 +482,17 @@ void tst_LogList::doubleClicks()
     QVERIFY(root->isExpanded());
     QVERIFY(fixture().tree().currentItem() == nullptr);
 
-    // Empty space acts on the key last pressed, here a tree node.
+    // Empty space acts on the key last pressed, here a tree node of a closed folder.
     QTreeWidgetItem *kinds = fixture().node("KV-Dorin|SN1|01/24|Calibration History");
-    fixture().window().MouseDownKey = logtree::NodeKey(*kinds);
+    pressLeft(fixture().tree(), kinds);
+    kinds->parent()->setExpanded(false);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, list.viewport()->height() - 5));
     QCOMPARE(fixture().listKeys(), (QStringList{"21 H", "22 H"}));
     QVERIFY(fixture().node("KV-Dorin|SN1|01/24")->isExpanded());
 
     // A model root has no parent: nothing happens.
-    fixture().window().MouseDownKey = QStringLiteral("0 #");
-    fixture().window().lvwLog_DblClick();
+    pressLeft(fixture().tree(), root);
+    fixture().window().logPage().lvwLog_DblClick();
     QCOMPARE(fixture().listKeys(), (QStringList{"21 H", "22 H"}));
 }
 
@@ -491,14 +503,14 @@ void tst_LogList::rightClickOnAnItem()
     fixture().openPage();
     fixture().window().show();
     list("KV-Dorin|01/24|Calibration History");
-    fixture().window().MouseDownKey = QStringLiteral("9 G");
     QTreeWidget &list = fixture().list();
+    pressLeft(list, list.topLevelItem(0));
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
     QCOMPARE(list.currentItem(), list.topLevelItem(1));
     QCOMPARE(pagecontrols::tag(fixture().page().mnuDelete), QStringLiteral("22 H"));
     QVERIFY(fixture().page().mnuDeletes->isVisible());
     fixture().page().mnuDeletes->hide();
-    QCOMPARE(fixture().window().MouseDownKey, QStringLiteral("9 G"));
+    QCOMPARE(fixture().window().logPage().mouseDownKey(), QStringLiteral("21 H"));
 
     pagecontrols::setTag(fixture().page().mnuDelete, QString());
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(5, list.viewport()->height() - 5));
@@ -611,7 +623,7 @@ void tst_LogList::keysChooseAsClicksDo()
     // A listing selects its first item, a rebuild its root: neither is a choice.
     QSignalSpy treeChoices(&tree, &LogView::chosen);
     QSignalSpy listChoices(&list, &LogView::chosen);
-    QVERIFY(window.FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
+    QVERIFY(window.logPage().FillLogList(fixture().key("KV-Dorin|01/24|Interval Trend"), kModel));
     fixture().page().chkLog[0]->setChecked(true);
     QCOMPARE(treeChoices.count(), 0);
     QCOMPARE(listChoices.count(), 0);

@@ -103,7 +103,7 @@ void tst_LogTree::shapes()
     fixture.openPage();
     QCOMPARE(fixture.treeLines(), lines);
     QVERIFY(!fixture.window().LogTreeDirty);
-    QCOMPARE(fixture.window().StoredModels, (QStringList{"KV-Dorin", "OTHER"}));
+    QCOMPARE(fixture.window().logPage().storedModels(), (QStringList{"KV-Dorin", "OTHER"}));
     QVERIFY(fixture.tree().rootIsDecorated());
     for (int i = 0; i < fixture.tree().topLevelItemCount(); ++i)
         QVERIFY(fixture.tree().topLevelItem(i)->isExpanded());
@@ -137,7 +137,7 @@ void tst_LogTree::blankIdentitiesFormOneFolder()
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  " + dashes20, "    " + dashes16, "      " + dashes16,
                                                "        *", "          Interval Trend"}));
     const QString folder = "KV-Dorin|" + dashes20 + "|" + dashes16 + "|" + dashes16 + "|*|Interval Trend";
-    fixture.window().FillLogList(fixture.key(folder), QStringLiteral("KV-Dorin"));
+    fixture.window().logPage().FillLogList(fixture.key(folder), QStringLiteral("KV-Dorin"));
     QCOMPARE(fixture.listKeys(), (QStringList{"1 G", "2 G", "3 G", "4 G"}));
 }
 
@@ -159,7 +159,7 @@ void tst_LogTree::pathsThatJoinAlikeHaveTwoKeys()
              modMain::DropLastTwo(fixture.key("KV-Dorin|12|34|01/24")));
     for (const auto &[path, seqNo] :
          {std::pair{"KV-Dorin|12|34|01/24|Interval Trend", "1 G"}, {"KV-Dorin|123|4|01/24|Interval Trend", "2 G"}}) {
-        fixture.window().FillLogList(fixture.key(QLatin1String(path)), QStringLiteral("KV-Dorin"));
+        fixture.window().logPage().FillLogList(fixture.key(QLatin1String(path)), QStringLiteral("KV-Dorin"));
         QCOMPARE(fixture.listKeys(), QStringList{QLatin1String(seqNo)});
     }
 }
@@ -223,7 +223,7 @@ void tst_LogTree::treeIsRebuiltOnlyWhenDirty()
     fixture.openPage();
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend"}));
     QCOMPARE(fixture.tree().currentItem()->text(0), QStringLiteral("01/24"));
-    QCOMPARE(fixture.window().StoredModels, (QStringList{"KV-Dorin", "OTHER"}));
+    QCOMPARE(fixture.window().logPage().storedModels(), (QStringList{"KV-Dorin", "OTHER"}));
 }
 
 void tst_LogTree::groupingBoxRebuildsAndListsTheFirstNode()
@@ -337,7 +337,7 @@ void tst_LogTree::unreadableLogIsLeftOutAndNamed()
                      .arg(named.size())
                  + named.join(QStringLiteral("\r\n")));
 
-    fixture.window().FillLogList(fixture.key("KV-Dorin|01/24|" + folder), QStringLiteral("KV-Dorin"));
+    fixture.window().logPage().FillLogList(fixture.key("KV-Dorin|01/24|" + folder), QStringLiteral("KV-Dorin"));
     QStringList keys{QStringLiteral("1 ") + kind.itemLetter};
     if (listed)
         keys << QStringLiteral("2 ") + kind.itemLetter;
@@ -406,7 +406,7 @@ void tst_LogTree::buildReadsTheLogsOnce()
             if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1) >= kLogs)
                 passes << QString::fromUtf8(sqlite3_sql(statement));
         });
-        QVERIFY(fixture.window().RebuildLogTree());
+        QVERIFY(fixture.window().logPage().RebuildLogTree());
     }
     QVERIFY2(passes.size() == 1, qPrintable(passes.join(QLatin1Char('\n'))));
     QVERIFY2(passes.first().contains(QStringLiteral(" FROM Log_head ")), qPrintable(passes.first()));

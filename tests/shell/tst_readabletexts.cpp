@@ -169,11 +169,11 @@ private:
         window().cmdInst_Click(2);
         settle();
         for (QTreeWidgetItem *folder : kindFolders(letter)) {
-            window().tvwLog_NodeClick(folder);
+            window().logPage().tvwLog_NodeClick(folder);
             QTreeWidget &list = *window().pages.log->lvwLog;
             for (int i = 0; i < list.topLevelItemCount(); ++i) {
                 window().cmdInst_Click(2);
-                window().lvwLog_ItemClick(list.topLevelItem(i));
+                window().logPage().lvwLog_ItemClick(list.topLevelItem(i));
                 settle();
                 const QString log = QStringLiteral("log %1").arg(loglist::ItemKey(*list.topLevelItem(i)));
                 found << cutTexts(window(), log + QStringLiteral(" detail"));
@@ -245,11 +245,11 @@ private:
         const QList<QTreeWidgetItem *> folders = kindFolders(letter);
         if (folders.isEmpty())
             return {QStringLiteral("report: no calibration history stored")};
-        window().tvwLog_NodeClick(folders.first());
+        window().logPage().tvwLog_NodeClick(folders.first());
         QTreeWidget &list = *window().pages.log->lvwLog;
         if (list.topLevelItemCount() == 0)
             return {QStringLiteral("report: no calibration history listed")};
-        window().lvwLog_ItemClick(list.topLevelItem(0));
+        window().logPage().lvwLog_ItemClick(list.topLevelItem(0));
         window().pages.log->cmdDetail->click();
         settle();
         BrowsePage &browse = *window().pages.browse;
