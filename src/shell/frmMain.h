@@ -471,7 +471,8 @@ private:
     void connectCommandGate();
     // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
     // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
-    // (wait); one message at a time, brought to the front while it is up.
+    // (wait); one message at a time, brought to the front while it is up, giving way to the
+    // command's own messages and closed when the command ends.
     void tellOperationRunning();
     // The red lines of the on-screen log: the failures of the operation shown.
     QStringList shownFailureLines() const;
