@@ -91,6 +91,37 @@ private:
     QHash<const QPushButton *, int> clicks;
 };
 
+// The windows up, the main one active, and a statement about to wait for the database another
+// program holds; what the wait told is counted.
+struct HeldWait
+{
+    explicit HeldWait(const QString &path) : other(std::in_place, path, OtherProgram::Hold::Exclusive), db(path) {}
+
+    // Whether the windows came up.
+    bool show()
+    {
+        if (!QTest::qWaitForWindowExposed(&windows.main) || !QTest::qWaitForWindowExposed(&windows.other))
+            return false;
+        windows.main.activateWindow();
+        if (!QTest::qWaitForWindowActive(&windows.main))
+            return false;
+        before = windows.state();
+        return true;
+    }
+    // The statement that waits; the failure it met, none when it went through.
+    std::optional<Failure::Kind> runStatement()
+    {
+        return failureOf([this] { db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); });
+    }
+
+    Windows windows;
+    QStringList before;
+    int told = 0;
+    userinput::WaitTeller teller{[this] { ++told; }};
+    std::optional<OtherProgram> other;
+    dao::Database db;
+};
+
 } // namespace
 
 class tst_InputWhileWaiting : public QObject
@@ -107,9 +138,6 @@ private slots:
     void givenBeforeTheWaitTakenAfterIt();
 
 private:
-    // The windows up, the main one active; false when they did not come up.
-    static bool showWindows(Windows &windows);
-
     std::optional<QTemporaryDir> m_dir;
     QString m_path;
 };
@@ -132,14 +160,6 @@ void tst_InputWhileWaiting::cleanup()
     m_dir.reset();
 }
 
-bool tst_InputWhileWaiting::showWindows(Windows &windows)
-{
-    if (!QTest::qWaitForWindowExposed(&windows.main) || !QTest::qWaitForWindowExposed(&windows.other))
-        return false;
-    windows.main.activateWindow();
-    return QTest::qWaitForWindowActive(&windows.main);
-}
-
 void tst_InputWhileWaiting::refusedInTheWait_data()
 {
     QTest::addColumn<Given>("given");
@@ -159,15 +179,9 @@ void tst_InputWhileWaiting::refusedInTheWait()
 {
     QFETCH(Given, given);
     QFETCH(bool, taken);
-    Windows windows;
-    QVERIFY(showWindows(windows));
-    const QStringList before = windows.state();
-    int told = 0;
-    const userinput::WaitTeller teller([&told] { ++told; });
-
-    std::optional<OtherProgram> other(std::in_place, m_path, OtherProgram::Hold::Exclusive);
-    dao::Database db(m_path);
-    if (!db.runsStatementsDirectly())
+    HeldWait wait(m_path);
+    QVERIFY(wait.show());
+    if (!wait.db.runsStatementsDirectly())
         QSKIP("the driver runs another engine: its wait lets no event through");
     int ticks = 0;
     bool givenYet = false;
@@ -175,33 +189,32 @@ void tst_InputWhileWaiting::refusedInTheWait()
     QStringList inTheWait;
     QTimer meanwhile;
     connect(&meanwhile, &QTimer::timeout, this, [&] {
-        if (!other)
+        if (!wait.other)
             return;
         if (!givenYet) {
             // The user acts once the statement has waited a while.
             if (++ticks < 3)
                 return;
-            windows.give(given);
+            wait.windows.give(given);
             givenYet = true;
         } else if (!windowsystem::eventsWaiting()) {
-            toldInTheWait = told;
-            inTheWait = windows.state();
-            other.reset();
+            toldInTheWait = wait.told;
+            inTheWait = wait.windows.state();
+            wait.other.reset();
         }
     });
     meanwhile.start(1);
-    const std::optional<Failure::Kind> failure =
-        failureOf([&db] { db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); });
+    const std::optional<Failure::Kind> failure = wait.runStatement();
     meanwhile.stop();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
     QCOMPARE(failure, std::nullopt);
     QCOMPARE(toldInTheWait, taken ? 0 : 1);
-    QCOMPARE(inTheWait != before, taken);
+    QCOMPARE(inTheWait != wait.before, taken);
     // Nothing of it came after the wait.
-    QCOMPARE(told, toldInTheWait);
-    QCOMPARE(windows.state(), inTheWait);
+    QCOMPARE(wait.told, toldInTheWait);
+    QCOMPARE(wait.windows.state(), inTheWait);
 }
 
 void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt_data()
@@ -217,34 +230,27 @@ void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt_data()
 void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt()
 {
     QFETCH(Given, given);
-    Windows windows;
-    QVERIFY(showWindows(windows));
-    const QStringList before = windows.state();
-    int told = 0;
-    const userinput::WaitTeller teller([&told] { ++told; });
-
-    std::optional<OtherProgram> other(std::in_place, m_path, OtherProgram::Hold::Exclusive);
-    dao::Database db(m_path);
-    if (!db.runsStatementsDirectly())
+    HeldWait wait(m_path);
+    QVERIFY(wait.show());
+    if (!wait.db.runsStatementsDirectly())
         QSKIP("the driver runs another engine: its wait lets no event through");
     QStringList inTheWait;
     QTimer::singleShot(20, this, [&] {
         QVERIFY(!windowsystem::eventsWaiting());
-        inTheWait = windows.state();
-        other.reset();
+        inTheWait = wait.windows.state();
+        wait.other.reset();
     });
-    windows.give(given);
-    const std::optional<Failure::Kind> failure =
-        failureOf([&db] { db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); });
-    const QStringList afterTheStatement = windows.state();
+    wait.windows.give(given);
+    const std::optional<Failure::Kind> failure = wait.runStatement();
+    const QStringList afterTheStatement = wait.windows.state();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
     QCOMPARE(failure, std::nullopt);
-    QCOMPARE(told, 0);
-    QCOMPARE(inTheWait, before);
-    QCOMPARE(afterTheStatement, before);
-    QVERIFY(windows.state() != before);
+    QCOMPARE(wait.told, 0);
+    QCOMPARE(inTheWait, wait.before);
+    QCOMPARE(afterTheStatement, wait.before);
+    QVERIFY(wait.windows.state() != wait.before);
 }
 
 QTEST_MAIN(tst_InputWhileWaiting)

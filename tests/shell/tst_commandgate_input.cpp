@@ -79,6 +79,9 @@ private:
     static OtherHold holdFor(Waiting waiting);
     // Sets the waiting command up, short of starting it.
     void prepare(Waiting waiting);
+    // The logs and the instrument's information read by a complete download, then the waiting
+    // command set up; nothing asked so far is kept.
+    void readAndPrepare(Waiting waiting);
     // Starts it as the user does; returns once it has ended.
     void start(Waiting waiting);
     // Gives the input through the window system.
@@ -115,6 +118,13 @@ void tst_CommandGateInput::prepare(Waiting waiting)
         fixture().prepare(*command);
     else
         window().cmdInst_Click(0);
+}
+
+void tst_CommandGateInput::readAndPrepare(Waiting waiting)
+{
+    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
+    prepare(waiting);
+    fixture().download().script.clear();
 }
 
 void tst_CommandGateInput::start(Waiting waiting)
@@ -271,10 +281,7 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
     QFETCH(Hold, hold);
     QFETCH(int, told);
     dialogs::Script &script = fixture().download().script;
-    // The logs and the instrument's information, read by a complete download.
-    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
-    prepare(waiting);
-    script.clear();
+    readAndPrepare(waiting);
     // A message of the command's own never stands beside the notice; the report's window stands
     // over the others as a modal window, as it does for the user.
     QStringList besideTheNotice;
@@ -386,9 +393,7 @@ void tst_CommandGateInput::inputGivenBeforeACommandRunsAfterIt()
 {
     QFETCH(Given, given);
     dialogs::Script &script = fixture().download().script;
-    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
-    prepare(Waiting::Data);
-    script.clear();
+    readAndPrepare(Waiting::Data);
 
     give(given);
     start(Waiting::Data);
@@ -418,9 +423,7 @@ void tst_CommandGateInput::inputBegunWhileACommandLetsNoEventThroughGoesNowhere(
 {
     QFETCH(Given, given);
     dialogs::Script &script = fixture().download().script;
-    QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
-    prepare(Waiting::Data);
-    script.clear();
+    readAndPrepare(Waiting::Data);
     script.whileAsked([&](const dialogs::Request &request) {
         if (request.buttons != dialogs::Buttons::YesNo)
             return;
