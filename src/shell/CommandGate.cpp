@@ -6,7 +6,13 @@
 #include <exception>
 #include <memory>
 
-CommandGate::CommandGate(QWidget &window) : m_window(window), m_waitTeller([this] { emit inputRefused(); })
+CommandGate::CommandGate(QWidget &window)
+    : m_window(window),
+      // Told only while a command runs: nothing says that an operation runs when none does.
+      m_waitTeller([this] {
+          if (held())
+              emit inputRefused();
+      })
 {}
 
 CommandGate::Hold::Hold(CommandGate &gate) : m_gate(gate), m_exceptionsInFlight(std::uncaught_exceptions())

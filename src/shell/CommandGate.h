@@ -60,7 +60,7 @@ signals:
     // The first hold was taken (true) or the last one released (false).
     void heldChanged(bool held);
     // The user began input on the window while a command ran, or on any window while a statement
-    // waited for a held database: it went nowhere.
+    // of the command waited for a held database: it went nowhere.
     void inputRefused();
 
 private:
