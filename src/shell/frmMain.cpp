@@ -487,13 +487,18 @@ void frmMain::cmdInst_Click(int index)
     // A page whose fill was refused (told) is not shown: the window stays where it was.
     if (!fillPageOfButton(index))
         return;
-    for (int k = 0; k < MainPages::count; ++k)
-        pages.fraMenu(k)->setVisible(false);
-    MenuPage *shown = pages.fraMenu(kPageOfButton[std::size_t(index)]);
-    shown->setVisible(true);
-    shown->repaint();
+    MenuPage &shown = *pages.fraMenu(kPageOfButton[std::size_t(index)]);
+    showOnly(shown);
+    shown.repaint();
     if (index == DataButton)
         pages.log->lvwLog->setFocus();
+}
+
+void frmMain::showOnly(MenuPage &page)
+{
+    for (int k = 0; k < MainPages::count; ++k)
+        pages.fraMenu(k)->setVisible(false);
+    page.setVisible(true);
     Form_Resize();
 }
 

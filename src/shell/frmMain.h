@@ -265,6 +265,8 @@ private:
     // (told), the page then not shown. The Log In/Out page's fill is fillLogPage.
     bool fillPageOfButton(int index);
     bool fillLogPage();
+    // Shows `page` alone of the window's pages and lays the window out for it.
+    void showOnly(MenuPage &page);
     void sizeWindowForFirstRun();
     void prepareSerialLog();
     // What the settings file keeps of the window: taken before the file is read (so that a line

@@ -20,13 +20,7 @@ public:
     std::array<bool, instrument::kGasChannels> enabledGases() override { return m_window.enabledGases(); }
     QString linkModel() const override { return m_window.uclKV5750->ModelName(); }
     UploadWindow &progressWindow() override { return *m_window.Upload; }
-    void showDataView() override
-    {
-        for (int k = 0; k < MainPages::count; ++k)
-            m_window.pages.fraMenu(k)->setVisible(false);
-        m_window.pages.browse->show();
-        m_window.Form_Resize();
-    }
+    void showDataView() override { m_window.showOnly(*m_window.pages.browse); }
     void showLogPage() override { m_window.cmdInst_Click(DataButton); }
     void layOut() override { m_window.Form_Resize(); }
     QWidget &owner() override { return m_window; }

@@ -2,8 +2,9 @@
 // remote desktop, a mouse on a busy machine), through the window system, before the program has
 // taken either. On every kind of control it does what a slow click does, whose release comes once
 // the program has taken the press and what the press started: a folder of the tree is listed, a log
-// of the list shown, a grid's cell chosen, a page shown, a view chosen, a question answered. A quick
-// double click on a listed log opens it in the data view.
+// of the list shown, a grid's cell chosen, a page shown, a view chosen, a question answered. So does
+// a quick double click on the tree, the list and a page button; on a listed log it opens the log in
+// the data view.
 
 #include "LogWindowFixture.h"
 
@@ -27,7 +28,10 @@ enum class Control {
     QuestionButton, // Continue of the password the deletion asks for
 };
 
+// How the control is clicked: once or twice, its presses and releases given together (quick) or
+// each taken before the next is given (slow).
 enum class Speed { Quick, Slow };
+enum class Clicks { Once, Twice };
 
 const QString kListed = QStringLiteral("KV-Dorin|01/24|Interval Trend");
 
@@ -41,6 +45,8 @@ private slots:
     void initTestCase();
     void aQuickClickDoesWhatASlowOneDoes_data();
     void aQuickClickDoesWhatASlowOneDoes();
+    void aQuickDoubleClickDoesWhatASlowOneDoes_data();
+    void aQuickDoubleClickDoesWhatASlowOneDoes();
     void aQuickDoubleClickOpensTheListedLog();
 
 private:
@@ -50,8 +56,10 @@ private:
     // What the window shows of the control's click: the control's own state and the Log In/Out page.
     static QStringList look(LogWindowFixture &fixture, Control control);
     // Clicks the control at the speed given, as the user does; returns what the window shows then.
-    static QStringList clickAndLook(Control control, Speed speed);
-    static void click(const QWidget &control, QPoint at, Speed speed);
+    static QStringList clickAndLook(Control control, Speed speed, Clicks clicks = Clicks::Once);
+    static void click(const QWidget &control, QPoint at, Speed speed, Clicks clicks = Clicks::Once);
+    // The slow click's screen differs from the screen untouched, the quick click's is the slow one's.
+    static void compareQuickWithSlow(Control control, Clicks clicks);
     // The name of an item of the tree or the list, where the user clicks it, scrolled into view.
     static QPoint nameOf(QTreeWidget &view, QTreeWidgetItem *item);
 };
@@ -69,12 +77,12 @@ QPoint tst_QuickClicks::nameOf(QTreeWidget &view, QTreeWidgetItem *item)
     return {view.columnViewportPosition(0) + 20, view.visualItemRect(item).center().y()};
 }
 
-void tst_QuickClicks::click(const QWidget &control, QPoint at, Speed speed)
+void tst_QuickClicks::click(const QWidget &control, QPoint at, Speed speed, Clicks clicks)
 {
-    if (speed == Speed::Quick)
-        windowsystem::click(control, at);
+    if (clicks == Clicks::Twice)
+        speed == Speed::Quick ? windowsystem::doubleClick(control, at) : windowsystem::slowDoubleClick(control, at);
     else
-        windowsystem::slowClick(control, at);
+        speed == Speed::Quick ? windowsystem::click(control, at) : windowsystem::slowClick(control, at);
     // What the window system still holds is handed on.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -129,7 +137,7 @@ QStringList tst_QuickClicks::look(LogWindowFixture &fixture, Control control)
     return shown + fixture.screen();
 }
 
-QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed)
+QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed, Clicks clicks)
 {
     LogWindowFixture fixture;
     if (!prepare(fixture, control))
@@ -138,17 +146,18 @@ QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed)
     BrowsePage &browse = *window.pages.browse;
     switch (control) {
     case Control::TreeFolder:
-        click(*fixture.tree().viewport(), nameOf(fixture.tree(), fixture.node(kListed)), speed);
+        click(*fixture.tree().viewport(), nameOf(fixture.tree(), fixture.node(kListed)), speed, clicks);
         break;
     case Control::ListedLog:
-        click(*fixture.list().viewport(), nameOf(fixture.list(), loglist::FindItem(fixture.list(), "1 G")), speed);
+        click(*fixture.list().viewport(), nameOf(fixture.list(), loglist::FindItem(fixture.list(), "1 G")), speed,
+              clicks);
         break;
     case Control::TableCell: {
         const FlexGrid &table = *browse.vfgBrowse;
         click(*table.viewport(), table.visualRect(table.model()->index(table.FixedRows() + 3, 2)).center(), speed);
         break;
     }
-    case Control::PageButton: click(*window.cmdInst[3], window.cmdInst[3]->rect().center(), speed); break;
+    case Control::PageButton: click(*window.cmdInst[3], window.cmdInst[3]->rect().center(), speed, clicks); break;
     case Control::OptionButton: {
         const QRadioButton &fullOption = *window.pages.history->optHistory[2];
         click(fullOption, fullOption.rect().center(), speed);
@@ -186,18 +195,37 @@ void tst_QuickClicks::aQuickClickDoesWhatASlowOneDoes_data()
     QTest::newRow("a question's button") << Control::QuestionButton;
 }
 
-void tst_QuickClicks::aQuickClickDoesWhatASlowOneDoes()
+void tst_QuickClicks::compareQuickWithSlow(Control control, Clicks clicks)
 {
-    QFETCH(Control, control);
     QStringList untouched;
     {
         LogWindowFixture fixture;
         QVERIFY(prepare(fixture, control));
         untouched = look(fixture, control);
     }
-    const QStringList slow = clickAndLook(control, Speed::Slow);
+    const QStringList slow = clickAndLook(control, Speed::Slow, clicks);
     QVERIFY2(slow != untouched, "the slow click changed nothing");
-    QCOMPARE(clickAndLook(control, Speed::Quick), slow);
+    QCOMPARE(clickAndLook(control, Speed::Quick, clicks), slow);
+}
+
+void tst_QuickClicks::aQuickClickDoesWhatASlowOneDoes()
+{
+    QFETCH(Control, control);
+    compareQuickWithSlow(control, Clicks::Once);
+}
+
+void tst_QuickClicks::aQuickDoubleClickDoesWhatASlowOneDoes_data()
+{
+    QTest::addColumn<Control>("control");
+    QTest::newRow("a folder of the tree") << Control::TreeFolder;
+    QTest::newRow("a log of the list") << Control::ListedLog;
+    QTest::newRow("a page button") << Control::PageButton;
+}
+
+void tst_QuickClicks::aQuickDoubleClickDoesWhatASlowOneDoes()
+{
+    QFETCH(Control, control);
+    compareQuickWithSlow(control, Clicks::Twice);
 }
 
 void tst_QuickClicks::aQuickDoubleClickOpensTheListedLog()

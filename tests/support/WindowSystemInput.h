@@ -6,6 +6,8 @@
 // wherever the program stands: it does not show what becomes of input given while the program
 // cannot take it.) Header-only; a test that uses it links Qt6::GuiPrivate.
 
+#include "platform/UserInput.h"
+
 #include <QCoreApplication>
 #include <QPoint>
 #include <QWidget>
@@ -24,24 +26,29 @@ inline QWindow *windowOf(const QWidget &widget)
     return widget.window()->windowHandle();
 }
 
+// A press or release of `button` at `at` in `control` (its middle unless given), stamped with the
+// window system's time `given`.
+inline void mouseButton(QEvent::Type type, const QWidget &control, std::optional<QPoint> at, Qt::MouseButton button,
+                        userinput::InputTime given)
+{
+    const QPoint point = at.value_or(control.rect().center());
+    const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), given, control.mapTo(control.window(), point),
+                                                     control.mapToGlobal(point), down, button, type);
+}
+
 // A press of `button` at `at` in `control` (its middle unless given).
 inline void press(const QWidget &control, std::optional<QPoint> at = std::nullopt,
                   Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPoint point = at.value_or(control.rect().center());
-    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), control.mapTo(control.window(), point),
-                                                     control.mapToGlobal(point), button, button,
-                                                     QEvent::MouseButtonPress);
+    mouseButton(QEvent::MouseButtonPress, control, at, button, userinput::now());
 }
 
 // Its release.
 inline void release(const QWidget &control, std::optional<QPoint> at = std::nullopt,
                     Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPoint point = at.value_or(control.rect().center());
-    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), control.mapTo(control.window(), point),
-                                                     control.mapToGlobal(point), Qt::NoButton, button,
-                                                     QEvent::MouseButtonRelease);
+    mouseButton(QEvent::MouseButtonRelease, control, at, button, userinput::now());
 }
 
 // A click of `button` at `at` in `control` (its middle unless given), its press and release given
@@ -70,6 +77,20 @@ inline void doubleClick(const QWidget &control, std::optional<QPoint> at = std::
 {
     click(control, at);
     click(control, at);
+}
+
+// The same double click given slowly: each press and release taken, and what it started, before
+// the next is given. The window system's stamps keep the clicks a millisecond apart, so that they
+// make a double click however long the program took over the first.
+inline void slowDoubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
+{
+    const userinput::InputTime first = userinput::now();
+    for (const userinput::InputTime given : {first, first + 1}) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            mouseButton(type, control, at, Qt::LeftButton, given);
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 // A key pressed and let go on the window of `widget`, which hands it to its focus.
