@@ -18,6 +18,7 @@ namespace {
 bool isWindowSystemInput(const QEvent &event)
 {
     KV_SWITCH_WITH_DEFAULT (event.type()) {
+    case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -42,6 +43,14 @@ std::unique_ptr<QMouseEvent> pressOf(const QMouseEvent &doubleClick)
     press->setTimestamp(doubleClick.timestamp());
     return press;
 }
+
+// The judge watches from the application's start: the window system's clock is known from the
+// first input on, before any command runs.
+void judgeFromTheStart()
+{
+    InputJudge::instance();
+}
+Q_COREAPP_STARTUP_FUNCTION(judgeFromTheStart)
 
 } // namespace
 
@@ -93,10 +102,12 @@ void InputJudge::noteWindowSystemInput(QWindow &window, const QEvent &event)
 {
     if (!isWindowSystemInput(event))
         return;
-    m_lastWindowSystemInput = WindowSystemInput{event.type(), timestampOf(event), &window};
+    const Moment arrived = steadyNow();
+    m_clock.learn(InputTime(timestampOf(event)), arrived);
+    m_lastWindowSystemInput = WindowSystemInput{event.type(), timestampOf(event), arrived, &window};
 }
 
-std::optional<InputTime> InputJudge::givenAt(const QWidget &receiver, const QEvent &event) const
+std::optional<Moment> InputJudge::givenAt(const QWidget &receiver, const QEvent &event)
 {
     // The event a widget gets is its window's, handed on with the window system's time (a copy of
     // it for a mouse event).
@@ -105,10 +116,10 @@ std::optional<InputTime> InputJudge::givenAt(const QWidget &receiver, const QEve
         || m_lastWindowSystemInput->timestamp != timestamp
         || m_lastWindowSystemInput->window != receiver.window()->windowHandle())
         return std::nullopt;
-    return InputTime(timestamp);
+    return m_clock.placed(InputTime(timestamp), m_lastWindowSystemInput->arrived);
 }
 
-InputJudge::Verdict InputJudge::verdictOfRefusals(const QWidget &receiver, Input input, std::optional<InputTime> given,
+InputJudge::Verdict InputJudge::verdictOfRefusals(const QWidget &receiver, Input input, std::optional<Moment> given,
                                                   Refusal *&teller) const
 {
     Verdict verdict = Verdict::Take;
@@ -118,8 +129,8 @@ InputJudge::Verdict InputJudge::verdictOfRefusals(const QWidget &receiver, Input
         // Input without a time of the window system's counts as given now. What a refusal takes
         // is kept: it may be judged inside the delivery of the input that began the command (a
         // press), which has to reach its control first.
-        const bool givenBefore = given && givenBy(*given, refusal->m_since);
-        const bool givenAfter = !refusal->m_running && given && !givenBy(*given, refusal->m_ended);
+        const bool givenBefore = given && *given <= refusal->m_since;
+        const bool givenAfter = !refusal->m_running && given && *given > refusal->m_ended;
         if (input == Input::Follows || givenBefore || givenAfter) {
             verdict = verdict == Verdict::Refuse ? verdict : Verdict::Keep;
             continue;
@@ -132,7 +143,7 @@ InputJudge::Verdict InputJudge::verdictOfRefusals(const QWidget &receiver, Input
 }
 
 InputJudge::Verdict InputJudge::judge(const QWidget &receiver, Input input, const QEvent &event,
-                                      std::optional<InputTime> given)
+                                      std::optional<Moment> given)
 {
     const std::optional<Gesture> gesture = gestureOf(event);
     if (input == Input::Follows && gesture && refused(*gesture))
@@ -241,7 +252,7 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
         press = pressOf(static_cast<const QMouseEvent &>(*event));
         input = Input::Begins;
     }
-    const std::optional<InputTime> given = input == Input::Begins ? givenAt(receiver, *event) : std::nullopt;
+    const std::optional<Moment> given = input == Input::Begins ? givenAt(receiver, *event) : std::nullopt;
     switch (judge(receiver, input, press ? *press : *event, given)) {
     case Verdict::Take:
         if (!press)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The judge behind platform/UserInput.h: it watches every event on its way through the program and
+// The judge behind platform/UserInput.h: it watches every event on its way through the program from
+// the application's start, learns the window system's clock from the stamps of its input, and
 // decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
 // nowhere. Only UserInput.cpp uses it.
 
@@ -23,6 +24,9 @@ class InputJudge : public QObject
 public:
     // The one judge, watching the application's events from its first use on.
     static InputJudge &instance();
+
+    // The window system's clock, as the input's stamps tell it.
+    InputClock &clock() { return m_clock; }
 
     void add(Refusal &refusal);
     void remove(Refusal &refusal);
@@ -49,6 +53,7 @@ private:
     {
         int type = 0;
         quint64 timestamp = 0;
+        Moment arrived = 0;
         QPointer<QWindow> window;
     };
     struct Kept
@@ -60,19 +65,19 @@ private:
     InputJudge();
 
     static std::optional<Gesture> gestureOf(const QEvent &event);
-    // Notes an input event of the window system as its window gets it.
+    // Notes an input event of the window system as its window gets it, and learns its clock.
     void noteWindowSystemInput(QWindow &window, const QEvent &event);
-    // When the user gave the event a widget gets, by the window system's clock; none for input
-    // that did not come from the window system with a time (a close request, a shortcut, input
-    // made by the program or a test).
-    std::optional<InputTime> givenAt(const QWidget &receiver, const QEvent &event) const;
+    // When the user gave the event a widget gets, on the program's clock; none for input that did
+    // not come from the window system with a time (a close request, a shortcut, input made by the
+    // program or a test).
+    std::optional<Moment> givenAt(const QWidget &receiver, const QEvent &event);
     // The verdict on an input, given at `given` when the window system says when.
-    Verdict judge(const QWidget &receiver, Input input, const QEvent &event, std::optional<InputTime> given);
+    Verdict judge(const QWidget &receiver, Input input, const QEvent &event, std::optional<Moment> given);
     // Whether the gesture's beginning went nowhere (the rest of it then goes nowhere too).
     bool refused(const Gesture &gesture) const;
     // The verdict of the refusals alive that cover the receiver, and the running one to tell a
     // refused gesture through.
-    Verdict verdictOfRefusals(const QWidget &receiver, Input input, std::optional<InputTime> given,
+    Verdict verdictOfRefusals(const QWidget &receiver, Input input, std::optional<Moment> given,
                               Refusal *&teller) const;
     bool keepsInputOf(const QWidget *window) const;
     bool coveredByARunningRefusal(const QWidget &widget) const;
@@ -80,6 +85,7 @@ private:
     bool handingOn(const QEvent &event) const;
     void handOnKept();
 
+    InputClock m_clock;
     std::vector<Refusal *> m_refusals;
     std::map<Gesture, bool> m_gestures; // whether each gesture's last beginning was refused
     std::vector<Kept> m_kept;

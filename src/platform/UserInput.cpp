@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <qpa/qplatformnativeinterface.h>
-#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <vector>
@@ -86,22 +85,24 @@ Input classify(const QObject *receiver, const QEvent &event)
     }
 }
 
-InputTime now()
+Moment now()
 {
-    // The X server stamps the input with its own time; it tells it on a round trip (0 when it
-    // cannot, a time it never stamps).
+    // The X server tells its time on a round trip (0 when it cannot, a time it never stamps): the
+    // clock of its stamps stood there, or later, once the answer is in.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface()) {
             const auto serverTime = InputTime(reinterpret_cast<quintptr>(
                 native->nativeResourceForScreen(QByteArrayLiteral("gettimestamp"), QGuiApplication::primaryScreen())));
+            const Moment answered = steadyNow();
             if (serverTime != 0)
-                return serverTime;
+                InputJudge::instance().clock().learnAnswer(serverTime, answered);
+            return answered;
         }
     }
-    return InputTime(QWindowSystemInterfacePrivate::eventTime.elapsed());
+    return steadyNow();
 }
 
-Refusal::Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, InputTime since)
+Refusal::Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, Moment since)
     : m_covers(std::move(covers)), m_told(std::move(told)), m_since(since)
 {
     InputJudge::instance().add(*this);
@@ -133,7 +134,7 @@ void takesInputWhileWaiting(QWidget &widget)
     widget.setProperty(kTakesInputWhileWaiting, true);
 }
 
-RefusedWhileWaiting::RefusedWhileWaiting(InputTime waitBegan) : m_refusal(refusedInWaits, tellRefused, waitBegan)
+RefusedWhileWaiting::RefusedWhileWaiting(Moment waitBegan) : m_refusal(refusedInWaits, tellRefused, waitBegan)
 {}
 
 } // namespace userinput

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include "platform/InputClock.h"
 
 #include <functional>
 
@@ -23,6 +23,9 @@ class QWidget;
 //   menu of a press), reaches its control as it would with nothing running: once no refusal covers
 //   it any more, in the order given.
 // So a quick click, whose press and release reach the program together, does what a slow one does.
+// When the user gave an input is the window system's stamp on it placed on the program's clock
+// (InputClock.h), whatever clock the window system stamps with; input without a stamp counts as
+// given when it reaches the program.
 namespace userinput {
 
 // What an event is of the user's input.
@@ -42,18 +45,10 @@ enum class Input {
 // widget (the window system's window under a widget hands its input on to the widget).
 Input classify(const QObject *receiver, const QEvent &event);
 
-// A time of the window system's clock, with which it stamps the user's input: when the user gave
-// an input, when a refusal began. Milliseconds that wrap round, as the X server's do: two times
-// are compared by their difference (givenBy).
-using InputTime = quint32;
-// The window system's time now: the X server's, asked for, under X; else the clock with which Qt
-// stamps the input of a platform that gives none (the offscreen platform of the tests).
-InputTime now();
-// Whether `given` lies at or before `moment`.
-constexpr bool givenBy(InputTime given, InputTime moment)
-{
-    return qint32(given - moment) <= 0;
-}
+// The program's clock now: the moment a refusal begins or ends, or a wait for a held database
+// begins, against which the input's stamps are placed (InputClock). Under X it asks the X server's
+// time as well, which tells exactly where the clock that stamps the input stands.
+Moment now();
 
 // A time in which the user's input to the widgets that `covers` answers true for is not taken, from
 // `since` on. While it runs, a gesture begun since then goes nowhere (a close request is answered
@@ -63,7 +58,7 @@ constexpr bool givenBy(InputTime given, InputTime moment)
 class Refusal
 {
 public:
-    Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, InputTime since = now());
+    Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, Moment since = now());
     ~Refusal();
     Refusal(const Refusal &) = delete;
     Refusal &operator=(const Refusal &) = delete;
@@ -81,8 +76,8 @@ private:
 
     std::function<bool(const QWidget &)> m_covers;
     std::function<void()> m_told;
-    InputTime m_since;
-    InputTime m_ended = 0;
+    Moment m_since;
+    Moment m_ended = 0;
     bool m_running = true;
 };
 
@@ -113,7 +108,7 @@ void takesInputWhileWaiting(QWidget &widget);
 class RefusedWhileWaiting
 {
 public:
-    explicit RefusedWhileWaiting(InputTime waitBegan);
+    explicit RefusedWhileWaiting(Moment waitBegan);
 
 private:
     Refusal m_refusal;

@@ -194,7 +194,7 @@ bool isBusyError(const QSqlError &error)
 // it is over; the user is told. What was given before the wait is kept for after it. The progress
 // window's Cancel still takes its click, so that a waiting import can be cancelled. A wait that
 // begins inside the events of another only sleeps.
-void pauseWhileHeld(userinput::InputTime waitBegan)
+void pauseWhileHeld(userinput::Moment waitBegan)
 {
     static bool s_handlingEvents = false;
     if (!s_handlingEvents && QCoreApplication::instance()) {

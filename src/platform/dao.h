@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Failure.h"
+#include "platform/InputClock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -330,8 +331,8 @@ private:
     int m_depth = 0;
     bool m_transactionLost = false;
     std::function<bool()> m_stopWaiting;
-    QElapsedTimer m_busyClock; // since the engine began to wait for the lock
-    quint32 m_waitBegan = 0;   // when it began, by the clock of the user's input (userinput::now)
+    QElapsedTimer m_busyClock;         // since the engine began to wait for the lock
+    userinput::Moment m_waitBegan = 0; // when it began (userinput::now)
     bool m_foundBusy = false;
     bool m_waiting = false; // the busy handler is letting the window's events through
 };

@@ -97,7 +97,7 @@ struct HeldWait
 {
     explicit HeldWait(const QString &path) : other(std::in_place, path, OtherProgram::Hold::Exclusive), db(path) {}
 
-    // Whether the windows came up.
+    // Whether the windows came up; the pointer is moved over the main one, as the user's comes to it.
     bool show()
     {
         if (!QTest::qWaitForWindowExposed(&windows.main) || !QTest::qWaitForWindowExposed(&windows.other))
@@ -105,6 +105,7 @@ struct HeldWait
         windows.main.activateWindow();
         if (!QTest::qWaitForWindowActive(&windows.main))
             return false;
+        windowsystem::movePointer(windows.main);
         before = windows.state();
         return true;
     }

@@ -50,6 +50,24 @@ enum class Given {
     ProgressCancel,  // a click on the progress window's Cancel
 };
 
+// Where the window system's clock, which stamps the user's input, stands against Qt's own input
+// clock (wrapping at 2^32).
+enum class Clock {
+    Own,       // the same: the platform stamps with Qt's clock, as the offscreen one does
+    AheadLess, // ahead by less than 2^31 ms, as a compositor's wall clock may stand
+    AheadMore, // ahead by more than 2^31 ms, so behind it on the wrapping clock
+    Wrapping,  // it passes 2^32 and begins at 0 again after the pointer's move, before the click
+};
+
+// When the user clicks Set, against a command that waits for the database.
+enum class Clicked {
+    InTheWait,        // while the command waits
+    BeforeTheCommand, // just before it began, the click reaching the program in its wait
+};
+
+// How long the wrapping clock stands before 2^32 at the pointer's move; the click comes later.
+constexpr userinput::InputTime kBeforeTheWrapMs = 20;
+
 } // namespace
 
 class tst_CommandGateInput : public QObject
@@ -63,6 +81,8 @@ private slots:
     void windowTakesNoInputWhileACommandRuns();
     void inputOfTheWindowSystemDuringADatabaseWait_data();
     void inputOfTheWindowSystemDuringADatabaseWait();
+    void inputJudgedOnTheClockThatStampedIt_data();
+    void inputJudgedOnTheClockThatStampedIt();
     void inputGivenBeforeACommandRunsAfterIt_data();
     void inputGivenBeforeACommandRunsAfterIt();
     void inputBegunWhileACommandLetsNoEventThroughGoesNowhere_data();
@@ -80,7 +100,7 @@ private:
     // Sets the waiting command up, short of starting it.
     void prepare(Waiting waiting);
     // The logs and the instrument's information read by a complete download, then the waiting
-    // command set up; nothing asked so far is kept.
+    // command set up and the pointer moved over the window; nothing asked so far is kept.
     void readAndPrepare(Waiting waiting);
     // Starts it as the user does; returns once it has ended.
     void start(Waiting waiting);
@@ -88,6 +108,8 @@ private:
     void give(Given given);
     // The messages that said an operation runs (texts 5374 and 5870).
     QStringList refusals();
+    // How far the clock stands ahead of Qt's own input clock, from now on.
+    static userinput::InputTime aheadOf(Clock clock);
 
     std::optional<CommandGateFixture> m_fixture;
 };
@@ -125,6 +147,8 @@ void tst_CommandGateInput::readAndPrepare(Waiting waiting)
     QTest::mouseClick(fixture().download().command(0), Qt::LeftButton);
     prepare(waiting);
     fixture().download().script.clear();
+    // The user's pointer comes to the window, which knows the window system's clock from then on.
+    windowsystem::movePointer(window());
 }
 
 void tst_CommandGateInput::start(Waiting waiting)
@@ -377,6 +401,98 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
     }
     case Waiting::Import: QCOMPARE(window().Upload->Canceled(), given == Given::ProgressCancel); break;
     }
+}
+
+userinput::InputTime tst_CommandGateInput::aheadOf(Clock clock)
+{
+    switch (clock) {
+    case Clock::Own: return 0;
+    // A compositor's wall clock against a program started 8 s before, as measured.
+    case Clock::AheadLess: return 2'048'703'699;
+    case Clock::AheadMore: return 3'000'000'000;
+    case Clock::Wrapping: return userinput::InputTime(0) - kBeforeTheWrapMs - windowsystem::clockNow();
+    }
+    return 0;
+}
+
+void tst_CommandGateInput::inputJudgedOnTheClockThatStampedIt_data()
+{
+    QTest::addColumn<Clock>("clock");
+    QTest::addColumn<Clicked>("clicked");
+    const std::pair<Clock, const char *> clocks[] = {
+        {Clock::Own, "the program's own clock"},
+        {Clock::AheadLess, "a clock ahead by less than 2^31 ms"},
+        {Clock::AheadMore, "a clock ahead by more than 2^31 ms"},
+        {Clock::Wrapping, "a clock that wraps round 2^32"},
+    };
+    for (const auto &[clock, name] : clocks) {
+        QTest::addRow("Set clicked in the wait, on %s", name) << clock << Clicked::InTheWait;
+        QTest::addRow("Set clicked before the command, on %s", name) << clock << Clicked::BeforeTheCommand;
+    }
+}
+
+// Data waits for the database another program holds; the user's input is stamped by a clock that
+// stands anywhere against the program's, as a compositor's does, and the program knows it only from
+// the pointer's move over the window. A click on Set begun in the wait never runs and is told once,
+// while the command runs; a click given just before the command began, which reaches the program in
+// its wait, runs once the command is over, and nobody is told.
+void tst_CommandGateInput::inputJudgedOnTheClockThatStampedIt()
+{
+    QFETCH(Clock, clock);
+    QFETCH(Clicked, clicked);
+    dialogs::Script &script = fixture().download().script;
+    prepare(Waiting::Data);
+    script.clear();
+    const windowsystem::ClockAhead standing(aheadOf(clock));
+    windowsystem::movePointer(window());
+    if (clock == Clock::Wrapping)
+        QTest::qSleep(2 * kBeforeTheWrapMs);
+    QStringList toldAtTheEnd;
+    connect(&window().Gate, &CommandGate::heldChanged, this, [&](bool held) {
+        if (!held)
+            toldAtTheEnd = refusals();
+    });
+
+    std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, OtherHold::Exclusive);
+    bool givenInTheWait = false;
+    bool handedOnInTheWait = false;
+    QStringList toldInTheWait;
+    QTimer meanwhile;
+    connect(&meanwhile, &QTimer::timeout, this, [&] {
+        if (!other || !window().Gate.held())
+            return;
+        if (clicked == Clicked::InTheWait && !givenInTheWait) {
+            give(Given::Set);
+            givenInTheWait = true;
+        } else if (!windowsystem::eventsWaiting()) {
+            // The click was handed on in the wait: the other program lets go.
+            handedOnInTheWait = true;
+            toldInTheWait = refusals();
+            other.reset();
+        }
+    });
+    meanwhile.start(5);
+    if (clicked == Clicked::BeforeTheCommand)
+        give(Given::Set);
+    start(Waiting::Data);
+    meanwhile.stop();
+    other.reset();
+    // Whatever was kept for after the command is handed on now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QVERIFY2(handedOnInTheWait, "the command did not wait for the database");
+    const QStringList toldOnce =
+        clicked == Clicked::InTheWait ? QStringList{modMain::LoadText(textid::OperationRunningWait)} : QStringList();
+    QCOMPARE(toldInTheWait, toldOnce);
+    QCOMPARE(toldAtTheEnd, toldOnce);
+    QCOMPARE(refusals(), toldOnce);
+    QCOMPARE(script.messages().size(), toldOnce.size());
+    QCOMPARE(script.noticesUp(), QStringList());
+    QVERIFY(!window().Gate.held());
+    // Data went through; the click began in its wait did not run, the one given before it did.
+    QCOMPARE(window().pages.option->isVisible(), clicked == Clicked::BeforeTheCommand);
+    QCOMPARE(window().pages.log->isVisible(), clicked == Clicked::InTheWait);
 }
 
 void tst_CommandGateInput::inputGivenBeforeACommandRunsAfterIt_data()

@@ -13,12 +13,41 @@
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <optional>
 
 namespace windowsystem {
 
 using Queued = QWindowSystemInterface::AsynchronousDelivery;
+
+// How far the clock the window system stamps its input with stands ahead of Qt's own input clock,
+// wrapping at 2^32: none unless a test sets it (ClockAhead), as a compositor's clock stands anywhere
+// against the program's.
+inline userinput::InputTime &clockAhead()
+{
+    static userinput::InputTime ahead = 0;
+    return ahead;
+}
+
+// The window system's clock now.
+inline userinput::InputTime clockNow()
+{
+    return userinput::InputTime(QWindowSystemInterfacePrivate::eventTime.elapsed()) + clockAhead();
+}
+
+// While it lives, the window system's clock stands `ahead` of Qt's own input clock.
+class ClockAhead
+{
+public:
+    explicit ClockAhead(userinput::InputTime ahead) : m_before(std::exchange(clockAhead(), ahead)) {}
+    ~ClockAhead() { clockAhead() = m_before; }
+    ClockAhead(const ClockAhead &) = delete;
+    ClockAhead &operator=(const ClockAhead &) = delete;
+
+private:
+    userinput::InputTime m_before;
+};
 
 // The window system's window of the window that holds `widget`.
 inline QWindow *windowOf(const QWidget &widget)
@@ -37,18 +66,29 @@ inline void mouseButton(QEvent::Type type, const QWidget &control, std::optional
                                                      control.mapToGlobal(point), down, button, type);
 }
 
+// The pointer moved over the middle of `control`, and the program took the move at once, as it takes
+// the pointer's moves between the user's clicks while it waits for them: it knows from then on
+// where the window system's clock stands.
+inline void movePointer(const QWidget &control)
+{
+    const QPoint middle = control.rect().center();
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        windowOf(control), clockNow(), control.mapTo(control.window(), middle), control.mapToGlobal(middle),
+        Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+}
+
 // A press of `button` at `at` in `control` (its middle unless given).
 inline void press(const QWidget &control, std::optional<QPoint> at = std::nullopt,
                   Qt::MouseButton button = Qt::LeftButton)
 {
-    mouseButton(QEvent::MouseButtonPress, control, at, button, userinput::now());
+    mouseButton(QEvent::MouseButtonPress, control, at, button, clockNow());
 }
 
 // Its release.
 inline void release(const QWidget &control, std::optional<QPoint> at = std::nullopt,
                     Qt::MouseButton button = Qt::LeftButton)
 {
-    mouseButton(QEvent::MouseButtonRelease, control, at, button, userinput::now());
+    mouseButton(QEvent::MouseButtonRelease, control, at, button, clockNow());
 }
 
 // A click of `button` at `at` in `control` (its middle unless given), its press and release given
@@ -84,7 +124,7 @@ inline void doubleClick(const QWidget &control, std::optional<QPoint> at = std::
 // make a double click however long the program took over the first.
 inline void slowDoubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
 {
-    const userinput::InputTime first = userinput::now();
+    const userinput::InputTime first = clockNow();
     for (const userinput::InputTime given : {first, first + 1}) {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             mouseButton(type, control, at, Qt::LeftButton, given);
@@ -96,8 +136,8 @@ inline void slowDoubleClick(const QWidget &control, std::optional<QPoint> at = s
 // A key pressed and let go on the window of `widget`, which hands it to its focus.
 inline void key(const QWidget &widget, Qt::Key key, const QString &text = QString())
 {
-    QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), QEvent::KeyRelease, key, Qt::NoModifier, text);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), clockNow(), type, key, Qt::NoModifier, text);
 }
 
 // One notch of the wheel turned towards the user over the middle of `control` (queued as the
@@ -105,7 +145,7 @@ inline void key(const QWidget &widget, Qt::Key key, const QString &text = QStrin
 inline void wheelTurn(const QWidget &control)
 {
     const QPoint middle = control.rect().center();
-    QWindowSystemInterface::handleWheelEvent(windowOf(control), control.mapTo(control.window(), middle),
+    QWindowSystemInterface::handleWheelEvent(windowOf(control), clockNow(), control.mapTo(control.window(), middle),
                                              control.mapToGlobal(middle), QPoint(), QPoint(0, -120));
 }
 
