@@ -1,5 +1,6 @@
-// The data view's commands (shell/DataViewCommands.h): its controls connected, opening the browsed
-// log on the page, the page's view options and its tables. Its buttons and text export are in
+// The data view's commands (shell/DataViewCommands.h): its controls connected, the page after a
+// deletion of stored logs, opening the browsed log on the page, the page's view options and its
+// tables. Its buttons and text export are in
 // DataViewPrintSave.cpp, its graph's and table's events in DataViewEventSearch.cpp.
 
 #include "shell/DataViewCommands.h"
@@ -15,7 +16,6 @@
 #include "pages/DataViewGraph.h"
 #include "pages/DataViewOpening.h"
 #include "pages/GridMouse.h"
-#include "pages/LogPage.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
@@ -34,20 +34,17 @@ constexpr int kGraphSeries = 5;
 
 } // namespace
 
-DataViewCommands::DataViewCommands(BrowsePage &page, LogPage &logPage, std::unique_ptr<Window> window)
-    : m_page(page), m_logPage(logPage), m_window(std::move(window))
+DataViewCommands::DataViewCommands(BrowsePage &page, const StoredLogsNotice &storedLogs, std::unique_ptr<Window> window)
+    : m_page(page), m_window(std::move(window))
 {
     connectPage();
+    connect(&storedLogs, &StoredLogsNotice::changed, this, &DataViewCommands::storedLogsChanged);
 }
 
 DataViewCommands::~DataViewCommands() = default;
 
 void DataViewCommands::connectPage()
 {
-    connect(m_logPage.cmdDetail, &QPushButton::clicked, this,
-            [this] { m_window->runCommand([this] { cmdDetail_Click(); }); });
-    connect(m_logPage.chkRawData, &QCheckBox::clicked, this,
-            [this] { m_window->runCommand([this] { chkRawData_Click(); }); });
     for (int k = 0; k < int(m_page.cmdBrowse.size()); ++k)
         connect(m_page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
                 [this, k] { m_window->runCommand([this, k] { cmdBrowse_Click(k); }); });
@@ -80,6 +77,14 @@ void DataViewCommands::connectPage()
             [this](int row, int col) { m_window->guarded([&] { vfgBrowse_MouseMove(row, col); }); });
     connect(m_page.btnCertificate, &QAction::triggered, this,
             [this] { m_window->runCommand([this] { btnCertificate_Click(); }); });
+}
+
+void DataViewCommands::storedLogsChanged(StoredLogsNotice::Change change)
+{
+    const BrowsePage::ShownLog &shown = m_page.shownLog;
+    if (change == StoredLogsNotice::Change::Deleted && shown.type && shown.seqNo != 0
+        && !storedlogs::StillStored(shown.model, *shown.type, shown.seqNo))
+        dataview::ShowNothingSelected(m_page);
 }
 
 // ---------------------------------------------------------------- opening
@@ -217,11 +222,6 @@ void DataViewCommands::optIr_Click(int index)
     m_unitIR = index == 0 ? -173 : -175;
     DrawTrendGraph(true);
     refreshShownGraph();
-}
-
-void DataViewCommands::chkRawData_Click()
-{
-    Globals::RawDataExport = m_logPage.chkRawData->isChecked();
 }
 
 void DataViewCommands::refreshShownGraph()

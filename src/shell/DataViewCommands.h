@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/GasChannels.h"
+#include "shell/StoredLogsNotice.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,7 +15,6 @@
 
 class BrowseDatasType;
 class BrowsePage;
-class LogPage;
 class UploadWindow;
 class QWidget;
 class clsAlarm;
@@ -28,8 +28,9 @@ class clsInterval;
 //
 // The main window owns it and hands it out (frmMain::dataView); it speaks to the window only through
 // the Window it is given. It keeps the IR range the page shows, which views were filled since the
-// log was opened and the file last saved; it works on the data view page and on the View Data and
-// Export Raw Data controls of the Log In/Out page.
+// log was opened and the file last saved; it works on the data view page. It listens to the
+// window's notice that the stored logs changed: after a deletion the page of a log that went shows
+// nothing.
 //
 // When it runs: inside a command of the window, on the user-interface thread. The page's events run
 // through the window's command gate (Window::runCommand), the pointer's moves, which only redraw from
@@ -67,7 +68,7 @@ public:
         virtual QWidget &owner() = 0;
     };
 
-    DataViewCommands(BrowsePage &page, LogPage &logPage, std::unique_ptr<Window> window);
+    DataViewCommands(BrowsePage &page, const StoredLogsNotice &storedLogs, std::unique_ptr<Window> window);
     ~DataViewCommands() override;
 
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
@@ -87,7 +88,6 @@ public:
     void chkOutline_Click();
     void cmbBrowse_Click();
     void optIr_Click(int index);
-    void chkRawData_Click();
     // A press and a move of the pointer on the graph, at (x, y) twips of its picture.
     void tzkGraph_MouseDown(double x, double y);
     void tzkGraph_MouseMove(double x, double y);
@@ -123,6 +123,8 @@ public:
 private:
     // The page's controls, each through the command gate; the pointer's moves as handlers.
     void connectPage();
+    // The stored logs changed: after a deletion, the page of a log that went shows nothing.
+    void storedLogsChanged(StoredLogsNotice::Change change);
     // The browsed log's report: its table, or its graph while the graph is on view.
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.
@@ -142,7 +144,6 @@ private:
     void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
     BrowsePage &m_page;
-    LogPage &m_logPage;
     std::unique_ptr<Window> m_window;
     qint16 m_unitIR = -173;
     // The Table and the Graph filled since the browsed log was opened.

@@ -178,6 +178,8 @@ bool frmMain::Load()
     });
     if (!PrepareDatabase())
         return false;
+    // The start may have settled a store that was cut short.
+    m_storedLogs.send(StoredLogsNotice::Change::Stored);
     m_startNoticeDue = true;
     runStep("automatic mode", [this] { applyAutoMode(); });
     runStep("display options", [this] { showDisplayOptions(); });
@@ -209,7 +211,7 @@ void frmMain::LoadDefaults()
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
     runStep("option commands", [this] { showOptionCommands(); });
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
-    LogTreeDirty = true;
+    m_logPage->markTreeDirty();
     runStep("history views", [this] { m_historyPage->showFirstViews(); });
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }

@@ -12,6 +12,7 @@
 #include "shell/LogPageCommands.h"
 #include "shell/MainWindowParts.h"
 #include "shell/ShownChoices.h"
+#include "shell/StoredLogsNotice.h"
 #include "shell/TimePageCommands.h"
 
 #include <QDateTime>
@@ -147,6 +148,9 @@ public:
     // The Time page's commands (shell/TimePageCommands.h; frmMainTimePage.cpp): the serial numbers,
     // the event table and its save.
     TimePageCommands &timePage() { return *m_timePage; }
+    // The notice that the stored logs changed (shell/StoredLogsNotice.h): sent by whatever stores or
+    // deletes logs, heard by the Log In/Out page and the data view.
+    StoredLogsNotice &storedLogs() { return m_storedLogs; }
     // Makes each choice control of the pages show what its page shows (shell/ShownChoices.h): run
     // after every command of the window's controls, at the load and after a power-off reset.
     void showShownChoices() const { m_shownChoices.showShown(); }
@@ -205,7 +209,6 @@ public:
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    bool LogTreeDirty = false;  // the log tree must be rebuilt before it is shown
     bool NoBumpHistory = false; // the latest bump-test table is empty
     QString DumpPath;           // the dump image KVDorin.DAT in the start folder
     // No information read since the start, since the link was lost or came, since the power-off or
@@ -489,8 +492,9 @@ private:
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
-    // Before the areas, which add their controls to it.
+    // Before the areas: they add their controls to the choices and listen to the notice.
     ShownChoices m_shownChoices;
+    StoredLogsNotice m_storedLogs;
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;
