@@ -408,7 +408,7 @@ void frmMain::Form_Resize()
         return;
     m_inLayout = true;
     frmMainLayout::LayoutState state;
-    state.NoBumpHistory = NoBumpHistory;
+    state.NoBumpHistory = m_historyPage->noBumpHistory();
     runStep("layout", [this, &state] { frmMainLayout::Form_Resize(parts(), state); });
     m_inLayout = false;
 }

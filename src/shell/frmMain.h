@@ -209,8 +209,7 @@ public:
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    bool NoBumpHistory = false; // the latest bump-test table is empty
-    QString DumpPath;           // the dump image KVDorin.DAT in the start folder
+    QString DumpPath; // the dump image KVDorin.DAT in the start folder
     // No information read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered: nothing is written to or cleared from the instrument.
     bool WritesNeedRead = true;
