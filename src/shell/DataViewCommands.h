@@ -17,8 +17,6 @@ class BrowseDatasType;
 class BrowsePage;
 class UploadWindow;
 class QWidget;
-class clsAlarm;
-class clsInterval;
 
 // The commands of the main window's data view page: opening the browsed log on it, its view
 // options, its buttons (print, save, summary, back), its tables and text export, and the events of
@@ -74,10 +72,6 @@ public:
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
     // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
     void cmdDetail_Click();
-    // Sets the data view page up for the browsed log (pages/DataViewOpening.h).
-    void OpenDataView();
-    // Fills the data view's graph with the browsed trend (pages/DataViewGraph.h).
-    void DrawTrendGraph(bool keepChoices);
     // 0 print, 1 copy, 2 save, 3 summary on or off, 4 back to the Log In/Out page.
     void cmdBrowse_Click(int index);
     // The Table or the Graph chosen: the first choice of a view after an opening fills it.
@@ -95,14 +89,6 @@ public:
     void vfgBrowse_MouseMove(int row, int col);
     // "Report" of the calibration table's pop-up menu.
     void btnCertificate_Click();
-
-    // Fills the summary grid and, in the Table view, the table with the browsed log. False after a
-    // failure, which has been shown to the user.
-    bool ShowBrowseTable();
-    // The summary grid for an interval trend or bar-hole log (by the browsed log's kind), and for an
-    // alarm trend.
-    void FillIntervalSummary(const clsInterval &record);
-    void FillAlarmSummary(const clsAlarm &record);
 
     // Copy: the browsed log, tab-separated, on the clipboard, the units of trend samples in columns
     // of their own after a save of type 4 (the filter index). A failure has been shown and leaves

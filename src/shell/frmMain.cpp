@@ -176,7 +176,7 @@ bool frmMain::Load()
         modMain::LoadSettings();
         applyWindowSettings();
     });
-    if (!PrepareDatabase())
+    if (!databasestartup::PrepareDatabase(m_lock, m_startNotice))
         return false;
     // The start may have settled a store that was cut short.
     m_storedLogs.send(StoredLogsNotice::Change::Stored);
@@ -238,11 +238,6 @@ void frmMain::showDebugAndMakerControls()
     pages.log->chkRawData->setVisible(Globals::DebugView);
     cmdInst[6]->setVisible(Globals::DebugView);
     pages.download->chkAutoLoad[2]->setVisible(Globals::MakerMode);
-}
-
-bool frmMain::PrepareDatabase()
-{
-    return databasestartup::PrepareDatabase(m_lock, m_startNotice);
 }
 
 void frmMain::applyAutoMode()
@@ -336,13 +331,8 @@ void frmMain::setOuterSizeTwips(double width, double height)
 void frmMain::prepareSerialLog()
 {
     if (Globals::SerialLogFile)
-        RotateSerialLog();
+        seriallog::RotateSerialLog(Globals::StartFolder);
     seriallog::DeleteCurrentLog(Globals::StartFolder);
-}
-
-void frmMain::RotateSerialLog()
-{
-    seriallog::RotateSerialLog(Globals::StartFolder);
 }
 
 void frmMain::storeWindowSettings()
