@@ -1,6 +1,7 @@
-// The data view's commands (shell/DataViewCommands.h): its controls connected, opening the browsed
-// log on the page, the page's view options and its tables. Its buttons and text export are in
-// DataViewPrintSave.cpp, its graph's and table's events in DataViewEventSearch.cpp.
+// The data view's commands (shell/DataViewCommands.h): its controls connected, the page after a
+// deletion of stored logs, opening the browsed log on the page and the page's view options. Its
+// buttons and text export are in DataViewPrintSave.cpp, its graph's and table's events in
+// DataViewEventSearch.cpp.
 
 #include "shell/DataViewCommands.h"
 
@@ -9,19 +10,16 @@
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
 #include "logviews/DataViewKinds.h"
-#include "logviews/IntervalTrendSummary.h"
 #include "pages/BrowsePage.h"
 #include "pages/BrowseTable.h"
 #include "pages/DataViewGraph.h"
 #include "pages/DataViewOpening.h"
 #include "pages/GridMouse.h"
-#include "pages/LogPage.h"
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
-#include "trendsearch/AlarmTrendSummary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,20 +32,17 @@ constexpr int kGraphSeries = 5;
 
 } // namespace
 
-DataViewCommands::DataViewCommands(BrowsePage &page, LogPage &logPage, std::unique_ptr<Window> window)
-    : m_page(page), m_logPage(logPage), m_window(std::move(window))
+DataViewCommands::DataViewCommands(BrowsePage &page, const StoredLogsNotice &storedLogs, std::unique_ptr<Window> window)
+    : m_page(page), m_window(std::move(window))
 {
     connectPage();
+    connect(&storedLogs, &StoredLogsNotice::changed, this, &DataViewCommands::storedLogsChanged);
 }
 
 DataViewCommands::~DataViewCommands() = default;
 
 void DataViewCommands::connectPage()
 {
-    connect(m_logPage.cmdDetail, &QPushButton::clicked, this,
-            [this] { m_window->runCommand([this] { cmdDetail_Click(); }); });
-    connect(m_logPage.chkRawData, &QCheckBox::clicked, this,
-            [this] { m_window->runCommand([this] { chkRawData_Click(); }); });
     for (int k = 0; k < int(m_page.cmdBrowse.size()); ++k)
         connect(m_page.cmdBrowse[std::size_t(k)], &QPushButton::clicked, this,
                 [this, k] { m_window->runCommand([this, k] { cmdBrowse_Click(k); }); });
@@ -82,6 +77,14 @@ void DataViewCommands::connectPage()
             [this] { m_window->runCommand([this] { btnCertificate_Click(); }); });
 }
 
+void DataViewCommands::storedLogsChanged(StoredLogsNotice::Change change)
+{
+    const BrowsePage::ShownLog &shown = m_page.shownLog;
+    if (change == StoredLogsNotice::Change::Deleted && shown.type && shown.seqNo != 0
+        && !storedlogs::StillStored(shown.model, *shown.type, shown.seqNo))
+        dataview::ShowNothingSelected(m_page);
+}
+
 // ---------------------------------------------------------------- opening
 
 void DataViewCommands::cmdDetail_Click()
@@ -111,34 +114,6 @@ void DataViewCommands::cmdDetail_Click()
     }
 }
 
-void DataViewCommands::OpenDataView()
-{
-    dataview::OpenDataView(m_page, m_window->browsed(), m_window->enabledGases(), m_unitIR, &m_window->owner());
-    m_viewFilled = {};
-}
-
-void DataViewCommands::DrawTrendGraph(bool keepChoices)
-{
-    ::DrawTrendGraph(m_page, m_window->browsed(), m_unitIR, keepChoices);
-}
-
-// ---------------------------------------------------------------- tables
-
-bool DataViewCommands::ShowBrowseTable()
-{
-    return ::ShowBrowseTable(m_page, m_window->browsed());
-}
-
-void DataViewCommands::FillIntervalSummary(const clsInterval &record)
-{
-    ::FillIntervalSummary(*m_page.vfgSummary, record, m_window->browsed().Types.value_or(record.Types()));
-}
-
-void DataViewCommands::FillAlarmSummary(const clsAlarm &record)
-{
-    ::FillAlarmSummary(*m_page.vfgSummary, record);
-}
-
 // ---------------------------------------------------------------- options
 
 void DataViewCommands::optBrowse_Click()
@@ -147,14 +122,14 @@ void DataViewCommands::optBrowse_Click()
     uclTzkGraph &graph = *m_page.tzkGraph;
     if (m_page.optBrowse[0]->isChecked()) {
         if (!m_viewFilled[0]) {
-            ShowBrowseTable();
+            ShowBrowseTable(m_page, m_window->browsed());
             m_viewFilled[0] = true;
         }
     } else if (const dataview::LogKindView &kind = dataview::RowOf(m_window->browsed().Types);
                kind.graph && m_page.optBrowse[1]->isChecked()) {
         graph.show();
         if (!m_viewFilled[1]) {
-            DrawTrendGraph(false);
+            DrawTrendGraph(m_page, m_window->browsed(), m_unitIR, false);
             m_viewFilled[1] = true;
         } else {
             const GasChannelRecord &record = kind.graph->trend(m_window->browsed());
@@ -195,14 +170,15 @@ void DataViewCommands::chkBrowse_Click(int index)
 
 void DataViewCommands::chkEvent_Click()
 {
-    ShowBrowseTable();
+    ShowBrowseTable(m_page, m_window->browsed());
     m_page.chkOutline->setEnabled(!m_page.chkEvent->isChecked());
 }
 
 void DataViewCommands::chkOutline_Click()
 {
     Globals::CondensedView = m_page.chkOutline->isChecked();
-    OpenDataView();
+    dataview::OpenDataView(m_page, m_window->browsed(), m_window->enabledGases(), m_unitIR, &m_window->owner());
+    m_viewFilled = {};
     m_window->layOut();
 }
 
@@ -215,13 +191,8 @@ void DataViewCommands::cmbBrowse_Click()
 void DataViewCommands::optIr_Click(int index)
 {
     m_unitIR = index == 0 ? -173 : -175;
-    DrawTrendGraph(true);
+    DrawTrendGraph(m_page, m_window->browsed(), m_unitIR, true);
     refreshShownGraph();
-}
-
-void DataViewCommands::chkRawData_Click()
-{
-    Globals::RawDataExport = m_logPage.chkRawData->isChecked();
 }
 
 void DataViewCommands::refreshShownGraph()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/GasChannels.h"
+#include "shell/StoredLogsNotice.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,11 +15,8 @@
 
 class BrowseDatasType;
 class BrowsePage;
-class LogPage;
 class UploadWindow;
 class QWidget;
-class clsAlarm;
-class clsInterval;
 
 // The commands of the main window's data view page: opening the browsed log on it, its view
 // options, its buttons (print, save, summary, back), its tables and text export, and the events of
@@ -28,8 +26,9 @@ class clsInterval;
 //
 // The main window owns it and hands it out (frmMain::dataView); it speaks to the window only through
 // the Window it is given. It keeps the IR range the page shows, which views were filled since the
-// log was opened and the file last saved; it works on the data view page and on the View Data and
-// Export Raw Data controls of the Log In/Out page.
+// log was opened and the file last saved; it works on the data view page. It listens to the
+// window's notice that the stored logs changed: after a deletion the page of a log that went shows
+// nothing.
 //
 // When it runs: inside a command of the window, on the user-interface thread. The page's events run
 // through the window's command gate (Window::runCommand), the pointer's moves, which only redraw from
@@ -67,16 +66,12 @@ public:
         virtual QWidget &owner() = 0;
     };
 
-    DataViewCommands(BrowsePage &page, LogPage &logPage, std::unique_ptr<Window> window);
+    DataViewCommands(BrowsePage &page, const StoredLogsNotice &storedLogs, std::unique_ptr<Window> window);
     ~DataViewCommands() override;
 
     // View Data of the Log In/Out page (also its list's double click): opens the browsed log on the
     // data view page; with nothing selected, or a log that cannot be opened, it says so and stays.
     void cmdDetail_Click();
-    // Sets the data view page up for the browsed log (pages/DataViewOpening.h).
-    void OpenDataView();
-    // Fills the data view's graph with the browsed trend (pages/DataViewGraph.h).
-    void DrawTrendGraph(bool keepChoices);
     // 0 print, 1 copy, 2 save, 3 summary on or off, 4 back to the Log In/Out page.
     void cmdBrowse_Click(int index);
     // The Table or the Graph chosen: the first choice of a view after an opening fills it.
@@ -87,7 +82,6 @@ public:
     void chkOutline_Click();
     void cmbBrowse_Click();
     void optIr_Click(int index);
-    void chkRawData_Click();
     // A press and a move of the pointer on the graph, at (x, y) twips of its picture.
     void tzkGraph_MouseDown(double x, double y);
     void tzkGraph_MouseMove(double x, double y);
@@ -95,14 +89,6 @@ public:
     void vfgBrowse_MouseMove(int row, int col);
     // "Report" of the calibration table's pop-up menu.
     void btnCertificate_Click();
-
-    // Fills the summary grid and, in the Table view, the table with the browsed log. False after a
-    // failure, which has been shown to the user.
-    bool ShowBrowseTable();
-    // The summary grid for an interval trend or bar-hole log (by the browsed log's kind), and for an
-    // alarm trend.
-    void FillIntervalSummary(const clsInterval &record);
-    void FillAlarmSummary(const clsAlarm &record);
 
     // Copy: the browsed log, tab-separated, on the clipboard, the units of trend samples in columns
     // of their own after a save of type 4 (the filter index). A failure has been shown and leaves
@@ -123,6 +109,8 @@ public:
 private:
     // The page's controls, each through the command gate; the pointer's moves as handlers.
     void connectPage();
+    // The stored logs changed: after a deletion, the page of a log that went shows nothing.
+    void storedLogsChanged(StoredLogsNotice::Change change);
     // The browsed log's report: its table, or its graph while the graph is on view.
     void printBrowsed();
     // The browsed log as text, or the graph as a picture, into a file the user chooses.
@@ -142,7 +130,6 @@ private:
     void openLinkedTrend(const QDateTime &eventDate, const std::function<void(qint16)> &setPointer);
 
     BrowsePage &m_page;
-    LogPage &m_logPage;
     std::unique_ptr<Window> m_window;
     qint16 m_unitIR = -173;
     // The Table and the Graph filled since the browsed log was opened.

@@ -22,7 +22,6 @@
 #include "platform/dialogs.h"
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
-#include "shell/LogPageCommands.h"
 
 #include <QRadioButton>
 
@@ -83,7 +82,7 @@ bool DataViewCommands::refuseGoneLog(int undoneText)
 bool DataViewCommands::browsedLogStored()
 {
     const BrowseDatasType &browsed = m_window->browsed();
-    return browsed.Types && LogPageCommands::isStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo);
+    return browsed.Types && storedlogs::IsStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo);
 }
 
 void DataViewCommands::saveBrowsed()

@@ -147,7 +147,7 @@ std::optional<dataaccess::Notice> HistoryPageCommands::showLatestList(const List
     list.grid.setRedraw(true);
     list.shown = {view, true};
     if (list.bumpTests)
-        m_window->setNoBumpHistory(instruments.empty());
+        m_noBumpHistory = instruments.empty();
     m_window->layOut();
     return empty;
 }

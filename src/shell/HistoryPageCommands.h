@@ -26,7 +26,8 @@ class ShownChoices;
 //
 // The main window owns it and hands it out (frmMain::historyPage); it speaks to the window only
 // through the Window it is given. It keeps which view each list shows and whether its rows were read
-// for it; it works on the Calibration History page.
+// for it, and whether the latest bump-test list was found empty; it works on the Calibration History
+// page.
 //
 // When it runs: inside a command of the window, on the user-interface thread. The page's events run
 // through the window's command gate (Window::runCommand), after which each choice control shows what
@@ -46,9 +47,6 @@ public:
         // Whether the window has not been activated since its load (or a power-off reset): a view
         // chosen meanwhile is filled once it is up.
         virtual bool firstActivation() const = 0;
-        // Whether the latest bump-test list is empty, which the layout gives the calibration list
-        // the page for.
-        virtual void setNoBumpHistory(bool empty) = 0;
         // The layout pass over the window.
         virtual void layOut() = 0;
         // Whether stored data may be deleted now; a refusal has been told.
@@ -83,6 +81,10 @@ public:
     // and shows the list the deletion left; a refused deletion leaves the list as it was.
     void mnuHistDel_Click();
     void mnuBumpHistDel_Click();
+
+    // Whether the latest bump-test list was empty when last read: the layout then gives the
+    // calibration list the whole page.
+    bool noBumpHistory() const { return m_noBumpHistory; }
 
 private:
     // What a latest list shows: the view its option buttons stand on, and whether its rows were read
@@ -134,4 +136,5 @@ private:
     std::unique_ptr<Window> m_window;
     Shown m_calibrationsShown;
     Shown m_bumpTestsShown;
+    bool m_noBumpHistory = false;
 };

@@ -1,6 +1,6 @@
 // The commands of the Log In/Out page (shell/LogPageCommands.h): the log tree with its grouping
 // boxes, the list of a node's contents, the detail grid of the entry chosen, and the events of the
-// tree and the list. The deletion is in LogPageDeletion.cpp.
+// tree, the list and the page's buttons. The deletion is in LogPageDeletion.cpp.
 
 #include "shell/LogPageCommands.h"
 
@@ -48,12 +48,13 @@ const logkinds::LogKind *kindOfFolder(const QString &letter)
 
 } // namespace
 
-LogPageCommands::LogPageCommands(LogPage &page, BrowsePage &dataView, std::unique_ptr<Window> window,
+LogPageCommands::LogPageCommands(LogPage &page, StoredLogsNotice &storedLogs, std::unique_ptr<Window> window,
                                  ShownChoices &choices)
-    : m_page(page), m_dataView(dataView), m_window(std::move(window))
+    : m_page(page), m_storedLogs(storedLogs), m_window(std::move(window))
 {
     addShownChoices(choices);
     connectPage();
+    connect(&m_storedLogs, &StoredLogsNotice::changed, this, &LogPageCommands::markTreeDirty);
 }
 
 LogPageCommands::~LogPageCommands() = default;
@@ -85,6 +86,10 @@ void LogPageCommands::connectPage()
     });
     connect(m_page.mnuDelete, &QAction::triggered, this,
             [this] { m_window->runCommand([this] { mnuDelete_Click(); }); });
+    connect(m_page.cmdDetail, &QPushButton::clicked, this,
+            [this] { m_window->runCommand([this] { m_window->openBrowsedLog(); }); });
+    connect(m_page.chkRawData, &QCheckBox::clicked, this,
+            [this] { m_window->runCommand([this] { chkRawData_Click(); }); });
 }
 
 void LogPageCommands::keepHighlights()
@@ -109,10 +114,10 @@ bool LogPageCommands::RebuildLogTree()
     const QStringList modelsBefore = m_storedModels;
     try {
         LoadModelList();
-        if (!m_window->treeDirty())
+        if (!m_treeDirty)
             return true;
         const QList<loghead::UnreadableLog> leftOut = buildLogTree();
-        m_window->treeDirty() = false;
+        m_treeDirty = false;
         tellUnreadableLogs(leftOut);
         return true;
     } catch (const Failure &failure) {
@@ -182,7 +187,7 @@ void LogPageCommands::setGrouping(const Grouping &grouping)
     if (grouping == m_grouping)
         return;
     m_grouping = grouping;
-    m_window->treeDirty() = true;
+    m_treeDirty = true;
 }
 
 bool LogPageCommands::chkLog_Click(int)
@@ -200,7 +205,7 @@ bool LogPageCommands::chkLog_Click(int)
         control->setEnabled(false);
     }
     const Grouping groupingBefore = std::exchange(m_grouping, groupingOfBoxes());
-    const bool wasDirty = std::exchange(m_window->treeDirty(), true);
+    const bool wasDirty = std::exchange(m_treeDirty, true);
     const bool rebuilt = RebuildLogTree();
     if (rebuilt) {
         QTreeWidget &tree = *m_page.tvwLog;
@@ -211,7 +216,7 @@ bool LogPageCommands::chkLog_Click(int)
     } else {
         // The tree stays as it stands, and with it its grouping, which the boxes show again.
         m_grouping = groupingBefore;
-        m_window->treeDirty() = wasDirty;
+        m_treeDirty = wasDirty;
     }
     for (qsizetype k = 0; k < locked.size(); ++k)
         locked[k]->setEnabled(wasEnabled[k]);
@@ -379,6 +384,11 @@ void LogPageCommands::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos
     m_page.lvwLog->setCurrentItem(item);
     keepHighlights();
     offerDelete(*m_page.lvwLog, key, position);
+}
+
+void LogPageCommands::chkRawData_Click()
+{
+    Globals::RawDataExport = m_page.chkRawData->isChecked();
 }
 
 void LogPageCommands::offerDelete(QTreeWidget &view, const QString &key, const QPoint &position)

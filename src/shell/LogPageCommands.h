@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LogHeadQuery.h"
+#include "shell/StoredLogsNotice.h"
 
 #include <QObject>
 #include <QPoint>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class BrowseDatasType;
-class BrowsePage;
 class Failure;
 class LogPage;
 class QTreeWidget;
@@ -37,10 +37,11 @@ struct Listing;
 // was not done first, and leaves the page as it was.
 //
 // The main window owns it and hands it out (frmMain::logPage); it speaks to the window only through
-// the Window it is given. It keeps the models at the roots of the tree, the grouping the tree is
-// built with, the node and the item the page shows highlighted, the key last pressed and the
-// unreadable logs it has named to the user; it works on the Log In/Out page and, after a deletion,
-// on the data view page of a log that went.
+// the Window it is given. It keeps the models at the roots of the tree, whether the tree is to be
+// built anew before it is next shown, the grouping the tree is built with, the node and the item the
+// page shows highlighted, the key last pressed and the unreadable logs it has named to the user; it
+// works on the Log In/Out page. It listens to the window's notice that the stored logs changed,
+// which marks the tree to be built anew, and sends it after a deletion.
 //
 // When it runs: inside a command of the window, on the user-interface thread. The page's events run
 // through the window's command gate (Window::runCommand), after which each choice control shows what
@@ -62,8 +63,6 @@ public:
         virtual void runCommand(const std::function<void()> &command) = 0;
         // The stored log selected for viewing, which the page's detail sets.
         virtual BrowseDatasType &browsed() = 0;
-        // Whether the tree must be built anew before it is shown: logs were stored or deleted.
-        virtual bool &treeDirty() = 0;
         // The link's model: the one root of a tree without stored logs.
         virtual QString linkModel() const = 0;
         // The page buttons, locked while a grouping box builds the tree anew.
@@ -76,7 +75,7 @@ public:
         virtual QWidget *messageOwner() = 0;
     };
 
-    LogPageCommands(LogPage &page, BrowsePage &dataView, std::unique_ptr<Window> window, ShownChoices &choices);
+    LogPageCommands(LogPage &page, StoredLogsNotice &storedLogs, std::unique_ptr<Window> window, ShownChoices &choices);
     ~LogPageCommands() override;
 
     // The models of the stored logs into the tree's roots; the link's model alone when there are
@@ -120,7 +119,14 @@ public:
     void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &position);
     // Deletes what the menu's key names, after the program password and a question.
     void mnuDelete_Click();
+    // The Export Raw Data box: every reload of a trend writes its raw-data file while it is ticked.
+    void chkRawData_Click();
 
+    // Whether the tree is built anew before it is next shown: logs were stored or deleted since it
+    // was built, or its grouping changed.
+    bool treeDirty() const { return m_treeDirty; }
+    // The tree built anew before it is next shown, as after the start (the built-in defaults).
+    void markTreeDirty() { m_treeDirty = true; }
     // The grouping the tree is built with, built already or, while the tree is dirty, to be built.
     const Grouping &grouping() const { return m_grouping; }
     // The grouping the settings file gives: the tree is built anew with it before it is next shown.
@@ -130,16 +136,12 @@ public:
     // The key of the tree node or list item last pressed with another than the right button.
     const QString &mouseDownKey() const { return m_mouseDownKey; }
 
-    // Whether the log is stored; a database that cannot say counts as not, so nothing of it stays
-    // on view. Another program's hold on the database is no answer: its Failure is thrown to the
-    // command, and the view stays.
-    static bool isStored(const QString &model, LogType types, qint32 seqNo);
-
 private:
     // The grouping boxes, the tree and the list among the window's choice controls, showing the
     // grouping, the node and the item the page shows.
     void addShownChoices(ShownChoices &choices);
-    // The events of the page's boxes, tree, list and Delete menu, each through the command gate.
+    // The events of the page's boxes, tree, list, buttons and Delete menu, each through the command
+    // gate.
     void connectPage();
     // What the tree and the list highlight now becomes what the page shows: run as the page shows a
     // tree, a list or a detail.
@@ -179,18 +181,19 @@ private:
     void deleteRoot(const QString &key);
     void deleteFolder(const QString &key);
     void deleteListedLogs(const QString &key, const logkinds::LogKind &kind);
-    // After a deletion: the tree built anew and the node `listedAfterRebuild` finds in it selected
-    // and listed (the first root when it finds none), then forgetDeletedLogs. A tree or list that
-    // cannot be read meanwhile is told; still nothing shows a log that went.
+    // After a deletion: the notice that the stored logs changed, the tree built anew and the node
+    // `listedAfterRebuild` finds in it selected and listed (the first root when it finds none), then
+    // forgetDeletedLog. A tree or list that cannot be read meanwhile is told; still nothing shows a
+    // log that went.
     void refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild);
-    // After a deletion nothing shows a log that went: the detail grid and View Data keep the
-    // browsed log only while it is stored, and a data view of a log that went shows nothing.
-    void forgetDeletedLogs();
+    // After a deletion the detail grid and View Data keep the browsed log only while it is stored.
+    void forgetDeletedLog();
 
     LogPage &m_page;
-    BrowsePage &m_dataView;
+    StoredLogsNotice &m_storedLogs;
     std::unique_ptr<Window> m_window;
     QStringList m_storedModels;
+    bool m_treeDirty = true; // not built since the start
     Grouping m_grouping{};
     // The keys of the tree node and the list item the page shows highlighted; empty: none.
     QString m_shownNode;

@@ -11,8 +11,6 @@
 #include "logviews/LogDetail.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
-#include "pages/BrowsePage.h"
-#include "pages/DataViewOpening.h"
 #include "pages/LogPage.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
@@ -60,17 +58,6 @@ bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &del
                             modMain::LoadText(titleText), parent);
     }
     return true;
-}
-
-// After a deletion: whether the log is still stored, a database that cannot say (held by another
-// program meanwhile) counting as not, so that nothing of a log that may have gone stays on view.
-bool stillStored(const QString &model, LogType types, qint32 seqNo)
-{
-    try {
-        return LogPageCommands::isStored(model, types, seqNo);
-    } catch (const Failure &) {
-        return false;
-    }
 }
 
 } // namespace
@@ -158,7 +145,8 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
 
 void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)
 {
-    m_window->treeDirty() = true;
+    // The notice marks the tree to be built anew, which it is at once.
+    m_storedLogs.send(StoredLogsNotice::Change::Deleted);
     if (RebuildLogTree()) {
         if (QTreeWidgetItem *node = listedAfterRebuild()) {
             m_page.tvwLog->setCurrentItem(node);
@@ -167,13 +155,13 @@ void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *
             listFirstRoot();
         }
     }
-    forgetDeletedLogs();
+    forgetDeletedLog();
 }
 
-void LogPageCommands::forgetDeletedLogs()
+void LogPageCommands::forgetDeletedLog()
 {
     BrowseDatasType &browsed = m_window->browsed();
-    if (!browsed.Types || !stillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
+    if (!browsed.Types || !storedlogs::StillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
         browsed.Types.reset();
         browsed.SeqNo = 0;
         logdetail::ResetGrid(*m_page.vfgLog);
@@ -181,25 +169,10 @@ void LogPageCommands::forgetDeletedLogs()
         m_page.cmdLogInst->setEnabled(false);
         frmMainLayout::LayoutLogPage(m_page);
     }
-    const BrowsePage::ShownLog &shown = m_dataView.shownLog;
-    if (shown.type && shown.seqNo != 0 && !stillStored(shown.model, *shown.type, shown.seqNo))
-        dataview::ShowNothingSelected(m_dataView);
 }
 
 void LogPageCommands::listFirstRoot()
 {
     const QTreeWidgetItem *first = logtree::FindNode(*m_page.tvwLog, kFirstRootKey);
     FillLogList(kFirstRootKey, first ? first->text(0) : QString());
-}
-
-bool LogPageCommands::isStored(const QString &model, LogType types, qint32 seqNo)
-{
-    try {
-        dao::Database db(Globals::DatabasePath);
-        return loghead::IsStored(db, model, types, seqNo);
-    } catch (const Failure &failure) {
-        if (failure.kind() == Failure::Kind::Busy)
-            throw;
-        return false;
-    }
 }

@@ -176,8 +176,10 @@ bool frmMain::Load()
         modMain::LoadSettings();
         applyWindowSettings();
     });
-    if (!PrepareDatabase())
+    if (!databasestartup::PrepareDatabase(m_lock, m_startNotice))
         return false;
+    // The start may have settled a store that was cut short.
+    m_storedLogs.send(StoredLogsNotice::Change::Stored);
     m_startNoticeDue = true;
     runStep("automatic mode", [this] { applyAutoMode(); });
     runStep("display options", [this] { showDisplayOptions(); });
@@ -209,7 +211,7 @@ void frmMain::LoadDefaults()
     runStep("on-screen log", [this] { pages.download->rtbLog->clear(); });
     runStep("option commands", [this] { showOptionCommands(); });
     runStep("calibration lamps", [this] { hideCalibrationLamps(); });
-    LogTreeDirty = true;
+    m_logPage->markTreeDirty();
     runStep("history views", [this] { m_historyPage->showFirstViews(); });
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }
@@ -236,11 +238,6 @@ void frmMain::showDebugAndMakerControls()
     pages.log->chkRawData->setVisible(Globals::DebugView);
     cmdInst[6]->setVisible(Globals::DebugView);
     pages.download->chkAutoLoad[2]->setVisible(Globals::MakerMode);
-}
-
-bool frmMain::PrepareDatabase()
-{
-    return databasestartup::PrepareDatabase(m_lock, m_startNotice);
 }
 
 void frmMain::applyAutoMode()
@@ -334,13 +331,8 @@ void frmMain::setOuterSizeTwips(double width, double height)
 void frmMain::prepareSerialLog()
 {
     if (Globals::SerialLogFile)
-        RotateSerialLog();
+        seriallog::RotateSerialLog(Globals::StartFolder);
     seriallog::DeleteCurrentLog(Globals::StartFolder);
-}
-
-void frmMain::RotateSerialLog()
-{
-    seriallog::RotateSerialLog(Globals::StartFolder);
 }
 
 void frmMain::storeWindowSettings()
@@ -406,7 +398,7 @@ void frmMain::Form_Resize()
         return;
     m_inLayout = true;
     frmMainLayout::LayoutState state;
-    state.NoBumpHistory = NoBumpHistory;
+    state.NoBumpHistory = m_historyPage->noBumpHistory();
     runStep("layout", [this, &state] { frmMainLayout::Form_Resize(parts(), state); });
     m_inLayout = false;
 }

@@ -12,6 +12,7 @@
 #include "shell/LogPageCommands.h"
 #include "shell/MainWindowParts.h"
 #include "shell/ShownChoices.h"
+#include "shell/StoredLogsNotice.h"
 #include "shell/TimePageCommands.h"
 
 #include <QDateTime>
@@ -51,19 +52,6 @@ public:
     // one runs. False when the program must end: the data folder cannot be made or another copy
     // holds the database's lock file (the user has been told).
     bool Load();
-    // The built-in defaults of the window and the program-wide settings; run by Load() and by a
-    // power-off reset.
-    void LoadDefaults();
-    // Data folder, lock file, database creation, upgrade and identity; false when the program
-    // must end.
-    bool PrepareDatabase();
-    // Moves the communication logs of earlier runs one number up.
-    void RotateSerialLog();
-    // Takes the display font and graph colours from the Option page's buttons and writes the
-    // settings file; false when the file could not be written, with the reason in `error`.
-    bool SaveDisplayOptions(QString *error = nullptr);
-    // Writes the settings file as at exit; a file that cannot be written is reported.
-    void SaveSettingsNow();
     // One coloured line at the end of the download page's on-screen log.
     void AddStatusLine(const QString &text, const QColor &colour);
 
@@ -82,7 +70,6 @@ public:
     void cmdDown_Click(int index);
     // Imports the dump image as it lies on disk (debug mode).
     void cmdInportDat_Click();
-    void txtSuffix_Validate();
     // Why the latest results of a read are not in the database, as the user is told: the refusal
     // of data that may not be written now (dataaccess::StoreRefusal), or the store's failure
     // (dataaccess::FailureReason).
@@ -110,23 +97,12 @@ public:
     // identity of that read. A refusal (instrumentRefusal, before the transfer or after it) is told
     // as a write's is; with `goOn` its message does not wait for the user.
     LogDataResult DownloadLogData(bool goOn = false);
-    // The identity boxes of the download page, from what the instrument holds.
-    void ShowInstrumentIdentity();
-    // The identity boxes and the Instruments page, from what the instrument holds.
-    void showHeldInstrument()
-    {
-        ShowInstrumentIdentity();
-        ShowInstrumentInfo();
-    }
     void EnsureInstrument();
     // After a read of the connected instrument: its locked gases on again (edits for the next
     // Update), then the download, Instruments and Option pages filled.
     void RefreshInstrumentPages();
     void DisableDownloadButtons();
     void RestoreDownloadButtons();
-    void DownloadCancelled();
-    // The program back in its start-up state after the instrument was switched off.
-    void ResetAfterPowerOff();
 
     // ---------------------------------------------------------------- the areas the window owns
     // Each keeps its own state and reaches the window only through the small interface it is
@@ -147,20 +123,12 @@ public:
     // The Time page's commands (shell/TimePageCommands.h; frmMainTimePage.cpp): the serial numbers,
     // the event table and its save.
     TimePageCommands &timePage() { return *m_timePage; }
+    // The notice that the stored logs changed (shell/StoredLogsNotice.h): sent by whatever stores or
+    // deletes logs, heard by the Log In/Out page and the data view.
+    StoredLogsNotice &storedLogs() { return m_storedLogs; }
     // Makes each choice control of the pages show what its page shows (shell/ShownChoices.h): run
     // after every command of the window's controls, at the load and after a power-off reset.
     void showShownChoices() const { m_shownChoices.showShown(); }
-
-    // ---------------------------------------------------------------- automatic download
-    // (frmMainAuto.cpp)
-    // Information, logs, optional data removal, power-off and optional program end, run from the
-    // event loop after a connection when AutoLoad is on.
-    void RunAutoDownload();
-    // An Automatic Mode box clicked: the mode it sets, asked for; the boxes show the mode in force
-    // after it (showShownChoices).
-    void chkAutoLoad_Click(int index);
-    // The memory dump listing DumpEF.dat of maker mode; false when it failed or was cancelled.
-    bool DownloadMemoryDump();
 
     // ---------------------------------------------------------------- Instruments and Option
     // pages (frmMainOption.cpp)
@@ -189,9 +157,6 @@ public:
     public:
         explicit RunningCommand(frmMain &window) : CommandGate::Hold(window.Gate) {}
     };
-    // Text 5462 "Communication Canceled." in red and its communication-log line, once per
-    // command however many of its steps see the cancel.
-    void ShowCancelled();
 
     // ---------------------------------------------------------------- controls
     MainPages pages;
@@ -200,18 +165,11 @@ public:
     std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
-    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
-    bool FirstActivation = true;         // not activated since the load (or a power-off reset)
+    bool FirstActivation = true; // not activated since the load (or a power-off reset)
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    bool LogTreeDirty = false;  // the log tree must be rebuilt before it is shown
-    bool NoBumpHistory = false; // the latest bump-test table is empty
-    QString DumpPath;           // the dump image KVDorin.DAT in the start folder
-    // No information read since the start, since the link was lost or came, since the power-off or
-    // since another instrument answered: nothing is written to or cleared from the instrument.
-    bool WritesNeedRead = true;
-    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
+    QString DumpPath; // the dump image KVDorin.DAT in the start folder
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
@@ -239,6 +197,7 @@ protected:
 
 private:
     // The page buttons and Option-page commands that the window's parts refer to.
+    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
     static constexpr int OptionButton = 4;
     static constexpr int ExitButton = 5;
     static constexpr int UpdateCommand = 0;   // cmdOption(0)
@@ -251,6 +210,14 @@ private:
     // The close request: false when the close is refused.
     bool QueryUnload();
     void Unload();
+    // The built-in defaults of the window and the program-wide settings; run by Load() and by a
+    // power-off reset.
+    void LoadDefaults();
+    // Takes the display font and graph colours from the Option page's buttons and writes the
+    // settings file; false when the file could not be written, with the reason in `error`.
+    bool SaveDisplayOptions(QString *error = nullptr);
+    // Writes the settings file as at exit; a file that cannot be written is reported.
+    void SaveSettingsNow();
 
     void applyAutoMode();
     void showDisplayOptions();
@@ -286,6 +253,21 @@ private:
 
     // Download page and link (frmMainDownload.cpp, frmMainLink.cpp, frmMainAuto.cpp).
     void connectDownloadPage();
+    void txtSuffix_Validate();
+    // The identity boxes of the download page, from what the instrument holds.
+    void ShowInstrumentIdentity();
+    // The identity boxes and the Instruments page, from what the instrument holds.
+    void showHeldInstrument()
+    {
+        ShowInstrumentIdentity();
+        ShowInstrumentInfo();
+    }
+    void DownloadCancelled();
+    // The program back in its start-up state after the instrument was switched off.
+    void ResetAfterPowerOff();
+    // Text 5462 "Communication Canceled." in red and its communication-log line, once per
+    // command however many of its steps see the cancel.
+    void ShowCancelled();
     void completeDownload();
     void informationDownload();
     void logDataDownload();
@@ -392,6 +374,14 @@ private:
     class LinkWindow;
     // The supervision of the link over this window, its events connected.
     void superviseLink();
+    // Information, logs, optional data removal, power-off and optional program end, run from the
+    // event loop after a connection when AutoLoad is on (frmMainAuto.cpp).
+    void RunAutoDownload();
+    // An Automatic Mode box clicked: the mode it sets, asked for; the boxes show the mode in force
+    // after it (showShownChoices).
+    void chkAutoLoad_Click(int index);
+    // The memory dump listing DumpEF.dat of maker mode; false when it failed or was cancelled.
+    bool DownloadMemoryDump();
     // The steps of the automatic sequence (RunAutoDownload), in their order.
     struct AutoSequence
     {
@@ -480,6 +470,11 @@ private:
     QStringList shownFailureLines() const;
 
     LockedFile m_lock;
+    // No information read since the start, since the link was lost or came, since the power-off or
+    // since another instrument answered: nothing is written to or cleared from the instrument.
+    bool WritesNeedRead = true;
+    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
+
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
@@ -489,8 +484,9 @@ private:
     // The download page's commands are locked by a running command, their states kept in their Tags.
     bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
-    // Before the areas, which add their controls to it.
+    // Before the areas: they add their controls to the choices and listen to the notice.
     ShownChoices m_shownChoices;
+    StoredLogsNotice m_storedLogs;
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;

@@ -170,7 +170,7 @@ void frmMain::endAutoSequence(bool succeeded)
         AddStatusLine(modMain::LoadText(textid::AutoDownloadFailed), statuscolour::Red);
         uclKV5750->AddLog(modMain::LoadText(textid::LogAutoModeFailed, {userlocale::nowText()}));
     }
-    LogTreeDirty = true;
+    m_storedLogs.send(StoredLogsNotice::Change::Stored);
     enableAutoModeBoxes();
     Upload->Unload();
     Globals::OperationState = Operation::None;

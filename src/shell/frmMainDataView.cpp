@@ -6,7 +6,6 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "pages/BrowsePage.h"
-#include "pages/LogPage.h"
 
 class frmMain::DataViewWindow final : public DataViewCommands::Window
 {
@@ -31,7 +30,8 @@ private:
 
 void frmMain::createDataViewCommands()
 {
-    m_dataView = std::make_unique<DataViewCommands>(*pages.browse, *pages.log, std::make_unique<DataViewWindow>(*this));
+    m_dataView =
+        std::make_unique<DataViewCommands>(*pages.browse, m_storedLogs, std::make_unique<DataViewWindow>(*this));
 }
 
 std::array<bool, instrument::kGasChannels> frmMain::enabledGases()

@@ -125,7 +125,7 @@ void frmMain::completeDownload()
     if (result) {
         enableAfterSuccess();
         uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-        LogTreeDirty = true;
+        m_storedLogs.send(StoredLogsNotice::Change::Stored);
     } else {
         RestoreDownloadButtons();
     }
@@ -287,7 +287,7 @@ void frmMain::cmdInportDat_Click()
     LogImport import = logImport(readInstrument);
     import.ImportAll();
     if (import.TreeDirty())
-        LogTreeDirty = true;
+        m_storedLogs.send(StoredLogsNotice::Change::Stored);
 }
 
 bool frmMain::refuseLogStore(int undoneText)
@@ -367,7 +367,7 @@ void frmMain::DownloadCancelled()
 {
     ShowCancelled();
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-    LogTreeDirty = true;
+    m_storedLogs.send(StoredLogsNotice::Change::Stored);
     Upload->Unload();
     Globals::OperationState = Operation::None;
     RestoreDownloadButtons();
@@ -576,7 +576,7 @@ frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
     LogImport import = logImport(readInstrument);
     result.everyRecordStored = import.ImportAll();
     if (import.TreeDirty())
-        LogTreeDirty = true;
+        m_storedLogs.send(StoredLogsNotice::Change::Stored);
     return result;
 }
 

@@ -10,7 +10,6 @@ public:
 
     void runCommand(const std::function<void()> &command) override { m_window.runControlCommand(command); }
     bool firstActivation() const override { return m_window.FirstActivation; }
-    void setNoBumpHistory(bool empty) override { m_window.NoBumpHistory = empty; }
     void layOut() override { m_window.Form_Resize(); }
     bool deletionGranted() override { return m_window.deletionGranted(); }
     QWidget *messageOwner() override { return &m_window; }

@@ -20,7 +20,6 @@ public:
 
     void runCommand(const std::function<void()> &command) override { m_window.runControlCommand(command); }
     BrowseDatasType &browsed() override { return m_window.BrowseDatas; }
-    bool &treeDirty() override { return m_window.LogTreeDirty; }
     QString linkModel() const override { return m_window.uclKV5750->ModelName(); }
     QList<QWidget *> pageButtons() override { return {m_window.cmdInst.begin(), m_window.cmdInst.end()}; }
     void openBrowsedLog() override { m_window.dataView().cmdDetail_Click(); }
@@ -33,7 +32,7 @@ private:
 
 void frmMain::createLogPageCommands()
 {
-    m_logPage = std::make_unique<LogPageCommands>(*pages.log, *pages.browse, std::make_unique<LogPageWindow>(*this),
+    m_logPage = std::make_unique<LogPageCommands>(*pages.log, m_storedLogs, std::make_unique<LogPageWindow>(*this),
                                                   m_shownChoices);
 }
 

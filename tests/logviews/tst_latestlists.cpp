@@ -256,7 +256,7 @@ void tst_LatestLists::bumpTestViews()
     f.history().optBumpHistory[std::size_t(view)]->setChecked(true);
     COMPARE_DUMP(colourDump(*f.history().vfgBumpHistory), golden);
     QCOMPARE(f.history().cmdLastBump->isEnabled(), view != 2);
-    QVERIFY(!f.window.NoBumpHistory);
+    QVERIFY(!f.window.historyPage().noBumpHistory());
 }
 
 void tst_LatestLists::everyColumnNull()
@@ -294,7 +294,7 @@ void tst_LatestLists::emptyTablesAndTheBumpFrame()
     QCOMPARE(f.script.messages().front().title, QStringLiteral("Data not found"));
     QCOMPARE(f.script.messages().front().icon, dialogs::Icon::Critical);
     QCOMPARE(colourDump(*f.history().vfgHistory), QStringLiteral("1x9\n |  |  |  |  |  |  |  | "));
-    QVERIFY(f.window.NoBumpHistory);
+    QVERIFY(f.window.historyPage().noBumpHistory());
     QVERIFY(f.history().fraMenu42->isHidden());
 
     f.history().optHistory[2]->setChecked(true);
@@ -306,7 +306,7 @@ void tst_LatestLists::emptyTablesAndTheBumpFrame()
     // Once the bump-test table has rows, its frame is back.
     HistoryFixture::insertLatest(kBumpTests, {{"SerialNo", "SN0001"}, {"WriteDates", "2024-03-20 09:00:00"}});
     f.window.cmdInst_Click(3);
-    QVERIFY(!f.window.NoBumpHistory);
+    QVERIFY(!f.window.historyPage().noBumpHistory());
     QVERIFY(!f.history().fraMenu42->isHidden());
     QCOMPARE(f.history().vfgBumpHistory->Rows(), 2);
 }

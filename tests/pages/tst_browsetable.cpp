@@ -2,8 +2,10 @@
 
 #include "core/TextResources.h"
 #include "logviews/DataViewKinds.h"
+#include "logviews/IntervalTrendSummary.h"
 #include "records/LogKinds.h"
 #include "shell/frmMain.h"
+#include "trendsearch/AlarmTrendSummary.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -351,7 +353,7 @@ void tst_BrowseTable::failures()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// The main window's entries fill its own data view page.
+// The table and the summaries fill the main window's own data view page.
 void tst_BrowseTable::mainWindowEntries()
 {
     storeTrend(1, LogType::AlarmTrend, 3);
@@ -362,15 +364,15 @@ void tst_BrowseTable::mainWindowEntries()
     window.BrowseDatas.Types = LogType::AlarmTrend;
     window.BrowseDatas.SeqNo = 1;
     m_fixture->load(window.BrowseDatas.Alarm(), 1);
-    QVERIFY(window.dataView().ShowBrowseTable());
+    QVERIFY(ShowBrowseTable(page, window.BrowseDatas));
     QCOMPARE(page.vfgBrowse->Rows(), 4);
     QCOMPARE(page.vfgSummary->Rows(), 14);
 
     window.BrowseDatas.Types = LogType::BarHole;
-    window.dataView().FillIntervalSummary(window.BrowseDatas.Interval());
+    FillIntervalSummary(*page.vfgSummary, window.BrowseDatas.Interval(), LogType::BarHole);
     QCOMPARE(page.vfgSummary->Rows(), 19);
     QVERIFY(page.vfgSummary->RowHidden(9));
-    window.dataView().FillAlarmSummary(window.BrowseDatas.Alarm());
+    FillAlarmSummary(*page.vfgSummary, window.BrowseDatas.Alarm());
     QCOMPARE(page.vfgSummary->Rows(), 14);
     QCOMPARE(page.vfgSummary->TextMatrix(6, 1), QStringLiteral("3"));
 }

@@ -49,8 +49,9 @@ public:
         clsInstrument instrument;
         instrument.setSerialNo(QStringLiteral("SN-9"));
         LogImport import(image, window().uclKV5750->ModelName(), instrument, {}, commlog::WriteSerialLog);
-        window().LogTreeDirty = true;
-        return import.ImportAll();
+        const bool imported = import.ImportAll();
+        window().storedLogs().send(StoredLogsNotice::Change::Stored);
+        return imported;
     }
 
     // A second interval trend in the folder of the first stored, so that the list offers another log.

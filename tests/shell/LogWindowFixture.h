@@ -60,11 +60,12 @@ public:
     dialogs::Script &script() { return m_script; }
     QString path(const QString &name) const { return m_start.filePath(name); }
 
-    // Stores the logs; the tree is rebuilt the next time the page opens.
+    // Stores the logs and sends the window's notice, as a store does: the tree is rebuilt the next
+    // time the page opens.
     void store(const QList<StoredLog> &logs, int detailRows = 2)
     {
         StoredLogs(Globals::DatabasePath).add(logs, detailRows);
-        m_window->LogTreeDirty = true;
+        m_window->storedLogs().send(StoredLogsNotice::Change::Stored);
     }
 
     // Groups the tree as the settings file does, the boxes ticked for it without their click.
@@ -72,16 +73,17 @@ public:
     {
         m_window->logPage().setGrouping({bySerialNo, byStationID, byUserID});
         m_window->showShownChoices();
-        m_window->LogTreeDirty = true;
+        m_window->logPage().markTreeDirty();
     }
 
     void openPage() { m_window->cmdInst_Click(2); }
 
-    // The tree as lines of captions, two blanks deeper per level.
-    QStringList treeLines()
+    // The tree as lines of captions, two blanks deeper per level; of any tree, the same.
+    QStringList treeLines() { return treeLines(tree()); }
+    static QStringList treeLines(QTreeWidget &tree)
     {
         QStringList lines;
-        for (QTreeWidgetItemIterator it(&tree()); *it; ++it) {
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
             int depth = 0;
             for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
                 ++depth;
@@ -173,11 +175,13 @@ public:
         return shown;
     }
 
-    // The next password window is answered with `typed` and Continue, then closed if it stays open.
-    void answerPassword(const QString &typed)
+    // The next password window is answered with `typed` and Continue, then closed if it stays open;
+    // over any window, the same.
+    void answerPassword(const QString &typed) { answerPassword(*m_window, typed); }
+    static void answerPassword(QWidget &window, const QString &typed)
     {
         // Goes with the window: an answer that no password window took does not reach a later test.
-        QTimer::singleShot(0, m_window.get(), [typed] {
+        QTimer::singleShot(0, &window, [typed] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 qFatal("LogWindowFixture: no password window");

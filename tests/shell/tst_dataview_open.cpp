@@ -412,11 +412,12 @@ void tst_DataViewOpen::reportOnlyKindsChangeNothing()
     QVERIFY(fixture().summary().isVisible());
     QVERIFY(!fixture().table().isVisible() && !fixture().graph().isVisible());
 
+    qint16 unitIR = -173;
     for (const LogType types : logtype::kAll) {
         if (std::find(logtype::kStored.begin(), logtype::kStored.end(), types) != logtype::kStored.end())
             continue;
         fixture().window().BrowseDatas.Types = types;
-        fixture().window().dataView().OpenDataView();
+        dataview::OpenDataView(browse(), fixture().window().BrowseDatas, {}, unitIR, &fixture().window());
         QCOMPARE(browse().title(), QStringLiteral("Data View(BarHole)"));
         QVERIFY(fixture().summary().isVisible());
     }

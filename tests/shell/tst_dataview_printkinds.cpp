@@ -85,7 +85,7 @@ void tst_DataViewPrintKinds::init()
     insertRow(QStringLiteral("Log_Head"), logHead(kSensorHistorySeqNo, LogType::SensorChangeHistory));
     insertSensorChange(1, kSensorHistorySeqNo, at(0), 1, QStringLiteral("CO"), 500);
     insertSensorChange(2, kSensorHistorySeqNo, at(60), 2, QStringLiteral("H2S"), 100);
-    fixture().window().LogTreeDirty = true;
+    fixture().window().storedLogs().send(StoredLogsNotice::Change::Stored);
     m_printerFolder = std::make_unique<QTemporaryDir>();
     m_printers = std::make_unique<printers::StandIns>(
         QList<printers::Printer>{{QStringLiteral("Office"), m_printerFolder->path()}}, QStringLiteral("Office"));

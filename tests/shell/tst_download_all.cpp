@@ -60,7 +60,7 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.LogTreeDirty = false;
+    QSignalSpy storedLogsChanged(&window.storedLogs(), &StoredLogsNotice::changed);
     fixture.command(0)->click();
 
     for (const auto &[table, count] : everylogimage::expectedRows())
@@ -101,7 +101,7 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QVERIFY(window.cmdInst[4]->isEnabled());
     QVERIFY(window.pages.download->chkAutoLoad[0]->isEnabled());
     QVERIFY(!window.pages.download->chkAutoLoad[1]->isEnabled());
-    QVERIFY(window.LogTreeDirty);
+    QVERIFY(!storedLogsChanged.isEmpty());
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Upload->IsLoaded());
     QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
@@ -121,7 +121,7 @@ void tst_DownloadAll::cancelDuringTheTransfer()
     frmMain &window = *fixture.window;
     const bool optionEnabled = window.cmdInst[4]->isEnabled();
     fixture.cancelWhenSent("EP,R,0100");
-    window.LogTreeDirty = false;
+    QSignalSpy storedLogsChanged(&window.storedLogs(), &StoredLogsNotice::changed);
     fixture.command(0)->click();
 
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
@@ -134,7 +134,7 @@ void tst_DownloadAll::cancelDuringTheTransfer()
     QCOMPARE(fixture.emulator.bodies().constLast(), QByteArray("IN,R,"));
     QCOMPARE(fixture.logCount(5555), 1);
     QVERIFY(fixture.logLines().contains(QStringLiteral("= User Cancel =")));
-    QVERIFY(window.LogTreeDirty);
+    QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(Globals::OperationState, Operation::None);
     // The commands come back as they were before.
     QCOMPARE(window.cmdInst[4]->isEnabled(), optionEnabled);

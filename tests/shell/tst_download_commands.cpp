@@ -492,10 +492,10 @@ void tst_DownloadCommands::importButtonReadsTheImageOnDisk()
     frmMain &window = *fixture.window;
     window.uclKV5750->setPortOpen(false);
     QVERIFY(everylogimage::build().save(window.DumpPath));
-    window.LogTreeDirty = false;
+    QSignalSpy storedLogsChanged(&window.storedLogs(), &StoredLogsNotice::changed);
     window.cmdInportDat_Click();
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
-    QVERIFY(window.LogTreeDirty);
+    QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5454, Green));
     QVERIFY(fixture.emulator.bodies().isEmpty());
 }

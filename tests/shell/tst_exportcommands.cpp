@@ -8,6 +8,7 @@
 
 #include "core/TextResources.h"
 #include "logviews/BrowseFixture.h"
+#include "pages/BrowseTable.h"
 #include "pages/UploadWindow.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
@@ -88,7 +89,7 @@ void tst_ExportCommands::init()
     browse.Alarm().ReLoad();
     browse.Types = LogType::AlarmTrend;
     browse.SeqNo = 1;
-    QVERIFY(m_window->dataView().ShowBrowseTable());
+    QVERIFY(ShowBrowseTable(*m_window->pages.browse, browse));
 }
 
 void tst_ExportCommands::cleanup()

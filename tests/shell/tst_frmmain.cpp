@@ -241,7 +241,7 @@ void TestFrmMain::firstStartDefaults()
 
     QVERIFY(window.supervision().timer().isActive());
     QCOMPARE(window.supervision().timer().interval(), 100);
-    QVERIFY(window.LogTreeDirty);
+    QVERIFY(window.logPage().treeDirty());
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optHistory_0"))->isChecked());
     QVERIFY(control<QRadioButton>(window, QStringLiteral("optBumpHistory_0"))->isChecked());
     QVERIFY(!control(window, QStringLiteral("cmdOption_0"))->isEnabled());
@@ -400,7 +400,7 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkLog_1"))->isChecked());
     QVERIFY(control<QCheckBox>(window, QStringLiteral("chkLog_2"))->isChecked());
     QCOMPARE(toggled.count(), 0);
-    QVERIFY(window.LogTreeDirty);
+    QVERIFY(window.logPage().treeDirty());
     auto *removal = control<QCheckBox>(window, QStringLiteral("chkAutoLoad_1"));
     QVERIFY(removal->isChecked());
     QVERIFY(!removal->isEnabled());

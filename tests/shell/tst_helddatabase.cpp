@@ -215,7 +215,7 @@ void tst_HeldDatabase::browsing()
             node->parent()->setExpanded(true);
         switch (command) {
         case Browse::Tree:
-            window.LogTreeDirty = true;
+            window.logPage().markTreeDirty();
             window.cmdInst_Click(0);
             break;
         case Browse::Grouping:

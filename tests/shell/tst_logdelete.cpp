@@ -220,7 +220,7 @@ void tst_LogDelete::scopes()
     QVERIFY(browse.vfgBrowse->Rows() <= 1);
     // The tree is rebuilt and the list shows the listed node again, or the one that took the
     // place of its parent when the deletion took it away.
-    QVERIFY(!fixture().window().LogTreeDirty);
+    QVERIFY(!fixture().window().logPage().treeDirty());
     QStringList expected;
     QTreeWidgetItem *node = fixture().node(listed);
     for (int i = 0; i < node->childCount(); ++i)
@@ -250,7 +250,7 @@ void tst_LogDelete::singleLogRefillsTheTree()
     fixture().window().logPage().FillLogDetail(QStringLiteral("3 H"), kModel);
     fixture().deleteKey(QStringLiteral("3 H"));
     QVERIFY(!fixture().treeLines().contains(QStringLiteral("    02/24")));
-    QVERIFY(!fixture().window().LogTreeDirty);
+    QVERIFY(!fixture().window().logPage().treeDirty());
     QCOMPARE(fixture().listColumn(0), QStringList{"01/24"});
     QCOMPARE(fixture().tree().currentItem(), fixture().node("KV-Dorin|SN1"));
     verifyNothingBrowsed();
@@ -384,7 +384,7 @@ void tst_LogDelete::refusedDeletionChangesNothing()
     QCOMPARE(heads(), seqNos);
     QCOMPARE(trendFiles(), files);
     QCOMPARE(fixture().screen(), screen);
-    QVERIFY(fixture().window().LogTreeDirty == false);
+    QVERIFY(!fixture().window().logPage().treeDirty());
     const QList<dialogs::Request> told = fixture().script().messages();
     QVERIFY(!told.isEmpty());
     // The question, when the deletion got that far, then the one message.

@@ -102,7 +102,7 @@ void tst_LogTree::shapes()
     fixture.group(boxes[0], boxes[1], boxes[2]);
     fixture.openPage();
     QCOMPARE(fixture.treeLines(), lines);
-    QVERIFY(!fixture.window().LogTreeDirty);
+    QVERIFY(!fixture.window().logPage().treeDirty());
     QCOMPARE(fixture.window().logPage().storedModels(), (QStringList{"KV-Dorin", "OTHER"}));
     QVERIFY(fixture.tree().rootIsDecorated());
     for (int i = 0; i < fixture.tree().topLevelItemCount(); ++i)
@@ -217,9 +217,10 @@ void tst_LogTree::treeIsRebuiltOnlyWhenDirty()
     fixture.store({StoredLog(1, LogType::IntervalTrend).withIdentity("SN1", "S", "U").withMonth("01/24")});
     fixture.openPage();
     fixture.tree().setCurrentItem(fixture.node("KV-Dorin|01/24"));
-    fixture.store(
-        {StoredLog(2, LogType::IntervalTrend).withIdentity("SN1", "S", "U").withMonth("02/24").withModel("OTHER")});
-    fixture.window().LogTreeDirty = false;
+    // Stored without the window's notice: the tree it built stays.
+    StoredLogs(Globals::DatabasePath)
+        .add(
+            {StoredLog(2, LogType::IntervalTrend).withIdentity("SN1", "S", "U").withMonth("02/24").withModel("OTHER")});
     fixture.openPage();
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend"}));
     QCOMPARE(fixture.tree().currentItem()->text(0), QStringLiteral("01/24"));
@@ -254,7 +255,7 @@ void tst_LogTree::groupingBoxBeforeTheDatabaseChangesNothing()
     Globals::DatabasePath.clear();
     fixture.page().chkLog[0]->setChecked(true);
     QCOMPARE(fixture.treeLines(), before);
-    QVERIFY(!fixture.window().LogTreeDirty);
+    QVERIFY(!fixture.window().logPage().treeDirty());
 }
 
 void tst_LogTree::databaseFailureIsShownAndKeepsTheTreeDirty()
@@ -269,7 +270,7 @@ void tst_LogTree::databaseFailureIsShownAndKeepsTheTreeDirty()
     QCOMPARE(fixture.script().messages().size(), 1);
     QCOMPARE(fixture.script().messages().first().title, QStringLiteral("Data"));
     QVERIFY(fixture.script().messages().first().text.contains(QStringLiteral("FolderID")));
-    QVERIFY(fixture.window().LogTreeDirty);
+    QVERIFY(fixture.window().logPage().treeDirty());
 }
 
 void tst_LogTree::unreadableLogIsLeftOutAndNamed_data()

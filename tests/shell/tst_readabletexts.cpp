@@ -118,7 +118,7 @@ private:
         if (texts == Texts::Long && !m_longTexts) {
             lengthenStoredTexts();
             m_longTexts = true;
-            window().LogTreeDirty = true;
+            window().storedLogs().send(StoredLogsNotice::Change::Stored);
         }
         if (texts == Texts::WidestSerialNo && !m_widestSerialNo) {
             // The instrument read again, now answering with the widest serial number.
@@ -290,7 +290,6 @@ private slots:
         QVERIFY(window().cmdInst[6]->isVisible());
         m_fixture->command(0)->click();
         QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
-        window().LogTreeDirty = true;
     }
     void cleanupTestCase() { m_fixture.reset(); }
 
