@@ -526,10 +526,10 @@ void tst_LogImport::imageThatCannotBeRead_data()
     QTest::addColumn<int>("why");  // the text that tells it
     QTest::addColumn<QStringList>("args");
     const QString flash = QStringLiteral("1,048,576");
-    QTest::newRow("500,000 bytes") << 500000 << 5809 << QStringList{"500,000", flash};
-    QTest::newRow("one byte short") << 0xFFFFF << 5809 << QStringList{"1,048,575", flash};
-    QTest::newRow("empty") << 0 << 5809 << QStringList{"0", flash};
-    QTest::newRow("missing") << -1 << 5813 << QStringList{QString::fromLocal8Bit(std::strerror(ENOENT))};
+    QTest::newRow("500,000 bytes") << 500000 << 5920 << QStringList{"500,000", flash};
+    QTest::newRow("one byte short") << 0xFFFFF << 5920 << QStringList{"1,048,575", flash};
+    QTest::newRow("empty") << 0 << 5920 << QStringList{"0", flash};
+    QTest::newRow("missing") << -1 << 5921 << QStringList{QString::fromLocal8Bit(std::strerror(ENOENT))};
 }
 
 // A file that holds less than the whole flash is told once, with its path and size against the

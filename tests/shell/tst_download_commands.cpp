@@ -512,7 +512,7 @@ void tst_DownloadCommands::importButtonNamesAnImageCutShort()
     const int before = int(fixture.allLines().size());
     window.cmdInportDat_Click();
     const StatusLine named = DownloadFixture::line(
-        5809, Red, {QDir::toNativeSeparators(window.DumpPath), QStringLiteral("500,000"), QStringLiteral("1,048,576")});
+        5920, Red, {QDir::toNativeSeparators(window.DumpPath), QStringLiteral("500,000"), QStringLiteral("1,048,576")});
     QCOMPARE(fixture.allLines().mid(before), (QList<StatusLine>{DownloadFixture::line(5899, Red), named}));
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
 }
