@@ -8,10 +8,14 @@
 #include "platform/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace dataaccess {
 
@@ -36,6 +40,19 @@ QString heldText(Access access)
 {
     return modMain::LoadText(access == Access::Store ? textid::HeldDatabase : textid::HeldDatabaseRead,
                              {nativePath(Globals::DatabasePath)});
+}
+
+// The data can only be looked at, for `reason` (text 303).
+QString lookOnlyText(const QString &reason)
+{
+    return modMain::LoadText(textid::LookOnlyData,
+                             {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), reason});
+}
+
+// The file or folder that cannot be written, and why.
+QString unwritableText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1: %2").arg(nativePath(path), reason);
 }
 
 QString damagedText(const QString &reason)
@@ -74,6 +91,19 @@ DatabaseCheck CheckDatabase(const QString &path)
     return check;
 }
 
+std::optional<QString> UnwritableReason(const QString &path)
+{
+    // Opened as the engine opens it to write, without changing anything in it.
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (file >= 0) {
+        ::close(file);
+        return std::nullopt;
+    }
+    if (errno == ENOENT)
+        return std::nullopt;
+    return qt_error_string(errno);
+}
+
 std::optional<QString> MissingTable(const std::exception &failure)
 {
     // The engine's words for a statement on a table the file lacks, the table perhaps with the
@@ -98,6 +128,11 @@ void SetLookOnly(const QString &reason)
     dao::setReadOnly(true);
 }
 
+void SetLookOnly(const QString &path, const QString &reason)
+{
+    SetLookOnly(unwritableText(path, reason));
+}
+
 bool LookOnly()
 {
     return !s_lookOnlyReason.isEmpty();
@@ -111,13 +146,15 @@ QString LookOnlyReason()
 QString StoreRefusal()
 {
     if (LookOnly())
-        return modMain::LoadText(textid::LookOnlyData,
-                                 {nativePath(QFileInfo(Globals::DatabasePath).absolutePath()), s_lookOnlyReason});
+        return lookOnlyText(s_lookOnlyReason);
     const DatabaseCheck check = CheckDatabase(Globals::DatabasePath);
     if (check.held)
         return heldText(Access::Store);
     if (!check.reason.isEmpty())
         return damagedText(check.reason);
+    // Made read-only since the start: refused before anything is asked, never in the engine's words.
+    if (const std::optional<QString> reason = UnwritableReason(Globals::DatabasePath))
+        return lookOnlyText(unwritableText(Globals::DatabasePath, *reason));
     return QString();
 }
 
@@ -142,6 +179,12 @@ QString FailureReason(const std::exception &failure, Access access)
         return heldText(access);
     if (const std::optional<QString> table = MissingTable(failure))
         return damagedText(MissingTableReason(*table));
+    // A store on a database file made unwritable since the check before it: the first cause, in
+    // the system's words rather than the engine's.
+    if (access == Access::Store) {
+        if (const std::optional<QString> reason = UnwritableReason(Globals::DatabasePath))
+            return lookOnlyText(unwritableText(Globals::DatabasePath, *reason));
+    }
     if (const auto *own = dynamic_cast<const Failure *>(&failure))
         return own->message();
     return QString::fromLocal8Bit(failure.what());

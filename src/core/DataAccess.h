@@ -19,6 +19,8 @@ namespace dataaccess {
 // also opens every database read-only, so that nothing can be written without the lock.
 void SetWritable();
 void SetLookOnly(const QString &reason);
+// Open for looking only because the file or folder at `path` cannot be written, for `reason`.
+void SetLookOnly(const QString &path, const QString &reason);
 bool LookOnly();
 // The reason the data is open for looking only; empty while it may be written.
 QString LookOnlyReason();
@@ -35,14 +37,20 @@ struct DatabaseCheck
 // upgrade adds), or why not.
 DatabaseCheck CheckDatabase(const QString &path);
 
+// Why the database file at `path` cannot be written, in the system's words, as the engine would
+// find it when it writes: the file (read-only, or made unchangeable) or its file system refuses
+// it. None when it may be written, and for a file that is not there.
+std::optional<QString> UnwritableReason(const QString &path);
+
 // The table a failed statement did not find in the database (a file of an older program, or a
 // damaged one), when that is why it failed.
 std::optional<QString> MissingTable(const std::exception &failure);
 
 // The message that refuses to store now, empty when storing may go on: the data folder open for
 // looking only (text 303 with the folder and the reason), a database another program holds (text
-// 306 with the file) or a damaged database (text 302 with the file and the reason). The database
-// is looked at anew each time, so a good file put in place of a damaged one is taken at once.
+// 306 with the file), a damaged database (text 302 with the file and the reason) or a database
+// file that cannot be written (text 303 with the file and the reason). The database is looked at
+// anew each time, so a good or writable file put in place of the other is taken at once.
 QString StoreRefusal();
 
 // Tells StoreRefusal through the dialog seam, under `undone` (what the refused command does not do)
@@ -60,7 +68,8 @@ enum class Access { Read, Store };
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
 // the database is text 306 (a store) or 5833 (a read) naming the file, never the engine's words nor
 // a damage; a table the database lacks is told as the start tells it, text 302 naming the file
-// over the table's name (text 5861), every time; any other failure is its own message.
+// over the table's name (text 5861), every time; a store on a database file that cannot be
+// written is told as StoreRefusal tells it; any other failure is its own message.
 QString FailureReason(const std::exception &failure, Access access);
 
 // What could not be done (`undone`), then on the next line why (`reason`): the one form of the

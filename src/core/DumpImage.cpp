@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -15,11 +16,8 @@ const DumpImage::Held *s_held = nullptr;
 
 } // namespace
 
-DumpImage::Held::Held(const QString &path) : m_outer(s_held), m_path(path)
+DumpImage::Held::Held(const QString &path) : m_outer(s_held), m_path(path), m_image(fromFile(path))
 {
-    const DumpImage image = fromFile(path);
-    if (image.isLoaded())
-        m_bytes = image.m_bytes;
     s_held = this;
 }
 
@@ -31,21 +29,25 @@ DumpImage::Held::~Held()
 DumpImage DumpImage::fromFile(const QString &path)
 {
     for (const Held *held = s_held; held; held = held->m_outer) {
-        if (held->m_path == path && !held->m_bytes.isEmpty())
-            return fromBytes(held->m_bytes);
+        if (held->m_path == path && held->m_image.isLoaded())
+            return held->m_image;
     }
     DumpImage image;
     const QFileInfo info(path);
     if (!info.exists()) {
         image.m_status = Status::Missing;
+        image.m_readError = qt_error_string(ENOENT);
         return image;
     }
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         image.m_status = Status::Unreadable;
+        image.m_readError = info.isFile() ? file.errorString() : qt_error_string(EISDIR);
         return image;
     }
-    return fromBytes(file.read(kSize));
+    image = fromBytes(file.read(kSize));
+    image.m_fileSize = info.size();
+    return image;
 }
 
 DumpImage::KeptCopy DumpImage::keepCopy(const QString &path, const QDateTime &now)

@@ -24,23 +24,8 @@ public:
     // While a Held of the same path lives, answers the image it read instead.
     static DumpImage fromFile(const QString &path);
 
-    // Holds the image of a file while it lives, so that the readers of one import, which read the
-    // same unchanging file kind after kind, read it from disk once. Holds nothing for a file that
-    // is no image.
-    class Held
-    {
-    public:
-        explicit Held(const QString &path);
-        ~Held();
-        Held(const Held &) = delete;
-        Held &operator=(const Held &) = delete;
-
-    private:
-        const Held *m_outer;
-        QString m_path;
-        QByteArray m_bytes;
-        friend class DumpImage;
-    };
+    // Holds the image of a file while it lives (below).
+    class Held;
     // The same rules applied to bytes already in memory.
     static DumpImage fromBytes(const QByteArray &bytes);
 
@@ -58,6 +43,10 @@ public:
 
     Status status() const { return m_status; }
     bool isLoaded() const { return m_status == Status::Loaded; }
+    // The size of the file in bytes: 0 when it is missing or could not be read.
+    qint64 fileSize() const { return m_fileSize; }
+    // Why a file that is Missing or Unreadable could not be read, in the system's words.
+    const QString &readError() const { return m_readError; }
 
     quint8 byteAt(qint64 address) const;
     // `count` bytes from `address` on; those outside the image read 0xFF. Empty for count <= 0.
@@ -68,4 +57,27 @@ public:
 private:
     QByteArray m_bytes;
     Status m_status = Status::Missing;
+    qint64 m_fileSize = 0;
+    QString m_readError;
+};
+
+// Holds the image of a file while it lives, so that the readers of one import, which read the
+// same unchanging file kind after kind, read it from disk once. A file that is no image is read
+// again by each reader.
+class DumpImage::Held
+{
+public:
+    explicit Held(const QString &path);
+    ~Held();
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+
+    // The image as the file gave it, or why it gave none.
+    const DumpImage &image() const { return m_image; }
+
+private:
+    const Held *m_outer;
+    QString m_path;
+    DumpImage m_image;
+    friend class DumpImage;
 };

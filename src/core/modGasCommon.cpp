@@ -263,7 +263,7 @@ QString DecimalFormat(qint16 decimals)
 {
     if (decimals == 0)
         return QStringLiteral("#0");
-    if (decimals >= 1 && decimals <= 9)
+    if (decimals >= 1 && decimals <= kMostDecimals)
         return QStringLiteral("#0.") + QString(decimals, QLatin1Char('0'));
     return QString();
 }

@@ -59,7 +59,10 @@ QString OverText(const QString &text, float fullScale);
 QString GasCaption(const GasChannelSource *record, qint16 channel);
 // "name(full scale unit)"; "name(unit)" for a full scale of exactly -1; "----(---)" for a blank name.
 QString MakeGasCaption(const QString &name, const QString &unit, float fullScale, qint16 decimals);
-// "#0" for 0, "#0." and 1 to 9 zeros for 1 to 9, the empty pattern (general form) otherwise.
+// The most decimal places a reading's format shows.
+inline constexpr qint16 kMostDecimals = 9;
+// "#0" for 0, "#0." and 1 to 9 zeros for 1 to 9 (kMostDecimals), the empty pattern (general
+// form) otherwise.
 QString DecimalFormat(qint16 decimals);
 // The count of characters after the first "." of the text, blanks included; 0 without a point.
 // Throws Failure Overflow when the count does not fit 16 bits.

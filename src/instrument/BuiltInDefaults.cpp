@@ -142,7 +142,7 @@ void SetProgramDefaults()
     if (ProgramPassword.isEmpty())
         modMain::SetDefaultProgramPassword();
     for (float &width : PrtWidth)
-        if (width < 1 || width > 100)
+        if (width < kLeastPrintLineWidth || width > kMostPrintLineWidth)
             width = 1;
     CalSpanOffWait = orWhenZero(CalSpanOffWait, 45);
     CalSpanOnWait = orWhenZero(CalSpanOnWait, 90);

@@ -4,6 +4,11 @@
 // that a line missing from it leaves these values.
 namespace builtindefaults {
 
+// The line widths a printed page draws (Globals::PrtWidth, data and scale); the defaults give 1
+// for a width outside them.
+inline constexpr float kLeastPrintLineWidth = 1;
+inline constexpr float kMostPrintLineWidth = 100;
+
 // Set once per run, before the main window's own defaults: FactAutoCal(0 to 3) without a value
 // and the alternative gas table ChgGasList with its five default gases.
 void SetGasTableDefaults();

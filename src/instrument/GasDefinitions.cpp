@@ -1,6 +1,7 @@
 #include "instrument/GasDefinitions.h"
 
 #include "core/Globals.h"
+#include "core/modGasCommon.h"
 #include "instrument/GasChannels.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/SettingsLine.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kEntries = 9;        // entry numbers 1 to 9
 constexpr int kWrittenEntries = 8; // the file carries entries 0 to 7 of each gas channel
+// The decimal places of a gas's readings: as many as the reading formats show.
+constexpr SettingRange<qint16> kDecimalPlaces{0, modGasCommon::kMostDecimals};
 
 // An alarm level of -1 in the file stands for "no value".
 std::optional<float> alarmLevel(const SettingsLine &line, int position)
@@ -77,7 +80,7 @@ void ReadGasInstLine(const SettingsLine &line)
     const auto name = line.text(2);
     const auto enabled = truthValue(line.truth(3));
     const auto locked = line.truth(4);
-    const auto points = line.int16(5, 0);
+    const auto points = line.int16(5, 0, kDecimalPlaces);
     const auto unit = line.text(6);
     const auto warning = line.real(7, 0);
     const auto alarm = line.real(8, 0);
@@ -87,7 +90,7 @@ void ReadGasInstLine(const SettingsLine &line)
     const auto fullScale = line.real(12, 0);
     const auto autoCal = line.real(13, 0);
     const auto factAutoCal = line.real(14, 0);
-    const auto graphColor = line.int32(15, 0);
+    const auto graphColor = line.colour(15, 0);
 
     // For channel 4 InstrumentDefaults takes only the alarm levels and ignores the rest.
     clsInstrument &defaults = Globals::InstrumentDefaults();
@@ -122,7 +125,7 @@ void ReadChgGasLine(const SettingsLine &line)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("Gas text holds a quote mark"));
     storeIfPresent(entry.Enabled, line.truth(4));
     storeIfPresent(entry.Locked, line.truth(5));
-    storeIfPresent(entry.Points, line.int16(6, 0));
+    storeIfPresent(entry.Points, line.int16(6, 0, kDecimalPlaces));
     storeIfPresent(entry.Warning, line.real(8, 0));
     storeIfPresent(entry.Alarm, line.real(9, 0));
     storeIfPresent(entry.STEL, alarmLevel(line, 10));

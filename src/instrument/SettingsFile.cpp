@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/clsToken.h"
+#include "instrument/BuiltInDefaults.h"
 #include "instrument/GasChannels.h"
 #include "instrument/GasDefinitions.h"
 #include "instrument/InstrumentDefaults.h"
@@ -13,12 +14,11 @@
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
-#include "platform/wincolor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace modMain {
@@ -30,7 +30,11 @@ constexpr int kScrambleBase = 70; // "F"
 // ---------------------------------------------------------------- reading
 //
 // Each key's reader takes every value of its line before it stores any, so that a value that
-// throws (a number outside its target, a value the target refuses) leaves the whole line unread.
+// throws (a number outside its target or outside what the program can set or use, a value the
+// target refuses) leaves the whole line unread. The range of each number stands where it is read.
+
+// Counts, delays and waits.
+constexpr SettingRange<qint16> kNotBelowZero{0, std::numeric_limits<qint16>::max()};
 
 // Calls the setter of InstrumentDefaults when the line has the value.
 template <typename Setter, typename Value>
@@ -39,15 +43,22 @@ void setDefault(Setter setter, const std::optional<Value> &value)
     applyIfPresent(Globals::InstrumentDefaults(), setter, value);
 }
 
-[[noreturn]] void refuse(const QString &what)
+void readExecuteCount(const SettingsLine &line)
 {
-    throw Failure(Failure::Kind::Invalid, what);
+    // Counted from 0 (no file) and written one higher, which must read back.
+    storeIfPresent(Globals::ExecuteCount, line.int32(1, 0, {0, std::numeric_limits<qint32>::max() - 1}));
+}
+
+void readTimeout(const SettingsLine &line)
+{
+    // The link counts its time-out in tenths of a second, in 16 bits.
+    storeIfPresent(Globals::TimeoutSetting, line.int16(1, 3, {0, 3276}));
 }
 
 void readRetry(const SettingsLine &line)
 {
     // A link that gives up before its first attempt could never connect.
-    const auto retry = line.int16(1, 3);
+    const auto retry = line.int16(1, 3, kNotBelowZero);
     storeIfPresent(Globals::RetrySetting, retry == qint16(0) ? std::optional<qint16>(1) : retry);
 }
 
@@ -61,12 +72,11 @@ void readAutoLoad(const SettingsLine &line)
 void readFont(const SettingsLine &line)
 {
     const auto name = line.text(1);
-    const auto size = line.real(2, 9);
+    // The sizes in points the font dialog offers.
+    const auto size = line.real(2, 9, {6, 72});
     const auto bold = line.truth(3);
     const auto italic = line.truth(4);
     const auto underline = line.truth(5);
-    if (size && !(*size > 0))
-        refuse(QStringLiteral("Font size"));
     QFont &font = Globals::DisplayFont;
     if (name && !name->isEmpty())
         font.setFamily(*name);
@@ -82,16 +92,13 @@ void readFont(const SettingsLine &line)
 
 void readGraphColor(const SettingsLine &line)
 {
-    const auto scale = line.int32(1, 1);
-    const auto back = line.int32(2, 0xF0F0F0);
-    const auto cursor = line.int32(3, 0xFF4040);
-    std::array<std::optional<qint32>, instrument::kChannels> gases;
-    for (int g = 0; g < instrument::kChannels; ++g)
-        gases[g] = line.int32(4 + g, 0);
     // The graph control takes any scale colour but refuses what is no colour for the others.
-    for (const auto &colour : {back, cursor})
-        if (colour && !wincolor::isValid(quint32(*colour)))
-            refuse(QStringLiteral("Graph colour"));
+    const auto scale = line.int32(1, 1);
+    const auto back = line.colour(2, 0xF0F0F0);
+    const auto cursor = line.colour(3, 0xFF4040);
+    std::array<std::optional<quint32>, instrument::kChannels> gases;
+    for (int g = 0; g < instrument::kChannels; ++g)
+        gases[g] = line.colour(4 + g, 0);
     storeIfPresent(SettingsWindow.ScaleColor, scale);
     storeIfPresent(SettingsWindow.BackColor, back);
     storeIfPresent(SettingsWindow.CursorColor, cursor);
@@ -145,14 +152,12 @@ void readDataSelect(const SettingsLine &line)
 
 void readSizeValues(const SettingsLine &line)
 {
-    const auto state = line.realAsInt16(1, 1);
-    const auto width = line.real(2, 7680);
-    const auto height = line.real(3, 5760);
-    if (state && (*state < 0 || *state > 2))
-        refuse(QStringLiteral("Window state"));
-    for (const auto &size : {width, height})
-        if (size && !(*size >= 0 && std::isfinite(*size)))
-            refuse(QStringLiteral("Window size"));
+    // Normal, minimised or maximised; the size in twips as the program keeps it, whole twips of a
+    // 32-bit number.
+    constexpr SettingRange<float> twips{0, float(std::numeric_limits<qint32>::max())};
+    const auto state = line.realAsInt16(1, 1, {0, 2});
+    const auto width = line.real(2, 7680, twips);
+    const auto height = line.real(3, 5760, twips);
     storeIfPresent(SettingsWindow.WindowState, state);
     storeIfPresent(SettingsWindow.Width, width);
     storeIfPresent(SettingsWindow.Height, height);
@@ -160,12 +165,14 @@ void readSizeValues(const SettingsLine &line)
 
 void readPrtWidth(const SettingsLine &line)
 {
-    const auto data = line.real(1, 1);
-    const auto scale = line.real(2, 1);
+    constexpr SettingRange<float> widths{builtindefaults::kLeastPrintLineWidth, builtindefaults::kMostPrintLineWidth};
+    const auto data = line.real(1, 1, widths);
+    const auto scale = line.real(2, 1, widths);
     storeIfPresent(Globals::PrtWidth[0], data);
     storeIfPresent(Globals::PrtWidth[1], scale);
 }
 
+// Any offsets in seconds around an event: the search takes them as they are.
 void readTrendSearch(const SettingsLine &line)
 {
     const auto before = line.int16(1, 0);
@@ -186,7 +193,7 @@ void readProgramPassword(const SettingsLine &line)
     if (IsProgramPasswordHash(stored))
         Globals::ProgramPassword = stored;
     else if (IsDamagedProgramPasswordHash(stored))
-        refuse(QStringLiteral("Program password"));
+        throw Failure(Failure::Kind::Invalid, QStringLiteral("Program password"));
     else
         SetProgramPassword(stored);
 }
@@ -198,21 +205,24 @@ struct KeyReader
 };
 
 const KeyReader kKeyReaders[] = {
-    {QLatin1String("EXECUTE COUNT"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::ExecuteCount, l.int32(1, 0)); }},
+    {QLatin1String("EXECUTE COUNT"), readExecuteCount},
     {QLatin1String("SERIAL LOG FILE"),
      [](const SettingsLine &l) { storeIfPresent(Globals::SerialLogFile, l.truth(1, QLatin1String("ON"))); }},
     {QLatin1String("FACTORY RECORD SUFFIX"),
      [](const SettingsLine &l) { storeIfPresent(Globals::FactoryRecordSuffix, l.text(1)); }},
-    {QLatin1String("IRCOMM NUM"), [](const SettingsLine &l) { storeIfPresent(Globals::CommPortNo, l.int16(1, 4)); }},
+    // A port number, 0 for none.
+    {QLatin1String("IRCOMM NUM"),
+     [](const SettingsLine &l) { storeIfPresent(Globals::CommPortNo, l.int16(1, 4, kNotBelowZero)); }},
     {QLatin1String("COMM SETTINGS"), [](const SettingsLine &l) { storeIfPresent(Globals::CommSettings, l.text(1)); }},
-    {QLatin1String("TIMEOUT"), [](const SettingsLine &l) { storeIfPresent(Globals::TimeoutSetting, l.int16(1, 3)); }},
-    {QLatin1String("DELAY"), [](const SettingsLine &l) { storeIfPresent(Globals::DelaySetting, l.int16(1, 100)); }},
+    {QLatin1String("TIMEOUT"), readTimeout},
+    {QLatin1String("DELAY"),
+     [](const SettingsLine &l) { storeIfPresent(Globals::DelaySetting, l.int16(1, 100, kNotBelowZero)); }},
     {QLatin1String("RETRY"), readRetry},
     {QLatin1String("AUTO LOAD MODE"), readAutoLoad},
     {QLatin1String("FONT"), readFont},
     {QLatin1String("GRAPH COLOR"), readGraphColor},
-    {QLatin1String("LIMITDAYS"), [](const SettingsLine &l) { storeIfPresent(Globals::LimitDays, l.int16(1, 0)); }},
+    {QLatin1String("LIMITDAYS"),
+     [](const SettingsLine &l) { storeIfPresent(Globals::LimitDays, l.int16(1, 0, kNotBelowZero)); }},
     {QLatin1String("CALIB. RANGE"), readCalibRange},
     {QLatin1String("DEFAULTVALUE1"), readDefaultValue1},
     {QLatin1String("DEFAULTVALUE2"), readDefaultValue2},
@@ -224,11 +234,11 @@ const KeyReader kKeyReaders[] = {
     {QLatin1String("KV-DORIN"), readProgramPassword},
     {QLatin1String("DATALOCATION"), [](const SettingsLine &l) { storeIfPresent(Globals::DataLocation, l.text(1)); }},
     {QLatin1String("CALUNITONWAIT"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::CalUnitOnWait, l.int16(1, 120)); }},
+     [](const SettingsLine &l) { storeIfPresent(Globals::CalUnitOnWait, l.int16(1, 120, kNotBelowZero)); }},
     {QLatin1String("CALSPANONWAIT"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::CalSpanOnWait, l.int16(1, 120)); }},
+     [](const SettingsLine &l) { storeIfPresent(Globals::CalSpanOnWait, l.int16(1, 120, kNotBelowZero)); }},
     {QLatin1String("CALSPANOFFWAIT"),
-     [](const SettingsLine &l) { storeIfPresent(Globals::CalSpanOffWait, l.int16(1, 30)); }},
+     [](const SettingsLine &l) { storeIfPresent(Globals::CalSpanOffWait, l.int16(1, 30, kNotBelowZero)); }},
     {QLatin1String("COMPLETELY VIEW"),
      [](const SettingsLine &l) { storeIfPresent(Globals::CompletelyView, l.truth(1)); }},
     {QLatin1String("COMPLETELY READ"),

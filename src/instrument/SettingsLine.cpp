@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
+#include "platform/wincolor.h"
 
 #include <QLocale>
 #include <cmath>
@@ -33,14 +34,38 @@ std::optional<Whole> wholeValue(const QString &text)
     return roundedWhole<Whole>(value);
 }
 
-float realValue(const QString &text, float fallback)
+[[noreturn]] void outOfRange()
+{
+    throw Failure(Failure::Kind::OutOfRange, QStringLiteral("Outside the values the program takes"));
+}
+
+// The value, unless the range leaves it out.
+template <typename Number>
+Number within(Number value, SettingRange<Number> range)
+{
+    if (!range.holds(value))
+        outOfRange();
+    return value;
+}
+
+// A text the locale reads as NaN or an infinity: a number, but none that a range holds.
+bool isNonFinite(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    return ok && !std::isfinite(value);
+}
+
+std::optional<float> realValue(const QString &text)
 {
     try {
         return modMain::ToSingle(text);
     } catch (const Failure &failure) {
-        if (failure.kind() == Failure::Kind::TypeMismatch)
-            return fallback;
-        throw;
+        if (failure.kind() != Failure::Kind::TypeMismatch)
+            throw;
+        if (isNonFinite(text))
+            outOfRange();
+        return std::nullopt;
     }
 }
 
@@ -72,20 +97,22 @@ std::optional<bool> SettingsLine::truth(int position, QLatin1String word) const
     return value->toUpper() == word;
 }
 
-std::optional<qint16> SettingsLine::int16(int position, qint16 fallback) const
+std::optional<qint16> SettingsLine::int16(int position, qint16 fallback, SettingRange<qint16> range) const
 {
     const auto value = text(position);
     if (!value)
         return std::nullopt;
-    return wholeValue<qint16>(*value).value_or(fallback);
+    const auto number = wholeValue<qint16>(*value);
+    return number ? within(*number, range) : fallback;
 }
 
-std::optional<qint32> SettingsLine::int32(int position, qint32 fallback) const
+std::optional<qint32> SettingsLine::int32(int position, qint32 fallback, SettingRange<qint32> range) const
 {
     const auto value = text(position);
     if (!value)
         return std::nullopt;
-    return wholeValue<qint32>(*value).value_or(fallback);
+    const auto number = wholeValue<qint32>(*value);
+    return number ? within(*number, range) : fallback;
 }
 
 std::optional<qint16> SettingsLine::int16IfNumber(int position) const
@@ -96,20 +123,31 @@ std::optional<qint16> SettingsLine::int16IfNumber(int position) const
     return wholeValue<qint16>(*value);
 }
 
-std::optional<float> SettingsLine::real(int position, float fallback) const
+std::optional<float> SettingsLine::real(int position, float fallback, SettingRange<float> range) const
 {
     const auto value = text(position);
     if (!value)
         return std::nullopt;
-    return realValue(*value, fallback);
+    const auto number = realValue(*value);
+    return number ? within(*number, range) : fallback;
 }
 
-std::optional<qint16> SettingsLine::realAsInt16(int position, float fallback) const
+std::optional<qint16> SettingsLine::realAsInt16(int position, float fallback, SettingRange<qint16> range) const
 {
     const auto value = real(position, fallback);
     if (!value)
         return std::nullopt;
-    return roundedWhole<qint16>(*value);
+    return within(roundedWhole<qint16>(*value), range);
+}
+
+std::optional<quint32> SettingsLine::colour(int position, quint32 fallback) const
+{
+    const auto value = int32(position, qint32(fallback));
+    if (!value)
+        return std::nullopt;
+    if (!wincolor::isValid(quint32(*value)))
+        outOfRange();
+    return quint32(*value);
 }
 
 namespace settingstext {

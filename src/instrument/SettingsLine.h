@@ -3,14 +3,28 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 class clsToken;
 
+// The numbers a value of the settings file may hold: what the program itself can set or use,
+// both bounds included. NaN and the infinities lie outside every range.
+template <typename Number>
+struct SettingRange
+{
+    Number least = std::numeric_limits<Number>::lowest();
+    Number most = std::numeric_limits<Number>::max();
+
+    bool holds(Number value) const { return least <= value && value <= most; }
+};
+
 // One line of the settings file KVDorin.ini as the tokenizer cut it: the key and the values after
 // it, numbered from 1. A position beyond the line's values gives no value, so the reader leaves
 // that target as it was. A value that is present but empty or not a number gives the key's
-// fallback. A number outside its type throws Failure Overflow: the reader then skips the line.
+// fallback. A number outside its type throws Failure Overflow, one outside the range its reader
+// gives (NaN and the infinities too) Failure OutOfRange: the reader then skips the line, whose
+// targets keep their values.
 class SettingsLine
 {
 public:
@@ -24,14 +38,17 @@ public:
     // True when the value, upper-cased, is `word`.
     std::optional<bool> truth(int position, QLatin1String word = QLatin1String("TRUE")) const;
     // Whole numbers read in the user's locale and rounded half to even.
-    std::optional<qint16> int16(int position, qint16 fallback) const;
-    std::optional<qint32> int32(int position, qint32 fallback) const;
+    std::optional<qint16> int16(int position, qint16 fallback, SettingRange<qint16> range = {}) const;
+    std::optional<qint32> int32(int position, qint32 fallback, SettingRange<qint32> range = {}) const;
     // The 16-bit whole number at `position`; no value when it is missing or not a number.
     std::optional<qint16> int16IfNumber(int position) const;
     // A single-precision number; a point is accepted in any locale.
-    std::optional<float> real(int position, float fallback) const;
+    std::optional<float> real(int position, float fallback, SettingRange<float> range = {}) const;
     // A single-precision number rounded half to even to 16 bits.
-    std::optional<qint16> realAsInt16(int position, float fallback) const;
+    std::optional<qint16> realAsInt16(int position, float fallback, SettingRange<qint16> range = {}) const;
+    // A colour (a Windows colour value, 32-bit): a plain colour or a known system colour, as the
+    // colour dialog and the graph take them; anything else is outside its range.
+    std::optional<quint32> colour(int position, quint32 fallback) const;
 
 private:
     QStringList m_tokens;

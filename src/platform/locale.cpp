@@ -142,6 +142,11 @@ QString generalDateText(const QDateTime &dateTime)
     return GeneralDateFormat().text(dateTime);
 }
 
+QString countText(qint64 count)
+{
+    return QLocale().toString(count);
+}
+
 QString nowText()
 {
     return generalDateText(QDateTime::currentDateTime());

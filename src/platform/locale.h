@@ -53,6 +53,9 @@ private:
     QString m_timeSeparator;
 };
 
+// A count with the locale's digit grouping: "1,048,576" in English, "1.048.576" in German.
+QString countText(qint64 count);
+
 // generalDateText of the computer's clock now.
 QString nowText();
 QString shortDateText(const QDate &date);

@@ -327,6 +327,13 @@ bool LogImport::ImportAll()
 {
     // Every kind reads the same image: it is read from the file once.
     const DumpImage::Held image(m_dumpPath);
+    if (!image.image().isLoaded()) {
+        // Told once, rather than by each kind in turn.
+        showLine(modMain::LoadText(textid::NothingImported), statuscolour::Red);
+        reportOnBothLogs(noImageText(image.image()), statuscolour::Red);
+        m_everyRecordStored = false;
+        return false;
+    }
     // One window for the whole import, rather than one flashing up for each kind.
     const ShownProgress shown(m_progress);
     // One connection for every kind, its statements prepared once.
@@ -374,6 +381,15 @@ void LogImport::addLog(const QString &text) const
 {
     if (m_commLogLine)
         m_commLogLine(text);
+}
+
+QString LogImport::noImageText(const DumpImage &image) const
+{
+    const QString shown = QDir::toNativeSeparators(m_dumpPath);
+    if (image.status() == DumpImage::Status::Short)
+        return modMain::LoadText(textid::DumpImageShort, {shown, userlocale::countText(image.fileSize()),
+                                                          userlocale::countText(DumpImage::kSize)});
+    return modMain::LoadText(textid::DumpImageUnread, {shown, image.readError()});
 }
 
 void LogImport::reportOnBothLogs(const QString &text, const QColor &colour) const

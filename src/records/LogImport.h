@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class DumpImage;
 class LogRecordBase;
 class ImportProgress;
 class clsInstrument;
@@ -82,7 +83,9 @@ public:
 
     // Runs the eight in order, unless the user cancels, then keeps the image of records left out
     // (keepImage). True when every import read the image and stored every record, and a copy
-    // needed was kept.
+    // needed was kept. A file that holds no whole image (missing, unreadable, or shorter than the
+    // flash) is told once on both logs, with its path and why (its size against the flash's), and
+    // no kind is imported.
     bool ImportAll();
 
     // The path of the stamped copy of the dump image kept by ImportAll; empty when none was needed
@@ -133,6 +136,9 @@ private:
     // ("KVDorin.DAT20240314090507"), and names it on both logs; a copy that cannot be written
     // counts as a record not stored.
     void keepImage();
+    // Why the image file is no dump image: missing or unreadable, with the reason, or its size
+    // against the flash's.
+    QString noImageText(const DumpImage &image) const;
     void statusLine(int textId, const QColor &colour, const QVariantList &args = {}) const;
     void showLine(const QString &text, const QColor &colour) const;
     // One line of the communication log.

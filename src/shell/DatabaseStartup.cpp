@@ -191,12 +191,6 @@ void tellLockHeld(const LockHolder &holder)
     dialogs::messageBox(modMain::LoadText(textid::DatabaseInUse, {holder.computer, holder.user}));
 }
 
-// Nothing is stored in this run: `path` could not be written, for `reason`.
-void lookOnly(const QString &path, const QString &reason)
-{
-    dataaccess::SetLookOnly(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
 enum class Access { Write, Look, Refused };
 
 // Takes the lock file and writes this copy's names into it. Held by another copy, or not lockable:
@@ -212,13 +206,13 @@ Access takeLock(LockedFile &lock, const QString &lockPath)
             return Access::Write;
         }
         lock.removeAndUnlock();
-        lookOnly(lockPath, lock.errorString());
+        dataaccess::SetLookOnly(lockPath, lock.errorString());
         return Access::Look;
     case LockedFile::Outcome::HeldElsewhere:
         tellLockHeld(LockHolder::Read(lockPath).value_or(unknown));
         return Access::Refused;
     case LockedFile::Outcome::ReadOnly:
-    case LockedFile::Outcome::Unavailable: lookOnly(lockPath, lock.errorString()); return Access::Look;
+    case LockedFile::Outcome::Unavailable: dataaccess::SetLookOnly(lockPath, lock.errorString()); return Access::Look;
     case LockedFile::Outcome::Failed: break;
     }
     tellLockHeld(unknown);
@@ -245,6 +239,9 @@ std::optional<Unwritable> makeWritableData()
     if (const std::optional<QString> failed = makeFolder(Globals::DataFolder))
         return Unwritable{Globals::DataFolder, *failed};
     if (const std::optional<QString> failed = modMain::CreateEmptyDatabase(Globals::DatabasePath))
+        return Unwritable{Globals::DatabasePath, *failed};
+    // A file made read-only in a folder that may be written.
+    if (const std::optional<QString> failed = dataaccess::UnwritableReason(Globals::DatabasePath))
         return Unwritable{Globals::DatabasePath, *failed};
     if (const std::optional<QString> failed = pastFileSizeLimit(Globals::DatabasePath))
         return Unwritable{Globals::DatabasePath, *failed};
@@ -288,7 +285,7 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
             // What the lock is for cannot be written there (a full folder, a file-size limit): this
             // copy only looks, and its lock file goes.
             lock.removeAndUnlock();
-            lookOnly(failed->first, failed->second);
+            dataaccess::SetLookOnly(failed->first, failed->second);
             writes = Writes::LookOnly;
         }
         break;
@@ -299,7 +296,7 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
         // The upgrade or the recovery could not be written (a full disk, a file-size limit): this
         // copy only looks, as where the lock file cannot be written, and its lock file goes.
         lock.removeAndUnlock();
-        lookOnly(end.unwritten->first, end.unwritten->second);
+        dataaccess::SetLookOnly(end.unwritten->first, end.unwritten->second);
     }
     startNotice = end.notice;
     return true;

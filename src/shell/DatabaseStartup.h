@@ -29,7 +29,8 @@ QString DatabaseIdentity(dao::Database &db);
 // DatabaseId, all on one connection. Data that this copy cannot write leaves the data open for
 // looking only (dataaccess), with the path and the reason: a lock file that can be neither created
 // nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
-// that cannot be made, a database larger than the file-size limit (ulimit -f) lets this process
+// that cannot be made, a database file that cannot be written (read-only in a folder that can be
+// written), a database larger than the file-size limit (ulimit -f) lets this process
 // write, or an upgrade (the engine rolls back its step) or a recovery that fails for another cause
 // than a hold (a full disk, a file-size limit); the lock file then goes; the identity is still
 // read, not stored. A database that is not sound is left untouched. The start never

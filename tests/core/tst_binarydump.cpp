@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 using namespace modBinaryDump;
 
@@ -375,6 +378,10 @@ void tst_BinaryDump::imageFile()
     QCOMPARE(image.isLoaded(), image.status() == DumpImage::Status::Loaded);
     // Nothing of a file that is no image is read: no zeros, no partial data.
     QCOMPARE(image.bytes(0x3E000, 4), image.isLoaded() ? hex("EEEE0001") : hex("FFFFFFFF"));
+    // What is told of it: the size of a file read, why another could not be read.
+    QCOMPARE(image.fileSize(), qint64(std::max(length, 0)));
+    const QString reason = QString::fromLocal8Bit(std::strerror(length == -1 ? ENOENT : EISDIR));
+    QCOMPARE(image.readError(), length < 0 ? reason : QString());
 }
 
 void tst_BinaryDump::longerFileIsCutToTheFlash()

@@ -2,7 +2,8 @@
 // program holds are refused with their own message, and the check never waits for a lock. A failed
 // read or store is told in the program's words, by what it could not do: another program's hold
 // says that nothing is stored now only where a store was refused, a table the database lacks is
-// named as the start names it.
+// named as the start names it. A database file that cannot be written is found as the engine finds
+// it when it writes, in the system's words.
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -10,14 +11,18 @@
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SavedProgramState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 class TestDataAccess : public QObject
@@ -31,6 +36,9 @@ private slots:
     void failureTold();
     void missingTableInTheProgramsWords_data();
     void missingTableInTheProgramsWords();
+    void unwritableDatabaseFile_data();
+    void unwritableDatabaseFile();
+    void storeOnAFileMadeUnwritableIsToldInTheProgramsWords();
 };
 
 void TestDataAccess::storeRefusal_data()
@@ -192,6 +200,76 @@ void TestDataAccess::missingTableInTheProgramsWords()
     QCOMPARE(reasonOfFailure(), told);
     dataaccess::SetWritable();
     QCOMPARE(reasonOfFailure(), told);
+}
+
+enum class DatabaseFile { Writable, ReadOnly, Missing, Folder };
+
+void TestDataAccess::unwritableDatabaseFile_data()
+{
+    QTest::addColumn<DatabaseFile>("file");
+    QTest::addColumn<int>("error"); // 0: it may be written
+    QTest::newRow("writable") << DatabaseFile::Writable << 0;
+    QTest::newRow("read-only") << DatabaseFile::ReadOnly << EACCES;
+    QTest::newRow("missing, to be made") << DatabaseFile::Missing << 0;
+    QTest::newRow("a folder of its name") << DatabaseFile::Folder << EISDIR;
+}
+
+// Whether the database file may be written is found as the engine finds it when it writes, and
+// told in the system's words; nothing of the file changes.
+void TestDataAccess::unwritableDatabaseFile()
+{
+    QFETCH(DatabaseFile, file);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KVDorin.mdb"));
+    if (file == DatabaseFile::Folder)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KVDorin.mdb")));
+    else if (file != DatabaseFile::Missing)
+        QVERIFY(!modMain::CreateEmptyDatabase(path));
+    const QByteArray before = [&path] {
+        QFile content(path);
+        return content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
+    }();
+    std::optional<ReadOnlyFile> readOnly;
+    if (file == DatabaseFile::ReadOnly) {
+        readOnly.emplace(path);
+        if (QFile(path).open(QIODevice::ReadWrite))
+            QSKIP("This user may write whatever the permissions say.");
+    }
+
+    const std::optional<QString> reason = dataaccess::UnwritableReason(path);
+    QCOMPARE(reason.value_or(QString()), error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error)));
+    QFile content(path);
+    QCOMPARE(content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray(), before);
+    QCOMPARE(QFileInfo::exists(path), file != DatabaseFile::Missing);
+}
+
+// A store that fails because the database file was made read-only after the check before it is
+// told as the refusal tells it: the file and the system's reason, not the engine's words.
+void TestDataAccess::storeOnAFileMadeUnwritableIsToldInTheProgramsWords()
+{
+    const SavedProgramState saved;
+    QTemporaryDir dir;
+    Globals::DatabasePath = dir.filePath(QStringLiteral("KVDorin.mdb"));
+    QVERIFY(!modMain::CreateEmptyDatabase(Globals::DatabasePath));
+    const ReadOnlyFile readOnly(Globals::DatabasePath);
+    if (QFile(Globals::DatabasePath).open(QIODevice::ReadWrite))
+        QSKIP("This user may write whatever the permissions say.");
+    std::optional<Failure> failure;
+    try {
+        dao::Database db(Globals::DatabasePath);
+        db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo) VALUES (1)"));
+    } catch (const Failure &caught) {
+        failure = caught;
+    }
+    QVERIFY(failure);
+
+    const QString reason = dataaccess::FailureReason(*failure, dataaccess::Access::Store);
+    QCOMPARE(reason, dataaccess::StoreRefusal());
+    QVERIFY2(reason.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(Globals::DatabasePath),
+                                                          QString::fromLocal8Bit(std::strerror(EACCES)))),
+             qPrintable(reason));
+    QVERIFY2(!reason.contains(failure->message()), qPrintable(reason));
 }
 
 QTEST_APPLESS_MAIN(TestDataAccess)

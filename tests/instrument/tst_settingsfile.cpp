@@ -194,7 +194,7 @@ void setDistinctValues()
     GraphColor = {1, 2, 3, 4, 5};
     LimitDays = 14;
     CalibRange = {100, 25, 50, 200, 0};
-    PrtWidth = {2.5f, 0.25f};
+    PrtWidth = {2.5f, 3.25f};
     ProgramPassword = storedPassword(QStringLiteral("Kept Secret"));
     DataLocation = QStringLiteral("/var/lib/kv dorin");
     CalUnitOnWait = 121;
@@ -262,6 +262,8 @@ private slots:
     void writtenValues();
     void reading_data();
     void reading();
+    void valueOutsideWhatTheProgramTakesSkipsItsLine_data();
+    void valueOutsideWhatTheProgramTakesSkipsItsLine();
     void missingFileChangesNothing();
     void gasTextsRefuseQuoteMarks();
     void freeTextRoundTrip_data();
@@ -359,7 +361,7 @@ void tst_SettingsFile::roundTripUnderCommaLocale()
     setDistinctValues();
     const QMap<QString, QString> expected = snapshot();
     QVERIFY(modMain::SaveSettings());
-    QCOMPARE(writtenLine(QStringLiteral("Prt Width")), QStringLiteral("Prt Width\t2,5\t0,25"));
+    QCOMPARE(writtenLine(QStringLiteral("Prt Width")), QStringLiteral("Prt Width\t2,5\t3,25"));
     QCOMPARE(writtenLine(QStringLiteral("Gas Inst")).section(QLatin1Char('\t'), 7, 7), QStringLiteral("1,5"));
 
     setFirstStartState(m_dir->path());
@@ -607,8 +609,8 @@ void tst_SettingsFile::reading_data()
     QTest::newRow("comment glued to the value drops it")
         << 9 << QByteArray("Timeout\t5;seconds\r\n") << QStringList{"TimeoutSetting=9"};
     QTest::newRow("out of 16 bits skips only that line")
-        << 9 << QByteArray("Timeout\t40000\r\nRetry\t4\r\nDelay\t-32768\r\n")
-        << QStringList{"TimeoutSetting=9", "RetrySetting=4", "DelaySetting=-32768"};
+        << 9 << QByteArray("Timeout\t40000\r\nRetry\t4\r\nTrend Search\t-32768\r\n")
+        << QStringList{"TimeoutSetting=9", "RetrySetting=4", "TrendSearch=-32768,45"};
     QTest::newRow("halves to even, 2.5") << 3 << QByteArray("Timeout\t2.5\r\n") << QStringList{"TimeoutSetting=2"};
     QTest::newRow("halves to even, 3.5") << 3 << QByteArray("Timeout\t3.5\r\n") << QStringList{"TimeoutSetting=4"};
     QTest::newRow("retry 0 becomes 1") << 3 << QByteArray("Retry\t0\r\n") << QStringList{"RetrySetting=1"};
@@ -711,6 +713,78 @@ void tst_SettingsFile::reading()
         QVERIFY2(actual.contains(name), qPrintable(name));
         QCOMPARE(actual.value(name), expectation.section(QLatin1Char('='), 1));
     }
+}
+
+// A number outside what the program itself can set or use (NaN and the infinities too) leaves
+// every target of its line at its built-in value, and the next line is still read.
+void tst_SettingsFile::valueOutsideWhatTheProgramTakesSkipsItsLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("unchanged"); // values of snapshot() the line leaves as they were
+
+    const QStringList font{"Font"};
+    QTest::newRow("font size 1e30") << QByteArray("Font\t'Arial'\t1e30\tFalse\tFalse\tFalse") << font;
+    QTest::newRow("font size 1e6") << QByteArray("Font\t'Arial'\t1e6\tTrue") << font;
+    QTest::newRow("font size above the font dialog's") << QByteArray("Font\t'Arial'\t73\tTrue") << font;
+    QTest::newRow("font size below the font dialog's") << QByteArray("Font\t'Arial'\t5.5\tTrue") << font;
+    QTest::newRow("font size NaN") << QByteArray("Font\t'Arial'\tnan\tTrue") << font;
+    QTest::newRow("font size infinite") << QByteArray("Font\t'Arial'\tinf\tTrue") << font;
+    const QStringList widths{"PrtWidth"};
+    QTest::newRow("print width 1e30") << QByteArray("Prt Width\t1e30\t2") << widths;
+    QTest::newRow("print width -1e30") << QByteArray("Prt Width\t2\t-1e30") << widths;
+    QTest::newRow("print width above 100") << QByteArray("Prt Width\t100.5\t2") << widths;
+    QTest::newRow("print width below 1") << QByteArray("Prt Width\t2\t0.5") << widths;
+    QTest::newRow("print width NaN") << QByteArray("Prt Width\tNaN\t2") << widths;
+    QTest::newRow("print width infinite") << QByteArray("Prt Width\t2\t-inf") << widths;
+    QTest::newRow("negative time-out") << QByteArray("Timeout\t-1") << QStringList{"TimeoutSetting"};
+    QTest::newRow("time-out the link cannot count") << QByteArray("Timeout\t3277") << QStringList{"TimeoutSetting"};
+    QTest::newRow("time-out NaN") << QByteArray("Timeout\tnan") << QStringList{"TimeoutSetting"};
+    QTest::newRow("negative delay") << QByteArray("Delay\t-100") << QStringList{"DelaySetting"};
+    QTest::newRow("negative retries") << QByteArray("Retry\t-3") << QStringList{"RetrySetting"};
+    QTest::newRow("negative calibration wait 1") << QByteArray("CalUnitOnWait\t-1") << QStringList{"CalWaits"};
+    QTest::newRow("negative calibration wait 2") << QByteArray("CalSpanOnWait\t-1") << QStringList{"CalWaits"};
+    QTest::newRow("negative calibration wait 3") << QByteArray("CalSpanOffWait\t-1") << QStringList{"CalWaits"};
+    QTest::newRow("negative run count") << QByteArray("Execute Count\t-1") << QStringList{"ExecuteCount"};
+    QTest::newRow("run count that cannot be written one higher")
+        << QByteArray("Execute Count\t2147483647") << QStringList{"ExecuteCount"};
+    QTest::newRow("negative port") << QByteArray("IrCOMM Num\t-4") << QStringList{"CommPortNo"};
+    QTest::newRow("negative days before a due date") << QByteArray("LIMITDAYS\t-7") << QStringList{"LimitDays"};
+    const QStringList size{"Size"};
+    QTest::newRow("window width 1e30") << QByteArray("Size Values\t0\t1e30\t6000") << size;
+    QTest::newRow("negative window height") << QByteArray("Size Values\t0\t9000\t-1") << size;
+    QTest::newRow("window width infinite") << QByteArray("Size Values\t0\tinf\t6000") << size;
+    QTest::newRow("window state NaN") << QByteArray("Size Values\tnan\t9000\t6000") << size;
+    QTest::newRow("window state that is none") << QByteArray("Size Values\t3\t9000\t6000") << size;
+    QTest::newRow("gas colour that is no colour")
+        << QByteArray("Graph Color\t7\t0\t0\t1\t-5\t1\t1\t1")
+        << QStringList{"ScaleColor", "BackColor", "GraphColor0", "GraphColor1"};
+    const QStringList firstGas{"gasName(0)", "GasPoint(0)", "Warning(0)", "GraphColor0"};
+    QTest::newRow("gas decimals beyond the formats")
+        << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t10\t'ppm'\t5") << firstGas;
+    QTest::newRow("negative gas decimals") << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t-1\t'ppm'\t5") << firstGas;
+    QTest::newRow("gas alarm level NaN") << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t1\t'ppm'\tnan") << firstGas;
+    QTest::newRow("gas graph colour that is no colour")
+        << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t1\t'ppm'\t5\t6\t-1\t-1\t1\t100\t50\t50\t-2") << firstGas;
+    QTest::newRow("changed gas decimals beyond the formats")
+        << QByteArray("ChgGas\t1\t1\t'NH3'\tTRUE\tTrue\t10") << QStringList{"ChgGas(0,0)"};
+    QTest::newRow("changed gas full scale infinite")
+        << QByteArray("ChgGas\t1\t1\t'NH3'\tTRUE\tTrue\t1\t'ppm'\t5\t6\t-1\t-1\t1\tinf") << QStringList{"ChgGas(0,0)"};
+}
+
+void tst_SettingsFile::valueOutsideWhatTheProgramTakesSkipsItsLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, unchanged);
+    const QMap<QString, QString> before = snapshot();
+    writeFile(line + "\r\nCompletely Read\tTrue\r\n");
+    modMain::LoadSettings();
+
+    const QMap<QString, QString> after = snapshot();
+    for (const QString &name : unchanged) {
+        QVERIFY2(before.contains(name), qPrintable(name));
+        QCOMPARE(after.value(name), before.value(name));
+    }
+    QVERIFY(CompletelyRead);
 }
 
 void tst_SettingsFile::missingFileChangesNothing()

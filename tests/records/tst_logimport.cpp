@@ -522,34 +522,38 @@ void tst_LogImport::kindReadInPart()
 
 void tst_LogImport::imageThatCannotBeRead_data()
 {
-    QTest::addColumn<bool>("present");
-    QTest::newRow("cut short") << true;
-    QTest::newRow("missing") << false;
+    QTest::addColumn<int>("size"); // of the file; -1: no file
+    QTest::addColumn<int>("why");  // the text that tells it
+    QTest::addColumn<QStringList>("args");
+    const QString flash = QStringLiteral("1,048,576");
+    QTest::newRow("500,000 bytes") << 500000 << 5920 << QStringList{"500,000", flash};
+    QTest::newRow("one byte short") << 0xFFFFF << 5920 << QStringList{"1,048,575", flash};
+    QTest::newRow("empty") << 0 << 5920 << QStringList{"0", flash};
+    QTest::newRow("missing") << -1 << 5921 << QStringList{QString::fromLocal8Bit(std::strerror(ENOENT))};
 }
 
-// A file that holds less than the whole flash is read by no kind; each kind fails, its reading
-// still framed by the dump listing's lines.
+// A file that holds less than the whole flash is told once, with its path and size against the
+// flash's (or why it could not be read), on both logs, under what was not done; no kind reads it.
 void tst_LogImport::imageThatCannotBeRead()
 {
-    QFETCH(bool, present);
-    if (present)
-        QVERIFY(everylogimage::build().save(m_fixture->imagePath(), 0x80000));
+    QFETCH(int, size);
+    QFETCH(int, why);
+    QFETCH(QStringList, args);
+    if (size >= 0)
+        QVERIFY(everylogimage::build().save(m_fixture->imagePath(), size));
     LogImport &import = importer();
     QVERIFY(!import.ImportAll());
     QVERIFY(!import.EveryRecordStored());
     QCOMPARE(rows(QStringLiteral("Log_Head")), 0);
-    QList<StatusLine> failures;
-    for (const StatusLine &shown : m_lines)
-        if (shown.colour == statuscolour::Red)
-            failures << shown;
-    QList<StatusLine> expected;
-    for (const int id : {5421, 5470, 5426, 5450, 5455, 5478, 5460, 5490})
-        expected << line(id, statuscolour::Red) << line(5806, statuscolour::Red);
-    QCOMPARE(failures, expected);
+
+    QVariantList told{QDir::toNativeSeparators(m_fixture->imagePath())};
+    for (const QString &arg : args)
+        told << arg;
+    const StatusLine reason = line(why, statuscolour::Red, told);
+    QCOMPARE(m_lines, (QList<StatusLine>{line(5899, statuscolour::Red), reason}));
     const QStringList log = commLog();
-    QVERIFY(!log.filter(QRegularExpression(QLatin1Char('^') + logPattern(5527, 2))).isEmpty());
-    QCOMPARE(log.filter(QRegularExpression(QLatin1Char('^') + logPattern(5569, 1))).size(), 8);
-    QCOMPARE(log.filter(QStringLiteral("--- Dump List Download Finished. ---(")).size(), 8);
+    QCOMPARE(log.filter(QStringLiteral("<<< %1 >>>").arg(reason.text)).size(), 1);
+    QVERIFY(log.filter(QStringLiteral("Dump List")).isEmpty());
 }
 
 void tst_LogImport::recordsLeftOutKeepTheirImage_data()

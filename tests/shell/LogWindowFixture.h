@@ -53,6 +53,21 @@ public:
     LogWindowFixture(const LogWindowFixture &) = delete;
     LogWindowFixture &operator=(const LogWindowFixture &) = delete;
 
+    // The window goes (its closing question answered Yes) and the program starts again in the same
+    // start folder; the script keeps what is asked from then on, the start's notice told once the
+    // new window is first activated.
+    void restart()
+    {
+        m_window->close();
+        m_window.reset();
+        m_script.clear();
+        m_window = std::make_unique<frmMain>();
+        if (!m_window->Load())
+            qFatal("LogWindowFixture: the window did not start again");
+        m_window->Form_Activate();
+        QCoreApplication::processEvents();
+    }
+
     frmMain &window() { return *m_window; }
     LogPage &page() { return *m_window->pages.log; }
     QTreeWidget &tree() { return *page().tvwLog; }

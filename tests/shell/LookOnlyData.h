@@ -21,40 +21,52 @@ inline QString damagedDatabaseIn(const QTemporaryDir &data)
     return data.path();
 }
 
-// Makes `data` a data folder the program may only look at: a damaged database in it, or a whole
-// database in a folder that `readOnly` keeps unwritable while it lives. False when this user may
-// write in any folder, so that a read-only folder cannot be made (the caller skips).
-inline bool makeLookOnlyData(const QTemporaryDir &data, bool damaged, std::optional<ReadOnlyFolder> &readOnly)
+// The kinds of data folder the program may only look at.
+enum class LookOnlyKind {
+    ReadOnlyFolder,       // a whole database in a folder that cannot be written
+    ReadOnlyDatabaseFile, // a whole database that cannot be written, in a folder that can
+    DamagedDatabase,      // a file that is no database
+};
+
+// Makes `data` a data folder the program may only look at, of the kind given; `readOnly` keeps
+// the folder or the database unwritable while it lives. False when this user may write whatever
+// its permissions say, so that nothing read-only can be made (the caller skips).
+inline bool makeLookOnlyData(const QTemporaryDir &data, LookOnlyKind kind, std::optional<ReadOnlyPath> &readOnly)
 {
-    if (damaged) {
+    if (kind == LookOnlyKind::DamagedDatabase) {
         damagedDatabaseIn(data);
         return true;
     }
-    modMain::CreateEmptyDatabase(QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb")));
-    readOnly.emplace(data.path());
-    return !QFile(QDir(data.path()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    const QString database = QDir(data.path()).filePath(QStringLiteral("KVDorin.mdb"));
+    modMain::CreateEmptyDatabase(database);
+    if (kind == LookOnlyKind::ReadOnlyFolder) {
+        readOnly.emplace(data.path(), ReadOnlyPath::Folder);
+        return !QFile(QDir(data.path()).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    }
+    readOnly.emplace(database, ReadOnlyPath::File);
+    return !QFile(database).open(QIODevice::ReadWrite);
 }
 
-// The rows of a test run on each kind of look-only data folder: its column "damaged" is the
-// argument of makeLookOnlyData.
+// The rows of a test run on each kind of look-only data folder: its column "kind".
 inline void addLookOnlyDataRows()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("read-only data folder") << false;
-    QTest::newRow("damaged database") << true;
+    QTest::addColumn<LookOnlyKind>("kind");
+    QTest::newRow("read-only data folder") << LookOnlyKind::ReadOnlyFolder;
+    QTest::newRow("read-only database file") << LookOnlyKind::ReadOnlyDatabaseFile;
+    QTest::newRow("damaged database") << LookOnlyKind::DamagedDatabase;
 }
 
-// The download fixture, its window not opened yet, on a data folder the program may only look at:
-// of the kind `damaged` names (a row of addLookOnlyDataRows). Not `made` when this user may write
-// in any folder (the test skips).
+// The download fixture, its window not opened yet, on a data folder the program may only look at,
+// of the kind given. Not `made` when this user may write whatever the permissions say (the test
+// skips).
 struct LookOnlyDownloadFixture
 {
-    explicit LookOnlyDownloadFixture(bool damaged)
-        : download({QStringLiteral("DataLocation\t") + data.path()}), made(makeLookOnlyData(data, damaged, readOnly))
+    explicit LookOnlyDownloadFixture(LookOnlyKind kind)
+        : download({QStringLiteral("DataLocation\t") + data.path()}), made(makeLookOnlyData(data, kind, readOnly))
     {}
 
     QTemporaryDir data;
     DownloadFixture download;
-    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<ReadOnlyPath> readOnly;
     bool made;
 };

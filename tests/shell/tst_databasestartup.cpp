@@ -17,6 +17,7 @@
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
 #include "support/OtherProgram.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SavedProgramState.h"
 #include "support/SmallDisk.h"
 #include "support/StatementTrace.h"
@@ -64,6 +65,9 @@ private slots:
     void lockLeftBehindIsTakenOver();
     void lockFileThatCannotBeWrittenLeavesTheDataToLookAt_data();
     void lockFileThatCannotBeWrittenLeavesTheDataToLookAt();
+    void databaseFileThatCannotBeWrittenLeavesTheDataToLookAt_data();
+    void databaseFileThatCannotBeWrittenLeavesTheDataToLookAt();
+    void databaseFileMadeUnwritableLaterRefusesStores();
     void damagedDatabaseIsToldAndLeftAlone_data();
     void damagedDatabaseIsToldAndLeftAlone();
     void fullDataFolderLeavesTheDataToLookAt_data();
@@ -635,6 +639,79 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     dao::Database db(path);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);
     QVERIFY_THROWS_EXCEPTION(Failure, db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo) VALUES (1)")));
+}
+
+void TestDatabaseStartup::databaseFileThatCannotBeWrittenLeavesTheDataToLookAt_data()
+{
+    QTest::addColumn<bool>("older"); // a file of an older version, which the upgrade would change
+    QTest::newRow("current database") << false;
+    QTest::newRow("older database") << true;
+}
+
+// A database file that cannot be written, in a folder that can: the data opens for looking only,
+// told once the window is up with the file and the system's reason, never the engine's words; the
+// file is left as it was, its identity still read, and the lock file goes.
+void TestDatabaseStartup::databaseFileThatCannotBeWrittenLeavesTheDataToLookAt()
+{
+    QFETCH(bool, older);
+    const QDir folder(m_folder->path());
+    const QString path = folder.filePath(QStringLiteral("KVDorin.mdb"));
+    if (older) {
+        olderdatabase::Make(path, 3);
+    } else {
+        newDatabase();
+        upgrade(path);
+    }
+    const QString identity = identityOf(path);
+    const auto content = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = content();
+    const ReadOnlyFile readOnly(path);
+    if (QFile(path).open(QIODevice::ReadWrite))
+        QSKIP("This user may write whatever the permissions say.");
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QVERIFY(script.messages().isEmpty());
+    QVERIFY(m_notice.isEmpty());
+    QVERIFY(dataaccess::LookOnly());
+    QVERIFY(!lock.isLocked());
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("KVDorin.LCK"))));
+    QCOMPARE(Globals::DatabaseId, identity);
+    QCOMPARE(content(), before);
+
+    const QString refusal = QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
+                                .arg(folder.path(), path, QString::fromLocal8Bit(std::strerror(EACCES)));
+    TellStartNotice(m_notice, nullptr);
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().constFirst().text, refusal);
+    QVERIFY(dataaccess::RefuseStore());
+    QCOMPARE(script.messages().constLast().text, refusal);
+}
+
+// A database file that becomes unwritable while the program runs: every store is refused before
+// anything is asked, naming the file and why; once it may be written again, stores go on.
+void TestDatabaseStartup::databaseFileMadeUnwritableLaterRefusesStores()
+{
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QVERIFY(dataaccess::StoreRefusal().isEmpty());
+    {
+        const ReadOnlyFile readOnly(Globals::DatabasePath);
+        if (QFile(Globals::DatabasePath).open(QIODevice::ReadWrite))
+            QSKIP("This user may write whatever the permissions say.");
+        QCOMPARE(dataaccess::StoreRefusal(),
+                 QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
+                     .arg(m_folder->path(), Globals::DatabasePath, QString::fromLocal8Bit(std::strerror(EACCES))));
+        dialogs::Script script;
+        QVERIFY(dataaccess::RefuseStore(nullptr, QStringLiteral("Nothing was deleted.")));
+        QVERIFY(script.messages().constFirst().text.startsWith(QStringLiteral("Nothing was deleted.\nThe data in ")));
+    }
+    QVERIFY(dataaccess::StoreRefusal().isEmpty());
+    QVERIFY(!dataaccess::LookOnly());
 }
 
 void TestDatabaseStartup::damagedDatabaseIsToldAndLeftAlone_data()

@@ -42,6 +42,7 @@ private slots:
     void givingTheCommandsBack();
     void logDataCommand();
     void importButtonReadsTheImageOnDisk();
+    void importButtonNamesAnImageCutShort();
     void automaticModeBoxes_data();
     void automaticModeBoxes();
     void automaticModeBoxesAfterALinkLoss_data();
@@ -498,6 +499,22 @@ void tst_DownloadCommands::importButtonReadsTheImageOnDisk()
     QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5454, Green));
     QVERIFY(fixture.emulator.bodies().isEmpty());
+}
+
+// An image on disk shorter than the flash is named once, with its size and the flash's, under
+// what was not done; no kind is imported.
+void tst_DownloadCommands::importButtonNamesAnImageCutShort()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    QVERIFY(everylogimage::build().save(window.DumpPath, 500000));
+    const int before = int(fixture.allLines().size());
+    window.cmdInportDat_Click();
+    const StatusLine named = DownloadFixture::line(
+        5920, Red, {QDir::toNativeSeparators(window.DumpPath), QStringLiteral("500,000"), QStringLiteral("1,048,576")});
+    QCOMPARE(fixture.allLines().mid(before), (QList<StatusLine>{DownloadFixture::line(5899, Red), named}));
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
 }
 
 void tst_DownloadCommands::automaticModeBoxes_data()

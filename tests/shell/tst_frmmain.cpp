@@ -18,6 +18,7 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmMainLayout.h"
+#include "support/CutTexts.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCheckBox>
@@ -52,6 +53,8 @@ private slots:
     void startNoticeIsToldOnce_data();
     void startNoticeIsToldOnce();
     void settingsFileValuesReachTheWindow();
+    void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
+    void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable();
     void dataFolderChoice_data();
     void dataFolderChoice();
     void communicationLogAtStart_data();
@@ -406,6 +409,40 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QVERIFY(!removal->isEnabled());
     QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_0"))->isChecked());
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+}
+
+void TestFrmMain::settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::newRow("font size 1e30") << QByteArray("Font\t'Arial'\t1e30\tFalse\tFalse\tFalse");
+    QTest::newRow("font size 1e6") << QByteArray("Font\t'Arial'\t1e6\tFalse\tFalse\tFalse");
+    QTest::newRow("font size 200") << QByteArray("Font\t'Arial'\t200\tFalse\tFalse\tFalse");
+}
+
+// A settings file whose values lie outside what the program can set or use starts the program on
+// their built-in values, the window readable as on a first start: each page button's caption, as
+// every other text, is drawn inside its place.
+void TestFrmMain::settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable()
+{
+    QFETCH(QByteArray, font);
+    QFile file(m_start->filePath(QStringLiteral("KVDorin.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(font + "\r\nPrt Width\t1e30\t-1e30\r\nTimeout\t-5\r\nRetry\t-1\r\n");
+    file.close();
+
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    QCOMPARE(Globals::DisplayFont.pointSizeF(), 9.0);
+    QCOMPARE(Globals::PrtWidth, (std::array<float, 2>{1, 1}));
+    QCOMPARE(Globals::TimeoutSetting, qint16(3));
+    QCOMPARE(Globals::RetrySetting, qint16(3));
+    for (const QPushButton *button : window.cmdInst) {
+        if (button->isVisible())
+            QCOMPARE(button->font().pointSizeF(), 9.0);
+    }
+    const QStringList cut = cuttexts::find(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TestFrmMain::dataFolderChoice_data()

@@ -43,10 +43,10 @@ void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect_data
 
 void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect()
 {
-    QFETCH(bool, damaged);
-    LookOnlyDownloadFixture lookOnly(damaged);
+    QFETCH(LookOnlyKind, kind);
+    LookOnlyDownloadFixture lookOnly(kind);
     if (!lookOnly.made)
-        QSKIP("This user may write in any folder.");
+        QSKIP("This user may write whatever the permissions say.");
     DownloadFixture &fixture = lookOnly.download;
 
     // The user reads the notice for a while: the instrument connects meanwhile.

@@ -5,10 +5,12 @@
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QPushButton>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -73,6 +75,7 @@ private slots:
     void refusedDeletionChangesNothing();
     void badDataFolderRefusesTheRoot();
     void dataOpenForLookingIsNotDeleted();
+    void readOnlyDatabaseFileIsToldAtStartAndNotDeletedFrom();
 
 private:
     QStringList trendFiles();
@@ -422,6 +425,36 @@ void tst_LogDelete::dataOpenForLookingIsNotDeleted()
     QVERIFY2(told.startsWith(QStringLiteral("Nothing was deleted.\n")), qPrintable(told));
     QVERIFY(told.endsWith(
         QStringLiteral("can only be looked at: KVDorin.LCK: Read-only file system\r\nNothing is stored.")));
+}
+
+// A database file made read-only while the program was not running, in a folder that may be
+// written: the next start says once that the data can only be looked at, naming the file and why,
+// and a deletion is refused in the same words before the password is asked for.
+void tst_LogDelete::readOnlyDatabaseFileIsToldAtStartAndNotDeletedFrom()
+{
+    const QString database = Globals::DatabasePath;
+    const QStringList files = trendFiles();
+    const ReadOnlyFile readOnly(database);
+    if (QFile(database).open(QIODevice::ReadWrite))
+        QSKIP("This user may write whatever the permissions say.");
+    fixture().restart();
+
+    const QString refusal = dataaccess::StoreRefusal();
+    QVERIFY2(refusal.contains(QStringLiteral("can only be looked at: %1: %2\r\nNothing is stored.")
+                                  .arg(database, QString::fromLocal8Bit(std::strerror(EACCES)))),
+             qPrintable(refusal));
+    QCOMPARE(fixture().script().messages().size(), 1);
+    QCOMPARE(fixture().script().messages().constFirst().text, refusal);
+
+    fixture().group(true, false, false);
+    fixture().openPage();
+    // No password window is awaited.
+    pagecontrols::setTag(fixture().page().mnuDelete, fixture().key("KV-Dorin|SN1"));
+    fixture().page().mnuDelete->trigger();
+    QCOMPARE(StoredLogs::StoredSeqNos(database).size(), storedLogs().size());
+    QCOMPARE(trendFiles(), files);
+    QCOMPARE(fixture().script().messages().size(), 2);
+    QCOMPARE(fixture().script().messages().constLast().text, QStringLiteral("Nothing was deleted.\n") + refusal);
 }
 
 // View Data on a trend whose Log_Head row went behind the page's back: "Data not found", as for an

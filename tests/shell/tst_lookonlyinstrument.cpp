@@ -1,9 +1,9 @@
 // The instrument side while the stored data cannot be written, against the instrument emulator:
-// a read-only data folder or a damaged database is told once at start; the instrument is read,
-// shown and written as usual; only its latest results are not stored, as one status line says
-// for data open for looking only, and as a message says with why for a damaged database; the
-// downloads stay refused before anything is sent, and the commands the user may still use stay at
-// hand after a refusal.
+// a read-only data folder or database file, or a damaged database, is told once at start; the
+// instrument is read, shown and written as usual; only its latest results are not stored, as one
+// status line says for data open for looking only, and as a message says with why for a damaged
+// database; the downloads stay refused before anything is sent, and the commands the user may
+// still use stay at hand after a refusal.
 
 #include "DownloadFixture.h"
 #include "LookOnlyData.h"
@@ -54,10 +54,11 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored_data()
 
 void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 {
-    QFETCH(bool, damaged);
-    LookOnlyDownloadFixture lookOnly(damaged);
+    QFETCH(LookOnlyKind, kind);
+    LookOnlyDownloadFixture lookOnly(kind);
     if (!lookOnly.made)
-        QSKIP("This user may write in any folder.");
+        QSKIP("This user may write whatever the permissions say.");
+    const bool damaged = kind == LookOnlyKind::DamagedDatabase;
     DownloadFixture &fixture = lookOnly.download;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
