@@ -62,8 +62,8 @@ inline qint16 LastHistoryKind = 0;
 inline QDateTime LastHistoryDate;
 
 // Written by the instrument link: data arrived since the last frame was sent (cleared by every
-// send and when a command fails after its time-outs), and the monotonic tick count in
-// milliseconds (uclKvif::TickCount) when data last arrived on the serial port.
+// send and when a command fails after its time-outs), and the moment of the program's steady
+// clock (steadyclock::now) when data last arrived on the serial port.
 inline bool ReplyReceived = false;
 inline qint64 LastReceiveTick = 0;
 

@@ -8,13 +8,13 @@
 #include "link/CommandFrame.h"
 #include "link/ReplyParser.h"
 #include "platform/Failure.h"
+#include "platform/SteadyClock.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <chrono>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -89,12 +89,6 @@ uclKvif::uclKvif(QWidget *parent) : QWidget(parent)
 uclKvif::~uclKvif()
 {
     writeHeldReplyLine();
-}
-
-qint64 uclKvif::TickCount()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 QString uclKvif::ModelName() const
@@ -365,7 +359,7 @@ void uclKvif::serialReceive()
 
     if (m_status != StatusBlockPending)
         m_receiveText += taken;
-    Globals::LastReceiveTick = TickCount();
+    Globals::LastReceiveTick = steadyclock::now();
     if (cancelRequested()) {
         m_status = StatusCancelled;
         m_receiveText.clear();

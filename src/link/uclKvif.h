@@ -53,9 +53,6 @@ public:
     explicit uclKvif(QWidget *parent = nullptr);
     ~uclKvif() override;
 
-    // A monotonic tick count in milliseconds (the clock of LastReceiveTick).
-    static qint64 TickCount();
-
     // ------------------------------------------------------------------ properties
 
     // The product word "KV-Dorin"; the connect reply must hold it, and texts show it in place of

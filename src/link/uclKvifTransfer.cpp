@@ -10,6 +10,7 @@
 #include "link/CommandFrame.h"
 #include "link/DumpListing.h"
 #include "platform/Failure.h"
+#include "platform/SteadyClock.h"
 #include "platform/locale.h"
 
 #include <QApplication>
@@ -220,7 +221,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
         m_lines.Infrared().setBlockLength(0); // the infrared control takes text replies again
         m_binDumpPath = path;
     });
-    Globals::LastReceiveTick = TickCount();
+    Globals::LastReceiveTick = steadyclock::now();
     WaitTimerTicks(StartPauseTicks);
 
     complete = readBlocks() && m_operationResult && !m_cancel && m_status == StatusDone;

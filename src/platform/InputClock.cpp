@@ -1,14 +1,8 @@
 #include "platform/InputClock.h"
 
-#include <chrono>
+#include <algorithm>
 
 namespace userinput {
-
-Moment steadyNow()
-{
-    using namespace std::chrono;
-    return Moment(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 void InputClock::learn(InputTime stamp, Moment arrived)
 {
@@ -20,13 +14,14 @@ void InputClock::learn(InputTime stamp, Moment arrived)
 
 void InputClock::learnAnswer(InputTime time, Moment answered)
 {
+    // Kept as an input's stamp is: it places a stamp only while no observation is further ahead.
     observe(time, answered);
 }
 
 void InputClock::observe(InputTime time, Moment moment)
 {
-    forgetBefore(moment - kTrustedMs);
-    const Observation observed{moment, InputTime(time - InputTime(moment))};
+    forgetUntrusted(moment);
+    const Observation observed{heard(moment), InputTime(time - InputTime(moment))};
     // An earlier observation no further ahead than this one tells nothing more once this one is
     // known: it is older, and reached the program as late or later after its stamp.
     while (!m_observations.empty() && !isAhead(m_observations.back().ahead, observed.ahead))
@@ -36,7 +31,7 @@ void InputClock::observe(InputTime time, Moment moment)
 
 Moment InputClock::placed(InputTime stamp, Moment arrived)
 {
-    forgetBefore(arrived - kTrustedMs);
+    forgetUntrusted(arrived);
     if (m_observations.empty())
         return arrived;
     // The stamp on the program's clock, wrapping, then unwrapped next to its arrival: a stamp
@@ -45,9 +40,29 @@ Moment InputClock::placed(InputTime stamp, Moment arrived)
     return arrived + qint32(givenWrapping - InputTime(arrived));
 }
 
-void InputClock::forgetBefore(Moment moment)
+void InputClock::takesInputLateFrom(Moment moment)
 {
-    while (!m_observations.empty() && m_observations.front().arrived < moment)
+    if (!m_lateFrom)
+        m_lateFrom = moment;
+}
+
+void InputClock::takesInputOnTimeFrom(Moment moment)
+{
+    if (!m_lateFrom)
+        return;
+    m_lateMs += std::max(moment - *m_lateFrom, Moment(0));
+    m_lateFrom.reset();
+}
+
+Moment InputClock::heard(Moment moment) const
+{
+    return (m_lateFrom ? std::min(moment, *m_lateFrom) : moment) - m_lateMs;
+}
+
+void InputClock::forgetUntrusted(Moment moment)
+{
+    const Moment trustedFrom = heard(moment) - kTrustedMs;
+    while (!m_observations.empty() && m_observations.front().heard < trustedFrom)
         m_observations.pop_front();
 }
 

@@ -69,12 +69,17 @@ InputJudge::InputJudge() : QObject(QCoreApplication::instance())
 
 void InputJudge::add(Refusal &refusal)
 {
+    // While input is refused a command runs, or a statement waits: the program may take input late.
+    if (m_refusals.empty())
+        m_clock.takesInputLateFrom(steadyclock::now());
     m_refusals.push_back(&refusal);
 }
 
 void InputJudge::remove(Refusal &refusal)
 {
     m_refusals.erase(std::find(m_refusals.begin(), m_refusals.end(), &refusal));
+    if (m_refusals.empty())
+        m_clock.takesInputOnTimeFrom(steadyclock::now());
     // What it kept goes once nothing covers it: not from here, which may lie inside a wait.
     handOnLater();
 }
@@ -102,7 +107,7 @@ void InputJudge::noteWindowSystemInput(QWindow &window, const QEvent &event)
 {
     if (!isWindowSystemInput(event))
         return;
-    const Moment arrived = steadyNow();
+    const Moment arrived = steadyclock::now();
     m_clock.learn(InputTime(timestampOf(event)), arrived);
     m_lastWindowSystemInput = WindowSystemInput{event.type(), timestampOf(event), arrived, &window};
 }

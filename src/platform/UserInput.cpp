@@ -88,18 +88,21 @@ Input classify(const QObject *receiver, const QEvent &event)
 Moment now()
 {
     // The X server tells its time on a round trip (0 when it cannot, a time it never stamps): the
-    // clock of its stamps stood there, or later, once the answer is in.
+    // clock of its stamps stood there, or later, once the answer is in. Qt takes the first notice
+    // of a change to its property that it finds queued, which after a step that took no event can
+    // be the one its last question left as it deleted the property: the answer may be as old as
+    // that question, and only adds to what the input's stamps tell (InputClock::learnAnswer).
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface()) {
             const auto serverTime = InputTime(reinterpret_cast<quintptr>(
                 native->nativeResourceForScreen(QByteArrayLiteral("gettimestamp"), QGuiApplication::primaryScreen())));
-            const Moment answered = steadyNow();
+            const Moment answered = steadyclock::now();
             if (serverTime != 0)
                 InputJudge::instance().clock().learnAnswer(serverTime, answered);
             return answered;
         }
     }
-    return steadyNow();
+    return steadyclock::now();
 }
 
 Refusal::Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, Moment since)

@@ -7,6 +7,7 @@
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "platform/PageControls.h"
+#include "platform/SteadyClock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
@@ -107,7 +108,7 @@ void LinkSupervision::tmrInter_Timer()
         if (TickCount % ReopenEveryTicks == 0)
             OpenUsbPort();
     } else {
-        const qint64 silentMs = uclKvif::TickCount() - Globals::LastReceiveTick;
+        const qint64 silentMs = steadyclock::now() - Globals::LastReceiveTick;
         if (silentMs / 1000.0 > SilenceSeconds) {
             m_link.setEnableBreak(true);
             if (TickCount % TicksPerSecond == 0) {

@@ -4,7 +4,8 @@
 // statement waits for the database no window takes input begun in the wait: it never runs, neither
 // then nor once the command is over. Input the window system held while a command let no event
 // through is judged by when the user gave it: given before the command began, it runs after it;
-// begun during the command, it goes nowhere, without a notice once the command is over.
+// begun during the command, it goes nowhere, without a notice once the command is over, however
+// long the command let no event through.
 
 #include "CommandGateFixture.h"
 
@@ -59,10 +60,11 @@ enum class Clock {
     Wrapping,  // it passes 2^32 and begins at 0 again after the pointer's move, before the click
 };
 
-// When the user clicks Set, against a command that waits for the database.
+// When the user clicks Set, against a command that waits for the database or takes no event.
 enum class Clicked {
     InTheWait,        // while the command waits
-    BeforeTheCommand, // just before it began, the click reaching the program in its wait
+    InTheStep,        // a second before the end of a step that takes no event
+    BeforeTheCommand, // just before it began, the click reaching the program in its wait or after its step
 };
 
 // How long the wrapping clock stands before 2^32 at the pointer's move; the click comes later.
@@ -87,6 +89,8 @@ private slots:
     void inputGivenBeforeACommandRunsAfterIt();
     void inputBegunWhileACommandLetsNoEventThroughGoesNowhere_data();
     void inputBegunWhileACommandLetsNoEventThroughGoesNowhere();
+    void inputHeldThroughAStepLongerThanTheTrust_data();
+    void inputHeldThroughAStepLongerThanTheTrust();
     void nothingRunsWhileAnExceptionLeavesACommand();
     void severalAdaptersToldOnceTheCommandEnds();
 
@@ -558,6 +562,72 @@ void tst_CommandGateInput::inputBegunWhileACommandLetsNoEventThroughGoesNowhere(
     QCOMPARE(script.noticesUp(), QStringList());
     QVERIFY(window().isVisible());
     QVERIFY(window().pages.fraMenu(0)->isVisible());
+    QVERIFY(!window().Gate.held());
+}
+
+void tst_CommandGateInput::inputHeldThroughAStepLongerThanTheTrust_data()
+{
+    QTest::addColumn<Clock>("clock");
+    QTest::addColumn<userinput::Moment>("step"); // how long the step takes no event
+    QTest::addColumn<Clicked>("clicked");
+    const std::pair<Clock, const char *> clocks[] = {
+        {Clock::Own, "the program's own clock"},
+        {Clock::AheadLess, "a clock ahead by less than 2^31 ms"},
+        {Clock::AheadMore, "a clock ahead by more than 2^31 ms"},
+        {Clock::Wrapping, "a clock that wraps round 2^32 in the step"},
+    };
+    const std::pair<userinput::Moment, const char *> steps[] = {{12'000, "12 s"}, {600'000, "10 minutes"}};
+    for (const auto &[clock, clockName] : clocks) {
+        for (const auto &[step, stepName] : steps) {
+            QTest::addRow("Set clicked in a step of %s, on %s", stepName, clockName)
+                << clock << step << Clicked::InTheStep;
+            QTest::addRow("Set clicked before a step of %s, on %s", stepName, clockName)
+                << clock << step << Clicked::BeforeTheCommand;
+        }
+    }
+}
+
+// Clear Logger Data asks first whether to go on; its question (answered by the script, so that no
+// event goes through) stands for a step that takes no event for longer than an observation of the
+// window system's clock is trusted, the program's time given by the test rather than waited for.
+// The program knows the clock that stamps the input, wherever it stands, from the pointer's last
+// move before the command. A click on Set given a second before the step's end reaches the program after
+// it and goes nowhere, without a word; one given 30 ms before the command began runs after it.
+void tst_CommandGateInput::inputHeldThroughAStepLongerThanTheTrust()
+{
+    QFETCH(Clock, clock);
+    QFETCH(userinput::Moment, step);
+    QFETCH(Clicked, clicked);
+    dialogs::Script &script = fixture().download().script;
+    // The instrument's information read, which lets Clear Logger Data run.
+    QTest::mouseClick(fixture().download().command(1), Qt::LeftButton);
+    script.clear();
+    const windowsystem::ClockAhead standing(aheadOf(clock));
+    windowsystem::movePointer(window());
+    windowsystem::PassingTime time;
+    script.whileAsked([&](const dialogs::Request &request) {
+        if (request.buttons != dialogs::Buttons::YesNo)
+            return;
+        time.pass(step - 1000);
+        if (clicked == Clicked::InTheStep)
+            give(Given::Set);
+        time.pass(1000);
+    });
+    script.answer(dialogs::No);
+
+    if (clicked == Clicked::BeforeTheCommand) {
+        // Given 30 ms before the command begins, however busy the machine that runs the test.
+        give(Given::Set);
+        time.pass(30);
+    }
+    QTest::mouseClick(fixture().download().command(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(script.messages().size(), 1); // the question alone
+    QCOMPARE(script.noticesUp(), QStringList());
+    QCOMPARE(window().pages.option->isVisible(), clicked == Clicked::BeforeTheCommand);
+    QCOMPARE(window().pages.fraMenu(0)->isVisible(), clicked == Clicked::InTheStep);
     QVERIFY(!window().Gate.held());
 }
 

@@ -7,6 +7,7 @@
 #include "pages/OptionPage.h"
 #include "pages/StatusLamp.h"
 #include "platform/PageControls.h"
+#include "platform/SteadyClock.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/StatusColours.h"
@@ -186,14 +187,14 @@ void tst_DownloadLink::silence()
         return QStringList{QStringLiteral("COM%1").arg(serialport::OverridePortNumber)};
     });
     window.uclKV5750->SerialControl().setEnableBreak(false);
-    Globals::LastReceiveTick = uclKvif::TickCount() - silentMs;
+    Globals::LastReceiveTick = steadyclock::now() - silentMs;
     supervision.tmrInter_Timer();
     QCOMPARE(window.uclKV5750->SerialControl().EnableBreak(), watched);
     QCOMPARE(scans, watched ? 1 : 0);
     // The same port: nothing is reported.
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5432, Blue));
     // Break detection on every silent tick, the re-scan only once a second.
-    Globals::LastReceiveTick = uclKvif::TickCount() - silentMs;
+    Globals::LastReceiveTick = steadyclock::now() - silentMs;
     supervision.tmrInter_Timer();
     QCOMPARE(scans, watched ? 1 : 0);
 }
@@ -207,7 +208,7 @@ void tst_DownloadLink::unpluggedAdapter()
     supervision.stop();
     tickUntilASecondIsDue(supervision);
     modAddLib::setPortFinder([](const QString &) { return QStringList(); });
-    Globals::LastReceiveTick = uclKvif::TickCount() - 3500;
+    Globals::LastReceiveTick = steadyclock::now() - 3500;
     supervision.tmrInter_Timer();
 
     const QList<StatusLine> lines = fixture.shownLines();

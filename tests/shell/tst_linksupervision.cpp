@@ -10,6 +10,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "link/modAddLib.h"
+#include "platform/SteadyClock.h"
 #include "platform/dialogs.h"
 #include "records/StatusColours.h"
 #include "shell/LinkSupervision.h"
@@ -215,7 +216,7 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
     m_window->gateHeld = true;
     QCOMPARE(int(m_supervision->OpenUsbPort()), -1);
     QVERIFY(m_link->link->PortOpen());
-    Globals::LastReceiveTick = uclKvif::TickCount();
+    Globals::LastReceiveTick = steadyclock::now();
     tickUntilASecondIsDue(*m_supervision);
     tick(); // asks for the connection
     QTRY_VERIFY(m_link->link->Connected());

@@ -6,6 +6,7 @@
 // wherever the program stands: it does not show what becomes of input given while the program
 // cannot take it.) Header-only; a test that uses it links Qt6::GuiPrivate.
 
+#include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,28 @@ public:
 
 private:
     userinput::InputTime m_before;
+};
+
+// While it lives, a test lets time pass at once, as a step of a command that takes that long lets it
+// pass for the user: the program's clock and the window system's move on together, without waiting.
+class PassingTime
+{
+public:
+    PassingTime() = default;
+    ~PassingTime() { clockAhead() -= m_passed; }
+    PassingTime(const PassingTime &) = delete;
+    PassingTime &operator=(const PassingTime &) = delete;
+
+    void pass(userinput::Moment ms)
+    {
+        m_programsClock.pass(ms);
+        m_passed += userinput::InputTime(ms);
+        clockAhead() += userinput::InputTime(ms);
+    }
+
+private:
+    steadyclock::PassingTime m_programsClock;
+    userinput::InputTime m_passed = 0;
 };
 
 // The window system's window of the window that holds `widget`.
