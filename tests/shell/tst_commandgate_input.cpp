@@ -476,8 +476,12 @@ void tst_CommandGateInput::inputJudgedOnTheClockThatStampedIt()
         }
     });
     meanwhile.start(5);
-    if (clicked == Clicked::BeforeTheCommand)
+    windowsystem::PassingTime time;
+    if (clicked == Clicked::BeforeTheCommand) {
+        // Given 30 ms before the command begins, however busy the machine that runs the test.
         give(Given::Set);
+        time.pass(30);
+    }
     start(Waiting::Data);
     meanwhile.stop();
     other.reset();
@@ -515,7 +519,10 @@ void tst_CommandGateInput::inputGivenBeforeACommandRunsAfterIt()
     dialogs::Script &script = fixture().download().script;
     readAndPrepare(Waiting::Data);
 
+    // Given 30 ms before the command begins, however busy the machine that runs the test.
+    windowsystem::PassingTime time;
     give(given);
+    time.pass(30);
     start(Waiting::Data);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
