@@ -2,10 +2,23 @@
 
 #include "core/Globals.h"
 #include "core/modMain.h"
+#include "platform/ControlPlace.h"
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace modMain {
+
+bool IsOfferedFontSize(double points)
+{
+    return points >= kLeastFontSize && points <= kMostFontSize;
+}
+
+double DesignScaleFor(const QFont &font)
+{
+    return std::max(1.0, font.pointSizeF() / kDesignFontSize);
+}
 
 void ApplyDisplayFont(QWidget &window)
 {
@@ -14,6 +27,7 @@ void ApplyDisplayFont(QWidget &window)
         CopyFont(font, Globals::DisplayFont);
         control->setFont(font);
     }
+    place::SetDesignScale(&window, DesignScaleFor(Globals::DisplayFont));
 }
 
 } // namespace modMain
