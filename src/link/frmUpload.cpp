@@ -85,6 +85,8 @@ frmUpload::frmUpload(uclKvif &link, QWidget *parent)
 
 void frmUpload::Form_Load()
 {
+    // The window is laid out for the display font it takes.
+    modMain::ApplyDisplayFont(*this);
     const StateLook look = lookOfState(Globals::OperationState);
     const QString text = modMain::LoadText(look.textId);
     setWindowTitle(text);
@@ -104,8 +106,6 @@ void frmUpload::Form_Load()
         m_amnUpload->setMovie(movie);
         movie->start();
     }
-
-    modMain::ApplyDisplayFont(*this);
 }
 
 // The window's size: the picture, the label twice over, and 0.6 of a label height more for the

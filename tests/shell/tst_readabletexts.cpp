@@ -41,6 +41,7 @@
 #include "records/LogKinds.h"
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
+#include "support/SavedProgramState.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QApplication>
@@ -222,8 +223,10 @@ private:
         frmSetPrinter printers({QStringLiteral("PDF"), QStringLiteral("Office printer on the second floor")}, 0,
                                &window());
         found << dialogTexts(printers, QStringLiteral("printer list"));
+        // The progress window of a download, with its cancel button, as the download opens it.
+        SavedProgramState saved;
+        Globals::OperationState = Operation::Download;
         frmUpload progress(*window().uclKV5750, &window());
-        progress.setCancelButtonShown(true);
         found << dialogTexts(progress, QStringLiteral("progress"));
         return found;
     }
