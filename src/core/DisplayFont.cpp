@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/modMain.h"
 #include "platform/ControlPlace.h"
+#include "platform/PageControls.h"
 
 #include <QWidget>
 
@@ -22,12 +23,14 @@ double DesignScaleFor(const QFont &font)
 
 void ApplyDisplayFont(QWidget &window)
 {
+    // The places first: what sizes itself to its text in the font does so after them.
+    place::SetDesignScale(&window, DesignScaleFor(Globals::DisplayFont));
     for (QWidget *control : window.findChildren<QWidget *>()) {
         QFont font = control->font();
         CopyFont(font, Globals::DisplayFont);
         control->setFont(font);
     }
-    place::SetDesignScale(&window, DesignScaleFor(Globals::DisplayFont));
+    pagecontrols::fitAutoSizedLabels(window);
 }
 
 } // namespace modMain
