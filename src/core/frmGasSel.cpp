@@ -4,8 +4,8 @@
 #include "core/Globals.h"
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
+#include "platform/ControlPlace.h"
 #include "platform/Failure.h"
-#include "platform/twips.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -47,12 +47,12 @@ frmGasSel::frmGasSel(QWidget *parent)
     setObjectName(QStringLiteral("frmGasSel"));
     setWindowTitle(QStringLiteral("Gas Select"));
     fraGasSel->setObjectName(QStringLiteral("fraGasSel"));
-    fraGasSel->setGeometry(twips::toPixels(0, 0, 6495, 1335));
+    place::Move(fraGasSel, 0, 0, 6495, 1335);
     for (int i = 0; i < kOptionCount; ++i) {
         QRadioButton *option = new QRadioButton(QStringLiteral("H2S(ppm)"), fraGasSel);
         option->setObjectName(QStringLiteral("optGasList_%1").arg(i));
-        const DesignPlace &place = kOptionPlaces[i];
-        option->setGeometry(twips::toPixels(place.left, place.top, place.width, kOptionHeight));
+        const DesignPlace &design = kOptionPlaces[i];
+        place::Move(option, design.left, design.top, design.width, kOptionHeight);
         connect(option, &QRadioButton::clicked, this, [this, i] { m_selNum = qint16(i); });
         optGasList[i] = option;
     }
@@ -61,12 +61,13 @@ frmGasSel::frmGasSel(QWidget *parent)
         QPushButton *button = new QPushButton(captions[i], this);
         button->setObjectName(QStringLiteral("cmdGasSel_%1").arg(i));
         button->setAutoDefault(false);
-        button->setGeometry(twips::toPixels(1920 * i, 1560, kButtonWidth, kButtonHeight));
+        place::Move(button, 1920 * i, 1560, kButtonWidth, kButtonHeight);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdGasSel_Click(i); });
         cmdGasSel[i] = button;
     }
-    resize(twips::toPixelsX(6690), twips::toPixelsY(2100));
     Load();
+    // At the design scale of the display font Load gave the window.
+    resize(place::ToPixelsX(this, 6690), place::ToPixelsY(this, 2100));
 }
 
 void frmGasSel::Load()
@@ -119,23 +120,22 @@ void frmGasSel::ArrangeControls()
     if (m_arranging || isMinimized())
         return;
     m_arranging = true;
-    const QSize least(twips::toPixelsX(kMinWidth), twips::toPixelsY(kMinHeight));
+    const QSize least(place::ToPixelsX(this, kMinWidth), place::ToPixelsY(this, kMinHeight));
     if (width() < least.width() || height() < least.height())
         resize(size().expandedTo(least));
 
     qint32 w = 0;
     qint32 h = 0;
     modMain::ClientSizeTwips(*this, w, h);
-    const double buttonHeight = twips::fromPixelsY(cmdGasSel[0]->height());
+    const double buttonHeight = place::Height(cmdGasSel[0]);
     const double frameWidth = w;
     const double frameHeight = h - buttonHeight - 180;
-    fraGasSel->setGeometry(twips::toPixels(0, 0, frameWidth, frameHeight));
+    place::Move(fraGasSel, 0, 0, frameWidth, frameHeight);
 
     const int buttons = int(cmdGasSel.size());
     const double buttonWidth = std::lround((w - 90.0) / buttons - 90.0);
     for (int i = 0; i < buttons; ++i)
-        cmdGasSel[i]->setGeometry(
-            twips::toPixels((buttonWidth + 90) * i + 90, frameHeight + 90, buttonWidth, buttonHeight));
+        place::Move(cmdGasSel[i], (buttonWidth + 90) * i + 90, frameHeight + 90, buttonWidth, buttonHeight);
 
     const double cellWidth = frameWidth / (m_columns + 0.1);
     for (int r = 0; r < m_rows; ++r) {
@@ -144,8 +144,7 @@ void frmGasSel::ArrangeControls()
             if (index >= kOptionCount)
                 continue;
             QRadioButton *option = optGasList[index];
-            option->setGeometry(twips::toPixels(cellWidth * c + 60, frameHeight / 3 * r + 240, cellWidth,
-                                                twips::fromPixelsY(option->height())));
+            place::Move(option, cellWidth * c + 60, frameHeight / 3 * r + 240, cellWidth, place::Height(option));
         }
     }
     m_arranging = false;

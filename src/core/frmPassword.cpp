@@ -7,7 +7,6 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +41,6 @@ frmPassword::frmPassword(QWidget *parent)
     setWindowTitle(QStringLiteral("Password"));
     lblPass->setObjectName(QStringLiteral("lblPass"));
     lblPass->setWordWrap(true);
-    const int margin = twips::toPixelsX(kPromptMargin);
-    lblPass->setContentsMargins(margin, 0, margin, 0);
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);
     for (int i = 0; i < int(cmdPass.size()); ++i) {
@@ -58,12 +55,13 @@ frmPassword::frmPassword(QWidget *parent)
 
 void frmPassword::Load()
 {
-    resize(twips::toPixelsX(kInnerWidth), height());
+    // The window is laid out for the display font it takes.
+    modMain::ApplyDisplayFont(*this);
+    resize(place::ToPixelsX(this, kInnerWidth), height());
     place::CentreOnScreen(this);
     cmdPass[0]->setText(modMain::LoadText(textid::ContinueCaption));
     showStep(ChangeStep::Idle);
     txtPass->clear();
-    modMain::ApplyDisplayFont(*this);
 }
 
 void frmPassword::resizeEvent(QResizeEvent *event)
@@ -74,13 +72,15 @@ void frmPassword::resizeEvent(QResizeEvent *event)
 
 void frmPassword::ArrangeControls()
 {
-    const int inner = twips::fromPixelsX(width());
-    lblPass->setGeometry(twips::toPixels(0, 0, inner, kPromptHeight));
-    txtPass->setGeometry(twips::toPixels(0, kPromptHeight, inner, kTextHeight));
+    const int margin = place::ToPixelsX(this, kPromptMargin);
+    lblPass->setContentsMargins(margin, 0, margin, 0);
+    const int inner = place::Width(this);
+    place::Move(lblPass, 0, 0, inner, kPromptHeight);
+    place::Move(txtPass, 0, kPromptHeight, inner, kTextHeight);
     const int buttonTop = kPromptHeight + kTextHeight + kButtonGap;
-    cmdPass[0]->setGeometry(twips::toPixels(0, buttonTop, inner / 2 - kButtonGap, kButtonHeight));
-    cmdPass[1]->setGeometry(twips::toPixels(inner / 2, buttonTop, inner / 2, kButtonHeight));
-    const int wanted = twips::toPixelsY(1.4 * (buttonTop + kButtonHeight));
+    place::Move(cmdPass[0], 0, buttonTop, inner / 2 - kButtonGap, kButtonHeight);
+    place::Move(cmdPass[1], inner / 2, buttonTop, inner / 2, kButtonHeight);
+    const int wanted = place::ToPixelsY(this, 1.4 * (buttonTop + kButtonHeight));
     if (height() != wanted)
         setFixedHeight(wanted);
 }

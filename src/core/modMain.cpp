@@ -1,10 +1,10 @@
 #include "core/modMain.h"
 
 #include "core/TextHelpers.h"
+#include "platform/ControlPlace.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
-#include "platform/twips.h"
 
 #include <QFont>
 #include <QUuid>
@@ -274,8 +274,8 @@ void CopyFont(QFont &destination, const QFont &source)
 
 void ClientSizeTwips(const QWidget &window, qint32 &width, qint32 &height)
 {
-    width = qint32(std::lrint(window.width() * twips::perPixelX()));
-    height = qint32(std::lrint(window.height() * twips::perPixelY()));
+    width = place::Width(&window);
+    height = place::Height(&window);
 }
 
 QString NewGuidText()

@@ -92,7 +92,7 @@ QString MinTimeText(float value, const QDateTime &date);
 
 // Copies the source's family, size, style and weight onto the destination.
 void CopyFont(QFont &destination, const QFont &source);
-// The window's client area in twips.
+// The window's client area in the twips of its design (place::Width).
 void ClientSizeTwips(const QWidget &window, qint32 &width, qint32 &height);
 // A new GUID as 36 lower-case characters without braces; empty when none can be made.
 QString NewGuidText();

@@ -1,5 +1,6 @@
 #include "instrument/SettingsFile.h"
 
+#include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
 #include "core/TextIds.h"
@@ -73,7 +74,7 @@ void readFont(const SettingsLine &line)
 {
     const auto name = line.text(1);
     // The sizes in points the font dialog offers.
-    const auto size = line.real(2, 9, {6, 72});
+    const auto size = line.real(2, float(modMain::kDesignFontSize), {modMain::kLeastFontSize, modMain::kMostFontSize});
     const auto bold = line.truth(3);
     const auto italic = line.truth(4);
     const auto underline = line.truth(5);

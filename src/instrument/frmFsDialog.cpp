@@ -9,8 +9,9 @@
 #include "instrument/DetailSettingRows.h"
 #include "instrument/NameList.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
-#include "platform/twips.h"
+#include "platform/ScrollingClient.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,6 +26,9 @@ namespace {
 // The window's inside, in twips: its design size less a dialog frame.
 constexpr int kClientWidth = 9915;
 constexpr int kClientHeight = 7020;
+// The lists' export and import buttons: as wide as their two-line captions need in either language,
+// with room for the glyphs of a larger font, whose widths grow by whole pixels.
+constexpr int kListButtonWidth = 1200;
 
 // Columns of the settings grid.
 constexpr int kCaptionCol = 0;
@@ -80,7 +84,7 @@ Control *makeControl(QWidget *parent, const QString &name, int left, int top, in
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
-    control->setGeometry(twips::toPixels(left, top, width, height));
+    place::Move(control, left, top, width, height);
     return control;
 }
 
@@ -111,7 +115,8 @@ QString tokenAt(const QString &choices, int position)
 frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmFsDialog"));
-    setFixedSize(twips::toPixelsX(kClientWidth), twips::toPixelsY(kClientHeight));
+    m_client = place::MakeScrollingClient(this);
+    takeDesignSize();
     createControls();
     connectSettingsGrid();
     connectList(m_station);
@@ -123,22 +128,22 @@ frmFsDialog::~frmFsDialog() = default;
 // Created in the order the focus moves through them.
 void frmFsDialog::createControls()
 {
-    LblStation = makeListCaption(this, QStringLiteral("LblStation"), 480);
-    lblUser = makeListCaption(this, QStringLiteral("lblUser"), 5160);
-    m_station.grid = makeControl<FlexGrid>(this, QStringLiteral("vfgStation"), 480, 795, 3135, 5235);
-    m_station.exportButton =
-        makeButton(makeControl<CaptionButton>(this, QStringLiteral("cmdStationExport"), 3720, 4800, 1095, 555));
-    m_station.importButton =
-        makeButton(makeControl<CaptionButton>(this, QStringLiteral("cmdStationImport"), 3720, 5460, 1095, 555));
-    m_user.grid = makeControl<FlexGrid>(this, QStringLiteral("vfgUser"), 5160, 795, 3135, 5235);
-    m_user.exportButton =
-        makeButton(makeControl<CaptionButton>(this, QStringLiteral("cmdUserExport"), 8460, 4800, 1095, 555));
-    m_user.importButton =
-        makeButton(makeControl<CaptionButton>(this, QStringLiteral("cmdUserImport"), 8460, 5460, 1095, 555));
-    lblSpaceCount = makeControl<QLabel>(this, QStringLiteral("lblSpaceCount"), 4800, 6480, 1575, 255);
-    cmdOK = makeButton(makeControl<QPushButton>(this, QStringLiteral("cmdOK"), 6360, 6360, 1572, 492));
-    cmdCancel = makeButton(makeControl<QPushButton>(this, QStringLiteral("cmdCancel"), 8160, 6360, 1572, 492));
-    vfgDatas = makeControl<FlexGrid>(this, QStringLiteral("vfgDatas"), 120, 3360, 2295, 2955);
+    LblStation = makeListCaption(m_client, QStringLiteral("LblStation"), 480);
+    lblUser = makeListCaption(m_client, QStringLiteral("lblUser"), 5160);
+    m_station.grid = makeControl<FlexGrid>(m_client, QStringLiteral("vfgStation"), 480, 795, 3135, 5235);
+    m_station.exportButton = makeButton(
+        makeControl<CaptionButton>(m_client, QStringLiteral("cmdStationExport"), 3720, 4800, kListButtonWidth, 555));
+    m_station.importButton = makeButton(
+        makeControl<CaptionButton>(m_client, QStringLiteral("cmdStationImport"), 3720, 5460, kListButtonWidth, 555));
+    m_user.grid = makeControl<FlexGrid>(m_client, QStringLiteral("vfgUser"), 5160, 795, 3135, 5235);
+    m_user.exportButton = makeButton(
+        makeControl<CaptionButton>(m_client, QStringLiteral("cmdUserExport"), 8460, 4800, kListButtonWidth, 555));
+    m_user.importButton = makeButton(
+        makeControl<CaptionButton>(m_client, QStringLiteral("cmdUserImport"), 8460, 5460, kListButtonWidth, 555));
+    lblSpaceCount = makeControl<QLabel>(m_client, QStringLiteral("lblSpaceCount"), 4800, 6480, 1575, 255);
+    cmdOK = makeButton(makeControl<QPushButton>(m_client, QStringLiteral("cmdOK"), 6360, 6360, 1572, 492));
+    cmdCancel = makeButton(makeControl<QPushButton>(m_client, QStringLiteral("cmdCancel"), 8160, 6360, 1572, 492));
+    vfgDatas = makeControl<FlexGrid>(m_client, QStringLiteral("vfgDatas"), 120, 3360, 2295, 2955);
     vfgDatas->setFixedRows(1);
     vfgDatas->setFixedCols(1);
     vfgDatas->hide();
@@ -183,9 +188,19 @@ void frmFsDialog::done(int result)
     QDialog::done(result);
 }
 
+// The dialog is as large as its design, the screen permitting; a smaller screen scrolls it.
+void frmFsDialog::takeDesignSize()
+{
+    const QSize design(place::ToPixelsX(this, kClientWidth), place::ToPixelsY(this, kClientHeight));
+    m_client->setMinimumSize(design);
+    setMaximumSize(design);
+    place::SetInsideWithinScreen(this, design);
+}
+
 void frmFsDialog::Load()
 {
     modMain::ApplyDisplayFont(*this);
+    takeDesignSize();
     setWindowTitle(modMain::LoadText(textid::DetailSettingsTitle));
     LblStation->setText(modMain::LoadText(m_station.captionId));
     lblUser->setText(modMain::LoadText(m_user.captionId));
@@ -258,7 +273,7 @@ void frmFsDialog::ShowSettings()
     writeRows(kShownFirst);
     vfgDatas->setCellBackColor(kGreyedRow, kValueCol, vfgDatas->BackColorFixed());
     writeRows(kShownThen);
-    vfgDatas->setColWidth(kCaptionCol, int(0.6 * twips::fromPixelsX(vfgDatas->width())));
+    vfgDatas->setColWidth(kCaptionCol, int(0.6 * place::Width(vfgDatas)));
     vfgDatas->setColWidth(kChoicesCol, 0);
     vfgDatas->setEditable(FlexGrid::flexEDKbdMouse);
     vfgDatas->viewport()->update();

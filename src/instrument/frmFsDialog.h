@@ -70,6 +70,7 @@ private:
     };
 
     void createControls();
+    void takeDesignSize();
     void connectSettingsGrid();
     void connectList(NameList &list);
     void Load();
@@ -101,6 +102,8 @@ private:
     void exportList(const NameList &list);
     void importList(const NameList &list);
 
+    // The dialog's inside, which scrolls on a screen smaller than the dialog's design.
+    QWidget *m_client = nullptr;
     clsInstrument *m_instrument = nullptr;
     std::unique_ptr<clsInstrument> m_workingCopy;
     bool m_loaded = false;

@@ -8,10 +8,10 @@
 #include "instrument/NameList.h"
 #include "instrument/NameListFile.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ControlPlace.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,7 @@ constexpr int kFittedMargin = 100; // twips taken off a name column fitted to it
 int innerWidth(const FlexGrid &grid)
 {
     const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    return twips::fromPixelsX(grid.width() - 2 * grid.frameWidth() - scrollBar);
+    return place::FromPixelsX(&grid, grid.width() - 2 * grid.frameWidth() - scrollBar);
 }
 
 QStringList names(const FlexGrid &grid)

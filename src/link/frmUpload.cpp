@@ -85,6 +85,8 @@ frmUpload::frmUpload(uclKvif &link, QWidget *parent)
 
 void frmUpload::Form_Load()
 {
+    // The window is laid out for the display font it takes.
+    modMain::ApplyDisplayFont(*this);
     const StateLook look = lookOfState(Globals::OperationState);
     const QString text = modMain::LoadText(look.textId);
     setWindowTitle(text);
@@ -104,8 +106,6 @@ void frmUpload::Form_Load()
         m_amnUpload->setMovie(movie);
         movie->start();
     }
-
-    modMain::ApplyDisplayFont(*this);
 }
 
 // The window's size: the picture, the label twice over, and 0.6 of a label height more for the
@@ -113,8 +113,9 @@ void frmUpload::Form_Load()
 void frmUpload::applyWindowSize()
 {
     const double labelRows = m_cmdUpload->isVisibleTo(this) ? 2.6 : 2.0;
-    const int widthPixels = WidthPixels + twips::toPixelsX(ExtraWidth);
-    const int heightPixels = PicturePixels + twips::toPixelsY(LabelHeight * labelRows);
+    // The picture keeps its pixels; the width it was drawn for grows with the window's design.
+    const int widthPixels = place::ToPixelsX(this, WidthPixels * twips::perPixelX() + ExtraWidth);
+    const int heightPixels = PicturePixels + place::ToPixelsY(this, LabelHeight * labelRows);
     setFixedSize(widthPixels, heightPixels);
 }
 
@@ -123,16 +124,16 @@ void frmUpload::layoutControls()
     qint32 innerWidth = 0;
     qint32 innerHeight = 0;
     modMain::ClientSizeTwips(*this, innerWidth, innerHeight);
-    const double pictureHeight = PicturePixels * twips::perPixelY();
+    const double pictureHeight = place::FromPixelsY(this, PicturePixels);
     const double controlWidth = innerWidth - 2 * Margin;
 
-    m_amnUpload->setGeometry(twips::toPixels(Margin, Margin, controlWidth, pictureHeight));
+    place::Move(m_amnUpload, Margin, Margin, controlWidth, pictureHeight);
     const double labelTop = Margin + pictureHeight + Margin;
-    m_lblUpload->setGeometry(twips::toPixels(Margin, labelTop, controlWidth, LabelHeight));
+    place::Move(m_lblUpload, Margin, labelTop, controlWidth, LabelHeight);
     if (m_cmdUpload->isVisibleTo(this)) {
         const double buttonTop = labelTop + LabelHeight + Margin;
         const double buttonHeight = innerHeight - labelTop - LabelHeight - 2 * Margin;
-        m_cmdUpload->setGeometry(twips::toPixels(Margin, buttonTop, controlWidth, qMax(0.0, buttonHeight)));
+        place::Move(m_cmdUpload, Margin, buttonTop, controlWidth, qMax(0.0, buttonHeight));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "pages/CaptionLabel.h"
 #include "pages/StatusLamp.h"
 #include "platform/PageControls.h"
-#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -58,7 +57,7 @@ void DownloadPage::buildIdentityFrame()
     for (int k = 0; k < 3; ++k) {
         const int top = 180 + 240 * k;
         auto *caption = make<CaptionLabel>(fraDown3Ceneter, QStringLiteral("lblStatus"), 2 + k, 240, top, 810, 225);
-        caption->setRoom(twips::toPixelsX(kIdentityValueLeft - 240 - 60));
+        caption->setRoom(place::ToPixelsX(caption, kIdentityValueLeft - 240 - 60));
         caption->setText(QString::fromLatin1(captions[k]));
         pagecontrols::setAutoSize(caption);
         lblStatus[2 + k] = caption;

@@ -3,7 +3,6 @@
 #include "pages/CaptionLabel.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
-#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,8 +36,9 @@ constexpr SettingCaption kSettingCaptions[] = {
     {4, 2291, 2175, 255, "KV-5730 DateTime"},
     {10, 2662, 2175, 225, "Logger Over Write"},
     {12, 3435, 1695, 255, "BLE Program No"},
-    {13, 3780, 2160, 420, "Automatic start after successful calibration"},
-    {14, 4335, 2160, 420, "Automatic start after successful bump tes"},
+    // Two lines each, with room for the lines of a larger font, whose height grows by whole pixels.
+    {13, 3780, 2160, 480, "Automatic start after successful calibration"},
+    {14, 4335, 2160, 480, "Automatic start after successful bump tes"},
 };
 
 QComboBox *makeList(QWidget *parent, const QString &name, int left, int top, int width, const QStringList &items)
@@ -71,7 +71,8 @@ void OptionPage::buildDisplayFrame()
 {
     fraOption[0] = make<QGroupBox>(this, QStringLiteral("fraOption"), 0, 120, 240, 2655, 5000);
     fraOption[0]->setTitle(QStringLiteral("Font And Color"));
-    fraOptionCenter0 = make<QFrame>(fraOption[0], QStringLiteral("fraOptionCenter0"), 300, 900, 2055, 3135);
+    fraOptionCenter0 = make<QFrame>(fraOption[0], QStringLiteral("fraOptionCenter0"), 300, 900, kDisplayFrameWidth,
+                                    kDisplayFrameHeight);
     const char *captions[] = {"Font",
                               "Graph Color - HC",
                               "Graph Color - OXY",
@@ -82,8 +83,8 @@ void OptionPage::buildDisplayFrame()
                               "Factory Setting",
                               "FRAM DUMP"};
     for (int k = 0; k < 9; ++k) {
-        cmdOptionDisp[k] =
-            make<QPushButton>(fraOptionCenter0, QStringLiteral("cmdOptionDisp"), k, 0, 360 * k, 2052, 252);
+        cmdOptionDisp[k] = make<QPushButton>(fraOptionCenter0, QStringLiteral("cmdOptionDisp"), k, 0,
+                                             kDisplayButtonPitch * k, kDisplayButtonWidth, kDisplayButtonHeight);
         cmdOptionDisp[k]->setText(QString::fromLatin1(captions[k]));
     }
     cmdOptionDisp[6]->hide();
@@ -97,7 +98,7 @@ void OptionPage::buildSettingsFrame()
     QFrame *center = fraOptionCenter1;
 
     // The captions stand left of the entries; what does not fit before them is cut short.
-    const int captionRoom = twips::toPixelsX(kEntryLeft - 60);
+    const int captionRoom = place::ToPixelsX(center, kEntryLeft - 60);
     for (const SettingCaption &caption : kSettingCaptions) {
         auto *label = make<CaptionLabel>(center, QStringLiteral("lblOption"), caption.index, 0, caption.top,
                                          caption.width, caption.height);

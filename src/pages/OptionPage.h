@@ -24,6 +24,13 @@ public:
 
     // Where the design puts the entries of the settings frame, right of their captions (twips).
     static constexpr int kEntryLeft = 2280;
+    // The design of the display buttons in their frame: each at kDisplayButtonPitch under the one
+    // before, in a frame of kDisplayFrameWidth x kDisplayFrameHeight (twips).
+    static constexpr int kDisplayButtonWidth = 2052;
+    static constexpr int kDisplayButtonHeight = 252;
+    static constexpr int kDisplayButtonPitch = 360;
+    static constexpr int kDisplayFrameWidth = 2055;
+    static constexpr int kDisplayFrameHeight = 3135;
 
     // (0) font and colours, (1) instrument settings, (2) calibration (hidden at first).
     std::array<QGroupBox *, 3> fraOption{};

@@ -4,9 +4,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
+#include <QPair>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
+
 #include <algorithm>
+#include <cmath>
 
 namespace place {
 
@@ -40,9 +45,30 @@ void resizeToOuter(QWidget *window, const QSize &outer)
 
 enum class Centring { Keep, Centre };
 
-void placeOuter(QWidget *window, const QSize &outer, Centring centring)
+QSize withinScreen(const QWidget *window, const QSize &outer)
 {
-    resizeToOuter(window, outer);
+    const QRect area = availableArea(window);
+    return area.isEmpty() ? outer : outer.boundedTo(area.size());
+}
+
+// The size a window is to have: its outer size, or its inside with the frame around it; never
+// larger than the part of its screen that windows may take when so asked.
+struct WantedSize
+{
+    QSize size;
+    bool inside = false;
+    bool screenBound = false;
+
+    QSize outer(const QWidget *window) const
+    {
+        const QSize outer = inside ? size + frameSize(window) : size;
+        return screenBound ? withinScreen(window, outer) : outer;
+    }
+};
+
+void placeOuter(QWidget *window, const WantedSize &wanted, Centring centring)
+{
+    resizeToOuter(window, wanted.outer(window));
     if (centring == Centring::Centre)
         CentreOnScreen(window);
 }
@@ -62,10 +88,10 @@ public:
         window->installEventFilter(this);
     }
 
-    // `given` is the size the window was given for `outer` while its frame was unknown.
-    void keep(const QSize &outer, Centring centring, const QSize &given)
+    // `given` is the size the window was given for `wanted` while its frame was unknown.
+    void keep(const WantedSize &wanted, Centring centring, const QSize &given)
     {
-        m_outer = outer;
+        m_wanted = wanted;
         m_centring = centring;
         m_given = given;
     }
@@ -84,7 +110,7 @@ protected:
                 [this] {
                     // A size given to the window meanwhile, by the program or the user, stands.
                     if (m_window->size() == m_given)
-                        placeOuter(m_window, m_outer, m_centring);
+                        placeOuter(m_window, m_wanted, m_centring);
                     deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -94,16 +120,16 @@ protected:
 
 private:
     QWidget *m_window;
-    QSize m_outer;
+    WantedSize m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
     bool m_due = false;
 };
 
-// Gives a window its outer size now and, when its frame is not known yet, again once it is.
-void keepOuter(QWidget *window, const QSize &outer, Centring centring)
+// Gives a window its size now and, when its frame is not known yet, again once it is.
+void keepOuter(QWidget *window, const WantedSize &wanted, Centring centring)
 {
-    placeOuter(window, outer, centring);
+    placeOuter(window, wanted, centring);
     if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
     auto *keeper =
@@ -113,43 +139,97 @@ void keepOuter(QWidget *window, const QSize &outer, Centring centring)
             return;
         keeper = new OuterSizeKeeper(window);
     }
-    keeper->keep(outer, centring, window->size());
+    keeper->keep(wanted, centring, window->size());
 }
 
-QSize withinScreen(const QWidget *window, const QSize &outer)
+// The window's design scale is kept with the window; a control placed in twips is marked, so that
+// a new scale finds it.
+const char *const kScaleProperty = "place_designScale";
+const char *const kPlacedProperty = "place_placed";
+
+void markPlaced(QWidget *control)
 {
-    const QRect area = availableArea(window);
-    return area.isEmpty() ? outer : outer.boundedTo(area.size());
+    control->setProperty(kPlacedProperty, true);
+}
+
+int scaled(int pixels, double ratio)
+{
+    return int(std::lround(pixels * ratio));
 }
 
 } // namespace
 
+double DesignScale(const QWidget *control)
+{
+    const QVariant scale = control->window()->property(kScaleProperty);
+    return scale.isValid() ? scale.toDouble() : 1.0;
+}
+
+void SetDesignScale(QWidget *window, double scale)
+{
+    const double ratio = scale / DesignScale(window);
+    window->setProperty(kScaleProperty, scale);
+    if (ratio == 1.0)
+        return;
+    // Every new place is worked out before any is given: a control that lays out its children as
+    // it is resized must not see them half converted.
+    QList<QPair<QWidget *, QRect>> places;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->window() != window || !control->property(kPlacedProperty).toBool())
+            continue;
+        const QRect at = control->geometry();
+        places.append({control, QRect(scaled(at.x(), ratio), scaled(at.y(), ratio), scaled(at.width(), ratio),
+                                      scaled(at.height(), ratio))});
+    }
+    for (const auto &[control, at] : places)
+        control->setGeometry(at);
+}
+
+int ToPixelsX(const QWidget *control, double value)
+{
+    return twips::toPixelsX(value * DesignScale(control));
+}
+int ToPixelsY(const QWidget *control, double value)
+{
+    return twips::toPixelsY(value * DesignScale(control));
+}
+int FromPixelsX(const QWidget *control, int pixels)
+{
+    return int(std::lround(pixels * twips::perPixelX() / DesignScale(control)));
+}
+int FromPixelsY(const QWidget *control, int pixels)
+{
+    return int(std::lround(pixels * twips::perPixelY() / DesignScale(control)));
+}
+
 int Left(const QWidget *control)
 {
-    return twips::fromPixelsX(control->x());
+    return FromPixelsX(control, control->x());
 }
 int Top(const QWidget *control)
 {
-    return twips::fromPixelsY(control->y());
+    return FromPixelsY(control, control->y());
 }
 int Width(const QWidget *control)
 {
-    return twips::fromPixelsX(control->width());
+    return FromPixelsX(control, control->width());
 }
 int Height(const QWidget *control)
 {
-    return twips::fromPixelsY(control->height());
+    return FromPixelsY(control, control->height());
 }
 
 void Move(QWidget *control, double left, double top, double width, double height)
 {
-    control->setGeometry(twips::toPixelsX(left), twips::toPixelsY(top), std::max(0, twips::toPixelsX(width)),
-                         std::max(0, twips::toPixelsY(height)));
+    markPlaced(control);
+    control->setGeometry(ToPixelsX(control, left), ToPixelsY(control, top), std::max(0, ToPixelsX(control, width)),
+                         std::max(0, ToPixelsY(control, height)));
 }
 
 void Move(QWidget *control, double left, double top)
 {
-    control->move(twips::toPixelsX(left), twips::toPixelsY(top));
+    markPlaced(control);
+    control->move(ToPixelsX(control, left), ToPixelsY(control, top));
 }
 
 void GrowToText(QWidget *control)
@@ -176,26 +256,22 @@ void CentreOnScreen(QWidget *window)
 
 void SetOuterSize(QWidget *window, const QSize &outer)
 {
-    keepOuter(window, outer, Centring::Keep);
+    keepOuter(window, {outer, false, false}, Centring::Keep);
 }
 
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
 {
-    keepOuter(window, withinScreen(window, outer), Centring::Keep);
+    keepOuter(window, {outer, false, true}, Centring::Keep);
 }
 
 void CentreWithinScreen(QWidget *window, const QSize &outer)
 {
-    keepOuter(window, withinScreen(window, outer), Centring::Centre);
+    keepOuter(window, {outer, false, true}, Centring::Centre);
 }
 
-void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight)
+void SetInsideWithinScreen(QWidget *window, const QSize &inside)
 {
-    const QSize frame = frameSize(window);
-    if (twips::fromPixelsX(window->frameGeometry().width()) < minWidth)
-        window->resize(twips::toPixelsX(minWidth) - frame.width(), window->height());
-    if (twips::fromPixelsY(window->frameGeometry().height()) < minHeight)
-        window->resize(window->width(), twips::toPixelsY(minHeight) - frame.height());
+    keepOuter(window, {inside, true, true}, Centring::Keep);
 }
 
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)

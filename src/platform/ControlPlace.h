@@ -6,7 +6,22 @@ class QWidget;
 // A control's place and size in twips, relative to its container, as the window layouts give
 // them. Reading converts the control's pixels back (so a value reads back rounded to whole
 // pixels); a negative width or height is taken as 0.
+//
+// A window's design is converted at the screen's logical dpi times the window's design scale, 1
+// unless the window was given another: so the design grows with the font the window shows as it
+// grows with the screen's dpi. Every control takes the scale of its window.
 namespace place {
+
+double DesignScale(const QWidget *control);
+// Gives `window` its design scale. The controls placed in it so far keep their places and sizes in
+// twips: they are converted anew at the new scale.
+void SetDesignScale(QWidget *window, double scale);
+
+// Twips of the design of the window `control` lies in, in pixels, and back.
+int ToPixelsX(const QWidget *control, double twips);
+int ToPixelsY(const QWidget *control, double twips);
+int FromPixelsX(const QWidget *control, int pixels);
+int FromPixelsY(const QWidget *control, int pixels);
 
 int Left(const QWidget *control);
 int Top(const QWidget *control);
@@ -38,9 +53,9 @@ void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer);
 // the window on the screen; until then they count as none, so the window is sized and centred
 // again as soon as they are known .
 void CentreWithinScreen(QWidget *window, const QSize &outer);
-// Raises a window's outer size to at least `minWidth` x `minHeight` twips, one direction at a
-// time; a window that is large enough is not touched.
-void KeepMinimumOuterSize(QWidget *window, int minWidth, int minHeight);
+// Gives a window the inside `inside` (pixels) with its frame around it, the whole never larger than
+// the part of its screen that windows may take.
+void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // Makes `least` (pixels) the size below which a window's inside cannot be made, as far as the part
 // of its screen that windows may take leaves room for it inside the window's frame.
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);

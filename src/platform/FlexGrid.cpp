@@ -1,7 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/ControlPlace.h"
 #include "platform/FlexGridModel.h"
-#include "platform/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -595,7 +595,7 @@ void FlexGrid::setCol(int col)
 
 int FlexGrid::ColWidth(int col) const
 {
-    return col >= 0 && col < Cols() ? twips::fromPixelsX(columnWidth(col)) : 0;
+    return col >= 0 && col < Cols() ? place::FromPixelsX(this, columnWidth(col)) : 0;
 }
 
 void FlexGrid::setColWidth(int col, int twipsWidth)
@@ -603,7 +603,7 @@ void FlexGrid::setColWidth(int col, int twipsWidth)
     if (col < 0 || col >= Cols())
         return;
     m_leastWidths.resize(std::size_t(Cols()), -1);
-    m_leastWidths[std::size_t(col)] = twipsWidth < 0 ? -1 : twips::toPixelsX(twipsWidth);
+    m_leastWidths[std::size_t(col)] = twipsWidth < 0 ? -1 : place::ToPixelsX(this, twipsWidth);
     fitColumns();
 }
 

@@ -47,6 +47,14 @@ void setAutoSize(QLabel *label)
     label->adjustSize();
 }
 
+void fitAutoSizedLabels(QWidget &window)
+{
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->property(kAutoSize).toBool())
+            label->adjustSize();
+    }
+}
+
 QString caption(const QWidget *control)
 {
     if (const auto *button = qobject_cast<const QAbstractButton *>(control))

@@ -41,6 +41,8 @@ QLabel *makeValueBox(QWidget *parent, const QString &name, int index, int left, 
 
 // A label that sizes itself to its caption whenever setCaption changes it.
 void setAutoSize(QLabel *label);
+// Sizes every such label inside `window` to its caption again, as after a change of their font.
+void fitAutoSizedLabels(QWidget &window);
 
 // The caption of a control: a button's or label's text, a frame's title, else the window title.
 QString caption(const QWidget *control);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QListView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
@@ -287,20 +288,84 @@ FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &
                       QFileDialog::DontConfirmOverwrite);
 }
 
-std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial)
+namespace {
+
+bool offers(const FontSizes &sizes, double points)
+{
+    return points >= sizes.least && points <= sizes.most;
+}
+
+// The font dialog, its size list cut to the sizes offered and its OK refusing any other size.
+class SizeLimitedFontDialog : public QFontDialog
+{
+public:
+    SizeLimitedFontDialog(const QFont &initial, const FontSizes &sizes, QWidget *parent)
+        : QFontDialog(initial, parent), m_sizes(sizes)
+    {
+        if (QListView *list = sizeList()) {
+            // The dialog fills its size list anew for each family and style it shows.
+            connect(list->model(), &QAbstractItemModel::modelReset, this, [this, list] { hideOtherSizes(*list); });
+            hideOtherSizes(*list);
+        }
+    }
+
+    void done(int result) override
+    {
+        if (result == Accepted && !offers(m_sizes, currentFont().pointSizeF())) {
+            messageBox(m_sizes.refusal, Buttons::Ok, Icon::Exclamation, m_sizes.title, this);
+            return;
+        }
+        QFontDialog::done(result);
+    }
+
+private:
+    // The list of the dialog whose every entry is a size in points.
+    QListView *sizeList() const
+    {
+        for (QListView *list : findChildren<QListView *>()) {
+            const QAbstractItemModel *model = list->model();
+            bool sizes = model && model->rowCount() > 0;
+            for (int row = 0; sizes && row < model->rowCount(); ++row)
+                model->index(row, 0).data().toString().toInt(&sizes);
+            if (sizes)
+                return list;
+        }
+        return nullptr;
+    }
+
+    void hideOtherSizes(QListView &list) const
+    {
+        const QAbstractItemModel &model = *list.model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            list.setRowHidden(row, !offers(m_sizes, model.index(row, 0).data().toString().toDouble()));
+    }
+
+    FontSizes m_sizes;
+};
+
+} // namespace
+
+std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial, const FontSizes &sizes)
 {
     closePassingNotices();
     if (s_script) {
         Request request{Request::Kind::Font, {}, initial.toString(), {}, {}, {}};
         request.parent = parent;
-        const QVariant answer = s_script->take(request);
-        if (answer.canConvert<QFont>() && answer.isValid())
-            return answer.value<QFont>();
-        return std::nullopt;
+        for (;;) {
+            const QVariant answer = s_script->take(request);
+            if (!answer.canConvert<QFont>() || !answer.isValid())
+                return std::nullopt;
+            const QFont chosen = answer.value<QFont>();
+            if (offers(sizes, chosen.pointSizeF()))
+                return chosen;
+            scriptedMessage(sizes.refusal, Buttons::Ok, Icon::Exclamation, sizes.title, parent);
+        }
     }
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    return ok ? std::optional<QFont>(font) : std::nullopt;
+    SizeLimitedFontDialog dialog(initial, sizes, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)

@@ -59,7 +59,19 @@ struct FileChoice
 FileChoice saveFileChoice(QWidget *parent, const QString &title, const QString &initialPath, const QString &filter,
                           int filterIndex = 1);
 
-std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial);
+// The sizes in points a font dialog offers, and the message (`refusal` under `title`) that refuses
+// one typed outside them.
+struct FontSizes
+{
+    int least = 1;
+    int most = 512;
+    QString refusal;
+    QString title;
+};
+// The font dialog lists the sizes of `sizes` only. A size typed outside them is refused with its
+// message over the dialog, which stays open for another choice (under a Script: the next queued
+// answer is that choice). The result is the chosen font, none when the user cancelled.
+std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial, const FontSizes &sizes);
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial);
 
 // "caption|*.csv|caption|*.txt" as a Qt name filter list.

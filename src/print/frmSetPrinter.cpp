@@ -3,7 +3,6 @@
 #include "core/DisplayFont.h"
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,9 +57,9 @@ frmSetPrinter::frmSetPrinter(const QStringList &names, int selected, QWidget *pa
     connect(cmdCan, &QPushButton::clicked, this, &frmSetPrinter::cmdCan_Click);
     modMain::ApplyDisplayFont(*this);
 
-    const int listHeight = twips::fromPixelsY(cmbList->sizeHint().height());
+    const int listHeight = place::FromPixelsY(this, cmbList->sizeHint().height());
     const int buttonTop = std::max(kButtonTop, kListTop + listHeight + kGap);
-    setFixedSize(twips::toPixelsX(kClientWidth), twips::toPixelsY(kClientHeight - kButtonTop + buttonTop));
+    setFixedSize(place::ToPixelsX(this, kClientWidth), place::ToPixelsY(this, kClientHeight - kButtonTop + buttonTop));
     place::Move(lblTitle, 0, kListTop, 972, listHeight);
     place::Move(cmbList, 1080, kListTop, 3012, listHeight);
     place::Move(cmdOk, 360, buttonTop, 1452, kButtonHeight);

@@ -13,11 +13,11 @@
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/LogPage.h"
+#include "platform/ControlPlace.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogKinds.h"
 #include "shell/ShownChoices.h"
@@ -134,7 +134,7 @@ QList<loghead::UnreadableLog> LogPageCommands::buildLogTree()
     const QList<loghead::UnreadableLog> leftOut =
         logtree::Build(tree, m_storedModels, levels, Globals::MakerMode, Globals::DatabasePath);
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
-    tree.setIndentation(std::max(twips::toPixelsX(kTreeIndentTwips),
+    tree.setIndentation(std::max(place::ToPixelsX(&tree, kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));
     tree.setRootIsDecorated(m_storedModels.size() > 1);
     keepHighlights();

@@ -18,7 +18,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridColumns.h"
 #include "platform/PageControls.h"
-#include "platform/twips.h"
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
@@ -27,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -102,7 +103,7 @@ void placeEntriesAfterCaptions(QWidget &rows, double designLeft)
     for (QWidget *entry : entries)
         Move(entry, Left(entry) + shift, Top(entry));
     for (CaptionLabel *caption : captions)
-        caption->setRoom(twips::toPixelsX(entriesLeft - 60 - Left(caption)));
+        caption->setRoom(place::ToPixelsX(caption, entriesLeft - 60 - Left(caption)));
     Move(&rows, Left(&rows), Top(&rows), Width(&rows) + shift, Height(&rows));
 }
 
@@ -382,12 +383,49 @@ void LayoutHistoryPage(HistoryPage &page, const LayoutState &state)
     page.fraMenu42->show();
 }
 
+namespace {
+
+// The room, in pixels, a push button needs for its caption in its own font: the text with the
+// button's frame around it.
+QSize captionRoom(const QPushButton &button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.rect = button.rect();
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+    return text + button.size() - contents.size();
+}
+
+// The display buttons one under the other at their design places. The Font button shows its caption
+// in the font chosen for the next start: it is made as large as that caption needs, the buttons
+// under it moving down by as much, and their frame grows with it.
+void layoutDisplayButtons(OptionPage &page)
+{
+    QPushButton *fontButton = page.cmdOptionDisp[0];
+    const QSize needs = captionRoom(*fontButton);
+    const double width =
+        std::max<double>(OptionPage::kDisplayButtonWidth, place::FromPixelsX(fontButton, needs.width()));
+    const int designHeight = place::ToPixelsY(fontButton, OptionPage::kDisplayButtonHeight);
+    const double extra = place::FromPixelsY(fontButton, std::max(0, needs.height() - designHeight));
+    Move(fontButton, 0, 0, width, OptionPage::kDisplayButtonHeight + extra);
+    for (std::size_t k = 1; k < page.cmdOptionDisp.size(); ++k)
+        Move(page.cmdOptionDisp[k], 0, OptionPage::kDisplayButtonPitch * double(k) + extra,
+             OptionPage::kDisplayButtonWidth, OptionPage::kDisplayButtonHeight);
+    QFrame *frame = page.fraOptionCenter0;
+    Move(frame, Left(frame), Top(frame), std::max<double>(OptionPage::kDisplayFrameWidth, width),
+         OptionPage::kDisplayFrameHeight + extra);
+}
+
+} // namespace
+
 void LayoutOptionPage(OptionPage &page)
 {
     const double pw = Width(&page);
     const double ph = Height(&page);
     QGroupBox *display = page.fraOption[0];
     Move(display, 120, 240, pw * 0.3, ph * 0.7);
+    layoutDisplayButtons(page);
     centreIn(page.fraOptionCenter0, display);
 
     const double rightLeft = Left(display) + Width(display) + 120;

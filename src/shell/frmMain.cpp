@@ -22,6 +22,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
+#include "platform/ScrollingClient.h"
 #include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -41,10 +42,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -59,10 +58,11 @@ constexpr double kFirstRunHeightShare = 0.6;
 constexpr double kFirstRunMinWidth = 15600;
 constexpr double kFirstRunMinHeight = 10500;
 
-// The least size of the client area, in pixels.
-QSize leastClientSize()
+// The least size of the client area, in pixels, at the design scale of its window.
+QSize leastClientSize(const QWidget *client)
 {
-    return {twips::toPixelsX(frmMainLayout::kLeastWidth), twips::toPixelsY(frmMainLayout::kLeastHeight)};
+    return {place::ToPixelsX(client, frmMainLayout::kLeastWidth),
+            place::ToPixelsY(client, frmMainLayout::kLeastHeight)};
 }
 
 // Runs one start-up step; a failure is written to standard error and the caller goes on.
@@ -107,7 +107,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     createDataViewCommands();
     addAutoModeChoices();
     keepLeastSize();
-    setOuterSizeTwips(frmMainLayout::kLeastWidth, frmMainLayout::kLeastHeight);
+    place::SetOuterSizeWithinScreen(this, leastClientSize(m_client));
 }
 
 frmMain::~frmMain()
@@ -120,18 +120,9 @@ frmMain::~frmMain()
 
 void frmMain::createClientArea()
 {
-    m_client = new QWidget;
-    m_client->setObjectName(QStringLiteral("client"));
-    m_client->setMinimumSize(leastClientSize());
+    m_client = place::MakeScrollingClient(this);
     m_client->installEventFilter(this);
-    auto *scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("clientScroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(m_client);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller);
+    m_client->setMinimumSize(leastClientSize(m_client));
 }
 
 void frmMain::createPageButtons()
@@ -267,6 +258,9 @@ void frmMain::applyDisplayFont()
         font.setBold(true);
         page->setFont(font);
     }
+    // The least size grows with the design, and the pages scroll where the screen is smaller.
+    m_client->setMinimumSize(leastClientSize(m_client));
+    keepLeastSize();
 }
 
 void frmMain::openLink()
@@ -315,7 +309,9 @@ void frmMain::sizeWindowForFirstRun()
         const QRect screenArea = shown->geometry();
         const double width = kFirstRunWidthShare * twips::fromPixelsX(screenArea.width());
         const double height = kFirstRunHeightShare * twips::fromPixelsY(screenArea.height());
-        setOuterSizeTwips(std::max(width, kFirstRunMinWidth), std::max(height, kFirstRunMinHeight));
+        // The least sizes are the design's, which grows with the display font.
+        const double scale = place::DesignScale(this);
+        setOuterSizeTwips(std::max(width, kFirstRunMinWidth * scale), std::max(height, kFirstRunMinHeight * scale));
     }
     // Centred where windows may lie, so that the whole window shows: its outer size is never
     // larger than that area.
@@ -324,6 +320,8 @@ void frmMain::sizeWindowForFirstRun()
 
 void frmMain::setOuterSizeTwips(double width, double height)
 {
+    // The window's own size is the screen's twips, whatever the design scale: the settings file
+    // keeps it so.
     // Never larger than the screen, whatever size a settings file keeps.
     place::SetOuterSizeWithinScreen(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
 }
@@ -388,7 +386,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::keepLeastSize()
 {
     // Known only once the window is on its screen with its frame.
-    place::SetLeastSizeWithinScreen(this, leastClientSize());
+    place::SetLeastSizeWithinScreen(this, leastClientSize(m_client));
 }
 
 void frmMain::Form_Resize()

@@ -3,6 +3,7 @@
 
 #include "shell/frmMain.h"
 
+#include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -190,14 +191,22 @@ void frmMain::cmdOptionDisp_Click(int index)
 
 void frmMain::chooseDisplayFont()
 {
+    using modMain::kLeastFontSize;
+    using modMain::kMostFontSize;
+    const dialogs::FontSizes offered{kLeastFontSize, kMostFontSize,
+                                     modMain::LoadText(textid::FontSizeNotOffered, {QString::number(kLeastFontSize),
+                                                                                    QString::number(kMostFontSize)}),
+                                     uclKV5750->ModelName()};
     // A cancelled dialog gives the display font back as it was.
-    const QFont chosen = dialogs::chooseFont(this, Globals::DisplayFont).value_or(Globals::DisplayFont);
+    const QFont chosen = dialogs::chooseFont(this, Globals::DisplayFont, offered).value_or(Globals::DisplayFont);
     QPushButton *button = pages.option->cmdOptionDisp[kFontButton];
     QFont font = button->font();
     modMain::CopyFont(font, chosen);
     button->setFont(font);
     button->setText(displaybuttons::FontCaption(font));
     modMain::CopyFont(Globals::DisplayFont, font);
+    // The Font button shows its caption in the chosen font: the page makes room for it.
+    Form_Resize();
 }
 
 void frmMain::chooseGraphColour(int button)

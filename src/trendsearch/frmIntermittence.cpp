@@ -17,6 +17,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
+#include "platform/ScrollingClient.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "platform/wincolor.h"
@@ -70,7 +71,9 @@ frmIntermittence::frmIntermittence(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmIntermittence"));
     setModal(true);
-    fraMenu = make<QGroupBox>(this, QStringLiteral("fraMenu"), 0, 120, 11000, 7500);
+    m_client = place::MakeScrollingClient(this);
+    m_client->installEventFilter(this);
+    fraMenu = make<QGroupBox>(m_client, QStringLiteral("fraMenu"), 0, 120, 11000, 7500);
     buildTopRow();
     buildViews();
     buildGraphRow();
@@ -150,6 +153,7 @@ void frmIntermittence::setUnitIR(qint16 unitIR)
 bool frmIntermittence::Load(const LinkedTrendPageState &page)
 {
     modMain::ApplyDisplayFont(*this);
+    m_client->setMinimumSize(place::ToPixelsX(this, kMinimumWidth), place::ToPixelsY(this, kMinimumHeight));
     QFont frameFont = fraMenu->font();
     frameFont.setBold(true);
     fraMenu->setFont(frameFont);
@@ -405,10 +409,12 @@ void frmIntermittence::showEvent(QShowEvent *event)
     CentreAlarmRow(*vfgBrowse);
 }
 
-void frmIntermittence::resizeEvent(QResizeEvent *event)
+bool frmIntermittence::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    Form_Resize();
+    // The inside takes its new size from the window's: the page follows it.
+    if (watched == m_client && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmIntermittence::changeEvent(QEvent *event)

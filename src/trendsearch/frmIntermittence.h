@@ -51,7 +51,8 @@ public:
     const QString &LastSavePath() const { return m_lastSavePath; }
     BrowseDatasType &BrowseDatas() { return m_browse; }
 
-    // Outer size below which the window is not made, in twips.
+    // Size below which the window's inside is not made, in twips of its design: on a smaller screen
+    // it scrolls.
     static constexpr int kMinimumWidth = 11640;
     static constexpr int kMinimumHeight = 8250;
 
@@ -74,10 +75,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's inside, which holds fraMenu and scrolls where the window is smaller than it.
+    QWidget *m_client = nullptr;
+
     void buildTopRow();
     void buildViews();
     void buildGraphRow();

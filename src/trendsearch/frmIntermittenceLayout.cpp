@@ -61,9 +61,10 @@ void frmIntermittence::Form_Resize()
 {
     if (isMinimized())
         return;
-    place::KeepMinimumOuterSize(this, kMinimumWidth, kMinimumHeight);
-    const double windowWidth = Width(this);
-    const double windowHeight = Height(this);
+    // Known only once the window is on its screen with its frame.
+    place::SetLeastSizeWithinScreen(this, m_client->minimumSize());
+    const double windowWidth = Width(m_client);
+    const double windowHeight = Height(m_client);
     Move(fraMenu, 0, 120, windowWidth - 0.12 * windowWidth - 240, windowHeight - 180);
 
     setViewControls();

@@ -1,3 +1,4 @@
+#include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
 #include "core/TextResources.h"
@@ -632,6 +633,11 @@ void tst_SettingsFile::reading_data()
         << QStringList{"ScaleColor=1", "GraphColor0=65280", "LimitDays=3"};
     QTest::newRow("window state the window refuses")
         << 3 << QByteArray("Size Values\t5\t100\t100\r\n") << QStringList{"Size=0,7680,5760"};
+    QTest::newRow("the least font size the dialog offers")
+        << 3 << QByteArray("Font\t'Mono'\t6\tTrue\r\n") << QStringList{"Font=Mono,6,1,0,0"};
+    QTest::newRow("the largest font size the dialog offers")
+        << 3 << QByteArray("Font\t'Mono'\t" + QByteArray::number(modMain::kMostFontSize) + "\tTrue\r\n")
+        << QStringList{QStringLiteral("Font=Mono,%1,1,0,0").arg(modMain::kMostFontSize)};
     QTest::newRow("font size the font refuses")
         << 3 << QByteArray("Font\t'Mono'\t0\tTrue\r\n") << QStringList{"Font=Sans Serif,9,0,0,0"};
     QTest::newRow("password that unscrambles outside one byte")
@@ -725,7 +731,11 @@ void tst_SettingsFile::valueOutsideWhatTheProgramTakesSkipsItsLine_data()
     const QStringList font{"Font"};
     QTest::newRow("font size 1e30") << QByteArray("Font\t'Arial'\t1e30\tFalse\tFalse\tFalse") << font;
     QTest::newRow("font size 1e6") << QByteArray("Font\t'Arial'\t1e6\tTrue") << font;
-    QTest::newRow("font size above the font dialog's") << QByteArray("Font\t'Arial'\t73\tTrue") << font;
+    // The sizes the font dialog offers, the ones every window is laid out for whole.
+    const QByteArray aboveTheMost = QByteArray::number(modMain::kMostFontSize + 0.5);
+    QTest::newRow("font size above the font dialog's")
+        << QByteArray("Font\t'Arial'\t" + aboveTheMost + "\tTrue") << font;
+    QTest::newRow("font size 72, which no window is laid out for") << QByteArray("Font\t'Arial'\t72\tTrue") << font;
     QTest::newRow("font size below the font dialog's") << QByteArray("Font\t'Arial'\t5.5\tTrue") << font;
     QTest::newRow("font size NaN") << QByteArray("Font\t'Arial'\tnan\tTrue") << font;
     QTest::newRow("font size infinite") << QByteArray("Font\t'Arial'\tinf\tTrue") << font;

@@ -1,5 +1,13 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using dialogs::Buttons;
@@ -19,6 +27,8 @@ private slots:
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
     void fontColourAndPrinter();
+    void scriptedFontOutsideTheSizesIsRefused();
+    void fontDialogOffersOnlyItsSizes();
     void innerScriptTakesOverAndHandsBack();
     void qtFilter_data();
     void qtFilter();
@@ -187,11 +197,11 @@ void TestDialogs::fontColourAndPrinter()
         return QVariant(0);
     };
 
-    QCOMPARE(dialogs::chooseFont(nullptr, initial), std::optional<QFont>(chosen));
+    QCOMPARE(dialogs::chooseFont(nullptr, initial, {}), std::optional<QFont>(chosen));
     QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::optional<QColor>(QColor(Qt::red)));
     QCOMPARE(dialogs::ownDialog(printerList, show), QVariant(1));
     // Nothing queued: every dialog is cancelled.
-    QCOMPARE(dialogs::chooseFont(nullptr, initial), std::nullopt);
+    QCOMPARE(dialogs::chooseFont(nullptr, initial, {}), std::nullopt);
     QCOMPARE(dialogs::chooseColour(nullptr, Qt::blue), std::nullopt);
     QVERIFY(!dialogs::ownDialog(printerList, show).isValid());
     QCOMPARE(shown, 0); // a scripted dialog is never shown
@@ -205,6 +215,100 @@ void TestDialogs::fontColourAndPrinter()
     QCOMPARE(requests.at(2).kind, Request::Kind::Printer);
     QCOMPARE(requests.at(2).choices, printerList.choices);
     QCOMPARE(requests.at(2).selected, 0);
+}
+
+namespace {
+
+const dialogs::FontSizes kOfferedSizes{6, 16, QStringLiteral("Choose 6 to 16."), QStringLiteral("Font")};
+
+} // namespace
+
+// A scripted answer outside the sizes is refused with the message; the next answer is the next try.
+void TestDialogs::scriptedFontOutsideTheSizesIsRefused()
+{
+    dialogs::Script script;
+    script.answer(QFont(QStringLiteral("Courier"), 20));
+    script.answer(dialogs::Ok);
+    script.answer(QFont(QStringLiteral("Courier"), 16));
+    QWidget parent;
+    const std::optional<QFont> chosen =
+        dialogs::chooseFont(&parent, QFont(QStringLiteral("Courier"), 9), kOfferedSizes);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->pointSize(), 16);
+    const QList<Request> told = script.messages();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().text, kOfferedSizes.refusal);
+    QCOMPARE(told.first().title, kOfferedSizes.title);
+    QCOMPARE(told.first().parent.data(), &parent);
+
+    // Refused, then cancelled: no font.
+    script.clear();
+    script.answer(QFont(QStringLiteral("Courier"), 5));
+    QCOMPARE(dialogs::chooseFont(&parent, QFont(QStringLiteral("Courier"), 9), kOfferedSizes), std::nullopt);
+    QCOMPARE(script.messages().size(), 1);
+}
+
+// The dialog the user meets lists only the sizes offered; a size typed outside them is refused with
+// the message over the dialog, which stays open until a size offered is chosen.
+void TestDialogs::fontDialogOffersOnlyItsSizes()
+{
+    QStringList listed;
+    QString refusal;
+    bool stayedOpen = false;
+    const auto typeSize = [](QFontDialog &dialog, const QString &size) {
+        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+            bool number = false;
+            edit->text().toInt(&number);
+            if (number) {
+                edit->selectAll();
+                QTest::keyClicks(edit, size);
+                return;
+            }
+        }
+        QFAIL("no size box");
+    };
+    const auto pressOk = [](QFontDialog &dialog) {
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (QListView *list : dialog->findChildren<QListView *>()) {
+            const QAbstractItemModel *model = list->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                bool number = false;
+                const QString text = model->index(row, 0).data().toString();
+                text.toInt(&number);
+                if (number && !list->isRowHidden(row))
+                    listed << text;
+            }
+        }
+        typeSize(*dialog, QStringLiteral("100"));
+        QTimer::singleShot(0, this, [&, dialog] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            refusal = box->text();
+            box->accept();
+            QTimer::singleShot(0, this, [&, dialog] {
+                stayedOpen = dialog->isVisible();
+                typeSize(*dialog, QStringLiteral("12"));
+                pressOk(*dialog);
+            });
+        });
+        pressOk(*dialog);
+    });
+    const std::optional<QFont> chosen =
+        dialogs::chooseFont(nullptr, QFont(QStringLiteral("Sans Serif"), 9), kOfferedSizes);
+    QVERIFY(!listed.isEmpty());
+    for (const QString &size : std::as_const(listed))
+        QVERIFY2(size.toInt() >= 6 && size.toInt() <= 16, qPrintable(listed.join(QLatin1Char(' '))));
+    QVERIFY(listed.contains(QStringLiteral("6")) && listed.contains(QStringLiteral("16")));
+    QCOMPARE(refusal, kOfferedSizes.refusal);
+    QVERIFY(stayedOpen);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->pointSize(), 12);
 }
 
 void TestDialogs::innerScriptTakesOverAndHandsBack()

@@ -4,10 +4,14 @@
 #include "DownloadFixture.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/DisplayFont.h"
 #include "core/DumpImage.h"
 #include "instrument/clsInstrument.h"
+#include "pages/MainPages.h"
 #include "pages/OptionPage.h"
+#include "platform/ControlPlace.h"
 #include "records/StatusColours.h"
+#include "support/CutTexts.h"
 #include "support/EveryLogImage.h"
 #include "support/WindowAppearances.h"
 
@@ -37,6 +41,7 @@ private slots:
     void storingCommandsWaitForASoundDatabase_data();
     void storingCommandsWaitForASoundDatabase();
     void powerOff();
+    void powerOffTakesTheChosenFont();
     void powerOffAnsweredNo();
     void givingTheCommandsBack_data();
     void givingTheCommandsBack();
@@ -415,6 +420,35 @@ void tst_DownloadCommands::powerOff()
     QVERIFY(!window.pages.option->cmdOption[0]->isEnabled());
     window.cmdDown_Click(1);
     QVERIFY(window.pages.option->cmdOption[0]->isEnabled());
+}
+
+// The power-off reset reads the settings file again, with the font chosen since the start: the
+// window takes it and is laid out for it, every page whole.
+void tst_DownloadCommands::powerOffTakesTheChosenFont()
+{
+    DownloadFixture fixture;
+    QVERIFY(fixture.openConnected());
+    frmMain &window = *fixture.window;
+    window.cmdInst_Click(4);
+    QFont chosen = Globals::DisplayFont;
+    chosen.setPointSizeF(modMain::kMostFontSize);
+    fixture.script.answer(chosen);
+    window.pages.option->cmdOptionDisp[0]->click();
+    QCOMPARE(window.pages.download->rtbLog->font().pointSizeF(), modMain::kDesignFontSize);
+    fixture.script.answer(dialogs::Yes);
+    window.cmdDown_Click(4);
+    QVERIFY(!fixture.emulator.isPoweredOn());
+
+    QCOMPARE(window.pages.download->rtbLog->font().pointSizeF(), double(modMain::kMostFontSize));
+    QCOMPARE(place::DesignScale(window.pages.download->rtbLog), modMain::DesignScaleFor(chosen));
+    const auto *client = window.findChild<QWidget *>(QStringLiteral("client"));
+    QVERIFY(client);
+    for (int page = 0; page < MainPages::count; ++page) {
+        window.cmdInst_Click(page);
+        QCoreApplication::processEvents();
+        const QStringList cut = cuttexts::find(*client);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + cut.join(QLatin1Char('\n'))));
+    }
 }
 
 void tst_DownloadCommands::powerOffAnsweredNo()

@@ -3,6 +3,7 @@
 
 #include "InstrumentPagesFixture.h"
 
+#include "core/DisplayFont.h"
 #include "instrument/InstrumentProperties.h"
 #include "instrument/SettingsFile.h"
 #include "pages/BrowsePage.h"
@@ -91,6 +92,8 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void fontAndColours();
+    void fontSizeOutsideTheOfferedIsRefused_data();
+    void fontSizeOutsideTheOfferedIsRefused();
     void detailSettingsEditTheInstrument();
     void detailSettingsWaitForARunningOperation_data();
     void detailSettingsWaitForARunningOperation();
@@ -525,6 +528,56 @@ void tst_OptionPage::fontAndColours()
     QCOMPARE(Globals::GraphColor[1], colours[1]);
     QCOMPARE(Globals::DisplayFont.family(), QStringLiteral("F"));
     QCOMPARE(Globals::DisplayFont.pointSizeF(), 9.75);
+}
+
+void tst_OptionPage::fontSizeOutsideTheOfferedIsRefused_data()
+{
+    QTest::addColumn<double>("typed");
+    QTest::newRow("below the least") << modMain::kLeastFontSize - 1.0;
+    QTest::newRow("half a point below the least") << modMain::kLeastFontSize - 0.5;
+    QTest::newRow("above the largest") << modMain::kMostFontSize + 1.0;
+    QTest::newRow("100") << 100.0;
+}
+
+// A size typed outside the sizes the dialog offers is refused there, with the range, and the font
+// stays as it was: on the Font button, in the program and after a restart.
+void tst_OptionPage::fontSizeOutsideTheOfferedIsRefused()
+{
+    QFETCH(double, typed);
+    PagesFixture fixture;
+    std::unique_ptr<frmMain> &window = fixture.window;
+    fixture.showPage(4);
+    QPushButton *fontButton = window->pages.option->cmdOptionDisp[0];
+    const QFont before = Globals::DisplayFont;
+    const QString caption = fontButton->text();
+
+    QFont chosen(QStringLiteral("F"));
+    chosen.setPointSizeF(typed);
+    fixture.script.answer(chosen);
+    QTest::mouseClick(fontButton, Qt::LeftButton);
+    const QList<dialogs::Request> told = fixture.script.messages();
+    QCOMPARE(told.size(), 1);
+    const QString range =
+        QStringLiteral("from %1 to %2 points").arg(modMain::kLeastFontSize).arg(modMain::kMostFontSize);
+    QVERIFY2(told.first().text.startsWith(QStringLiteral("The font was not changed")), qPrintable(told.first().text));
+    QVERIFY2(told.first().text.contains(range), qPrintable(told.first().text));
+    QCOMPARE(told.first().parent.data(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(fontButton->text(), caption);
+    QCOMPARE(fontButton->font().pointSizeF(), before.pointSizeF());
+    QCOMPARE(Globals::DisplayFont, before);
+
+    // The program ends and starts again: the font it shows is the one it had.
+    fixture.script.answer(dialogs::Yes);
+    QVERIFY(window->close());
+    window.reset();
+    StartFolderFixture::resetProgramSettings();
+    Globals::StartFolder = fixture.start.path();
+    window = std::make_unique<frmMain>();
+    QVERIFY(window->Load());
+    QCOMPARE(window->pages.option->cmdOptionDisp[0]->text(), caption);
+    QCOMPARE(Globals::DisplayFont.family(), before.family());
+    QCOMPARE(Globals::DisplayFont.pointSizeF(), before.pointSizeF());
+    QCOMPARE(window->cmdInst[0]->font().pointSizeF(), before.pointSizeF());
 }
 
 void tst_OptionPage::detailSettingsEditTheInstrument()

@@ -8,13 +8,22 @@
 // title, list or grid cell whose text is wider than the room it is painted in fails the surface it
 // belongs to.
 //
-// The screen and the language of the texts are given on the command line, so that one run looks
-// at one screen in one language: "-screen 1920x1080" (1366x768 when not given) and "-language ja"
-// (English when not given).
+// The windows that take the display font (the detail settings, the password, the printer list and
+// the progress window) are looked at too. The window whose least size the screen cannot hold
+// scrolls: its texts are looked at in the scrolled area, and its page buttons must come into view.
+//
+// The screen, the language of the texts and the display font's size are given on the command line,
+// so that one run looks at one screen in one language at one size: "-screen 1920x1080" (1366x768
+// when not given), "-language ja" (English when not given) and "-font 12" (points, as the settings
+// file gives them, or "least" or "most", the least and the largest size the font dialog offers; 9,
+// the design's size, when not given).
 
 #include "DownloadFixture.h"
 
+#include "core/DisplayFont.h"
 #include "core/MakerName.h"
+#include "core/frmPassword.h"
+#include "link/frmUpload.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/BrowsePage.h"
@@ -23,20 +32,25 @@
 #include "pages/InstrumentsPage.h"
 #include "pages/LogPage.h"
 #include "pages/MainPages.h"
+#include "pages/OptionPage.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
 #include "print/CertificateFill.h"
 #include "print/frmCertificate.h"
+#include "print/frmSetPrinter.h"
 #include "records/LogKinds.h"
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
+#include "support/SavedProgramState.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -51,6 +65,7 @@ namespace {
 // The screen and the language of this run (from the command line).
 QSize screenSize(1366, 768);
 modMain::TextLanguage language = modMain::TextLanguage::English;
+double fontSize = 9;
 
 enum class WindowSize { Least, FirstStart, Maximised };
 enum class Texts { Sample, Long, WidestSerialNo };
@@ -130,12 +145,31 @@ private:
         }
     }
 
-    // The cut texts of `shown`, each led by the surface's name.
+    // The cut texts of `shown`, each led by the surface's name. A window whose inside scrolls is
+    // looked at in its scrolled area: what lies out of view is reached by scrolling, not cut.
     static QStringList cutTexts(const QWidget &shown, const QString &surface)
     {
+        const auto *client = shown.findChild<const QWidget *>(QStringLiteral("client"));
         QStringList found;
-        for (const QString &line : cuttexts::find(shown))
+        for (const QString &line : cuttexts::find(client ? *client : shown))
             found << surface + QStringLiteral(": ") + line;
+        return found;
+    }
+
+    // The page buttons shown lie inside the scrolled area and come into view when scrolled to.
+    QStringList unreachablePageButtons()
+    {
+        QStringList found;
+        auto *scroller = window().findChild<QScrollArea *>(QStringLiteral("clientScroller"));
+        for (QPushButton *button : window().cmdInst) {
+            if (!button->isVisible())
+                continue;
+            scroller->ensureWidgetVisible(button, 0, 0);
+            const QRect shown(button->mapTo(scroller->viewport(), QPoint()), button->size());
+            if (!scroller->viewport()->rect().contains(shown))
+                found << QStringLiteral("page button %1 out of reach").arg(button->text());
+        }
+        scroller->ensureVisible(0, 0, 0, 0);
         return found;
     }
 
@@ -147,6 +181,53 @@ private:
             settle();
             found << cutTexts(window(), QStringLiteral("page %1").arg(page));
         }
+        found << unreachablePageButtons();
+        // The window itself stays on the screen.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (!area.contains(window().frameGeometry()))
+            found << QStringLiteral("window larger than the screen");
+        return found;
+    }
+
+    // A window that takes the display font, over the main window: shown, looked at and closed.
+    static QStringList dialogTexts(QWidget &dialog, const QString &surface)
+    {
+        dialog.show();
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QStringList found = cutTexts(dialog, surface);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (!area.contains(dialog.frameGeometry()))
+            found << surface + QStringLiteral(": larger than the screen");
+        dialog.close();
+        return found;
+    }
+
+    QStringList windows()
+    {
+        QStringList found;
+        window().cmdInst_Click(4);
+        settle();
+        // The detail settings, opened as the user opens them.
+        QTimer::singleShot(0, this, [&found] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog) {
+                found << QStringLiteral("detail settings: not shown");
+                return;
+            }
+            found << dialogTexts(*dialog, QStringLiteral("detail settings"));
+        });
+        window().pages.option->cmdOptionDisp[7]->click();
+        frmPassword password(&window());
+        found << dialogTexts(password, QStringLiteral("password"));
+        frmSetPrinter printers({QStringLiteral("PDF"), QStringLiteral("Office printer on the second floor")}, 0,
+                               &window());
+        found << dialogTexts(printers, QStringLiteral("printer list"));
+        // The progress window of a download, with its cancel button, as the download opens it.
+        SavedProgramState saved;
+        Globals::OperationState = Operation::Download;
+        frmUpload progress(*window().uclKV5750, &window());
+        found << dialogTexts(progress, QStringLiteral("progress"));
         return found;
     }
 
@@ -282,10 +363,12 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->size(), screenSize);
-        m_fixture = std::make_unique<DownloadFixture>();
+        m_fixture = std::make_unique<DownloadFixture>(
+            QStringList{QStringLiteral("Font\t'Arial'\t%1\tFalse\tFalse\tFalse").arg(fontSize)});
         modMain::setTextLanguage(language);
         Globals::DebugMode = Globals::DebugView = true; // the Time page and the debug controls shown
         QVERIFY(m_fixture->openConnected());
+        QCOMPARE(Globals::DisplayFont.pointSizeF(), fontSize);
         m_firstStart = window().frameGeometry().size();
         QVERIFY(window().cmdInst[6]->isVisible());
         m_fixture->command(0)->click();
@@ -345,7 +428,7 @@ private slots:
         QStringList surfaces{QStringLiteral("pages")};
         for (const logkinds::LogKind &kind : logkinds::All())
             surfaces << QStringLiteral("logs ") + kind.itemLetter;
-        surfaces << QStringLiteral("viewer") << QStringLiteral("report");
+        surfaces << QStringLiteral("viewer") << QStringLiteral("report") << QStringLiteral("windows");
         const auto sizeName = [](WindowSize size) {
             return size == WindowSize::Least        ? "least size"
                    : size == WindowSize::FirstStart ? "first start"
@@ -380,6 +463,8 @@ private slots:
             found = linkedTrendViewer();
         else if (surface == QLatin1String("report"))
             found = calibrationReportWindow();
+        else if (surface == QLatin1String("windows"))
+            found = windows();
         else
             found = logsOfKind(surface.back());
         if (texts == Texts::WidestSerialNo) {
@@ -393,14 +478,24 @@ private slots:
     }
 };
 
-// Takes "-screen WxH" and "-language ja|en" out of the arguments; false when one is malformed.
+// Takes "-screen WxH", "-language ja|en" and "-font points" out of the arguments; false when one is
+// malformed.
 bool takeOptions(int &argc, char *argv[])
 {
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const QByteArray option = argv[k];
-        if ((option == "-screen" || option == "-language") && k + 1 < argc) {
+        if ((option == "-screen" || option == "-language" || option == "-font") && k + 1 < argc) {
             const QByteArray value = argv[++k];
+            if (option == "-font") {
+                bool number = value == "least" || value == "most";
+                fontSize = value == "least"  ? modMain::kLeastFontSize
+                           : value == "most" ? modMain::kMostFontSize
+                                             : value.toDouble(&number);
+                if (!number || fontSize <= 0)
+                    return false;
+                continue;
+            }
             if (option == "-language" && (value == "ja" || value == "en")) {
                 language = value == "ja" ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English;
                 continue;
@@ -422,7 +517,9 @@ bool takeOptions(int &argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (!takeOptions(argc, argv)) {
-        std::fprintf(stderr, "usage: tst_readabletexts [-screen WxH] [-language ja|en] [test options]\n");
+        std::fprintf(
+            stderr,
+            "usage: tst_readabletexts [-screen WxH] [-language ja|en] [-font points|least|most] [test options]\n");
         return 2;
     }
     QTemporaryFile screens(QDir::temp().filePath(QStringLiteral("screens-XXXXXX.json")));

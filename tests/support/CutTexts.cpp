@@ -1,5 +1,6 @@
 #include "support/CutTexts.h"
 
+#include "instrument/CaptionButton.h"
 #include "platform/FlexGrid.h"
 #include "platform/WrappingButton.h"
 
@@ -199,6 +200,9 @@ void checkButton(const QAbstractButton &button, const QWidget &window, QStringLi
     if (qobject_cast<const WrappingButton *>(push)) {
         contents.adjust(2, 0, -2, 0);
         needs = push->fontMetrics().boundingRect(contents, Qt::AlignCenter | Qt::TextWordWrap, text).size();
+    } else if (qobject_cast<const CaptionButton *>(push)) {
+        // Its lines in its own font: a caption that fits only drawn smaller is not laid out for it.
+        needs = textSize(push->fontMetrics(), CaptionButton::shownCaption(text));
     } else {
         needs = textSize(push->fontMetrics(), text);
     }

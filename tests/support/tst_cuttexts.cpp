@@ -4,11 +4,14 @@
 
 #include "support/CutTexts.h"
 
+#include "instrument/CaptionButton.h"
 #include "platform/FlexGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -142,6 +145,42 @@ private slots:
 
         view.setWidth(whole + slack);
         QVERIFY2(view.found().isEmpty(), qPrintable(view.found().join(QLatin1Char('\n'))));
+    }
+
+    // A button whose caption breaks into lines is measured by its lines in its own font, not by
+    // the smaller font it falls back on.
+    void captionButtonLines_data()
+    {
+        QTest::addColumn<int>("slack"); // pixels of height beyond the two lines; < 0 short of them
+        QTest::newRow("a pixel short of its lines") << -1;
+        QTest::newRow("its lines exactly") << 0;
+    }
+    void captionButtonLines()
+    {
+        QFETCH(int, slack);
+        QWidget window;
+        window.resize(400, 200);
+        auto *button = new CaptionButton(QStringLiteral("Export      csv file"), &window);
+        button->setObjectName(QStringLiteral("button"));
+        button->setGeometry(10, 10, 300, 40);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int lines =
+            button->fontMetrics()
+                .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Export\ncsv file"))
+                .height();
+        button->resize(300, lines + slack + button->height() - contents.height());
+        window.show();
+        QCoreApplication::processEvents();
+        const QStringList found = cuttexts::find(window);
+        if (slack < 0) {
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found.first().startsWith(QStringLiteral("button:")), qPrintable(found.first()));
+        } else {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        }
     }
 
     // A caption's text under another control of its container, labelled or not (a status lamp).
