@@ -78,8 +78,9 @@ const QList<TextBlock> &textBlocks()
         {5901, "", {{5901, 5902}}},
         // A list or table on view that was not read from the database: not printed, not exported.
         {5910, "", {{5910, 5911}}},
-        // A dump image that holds no whole flash: its size against the flash's, or why it was not read.
-        {5920, "", {{5920, 5921}}},
+        // A dump image of another size than the flash: its size against the flash's (one byte in the
+        // singular), or why it was not read.
+        {5920, "", {{5920, 5922}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -434,7 +435,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 684);
+    QCOMPARE(expected.size(), 685);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 
