@@ -18,6 +18,7 @@ inline constexpr int LeftForNextStart = 307; // These were left for the next sta
 inline constexpr int UpgradeLeft = 308;      // - the check that the database suits this version of the program, and...
 inline constexpr int TrendFileRecoveryLeft = 309; // - putting in order the trend files of an interrupted import
 inline constexpr int IdentityLeft = 310;         // - reading the identity of the database: until then no calibration...
+inline constexpr int DatabaseNotWritten = 311;   // The database ~1 could not be written: ~2
 inline constexpr int NewDataAnnouncement = 2001; // New Data! Name - ~1
 inline constexpr int ProgramTitle = 5001;        // KV-Dorin - Data Logger Management Program
 inline constexpr int DownloadTab = 5002;         // Download

@@ -733,7 +733,7 @@ void tst_LogImport::kindLostAtAFailure_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("full data folder") << Fault::FullDisk << "database or disk is full";
+    QTest::newRow("full data folder") << Fault::FullDisk << QString::fromLocal8Bit(std::strerror(ENOSPC));
     QTest::newRow("files kept small") << Fault::FileSizeLimit << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("engine rolls back") << Fault::RollbackTrigger << "lost";
 }
@@ -776,6 +776,9 @@ void tst_LogImport::kindLostAtAFailure()
     const QString told = m_lines.constLast().text;
     QVERIFY2(told.startsWith(noLogSaved(cause)), qPrintable(told));
     QVERIFY2(!told.contains(QStringLiteral("rolled back")), qPrintable(told));
+    // A write that found no room is told in the system's words alone, the engine's left out.
+    if (fault != Fault::RollbackTrigger)
+        QCOMPARE(told, noLogSaved(cause));
 }
 
 // A data folder in which no month folder can be made (here a file in its place; permissions do
