@@ -55,6 +55,12 @@ QString unwritableText(const QString &path, const QString &reason)
     return QStringLiteral("%1: %2").arg(nativePath(path), reason);
 }
 
+// A write of the database that found no room (text 311): the file and the system's reason.
+QString noRoomText(const QString &reason)
+{
+    return modMain::LoadText(textid::DatabaseNotWritten, {nativePath(Globals::DatabasePath), reason});
+}
+
 QString damagedText(const QString &reason)
 {
     return modMain::LoadText(textid::DamagedDatabase, {nativePath(Globals::DatabasePath), reason});
@@ -179,6 +185,8 @@ QString FailureReason(const std::exception &failure, Access access)
         return heldText(access);
     if (const std::optional<QString> table = MissingTable(failure))
         return damagedText(MissingTableReason(*table));
+    if (const auto *own = dynamic_cast<const Failure *>(&failure); own && own->kind() == Failure::Kind::NoRoom)
+        return noRoomText(own->message());
     // A store on a database file made unwritable since the check before it: the first cause, in
     // the system's words rather than the engine's.
     if (access == Access::Store) {

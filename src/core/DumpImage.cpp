@@ -45,7 +45,8 @@ DumpImage DumpImage::fromFile(const QString &path)
         image.m_readError = info.isFile() ? file.errorString() : qt_error_string(EISDIR);
         return image;
     }
-    image = fromBytes(file.read(kSize));
+    // One byte past the flash is enough to tell a longer file from an image.
+    image = fromBytes(file.read(qint64(kSize) + 1));
     image.m_fileSize = info.size();
     return image;
 }
@@ -64,11 +65,11 @@ DumpImage::KeptCopy DumpImage::keepCopy(const QString &path, const QDateTime &no
 DumpImage DumpImage::fromBytes(const QByteArray &bytes)
 {
     DumpImage image;
-    if (bytes.size() < kSize) {
-        image.m_status = Status::Short;
+    if (bytes.size() != kSize) {
+        image.m_status = Status::WrongSize;
         return image;
     }
-    image.m_bytes = bytes.left(kSize);
+    image.m_bytes = bytes;
     image.m_status = Status::Loaded;
     return image;
 }

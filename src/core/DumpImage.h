@@ -7,21 +7,21 @@
 
 // The dump image: the instrument's 1 MiB flash memory as copied into a file, read into memory once.
 // The file is outside input. Every read is bounds-checked: an address outside the image reads as
-// erased flash (0xFF). A file that is missing, unreadable or shorter than the flash is not an
-// image; its status says why, and nothing of it is read.
+// erased flash (0xFF). A file that is missing, unreadable or of any other size than the flash is
+// not an image; its status says why, and nothing of it is read.
 class DumpImage
 {
 public:
     static constexpr qint32 kSize = 0x100000;
     static constexpr quint8 kErased = 0xFF;
 
-    enum class Status { Loaded, Missing, Unreadable, Short };
+    enum class Status { Loaded, Missing, Unreadable, WrongSize };
 
     // No image: every byte reads 0xFF and the status is Missing.
     DumpImage() = default;
 
-    // Reads the first kSize bytes of the file; bytes beyond the flash size are not part of the image.
-    // While a Held of the same path lives, answers the image it read instead.
+    // Reads the file, which holds the flash image when it holds exactly kSize bytes. While a Held of
+    // the same path lives, answers the image it read instead.
     static DumpImage fromFile(const QString &path);
 
     // Holds the image of a file while it lives (below).

@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kEntries = 9;        // entry numbers 1 to 9
 constexpr int kWrittenEntries = 8; // the file carries entries 0 to 7 of each gas channel
-// The decimal places of a gas's readings: as many as the reading formats show.
-constexpr SettingRange<qint16> kDecimalPlaces{0, modGasCommon::kMostDecimals};
+// The decimal places of a gas's readings: as many as the reading formats show, or none set (a
+// channel without a gas, as every channel of a first start is written).
+constexpr SettingRange<qint16> kDecimalPlaces{0, modGasCommon::kMostDecimals, true};
 
 // An alarm level of -1 in the file stands for "no value".
 std::optional<float> alarmLevel(const SettingsLine &line, int position)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -44,10 +45,13 @@ void setDefault(Setter setter, const std::optional<Value> &value)
     applyIfPresent(Globals::InstrumentDefaults(), setter, value);
 }
 
+// The run counter: counted from 0 (no file) and written one higher, which must read back; at the
+// top of what is read it stays there.
+constexpr qint32 kMostExecuteCount = std::numeric_limits<qint32>::max() - 1;
+
 void readExecuteCount(const SettingsLine &line)
 {
-    // Counted from 0 (no file) and written one higher, which must read back.
-    storeIfPresent(Globals::ExecuteCount, line.int32(1, 0, {0, std::numeric_limits<qint32>::max() - 1}));
+    storeIfPresent(Globals::ExecuteCount, line.int32(1, 0, {0, kMostExecuteCount}));
 }
 
 void readTimeout(const SettingsLine &line)
@@ -342,7 +346,7 @@ QStringList settingsLines()
     const MainWindowSettings &window = SettingsWindow;
 
     QStringList lines = headerLines();
-    lines << line(QStringLiteral("Execute Count"), {whole(qint64(ExecuteCount) + 1)})
+    lines << line(QStringLiteral("Execute Count"), {whole(std::min(ExecuteCount, kMostExecuteCount - 1) + 1)})
           << line(QStringLiteral("Serial Log File"), {SerialLogFile ? QStringLiteral("ON") : QStringLiteral("OFF")})
           << line(QStringLiteral("Factory Record Suffix"), {freeText(FactoryRecordSuffix)})
           << line(QStringLiteral("IrCOMM Num"), {whole(CommPortNo)})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StatusCode.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
@@ -9,14 +11,19 @@
 class clsToken;
 
 // The numbers a value of the settings file may hold: what the program itself can set or use,
-// both bounds included. NaN and the infinities lie outside every range.
+// both bounds included, and -101 beside them where the setting keeps it for "no value" (a gas
+// channel's decimal places before any gas is set). NaN and the infinities lie outside every range.
 template <typename Number>
 struct SettingRange
 {
     Number least = std::numeric_limits<Number>::lowest();
     Number most = std::numeric_limits<Number>::max();
+    bool orNoValue = false;
 
-    bool holds(Number value) const { return least <= value && value <= most; }
+    bool holds(Number value) const
+    {
+        return (least <= value && value <= most) || (orNoValue && value == Number(kNoDataCode));
+    }
 };
 
 // One line of the settings file KVDorin.ini as the tokenizer cut it: the key and the values after

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -28,39 +29,59 @@ namespace {
 QAtomicInteger<quint64> s_connectionCounter;
 bool s_readOnly = false;
 
-// A failure of a held database is Busy, any other Database.
-Failure::Kind failureKind(bool busy)
+// The system's error for a write of the engine's files that found no room: a full file system, a
+// quota or a file-size limit. The engine's Unix layer tells a full file system as SQLITE_FULL and
+// keeps no errno for it; a write refused for another want of room is an I/O error with the
+// system's errno (EFBIG past a file-size limit). 0 for a failure of another kind.
+int noRoomError(int primaryCode, int systemError)
 {
-    return busy ? Failure::Kind::Busy : Failure::Kind::Database;
+    if (primaryCode == SQLITE_FULL)
+        return ENOSPC;
+    if (primaryCode == SQLITE_IOERR && (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT))
+        return systemError;
+    return 0;
 }
 
-// The system's reason for a failed read or write of the engine's files (a full disk, a file-size
-// limit): the first cause, which the engine's own words ("disk I/O error") leave out. Empty for a
-// failure of another kind.
-QString systemCause(sqlite3 *connection)
+// The failure of a call on the engine, from its result code and the system's errno it kept (0
+// where none is known): Busy for a held database; NoRoom for a write that found no room, told in
+// the system's words alone ("No space left on device", "File too large"), never the engine's;
+// else Database, the system's reason first when the engine kept one (the first cause, which its
+// own words, "disk I/O error", leave out), the engine's words after it.
+Failure engineFailure(bool busy, int resultCode, int systemError, const QString &engineText)
 {
-    if (!connection)
-        return QString();
-    const int primary = sqlite3_extended_errcode(connection) & 0xff;
-    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN)
-        return QString();
-    const int error = sqlite3_system_errno(connection);
-    return error ? qt_error_string(error) : QString();
+    const int primary = resultCode & 0xff;
+    if (busy)
+        return Failure(Failure::Kind::Busy, engineText);
+    if (const int noRoom = noRoomError(primary, systemError))
+        return Failure(Failure::Kind::NoRoom, qt_error_string(noRoom));
+    const bool systemFailure = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (!systemFailure || systemError == 0)
+        return Failure(Failure::Kind::Database, engineText);
+    return Failure(Failure::Kind::Database,
+                   qt_error_string(systemError) + QStringLiteral(" (") + engineText + QLatin1Char(')'));
 }
 
-// The system's reason first when there is one, the engine's words after it.
-QString withCause(const QString &cause, const QString &text)
+// The engine's last result code on `connection` and the system's errno it kept.
+Failure lastFailure(sqlite3 *connection, bool busy, const QString &engineText)
 {
-    return cause.isEmpty() ? text : cause + QStringLiteral(" (") + text + QLatin1Char(')');
+    return engineFailure(busy, sqlite3_extended_errcode(connection), sqlite3_system_errno(connection), engineText);
 }
 
-[[noreturn]] void fail(const QString &what, const QSqlError &error, bool busy, const QString &cause = QString())
+// A failure the driver reports; its native code is the engine's result code. The engine's own
+// connection, where there is one, tells the code the driver drops from some failures (a commit's,
+// say) and the system's errno.
+[[noreturn]] void fail(const QString &what, const QSqlError &error, bool busy, sqlite3 *connection = nullptr)
 {
     QString text = error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("unknown database error");
-    text = withCause(cause, text);
-    throw Failure(failureKind(busy), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
+    if (!what.isEmpty())
+        text = what + QStringLiteral(": ") + text;
+    bool isNumber = false;
+    int resultCode = error.nativeErrorCode().toInt(&isNumber);
+    if (!isNumber && connection)
+        resultCode = sqlite3_extended_errcode(connection);
+    throw engineFailure(busy, resultCode, connection ? sqlite3_system_errno(connection) : 0, text);
 }
 
 // Binds the values to the statement's placeholders in order, each converted by toSqlValue.
@@ -498,8 +519,7 @@ Failure EngineStatement::engineFailure(const char *what) const
     if (busy)
         m_noteBusy();
     const auto *message = static_cast<const char16_t *>(sqlite3_errmsg16(m_connection));
-    return Failure(failureKind(busy), withCause(systemCause(m_connection),
-                                                QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what)));
+    return lastFailure(m_connection, busy, QString::fromUtf16(message) + QLatin1Char(' ') + QLatin1String(what));
 }
 
 void EngineStatement::fail(const char *what)
@@ -965,7 +985,7 @@ void Database::failDriverCall(const QSqlError &error)
     const bool busy = isBusyError(error) || (m_connectionHandle && isBusyCode(sqlite3_errcode(m_connectionHandle)));
     if (busy)
         noteBusy();
-    fail(QString(), error, busy, systemCause(m_connectionHandle));
+    fail(QString(), error, busy, m_connectionHandle);
 }
 
 void Database::noteBusy()

@@ -187,8 +187,8 @@ protected:
     }
 
     // Reads the image at `path`, keeps its status and clears Error: a reader begins with it. The
-    // image is not loaded (nothing of it may be read) when the file is missing, unreadable or
-    // shorter than the flash.
+    // image is not loaded (nothing of it may be read) when the file is missing, unreadable or of
+    // another size than the flash.
     DumpImage loadImage(const QString &path)
     {
         DumpImage image = DumpImage::fromFile(path);

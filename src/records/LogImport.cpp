@@ -386,9 +386,12 @@ void LogImport::addLog(const QString &text) const
 QString LogImport::noImageText(const DumpImage &image) const
 {
     const QString shown = QDir::toNativeSeparators(m_dumpPath);
-    if (image.status() == DumpImage::Status::Short)
-        return modMain::LoadText(textid::DumpImageShort, {shown, userlocale::countText(image.fileSize()),
-                                                          userlocale::countText(DumpImage::kSize)});
+    if (image.status() == DumpImage::Status::WrongSize) {
+        // English names one byte in the singular; the Japanese text has one form for every count.
+        const int text = image.fileSize() == 1 ? textid::DumpImageOneByte : textid::DumpImageSize;
+        return modMain::LoadText(
+            text, {shown, userlocale::countText(image.fileSize()), userlocale::countText(DumpImage::kSize)});
+    }
     return modMain::LoadText(textid::DumpImageUnread, {shown, image.readError()});
 }
 
@@ -452,9 +455,10 @@ template <typename Collection>
 bool LogImport::readImage(CollectionReader<Collection> &reader) const
 {
     addLog(modMain::LoadText(textid::LogDumpListStarted, {userlocale::nowText()}));
-    // Only an image that holds the whole flash is read: a missing or cut-short file is no image.
+    // Only an image that holds the whole flash, and nothing more, is read: a missing file, or one
+    // cut short or longer than the flash, is no image.
     const QFileInfo image(m_dumpPath);
-    const bool whole = image.isFile() && image.size() >= DumpImage::kSize;
+    const bool whole = image.isFile() && image.size() == DumpImage::kSize;
     if (whole)
         reader.read(m_dumpPath);
     addLog(modMain::LoadText(textid::LogDumpListFinished, {userlocale::nowText(), QString()}));

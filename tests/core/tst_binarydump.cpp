@@ -100,7 +100,6 @@ private slots:
     void readBytes();
     void imageFile_data();
     void imageFile();
-    void longerFileIsCutToTheFlash();
     void heldImageIsReadOnce();
     void noImageReadsErased();
     void bytesToDate_data();
@@ -355,9 +354,12 @@ void tst_BinaryDump::imageFile_data()
 
     QTest::newRow("missing") << -1 << DumpImage::Status::Missing;
     QTest::newRow("folder") << -2 << DumpImage::Status::Unreadable;
-    QTest::newRow("empty") << 0 << DumpImage::Status::Short;
-    QTest::newRow("one byte short") << DumpImage::kSize - 1 << DumpImage::Status::Short;
+    QTest::newRow("empty") << 0 << DumpImage::Status::WrongSize;
+    QTest::newRow("one byte") << 1 << DumpImage::Status::WrongSize;
+    QTest::newRow("one byte short") << DumpImage::kSize - 1 << DumpImage::Status::WrongSize;
     QTest::newRow("whole") << DumpImage::kSize << DumpImage::Status::Loaded;
+    QTest::newRow("one byte long") << DumpImage::kSize + 1 << DumpImage::Status::WrongSize;
+    QTest::newRow("twice the flash") << 2 * DumpImage::kSize << DumpImage::Status::WrongSize;
 }
 
 void tst_BinaryDump::imageFile()
@@ -382,21 +384,6 @@ void tst_BinaryDump::imageFile()
     QCOMPARE(image.fileSize(), qint64(std::max(length, 0)));
     const QString reason = QString::fromLocal8Bit(std::strerror(length == -1 ? ENOENT : EISDIR));
     QCOMPARE(image.readError(), length < 0 ? reason : QString());
-}
-
-void tst_BinaryDump::longerFileIsCutToTheFlash()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("KVDorin.DAT");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(QByteArray(DumpImage::kSize + 16, '\0')), qint64(DumpImage::kSize + 16));
-    file.close();
-
-    const DumpImage image = DumpImage::fromFile(path);
-    QVERIFY(image.isLoaded());
-    QCOMPARE(image.byteAt(DumpImage::kSize - 1), quint8(0));
-    QCOMPARE(image.byteAt(DumpImage::kSize), quint8(0xFF));
 }
 
 // While an image is held, its file is read once: a change of the file is seen only once it is no

@@ -11,8 +11,10 @@
 #include "core/TextResources.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SavedProgramState.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +41,8 @@ private slots:
     void unwritableDatabaseFile_data();
     void unwritableDatabaseFile();
     void storeOnAFileMadeUnwritableIsToldInTheProgramsWords();
+    void storeWithoutRoomIsToldInTheProgramsWords_data();
+    void storeWithoutRoomIsToldInTheProgramsWords();
 };
 
 void TestDataAccess::storeRefusal_data()
@@ -270,6 +274,69 @@ void TestDataAccess::storeOnAFileMadeUnwritableIsToldInTheProgramsWords()
                                                           QString::fromLocal8Bit(std::strerror(EACCES)))),
              qPrintable(reason));
     QVERIFY2(!reason.contains(failure->message()), qPrintable(reason));
+}
+
+enum class NoRoom { FullDisk, FileSizeLimit };
+
+void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords_data()
+{
+    QTest::addColumn<NoRoom>("fault");
+    QTest::addColumn<int>("error"); // the system's reason told
+    QTest::newRow("full file system") << NoRoom::FullDisk << ENOSPC;
+    QTest::newRow("file-size limit") << NoRoom::FileSizeLimit << EFBIG;
+}
+
+// A store whose writes find no room, on a full file system or past the file-size limit, is told as
+// the program tells a refused store: the database file and the system's reason, never the engine's
+// words. Nothing of it is stored, and nothing is left behind.
+void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords()
+{
+    QFETCH(NoRoom, fault);
+    QFETCH(int, error);
+    const SavedProgramState saved;
+    QTemporaryDir dir;
+    std::optional<SmallDisk> disk;
+    QString folder = dir.path();
+    if (fault == NoRoom::FullDisk) {
+        disk.emplace();
+        if (!disk->mounted())
+            QSKIP("No file system can be mounted here");
+        folder = disk->dir().path();
+    }
+    Globals::DatabasePath = QDir(folder).filePath(QStringLiteral("KVDorin.mdb"));
+    QVERIFY(!modMain::CreateEmptyDatabase(Globals::DatabasePath));
+    dao::Database(Globals::DatabasePath).execute(QStringLiteral("CREATE TABLE Filler (Bytes BLOB)"));
+    const auto content = [] {
+        QFile file(Globals::DatabasePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = content();
+    if (disk)
+        disk->leaveFree(16 * 1024);
+    std::optional<FileSizeLimit> limit;
+    if (fault == NoRoom::FileSizeLimit)
+        limit.emplace(rlim_t(before.size() + 16 * 1024));
+
+    std::optional<Failure> failure;
+    try {
+        dao::Database db(Globals::DatabasePath);
+        dao::Transaction transaction(db);
+        for (int row = 0; row < 64; ++row)
+            db.execute(QStringLiteral("INSERT INTO Filler (Bytes) VALUES (?)"), {QByteArray(8 * 1024, 'x')});
+        transaction.commit();
+    } catch (const Failure &caught) {
+        failure = caught;
+    }
+    limit.reset();
+    QVERIFY(failure);
+
+    const QString told =
+        dataaccess::FailureMessage(*failure, QStringLiteral("Nothing was stored."), dataaccess::Access::Store);
+    QCOMPARE(told, QStringLiteral("Nothing was stored.\n")
+                       + modMain::LoadText(311, {QDir::toNativeSeparators(Globals::DatabasePath),
+                                                 QString::fromLocal8Bit(std::strerror(error))}));
+    QVERIFY(content() == before);
+    QVERIFY(!QFileInfo::exists(Globals::DatabasePath + QStringLiteral("-journal")));
 }
 
 QTEST_APPLESS_MAIN(TestDataAccess)

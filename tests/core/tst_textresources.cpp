@@ -35,7 +35,7 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 310}}},
+        {300, "", {{300, 311}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -78,8 +78,9 @@ const QList<TextBlock> &textBlocks()
         {5901, "", {{5901, 5902}}},
         // A list or table on view that was not read from the database: not printed, not exported.
         {5910, "", {{5910, 5911}}},
-        // A dump image that holds no whole flash: its size against the flash's, or why it was not read.
-        {5920, "", {{5920, 5921}}},
+        // A dump image of another size than the flash: its size against the flash's (one byte in the
+        // singular), or why it was not read.
+        {5920, "", {{5920, 5922}}},
         // A font size typed outside the sizes the windows are laid out for, refused with their range.
         {5940, "", {{5940, 5940}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
@@ -436,7 +437,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 685);
+    QCOMPARE(expected.size(), 687);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

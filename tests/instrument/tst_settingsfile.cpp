@@ -19,9 +19,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
 using namespace Globals;
+
+// Sets the program-wide values that one kind of line of the settings file carries.
+using SetValues = std::function<void()>;
+Q_DECLARE_METATYPE(SetValues)
 
 namespace {
 
@@ -236,6 +242,65 @@ void setDistinctValues()
     }
 }
 
+// The value of a level, full scale or decimals setting that has none.
+constexpr float kNoValue = -101;
+
+// A user's gas in each channel of InstrumentDefaults: name, unit, the channel's locked flag and
+// graph colour, and the numbers `numbers` gives for the channel (decimal places, warning, alarm,
+// STEL, TWA, digit, full scale, auto-calibration value, factory auto-calibration value).
+void setGases(const std::function<std::array<float, 9>(int)> &numbers)
+{
+    clsInstrument &d = InstrumentDefaults();
+    for (int g = 0; g < 4; ++g) {
+        const std::array<float, 9> n = numbers(g);
+        d.setgasName(g, QStringLiteral("CO %1").arg(g));
+        d.setGasUnit(g, QStringLiteral("ppm"));
+        d.setGasEnabled(g, g == 3 ? 0 : -1);
+        d.setGasPoint(g, qint16(n[0]));
+        d.setWarning(g, n[1]);
+        d.setAlarm(g, n[2]);
+        d.setStel(g, n[3]);
+        d.setTwa(g, n[4]);
+        d.setGasDesit(g, n[5]);
+        d.setGasFullScale(g, n[6]);
+        d.setAutoCalib(g, n[7]);
+        FactAutoCal[g] = n[8];
+        GasLocked[g] = g != 1;
+        GraphColor[g] = 654321 + g;
+    }
+}
+
+// A user's alternative gases in entries 1 to 8 of each channel, with the numbers `numbers` gives
+// for the entry (decimal places, digit, full scale, warning, alarm, STEL, TWA, auto-calibration).
+void setAlternativeGases(const std::function<std::array<float, 8>(int, int)> &numbers)
+{
+    for (int g = 0; g < 4; ++g) {
+        for (int e = 0; e < 8; ++e) {
+            const std::array<float, 8> n = numbers(g, e);
+            setEntry(g, e, QStringLiteral("NH3 %1").arg(e), QStringLiteral("ppm"), qint16(n[0]), n[1], n[2], n[3], n[4],
+                     n[5], n[6], n[7]);
+            ChgGasList[g][e].Locked = e % 2 == 1;
+        }
+    }
+}
+
+// The first start's values in the forms the file gives them back, as a start holds them once it
+// has read a file the program wrote: a delay of 0 is written as 100, and the alarm levels of -1
+// of the built-in alternative gases ("no value" in the file) are read as -101. An empty record
+// suffix is written as the key alone, which leaves the built-in empty suffix: a suffix is set.
+void settleFirstStartValues()
+{
+    DelaySetting = 100;
+    FactoryRecordSuffix = QStringLiteral("_B");
+    for (auto &entries : ChgGasList) {
+        for (GasListEntry &entry : entries) {
+            for (float *level : {&entry.STEL, &entry.TWA})
+                if (*level == -1)
+                    *level = kNoValue;
+        }
+    }
+}
+
 QString scrambledTwice(const QString &text)
 {
     return modMain::ScrambleText(modMain::ScrambleText(text));
@@ -257,6 +322,8 @@ private slots:
     void cleanup();
 
     void roundTripOfEveryKey();
+    void everyLineReadsBackAsWritten_data();
+    void everyLineReadsBackAsWritten();
     void roundTripUnderCommaLocale();
     void linesOfTheBuiltInDefaults();
     void writtenValues_data();
@@ -354,6 +421,148 @@ void tst_SettingsFile::roundTripOfEveryKey()
             actual.value(it.key()) == it.value(),
             qPrintable(QStringLiteral("%1: %2 read back as %3").arg(it.key(), it.value(), actual.value(it.key()))));
     QVERIFY(modMain::CheckProgramPassword(QStringLiteral("kept secret")));
+}
+
+void tst_SettingsFile::everyLineReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("key"); // the line the values are written on
+    QTest::addColumn<SetValues>("set");
+
+    QTest::newRow("run counter") << "Execute Count" << SetValues([] { ExecuteCount = 1000; });
+    QTest::newRow("run counter at the top of its range")
+        << "Execute Count" << SetValues([] { ExecuteCount = std::numeric_limits<qint32>::max() - 1; });
+    QTest::newRow("communication log kept") << "Serial Log File" << SetValues([] { SerialLogFile = true; });
+    QTest::newRow("record suffix") << "Factory Record Suffix"
+                                   << SetValues([] { FactoryRecordSuffix = QStringLiteral("Line 7"); });
+    QTest::newRow("port number") << "IrCOMM Num" << SetValues([] { CommPortNo = 300; });
+    QTest::newRow("port settings") << "COMM Settings"
+                                   << SetValues([] { CommSettings = QStringLiteral("19200,o,7,2"); });
+    QTest::newRow("time-out") << "Timeout" << SetValues([] { TimeoutSetting = 3276; });
+    QTest::newRow("delay") << "Delay" << SetValues([] { DelaySetting = 5; });
+    QTest::newRow("retries") << "Retry" << SetValues([] { RetrySetting = 9; });
+    QTest::newRow("automatic mode") << "Auto Load Mode" << SetValues([] {
+        AutoLoad = true;
+        AutoRemove = true;
+    });
+    QTest::newRow("font") << "Font" << SetValues([] {
+        DisplayFont = QFont(QStringLiteral("DejaVu Sans"));
+        DisplayFont.setPointSizeF(12);
+        DisplayFont.setItalic(true);
+    });
+    QTest::newRow("graph colours") << "Graph Color" << SetValues([] {
+        modMain::SettingsWindow.ScaleColor = 0;
+        modMain::SettingsWindow.BackColor = 0xFFFFFF;
+        modMain::SettingsWindow.CursorColor = 0x8000000D; // a system colour
+        GraphColor = {0x0A0B0C, 0, 0xFFFFFF, 0x8000000F, 0x123456};
+    });
+    QTest::newRow("calibration ranges") << "Calib. Range" << SetValues([] { CalibRange = {10, 20, 30, 40, 0}; });
+    QTest::newRow("first default values") << "DefaultValue1" << SetValues([] {
+        clsInstrument &d = InstrumentDefaults();
+        d.setCalLimit(60);
+        d.setLcdBackLight(0);
+        d.setAlarmMode(2);
+        d.setIntervals(10);
+        d.setDispCalLimit(1);
+        d.setCalCheck(1);
+    });
+    QTest::newRow("second default values") << "DefaultValue2" << SetValues([] {
+        clsInstrument &d = InstrumentDefaults();
+        d.setLogOverWrite(1);
+        d.setFlowValue(200);
+        d.setAutoZero(1);
+        d.setDemandZero(0);
+    });
+    // A first start writes every channel without a gas: no decimal places, levels or full scale.
+    QTest::newRow("gases, none set") << "Gas Inst" << SetValues([] {});
+    QTest::newRow("gases without decimal places, levels or full scale") << "Gas Inst" << SetValues([] {
+        setGases([](int g) {
+            return std::array{kNoValue, 5.0f + g, 10.0f + g, kNoValue, kNoValue,
+                              kNoValue, kNoValue, kNoValue,  kNoValue};
+        });
+    });
+    QTest::newRow("gases with decimal places, without levels") << "Gas Inst" << SetValues([] {
+        setGases([](int g) {
+            return std::array{float(g), kNoValue, kNoValue, kNoValue, kNoValue, 0.1f, 100.0f, 50.0f, 51.0f};
+        });
+    });
+    QTest::newRow("gases, every value set") << "Gas Inst" << SetValues([] {
+        setGases(
+            [](int g) { return std::array{float(9 - g), 5.5f, 10.0f, 200.0f, 25.0f, 0.5f, 1000.0f, 50.0f, 45.5f}; });
+    });
+    QTest::newRow("alternative gases without decimal places, levels or full scale") << "ChgGas" << SetValues([] {
+        setAlternativeGases([](int, int) {
+            return std::array{kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue};
+        });
+    });
+    QTest::newRow("alternative gases, no value beside values") << "ChgGas" << SetValues([] {
+        setAlternativeGases([](int g, int e) {
+            return std::array{e % 2 ? kNoValue : float(e),
+                              0.5f,
+                              e % 3 ? 100.0f * g : kNoValue,
+                              10.0f + e,
+                              e % 2 ? 20.0f : kNoValue,
+                              kNoValue,
+                              12.5f,
+                              e % 4 ? 60.0f : kNoValue};
+        });
+    });
+    QTest::newRow("wait after the zero calibration") << "CalUnitOnWait" << SetValues([] { CalUnitOnWait = 600; });
+    QTest::newRow("wait before the span calibration") << "CalSpanOnWait" << SetValues([] { CalSpanOnWait = 1; });
+    QTest::newRow("wait after the span valve") << "CalSpanOffWait" << SetValues([] { CalSpanOffWait = 0; });
+    QTest::newRow("tree grouping") << "Data Select" << SetValues([] {
+        modMain::SettingsWindow.DataSelect = {false, true, true};
+    });
+    QTest::newRow("window size") << "Size Values" << SetValues([] {
+        modMain::SettingsWindow.WindowState = 1;
+        modMain::SettingsWindow.Width = 12000.5f;
+        modMain::SettingsWindow.Height = 9000;
+    });
+    QTest::newRow("print line widths") << "Prt Width" << SetValues([] { PrtWidth = {7.5f, 100}; });
+    QTest::newRow("logs opened whole") << "Completely View" << SetValues([] { CompletelyView = false; });
+    QTest::newRow("whole flash transferred") << "Completely Read" << SetValues([] { CompletelyRead = true; });
+    QTest::newRow("trend search") << "Trend Search" << SetValues([] {
+        TrendSearchBefore = -120;
+        TrendSearchAfter = 0;
+    });
+    QTest::newRow("days before a due date") << "LIMITDAYS" << SetValues([] { LimitDays = 30; });
+    QTest::newRow("program password") << "KV-Dorin" << SetValues([] {
+        ProgramPassword = storedPassword(QStringLiteral("A user's own"));
+    });
+    QTest::newRow("data folder") << "DataLocation" << SetValues([] { DataLocation = QStringLiteral("/srv/kv data"); });
+}
+
+// Whatever the program holds, a user's values and "no value" (-101) beside them, the file it
+// writes gives it back whole at the next start: every line is read, none is refused for a value
+// the program wrote itself.
+void tst_SettingsFile::everyLineReadsBackAsWritten()
+{
+    QFETCH(QString, key);
+    QFETCH(SetValues, set);
+    settleFirstStartValues();
+    set();
+    QMap<QString, QString> expected = snapshot();
+    QVERIFY(modMain::SaveSettings());
+    QVERIFY2(!writtenLine(key).isEmpty(), qPrintable(key));
+    // The run counter is written one higher than it stands; what is written comes back.
+    bool counted = false;
+    expected[QStringLiteral("ExecuteCount")] =
+        number(writtenLine(QStringLiteral("Execute Count")).section(QLatin1Char('\t'), 1).toInt(&counted));
+    QVERIFY(counted);
+
+    // Read over two states that differ in every value the file holds: a line left unread keeps
+    // the value of one of them, unlike what was written.
+    for (const bool distinct : {false, true}) {
+        setFirstStartState(m_dir->path());
+        if (distinct)
+            setDistinctValues();
+        modMain::LoadSettings();
+        const QMap<QString, QString> actual = snapshot();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(actual.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1: %2 read back as %3 (over the %4 values)")
+                                    .arg(it.key(), it.value(), actual.value(it.key()),
+                                         distinct ? QStringLiteral("distinct") : QStringLiteral("first start's"))));
+    }
 }
 
 void tst_SettingsFile::roundTripUnderCommaLocale()
@@ -772,6 +981,9 @@ void tst_SettingsFile::valueOutsideWhatTheProgramTakesSkipsItsLine_data()
     QTest::newRow("gas decimals beyond the formats")
         << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t10\t'ppm'\t5") << firstGas;
     QTest::newRow("negative gas decimals") << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t-1\t'ppm'\t5") << firstGas;
+    // -101 alone stands for "no value".
+    QTest::newRow("gas decimals next to no value")
+        << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t-102\t'ppm'\t5") << firstGas;
     QTest::newRow("gas alarm level NaN") << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t1\t'ppm'\tnan") << firstGas;
     QTest::newRow("gas graph colour that is no colour")
         << QByteArray("Gas Inst\t1\t'CO'\tTRUE\tTrue\t1\t'ppm'\t5\t6\t-1\t-1\t1\t100\t50\t50\t-2") << firstGas;

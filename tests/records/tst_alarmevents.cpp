@@ -459,8 +459,8 @@ void TestAlarmEvents::imageThatCannotBeRead_data()
     QTest::addColumn<qint32>("length");
     QTest::addColumn<DumpImage::Status>("status");
     QTest::newRow("missing") << -1 << DumpImage::Status::Missing;
-    QTest::newRow("short of the region") << kFirst + 0x200 << DumpImage::Status::Short;
-    QTest::newRow("empty") << 0 << DumpImage::Status::Short;
+    QTest::newRow("short of the region") << kFirst + 0x200 << DumpImage::Status::WrongSize;
+    QTest::newRow("empty") << 0 << DumpImage::Status::WrongSize;
 }
 
 void TestAlarmEvents::imageThatCannotBeRead()

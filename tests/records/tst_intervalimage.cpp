@@ -123,7 +123,7 @@ void tst_IntervalImage::imageNotLoaded_data()
     QTest::addColumn<int>("length"); // -1: no file
     QTest::addColumn<DumpImage::Status>("status");
     QTest::newRow("missing") << -1 << DumpImage::Status::Missing;
-    QTest::newRow("short") << 0x4F000 << DumpImage::Status::Short;
+    QTest::newRow("short") << 0x4F000 << DumpImage::Status::WrongSize;
 }
 
 void tst_IntervalImage::imageNotLoaded()

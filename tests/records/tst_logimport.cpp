@@ -528,12 +528,16 @@ void tst_LogImport::imageThatCannotBeRead_data()
     const QString flash = QStringLiteral("1,048,576");
     QTest::newRow("500,000 bytes") << 500000 << 5920 << QStringList{"500,000", flash};
     QTest::newRow("one byte short") << 0xFFFFF << 5920 << QStringList{"1,048,575", flash};
+    QTest::newRow("one byte long") << 0x100001 << 5920 << QStringList{"1,048,577", flash};
+    QTest::newRow("twice the flash") << 0x200000 << 5920 << QStringList{"2,097,152", flash};
+    QTest::newRow("one byte") << 1 << 5922 << QStringList{"1", flash};
     QTest::newRow("empty") << 0 << 5920 << QStringList{"0", flash};
     QTest::newRow("missing") << -1 << 5921 << QStringList{QString::fromLocal8Bit(std::strerror(ENOENT))};
 }
 
-// A file that holds less than the whole flash is told once, with its path and size against the
-// flash's (or why it could not be read), on both logs, under what was not done; no kind reads it.
+// A file that holds other than the whole flash, less or more, is told once, with its path and size
+// against the flash's (or why it could not be read), on both logs, under what was not done; no
+// kind reads it.
 void tst_LogImport::imageThatCannotBeRead()
 {
     QFETCH(int, size);
@@ -729,7 +733,7 @@ void tst_LogImport::kindLostAtAFailure_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("full data folder") << Fault::FullDisk << "database or disk is full";
+    QTest::newRow("full data folder") << Fault::FullDisk << QString::fromLocal8Bit(std::strerror(ENOSPC));
     QTest::newRow("files kept small") << Fault::FileSizeLimit << QString::fromLocal8Bit(std::strerror(EFBIG));
     QTest::newRow("engine rolls back") << Fault::RollbackTrigger << "lost";
 }
@@ -772,6 +776,9 @@ void tst_LogImport::kindLostAtAFailure()
     const QString told = m_lines.constLast().text;
     QVERIFY2(told.startsWith(noLogSaved(cause)), qPrintable(told));
     QVERIFY2(!told.contains(QStringLiteral("rolled back")), qPrintable(told));
+    // A write that found no room is told in the system's words alone, the engine's left out.
+    if (fault != Fault::RollbackTrigger)
+        QCOMPARE(told, noLogSaved(cause));
 }
 
 // A data folder in which no month folder can be made (here a file in its place; permissions do

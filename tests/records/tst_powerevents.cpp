@@ -161,7 +161,7 @@ void TestPowerEvents::imageThatCannotBeRead()
     clsPowerEvents events;
     QVERIFY(!events.ReadBinaryLog(m_fixture->imagePath()));
     QCOMPARE(events.Count(), 0);
-    QCOMPARE(events.ImageStatus(), DumpImage::Status::Short);
+    QCOMPARE(events.ImageStatus(), DumpImage::Status::WrongSize);
 }
 
 void TestPowerEvents::secondWalkAddsTheEventAgain()

@@ -870,7 +870,8 @@ void TestDatabaseStartup::startThatCannotWriteItsWorkLeavesTheDataToLookAt_data(
     // The engine could not roll back a write past the limit: nothing is tried.
     QTest::newRow("database larger than the file-size limit")
         << WriteFault::FileSizeLimitBelowItsSize << database << QString::fromLocal8Bit(std::strerror(EFBIG));
-    QTest::newRow("upgrade on a full disk") << WriteFault::FullDisk << database << "database or disk is full";
+    QTest::newRow("upgrade on a full disk")
+        << WriteFault::FullDisk << database << QString::fromLocal8Bit(std::strerror(ENOSPC));
     QTest::newRow("upgrade refused by the engine") << WriteFault::EngineRefusal << database << "no update";
     QTest::newRow("recovery whose list cannot be read")
         << WriteFault::UnreadableList << QStringLiteral("Data") << "Cannot read ";

@@ -47,7 +47,8 @@ private slots:
     void givingTheCommandsBack();
     void logDataCommand();
     void importButtonReadsTheImageOnDisk();
-    void importButtonNamesAnImageCutShort();
+    void importButtonNamesAnImageOfAnotherSize_data();
+    void importButtonNamesAnImageOfAnotherSize();
     void automaticModeBoxes_data();
     void automaticModeBoxes();
     void automaticModeBoxesAfterALinkLoss_data();
@@ -535,19 +536,38 @@ void tst_DownloadCommands::importButtonReadsTheImageOnDisk()
     QVERIFY(fixture.emulator.bodies().isEmpty());
 }
 
-// An image on disk shorter than the flash is named once, with its size and the flash's, under
-// what was not done; no kind is imported.
-void tst_DownloadCommands::importButtonNamesAnImageCutShort()
+void tst_DownloadCommands::importButtonNamesAnImageOfAnotherSize_data()
 {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("told"); // the line that names the image, its size and the flash's
+    const QString flash = QStringLiteral("1,048,576");
+    QTest::newRow("cut short") << 500000 << QStringLiteral("holds 500,000 bytes, not the %1 bytes").arg(flash);
+    QTest::newRow("one byte long") << 0x100001 << QStringLiteral("holds 1,048,577 bytes, not the %1 bytes").arg(flash);
+    QTest::newRow("twice the flash") << 0x200000
+                                     << QStringLiteral("holds 2,097,152 bytes, not the %1 bytes").arg(flash);
+    QTest::newRow("one byte") << 1 << QStringLiteral("holds 1 byte, not the %1 bytes").arg(flash);
+    QTest::newRow("empty") << 0 << QStringLiteral("holds 0 bytes, not the %1 bytes").arg(flash);
+}
+
+// An image on disk of any other size than the flash is named once, with its size and the flash's,
+// under what was not done; nothing of it is imported.
+void tst_DownloadCommands::importButtonNamesAnImageOfAnotherSize()
+{
+    QFETCH(int, size);
+    QFETCH(QString, told);
     DownloadFixture fixture;
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
-    QVERIFY(everylogimage::build().save(window.DumpPath, 500000));
+    QVERIFY(everylogimage::build().save(window.DumpPath, size));
     const int before = int(fixture.allLines().size());
     window.cmdInportDat_Click();
-    const StatusLine named = DownloadFixture::line(
-        5920, Red, {QDir::toNativeSeparators(window.DumpPath), QStringLiteral("500,000"), QStringLiteral("1,048,576")});
-    QCOMPARE(fixture.allLines().mid(before), (QList<StatusLine>{DownloadFixture::line(5899, Red), named}));
+    const QList<StatusLine> shown = fixture.allLines().mid(before);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.constFirst(), DownloadFixture::line(5899, Red));
+    const QString named = QStringLiteral("The dump image %1 %2 of the instrument's flash memory.")
+                              .arg(QDir::toNativeSeparators(window.DumpPath), told);
+    QCOMPARE(shown.constLast().text, named);
+    QCOMPARE(shown.constLast().colour, Red);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
 }
 

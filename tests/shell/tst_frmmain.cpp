@@ -53,6 +53,7 @@ private slots:
     void startNoticeIsToldOnce_data();
     void startNoticeIsToldOnce();
     void settingsFileValuesReachTheWindow();
+    void handEditedGasLineOutlivesStartsAndExits();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable();
     void dataFolderChoice_data();
@@ -409,6 +410,34 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QVERIFY(!removal->isEnabled());
     QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_0"))->isChecked());
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+}
+
+// A gas line a user wrote by hand, its decimal places without a value (-101, as the program itself
+// writes a channel without a gas): each start takes it, and each Exit writes it back as it was.
+void TestFrmMain::handEditedGasLineOutlivesStartsAndExits()
+{
+    const QString path = m_start->filePath(QStringLiteral("KVDorin.ini"));
+    const QString line = QStringLiteral(
+        "Gas Inst\t1\t'CO'\tTRUE\tFalse\t-101\t'ppm'\t5\t10\t-101\t-101\t-101\t-101\t-101\t-101\t654321");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(line.toUtf8() + "\r\n");
+    file.close();
+
+    for (int run = 1; run <= 2; ++run) {
+        frmMain window;
+        QVERIFY(window.Load());
+        const clsInstrument &defaults = Globals::InstrumentDefaults();
+        QCOMPARE(defaults.gasName(0), QStringLiteral("CO"));
+        QCOMPARE(defaults.GasUnit(0), QStringLiteral("ppm"));
+        QCOMPARE(defaults.GasPoint(0), qint16(-101));
+        QCOMPARE(defaults.Warning(0), 5.0f);
+        QCOMPARE(defaults.Alarm(0), 10.0f);
+        QCOMPARE(Globals::GraphColor[0], quint32(654321));
+        activate(window);
+        QVERIFY(window.close());
+        QVERIFY2(lines(path).contains(line), qPrintable(QStringLiteral("after exit %1").arg(run)));
+    }
 }
 
 void TestFrmMain::settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data()

@@ -255,7 +255,9 @@ DumpImageBuilder::IntervalRingWriter::trailer(const QList<TrendStatistics> &stat
 bool DumpImageBuilder::save(const QString &path, qint32 length) const
 {
     QFile file(path);
-    const QByteArray content = m_bytes.left(length);
+    QByteArray content = m_bytes.left(length);
+    if (length > content.size())
+        content.append(length - content.size(), char(DumpImage::kErased));
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 

@@ -205,7 +205,8 @@ public:
 
     const QByteArray &bytes() const { return m_bytes; }
     DumpImage image() const { return DumpImage::fromBytes(m_bytes); }
-    // Writes the image, or its first `length` bytes, to `path`.
+    // Writes the image, or its first `length` bytes, to `path`; a longer `length` writes the image
+    // followed by erased bytes (0xFF), a file longer than the flash.
     bool save(const QString &path, qint32 length = DumpImage::kSize) const;
 
 private:
