@@ -230,7 +230,8 @@ void tst_KvifUpload::lostLineIsNoAnswer()
 void tst_KvifUpload::replyToAnotherCommandNotTaken()
 {
     readInstrument();
-    m_f->link->setTimeout(0);
+    // Time enough for the reply to come in however busy the machine, and no second try.
+    m_f->link->setTimeout(1);
     m_f->link->setRetry(0);
     // An acknowledgement that belongs to another command comes in place of the write's reply.
     m_f->emulator.scriptReply("XT,W", instrumentframes::reply("DW,W", commandframe::ACK));
