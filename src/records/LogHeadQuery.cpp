@@ -1,6 +1,7 @@
 #include "records/LogHeadQuery.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/Globals.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "records/LogKinds.h"
@@ -431,6 +432,27 @@ bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seq
     return logstore::HeadRowExists(db, {{QStringLiteral("Model"), model},
                                         {QStringLiteral("Types"), logtype::Code(types)},
                                         {QStringLiteral("SeqNo"), seqNo}});
+}
+
+bool IsStored(const QString &model, LogType types, qint32 seqNo)
+{
+    try {
+        dao::Database db(Globals::DatabasePath);
+        return IsStored(db, model, types, seqNo);
+    } catch (const Failure &failure) {
+        if (failure.kind() == Failure::Kind::Busy)
+            throw;
+        return false;
+    }
+}
+
+bool StillStored(const QString &model, LogType types, qint32 seqNo)
+{
+    try {
+        return IsStored(model, types, seqNo);
+    } catch (const Failure &) {
+        return false;
+    }
 }
 
 QStringList StoredModels(dao::Database &db)

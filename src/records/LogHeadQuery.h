@@ -84,6 +84,14 @@ storedidentity::SqlPiece Where(const QString &model, const Filter &filter);
 
 // Whether the log of `model` with that kind and SeqNo is stored. Throws the Failure of the query.
 bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seqNo);
+// The same in the program's database (DatabasePath), for a page that shows the log: a database that
+// cannot say counts as not, so nothing of it stays on view. Another program's hold on the database
+// is no answer: its Failure is thrown to the command, and the view stays.
+bool IsStored(const QString &model, LogType types, qint32 seqNo);
+// The same after the stored logs changed, when the answer only decides what stays on view: a
+// database that cannot say, held by another program meanwhile included, counts as not, so that
+// nothing of a log that may have gone stays on view.
+bool StillStored(const QString &model, LogType types, qint32 seqNo);
 
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);

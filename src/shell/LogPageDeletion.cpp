@@ -161,7 +161,7 @@ void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *
 void LogPageCommands::forgetDeletedLog()
 {
     BrowseDatasType &browsed = m_window->browsed();
-    if (!browsed.Types || !storedlogs::StillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
+    if (!browsed.Types || !loghead::StillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
         browsed.Types.reset();
         browsed.SeqNo = 0;
         logdetail::ResetGrid(*m_page.vfgLog);
