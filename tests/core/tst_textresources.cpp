@@ -80,6 +80,8 @@ const QList<TextBlock> &textBlocks()
         {5910, "", {{5910, 5911}}},
         // A dump image that holds no whole flash: its size against the flash's, or why it was not read.
         {5920, "", {{5920, 5921}}},
+        // A deletion of stored logs: how far it has come, and the files it could not remove.
+        {5950, "", {{5950, 5952}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -434,7 +436,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 684);
+    QCOMPARE(expected.size(), 687);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 
