@@ -488,7 +488,27 @@ dao::Recordset OpenHeadsOfSerial(dao::Database &db, const QString &serialNo, Log
         QStringLiteral("SELECT %1 FROM Log_Head WHERE SerialNo = ? AND Types = ? "
                        "ORDER BY SeqNo%2")
             .arg(columns, rows == logstore::Rows::FirstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-        {serialNo, logtype::Code(types)});
+        {serialNo, logtype::Code(types)}, dao::Scroll::ForwardOnly);
+}
+
+dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &table,
+                                      const QString &columns, const QString &dateColumn, logstore::Rows rows)
+{
+    const QVariantList values{serialNo, logtype::Code(types)};
+    const QString ofTheLogs = QStringLiteral(" FROM %1 WHERE RelNo IN (SELECT SeqNo FROM Log_Head"
+                                             " WHERE SerialNo = ? AND Types = ?)")
+                                  .arg(table);
+    if (rows == logstore::Rows::All)
+        return db.openRecordset(QStringLiteral("SELECT RelNo, %1").arg(columns) + ofTheLogs
+                                    + QStringLiteral(" ORDER BY RelNo, %1, SeqNo").arg(dateColumn),
+                                values, dao::Scroll::ForwardOnly);
+    // Each log's rows numbered in their order, so that the first of each can be taken.
+    return db.openRecordset(
+        QStringLiteral("SELECT * FROM (SELECT RelNo, %1, ROW_NUMBER() OVER (PARTITION BY RelNo ORDER BY %2, SeqNo)"
+                       " AS RowOfLog")
+                .arg(columns, dateColumn)
+            + ofTheLogs + QStringLiteral(") WHERE RowOfLog = 1 ORDER BY RelNo"),
+        values, dao::Scroll::ForwardOnly);
 }
 
 StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)

@@ -98,9 +98,15 @@ QStringList StoredModels(dao::Database &db);
 // The serial numbers of the stored logs, each once, ascending (a Null one left out).
 QStringList StoredSerialNumbers(dao::Database &db);
 // The `columns` (the program's own list) of the logs of `serialNo`, matched exactly as it is stored,
-// and kind `types`, by SeqNo; the first only with Rows::FirstOnly.
+// and kind `types`, by SeqNo, read once from the first to the last; the first only with
+// Rows::FirstOnly.
 dao::Recordset OpenHeadsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &columns,
                                  logstore::Rows rows);
+// RelNo and the `columns` (the program's own list) of the detail rows in `table` of every log that
+// OpenHeadsOfSerial finds, in one pass: by RelNo (their log's SeqNo), the rows of each log as
+// logstore::OpenDetailRowsByDate orders them, the first of each only with Rows::FirstOnly.
+dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &table,
+                                      const QString &columns, const QString &dateColumn, logstore::Rows rows);
 
 // A stored log left out for a key value of its head that cannot be read.
 struct UnreadableLog
