@@ -7,10 +7,20 @@
 // calibrations, bump tests and snap logs (about 61,000 table rows), and 200 other serial numbers
 // with a power-event log each. The database goes through the start-up upgrade, as the program's
 // own does.
+//
+// Then the Time page of one serial number holding 11,000 logs, in a database of its own: 10,000
+// interval trends with two interval events each (a gas alarm, an instrument event), 250 alarm
+// trends, 250 snap logs with a snapshot each, 250 calibration and 250 bump-test logs with a result
+// each, and one power-event, trouble-event, alarm-event and setting-change log of 200 events each;
+// 100 other serial numbers hold a power-event log each. The page is filled as its button fills it
+// (FillSerialList: the serial numbers, then the events of the first, read and shown in the grid),
+// five times; the median, the best and the processor time are printed, and the share of the
+// reading. Target: at or below 200 ms on a quiet machine, for the fill is one step of the window's.
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "logviews/DueState.h"
+#include "logviews/TimeTable.h"
 #include "pages/HistoryPage.h"
 #include "pages/TimePage.h"
 #include "platform/FlexGrid.h"
@@ -26,7 +36,13 @@
 #include <QFileInfo>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,11 +51,61 @@ constexpr int kIntervalTrends = 2000;
 constexpr int kEventsPerTrend = 25;
 const QString kSerial = QStringLiteral("A-BENCH"); // the first serial number of the list
 const QDateTime kStart(QDate(2023, 6, 1), QTime(8, 0), Qt::UTC);
+// The serial number of 11,000 logs.
+constexpr int kManyIntervalTrends = 10000;
+constexpr int kOtherLogsOfAKind = 250;
+constexpr int kEventsOfAnEventLog = 200;
 
 QString dateText(const QDateTime &date)
 {
     return date.toString(QLatin1String(dao::kDateFormat));
 }
+
+// The records fixture's database through the start-up upgrade, as the program's own goes.
+void upgradeDatabase()
+{
+    dao::Database db(Globals::DatabasePath);
+    schema::UpgradeDatabase(db);
+}
+
+// Writes Log_Head rows and their detail rows, the SeqNo of each counted from 1 in its table.
+class LogRows
+{
+public:
+    explicit LogRows(dao::Database &db) : m_db(db) {}
+
+    // A log of `serial` with gases CH4, O2 and CO; its SeqNo.
+    qint64 head(LogType types, const QDateTime &dates, const QDateTime &last = QDateTime(),
+                const QString &serial = kSerial)
+    {
+        if (!m_head)
+            m_head.emplace(m_db.prepare(logstore::InsertStatement(
+                QStringLiteral("Log_Head"), {"SeqNo", "SerialNo", "Types", "Dates", "Last", "Gas1Name", "Gas1Unit",
+                                             "Gas2Name", "Gas2Unit", "Gas3Name", "Gas3Unit", "Model"})));
+        m_head->run({++m_heads, serial, logtype::Code(types), dateText(dates),
+                     last.isValid() ? dateText(last) : QVariant(), "CH4", "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
+        return m_heads;
+    }
+
+    // A row of the detail table `table` of the log `relNo`, its `columns` holding `values`.
+    void detail(const char *table, const QStringList &columns, qint64 relNo, const QVariantList &values)
+    {
+        auto &[statement, seqNo] = m_details[QLatin1String(table)];
+        if (!statement)
+            statement.emplace(
+                m_db.prepare(logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
+        statement->run(QVariantList{++seqNo, relNo} + values);
+    }
+
+    // The logs written.
+    qint64 heads() const { return m_heads; }
+
+private:
+    dao::Database &m_db;
+    qint64 m_heads = 0;
+    std::optional<dao::Statement> m_head;
+    std::map<QString, std::pair<std::optional<dao::Statement>, qint64>> m_details;
+};
 
 void storeLatestLists(dao::Database &db)
 {
@@ -70,11 +136,11 @@ void storeLatestLists(dao::Database &db)
     }
 }
 
-// The Log_Head rows of the serial number, SeqNo from `next`, and their detail rows.
+// The Log_Head rows of the serial number and their detail rows.
 class TimeData
 {
 public:
-    explicit TimeData(dao::Database &db) : m_db(db) {}
+    explicit TimeData(dao::Database &db) : m_rows(db) {}
 
     void store()
     {
@@ -116,27 +182,54 @@ private:
     qint64 head(LogType types, const QDateTime &dates, const QDateTime &last = QDateTime(),
                 const QString &serial = kSerial)
     {
-        m_db.execute(logstore::InsertStatement(QStringLiteral("Log_Head"),
-                                               {"SeqNo", "SerialNo", "Types", "Dates", "Last", "Gas1Name", "Gas1Unit",
-                                                "Gas2Name", "Gas2Unit", "Gas3Name", "Gas3Unit", "Model"}),
-                     {++m_head, serial, logtype::Code(types), dateText(dates),
-                      last.isValid() ? dateText(last) : QVariant(), "CH4", "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
-        return m_head;
+        return m_rows.head(types, dates, last, serial);
     }
-
     void detail(const char *table, const QStringList &columns, qint64 relNo, const QVariantList &values)
     {
-        auto &[statement, seqNo] = m_details[QLatin1String(table)];
-        if (!statement)
-            statement.emplace(
-                m_db.prepare(logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
-        statement->run(QVariantList{++seqNo, relNo} + values);
+        m_rows.detail(table, columns, relNo, values);
     }
 
-    dao::Database &m_db;
-    qint64 m_head = 0;
-    std::map<QString, std::pair<std::optional<dao::Statement>, qint64>> m_details;
+    LogRows m_rows;
 };
+
+// The 11,000 logs of the serial number, and one log each of 100 others; the logs written.
+qint64 storeManyLogs(dao::Database &db)
+{
+    LogRows rows(db);
+    const auto head = [&rows](LogType types, const QDateTime &dates) { return rows.head(types, dates); };
+    for (int t = 0; t < kManyIntervalTrends; ++t) {
+        const QDateTime start = kStart.addSecs(qint64(t) * 3000);
+        const qint64 seqNo = rows.head(LogType::IntervalTrend, start, start.addSecs(2400));
+        rows.detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
+                    {dateText(start.addSecs(600)), -104, -103, -101});
+        rows.detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
+                    {dateText(start.addSecs(1200)), -101, -170, -101});
+    }
+    for (int k = 0; k < kOtherLogsOfAKind; ++k) {
+        const QDateTime at = kStart.addSecs(qint64(k) * 100000);
+        head(LogType::AlarmTrend, at);
+        rows.detail("SnapShot", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Enable", "Gas1val"}, head(LogType::SnapLog, at),
+                    {dateText(at), "CH4", "%LEL", 1, 12.5});
+        rows.detail("cHistory", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(LogType::CalibrationHistory, at),
+                    {dateText(at), "CH4", "%LEL", 0});
+        rows.detail("Bump", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(LogType::BumpTest, at),
+                    {dateText(at), "CH4", "%LEL", 50});
+    }
+    const qint64 power = head(LogType::PowerEvents, kStart);
+    const qint64 setting = head(LogType::SettingChanges, kStart);
+    const qint64 trouble = head(LogType::TroubleEvents, kStart);
+    const qint64 alarm = head(LogType::AlarmEvents, kStart);
+    for (int k = 0; k < kEventsOfAnEventLog; ++k) {
+        const QString at = dateText(kStart.addSecs(qint64(k) * 70000));
+        rows.detail("Power_Event", {"Dates", "Power_Type"}, power, {at, k % 2});
+        rows.detail("Setting_Event", {"ChangeDate", "Dates"}, setting, {at, at});
+        rows.detail("Trouble_Event", {"GasNo", "GasName", "Alarm_Type", "Dates"}, trouble, {k % 4 + 1, "CO", -130, at});
+        rows.detail("Alarm_Event", {"GasNo", "GasName", "Alarm_Type", "Dates"}, alarm, {k % 4 + 1, "CO", -104, at});
+    }
+    for (int k = 0; k < 100; ++k)
+        rows.head(LogType::PowerEvents, kStart, QDateTime(), QStringLiteral("OTHER%1").arg(k));
+    return rows.heads();
+}
 
 template <typename Work>
 double seconds(Work &&work)
@@ -147,18 +240,11 @@ double seconds(Work &&work)
     return benchmeasures::elapsedSeconds(timer);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The lists and the Time page of the first database.
+void historyPages()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     RecordsFixture fixture;
-    {
-        dao::Database db(Globals::DatabasePath);
-        schema::UpgradeDatabase(db);
-    }
+    upgradeDatabase();
     duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
     Globals::LimitDays = 7;
     {
@@ -188,5 +274,51 @@ int main(int argc, char **argv)
     const double save = seconds([&] { window.timePage().SaveData(path); });
     std::printf("Time.csv: %lld bytes saved in %.3f s (target < 0.5 s)\n", QFileInfo(path).size(), save);
     std::printf("resident memory %.0f MB\n", benchmeasures::residentMegabytes());
+}
+
+// The Time page of the serial number of 11,000 logs.
+void timePageOfManyLogs()
+{
+    using namespace benchmeasures;
+    RecordsFixture fixture;
+    upgradeDatabase();
+    qint64 logs = 0;
+    {
+        dao::Database db(Globals::DatabasePath);
+        dao::Transaction transaction(db);
+        logs = storeManyLogs(db);
+        transaction.commit();
+    }
+    frmMain window;
+    window.FirstActivation = false;
+    TimePage &time = *window.pages.time;
+    std::vector<double> fills;
+    std::vector<double> processor;
+    std::vector<double> reads;
+    for (int run = 0; run < 5; ++run) {
+        const double processorBefore = threadCpuMilliseconds();
+        fills.push_back(1000 * seconds([&] { window.timePage().FillSerialList(); }));
+        processor.push_back(threadCpuMilliseconds() - processorBefore);
+        reads.push_back(1000 * seconds([] { timetable::ReadEvents(kSerial); }));
+    }
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = -1;
+    std::printf("Time page of %lld logs, %s: %d rows; load average (1 min) %.2f\n", logs,
+                qPrintable(time.cmbSerial->currentText()), time.vfgTimeSummary->Rows() - 1, load);
+    std::printf("  fill: median %.0f ms, best %.0f ms, processor %.0f ms (target <= 200 ms); of it the events"
+                " read: median %.0f ms\n",
+                median(fills), *std::min_element(fills.begin(), fills.end()), median(processor), median(reads));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    historyPages();
+    timePageOfManyLogs();
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "platform/Failure.h"
 
 #include <QCryptographicHash>
-#include <QHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -119,26 +118,35 @@ void SetProgramPassword(const QString &password)
 
 void SetDefaultProgramPassword()
 {
-    static QHash<QString, QString> derived;
-    const QString password = DefaultProgramPassword();
-    if (!derived.contains(password))
-        derived.insert(password, ProgramPasswordHash(password));
-    Globals::ProgramPassword = derived.value(password);
+    // ProgramPasswordHash of each built-in password, with the rounds of ProgramPasswordRounds.
+    static_assert(ProgramPasswordRounds == 100000, "the built-in passwords' forms are derived with 100,000 rounds");
+    Globals::ProgramPassword = DefaultProgramPassword() == QLatin1String("wuz")
+                                   ? QStringLiteral("PBKDF2-SHA256:100000:2838929e303ab97c3417a8f62b1fa543:"
+                                                    "7e16776461c283fbfe94cb6f69184d1294bc4d182298f18c4704697dab1ae503")
+                                   : QStringLiteral("PBKDF2-SHA256:100000:96b868f01ef3da1b3f9784308cd174e6:"
+                                                    "3c6fc614d632f577e390bc770f3bae0bcefe0287894b5a4102e4eceb2e7acc86");
+}
+
+PasswordCheck CheckPasswordHash(const QString &stored, const QString &typed)
+{
+    const std::optional<StoredHash> hash = parse(stored);
+    if (!hash)
+        return {};
+    const QByteArray key = hash->current ? derivedKey(typed, hash->salt, hash->rounds) : oldDigest(typed, hash->salt);
+    if (!sameBytes(key, hash->key))
+        return {};
+    // A password kept in an older or weaker form is kept in the current one from now on.
+    if (!hash->current || hash->rounds < ProgramPasswordRounds)
+        return {true, ProgramPasswordHash(typed)};
+    return {true, {}};
 }
 
 bool CheckProgramPassword(const QString &typed)
 {
-    const std::optional<StoredHash> stored = parse(Globals::ProgramPassword);
-    if (!stored)
-        return false;
-    const QByteArray key =
-        stored->current ? derivedKey(typed, stored->salt, stored->rounds) : oldDigest(typed, stored->salt);
-    if (!sameBytes(key, stored->key))
-        return false;
-    // A password kept in an older or weaker form is kept in the current one from now on.
-    if (!stored->current || stored->rounds < ProgramPasswordRounds)
-        SetProgramPassword(typed);
-    return true;
+    const PasswordCheck check = CheckPasswordHash(Globals::ProgramPassword, typed);
+    if (!check.renewed.isEmpty())
+        Globals::ProgramPassword = check.renewed;
+    return check.right;
 }
 
 bool IsProgramPasswordHash(const QString &stored)

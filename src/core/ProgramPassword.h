@@ -18,15 +18,30 @@ inline constexpr int ProgramPasswordRounds = 100000;
 // cannot be read), "Pamol" for any other.
 QString DefaultProgramPassword();
 
-// The stored form of `password`, with a fresh salt each time.
+// The stored form of `password`, with a fresh salt each time. It derives the key: longer than one
+// step of the window may take. It touches no program-wide state and may run on any thread.
 QString ProgramPasswordHash(const QString &password);
 // Makes `password` the program password.
 void SetProgramPassword(const QString &password);
-// Makes the built-in password the program password. Its hash, which tells nothing that the
-// built-in password does not, is derived once per run and kept.
+// Makes the built-in password the program password, in a stored form derived once and written
+// into the program: the salt of a password that everybody knows protects nothing, and so no start
+// derives a key.
 void SetDefaultProgramPassword();
-// Whether `typed` is the program password, without regard to case, compared in constant time.
-// False while none is set. A right password held in an older or weaker form is stored anew.
+
+// What the check of a typed password against a stored form found.
+struct PasswordCheck
+{
+    bool right = false;
+    // The form to store from now on when the right password was stored in an older or weaker
+    // form; empty otherwise.
+    QString renewed;
+};
+// Whether `typed` is the password that `stored` holds, without regard to case, compared in constant
+// time; false for a stored text that is no hash. It derives the key as ProgramPasswordHash does,
+// touches no program-wide state and may run on any thread.
+PasswordCheck CheckPasswordHash(const QString &stored, const QString &typed);
+// Whether `typed` is the program password (CheckPasswordHash). False while none is set. A right
+// password held in an older or weaker form is stored anew.
 bool CheckProgramPassword(const QString &typed);
 // Whether `stored` is a hash of the current or of the older form.
 bool IsProgramPasswordHash(const QString &stored);

@@ -5,12 +5,14 @@
 #include "core/ProgramPassword.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "platform/BesideWindow.h"
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -85,8 +87,16 @@ void frmPassword::ArrangeControls()
         setFixedHeight(wanted);
 }
 
+void frmPassword::reject()
+{
+    if (!m_deriving)
+        QDialog::reject();
+}
+
 void frmPassword::cmdPass_Click(int index)
 {
+    if (m_deriving)
+        return;
     if (index == 0)
         Continue();
     else
@@ -100,7 +110,7 @@ void frmPassword::Continue()
         reject();
         return;
     }
-    if (modMain::CheckProgramPassword(typed)) {
+    if (isProgramPassword(typed)) {
         Globals::PasswordOk = true;
         accept();
         return;
@@ -115,7 +125,7 @@ void frmPassword::ChangePassword()
     switch (m_step) {
     case ChangeStep::Idle: showStep(ChangeStep::CurrentPassword); break;
     case ChangeStep::CurrentPassword:
-        if (typed.isEmpty() || !modMain::CheckProgramPassword(typed))
+        if (typed.isEmpty() || !isProgramPassword(typed))
             return;
         showStep(ChangeStep::NewPassword);
         break;
@@ -129,7 +139,7 @@ void frmPassword::ChangePassword()
         if (!m_newPassword.isEmpty() && m_newPassword.toUpper() == typed.toUpper()) {
             dialogs::messageBox(modMain::LoadText(textid::PasswordChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Information, modMain::LoadText(textid::ChangePasswordTitle), this);
-            modMain::SetProgramPassword(typed);
+            storePassword(typed);
         } else {
             dialogs::messageBox(modMain::LoadText(textid::PasswordNotChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Critical, modMain::LoadText(textid::ChangePasswordTitle), this);
@@ -141,6 +151,29 @@ void frmPassword::ChangePassword()
         return;
     }
     txtPass->setFocus();
+}
+
+bool frmPassword::isProgramPassword(const QString &typed)
+{
+    const QString stored = Globals::ProgramPassword;
+    modMain::PasswordCheck check;
+    {
+        const QScopedValueRollback deriving(m_deriving, true);
+        besidewindow::Run([&] { check = modMain::CheckPasswordHash(stored, typed); });
+    }
+    if (!check.renewed.isEmpty())
+        Globals::ProgramPassword = check.renewed;
+    return check.right;
+}
+
+void frmPassword::storePassword(const QString &typed)
+{
+    QString stored;
+    {
+        const QScopedValueRollback deriving(m_deriving, true);
+        besidewindow::Run([&] { stored = modMain::ProgramPasswordHash(typed); });
+    }
+    Globals::ProgramPassword = stored;
 }
 
 void frmPassword::showStep(ChangeStep step)

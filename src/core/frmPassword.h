@@ -9,7 +9,9 @@ class QPushButton;
 
 // The modal window that guards the deletion of stored data with the program password, and
 // through which the user changes it. The caller clears Globals::PasswordOk, runs the window and
-// goes on only when PasswordOk is true afterwards.
+// goes on only when PasswordOk is true afterwards. The key of a password is derived beside the
+// window, which keeps taking its events meanwhile; its buttons, Esc and the close box do nothing
+// until the derivation has ended.
 class frmPassword : public QDialog
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Esc and the close box: closes the window, but while a key is derived.
+    void reject() override;
 
 private:
     // The steps of a password change, shown by the caption of cmdPass(1).
@@ -30,10 +34,16 @@ private:
     void Continue();
     void ChangePassword();
     void showStep(ChangeStep step);
+    // Whether `typed` is the program password, checked beside the window; a right password held in
+    // an older form is stored anew.
+    bool isProgramPassword(const QString &typed);
+    // Makes `typed` the program password, its key derived beside the window.
+    void storePassword(const QString &typed);
 
     QLabel *lblPass;
     QLineEdit *txtPass;
     std::array<QPushButton *, 2> cmdPass{};
     ChangeStep m_step = ChangeStep::Idle;
     QString m_newPassword;
+    bool m_deriving = false; // a key is derived beside the window
 };

@@ -25,6 +25,7 @@
 #include "records/clsTroubleEvent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -85,6 +86,30 @@ QString snapValueText(const dao::Recordset &rows, const QString &column)
 
 struct TimeKind;
 
+// The name and unit of a gas of an interval trend, as its header holds them.
+struct IntervalGas
+{
+    QString name;
+    QString unit;
+};
+using IntervalGases = std::array<IntervalGas, kIntervalEventGases>;
+
+// Where the columns of the interval events stand in the events' record set, found once.
+struct IntervalEventColumns
+{
+    explicit IntervalEventColumns(const dao::Recordset &events)
+    {
+        const logstore::HeadRow row(events);
+        relNo = row.position(QStringLiteral("RelNo"));
+        date = row.position(QStringLiteral("Datetimes"));
+        for (int gas = 1; gas <= kIntervalEventGases; ++gas)
+            this->events[std::size_t(gas - 1)] = row.position(schema::gasColumn(gas, QStringLiteral("Event")));
+    }
+    int relNo;
+    int date;
+    std::array<int, kIntervalEventGases> events{};
+};
+
 // Reads the sources of one serial number, in their order, into rows.
 class EventReader
 {
@@ -133,15 +158,24 @@ private:
     }
 
     // The detail rows of a header, by date and, within a date, by SeqNo.
-    dao::Recordset details(const QString &table, const QString &columns, qint64 relNo,
-                           const QString &dateColumn = QStringLiteral("Dates"),
-                           logstore::Rows rows = logstore::Rows::All)
+    dao::Recordset details(const QString &table, const QString &columns, qint64 relNo)
     {
-        return logstore::OpenDetailRowsByDate(m_db, table, columns, relNo, dateColumn, rows);
+        return logstore::OpenDetailRowsByDate(m_db, table, columns, relNo, QStringLiteral("Dates"));
+    }
+
+    // The detail rows of every header of `types`, with their RelNo, in one read: by header, each
+    // header's as `details` orders them.
+    dao::Recordset detailsOfHeaders(LogType types, const QString &table, const QString &columns,
+                                    const QString &dateColumn, logstore::Rows rows = logstore::Rows::All)
+    {
+        return loghead::OpenDetailRowsOfSerial(m_db, m_serialNo, types, table, columns, dateColumn, rows);
     }
 
     void readGasEvents(const TimeKind &kind, const QString &table, bool bodyForGas15);
-    void readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column);
+    // The events of the interval trend `seqNo`, whose gases are `gases`, among `events`, from where
+    // they stand: the rows of earlier trends are passed over, and the trend's own read.
+    void readIntervalEvents(const IntervalGases &gases, qint64 seqNo, dao::Recordset &events,
+                            const IntervalEventColumns &columns, Column column);
     void readTests(const TimeKind &kind, const QString &table);
 
     dao::Database &m_db;
@@ -247,45 +281,58 @@ void EventReader::readIntervalTrends(const TimeKind &kind)
 {
     const QString columns = columnList({QStringLiteral("SeqNo"), QStringLiteral("Dates"), QStringLiteral("Last")},
                                        kIntervalEventGases, {"Name", "Unit"});
-    for (dao::Recordset heads = headers(kind.type, columns); !heads.atEnd(); heads.moveNext()) {
-        const logstore::HeadRow head(heads);
-        add(head.date(QStringLiteral("Dates"), {}), kind.column, QStringLiteral("Start"));
-        const QDateTime last = head.date(QStringLiteral("Last"), kNoEnd);
-        if (last != kNoEnd)
-            add(last, kind.column, QStringLiteral("End"));
-        readIntervalEvents(head, heads.integer(QStringLiteral("SeqNo")), kind.column);
+    dao::Recordset events = detailsOfHeaders(kind.type, QStringLiteral("Interval_Event"),
+                                             columnList({QStringLiteral("Datetimes")}, kIntervalEventGases, {"Event"}),
+                                             QStringLiteral("Datetimes"));
+    const IntervalEventColumns eventColumns(events);
+    dao::Recordset heads = headers(kind.type, columns);
+    const logstore::HeadRow head(heads);
+    const int seqNo = head.position(QStringLiteral("SeqNo"));
+    const int dates = head.position(QStringLiteral("Dates"));
+    const int last = head.position(QStringLiteral("Last"));
+    std::array<int, kIntervalEventGases> names{};
+    std::array<int, kIntervalEventGases> units{};
+    for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
+        names[std::size_t(gas - 1)] = head.position(gasColumn(gas, "Name"));
+        units[std::size_t(gas - 1)] = head.position(gasColumn(gas, "Unit"));
+    }
+    for (; !heads.atEnd(); heads.moveNext()) {
+        add(head.date(dates, {}), kind.column, QStringLiteral("Start"));
+        const QDateTime end = head.date(last, kNoEnd);
+        if (end != kNoEnd)
+            add(end, kind.column, QStringLiteral("End"));
+        IntervalGases gases;
+        for (std::size_t k = 0; k < gases.size(); ++k)
+            gases[k] = {head.text(names[k], QString()), head.text(units[k], QString())};
+        readIntervalEvents(gases, heads.field(seqNo).toLongLong(), events, eventColumns, kind.column);
     }
 }
 
-void EventReader::readIntervalEvents(const logstore::HeadRow &head, qint64 seqNo, Column column)
+void EventReader::readIntervalEvents(const IntervalGases &gases, qint64 seqNo, dao::Recordset &events,
+                                     const IntervalEventColumns &columns, Column column)
 {
-    QStringList names;
-    QStringList units;
-    for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
-        names << head.text(gasColumn(gas, "Name"), QString());
-        units << head.text(gasColumn(gas, "Unit"), QString());
-    }
-    const QString columns = columnList({QStringLiteral("Datetimes")}, kIntervalEventGases, {"Event"});
-    for (dao::Recordset rows = details(QStringLiteral("Interval_Event"), columns, seqNo, QStringLiteral("Datetimes"));
-         !rows.atEnd(); rows.moveNext()) {
-        const logstore::HeadRow row(rows);
+    const logstore::HeadRow row(events);
+    const auto relNo = [&events, &columns] { return events.field(columns.relNo).toLongLong(); };
+    while (!events.atEnd() && relNo() < seqNo)
+        events.moveNext();
+    for (; !events.atEnd() && relNo() == seqNo; events.moveNext()) {
         QString text;
         quint32 colour = 0;
-        for (int gas = 1; gas <= kIntervalEventGases; ++gas) {
-            const qint32 code = row.int32(gasColumn(gas, "Event"), kNoData);
-            const QString &name = names.at(gas - 1);
-            if (code == kNoData || name.trimmed().isEmpty())
+        for (std::size_t k = 0; k < gases.size(); ++k) {
+            const qint32 code = row.int32(columns.events[k], kNoData);
+            const IntervalGas &gas = gases[k];
+            if (code == kNoData || gas.name.trimmed().isEmpty())
                 continue;
             if (!text.isEmpty())
                 text += QLatin1Char(';');
-            text += name + QLatin1Char('(') + units.at(gas - 1) + QStringLiteral(") ") + modGasCommon::EventName(code);
+            text += gas.name + QLatin1Char('(') + gas.unit + QStringLiteral(") ") + modGasCommon::EventName(code);
             colour = StatusCodeColor(code, colour);
             if (IsInstrumentEventCode(code)) {
                 text = modGasCommon::EventName(code);
                 break;
             }
         }
-        add(row.date(QStringLiteral("Datetimes"), {}), column, text).colour = colour;
+        add(row.date(columns.date, {}), column, text).colour = colour;
     }
 }
 
@@ -324,15 +371,14 @@ void EventReader::readTests(const TimeKind &kind, const QString &table)
     }
 }
 
-// The first snapshot of every snap log: its enabled gases as "name(value unit)".
+// The first snapshot of every snap log, in the order of the logs: its enabled gases as
+// "name(value unit)". A snap log without a snapshot adds nothing.
 void EventReader::readSnapshots(const TimeKind &kind)
 {
     const QString columns = columnList({QStringLiteral("Dates")}, kHistoryGases, {"Name", "Unit", "Enable", "val"});
-    for (dao::Recordset heads = headers(kind.type, QStringLiteral("SeqNo")); !heads.atEnd(); heads.moveNext()) {
-        const dao::Recordset rows = details(QStringLiteral("SnapShot"), columns, heads.integer(QStringLiteral("SeqNo")),
-                                            QStringLiteral("Dates"), logstore::Rows::FirstOnly);
-        if (rows.atEnd())
-            continue;
+    for (dao::Recordset rows = detailsOfHeaders(kind.type, QStringLiteral("SnapShot"), columns, QStringLiteral("Dates"),
+                                                logstore::Rows::FirstOnly);
+         !rows.atEnd(); rows.moveNext()) {
         const logstore::HeadRow row(rows);
         QStringList gases;
         for (int gas = 1; gas <= kHistoryGases; ++gas) {

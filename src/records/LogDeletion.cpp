@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modTrendFile.h"
+#include "platform/BesideWindow.h"
 #include "platform/Failure.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
@@ -14,8 +15,14 @@
 #include "records/TrendLog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
 
 namespace logdeletion {
 
@@ -49,23 +56,43 @@ void commitNoted(dao::Transaction &transaction, const QStringList &trendFiles)
     }
 }
 
-// Removes the noted files, then the notes of those that went; those that exist and stay are
-// returned, still noted, for the next start to try again.
-QStringList removeNotedFiles(const QStringList &files)
+using Stage = DeletionProgress::Stage;
+
+// Removes the noted files, counting each into `removed`, then the notes of those that went; those
+// that exist and stay are returned, still noted, for the next start to try again.
+QStringList removeNotedFiles(const QStringList &files, std::atomic<qsizetype> &removed)
 {
     QStringList left;
     QStringList gone;
     for (const QString &path : files) {
-        if (QFileInfo::exists(path) && !QFile::remove(path))
+        // A file that was gone already counts as removed: only one that stays is left.
+        if (!QFile::remove(path) && QFileInfo::exists(path))
             left << path;
         else
             gone << path;
+        ++removed;
     }
     trendfiles::ForgetNotes(gone);
     return left;
 }
 
-const QString kOfDeletedLogs = QStringLiteral(" AND SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
+// Runs `removal` of `total` files, which counts into its argument each file it is done with, and
+// returns the files it left. With a progress it runs beside the window, which is told how far it has
+// come between the steps of its wait; without one, here.
+QStringList removeFiles(qsizetype total, DeletionProgress *progress,
+                        const std::function<QStringList(std::atomic<qsizetype> &)> &removal)
+{
+    std::atomic<qsizetype> removed = 0;
+    if (!progress)
+        return removal(removed);
+    QStringList left;
+    besidewindow::Run([&] { left = removal(removed); },
+                      [&] { progress->between(Stage::Files, removed.load(), total); });
+    return left;
+}
+
+// The slice of the logs that a step of the deletion takes (Slices).
+const QString kOfSlice = QStringLiteral(" IN (SELECT Log FROM temp.SliceLogs)");
 // The columns by which a stored log is named to the user (stoppedBy).
 const QString kNamingColumns = QStringLiteral("Names, Types, SerialNo, Dates");
 
@@ -103,12 +130,12 @@ void refuseUnreadableSeqNo(dao::Database &db, const SqlPiece &where)
     }
 }
 
-// The deleted log whose trend file cannot be named, sought one log at a time: looked for only once
-// the deletion has failed for it.
+// The log of the slice whose trend file cannot be named, sought one log at a time: looked for only
+// once the deletion has failed for it.
 std::optional<qint32> logWithUnnamedTrendFile(dao::Database &db)
 {
     QList<qint32> deleted;
-    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT SeqNo FROM temp.DeletedLogs ORDER BY SeqNo"));
+    for (dao::Recordset rows = db.openRecordset(QStringLiteral("SELECT Log FROM temp.SliceLogs ORDER BY Log"));
          !rows.atEnd(); rows.moveNext())
         deleted << rows.int32(0);
     db.execute(QStringLiteral("CREATE TEMP TABLE CheckedLog (SeqNo INTEGER PRIMARY KEY)"));
@@ -124,13 +151,13 @@ std::optional<qint32> logWithUnnamedTrendFile(dao::Database &db)
     return std::nullopt;
 }
 
-// The trend files of the deleted logs. A value of a log's row that its file's name is made of and
+// The trend files of the slice's logs. A value of a log's row that its file's name is made of and
 // that cannot be read (a LogNo that is no whole number) stops the deletion with a Failure that
 // names that log over the value.
-QStringList trendFilesOfDeleted(dao::Database &db)
+QStringList trendFilesOfSlice(dao::Database &db)
 {
     try {
-        return trendlog::TrendFilesOf(db, kOfDeletedLogs);
+        return trendlog::TrendFilesOf(db, QStringLiteral(" AND SeqNo") + kOfSlice);
     } catch (const Failure &value) {
         if (value.kind() != Failure::Kind::TypeMismatch && value.kind() != Failure::Kind::Overflow)
             throw;
@@ -143,9 +170,95 @@ QStringList trendFilesOfDeleted(dao::Database &db)
     }
 }
 
+// The logs a deletion takes, a slice at a time: the whole numbers `key` of the rows of `table`, in
+// their order, into temp.SliceLogs (its column Log). Each slice is as many logs as the slices before
+// it took about kSliceMs for, from a few to start with, so that a step stays short whatever the
+// logs hold; between two slices the progress is told how many logs are done of how many.
+class Slices
+{
+public:
+    Slices(dao::Database &db, const QString &table, const QString &key, DeletionProgress *progress)
+        : m_db(db), m_table(table), m_key(key), m_progress(progress)
+    {
+        m_db.execute(QStringLiteral("CREATE TEMP TABLE SliceLogs (Log INTEGER PRIMARY KEY)"));
+        m_total = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table).toLongLong();
+    }
+    Slices(const Slices &) = delete;
+    Slices &operator=(const Slices &) = delete;
+
+    // A step after the last slice: the progress is told again that every log was taken.
+    void stepDone()
+    {
+        if (m_progress)
+            m_progress->between(Stage::Rows, m_done, m_total);
+    }
+
+    // Ends the slice before (telling the progress) and takes the next; false, the table of the
+    // slices gone, once every log was taken.
+    bool next()
+    {
+        if (m_taken > 0) {
+            m_done += m_taken;
+            adaptSize(m_clock.elapsed());
+            if (m_progress)
+                m_progress->between(Stage::Rows, m_done, m_total);
+        }
+        m_clock.start();
+        m_db.execute(QStringLiteral("DELETE FROM temp.SliceLogs"));
+        m_db.execute(QStringLiteral("INSERT INTO temp.SliceLogs SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT ?")
+                         .arg(m_key, m_table),
+                     {m_after, m_size});
+        m_taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.SliceLogs")).toLongLong();
+        if (m_taken == 0) {
+            m_db.execute(QStringLiteral("DROP TABLE temp.SliceLogs"));
+            return false;
+        }
+        m_after = m_db.scalar(QStringLiteral("SELECT MAX(Log) FROM temp.SliceLogs")).toLongLong();
+        return true;
+    }
+
+private:
+    static constexpr qint64 kSliceMs = 50;
+    static constexpr qint64 kMostLogs = 16384;
+
+    void adaptSize(qint64 ms)
+    {
+        if (ms > kSliceMs)
+            m_size = std::max<qint64>(1, m_size / 2);
+        else if (ms < kSliceMs / 2 && m_taken == m_size)
+            m_size = std::min(2 * m_size, kMostLogs);
+    }
+
+    dao::Database &m_db;
+    QString m_table;
+    QString m_key;
+    DeletionProgress *m_progress;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    qint64 m_taken = 0;
+    qint64 m_size = 64;
+    qint64 m_after = std::numeric_limits<qint64>::min();
+    QElapsedTimer m_clock;
+};
+
+// Deletes the logs of temp.DeletedLogs with their detail rows, a slice of them at a time; returns
+// their trend files.
+QStringList deleteInSlices(dao::Database &db, DeletionProgress *progress)
+{
+    const QStringList tables = detailTables(db);
+    QStringList trendFiles;
+    for (Slices slices(db, QStringLiteral("temp.DeletedLogs"), QStringLiteral("SeqNo"), progress); slices.next();) {
+        trendFiles += trendFilesOfSlice(db);
+        for (const QString &table : tables)
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE RelNo").arg(table) + kOfSlice);
+        db.execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo") + kOfSlice);
+    }
+    return trendFiles;
+}
+
 // Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
 // The selection is taken first, so that it stays the same while the rows go.
-Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
+Outcome deleteSelected(dao::Database &db, const SqlPiece &where, DeletionProgress *progress)
 {
     QStringList trendFiles;
     {
@@ -154,26 +267,26 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where)
         db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
         db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
                    where.values);
-        trendFiles = trendFilesOfDeleted(db);
-        const QString selected = QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM temp.DeletedLogs)");
-        for (const QString &table : detailTables(db))
-            db.execute(QStringLiteral("DELETE FROM ") + table + selected);
-        db.execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
+        trendFiles = deleteInSlices(db, progress);
         db.execute(QStringLiteral("DROP TABLE temp.DeletedLogs"));
         commitNoted(transaction, trendFiles);
     }
-    return {removeNotedFiles(trendFiles)};
+    return {removeFiles(trendFiles.size(), progress, [&trendFiles](std::atomic<qsizetype> &removed) {
+        return removeNotedFiles(trendFiles, removed);
+    })};
 }
 
 // Every row of Log_Head and of the detail tables, then everything in the data folder.
-Outcome deleteEverything(dao::Database &db)
+Outcome deleteEverything(dao::Database &db, DeletionProgress *progress)
 {
     QStringList trendFiles;
     {
         dao::Transaction transaction(db);
         // A row that cannot be read does not hold back the deletion of everything: its file goes
-        // with the folder.
-        trendFiles = trendlog::ReadStoredTrendFiles(db).files.values();
+        // with the folder. The rows are read a slice at a time, by their place in the table.
+        Slices slices(db, QStringLiteral("Log_head"), QStringLiteral("rowid"), progress);
+        while (slices.next())
+            trendFiles += trendlog::ReadStoredTrendFiles(db, QStringLiteral(" AND rowid") + kOfSlice).files.values();
         // A table of older files is written elsewhere too: only the rows of stored logs go.
         for (const schema::DetailTable &detail : schema::kDetailTables) {
             const QString table = schema::TableName(detail);
@@ -181,16 +294,21 @@ Outcome deleteEverything(dao::Database &db)
                 db.execute(QStringLiteral("DELETE FROM ") + table
                            + QStringLiteral(" WHERE RelNo IN (SELECT SeqNo FROM Log_head)"));
         }
+        // The emptying of Log_head and that of the detail tables are steps of their own.
         db.execute(QStringLiteral("DELETE FROM Log_head"));
+        slices.stepDone();
         for (const schema::DetailTable &detail : schema::kDetailTables)
             if (!detail.olderFilesOnly)
                 db.execute(QStringLiteral("DELETE FROM ") + schema::TableName(detail));
+        slices.stepDone();
         commitNoted(transaction, trendFiles);
     }
     // The logs' files and their notes go first: a deletion cut short while the folder empties
     // leaves none of them without its note.
-    removeNotedFiles(trendFiles);
-    return {modTrendFile::EmptyDataFolder()};
+    return {removeFiles(trendFiles.size(), progress, [&trendFiles](std::atomic<qsizetype> &removed) {
+        removeNotedFiles(trendFiles, removed);
+        return modTrendFile::EmptyDataFolder();
+    })};
 }
 
 void checkDataFolder(const dao::Database &db)
@@ -207,12 +325,13 @@ void checkDataFolder(const dao::Database &db)
 
 } // namespace
 
-Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter)
+Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter, DeletionProgress *progress)
 {
-    return deleteSelected(db, loghead::Where(model, filter));
+    return deleteSelected(db, loghead::Where(model, filter), progress);
 }
 
-Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos)
+Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos,
+                   DeletionProgress *progress)
 {
     if (seqNos.isEmpty())
         return {};
@@ -225,15 +344,15 @@ Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const
         where.values << seqNo;
     }
     where.sql += QStringLiteral(" AND SeqNo IN (%1)").arg(marks.join(QLatin1Char(',')));
-    return deleteSelected(db, where);
+    return deleteSelected(db, where, progress);
 }
 
-Outcome DeleteModel(dao::Database &db, const QString &model)
+Outcome DeleteModel(dao::Database &db, const QString &model, DeletionProgress *progress)
 {
     checkDataFolder(db);
     if (loghead::StoredModels(db).size() <= 1)
-        return deleteEverything(db);
-    return DeleteLogs(db, model, {});
+        return deleteEverything(db, progress);
+    return DeleteLogs(db, model, {}, progress);
 }
 
 } // namespace logdeletion

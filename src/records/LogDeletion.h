@@ -17,6 +17,11 @@ class Database;
 // naming that log (text 5902) over the value. Trend files are removed only after the commit, each by the exact name its import gave it
 // (trendlog::TrendDatFilePath), never by a pattern; they are noted before the commit
 // (trendfiles::NoteRemovals), so that a start after a deletion cut short in between removes them.
+//
+// A deletion of many logs goes in steps, each short whatever the logs hold: their rows go a slice
+// of logs at a time inside the one transaction, and, once it has committed, their files are
+// removed. Given a DeletionProgress, the deletion calls it between its steps, where its caller lets
+// the window's events through, and removes the files on a thread of its own meanwhile.
 namespace logdeletion {
 
 struct Outcome
@@ -24,17 +29,31 @@ struct Outcome
     QStringList filesLeft; // files of deleted logs that could not be removed
 };
 
+// How far a deletion has come, told to its caller between its steps, on the caller's thread.
+class DeletionProgress
+{
+public:
+    enum class Stage {
+        Rows,  // `done` of the `total` logs' rows deleted; nothing is committed yet
+        Files, // committed: `done` of the `total` trend files removed
+    };
+    virtual ~DeletionProgress() = default;
+    virtual void between(Stage stage, qsizetype done, qsizetype total) = 0;
+};
+
 // Every log of `model` that `filter` selects.
-Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter);
+Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter,
+                   DeletionProgress *progress = nullptr);
 
 // The logs of one listed power-on span (logspans::ListSpans): exactly the logs of `model` and kind
 // `types` among `seqNos`, the SeqNo values the span lists.
-Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos);
+Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos,
+                   DeletionProgress *progress = nullptr);
 
 // The deletion of a model's root. With one stored model (or none) every log of the database goes
 // and the data folder is emptied and kept; with more, the logs of `model` and their trend files.
 // Before anything is deleted the data folder is checked: one that is not set, or is not the folder
 // "Data" beside the database, refuses the deletion with a Failure of kind File.
-Outcome DeleteModel(dao::Database &db, const QString &model);
+Outcome DeleteModel(dao::Database &db, const QString &model, DeletionProgress *progress = nullptr);
 
 } // namespace logdeletion

@@ -1,6 +1,7 @@
 #include "records/LogHeadQuery.h"
 
 #include "core/DatabaseSchema.h"
+#include "core/Globals.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "records/LogKinds.h"
@@ -433,6 +434,27 @@ bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seq
                                         {QStringLiteral("SeqNo"), seqNo}});
 }
 
+bool IsStored(const QString &model, LogType types, qint32 seqNo)
+{
+    try {
+        dao::Database db(Globals::DatabasePath);
+        return IsStored(db, model, types, seqNo);
+    } catch (const Failure &failure) {
+        if (failure.kind() == Failure::Kind::Busy)
+            throw;
+        return false;
+    }
+}
+
+bool StillStored(const QString &model, LogType types, qint32 seqNo)
+{
+    try {
+        return IsStored(model, types, seqNo);
+    } catch (const Failure &) {
+        return false;
+    }
+}
+
 QStringList StoredModels(dao::Database &db)
 {
     // Each model is the least one after the model before it: one step along the index per model,
@@ -466,7 +488,27 @@ dao::Recordset OpenHeadsOfSerial(dao::Database &db, const QString &serialNo, Log
         QStringLiteral("SELECT %1 FROM Log_Head WHERE SerialNo = ? AND Types = ? "
                        "ORDER BY SeqNo%2")
             .arg(columns, rows == logstore::Rows::FirstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-        {serialNo, logtype::Code(types)});
+        {serialNo, logtype::Code(types)}, dao::Scroll::ForwardOnly);
+}
+
+dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &table,
+                                      const QString &columns, const QString &dateColumn, logstore::Rows rows)
+{
+    const QVariantList values{serialNo, logtype::Code(types)};
+    const QString ofTheLogs = QStringLiteral(" FROM %1 WHERE RelNo IN (SELECT SeqNo FROM Log_Head"
+                                             " WHERE SerialNo = ? AND Types = ?)")
+                                  .arg(table);
+    if (rows == logstore::Rows::All)
+        return db.openRecordset(QStringLiteral("SELECT RelNo, %1").arg(columns) + ofTheLogs
+                                    + QStringLiteral(" ORDER BY RelNo, %1, SeqNo").arg(dateColumn),
+                                values, dao::Scroll::ForwardOnly);
+    // Each log's rows numbered in their order, so that the first of each can be taken.
+    return db.openRecordset(
+        QStringLiteral("SELECT * FROM (SELECT RelNo, %1, ROW_NUMBER() OVER (PARTITION BY RelNo ORDER BY %2, SeqNo)"
+                       " AS RowOfLog")
+                .arg(columns, dateColumn)
+            + ofTheLogs + QStringLiteral(") WHERE RowOfLog = 1 ORDER BY RelNo"),
+        values, dao::Scroll::ForwardOnly);
 }
 
 StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)

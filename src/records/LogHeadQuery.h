@@ -84,15 +84,29 @@ storedidentity::SqlPiece Where(const QString &model, const Filter &filter);
 
 // Whether the log of `model` with that kind and SeqNo is stored. Throws the Failure of the query.
 bool IsStored(dao::Database &db, const QString &model, LogType types, qint32 seqNo);
+// The same in the program's database (DatabasePath), for a page that shows the log: a database that
+// cannot say counts as not, so nothing of it stays on view. Another program's hold on the database
+// is no answer: its Failure is thrown to the command, and the view stays.
+bool IsStored(const QString &model, LogType types, qint32 seqNo);
+// The same after the stored logs changed, when the answer only decides what stays on view: a
+// database that cannot say, held by another program meanwhile included, counts as not, so that
+// nothing of a log that may have gone stays on view.
+bool StillStored(const QString &model, LogType types, qint32 seqNo);
 
 // The models of the stored logs (a Null model left out), ascending, ASCII case ignored.
 QStringList StoredModels(dao::Database &db);
 // The serial numbers of the stored logs, each once, ascending (a Null one left out).
 QStringList StoredSerialNumbers(dao::Database &db);
 // The `columns` (the program's own list) of the logs of `serialNo`, matched exactly as it is stored,
-// and kind `types`, by SeqNo; the first only with Rows::FirstOnly.
+// and kind `types`, by SeqNo, read once from the first to the last; the first only with
+// Rows::FirstOnly.
 dao::Recordset OpenHeadsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &columns,
                                  logstore::Rows rows);
+// RelNo and the `columns` (the program's own list) of the detail rows in `table` of every log that
+// OpenHeadsOfSerial finds, in one pass: by RelNo (their log's SeqNo), the rows of each log as
+// logstore::OpenDetailRowsByDate orders them, the first of each only with Rows::FirstOnly.
+dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo, LogType types, const QString &table,
+                                      const QString &columns, const QString &dateColumn, logstore::Rows rows);
 
 // A stored log left out for a key value of its head that cannot be read.
 struct UnreadableLog

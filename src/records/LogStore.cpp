@@ -191,22 +191,32 @@ qint64 WholeRecordCount(const QString &path, qint64 recordSize)
     return file.size() / recordSize;
 }
 
-QVariant HeadRow::value(const QString &column) const
+int HeadRow::position(const QString &column) const
 {
-    if (!m_recordset.hasField(column))
+    return m_recordset.hasField(column) ? m_recordset.columnOf(column) : -1;
+}
+
+QVariant HeadRow::value(int position) const
+{
+    if (position < 0)
         return {};
-    return m_recordset.field(column);
+    return m_recordset.field(position);
 }
 
 QString HeadRow::text(const QString &column, const QString &nullValue) const
 {
-    const QVariant v = value(column);
+    return text(position(column), nullValue);
+}
+
+QString HeadRow::text(int position, const QString &nullValue) const
+{
+    const QVariant v = value(position);
     return v.isNull() ? nullValue : v.toString();
 }
 
-std::optional<double> HeadRow::number(const QString &column) const
+std::optional<double> HeadRow::number(int position) const
 {
-    const QVariant v = value(column);
+    const QVariant v = value(position);
     bool ok = false;
     const double number = v.isNull() ? 0 : v.toDouble(&ok);
     if (!ok || !std::isfinite(number))
@@ -222,9 +232,9 @@ float HeadRow::single(const QString &column, float nullValue) const
     return float(*stored);
 }
 
-qint64 HeadRow::whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const
+qint64 HeadRow::whole(int position, qint64 minimum, qint64 maximum, qint64 nullValue) const
 {
-    const std::optional<double> stored = number(column);
+    const std::optional<double> stored = number(position);
     if (!stored)
         return nullValue;
     const double rounded = std::nearbyint(*stored);
@@ -235,17 +245,28 @@ qint64 HeadRow::whole(const QString &column, qint64 minimum, qint64 maximum, qin
 
 qint16 HeadRow::int16(const QString &column, qint16 nullValue) const
 {
-    return qint16(whole(column, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), nullValue));
+    return qint16(
+        whole(position(column), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), nullValue));
 }
 
 qint32 HeadRow::int32(const QString &column, qint32 nullValue) const
 {
-    return qint32(whole(column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), nullValue));
+    return int32(position(column), nullValue);
+}
+
+qint32 HeadRow::int32(int position, qint32 nullValue) const
+{
+    return qint32(whole(position, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), nullValue));
 }
 
 QDateTime HeadRow::date(const QString &column, const QDateTime &nullValue) const
 {
-    const QDateTime date = dao::toDate(value(column));
+    return date(position(column), nullValue);
+}
+
+QDateTime HeadRow::date(int position, const QDateTime &nullValue) const
+{
+    const QDateTime date = dao::toDate(value(position));
     return date.isValid() ? date : nullValue;
 }
 

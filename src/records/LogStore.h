@@ -170,11 +170,20 @@ public:
     // value differently from any stored one asks before it reads.
     bool isNull(const QString &column) const { return value(column).isNull(); }
 
+    // The position of `column` in the record set, -1 when it has none: a reader of many rows finds
+    // its columns once and reads each row by position, as by name.
+    int position(const QString &column) const;
+    QString text(int position, const QString &nullValue) const;
+    qint32 int32(int position, qint32 nullValue) const;
+    QDateTime date(int position, const QDateTime &nullValue) const;
+
 private:
-    QVariant value(const QString &column) const;
+    QVariant value(const QString &column) const { return value(position(column)); }
+    QVariant value(int position) const;
     // The column as a finite number; none for Null and for a value that is not one.
-    std::optional<double> number(const QString &column) const;
-    qint64 whole(const QString &column, qint64 minimum, qint64 maximum, qint64 nullValue) const;
+    std::optional<double> number(const QString &column) const { return number(position(column)); }
+    std::optional<double> number(int position) const;
+    qint64 whole(int position, qint64 minimum, qint64 maximum, qint64 nullValue) const;
 
     const dao::Recordset &m_recordset;
 };

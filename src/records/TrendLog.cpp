@@ -417,10 +417,10 @@ bool StoredTrendFiles::unreadableRowMayName(const QString &path) const
     });
 }
 
-StoredTrendFiles ReadStoredTrendFiles(dao::Database &db)
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition)
 {
     StoredTrendFiles stored;
-    for (dao::Recordset rows = trendLogRows(db, {}); !rows.atEnd(); rows.moveNext()) {
+    for (dao::Recordset rows = trendLogRows(db, andCondition); !rows.atEnd(); rows.moveNext()) {
         try {
             const QString path = trendFileOfRow(rows);
             if (!path.isEmpty())

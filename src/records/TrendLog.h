@@ -152,8 +152,9 @@ struct StoredTrendFiles
     // Whether a row that could not be read may name the trend file at `path`.
     bool unreadableRowMayName(const QString &path) const;
 };
-// Throws the Failure of the query.
-StoredTrendFiles ReadStoredTrendFiles(dao::Database &db);
+// Of the trend logs whose Log_Head rows also meet `andCondition` (as TrendFilesOf takes it), every
+// trend log when it is empty. Throws the Failure of the query.
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition = {});
 
 // The channel fields of a trend log's Log_Head row, all 25.
 extern const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns;

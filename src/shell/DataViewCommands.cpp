@@ -20,6 +20,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
+#include "records/LogHeadQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,7 +82,7 @@ void DataViewCommands::storedLogsChanged(StoredLogsNotice::Change change)
 {
     const BrowsePage::ShownLog &shown = m_page.shownLog;
     if (change == StoredLogsNotice::Change::Deleted && shown.type && shown.seqNo != 0
-        && !storedlogs::StillStored(shown.model, *shown.type, shown.seqNo))
+        && !loghead::StillStored(shown.model, *shown.type, shown.seqNo))
         dataview::ShowNothingSelected(m_page);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "print/frmPrint.h"
 #include "records/BrowseDatasType.h"
+#include "records/LogHeadQuery.h"
 
 #include <QRadioButton>
 
@@ -82,7 +83,7 @@ bool DataViewCommands::refuseGoneLog(int undoneText)
 bool DataViewCommands::browsedLogStored()
 {
     const BrowseDatasType &browsed = m_window->browsed();
-    return browsed.Types && storedlogs::IsStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo);
+    return browsed.Types && loghead::IsStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo);
 }
 
 void DataViewCommands::saveBrowsed()

@@ -21,6 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class ShownChoices;
+class UploadWindow;
 namespace logdetail {
 struct FillOutcome;
 }
@@ -73,6 +74,8 @@ public:
         virtual bool deletionGranted() = 0;
         // The window the page's messages stand over.
         virtual QWidget *messageOwner() = 0;
+        // The progress window, which a long deletion shows.
+        virtual UploadWindow &progressWindow() = 0;
     };
 
     LogPageCommands(LogPage &page, StoredLogsNotice &storedLogs, std::unique_ptr<Window> window, ShownChoices &choices);

@@ -12,6 +12,7 @@
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/LogPage.h"
+#include "pages/UploadWindow.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/dao.h"
@@ -21,7 +22,9 @@
 #include "records/LogKinds.h"
 #include "shell/frmMainLayout.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -31,6 +34,8 @@ namespace {
 
 const QString kFirstRootKey = QStringLiteral("0 #");
 
+using Deletion = std::function<logdeletion::Outcome(dao::Database &, logdeletion::DeletionProgress &)>;
+
 bool confirmed(const QString &question, int titleText, QWidget *parent)
 {
     return dialogs::messageBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question, modMain::LoadText(titleText),
@@ -38,20 +43,58 @@ bool confirmed(const QString &question, int titleText, QWidget *parent)
            == dialogs::Yes;
 }
 
+// A deletion as the window shows it: the window's events pass between its steps, and once it has
+// run about a second the progress window shows what it has done of what, under the deletion's
+// title, until it ends. The window offers no Cancel: the rows go all at once at the commit, and
+// what is gone then is gone.
+class ShownDeletion final : public logdeletion::DeletionProgress
+{
+public:
+    ShownDeletion(UploadWindow &window, int titleText) : m_window(window), m_titleText(titleText) { m_clock.start(); }
+    ~ShownDeletion() override
+    {
+        if (m_shown)
+            m_window.Unload();
+    }
+    ShownDeletion(const ShownDeletion &) = delete;
+    ShownDeletion &operator=(const ShownDeletion &) = delete;
+
+    void between(Stage stage, qsizetype done, qsizetype total) override
+    {
+        if (!m_shown && m_clock.elapsed() >= kShownAfterMs) {
+            m_window.Show(modMain::LoadText(m_titleText));
+            m_shown = true;
+        }
+        if (m_shown)
+            m_window.setProgressLabel(
+                modMain::LoadText(stage == Stage::Rows ? textid::DeletingLogs : textid::RemovingTrendFiles,
+                                  {QString::number(done), QString::number(total)}));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    static constexpr qint64 kShownAfterMs = 1000;
+    UploadWindow &m_window;
+    int m_titleText;
+    QElapsedTimer m_clock;
+    bool m_shown = false;
+};
+
 // Runs one deletion; a failure is shown under the scope's title and nothing was deleted. The
 // files that could not be removed after a deletion are named.
-bool runDeletion(const std::function<logdeletion::Outcome(dao::Database &)> &deletion, int titleText, QWidget *parent)
+bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, UploadWindow &progressWindow)
 {
     logdeletion::Outcome outcome;
     try {
+        ShownDeletion shown(progressWindow, titleText);
         dao::Database db(Globals::DatabasePath);
-        outcome = deletion(db);
+        outcome = deletion(db, shown);
     } catch (const Failure &failure) {
         dataaccess::TellFailure(failure, textid::NothingDeleted, dataaccess::Access::Store, parent, titleText);
         return false;
     }
     if (!outcome.filesLeft.isEmpty()) {
-        QStringList lines{QStringLiteral("These files could not be deleted:")};
+        QStringList lines{modMain::LoadText(textid::FilesNotDeleted)};
         for (const QString &path : std::as_const(outcome.filesLeft))
             lines << QDir::toNativeSeparators(path);
         dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
@@ -86,8 +129,11 @@ void LogPageCommands::deleteRoot(const QString &key)
     if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, owner))
         return;
     const QString model = root->text(0);
-    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteModel(db, model); }, textid::DeleteSamplesTitle,
-                     owner))
+    if (!runDeletion(
+            [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
+                return logdeletion::DeleteModel(db, model, &progress);
+            },
+            textid::DeleteSamplesTitle, owner, m_window->progressWindow()))
         return;
     refreshAfterDeletion([] { return nullptr; });
 }
@@ -101,8 +147,11 @@ void LogPageCommands::deleteFolder(const QString &key)
         return;
     const QString model = logtree::NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
-    if (!runDeletion([&](dao::Database &db) { return logdeletion::DeleteLogs(db, model, filter); },
-                     textid::DeleteFolderSamplesTitle, owner))
+    if (!runDeletion(
+            [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
+                return logdeletion::DeleteLogs(db, model, filter, &progress);
+            },
+            textid::DeleteFolderSamplesTitle, owner, m_window->progressWindow()))
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
@@ -118,15 +167,15 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
     const bool deleted = runDeletion(
-        [&](dao::Database &db) {
+        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
             if (kind.listedBySpan)
-                return logdeletion::DeleteSpan(db, model, kind.type, logs);
+                return logdeletion::DeleteSpan(db, model, kind.type, logs, &progress);
             loghead::Filter thisLog;
             thisLog.types = {kind.type};
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
-            return logdeletion::DeleteLogs(db, model, thisLog);
+            return logdeletion::DeleteLogs(db, model, thisLog, &progress);
         },
-        textid::DeleteSampleTitle, owner);
+        textid::DeleteSampleTitle, owner, m_window->progressWindow());
     if (!deleted)
         return;
     // The listed folder is listed again after the rebuild; when it went with its last log, the
@@ -161,7 +210,7 @@ void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *
 void LogPageCommands::forgetDeletedLog()
 {
     BrowseDatasType &browsed = m_window->browsed();
-    if (!browsed.Types || !storedlogs::StillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
+    if (!browsed.Types || !loghead::StillStored(browsed.ModelName(), *browsed.Types, browsed.SeqNo)) {
         browsed.Types.reset();
         browsed.SeqNo = 0;
         logdetail::ResetGrid(*m_page.vfgLog);

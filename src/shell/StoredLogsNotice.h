@@ -1,9 +1,6 @@
 #pragma once
 
-#include "records/LogType.h"
-
 #include <QObject>
-#include <QString>
 
 // The one notice that the stored logs changed. The main window owns it and hands it to its areas;
 // whatever stores or deletes logs sends it once it has done so: the downloads (Complete Download,
@@ -29,16 +26,3 @@ public:
 signals:
     void changed(StoredLogsNotice::Change change);
 };
-
-namespace storedlogs {
-
-// Whether the log is stored; a database that cannot say counts as not, so nothing of it stays on
-// view. Another program's hold on the database is no answer: its Failure is thrown to the command,
-// and the view stays.
-bool IsStored(const QString &model, LogType types, qint32 seqNo);
-// The same after the stored logs changed, when the answer only decides what stays on view: a
-// database that cannot say, held by another program meanwhile included, counts as not, so that
-// nothing of a log that may have gone stays on view.
-bool StillStored(const QString &model, LogType types, qint32 seqNo);
-
-} // namespace storedlogs

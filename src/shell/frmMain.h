@@ -91,11 +91,13 @@ public:
     {
         bool transferred = false;       // the flash image was transferred from the instrument read
         bool everyRecordStored = false; // and every log of it was read and stored
+        bool stored = false;            // logs were stored, or may have been (a store cut short)
         bool refused = false;           // another instrument was on the link: nothing was stored
     };
     // Transfers the flash image of the instrument read into DumpPath and imports its logs under the
     // identity of that read. A refusal (instrumentRefusal, before the transfer or after it) is told
-    // as a write's is; with `goOn` its message does not wait for the user.
+    // as a write's is; with `goOn` its message does not wait for the user. The caller, whose command
+    // it is, tells that the stored logs changed.
     LogDataResult DownloadLogData(bool goOn = false);
     void EnsureInstrument();
     // After a read of the connected instrument: its locked gases on again (edits for the next

@@ -125,10 +125,13 @@ void frmMain::completeDownload()
     if (result) {
         enableAfterSuccess();
         uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-        m_storedLogs.send(StoredLogsNotice::Change::Stored);
     } else {
         RestoreDownloadButtons();
     }
+    // A complete download that went through or was cancelled tells once that the stored logs
+    // changed, or may have.
+    if (result || Upload->Canceled())
+        m_storedLogs.send(StoredLogsNotice::Change::Stored);
     Upload->Unload();
     Globals::OperationState = Operation::None;
     if (information.listsNotStored)
@@ -160,7 +163,8 @@ void frmMain::logDataDownload()
     DisableDownloadButtons();
     Globals::OperationState = Operation::Download;
     Upload->Show(modMain::LoadText(textid::DownloadCaption));
-    DownloadLogData();
+    if (DownloadLogData().stored)
+        m_storedLogs.send(StoredLogsNotice::Change::Stored);
     RestoreDownloadButtons();
     Upload->Unload();
     Globals::OperationState = Operation::None;
@@ -367,7 +371,6 @@ void frmMain::DownloadCancelled()
 {
     ShowCancelled();
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-    m_storedLogs.send(StoredLogsNotice::Change::Stored);
     Upload->Unload();
     Globals::OperationState = Operation::None;
     RestoreDownloadButtons();
@@ -575,8 +578,7 @@ frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
     const WaitCursor busy;
     LogImport import = logImport(readInstrument);
     result.everyRecordStored = import.ImportAll();
-    if (import.TreeDirty())
-        m_storedLogs.send(StoredLogsNotice::Change::Stored);
+    result.stored = import.TreeDirty();
     return result;
 }
 

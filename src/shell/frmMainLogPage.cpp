@@ -25,6 +25,7 @@ public:
     void openBrowsedLog() override { m_window.dataView().cmdDetail_Click(); }
     bool deletionGranted() override { return m_window.deletionGranted(); }
     QWidget *messageOwner() override { return &m_window; }
+    UploadWindow &progressWindow() override { return *m_window.Upload; }
 
 private:
     frmMain &m_window;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ private slots:
     void enterActsAsContinue();
     void continueWithAnEmptyBoxClosesWithoutPassword();
     void wrongPasswordIsReportedAndKept();
+    void inputWhileTheKeyIsDerived_data();
+    void inputWhileTheKeyIsDerived();
     void changeWithConfirmationStoresTheConfirmation();
     void confirmationThatDiffersKeepsTheOldPassword();
     void changeStepsIgnoreWrongOrEmptyText_data();
@@ -135,6 +138,74 @@ void TestFrmPassword::wrongPasswordIsReportedAndKept()
     QCOMPARE(message.text, QStringLiteral("Incorrect Password Entered"));
     QCOMPARE(message.title, QStringLiteral("Password"));
     QCOMPARE(message.icon, dialogs::Icon::Critical);
+}
+
+// What the user does while the typed password's key is derived: the window takes its events
+// meanwhile, but neither Continue, Esc nor the close box acts until the check has ended, and the
+// right password is taken once. For a change, the same while the new password's key is derived.
+void TestFrmPassword::inputWhileTheKeyIsDerived_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("given");
+    for (const bool change : {false, true}) {
+        for (const char *given : {"Continue", "Change Password", "Escape", "close box"})
+            QTest::addRow("%s while %s", given, change ? "the new password is stored" : "the password is checked")
+                << change << QString::fromLatin1(given);
+    }
+}
+
+void TestFrmPassword::inputWhileTheKeyIsDerived()
+{
+    QFETCH(bool, change);
+    QFETCH(QString, given);
+    dialogs::Script script;
+    Window window;
+    window.dialog->show();
+    if (change) {
+        window.click(1);
+        window.type(QStringLiteral("secret"));
+        window.click(1);
+        window.type(QStringLiteral("Fresh"));
+        window.click(1);
+        window.type(QStringLiteral("fresh"));
+    } else {
+        window.type(QStringLiteral("secret"));
+    }
+    // Each pass of the window's event loop fires the timer; the first gives the input.
+    int passes = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&] {
+        if (passes++ > 0)
+            return;
+        if (given == QLatin1String("Continue"))
+            window.button(0)->click();
+        else if (given == QLatin1String("Change Password"))
+            window.button(1)->click();
+        else if (given == QLatin1String("Escape"))
+            QTest::keyClick(window.dialog.get(), Qt::Key_Escape);
+        else
+            window.dialog->close();
+    });
+    everyPass.start();
+    window.click(change ? 1 : 0);
+    everyPass.stop();
+
+    QVERIFY(passes > 0);
+    if (change) {
+        // The change went through once, and the window waits for Continue.
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().first().text, QStringLiteral("Change new password."));
+        QVERIFY(modMain::CheckProgramPassword(QStringLiteral("FRESH")));
+        QVERIFY(window.dialog->isVisible());
+        QCOMPARE(window.prompt()->text(), QStringLiteral("Please input password."));
+        QVERIFY(!Globals::PasswordOk);
+    } else {
+        QVERIFY(script.requests().isEmpty());
+        QVERIFY(Globals::PasswordOk);
+        QCOMPARE(window.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!window.dialog->isVisible());
+    }
 }
 
 void TestFrmPassword::changeWithConfirmationStoresTheConfirmation()

@@ -83,6 +83,8 @@ const QList<TextBlock> &textBlocks()
         {5920, "", {{5920, 5922}}},
         // A font size typed outside the sizes the windows are laid out for, refused with their range.
         {5940, "", {{5940, 5940}}},
+        // A deletion of stored logs: how far it has come, and the files it could not remove.
+        {5950, "", {{5950, 5952}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -437,7 +439,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 687);
+    QCOMPARE(expected.size(), 690);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -348,6 +348,7 @@ private slots:
     void storedForms_data();
     void storedForms();
     void passwordCheckIgnoresCase();
+    void defaultPasswordFollowsLanguage_data();
     void defaultPasswordFollowsLanguage();
 
     void failedWriteKeepsOldFile();
@@ -1243,11 +1244,31 @@ void tst_SettingsFile::passwordCheckIgnoresCase()
     QVERIFY(!ProgramPassword.contains(QLatin1String("MIXED"), Qt::CaseInsensitive));
 }
 
+void tst_SettingsFile::defaultPasswordFollowsLanguage_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("English") << false << QStringLiteral("wuz");
+    QTest::newRow("Japanese") << true << QStringLiteral("Pamol");
+}
+
+// The built-in password of the language, stored in the current form with every round: the check of
+// the right password takes it as it is, and no other.
 void tst_SettingsFile::defaultPasswordFollowsLanguage()
 {
-    QCOMPARE(modMain::DefaultProgramPassword(), QStringLiteral("wuz"));
-    modMain::setTextLanguage(modMain::TextLanguage::Japanese);
-    QCOMPARE(modMain::DefaultProgramPassword(), QStringLiteral("Pamol"));
+    QFETCH(bool, japanese);
+    QFETCH(QString, password);
+    modMain::setTextLanguage(japanese ? modMain::TextLanguage::Japanese : modMain::TextLanguage::English);
+    QCOMPARE(modMain::DefaultProgramPassword(), password);
+    ProgramPassword.clear();
+    modMain::SetDefaultProgramPassword();
+    const QString stored = ProgramPassword;
+    QVERIFY(stored.startsWith(QStringLiteral("PBKDF2-SHA256:%1:").arg(modMain::ProgramPasswordRounds)));
+    QVERIFY(modMain::CheckProgramPassword(password.toLower()));
+    QCOMPARE(ProgramPassword, stored);
+    QVERIFY(!modMain::CheckProgramPassword(password + QLatin1Char('x')));
+    QVERIFY(!modMain::CheckProgramPassword(password == QLatin1String("wuz") ? QStringLiteral("Pamol")
+                                                                            : QStringLiteral("wuz")));
 }
 
 void tst_SettingsFile::failedWriteKeepsOldFile()

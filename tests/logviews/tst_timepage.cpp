@@ -131,6 +131,51 @@ void storeEvents()
     detail(QStringLiteral("Power_Event"), 99, {{"Dates", at("09:00:00")}, {"Power_Type", 1}});
 }
 
+// Interval trends and snap logs of two instruments, stored out of the order of their SeqNo, their
+// events and snapshots stored interleaved from log to log; a trend without events, one without an
+// end, a snap log without a snapshot and one with two, and an event whose log is not stored.
+void storeManyTrends()
+{
+    const auto trend = [](qint32 seqNo, const char *start, const QVariant &last, const char *gas1, const char *unit1,
+                          const QString &serial) {
+        head(seqNo, LogType::IntervalTrend,
+             {{"Dates", at(start)},
+              {"Last", last},
+              {"Gas1Name", gas1},
+              {"Gas1Unit", unit1},
+              {"Gas2Name", "H2S"},
+              {"Gas2Unit", "ppm"}},
+             serial);
+    };
+    trend(203, "10:00:00", at("10:30:00"), "CO", "ppm", kSerial);
+    trend(201, "09:00:00", at("09:30:00"), "CH4", "%LEL", kSerial);
+    trend(204, "09:10:00", at("09:20:00"), "NH3", "ppm", QStringLiteral("SN02"));
+    trend(202, "09:40:00", "1900-01-01 00:00:00", "O2", "vol%", kSerial);
+    const auto event = [](qint32 relNo, const char *time, const QVariantMap &codes) {
+        QVariantMap columns = codes;
+        columns.insert(QStringLiteral("Datetimes"), at(time));
+        detail(QStringLiteral("Interval_Event"), relNo, columns);
+    };
+    event(203, "10:10:00", {{"Gas1Event", -104}});
+    event(201, "09:05:00", {{"Gas1Event", -104}});
+    event(204, "09:12:00", {{"Gas1Event", -104}});
+    event(203, "10:05:00", {{"Gas2Event", -103}});
+    event(201, "09:05:00", {{"Gas1Event", -103}}); // the same time: WARNING before ALARM
+    event(999, "09:06:00", {{"Gas1Event", -104}}); // no log of it is stored
+    event(201, "09:01:00", {{"Gas1Event", -104}, {"Gas2Event", -103}});
+    const auto snapshot = [](qint32 relNo, const char *time, double value) {
+        detail(QStringLiteral("SnapShot"), relNo,
+               {{"Dates", at(time)}, {"Gas1Name", "CH4"}, {"Gas1Unit", "%LEL"}, {"Gas1Enable", 1}, {"Gas1val", value}});
+    };
+    for (const qint32 seqNo : {301, 302, 300})
+        head(seqNo, LogType::SnapLog);
+    head(303, LogType::SnapLog, {}, QStringLiteral("SN02"));
+    snapshot(301, "12:30:00", 2);
+    snapshot(303, "12:10:00", 4);
+    snapshot(300, "13:00:00", 3);
+    snapshot(301, "12:00:00", 1);
+}
+
 } // namespace
 
 class tst_TimePage : public QObject
@@ -144,6 +189,8 @@ private slots:
     void goldenTimeCsv_data();
     void goldenTimeCsv();
     void cellColours();
+    void eventsOfManyTrendsAndSnapLogs_data();
+    void eventsOfManyTrendsAndSnapLogs();
     void serialListOnEveryOpening();
     void hiddenColumnsStayAcrossRefills();
     void noStoredLog();
@@ -275,6 +322,54 @@ void tst_TimePage::cellColours()
     };
     for (const auto &[row, col, colour] : cells)
         QVERIFY2(grid.CellBackColor(row, col) == colour, qPrintable(QStringLiteral("(%1, %2)").arg(row).arg(col)));
+}
+
+void tst_TimePage::eventsOfManyTrendsAndSnapLogs_data()
+{
+    QTest::addColumn<int>("serialIndex");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("SN'01") << 0
+                           << QStringList{
+                                  "1|3/14/2024 9:00:00 AM|||Start||||||",
+                                  "2|3/14/2024 9:01:00 AM|||CH4(%LEL) ALARM;H2S(ppm) WARNING||||||",
+                                  "3|3/14/2024 9:05:00 AM|||CH4(%LEL) WARNING||||||",
+                                  "4|3/14/2024 9:05:00 AM|||CH4(%LEL) ALARM||||||",
+                                  "5|3/14/2024 9:30:00 AM|||End||||||",
+                                  "6|3/14/2024 9:40:00 AM|||Start||||||",
+                                  "7|3/14/2024 10:00:00 AM|||Start||||||",
+                                  "8|3/14/2024 10:05:00 AM|||H2S(ppm) WARNING||||||",
+                                  "9|3/14/2024 10:10:00 AM|||CO(ppm) ALARM||||||",
+                                  "10|3/14/2024 10:30:00 AM|||End||||||",
+                                  "11|3/14/2024 12:00:00 PM|||||||||CH4(1%LEL)",
+                                  "12|3/14/2024 1:00:00 PM|||||||||CH4(3%LEL)",
+                              };
+    QTest::newRow("SN02") << 1
+                          << QStringList{
+                                 "1|3/14/2024 9:10:00 AM|||Start||||||",
+                                 "2|3/14/2024 9:12:00 AM|||NH3(ppm) ALARM||||||",
+                                 "3|3/14/2024 9:20:00 AM|||End||||||",
+                                 "4|3/14/2024 12:10:00 PM|||||||||CH4(4%LEL)",
+                             };
+}
+
+// Each trend's events under its own gas names, each snap log's first snapshot, of the serial number
+// chosen only, however the logs and their rows lie in the database.
+void tst_TimePage::eventsOfManyTrendsAndSnapLogs()
+{
+    QFETCH(int, serialIndex);
+    QFETCH(QStringList, rows);
+    HistoryFixture f;
+    storeManyTrends();
+    f.window.timePage().FillSerialList();
+    QComboBox &serials = *f.time().cmbSerial;
+    serials.setCurrentIndex(serialIndex);
+    emit serials.activated(serialIndex);
+    const FlexGrid &grid = *f.time().vfgTimeSummary;
+    QStringList shown;
+    for (int row = 1; row < grid.Rows(); ++row)
+        shown << rowLine(grid, row);
+    QCOMPARE(shown, rows);
+    QVERIFY(f.script.messages().isEmpty());
 }
 
 void tst_TimePage::serialListOnEveryOpening()

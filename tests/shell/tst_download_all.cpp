@@ -101,7 +101,7 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QVERIFY(window.cmdInst[4]->isEnabled());
     QVERIFY(window.pages.download->chkAutoLoad[0]->isEnabled());
     QVERIFY(!window.pages.download->chkAutoLoad[1]->isEnabled());
-    QVERIFY(!storedLogsChanged.isEmpty());
+    QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Upload->IsLoaded());
     QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());

@@ -230,7 +230,7 @@ void tst_StoredLogsChanged::pagesAfterTheCommand()
 
     run(command, folder, trend);
 
-    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.size(), 1); // once, whatever the command runs within it
     for (const QList<QVariant> &notice : std::as_const(changed))
         QCOMPARE(notice.constFirst().value<StoredLogsNotice::Change>(), change);
     const QStringList tree = storedTree(window().uclKV5750->ModelName());

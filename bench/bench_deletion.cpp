@@ -1,0 +1,172 @@
+// The Log In/Out page's Delete of a month folder of 10,000 interval trends, each with its trend file
+// and two interval events, beside a month of 100 logs that stays, as a user gives it: the menu's
+// command through the window's gate, the program password typed into its window, the question
+// answered Yes. Run on the plain disk and on a slow one, where each removal of a file takes 1 ms
+// more, as on a network share or a busy disk (support/SlowFileRemoval.h, the stand-in for the C
+// library's unlink).
+//
+// Printed for each: the whole command's time, from the menu's click to its end (the password's
+// check included); the longest time the window's event loop went without a pass, during the
+// password's check and during the deletion (from the question's answer on), measured by a timer of
+// no interval, which fires at every pass; whether the progress window showed, how long after the
+// answer, and the last count it showed. Targets: no pass more than 200 ms apart, the progress window
+// shown with its count on the slow disk.
+//
+// Then the same on the model's root, the only model: every log goes and the data folder is emptied.
+//
+//     bench_deletion              the figures: the month on the plain disk, on the slow one, the root
+//     bench_deletion slow         the month on the slow disk only
+//     bench_deletion data FOLDER  the logs of both months stored into the start folder FOLDER, where the
+//                                 program has made its database (started there once), to try the
+//                                 Delete by hand
+
+#include "shell/LogWindowFixture.h"
+#include "support/BenchMeasures.h"
+#include "support/SlowFileRemoval.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMonthTrends = 10000;
+constexpr int kKeptLogs = 100;
+
+// The logs: the month deleted (01/24) and the month kept (02/24), of one instrument.
+QList<StoredLog> logs()
+{
+    QList<StoredLog> stored;
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int k = 1; k <= kMonthTrends; ++k)
+        stored << StoredLog(k, LogType::IntervalTrend).withDates(start.addSecs(qint64(k) * 240));
+    for (int k = 1; k <= kKeptLogs; ++k)
+        stored << StoredLog(kMonthTrends + k, LogType::IntervalTrend)
+                      .withMonth(QStringLiteral("02/24"))
+                      .withDates(start.addMonths(1).addSecs(qint64(k) * 240));
+    return stored;
+}
+
+// What the window did while the command ran, seen from its event loop.
+class Passes
+{
+public:
+    Passes()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { pass(); });
+    }
+
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The command's end: the window is back in its event loop.
+    void stop()
+    {
+        pass();
+        m_timer.stop();
+    }
+    // The question is answered from here on: what follows is the deletion.
+    void answered() { m_answeredMs = m_clock.nsecsElapsed() / 1e6; }
+    double answeredMs() const { return m_answeredMs; }
+
+    double longestBeforeAnswer = 0;
+    double longestAfterAnswer = 0;
+    double progressShownMs = -1; // after the answer
+    QString lastCount;
+
+private:
+    void pass()
+    {
+        const double now = m_clock.nsecsElapsed() / 1e6;
+        const double gap = now - m_last;
+        m_last = now;
+        (m_answeredMs < 0 ? longestBeforeAnswer : longestAfterAnswer) =
+            std::max(gap, m_answeredMs < 0 ? longestBeforeAnswer : longestAfterAnswer);
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("frmUpload") || !window->isVisible())
+                continue;
+            if (progressShownMs < 0)
+                progressShownMs = now - m_answeredMs;
+            if (const auto *label = window->findChild<QLabel *>(QStringLiteral("lblUpload")))
+                lastCount = label->text();
+        }
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    double m_answeredMs = -1;
+};
+
+// Deletes the node at `path` of the tree grouped by serial number: the month, or the model's root,
+// which with one model stored takes every log and empties the data folder.
+void deleteNode(const QString &path, bool slow)
+{
+    LogWindowFixture fixture;
+    fixture.store(logs());
+    fixture.group(true, false, false);
+    fixture.openPage();
+    const QString key = fixture.key(path);
+
+    Passes passes;
+    fixture.script().whileAsked([&passes](const dialogs::Request &) { passes.answered(); });
+    slowremoval::delayMicroseconds = slow ? 1000 : 0;
+    QElapsedTimer whole;
+    passes.start();
+    whole.start();
+    fixture.deleteKey(key);
+    const double seconds = benchmeasures::elapsedSeconds(whole);
+    passes.stop();
+    slowremoval::delayMicroseconds = 0;
+
+    const QStringList left = StoredLogs::DataFolderFiles();
+    std::printf("%s disk, %s: the command %.2f s, of it the deletion from the answer %.2f s"
+                " (%lld logs and %lld files left)\n",
+                slow ? "slow " : "plain", qPrintable(path), seconds, seconds - passes.answeredMs() / 1000,
+                qlonglong(StoredLogs::StoredSeqNos(Globals::DatabasePath).size()), qlonglong(left.size()));
+    std::printf("  longest time without an event-loop pass: %.0f ms in the password's check, %.0f ms in the"
+                " deletion (target <= 200 ms)\n",
+                passes.longestBeforeAnswer, passes.longestAfterAnswer);
+    if (passes.progressShownMs < 0)
+        std::printf("  progress window: not shown\n");
+    else
+        std::printf("  progress window: shown %.2f s after the answer, last showing \"%s\"\n",
+                    passes.progressShownMs / 1000, qPrintable(passes.lastCount.simplified()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "data") == 0) {
+        const QDir start(QString::fromLocal8Bit(argv[2]));
+        Globals::DataFolder = start.filePath(QStringLiteral("Data"));
+        Globals::DatabasePath = start.filePath(QStringLiteral("KVDorin.mdb"));
+        StoredLogs(Globals::DatabasePath).add(logs());
+        return 0;
+    }
+    const bool slowOnly = argc > 1 && qstrcmp(argv[1], "slow") == 0;
+    std::printf("load average (1 min): %.2f\n", [] {
+        double load = 0;
+        return getloadavg(&load, 1) == 1 ? load : -1.0;
+    }());
+    const QString month = QStringLiteral("KV-Dorin|SN1|01/24");
+    if (!slowOnly)
+        deleteNode(month, false);
+    deleteNode(month, true);
+    if (!slowOnly)
+        deleteNode(QStringLiteral("KV-Dorin"), false);
+    return 0;
+}

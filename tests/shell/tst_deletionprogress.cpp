@@ -1,0 +1,217 @@
+// A Delete of a month folder of many trend logs on a slow disk, where each removal of a file takes
+// 2 ms more: the window takes its events throughout, between the steps that delete the logs' rows
+// and while their files are removed; once the deletion has run a second the progress window shows
+// how many files are gone of how many, under the deletion's title and without a Cancel; a click
+// given meanwhile is refused and told; and the deletion leaves the database, the data folder and
+// the tree as any deletion does.
+
+#include "LogWindowFixture.h"
+
+#include "core/TextIds.h"
+#include "pages/DownloadPage.h"
+#include "support/SlowFileRemoval.h"
+#include "support/WindowSystemInput.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kMonthTrends = 1000;
+// The removals between two looks at the window from the thread that removes the files.
+constexpr int kLookEvery = 100;
+// The look at which the user clicks a page button; the look at which the notice is looked for.
+constexpr int kClickAt = 3;
+constexpr int kNoticeAt = 6;
+// The first look made after the deletion has run a second whatever the machine: 600 removals of
+// 2 ms each at least.
+constexpr int kShownFromLook = 6;
+
+// The month deleted (01/24): its interval trends and an alarm trend. The month kept (02/24).
+QList<StoredLog> logs()
+{
+    QList<StoredLog> stored;
+    for (int k = 1; k <= kMonthTrends; ++k)
+        stored << StoredLog(k, LogType::IntervalTrend);
+    stored << StoredLog(kMonthTrends + 1, LogType::AlarmTrend);
+    for (int k = 2; k <= 4; ++k)
+        stored << StoredLog(kMonthTrends + k, LogType::IntervalTrend).withMonth(QStringLiteral("02/24"));
+    return stored;
+}
+
+// The window as one look from the removing thread found it, once the window had handled the event
+// that look posted to it (or not: `handled` false).
+struct Look
+{
+    bool fromWindowThread = false; // the files were removed on the window's own thread
+    bool handled = false;
+    bool progressShown = false;
+    QString title;
+    QString label;
+    bool cancelShown = false;
+    QStringList noticesUp;
+};
+
+// The progress window, when one is up.
+QWidget *progressWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmUpload") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// The counts of a progress line "Removing the trend files: <removed> of <total>"; none for another.
+std::optional<std::pair<int, int>> removedOf(const QString &label)
+{
+    static const QRegularExpression numbers(QStringLiteral("(\\d+)\\D+(\\d+)"));
+    const QRegularExpressionMatch match = numbers.match(label);
+    if (!match.hasMatch()
+        || label != modMain::LoadText(textid::RemovingTrendFiles, {match.captured(1), match.captured(2)}))
+        return std::nullopt;
+    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+} // namespace
+
+class tst_DeletionProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slowDiskDeletionKeepsTheWindowLive();
+};
+
+void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
+{
+    LogWindowFixture fixture;
+    frmMain &window = fixture.window();
+    fixture.store(logs());
+    fixture.group(true, false, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fixture.openPage();
+    QVERIFY(fixture.page().isVisible());
+    windowsystem::movePointer(window);
+    const QString key = fixture.key(QStringLiteral("KV-Dorin|SN1|01/24"));
+    QList<qint32> kept;
+    QStringList keptFiles;
+    for (const StoredLog &log : logs()) {
+        if (log.folderID == QStringLiteral("02/24")) {
+            kept << log.seqNo;
+            keptFiles << QDir(Globals::DataFolder).relativeFilePath(StoredLogs::trendFile(log));
+        }
+    }
+
+    // Every pass of the window's event loop fires the timer.
+    std::atomic<int> passes = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&passes] { ++passes; });
+    everyPass.start();
+    int passesAtAnswer = -1;
+    // The first request is the question; the notice of the refused click comes later.
+    fixture.script().whileAsked([&](const dialogs::Request &) {
+        if (passesAtAnswer < 0)
+            passesAtAnswer = passes;
+    });
+
+    std::atomic<int> passesAtFirstRemoval = -1;
+    int removals = 0;
+    QList<Look> looks;
+    const QThread *windowThread = QThread::currentThread();
+    slowremoval::onRemoval = [&](const char *path) {
+        if (!QByteArray(path).endsWith(".Dat"))
+            return;
+        if (removals++ == 0)
+            passesAtFirstRemoval = passes.load();
+        if (removals % kLookEvery != 0)
+            return;
+        Look look;
+        look.fromWindowThread = QThread::currentThread() == windowThread;
+        // The window's own thread cannot wait here for its event loop, which does not run meanwhile.
+        if (!look.fromWindowThread) {
+            QSemaphore handled;
+            const int at = int(looks.size()) + 1;
+            QMetaObject::invokeMethod(
+                &window,
+                [&, at] {
+                    if (QWidget *progress = progressWindow()) {
+                        look.progressShown = true;
+                        look.title = progress->windowTitle();
+                        look.label = progress->findChild<QLabel *>(QStringLiteral("lblUpload"))->text();
+                        look.cancelShown = progress->findChild<QPushButton *>(QStringLiteral("cmdUpload"))->isVisible();
+                    }
+                    look.noticesUp = fixture.script().noticesUp();
+                    // The user clicks the Download page's button.
+                    if (at == kClickAt)
+                        windowsystem::click(*window.cmdInst[0]);
+                    handled.release();
+                },
+                Qt::QueuedConnection);
+            // Bounded only so that a window that never passes fails the test instead of hanging it.
+            look.handled = handled.tryAcquire(1, 60000);
+        }
+        looks << look;
+    };
+    slowremoval::delayMicroseconds = 2000;
+    fixture.deleteKey(key);
+    slowremoval::delayMicroseconds = 0;
+    slowremoval::onRemoval = nullptr;
+    everyPass.stop();
+
+    // The logs' rows went in several steps, the window's events passing between them.
+    QVERIFY(passesAtAnswer >= 0);
+    QVERIFY2(passesAtFirstRemoval - passesAtAnswer >= 3,
+             qPrintable(QStringLiteral("%1 passes before the files").arg(passesAtFirstRemoval - passesAtAnswer)));
+    // The files were removed beside the window, which handled what was posted to it at every look.
+    QCOMPARE(removals, kMonthTrends + 1);
+    QCOMPARE(looks.size(), removals / kLookEvery);
+    int lastRemoved = 0;
+    for (qsizetype k = 0; k < looks.size(); ++k) {
+        const Look &look = looks[k];
+        QVERIFY2(!look.fromWindowThread && look.handled, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+        // After a second the progress window shows its count, under the title and without a Cancel.
+        if (k + 1 < kShownFromLook)
+            continue;
+        QVERIFY2(look.progressShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+        QCOMPARE(look.title, modMain::LoadText(textid::DeleteFolderSamplesTitle));
+        QVERIFY(!look.cancelShown);
+        const std::optional<std::pair<int, int>> count = removedOf(look.label);
+        QVERIFY2(count, qPrintable(look.label));
+        QCOMPARE(count->second, kMonthTrends + 1);
+        QVERIFY(count->first >= lastRemoved && count->first <= (k + 1) * kLookEvery);
+        lastRemoved = count->first;
+    }
+    QVERIFY(lastRemoved > 0);
+    QCOMPARE(progressWindow(), nullptr);
+
+    // The click was refused and told once, while the deletion ran; the notice went with it, and the
+    // page stayed.
+    QCOMPARE(looks[kNoticeAt - 1].noticesUp, QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QCOMPARE(fixture.script().noticesUp(), QStringList());
+    QVERIFY(fixture.page().isVisible());
+    QVERIFY(!window.pages.download->isVisible());
+
+    // What a deletion leaves: the month's logs gone with their rows and files, the notes of the files
+    // taken back, the other month as it was, the tree without the month.
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), kept);
+    QCOMPARE(StoredLogs::DataFolderFiles(), keptFiles);
+    {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Data")).toInt(), 2 * int(kept.size()));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Alarm_Data")).toInt(), 0);
+    }
+    QVERIFY(!fixture.treeLines().contains(QStringLiteral("    01/24")));
+    QVERIFY(fixture.treeLines().contains(QStringLiteral("    02/24")));
+}
+
+QTEST_MAIN(tst_DeletionProgress)
+#include "tst_deletionprogress.moc"
