@@ -165,6 +165,8 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
     fixture.deleteKey(key);
     slowremoval::delayMicroseconds = 0;
     slowremoval::onRemoval = nullptr;
+    // The closing question at the fixture's end must not reach the counters of this scope.
+    fixture.script().whileAsked(nullptr);
     everyPass.stop();
 
     // The logs' rows went in several steps, the window's events passing between them.
