@@ -277,7 +277,17 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside)
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
 {
     const QRect area = availableArea(window);
-    window->setMinimumSize(area.isEmpty() ? least : least.boundedTo(area.size() - frameSize(window)));
+    if (area.isEmpty()) {
+        window->setMinimumSize(least);
+        return;
+    }
+    const QSize room = area.size() - frameSize(window);
+    const QSize held = window->minimumSize();
+    window->setMinimumSize(least.boundedTo(room));
+    // A least size given while the frame was unknown held the window as large as the whole area;
+    // with its frame known, the window gives way to it so that the frame stays on the screen.
+    if (framed(window) && window->size() == held && held.boundedTo(room) != held)
+        window->resize(held.boundedTo(room));
 }
 
 } // namespace place

@@ -57,7 +57,9 @@ void CentreWithinScreen(QWidget *window, const QSize &outer);
 // the part of its screen that windows may take.
 void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // Makes `least` (pixels) the size below which a window's inside cannot be made, as far as the part
-// of its screen that windows may take leaves room for it inside the window's frame.
+// of its screen that windows may take leaves room for it inside the window's frame. Called again
+// once the frame is known, it brings a window that an earlier least size held larger than that room
+// back within it.
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
 
 } // namespace place

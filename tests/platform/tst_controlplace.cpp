@@ -1,5 +1,6 @@
 #include "platform/ControlPlace.h"
 
+#include <QScreen>
 #include <QWidget>
 #include <QtTest>
 
@@ -13,6 +14,8 @@ private slots:
     void outerSizeOnceTheFrameIsKnown_data();
     void outerSizeOnceTheFrameIsKnown();
     void sizeGivenBeforeTheFrameStands();
+    void leastSizeLargerThanTheScreen_data();
+    void leastSizeLargerThanTheScreen();
 };
 
 void TestControlPlace::outerSizeOnceTheFrameIsKnown_data()
@@ -58,6 +61,36 @@ void TestControlPlace::sizeGivenBeforeTheFrameStands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     QCOMPARE(window.size(), QSize(640, 300));
+}
+
+void TestControlPlace::leastSizeLargerThanTheScreen_data()
+{
+    QTest::addColumn<bool>("givenBeforeShown"); // the frame is unknown when the least size is first given
+    QTest::newRow("given before the window shows") << true;
+    QTest::newRow("given while it shows") << false;
+}
+
+// A least size larger than the screen (a large display font on a small screen) leaves the window,
+// frame and all, inside the part of the screen that windows may take, once the least size is given
+// again with the frame known, as the windows do when they move or are resized.
+void TestControlPlace::leastSizeLargerThanTheScreen()
+{
+    QFETCH(bool, givenBeforeShown);
+    QWidget window;
+    const QRect area = window.screen()->availableGeometry();
+    const QSize least = area.size() + QSize(300, 200);
+    if (givenBeforeShown)
+        place::SetLeastSizeWithinScreen(&window, least);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    place::SetLeastSizeWithinScreen(&window, least);
+    QCoreApplication::processEvents();
+
+    const QSize frame = window.frameGeometry().size() - window.size();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(window.minimumSize(), area.size() - frame);
+    QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QDebug::toString(window.frameGeometry())));
 }
 
 QTEST_MAIN(TestControlPlace)
