@@ -11,11 +11,6 @@
 
 namespace modMain {
 
-bool IsOfferedFontSize(double points)
-{
-    return points >= kLeastFontSize && points <= kMostFontSize;
-}
-
 double DesignScaleFor(const QFont &font)
 {
     return std::max(1.0, font.pointSizeF() / kDesignFontSize);

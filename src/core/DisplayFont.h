@@ -15,8 +15,6 @@ inline constexpr double kDesignFontSize = 9;
 inline constexpr int kLeastFontSize = 6;
 inline constexpr int kMostFontSize = 24;
 
-bool IsOfferedFontSize(double points);
-
 // The design scale of a window that shows `font`.
 double DesignScaleFor(const QFont &font);
 

@@ -111,9 +111,12 @@ QString ProgramPasswordHash(const QString &password)
              QString::fromLatin1(derivedKey(password, salt, ProgramPasswordRounds).toHex()));
 }
 
-void SetProgramPassword(const QString &password)
+void SetProgramPassword(const QString &password, const KeyDerivation &derive)
 {
-    Globals::ProgramPassword = ProgramPasswordHash(password);
+    QString stored;
+    const auto derivation = [&] { stored = ProgramPasswordHash(password); };
+    derive ? derive(derivation) : derivation();
+    Globals::ProgramPassword = stored;
 }
 
 void SetDefaultProgramPassword()
@@ -127,26 +130,26 @@ void SetDefaultProgramPassword()
                                                     "3c6fc614d632f577e390bc770f3bae0bcefe0287894b5a4102e4eceb2e7acc86");
 }
 
-PasswordCheck CheckPasswordHash(const QString &stored, const QString &typed)
+bool CheckProgramPassword(const QString &typed, const KeyDerivation &derive)
 {
-    const std::optional<StoredHash> hash = parse(stored);
+    const std::optional<StoredHash> hash = parse(Globals::ProgramPassword);
     if (!hash)
-        return {};
-    const QByteArray key = hash->current ? derivedKey(typed, hash->salt, hash->rounds) : oldDigest(typed, hash->salt);
-    if (!sameBytes(key, hash->key))
-        return {};
-    // A password kept in an older or weaker form is kept in the current one from now on.
-    if (!hash->current || hash->rounds < ProgramPasswordRounds)
-        return {true, ProgramPasswordHash(typed)};
-    return {true, {}};
-}
-
-bool CheckProgramPassword(const QString &typed)
-{
-    const PasswordCheck check = CheckPasswordHash(Globals::ProgramPassword, typed);
-    if (!check.renewed.isEmpty())
-        Globals::ProgramPassword = check.renewed;
-    return check.right;
+        return false;
+    // The derivation touches nothing of the program's but what it is given and what it sets here.
+    bool right = false;
+    QString renewed;
+    const auto derivation = [&] {
+        const QByteArray key =
+            hash->current ? derivedKey(typed, hash->salt, hash->rounds) : oldDigest(typed, hash->salt);
+        right = sameBytes(key, hash->key);
+        // A password kept in an older or weaker form is kept in the current one from now on.
+        if (right && (!hash->current || hash->rounds < ProgramPasswordRounds))
+            renewed = ProgramPasswordHash(typed);
+    };
+    derive ? derive(derivation) : derivation();
+    if (!renewed.isEmpty())
+        Globals::ProgramPassword = renewed;
+    return right;
 }
 
 bool IsProgramPasswordHash(const QString &stored)

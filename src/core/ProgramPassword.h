@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The program password that guards the deletion of stored data. Globals::ProgramPassword holds
 // it only as a key derived by PBKDF2-HMAC-SHA256 from the password in upper case and a random
 // salt: "PBKDF2-SHA256:" rounds ":" salt ":" key, salt and key in hexadecimal. The password itself
@@ -21,28 +23,22 @@ QString DefaultProgramPassword();
 // The stored form of `password`, with a fresh salt each time. It derives the key: longer than one
 // step of the window may take. It touches no program-wide state and may run on any thread.
 QString ProgramPasswordHash(const QString &password);
-// Makes `password` the program password.
-void SetProgramPassword(const QString &password);
+// Runs the derivation of a password's key that it is given and returns once it has ended: the
+// caller's way to keep its window live meanwhile (on a thread beside it). Without one the key is
+// derived where it is asked for.
+using KeyDerivation = std::function<void(const std::function<void()> &)>;
+
+// Makes `password` the program password, its key derived by `derive`.
+void SetProgramPassword(const QString &password, const KeyDerivation &derive = {});
 // Makes the built-in password the program password, in a stored form derived once and written
 // into the program: the salt of a password that everybody knows protects nothing, and so no start
 // derives a key.
 void SetDefaultProgramPassword();
 
-// What the check of a typed password against a stored form found.
-struct PasswordCheck
-{
-    bool right = false;
-    // The form to store from now on when the right password was stored in an older or weaker
-    // form; empty otherwise.
-    QString renewed;
-};
-// Whether `typed` is the password that `stored` holds, without regard to case, compared in constant
-// time; false for a stored text that is no hash. It derives the key as ProgramPasswordHash does,
-// touches no program-wide state and may run on any thread.
-PasswordCheck CheckPasswordHash(const QString &stored, const QString &typed);
-// Whether `typed` is the program password (CheckPasswordHash). False while none is set. A right
-// password held in an older or weaker form is stored anew.
-bool CheckProgramPassword(const QString &typed);
+// Whether `typed` is the program password, without regard to case, compared in constant time, its
+// key derived by `derive`. False while none is set. A right password held in an older or weaker
+// form is stored anew.
+bool CheckProgramPassword(const QString &typed, const KeyDerivation &derive = {});
 // Whether `stored` is a hash of the current or of the older form.
 bool IsProgramPasswordHash(const QString &stored);
 // Whether `stored` begins like a hash of either form but is none the program takes (cut short,

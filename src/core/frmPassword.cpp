@@ -110,7 +110,7 @@ void frmPassword::Continue()
         reject();
         return;
     }
-    if (isProgramPassword(typed)) {
+    if (modMain::CheckProgramPassword(typed, besideWindow())) {
         Globals::PasswordOk = true;
         accept();
         return;
@@ -125,7 +125,7 @@ void frmPassword::ChangePassword()
     switch (m_step) {
     case ChangeStep::Idle: showStep(ChangeStep::CurrentPassword); break;
     case ChangeStep::CurrentPassword:
-        if (typed.isEmpty() || !isProgramPassword(typed))
+        if (typed.isEmpty() || !modMain::CheckProgramPassword(typed, besideWindow()))
             return;
         showStep(ChangeStep::NewPassword);
         break;
@@ -139,7 +139,7 @@ void frmPassword::ChangePassword()
         if (!m_newPassword.isEmpty() && m_newPassword.toUpper() == typed.toUpper()) {
             dialogs::messageBox(modMain::LoadText(textid::PasswordChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Information, modMain::LoadText(textid::ChangePasswordTitle), this);
-            storePassword(typed);
+            modMain::SetProgramPassword(typed, besideWindow());
         } else {
             dialogs::messageBox(modMain::LoadText(textid::PasswordNotChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Critical, modMain::LoadText(textid::ChangePasswordTitle), this);
@@ -153,27 +153,12 @@ void frmPassword::ChangePassword()
     txtPass->setFocus();
 }
 
-bool frmPassword::isProgramPassword(const QString &typed)
+modMain::KeyDerivation frmPassword::besideWindow()
 {
-    const QString stored = Globals::ProgramPassword;
-    modMain::PasswordCheck check;
-    {
+    return [this](const std::function<void()> &derivation) {
         const QScopedValueRollback deriving(m_deriving, true);
-        besidewindow::Run([&] { check = modMain::CheckPasswordHash(stored, typed); });
-    }
-    if (!check.renewed.isEmpty())
-        Globals::ProgramPassword = check.renewed;
-    return check.right;
-}
-
-void frmPassword::storePassword(const QString &typed)
-{
-    QString stored;
-    {
-        const QScopedValueRollback deriving(m_deriving, true);
-        besidewindow::Run([&] { stored = modMain::ProgramPasswordHash(typed); });
-    }
-    Globals::ProgramPassword = stored;
+        besidewindow::Run(derivation);
+    };
 }
 
 void frmPassword::showStep(ChangeStep step)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramPassword.h"
+
 #include <QDialog>
 #include <array>
 
@@ -34,11 +36,8 @@ private:
     void Continue();
     void ChangePassword();
     void showStep(ChangeStep step);
-    // Whether `typed` is the program password, checked beside the window; a right password held in
-    // an older form is stored anew.
-    bool isProgramPassword(const QString &typed);
-    // Makes `typed` the program password, its key derived beside the window.
-    void storePassword(const QString &typed);
+    // Derives a password's key beside the window, which takes no button, Esc or close meanwhile.
+    modMain::KeyDerivation besideWindow();
 
     QLabel *lblPass;
     QLineEdit *txtPass;

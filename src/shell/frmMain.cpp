@@ -321,8 +321,7 @@ void frmMain::sizeWindowForFirstRun()
 void frmMain::setOuterSizeTwips(double width, double height)
 {
     // The window's own size is the screen's twips, whatever the design scale: the settings file
-    // keeps it so.
-    // Never larger than the screen, whatever size a settings file keeps.
+    // keeps it so. Never larger than the screen, whatever size a settings file keeps.
     place::SetOuterSizeWithinScreen(this, QSize(twips::toPixelsX(width), twips::toPixelsY(height)));
 }
 
