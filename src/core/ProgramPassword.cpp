@@ -111,11 +111,11 @@ QString ProgramPasswordHash(const QString &password)
              QString::fromLatin1(derivedKey(password, salt, ProgramPasswordRounds).toHex()));
 }
 
-void SetProgramPassword(const QString &password, const KeyDerivation &derive)
+void SetProgramPassword(const QString &password, const DerivationRunner &runDerivation)
 {
     QString stored;
     const auto derivation = [&] { stored = ProgramPasswordHash(password); };
-    derive ? derive(derivation) : derivation();
+    runDerivation ? runDerivation(derivation) : derivation();
     Globals::ProgramPassword = stored;
 }
 
@@ -130,7 +130,7 @@ void SetDefaultProgramPassword()
                                                     "3c6fc614d632f577e390bc770f3bae0bcefe0287894b5a4102e4eceb2e7acc86");
 }
 
-bool CheckProgramPassword(const QString &typed, const KeyDerivation &derive)
+bool CheckProgramPassword(const QString &typed, const DerivationRunner &runDerivation)
 {
     const std::optional<StoredHash> hash = parse(Globals::ProgramPassword);
     if (!hash)
@@ -146,7 +146,7 @@ bool CheckProgramPassword(const QString &typed, const KeyDerivation &derive)
         if (right && (!hash->current || hash->rounds < ProgramPasswordRounds))
             renewed = ProgramPasswordHash(typed);
     };
-    derive ? derive(derivation) : derivation();
+    runDerivation ? runDerivation(derivation) : derivation();
     if (!renewed.isEmpty())
         Globals::ProgramPassword = renewed;
     return right;

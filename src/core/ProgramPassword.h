@@ -23,22 +23,22 @@ QString DefaultProgramPassword();
 // The stored form of `password`, with a fresh salt each time. It derives the key: longer than one
 // step of the window may take. It touches no program-wide state and may run on any thread.
 QString ProgramPasswordHash(const QString &password);
-// Runs the derivation of a password's key that it is given and returns once it has ended: the
-// caller's way to keep its window live meanwhile (on a thread beside it). Without one the key is
-// derived where it is asked for.
-using KeyDerivation = std::function<void(const std::function<void()> &)>;
+// A runner of the derivation of a password's key: it runs the derivation it is given and returns
+// once it has ended, the caller's way to keep its window live meanwhile (on a thread beside it).
+// Without one the key is derived where it is asked for.
+using DerivationRunner = std::function<void(const std::function<void()> &)>;
 
-// Makes `password` the program password, its key derived by `derive`.
-void SetProgramPassword(const QString &password, const KeyDerivation &derive = {});
+// Makes `password` the program password, its key derived through `runDerivation`.
+void SetProgramPassword(const QString &password, const DerivationRunner &runDerivation = {});
 // Makes the built-in password the program password, in a stored form derived once and written
 // into the program: the salt of a password that everybody knows protects nothing, and so no start
 // derives a key.
 void SetDefaultProgramPassword();
 
 // Whether `typed` is the program password, without regard to case, compared in constant time, its
-// key derived by `derive`. False while none is set. A right password held in an older or weaker
-// form is stored anew.
-bool CheckProgramPassword(const QString &typed, const KeyDerivation &derive = {});
+// key derived through `runDerivation`. False while none is set. A right password held in an older
+// or weaker form is stored anew.
+bool CheckProgramPassword(const QString &typed, const DerivationRunner &runDerivation = {});
 // Whether `stored` is a hash of the current or of the older form.
 bool IsProgramPasswordHash(const QString &stored);
 // Whether `stored` begins like a hash of either form but is none the program takes (cut short,

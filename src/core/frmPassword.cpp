@@ -153,7 +153,7 @@ void frmPassword::ChangePassword()
     txtPass->setFocus();
 }
 
-modMain::KeyDerivation frmPassword::besideWindow()
+modMain::DerivationRunner frmPassword::besideWindow()
 {
     return [this](const std::function<void()> &derivation) {
         const QScopedValueRollback deriving(m_deriving, true);

@@ -37,7 +37,7 @@ private:
     void ChangePassword();
     void showStep(ChangeStep step);
     // Derives a password's key beside the window, which takes no button, Esc or close meanwhile.
-    modMain::KeyDerivation besideWindow();
+    modMain::DerivationRunner besideWindow();
 
     QLabel *lblPass;
     QLineEdit *txtPass;
