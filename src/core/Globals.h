@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GasListEntry.h"
+#include "platform/SteadyClock.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -63,9 +64,9 @@ inline QDateTime LastHistoryDate;
 
 // Written by the instrument link: data arrived since the last frame was sent (cleared by every
 // send and when a command fails after its time-outs), and the moment of the program's steady
-// clock (steadyclock::now) when data last arrived on the serial port.
+// clock (steadyclock::now) at which data last arrived on the serial port.
 inline bool ReplyReceived = false;
-inline qint64 LastReceiveTick = 0;
+inline steadyclock::Moment LastReceivedAt = 0;
 
 // Kept in the settings file KVDorin.ini.
 inline qint32 ExecuteCount = 0;             // runs counted by the file; 1 is the first run

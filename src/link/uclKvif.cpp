@@ -359,7 +359,7 @@ void uclKvif::serialReceive()
 
     if (m_status != StatusBlockPending)
         m_receiveText += taken;
-    Globals::LastReceiveTick = steadyclock::now();
+    Globals::LastReceivedAt = steadyclock::now();
     if (cancelRequested()) {
         m_status = StatusCancelled;
         m_receiveText.clear();

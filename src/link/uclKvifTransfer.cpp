@@ -221,7 +221,7 @@ bool uclKvif::runImageTransfer(const QString &path, const std::function<bool()> 
         m_lines.Infrared().setBlockLength(0); // the infrared control takes text replies again
         m_binDumpPath = path;
     });
-    Globals::LastReceiveTick = steadyclock::now();
+    Globals::LastReceivedAt = steadyclock::now();
     WaitTimerTicks(StartPauseTicks);
 
     complete = readBlocks() && m_operationResult && !m_cancel && m_status == StatusDone;

@@ -108,7 +108,7 @@ void LinkSupervision::tmrInter_Timer()
         if (TickCount % ReopenEveryTicks == 0)
             OpenUsbPort();
     } else {
-        const qint64 silentMs = steadyclock::now() - Globals::LastReceiveTick;
+        const qint64 silentMs = steadyclock::now() - Globals::LastReceivedAt;
         if (silentMs / 1000.0 > SilenceSeconds) {
             m_link.setEnableBreak(true);
             if (TickCount % TicksPerSecond == 0) {

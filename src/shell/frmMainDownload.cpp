@@ -225,7 +225,7 @@ frmMain::ClearEnd frmMain::clearLogger()
         Upload->hideCancelButton();
         Upload->setLabel(modMain::LoadText(textid::DataRemovalUnderway));
     });
-    const qint64 lastReceived = Globals::LastReceiveTick;
+    const steadyclock::Moment lastReceived = Globals::LastReceivedAt;
     const bool cleared = uclKV5750->BodyDataClear();
     disconnect(acceptance);
     if (!shown)
@@ -236,7 +236,7 @@ frmMain::ClearEnd frmMain::clearLogger()
         return ClearEnd::Unconfirmed;
     // The instrument removes its data as it receives the clear: one that nothing answered may have
     // reached it, whatever a cancel meanwhile asked for.
-    if (Globals::LastReceiveTick == lastReceived)
+    if (Globals::LastReceivedAt == lastReceived)
         return ClearEnd::Unanswered;
     return Upload->Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
 }

@@ -89,7 +89,7 @@ public:
         modMain::setTextLanguage(modMain::TextLanguage::English);
         Globals::StartFolder = start.path();
         Globals::CompletelyRead = false;
-        Globals::LastReceiveTick = 0;
+        Globals::LastReceivedAt = 0;
         qputenv("KVDORIN_SERIAL_PORT", emulator.slavePath().toLocal8Bit());
         modAddLib::setPortFinder({});
         emulator.setImage(image);

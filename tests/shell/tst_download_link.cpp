@@ -187,14 +187,14 @@ void tst_DownloadLink::silence()
         return QStringList{QStringLiteral("COM%1").arg(serialport::OverridePortNumber)};
     });
     window.uclKV5750->SerialControl().setEnableBreak(false);
-    Globals::LastReceiveTick = steadyclock::now() - silentMs;
+    Globals::LastReceivedAt = steadyclock::now() - silentMs;
     supervision.tmrInter_Timer();
     QCOMPARE(window.uclKV5750->SerialControl().EnableBreak(), watched);
     QCOMPARE(scans, watched ? 1 : 0);
     // The same port: nothing is reported.
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5432, Blue));
     // Break detection on every silent tick, the re-scan only once a second.
-    Globals::LastReceiveTick = steadyclock::now() - silentMs;
+    Globals::LastReceivedAt = steadyclock::now() - silentMs;
     supervision.tmrInter_Timer();
     QCOMPARE(scans, watched ? 1 : 0);
 }
@@ -208,7 +208,7 @@ void tst_DownloadLink::unpluggedAdapter()
     supervision.stop();
     tickUntilASecondIsDue(supervision);
     modAddLib::setPortFinder([](const QString &) { return QStringList(); });
-    Globals::LastReceiveTick = steadyclock::now() - 3500;
+    Globals::LastReceivedAt = steadyclock::now() - 3500;
     supervision.tmrInter_Timer();
 
     const QList<StatusLine> lines = fixture.shownLines();

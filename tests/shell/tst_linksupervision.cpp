@@ -216,7 +216,7 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
     m_window->gateHeld = true;
     QCOMPARE(int(m_supervision->OpenUsbPort()), -1);
     QVERIFY(m_link->link->PortOpen());
-    Globals::LastReceiveTick = steadyclock::now();
+    Globals::LastReceivedAt = steadyclock::now();
     tickUntilASecondIsDue(*m_supervision);
     tick(); // asks for the connection
     QTRY_VERIFY(m_link->link->Connected());

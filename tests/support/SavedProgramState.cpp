@@ -20,7 +20,7 @@
     X(StartFolder) X(DataFolder) X(DataLocation) X(CommandLineFolder) X(DatabasePath) X(DebugMode)           \
     X(DebugView) X(MakerMode) X(OperationState) X(DatabaseId) X(SqlDateFormat) X(PasswordOk)                 \
     X(CondensedView) X(RawDataExport) X(LastHistoryKind) X(LastHistoryDate) X(ReplyReceived)                 \
-    X(LastReceiveTick) X(ExecuteCount) X(SerialLogFile) X(FactoryRecordSuffix) X(CommPortNo)                 \
+    X(LastReceivedAt) X(ExecuteCount) X(SerialLogFile) X(FactoryRecordSuffix) X(CommPortNo)                  \
     X(CommSettings) X(TimeoutSetting) X(DelaySetting) X(RetrySetting) X(AutoLoad) X(AutoRemove)              \
     X(AutoTerminate) X(DisplayFont) X(GraphColor) X(LimitDays) X(CalibRange) X(PrtWidth) X(ProgramPassword) \
     X(CalUnitOnWait) X(CalSpanOnWait) X(CalSpanOffWait) X(CompletelyView) X(CompletelyRead)                  \
