@@ -34,29 +34,22 @@ constexpr int FocusIntervalMs = 500;
 
 const char MovingPictureFile[] = "Filemove.gif";
 
-struct StateLook
-{
-    int textId;
-    bool cancelButton;
-};
-
-// Caption and label, and whether the operation can be cancelled, by OperationState.
-StateLook lookOfState(Operation operation)
+// The text of the caption and the label by OperationState.
+int textOfState(Operation operation)
 {
     KV_SWITCH_WITH_DEFAULT (operation) {
-    case Operation::None: return {textid::NowDownloading, false};
-    case Operation::Download: return {textid::NowUploading, true};
-    case Operation::Uploading: return {textid::NowUploading, false};
-    case Operation::ZeroCalibration: return {textid::AdjustingZero, false};
-    case Operation::SpanCalibration: return {textid::AdjustingSpan, false};
-    case Operation::Saving: return {textid::NowWriting, false};
-    default: return {textid::NowDownloading, true}; // CompleteDownload, Automatic and the unnamed 7
+    case Operation::Download:
+    case Operation::Uploading: return textid::NowUploading;
+    case Operation::ZeroCalibration: return textid::AdjustingZero;
+    case Operation::SpanCalibration: return textid::AdjustingSpan;
+    case Operation::Saving: return textid::NowWriting;
+    default: return textid::NowDownloading; // None, CompleteDownload, Automatic and the unnamed 7
     }
 }
 
 } // namespace
 
-frmUpload::frmUpload(uclKvif &link, QWidget *parent)
+frmUpload::frmUpload(uclKvif &link, Cancel cancel, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_link(link),
       m_amnUpload(new QLabel(this)), m_lblUpload(new QLabel(this)), m_cmdUpload(new QPushButton(this)), m_tmrInter(this)
 {
@@ -79,21 +72,21 @@ frmUpload::frmUpload(uclKvif &link, QWidget *parent)
         if (isVisible() && !ownsActiveWindow())
             activateWindow();
     });
-    Form_Load();
+    Form_Load(cancel);
     m_tmrInter.start();
 }
 
-void frmUpload::Form_Load()
+void frmUpload::Form_Load(Cancel cancel)
 {
     // The window is laid out for the display font it takes.
     modMain::ApplyDisplayFont(*this);
-    const StateLook look = lookOfState(Globals::OperationState);
-    const QString text = modMain::LoadText(look.textId);
+    const QString text = modMain::LoadText(textOfState(Globals::OperationState));
     setWindowTitle(text);
     m_lblUpload->setText(text);
-    if (look.cancelButton)
-        m_cmdUpload->setText(modMain::LoadText(textid::CancelUploadCaption));
-    setCancelButtonShown(look.cancelButton);
+    const bool cancelOffered = cancel == Cancel::Offered;
+    if (cancelOffered)
+        m_cmdUpload->setText(modMain::LoadText(textid::ProgressCancelCaption));
+    setCancelButtonShown(cancelOffered);
 
     place::CentreOnScreen(this);
 

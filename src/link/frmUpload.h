@@ -7,18 +7,24 @@ class QLabel;
 class QPushButton;
 class uclKvif;
 
-// The progress window of the long instrument operations: a moving picture, one line of progress
-// text and, for the operations that can be stopped, a cancel button that raises the link's Cancel.
+// The progress window of the long operations (the instrument's downloads and clear, the import,
+// the deletion, a save): a moving picture, one line of progress text and, for the operations that
+// can be stopped, a cancel button that raises the link's Cancel. Its name is the one the program
+// has always given it, whatever runs in it.
 //
 // The operations create it, show it (not modal), write its caption and lblUpload, and delete it
-// when they end; it cannot be closed from its title bar. Its caption, label and cancel button
-// follow Globals::OperationState as it is when the window is created.
+// when they end; it cannot be closed from its title bar. Its caption and label follow
+// Globals::OperationState as it is when the window is created; its cancel button is there when the
+// operation that creates it offers one.
 class frmUpload : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmUpload(uclKvif &link, QWidget *parent = nullptr);
+    // Whether the operation shown can be stopped by the user.
+    enum class Cancel { Offered, NotOffered };
+
+    frmUpload(uclKvif &link, Cancel cancel, QWidget *parent = nullptr);
 
     // True once the cancel button was pressed.
     bool Canceled() const { return m_canceled; }
@@ -40,7 +46,7 @@ protected:
     void reject() override;
 
 private:
-    void Form_Load();
+    void Form_Load(Cancel cancel);
     // A message that stands over this window is the active one: the focus stays with it.
     bool ownsActiveWindow() const;
     void applyWindowSize();

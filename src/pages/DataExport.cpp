@@ -9,7 +9,7 @@
 #include "core/modMain.h"
 #include "logviews/DataViewKinds.h"
 #include "pages/BrowsePage.h"
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 #include "platform/WaitCursor.h"
 #include "records/BrowseDatasType.h"
 
@@ -123,14 +123,14 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
 }
 
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
-                UploadWindow *progress)
+                ProgressWindow *progress)
 {
     const SaveRunning running;
     std::optional<QString> failure;
     {
         const WaitCursor wait;
         if (progress)
-            progress->Show();
+            progress->Show(ProgressWindow::Cancel::NotOffered);
         failure = writeFile(path, FileTypeFormat(fileType), browse, page);
         if (progress)
             progress->Unload();

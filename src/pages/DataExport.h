@@ -5,7 +5,7 @@
 
 class BrowseDatasType;
 class BrowsePage;
-class UploadWindow;
+class ProgressWindow;
 
 // The text export of the log shown on the data view: a title line, a block of properties and the
 // log's own table, its cells joined by a separator, every line ended by CR LF, for the clipboard
@@ -63,6 +63,6 @@ bool CopyExport(BrowseDatasType &browse, const BrowsePage &page, const ExportFor
 //    done, text 5835 "Nothing was exported.", with the path and the reason.
 // OperationState is None when it returns, however the save ended. True when the file was written.
 bool SaveExport(const QString &path, int fileType, BrowseDatasType &browse, const BrowsePage &page,
-                UploadWindow *progress = nullptr);
+                ProgressWindow *progress = nullptr);
 
 } // namespace dataexport

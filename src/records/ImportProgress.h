@@ -4,7 +4,7 @@
 
 // The progress window an import shows while it stores records, as its caller hands it down: the
 // import loads it over every other window, writes its label, asks whether the user cancelled and
-// puts it away again, without knowing the window itself (the download page's UploadWindow).
+// puts it away again, without knowing the window itself (the main window's ProgressWindow).
 class ImportProgress
 {
 public:

@@ -15,7 +15,7 @@
 
 class BrowseDatasType;
 class BrowsePage;
-class UploadWindow;
+class ProgressWindow;
 class QWidget;
 
 // The commands of the main window's data view page: opening the browsed log on it, its view
@@ -54,7 +54,7 @@ public:
         // The link's model, which the calibration report names.
         virtual QString linkModel() const = 0;
         // The progress window, over a save of the text.
-        virtual UploadWindow &progressWindow() = 0;
+        virtual ProgressWindow &progressWindow() = 0;
         // The data view page on view in the place of every other page.
         virtual void showDataView() = 0;
         // The Log In/Out page on view again, as its page button shows it.

@@ -21,7 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class ShownChoices;
-class UploadWindow;
+class ProgressWindow;
 namespace logdetail {
 struct FillOutcome;
 }
@@ -75,7 +75,7 @@ public:
         // The window the page's messages stand over.
         virtual QWidget *messageOwner() = 0;
         // The progress window, which a long deletion shows.
-        virtual UploadWindow &progressWindow() = 0;
+        virtual ProgressWindow &progressWindow() = 0;
     };
 
     LogPageCommands(LogPage &page, StoredLogsNotice &storedLogs, std::unique_ptr<Window> window, ShownChoices &choices);

@@ -12,7 +12,7 @@
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/LogPage.h"
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/dao.h"
@@ -50,7 +50,7 @@ bool confirmed(const QString &question, int titleText, QWidget *parent)
 class ShownDeletion final : public logdeletion::DeletionProgress
 {
 public:
-    ShownDeletion(UploadWindow &window, int titleText) : m_window(window), m_titleText(titleText) { m_clock.start(); }
+    ShownDeletion(ProgressWindow &window, int titleText) : m_window(window), m_titleText(titleText) { m_clock.start(); }
     ~ShownDeletion() override
     {
         if (m_shown)
@@ -62,7 +62,7 @@ public:
     void between(Stage stage, qsizetype done, qsizetype total) override
     {
         if (!m_shown && m_clock.elapsed() >= kShownAfterMs) {
-            m_window.Show(modMain::LoadText(m_titleText));
+            m_window.Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(m_titleText));
             m_shown = true;
         }
         if (m_shown)
@@ -74,7 +74,7 @@ public:
 
 private:
     static constexpr qint64 kShownAfterMs = 1000;
-    UploadWindow &m_window;
+    ProgressWindow &m_window;
     int m_titleText;
     QElapsedTimer m_clock;
     bool m_shown = false;
@@ -82,7 +82,7 @@ private:
 
 // Runs one deletion; a failure is shown under the scope's title and nothing was deleted. The
 // files that could not be removed after a deletion are named.
-bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, UploadWindow &progressWindow)
+bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, ProgressWindow &progressWindow)
 {
     logdeletion::Outcome outcome;
     try {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/MainPages.h"
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "shell/CommandGate.h"
@@ -164,7 +164,7 @@ public:
     MainPages pages;
     std::array<QPushButton *, MainWindowParts::pageButtonCount> cmdInst{};
     uclKvif *uclKV5750 = nullptr;
-    std::unique_ptr<UploadWindow> Upload; // the progress window frmUpload
+    std::unique_ptr<ProgressWindow> Progress; // the progress window frmUpload
 
     // ---------------------------------------------------------------- form variables
     bool FirstActivation = true; // not activated since the load (or a power-off reset)

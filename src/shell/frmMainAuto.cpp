@@ -66,7 +66,7 @@ void frmMain::RunAutoDownload()
         if (!logs.everyRecordStored)
             sequence.succeeded = false;
     }
-    if (Upload->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
+    if (Progress->Canceled() || uclKV5750->Status() == uclKvif::StatusFailed)
         sequence.succeeded = false;
     if (sequence.refused)
         stopBeforeAnotherInstrument();
@@ -80,7 +80,7 @@ void frmMain::beginAutoSequence()
     for (QCheckBox *box : pages.download->chkAutoLoad)
         box->setEnabled(false);
     Globals::OperationState = Operation::Automatic;
-    Upload->Show();
+    Progress->Show(ProgressWindow::Cancel::Offered);
     AddStatusLine(modMain::LoadTextAs(textid::AutoDownloadStarted, uclKV5750->ModelName()), statuscolour::Brown);
     uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
 }
@@ -91,11 +91,11 @@ frmMain::LogDataResult frmMain::autoDownload(AutoSequence &sequence)
     const InformationRead information = DownloadInstrumentInfo();
     if (information.listsNotStored)
         tellListsNotStored(*information.listsNotStored, true, true);
-    sequence.succeeded = information.complete() && !Upload->Canceled();
+    sequence.succeeded = information.complete() && !Progress->Canceled();
     if (sequence.succeeded) {
         logs = DownloadLogData(true);
         sequence.refused = logs.refused;
-        sequence.succeeded = logs.transferred && !Upload->Canceled();
+        sequence.succeeded = logs.transferred && !Progress->Canceled();
     }
     return logs;
 }
@@ -172,7 +172,7 @@ void frmMain::endAutoSequence(bool succeeded)
     }
     m_storedLogs.send(StoredLogsNotice::Change::Stored);
     enableAutoModeBoxes();
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     if (succeeded && Globals::AutoTerminate)
         QTimer::singleShot(0, this, &frmMain::endProgram);
@@ -226,8 +226,8 @@ bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
     Globals::OperationState = Operation::Download;
-    Upload->Show(modMain::LoadText(textid::DumpListTitle));
-    Upload->setLabel(modMain::LoadText(textid::DataDownloadNow));
+    Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DumpListTitle));
+    Progress->setLabel(modMain::LoadText(textid::DataDownloadNow));
     AddStatusLine(modMain::LoadText(textid::DumpListStart), statuscolour::Brown);
     QElapsedTimer clock;
     clock.start();
@@ -240,7 +240,7 @@ bool frmMain::DownloadMemoryDump()
     }
     uclKV5750->AddLog(modMain::LoadText(textid::LogDumpListFinished,
                                         {userlocale::nowText(), texthelpers::elapsedText(clock.elapsed())}));
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     if (listed)
         AddStatusLine(modMain::LoadText(textid::DumpListFinished), statuscolour::Brown);

@@ -18,7 +18,7 @@ public:
     int &filterIndex() override { return m_window.FilterIndex; }
     std::array<bool, instrument::kGasChannels> enabledGases() override { return m_window.enabledGases(); }
     QString linkModel() const override { return m_window.uclKV5750->ModelName(); }
-    UploadWindow &progressWindow() override { return *m_window.Upload; }
+    ProgressWindow &progressWindow() override { return *m_window.Progress; }
     void showDataView() override { m_window.showOnly(*m_window.pages.browse); }
     void showLogPage() override { m_window.cmdInst_Click(DataButton); }
     void layOut() override { m_window.Form_Resize(); }

@@ -67,7 +67,7 @@ void restoreKeptState(QWidget *control)
 
 void frmMain::connectDownloadPage()
 {
-    Upload = std::make_unique<UploadWindow>(*uclKV5750, this);
+    Progress = std::make_unique<ProgressWindow>(*uclKV5750, this);
     DownloadPage &download = *pages.download;
     for (int k = 0; k < int(download.cmdDown.size()); ++k)
         connect(download.cmdDown[std::size_t(k)], &QPushButton::clicked, this,
@@ -107,18 +107,18 @@ void frmMain::completeDownload()
         return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::CompleteDownload;
-    Upload->Show(modMain::LoadText(textid::DownloadCaption));
+    Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadStart, {userlocale::nowText()}));
     const InformationRead information = DownloadInstrumentInfo();
     bool result = information.complete();
-    if (Upload->Canceled()) {
+    if (Progress->Canceled()) {
         DownloadCancelled();
         result = false;
     }
     if (result)
         result = DownloadLogData().transferred;
     // The flag outlives the window, so a cancel of the information part is seen here again.
-    if (Upload->Canceled()) {
+    if (Progress->Canceled()) {
         DownloadCancelled();
         result = false;
     }
@@ -130,9 +130,9 @@ void frmMain::completeDownload()
     }
     // A complete download that went through or was cancelled tells once that the stored logs
     // changed, or may have.
-    if (result || Upload->Canceled())
+    if (result || Progress->Canceled())
         m_storedLogs.send(StoredLogsNotice::Change::Stored);
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     if (information.listsNotStored)
         tellListsNotStored(*information.listsNotStored, true);
@@ -142,7 +142,7 @@ void frmMain::completeDownload()
 void frmMain::informationDownload()
 {
     DisableDownloadButtons();
-    Upload->Show(modMain::LoadText(textid::DownloadCaption));
+    Progress->Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(textid::DownloadCaption));
     const InformationRead information = DownloadInstrumentInfo();
     // A read whose latest results could not be stored is a read all the same: the instrument's
     // settings are shown, and its logs can be downloaded once the database takes them.
@@ -150,7 +150,7 @@ void frmMain::informationDownload()
         enableAfterSuccess();
     else
         RestoreDownloadButtons();
-    Upload->Unload();
+    Progress->Unload();
     if (information.listsNotStored)
         tellListsNotStored(*information.listsNotStored, false);
     checkInstrumentClock();
@@ -162,11 +162,11 @@ void frmMain::logDataDownload()
         return;
     DisableDownloadButtons();
     Globals::OperationState = Operation::Download;
-    Upload->Show(modMain::LoadText(textid::DownloadCaption));
+    Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
     if (DownloadLogData().stored)
         m_storedLogs.send(StoredLogsNotice::Change::Stored);
     RestoreDownloadButtons();
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     checkInstrumentClock();
 }
@@ -215,21 +215,22 @@ void frmMain::clearLoggerCommand()
 
 frmMain::ClearEnd frmMain::clearLogger()
 {
-    const bool shown = Upload->IsLoaded();
-    Upload->Show(modMain::LoadText(textid::LoggerDataClear));
-    Upload->setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
-    Upload->showCancelButton();
+    const bool shown = Progress->IsLoaded();
+    Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::LoggerDataClear));
+    Progress->setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
+    // Also in a window that was up already without it.
+    Progress->showCancelButton();
     bool accepted = false;
     const QMetaObject::Connection acceptance = connect(uclKV5750, &uclKvif::OperationAccepted, this, [this, &accepted] {
         accepted = true;
-        Upload->hideCancelButton();
-        Upload->setLabel(modMain::LoadText(textid::DataRemovalUnderway));
+        Progress->hideCancelButton();
+        Progress->setLabel(modMain::LoadText(textid::DataRemovalUnderway));
     });
     const steadyclock::Moment lastReceived = Globals::LastReceivedAt;
     const bool cleared = uclKV5750->BodyDataClear();
     disconnect(acceptance);
     if (!shown)
-        Upload->Unload();
+        Progress->Unload();
     if (cleared)
         return ClearEnd::Cleared;
     if (accepted)
@@ -238,7 +239,7 @@ frmMain::ClearEnd frmMain::clearLogger()
     // reached it, whatever a cancel meanwhile asked for.
     if (Globals::LastReceivedAt == lastReceived)
         return ClearEnd::Unanswered;
-    return Upload->Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
+    return Progress->Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
 }
 
 void frmMain::tellClearEnd(ClearEnd end, bool goOn)
@@ -310,7 +311,7 @@ LogImport frmMain::logImport(clsInstrument &instrument)
     return LogImport(
         DumpPath, uclKV5750->ModelName(), instrument,
         [this](const QString &text, const QColor &colour) { AddStatusLine(text, colour); },
-        [this](const QString &text) { uclKV5750->AddLog(text); }, Upload.get());
+        [this](const QString &text) { uclKV5750->AddLog(text); }, Progress.get());
 }
 
 void frmMain::txtSuffix_Validate()
@@ -371,7 +372,7 @@ void frmMain::DownloadCancelled()
 {
     ShowCancelled();
     uclKV5750->AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     RestoreDownloadButtons();
 }
@@ -554,7 +555,7 @@ frmMain::LogDataResult frmMain::DownloadLogData(bool goOn)
     }
     if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
         // The message stands alone, as after a transfer: the progress window is gone.
-        Upload->Unload();
+        Progress->Unload();
         tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, refusal, goOn);
         result.refused = true;
         return result;
@@ -588,7 +589,7 @@ frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
     AddStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
     uclKV5750->AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadStart, {userlocale::nowText()}));
     Globals::OperationState = Operation::Download;
-    Upload->Show(modMain::LoadText(textid::DownloadCaption));
+    Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
 
     ImageTransfer result;
     const auto transfer = [this, &result] {
@@ -617,9 +618,9 @@ frmMain::ImageTransfer frmMain::transferImage(const QString &readSerialNo)
             break;
         }
         repeated = true;
-        Upload->setLabel(QStringLiteral("One more time !"));
+        Progress->setLabel(QStringLiteral("One more time !"));
     }
-    Upload->Unload();
+    Progress->Unload();
     Globals::OperationState = Operation::None;
     return result;
 }

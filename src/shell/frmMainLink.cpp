@@ -59,7 +59,7 @@ public:
         m_window.forgetInstrumentEdits();
         m_window.forgetRead();
     }
-    void showProgressLabel(const QString &text) override { m_window.Upload->setProgressLabel(text); }
+    void showProgressLabel(const QString &text) override { m_window.Progress->setProgressLabel(text); }
     const clsInstrument *shownInstrument() const override
     {
         const clsInstrument *instrument = m_window.ConnectedInstrument.get();

@@ -25,7 +25,7 @@ public:
     void openBrowsedLog() override { m_window.dataView().cmdDetail_Click(); }
     bool deletionGranted() override { return m_window.deletionGranted(); }
     QWidget *messageOwner() override { return &m_window; }
-    UploadWindow &progressWindow() override { return *m_window.Upload; }
+    ProgressWindow &progressWindow() override { return *m_window.Progress; }
 
 private:
     frmMain &m_window;

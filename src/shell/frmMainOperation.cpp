@@ -51,7 +51,7 @@ void frmMain::tellOperationRunning()
     // window when one is up (which keeps itself in front), else this window. It offers cancelling
     // only where that window is the progress window with its Cancel. The operation goes on while
     // the message is up: it must not wait for the user.
-    frmUpload *progress = Upload->window();
+    frmUpload *progress = Progress->window();
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = progress && progress->isVisible() ? static_cast<QWidget *>(progress) : this;

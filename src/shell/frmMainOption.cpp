@@ -157,8 +157,8 @@ void frmMain::setInstrumentClock()
 
 void frmMain::startWrite()
 {
-    Upload->Show(modMain::LoadText(textid::UploadCaption));
-    Upload->setLabel(modMain::LoadText(textid::NowUploading));
+    Progress->Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(textid::UploadCaption));
+    Progress->setLabel(modMain::LoadText(textid::NowUploading));
     uclKV5750->AddLog(modMain::LoadText(textid::LogInstrumentUploadStart, {userlocale::nowText()}));
     AddStatusLine(modMain::LoadText(textid::InformationUpload), statuscolour::Green);
 }
@@ -166,14 +166,14 @@ void frmMain::startWrite()
 void frmMain::writeDone()
 {
     AddStatusLine(modMain::LoadText(textid::InstrumentUploadComplete), statuscolour::Green);
-    Upload->Unload();
+    Progress->Unload();
     dialogs::messageBox(modMain::LoadText(textid::UploadComplete), dialogs::Buttons::Ok, dialogs::Icon::Information,
                         modMain::LoadText(textid::UploadTitle), this);
 }
 
 void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 {
-    Upload->Unload();
+    Progress->Unload();
     tellCommandFailure(textId, titleId, reason);
 }
 

@@ -22,6 +22,8 @@ private slots:
 
     void textsFollowOperationState_data();
     void textsFollowOperationState();
+    void cancelButtonAsTheOperationOffersIt_data();
+    void cancelButtonAsTheOperationOffersIt();
     void windowWithoutButtonIsLower();
     void controlsStackInsideTheWindow();
     void cancelButtonCancelsOnce();
@@ -62,50 +64,72 @@ void tst_frmUpload::textsFollowOperationState_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("cancelButton");
 
-    QTest::newRow("0 idle") << 0 << "Now Downloading" << false;
-    QTest::newRow("1 log-data download") << 1 << "Now Uploading" << true;
-    QTest::newRow("2") << 2 << "Now Uploading" << false;
-    QTest::newRow("3 zero calibration") << 3 << "Adjusting Zero" << false;
-    QTest::newRow("4 span calibration") << 4 << "Adjusting Span Settings." << false;
-    QTest::newRow("5 all download") << 5 << "Now Downloading" << true;
-    QTest::newRow("6 automatic sequence") << 6 << "Now Downloading" << true;
-    QTest::newRow("7") << 7 << "Now Downloading" << true;
-    QTest::newRow("8 print or save") << 8 << "Now Writing" << false;
+    QTest::newRow("0 idle") << 0 << "Now Downloading";
+    QTest::newRow("1 log-data download") << 1 << "Now Uploading";
+    QTest::newRow("2") << 2 << "Now Uploading";
+    QTest::newRow("3 zero calibration") << 3 << "Adjusting Zero";
+    QTest::newRow("4 span calibration") << 4 << "Adjusting Span Settings.";
+    QTest::newRow("5 all download") << 5 << "Now Downloading";
+    QTest::newRow("6 automatic sequence") << 6 << "Now Downloading";
+    QTest::newRow("7") << 7 << "Now Downloading";
+    QTest::newRow("8 print or save") << 8 << "Now Writing";
 }
 
 void tst_frmUpload::textsFollowOperationState()
 {
     QFETCH(int, state);
     QFETCH(QString, text);
-    QFETCH(bool, cancelButton);
 
     Globals::OperationState = Operation(state);
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::NotOffered);
     window.show();
 
     QCOMPARE(window.windowTitle(), text);
     auto *label = window.findChild<QLabel *>(QStringLiteral("lblUpload"));
-    auto *button = window.findChild<QPushButton *>(QStringLiteral("cmdUpload"));
-    QVERIFY(label && button && window.findChild<QLabel *>(QStringLiteral("amnUpload")));
+    QVERIFY(label && window.findChild<QPushButton *>(QStringLiteral("cmdUpload"))
+            && window.findChild<QLabel *>(QStringLiteral("amnUpload")));
     QCOMPARE(label->text(), text);
-    QCOMPARE(button->isVisible(), cancelButton);
-    QVERIFY(button->isEnabled());
-    if (cancelButton)
-        QCOMPARE(button->text(), QStringLiteral("Cancel"));
     QVERIFY(!window.Canceled());
     QVERIFY(!window.isModal());
+}
+
+void tst_frmUpload::cancelButtonAsTheOperationOffersIt_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("offered");
+
+    // Whatever operation runs: the one that makes the window says whether it can be stopped.
+    QTest::newRow("offered while idle, as by a clear") << 0 << true;
+    QTest::newRow("offered in an all download") << 5 << true;
+    QTest::newRow("not offered in a log-data download") << 1 << false;
+    QTest::newRow("not offered while idle, as by a deletion") << 0 << false;
+    QTest::newRow("not offered in a save") << 8 << false;
+}
+
+void tst_frmUpload::cancelButtonAsTheOperationOffersIt()
+{
+    QFETCH(int, state);
+    QFETCH(bool, offered);
+
+    Globals::OperationState = Operation(state);
+    uclKvif link;
+    frmUpload window(link, offered ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
+    window.show();
+
+    const QPushButton *button = window.cmdUpload();
+    QCOMPARE(button->isVisible(), offered);
+    QVERIFY(button->isEnabled());
+    if (offered)
+        QCOMPARE(button->text(), QStringLiteral("Cancel"));
 }
 
 void tst_frmUpload::windowWithoutButtonIsLower()
 {
     uclKvif link;
-    Globals::OperationState = Operation::Download;
-    frmUpload withButton(link);
-    Globals::OperationState = Operation::ZeroCalibration;
-    frmUpload withoutButton(link);
+    frmUpload withButton(link, frmUpload::Cancel::Offered);
+    frmUpload withoutButton(link, frmUpload::Cancel::NotOffered);
 
     QCOMPARE(withButton.width(), withoutButton.width());
     const int difference = withButton.height() - withoutButton.height();
@@ -118,7 +142,7 @@ void tst_frmUpload::controlsStackInsideTheWindow()
 {
     Globals::OperationState = Operation::CompleteDownload;
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::Offered);
     window.show();
     const QRect picture = window.findChild<QLabel *>(QStringLiteral("amnUpload"))->geometry();
     const QRect label = window.lblUpload()->geometry();
@@ -136,7 +160,7 @@ void tst_frmUpload::cancelButtonCancelsOnce()
 {
     Globals::OperationState = Operation::Download;
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::Offered);
     window.show();
 
     QTest::mouseClick(window.cmdUpload(), Qt::LeftButton);
@@ -155,7 +179,7 @@ void tst_frmUpload::escapePressesTheCancelButton()
 {
     Globals::OperationState = Operation::Automatic;
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::Offered);
     window.show();
 
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -171,7 +195,7 @@ void tst_frmUpload::escapeWithoutButtonDoesNothing()
 {
     Globals::OperationState = Operation::SpanCalibration;
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::NotOffered);
     window.show();
 
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -185,7 +209,7 @@ void tst_frmUpload::stateIsTakenAtLoad()
 {
     Globals::OperationState = Operation::Saving;
     uclKvif link;
-    frmUpload window(link);
+    frmUpload window(link, frmUpload::Cancel::NotOffered);
     Globals::OperationState = Operation::Download;
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Now Writing"));

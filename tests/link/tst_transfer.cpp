@@ -390,7 +390,7 @@ void tst_Transfer::userCancelStopsTheTransfer()
     const QByteArray image = DumpImageBuilder().usedBlocks(0, 40).bytes();
     m_emulator->setImage(image);
     Globals::OperationState = Operation::Download;
-    frmUpload window(*m_link);
+    frmUpload window(*m_link, frmUpload::Cancel::Offered);
     window.show();
     connect(m_link, &uclKvif::DumpMessage, &window, [&window](const QString &text) {
         if (text == QStringLiteral("Get FLASH Image 0005"))

@@ -237,7 +237,7 @@ public:
     void cancelWhenSent(const QByteArray &body)
     {
         whenSent(body, [this] {
-            if (frmUpload *progress = window->Upload->window())
+            if (frmUpload *progress = window->Progress->window())
                 progress->cmdUpload()->click();
         });
     }

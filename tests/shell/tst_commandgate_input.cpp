@@ -11,7 +11,7 @@
 
 #include "link/frmUpload.h"
 #include "link/modAddLib.h"
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 #include "print/frmCertificate.h"
 #include "support/WindowSystemInput.h"
 
@@ -171,7 +171,7 @@ void tst_CommandGateInput::give(Given given)
                 return window;
         return static_cast<frmCertificate *>(nullptr);
     };
-    frmUpload *progress = window().Upload->window();
+    frmUpload *progress = window().Progress->window();
     switch (given) {
     case Given::LastCalibration: windowsystem::click(*window().cmdInst[3]); return;
     case Given::Set: windowsystem::click(*window().cmdInst[4]); return;
@@ -403,7 +403,7 @@ void tst_CommandGateInput::inputOfTheWindowSystemDuringADatabaseWait()
                  1);
         break;
     }
-    case Waiting::Import: QCOMPARE(window().Upload->Canceled(), given == Given::ProgressCancel); break;
+    case Waiting::Import: QCOMPARE(window().Progress->Canceled(), given == Given::ProgressCancel); break;
     }
 }
 

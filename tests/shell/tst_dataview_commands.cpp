@@ -133,7 +133,7 @@ void tst_DataViewCommands::textSave()
     QVERIFY2(text.contains(QStringLiteral("No%1Date/Time%1").arg(separator)), qPrintable(text.left(1500)));
     QCOMPARE(fixture().window().FilterIndex, fileType);
     QCOMPARE(Globals::OperationState, Operation::None);
-    QVERIFY(!fixture().window().Upload->IsLoaded());
+    QVERIFY(!fixture().window().Progress->IsLoaded());
     QCOMPARE(fixture().window().dataView().lastSavePath(), path);
 }
 

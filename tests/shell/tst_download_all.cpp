@@ -103,7 +103,7 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QVERIFY(!window.pages.download->chkAutoLoad[1]->isEnabled());
     QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(Globals::OperationState, Operation::None);
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
     QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
     QVERIFY(!window.ConnectedInstrument->SerialNo().isEmpty());
 

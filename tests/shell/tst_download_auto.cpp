@@ -60,7 +60,7 @@ void tst_DownloadAuto::downloadRemoveAndTerminate()
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QVERIFY(settings.readAll().contains("Auto Load Mode\tTrue\tTrue\tTrue"));
     QCOMPARE(Globals::OperationState, Operation::None);
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
 }
 
 // The instrument connects while a question box waits for the user, or while an operation that

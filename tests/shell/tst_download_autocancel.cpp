@@ -40,10 +40,10 @@ void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence()
         fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, "XC,W", -1);
     bool cancelled = false;
     fixture.whenSent("XC,W,", [&fixture, &cancelled] {
-        if (cancelled || !fixture.window->Upload->window())
+        if (cancelled || !fixture.window->Progress->window())
             return;
         cancelled = true;
-        fixture.window->Upload->window()->cmdUpload()->click();
+        fixture.window->Progress->window()->cmdUpload()->click();
     });
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;

@@ -112,7 +112,7 @@ void tst_DownloadAutoKeep::cancelWhileTheDatabaseIsHeldSkipsTheClear()
     bool cancelled = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        frmUpload *progress = fixture.window->Upload->window();
+        frmUpload *progress = fixture.window->Progress->window();
         if (cancelled || !progress || progress->lblUpload()->text() != modMain::LoadText(5419).trimmed())
             return;
         QCOMPARE(QApplication::activeModalWidget(), progress);

@@ -106,7 +106,7 @@ void tst_DownloadCommands::dataClear()
     QCOMPARE(fixture.sent("XC,C,"), lineIds.contains(5434));
     QCOMPARE(fixture.command(3)->isEnabled(), connected);
     QVERIFY(!window.Gate.held());
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
 }
 
 void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead_data()
@@ -168,7 +168,7 @@ void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead()
     QCOMPARE(fixture.logCount(5558), 1);
     // The instrument on the line is cleared only once it is read.
     QVERIFY(!fixture.command(3)->isEnabled());
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
 }
 
 void tst_DownloadCommands::closeRefusedWhileTheClearRuns()
@@ -239,15 +239,15 @@ void tst_DownloadCommands::cancelOfAClear()
     std::optional<bool> cancelOffered;
     QString label;
     fixture.whenSent("XC,C,", [&] {
-        if (cancelOffered || !window.Upload->window())
+        if (cancelOffered || !window.Progress->window())
             return;
-        const QPushButton *cancel = window.Upload->window()->cmdUpload();
+        const QPushButton *cancel = window.Progress->window()->cmdUpload();
         cancelOffered = cancel->isVisible() || cancel->isEnabled();
-        label = window.Upload->window()->lblUpload()->text();
+        label = window.Progress->window()->lblUpload()->text();
     });
     if (!cancelAt.isEmpty()) {
         fixture.whenSent(cancelAt, [&window] {
-            if (frmUpload *progress = window.Upload->window()) {
+            if (frmUpload *progress = window.Progress->window()) {
                 QTest::keyClick(progress, Qt::Key_Escape);
                 progress->cmdUpload()->click();
             }
@@ -272,7 +272,7 @@ void tst_DownloadCommands::cancelOfAClear()
         QCOMPARE(told.text, modMain::LoadText(5435).trimmed() + QStringLiteral("\n\n") + modMain::LoadText(why));
         QCOMPARE(told.title, modMain::LoadText(5344));
     }
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
     QVERIFY(fixture.command(3)->isEnabled());
 }
 
@@ -303,7 +303,7 @@ void tst_DownloadCommands::clearKeepsItsProgressWindowUp()
     // How the progress window stood each time the instrument was asked whether it has finished.
     QStringList polls;
     fixture.whenSent("XC,C,", [&] {
-        const frmUpload *progress = window.Upload->window();
+        const frmUpload *progress = window.Progress->window();
         if (!progress)
             polls << QStringLiteral("no window");
         else if (!progress->isVisible() || !progress->windowHandle()->isExposed())
@@ -320,7 +320,7 @@ void tst_DownloadCommands::clearKeepsItsProgressWindowUp()
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
     QCOMPARE(polls, QStringList(4, QStringLiteral("up")));
     QCOMPARE(appearances.seen(), (QStringList{QStringLiteral("shown"), QStringLiteral("hidden")}));
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
 }
 
 void tst_DownloadCommands::storingCommandsWaitForASoundDatabase_data()

@@ -70,7 +70,7 @@ void tst_DownloadFaults::watchProgress(DownloadFixture &fixture, LabelWatch &wat
 {
     frmMain *window = fixture.window.get();
     fixture.whenSent("EP,R,0000", [window, &watch] {
-        if (frmUpload *progress = window->Upload->window())
+        if (frmUpload *progress = window->Progress->window())
             progress->lblUpload()->installEventFilter(&watch);
     });
 }
@@ -325,7 +325,7 @@ void tst_DownloadFaults::noInstrument()
     QCOMPARE(fixture.logCount(5522), 1);
     QCOMPARE(fixture.logCount(5528), 1);
     QVERIFY(fixture.emulator.bodies().isEmpty());
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!QGuiApplication::overrideCursor());
 }

@@ -52,7 +52,7 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
     // Every log was stored, so the instrument's data was removed.
     QVERIFY(fixture.sent("XC,W,"));
     QCOMPARE(Globals::OperationState, Operation::None);
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
     const QDir start(fixture.start.path());
     const QStringList images = start.entryList({QStringLiteral("KVDorin.DAT*")});
     const QStringList listings = start.entryList({QStringLiteral("DumpEF.dat*")});

@@ -9,7 +9,7 @@
 #include "core/TextResources.h"
 #include "logviews/BrowseFixture.h"
 #include "pages/BrowseTable.h"
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
 #include "support/OtherProgram.h"
@@ -118,7 +118,7 @@ void tst_ExportCommands::copyFollowsTheLastFileType()
 void tst_ExportCommands::saveLeavesTheWindowIdle()
 {
     QVERIFY(m_window->dataView().SaveExportFile(m_start->filePath(QStringLiteral("alarm 1.txt")), 3));
-    QVERIFY(!m_window->Upload->IsLoaded());
+    QVERIFY(!m_window->Progress->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(m_script->requests().isEmpty());
 }
@@ -133,7 +133,7 @@ void tst_ExportCommands::failedCopyAndSave()
         const ReadOnlyFolder readOnly(folder);
         QVERIFY(!m_window->dataView().SaveExportFile(QDir(folder).filePath(QStringLiteral("second.csv")), 1));
     }
-    QVERIFY(!m_window->Upload->IsLoaded());
+    QVERIFY(!m_window->Progress->IsLoaded());
     QCOMPARE(Globals::OperationState, Operation::None);
     QCOMPARE(m_script->messages().size(), 1);
 

@@ -40,12 +40,12 @@ void tst_OperationNotice::standsOverTheProgressWindow()
         if (request.text != running)
             return;
         ++told;
-        frmUpload *progress = window.Upload->window();
+        frmUpload *progress = window.Progress->window();
         overShownProgress = progress && progress->isVisible() && request.parent == progress;
     });
     // During the flash transfer the user asks, then cancels the download.
     fixture.whenSent("EP,R,0100", [&] {
-        frmUpload *progress = window.Upload->window();
+        frmUpload *progress = window.Progress->window();
         if (!progress || told > 0)
             return;
         if (closeRequest)

@@ -118,7 +118,7 @@ void tst_OptionUpload::updateSendsOnlyWhatChanged()
     QCOMPARE(fixture.shownLines().mid(fixture.shownLines().size() - 2),
              (QList<StatusLine>{DownloadFixture::line(5428, Green), DownloadFixture::line(5429, Green)}));
     QCOMPARE(fixture.logCount(5535), 1);
-    QVERIFY(!fixture.window->Upload->IsLoaded());
+    QVERIFY(!fixture.window->Progress->IsLoaded());
     QVERIFY(option(fixture, 0)->isEnabled());
 }
 
@@ -173,7 +173,7 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     QCOMPARE(askedMessages(fixture.script),
              (QStringList{message(5309, 5310, dialogs::Icon::Question), refusal(5430, 5312, reason)}));
     QVERIFY(instrument.Change_Warn(0) != 0);
-    QVERIFY(!fixture.window->Upload->IsLoaded());
+    QVERIFY(!fixture.window->Progress->IsLoaded());
     // Update and Date/Time Set wait for the settings of the instrument now on the link.
     QVERIFY(!option(fixture, 0)->isEnabled());
     QVERIFY(!option(fixture, 1)->isEnabled());
@@ -237,7 +237,7 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
     QVERIFY(failureLine >= 0);
     QCOMPARE(shown.mid(failureLine, 2), (QList<StatusLine>{DownloadFixture::line(failure, Red), {why, Red}}));
     QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5429, Green)));
-    QVERIFY(!window.Upload->IsLoaded());
+    QVERIFY(!window.Progress->IsLoaded());
     // Update and Date/Time Set wait for the information of the instrument on the link.
     QVERIFY(!option(fixture, 0)->isEnabled());
     QVERIFY(!option(fixture, 1)->isEnabled());
@@ -336,7 +336,7 @@ void tst_OptionUpload::refusedTimeKeepsTheOffset()
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5439, Red));
     QCOMPARE(askedMessages(fixture.script),
              (QStringList{message(5309, 5310, dialogs::Icon::Question), message(5439, 5314, dialogs::Icon::Critical)}));
-    QVERIFY(!fixture.window->Upload->IsLoaded());
+    QVERIFY(!fixture.window->Progress->IsLoaded());
 
     // No: nothing is sent.
     fixture.emulator.clearFrames();

@@ -226,7 +226,7 @@ private:
         // The progress window of a download, with its cancel button, as the download opens it.
         SavedProgramState saved;
         Globals::OperationState = Operation::Download;
-        frmUpload progress(*window().uclKV5750, &window());
+        frmUpload progress(*window().uclKV5750, frmUpload::Cancel::Offered, &window());
         found << dialogTexts(progress, QStringLiteral("progress"));
         return found;
     }

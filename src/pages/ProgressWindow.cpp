@@ -1,30 +1,29 @@
-#include "pages/UploadWindow.h"
+#include "pages/ProgressWindow.h"
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "link/frmUpload.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-UploadWindow::UploadWindow(uclKvif &link, QWidget *owner) : m_link(link), m_owner(owner)
+ProgressWindow::ProgressWindow(uclKvif &link, QWidget *owner) : m_link(link), m_owner(owner)
 {
     m_labelTimer.setSingleShot(true);
     QObject::connect(&m_labelTimer, &QTimer::timeout, &m_labelTimer, [this] { drawLabel(m_pendingLabel); });
 }
 
-UploadWindow::~UploadWindow() = default;
+ProgressWindow::~ProgressWindow() = default;
 
-void UploadWindow::Show(const QString &caption)
+void ProgressWindow::Show(Cancel cancel, const QString &caption)
 {
-    load(caption);
+    load(cancel, caption);
     m_window->show();
 }
 
-void UploadWindow::load(const QString &caption)
+void ProgressWindow::load(Cancel cancel, const QString &caption)
 {
     if (!m_window) {
-        m_window = std::make_unique<frmUpload>(m_link, m_owner);
+        m_window = std::make_unique<frmUpload>(m_link, cancel, m_owner);
         m_canceled = false;
         m_labelDrawn.invalidate();
     }
@@ -32,7 +31,7 @@ void UploadWindow::load(const QString &caption)
         m_window->setWindowTitle(caption);
 }
 
-void UploadWindow::Unload()
+void ProgressWindow::Unload()
 {
     if (!m_window)
         return;
@@ -41,12 +40,12 @@ void UploadWindow::Unload()
     m_window.reset();
 }
 
-bool UploadWindow::Canceled() const
+bool ProgressWindow::Canceled() const
 {
     return m_window ? m_window->Canceled() : m_canceled;
 }
 
-void UploadWindow::setLabel(const QString &text)
+void ProgressWindow::setLabel(const QString &text)
 {
     if (!m_window)
         return;
@@ -54,7 +53,7 @@ void UploadWindow::setLabel(const QString &text)
     drawLabel(text);
 }
 
-void UploadWindow::setProgressLabel(const QString &text)
+void ProgressWindow::setProgressLabel(const QString &text)
 {
     if (!m_window)
         return;
@@ -67,7 +66,7 @@ void UploadWindow::setProgressLabel(const QString &text)
         m_labelTimer.start(int(LabelIntervalMs - m_labelDrawn.elapsed()));
 }
 
-void UploadWindow::drawLabel(const QString &text)
+void ProgressWindow::drawLabel(const QString &text)
 {
     if (!m_window)
         return;
@@ -76,15 +75,15 @@ void UploadWindow::drawLabel(const QString &text)
     m_labelDrawn.start();
 }
 
-void UploadWindow::showCancelButton()
+void ProgressWindow::showCancelButton()
 {
     if (!m_window)
         return;
-    m_window->cmdUpload()->setText(modMain::LoadText(textid::CancelUploadCaption));
+    m_window->cmdUpload()->setText(modMain::LoadText(textid::ProgressCancelCaption));
     m_window->setCancelButtonShown(true);
 }
 
-void UploadWindow::hideCancelButton()
+void ProgressWindow::hideCancelButton()
 {
     if (!m_window)
         return;
@@ -93,9 +92,9 @@ void UploadWindow::hideCancelButton()
     m_window->setCancelButtonShown(false);
 }
 
-void UploadWindow::ShowBlocking(const QString &caption)
+void ProgressWindow::ShowBlocking(const QString &caption)
 {
-    load(caption);
+    load(Cancel::Offered, caption);
     if (m_window->windowModality() != Qt::ApplicationModal) {
         // The toolkit makes a window modal as it is shown: one that an operation put up earlier is
         // taken down first. A window loaded here is put up once.
@@ -106,7 +105,7 @@ void UploadWindow::ShowBlocking(const QString &caption)
     m_window->show();
 }
 
-bool UploadWindow::IsBlocking() const
+bool ProgressWindow::IsBlocking() const
 {
     return m_window && m_window->isVisible() && m_window->windowModality() == Qt::ApplicationModal;
 }

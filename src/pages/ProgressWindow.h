@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/frmUpload.h"
 #include "records/ImportProgress.h"
 
 #include <QElapsedTimer>
@@ -9,24 +10,29 @@
 #include <memory>
 
 class QWidget;
-class frmUpload;
 class uclKvif;
 
-// The progress window of the download page's operations, loaded and unloaded as the operations
-// go. Its Canceled flag is cleared each time the window is loaded and kept after it is unloaded,
-// so an operation can still ask whether the user cancelled after an inner step unloaded it. It is
-// the progress window of the log import too.
-class UploadWindow final : public ImportProgress
+// The main window's progress window (frmUpload), loaded and unloaded as its operations go: the
+// instrument's downloads, its clear and the memory dump listing, the import of the logs, the
+// deletion of stored logs, the save of an export and the writes to the instrument. Its Canceled
+// flag is cleared each time the window is loaded and kept after it is unloaded, so an operation
+// can still ask whether the user cancelled after an inner step unloaded it.
+class ProgressWindow final : public ImportProgress
 {
 public:
-    UploadWindow(uclKvif &link, QWidget *owner);
-    ~UploadWindow();
-    UploadWindow(const UploadWindow &) = delete;
-    UploadWindow &operator=(const UploadWindow &) = delete;
+    // Whether the operation that loads the window lets the user stop it: the window then offers its
+    // cancel button.
+    using Cancel = frmUpload::Cancel;
 
-    // Loads the window unless it is loaded (its caption, label and cancel button then follow
-    // OperationState), gives it the caption when one is given and shows it, not modal.
-    void Show(const QString &caption = QString());
+    ProgressWindow(uclKvif &link, QWidget *owner);
+    ~ProgressWindow();
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
+
+    // Loads the window unless it is loaded (its caption and label then follow OperationState, its
+    // cancel button is there as `cancel` says), gives it the caption when one is given and shows
+    // it, not modal. A window already loaded keeps its label and cancel button.
+    void Show(Cancel cancel, const QString &caption = QString());
     void Unload() override;
     bool IsLoaded() const override { return bool(m_window); }
     // The loaded window; null when none is.
@@ -54,7 +60,7 @@ public:
 private:
     // Loads the window unless it is loaded and gives it the caption when one is given; shows
     // nothing.
-    void load(const QString &caption);
+    void load(Cancel cancel, const QString &caption);
     void drawLabel(const QString &text);
 
     uclKvif &m_link;
