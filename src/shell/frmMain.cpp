@@ -99,22 +99,20 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     superviseLink();
-    connectDownloadPage();
+    Progress = std::make_unique<ProgressWindow>(*uclKV5750, this);
+    createDownloadPageCommands();
     connectOptionPage();
     createLogPageCommands();
     createHistoryPageCommands();
     createTimePageCommands();
     createDataViewCommands();
-    addAutoModeChoices();
+    connectAutoModeBoxes();
     keepLeastSize();
     place::SetOuterSizeWithinScreen(this, leastClientSize(m_client));
 }
 
 frmMain::~frmMain()
 {
-    // Qt's destructors below hide the window, which takes the focus from the suffix box: its
-    // finished edit must not reach this window any more.
-    disconnect(pages.download->txtSuffix, nullptr, this, nullptr);
     modMain::setModelNameSource({});
 }
 
@@ -185,9 +183,9 @@ bool frmMain::Load()
     });
     runStep("communication log", [this] { prepareSerialLog(); });
     runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
-    DumpPath = QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT"));
+    downloadPage().setDumpPath(QDir(Globals::StartFolder).filePath(QStringLiteral("KVDorin.DAT")));
     // What a transfer left when the program ended during it is no image: it goes.
-    runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(DumpPath); });
+    runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(downloadPage().dumpPath()); });
     // The grouping and the automatic mode the settings gave, the lists' first views.
     showShownChoices();
     return true;
@@ -445,9 +443,9 @@ void frmMain::guarded(const std::function<void()> &handler)
 bool frmMain::fillPageOfButton(int index)
 {
     switch (index) {
-    case 0: ShowInstrumentIdentity(); return true;
+    case 0: downloadPage().ShowInstrumentIdentity(); return true;
     case 1:
-        EnsureInstrument();
+        downloadPage().EnsureInstrument();
         ShowInstrumentInfo();
         return true;
     case DataButton: return fillLogPage();

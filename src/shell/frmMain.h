@@ -6,6 +6,7 @@
 #include "records/BrowseDatasType.h"
 #include "shell/CommandGate.h"
 #include "shell/DataViewCommands.h"
+#include "shell/DownloadPageCommands.h"
 #include "shell/HistoryPageCommands.h"
 #include "shell/LinkSupervision.h"
 #include "shell/LockedFile.h"
@@ -23,14 +24,10 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QElapsedTimer;
 class QPushButton;
 class OptionSettings;
-class LogImport;
 class StatusLamp;
-class clsInstrument;
 class uclKvif;
 
 // The main window: the seven pages with their page-button column, the instrument link, the
@@ -63,49 +60,6 @@ public:
     // whose fill was refused (told) is not shown.
     void cmdInst_Click(int index);
 
-    // ---------------------------------------------------------------- download page
-    // (frmMainDownload.cpp)
-    // A download command: 0 complete download, 1 instrument information, 2 log data, 3 clear the
-    // instrument's logger memory, 4 power-off.
-    void cmdDown_Click(int index);
-    // Imports the dump image as it lies on disk (debug mode).
-    void cmdInportDat_Click();
-    // Why the latest results of a read are not in the database, as the user is told: the refusal
-    // of data that may not be written now (dataaccess::StoreRefusal), or the store's failure
-    // (dataaccess::FailureReason).
-    struct ListsNotStored
-    {
-        QString reason;
-    };
-    struct InformationRead
-    {
-        bool read = false;                            // the instrument's settings were read
-        std::optional<ListsNotStored> listsNotStored; // and its latest results could not be stored
-        // What follows a read (the logs' download) goes on: read, and its latest results stored.
-        bool complete() const { return read && !listsNotStored; }
-    };
-    // Reads the connected instrument's settings and latest results and stores the latter; its lines
-    // in the status box. Latest results not stored are told by the command (tellListsNotStored).
-    InformationRead DownloadInstrumentInfo();
-    struct LogDataResult
-    {
-        bool transferred = false;       // the flash image was transferred from the instrument read
-        bool everyRecordStored = false; // and every log of it was read and stored
-        bool stored = false;            // logs were stored, or may have been (a store cut short)
-        bool refused = false;           // another instrument was on the link: nothing was stored
-    };
-    // Transfers the flash image of the instrument read into DumpPath and imports its logs under the
-    // identity of that read. A refusal (instrumentRefusal, before the transfer or after it) is told
-    // as a write's is; with `goOn` its message does not wait for the user. The caller, whose command
-    // it is, tells that the stored logs changed.
-    LogDataResult DownloadLogData(bool goOn = false);
-    void EnsureInstrument();
-    // After a read of the connected instrument: its locked gases on again (edits for the next
-    // Update), then the download, Instruments and Option pages filled.
-    void RefreshInstrumentPages();
-    void DisableDownloadButtons();
-    void RestoreDownloadButtons();
-
     // ---------------------------------------------------------------- the areas the window owns
     // Each keeps its own state and reaches the window only through the small interface it is
     // given, which the window implements in its frmMain*.cpp file.
@@ -113,6 +67,10 @@ public:
     // port, the supervision timer tmrInter, the handlers of the link's events and the arming of
     // the automatic download.
     LinkSupervision &supervision() { return *m_supervision; }
+    // The download page's commands and the instrument read (shell/DownloadPageCommands.h;
+    // frmMainDownloadPage.cpp): the five commands, the import of the image on disk, the settings
+    // read from the connected instrument and what it holds, the dump image.
+    DownloadPageCommands &downloadPage() { return *m_downloadPage; }
     // The Log In/Out page's commands (shell/LogPageCommands.h; frmMainLogPage.cpp): the log tree,
     // list, detail grid and deletion.
     LogPageCommands &logPage() { return *m_logPage; }
@@ -134,8 +92,8 @@ public:
 
     // ---------------------------------------------------------------- Instruments and Option
     // pages (frmMainOption.cpp)
-    // The Instruments page for what the instrument holds (HeldInstrument); the page of no connected
-    // instrument while the link is idle or the instrument's settings are not read.
+    // The Instruments page for what the instrument holds (downloadPage().heldInstrument()); the page
+    // of no connected instrument while the link is idle or the instrument's settings are not read.
     void ShowInstrumentInfo();
     // The Option page from the connected instrument; showing it changes none of its settings.
     void FillOptionPage();
@@ -171,18 +129,10 @@ public:
     // The automatic-mode boxes act on clicks only while true: from the load, and from each
     // connection to the next link loss.
     bool AutoModeReady = false;
-    QString DumpPath; // the dump image KVDorin.DAT in the start folder
     // Status lamp colours as Windows colour values: 0 fill, 1 border.
     static constexpr std::array<quint32, 2> LampGreen{wincolor::rgb(0, 255, 0), wincolor::rgb(0, 192, 0)};
     static constexpr std::array<quint32, 2> LampGrey{wincolor::rgb(160, 160, 160), wincolor::rgb(128, 128, 128)};
     static constexpr std::array<quint32, 2> LampRed{wincolor::rgb(254, 0, 0), wincolor::rgb(192, 0, 0)};
-    // The settings of the connected instrument as the Option page edits them and Update writes
-    // them; made when a page first needs it.
-    std::unique_ptr<clsInstrument> ConnectedInstrument;
-    // What the connected instrument holds: its information as last read, or as the last upload
-    // left it; never an edit not yet sent. The Instruments page and the download page's identity
-    // boxes show it. Made with ConnectedInstrument.
-    std::unique_ptr<clsInstrument> HeldInstrument;
     // The entry of the filter chosen in the last save dialog of the data view or the Time page
     // (1 comma-separated, 2 tab-separated, ...); 0 before any. The export reads it.
     int FilterIndex = 0;
@@ -253,125 +203,18 @@ private:
 
     static void colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours);
 
-    // Download page and link (frmMainDownload.cpp, frmMainLink.cpp, frmMainAuto.cpp).
-    void connectDownloadPage();
-    void txtSuffix_Validate();
-    // The identity boxes of the download page, from what the instrument holds.
-    void ShowInstrumentIdentity();
-    // The identity boxes and the Instruments page, from what the instrument holds.
-    void showHeldInstrument()
-    {
-        ShowInstrumentIdentity();
-        ShowInstrumentInfo();
-    }
-    void DownloadCancelled();
-    // The program back in its start-up state after the instrument was switched off.
-    void ResetAfterPowerOff();
+    // The questions and the failures of the window's commands (frmMainOperation.cpp).
+    // A question with Yes and No, from the numbered texts; true for Yes.
+    bool askYesNo(int questionId, int titleId);
     // Text 5462 "Communication Canceled." in red and its communication-log line, once per
     // command however many of its steps see the cancel.
     void ShowCancelled();
-    void completeDownload();
-    void informationDownload();
-    void logDataDownload();
-    void clearLoggerCommand();
-    void powerOffCommand();
-    void enableAfterSuccess();
-    void enableAutoModeBoxes();
-    // A question with Yes and No, from the numbered texts; true for Yes.
-    bool askYesNo(int questionId, int titleId);
-    // Locks the download page and asks before a command; on No the page is given back.
-    bool confirmCommand(int questionId, int titleId);
-    // Enables or disables a download command; while a command has them locked, their Tags.
-    void setCommandEnabled(QWidget *button, bool enabled);
-    void checkInstrumentClock();
-    // The import of the dump image at DumpPath into the database: its lines go to the status box
-    // and to the link's communication log, its records get `instrument` (the identity the
-    // instrument gave when it was read), and the progress window stands over it while it stores.
-    LogImport logImport(clsInstrument &instrument);
-    // The latest calibration and bump-test results of the read into their lists; why they are not
-    // there when the database refused them (held by another program, damaged) or the store failed
-    // (an unreadable value, a full disk), none when they were stored. Data open for looking only
-    // keeps its lists, as one status line says, and the read still counts.
-    std::optional<ListsNotStored> storeLatestResults(clsInstrument &instrument);
-    // A read whose latest results were not stored, told in red in the status box and in a message,
-    // in the same words: what was not stored, with `logsUndone` also that the logs were not
-    // downloaded, then why. With `goOn` the message does not wait for the user (the automatic
-    // sequence runs on).
-    void tellListsNotStored(const ListsNotStored &why, bool logsUndone, bool goOn = false);
-    // Whether data that may not be written now (dataaccess::StoreRefusal: looked at only, held by
-    // another program, damaged) refuses a command that stores logs before it does anything. The
-    // refusal is told as a failed command is: in red in the status box, what was not done
-    // (`undoneText`) with why under it, and the same words in a message over the window.
-    bool refuseLogStore(int undoneText);
-    // What answers on the link, against the instrument whose information was read.
-    struct InstrumentOnLink
-    {
-        enum Found { TheOneRead, LinkLost, Another, NoSerialNo } found = NoSerialNo;
-        QString serialNo; // the serial number it gave
-    };
-    // Asks the instrument on the link for its serial number ("IN,R,", which changes nothing) and
-    // compares it with `readSerialNo`; after a link loss since the read nothing is asked.
-    InstrumentOnLink checkInstrumentOnLink(const QString &readSerialNo);
-    // The flash image of the instrument read into DumpPath, with the progress window and its lines,
-    // once more after a block that timed out; after a transfer that ended or was cancelled, what
-    // answers on the link against `readSerialNo`. An image that cannot be written is left for the
-    // caller to tell.
-    struct ImageTransfer
-    {
-        bool transferred = false;
-        InstrumentOnLink after;
-        QString unwritten; // why the image could not be written (a full disk, a file-size limit)
-    };
-    ImageTransfer transferImage(const QString &readSerialNo);
-    // The image transferred comes from another instrument than the one read, or from one that
-    // could not be confirmed: none of its logs is stored, the image is kept beside itself under a
-    // stamped name, the user is told with both serial numbers, and the read no longer counts.
-    void keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn);
-    // The failure line and the log lines of a failed instrument-information download.
-    void informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
-    // How a clear of the instrument's logged data ended.
-    enum class ClearEnd {
-        Cleared,     // the instrument confirmed it
-        Cancelled,   // by the user, before the instrument accepted it: nothing was removed
-        Unconfirmed, // the instrument accepted it, but did not confirm its end
-        Unanswered,  // sent, and nothing came back: the instrument removes its data as it receives it
-        Failed,      // the instrument did not accept it
-    };
-    // Clears the instrument's logged data with the progress window's cancel button at hand until
-    // the instrument accepts the clear: from then on a cancel could not stop it, and none is offered.
-    ClearEnd clearLogger();
-    // Its line on the status box; for a clear the instrument began, or may have begun, without
-    // confirming its end, the failure with why, also as a message (with `goOn` one that does not
-    // wait for the user).
-    void tellClearEnd(ClearEnd end, bool goOn = false);
-    // The instrument is gone (link lost, switched off): its edited settings are dropped, so that
-    // they are never sent to whichever instrument comes next.
-    void forgetInstrumentEdits();
-    // The settings held are not known to be those of the instrument on the link: the download,
-    // Instruments and Option pages show no instrument until the next information read.
-    void showNoInstrument();
-    // The check that every command acting on the instrument runs just before it sends anything:
-    // those changing what the instrument holds (Update, Date/Time Set, the data clear of the
-    // download page and of the automatic sequence) and the log-data downloads (Download Logger
-    // Data, Complete Download, the automatic sequence's). They act only on the instrument read: no
-    // link loss since its information was read, and it gives the serial number read. Empty when
-    // both hold. Otherwise why not, saying what was not done; the read no longer counts (forgetRead).
-    enum class RefusedStep {
-        WholeCommand,       // nothing of the command was done
-        ClearAfterDownload, // the automatic sequence's clear: its logs were downloaded, the instrument not cleared
-    };
-    QString instrumentRefusal(RefusedStep refused = RefusedStep::WholeCommand);
-    // Whichever instrument is on the link is a new one until it is read: the pages show no
-    // instrument, nothing is written to it, and its logs are neither downloaded alone nor cleared.
-    void forgetRead();
     // A refused or failed command on the instrument told: the failure text in red with the reason
     // under it, and a message titled `titleId` with both. With `goOn` the message does not wait for
     // the user (the automatic sequence runs on).
     void tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn = false);
     // A critical message under the numbered title: with `goOn` shown without waiting for its OK.
     void tellCritical(const QString &text, int titleId, bool goOn);
-    // Download commands 0, 1 and 4, which a connection makes usable.
-    void enableConnectedCommands();
     // What the link supervision is given of the window (frmMainLink.cpp).
     class LinkWindow;
     // The supervision of the link over this window, its events connected.
@@ -393,7 +236,7 @@ private:
     // The boxes locked, the operation state, the progress window and the start lines.
     void beginAutoSequence();
     // The instrument's information, then its logs.
-    LogDataResult autoDownload(AutoSequence &sequence);
+    DownloadPageCommands::LogDataResult autoDownload(AutoSequence &sequence);
     // Maker mode: the memory dump listing, then the dump image and the listing renamed with the
     // sequence's stamp; false when any of them failed.
     bool keepMakerFiles(const QString &stamp);
@@ -414,8 +257,6 @@ private:
     // Update and Date/Time Set while connected, no command runs and the settings were read since
     // the instrument came.
     void showOptionCommands();
-    // The instrument's settings are read and the link is not idle: the pages show them.
-    bool settingsShown(const clsInstrument *instrument) const;
     void uploadSettings();
     void setInstrumentClock();
     // A write to the instrument: its progress window and start lines, then its end.
@@ -429,19 +270,22 @@ private:
 
     OptionSettings *m_optionSettings = nullptr;
 
-    // What the areas are given of the window (frmMainLogPage.cpp, frmMainDataView.cpp,
-    // frmMainHistoryPage.cpp, frmMainTimePage.cpp), and the areas made over this window, each
-    // connecting its own controls through the command gate.
+    // What the areas are given of the window (frmMainDownloadPage.cpp, frmMainLogPage.cpp,
+    // frmMainDataView.cpp, frmMainHistoryPage.cpp, frmMainTimePage.cpp), and the areas made over
+    // this window, each connecting its own controls through the command gate.
+    class DownloadPageWindow;
     class LogPageWindow;
     class DataViewWindow;
     class HistoryPageWindow;
     class TimePageWindow;
+    void createDownloadPageCommands();
     void createLogPageCommands();
     void createDataViewCommands();
     void createHistoryPageCommands();
     void createTimePageCommands();
-    // The Automatic Mode boxes among the choice controls, showing the mode in force.
-    void addAutoModeChoices();
+    // The Automatic Mode boxes: each click through chkAutoLoad_Click, and the boxes among the choice
+    // controls, showing the mode in force.
+    void connectAutoModeBoxes();
     // Whether stored data may be deleted now (from the Log In/Out and Calibration History pages):
     // the data may be written and the user gave the program password. A refusal has been shown.
     bool deletionGranted();
@@ -472,24 +316,18 @@ private:
     QStringList shownFailureLines() const;
 
     LockedFile m_lock;
-    // No information read since the start, since the link was lost or came, since the power-off or
-    // since another instrument answered: nothing is written to or cleared from the instrument.
-    bool WritesNeedRead = true;
-    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
-
     bool m_cancelShown = false;          // ShowCancelled has run in this operation
     bool m_startNoticeDue = false;       // the data's start notice is still to be told
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
     QWidget *m_client = nullptr; // the client area: the pages and the page buttons
-    // The download page's commands are locked by a running command, their states kept in their Tags.
-    bool m_downloadCommandsLocked = false;
     bool m_closeWithoutQuestion = false;
     // Before the areas: they add their controls to the choices and listen to the notice.
     ShownChoices m_shownChoices;
     StoredLogsNotice m_storedLogs;
     std::unique_ptr<LinkSupervision> m_supervision;
+    std::unique_ptr<DownloadPageCommands> m_downloadPage;
     std::unique_ptr<LogPageCommands> m_logPage;
     std::unique_ptr<DataViewCommands> m_dataView;
     std::unique_ptr<TimePageCommands> m_timePage;

@@ -47,17 +47,18 @@ QString listingPath()
 void frmMain::RunAutoDownload()
 {
     const RunningCommand running(*this);
-    if (refuseLogStore(textid::LogsNotDownloaded)) {
+    DownloadPageCommands &download = downloadPage();
+    if (download.refuseLogStore(textid::LogsNotDownloaded)) {
         // The commands a connection gives stay at hand: the instrument can still be read and
         // switched off. The link may have gone while the refusal was shown.
         if (uclKV5750->Connected())
-            enableConnectedCommands();
+            download.enableConnectedCommands();
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     beginAutoSequence();
     AutoSequence sequence;
-    const LogDataResult logs = autoDownload(sequence);
+    const DownloadPageCommands::LogDataResult logs = autoDownload(sequence);
     if (sequence.succeeded) {
         if (Globals::MakerMode && !keepMakerFiles(stamp))
             sequence.succeeded = false;
@@ -85,15 +86,16 @@ void frmMain::beginAutoSequence()
     uclKV5750->AddLog(modMain::LoadText(textid::LogAutoDownloadStart, {userlocale::nowText()}));
 }
 
-frmMain::LogDataResult frmMain::autoDownload(AutoSequence &sequence)
+DownloadPageCommands::LogDataResult frmMain::autoDownload(AutoSequence &sequence)
 {
-    LogDataResult logs;
-    const InformationRead information = DownloadInstrumentInfo();
+    DownloadPageCommands &download = downloadPage();
+    DownloadPageCommands::LogDataResult logs;
+    const DownloadPageCommands::InformationRead information = download.DownloadInstrumentInfo();
     if (information.listsNotStored)
-        tellListsNotStored(*information.listsNotStored, true, true);
+        download.tellListsNotStored(*information.listsNotStored, true, true);
     sequence.succeeded = information.complete() && !Progress->Canceled();
     if (sequence.succeeded) {
-        logs = DownloadLogData(true);
+        logs = download.DownloadLogData(true);
         sequence.refused = logs.refused;
         sequence.succeeded = logs.transferred && !Progress->Canceled();
     }
@@ -105,7 +107,7 @@ bool frmMain::keepMakerFiles(const QString &stamp)
     // Every log is stored, so the data removal still runs after a failed listing.
     bool kept = DownloadMemoryDump();
     // Without both files under their stamped names the program is not ended.
-    for (const QString &path : {DumpPath, listingPath()}) {
+    for (const QString &path : {downloadPage().dumpPath(), listingPath()}) {
         if (!QFile::rename(path, path + stamp)) {
             uclKV5750->AddLog(QStringLiteral("<<< Not renamed >>> ") + path);
             kept = false;
@@ -124,7 +126,10 @@ void frmMain::autoRemoveData(bool everyRecordStored, AutoSequence &sequence)
         return;
     }
     pauseMs(InstrumentPauseMs);
-    if (const QString refusal = instrumentRefusal(RefusedStep::ClearAfterDownload); !refusal.isEmpty()) {
+    DownloadPageCommands &download = downloadPage();
+    using ClearEnd = DownloadPageCommands::ClearEnd;
+    if (const QString refusal = download.instrumentRefusal(DownloadPageCommands::RefusedStep::ClearAfterDownload);
+        !refusal.isEmpty()) {
         // Only the instrument whose logs were just stored is cleared.
         uclKV5750->AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
         tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, true);
@@ -132,8 +137,8 @@ void frmMain::autoRemoveData(bool everyRecordStored, AutoSequence &sequence)
         sequence.succeeded = false;
         return;
     }
-    const ClearEnd end = clearLogger();
-    tellClearEnd(end, true);
+    const ClearEnd end = download.clearLogger();
+    download.tellClearEnd(end, true);
     if (end != ClearEnd::Cancelled)
         uclKV5750->AddLog(
             modMain::LoadText(end == ClearEnd::Cleared ? textid::LogDataRemoveFinished : textid::LogDataRemoveFailed));
@@ -147,7 +152,7 @@ void frmMain::stopBeforeAnotherInstrument()
     // commands a connection gives are at hand to read it.
     AddStatusLine(modMain::LoadText(textid::AutoDownloadStoppedHere), statuscolour::Red);
     if (uclKV5750->Connected())
-        enableConnectedCommands();
+        downloadPage().enableConnectedCommands();
 }
 
 void frmMain::autoPowerOff(bool succeeded)
@@ -156,7 +161,7 @@ void frmMain::autoPowerOff(bool succeeded)
     uclKV5750->BodyPowerOff();
     // The reset empties the status box: what failed is shown again after it.
     const QStringList failures = succeeded ? QStringList() : shownFailureLines();
-    ResetAfterPowerOff();
+    downloadPage().ResetAfterPowerOff();
     for (const QString &failure : failures)
         AddStatusLine(failure, statuscolour::Red);
 }
@@ -171,7 +176,7 @@ void frmMain::endAutoSequence(bool succeeded)
         uclKV5750->AddLog(modMain::LoadText(textid::LogAutoModeFailed, {userlocale::nowText()}));
     }
     m_storedLogs.send(StoredLogsNotice::Change::Stored);
-    enableAutoModeBoxes();
+    downloadPage().enableAutoModeBoxes();
     Progress->Unload();
     Globals::OperationState = Operation::None;
     if (succeeded && Globals::AutoTerminate)
@@ -214,12 +219,19 @@ void frmMain::chkAutoLoad_Click(int index)
     }
 }
 
-void frmMain::addAutoModeChoices()
+void frmMain::connectAutoModeBoxes()
 {
     const std::array<const bool *, 3> inForce{&Globals::AutoLoad, &Globals::AutoRemove, &Globals::AutoTerminate};
     auto &boxes = pages.download->chkAutoLoad;
-    for (std::size_t k = 0; k < boxes.size(); ++k)
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        // The boxes take the gate themselves (chkAutoLoad_Click); after each click they show the
+        // mode in force, whether the click was acted on or not. Ticked from code, they send no signal.
+        connect(boxes[k], &QCheckBox::toggled, this, [this, k] {
+            chkAutoLoad_Click(int(k));
+            showShownChoices();
+        });
         m_shownChoices.add(*boxes[k], [mode = inForce[k]] { return *mode; });
+    }
 }
 
 bool frmMain::DownloadMemoryDump()

@@ -36,9 +36,10 @@ void frmMain::createDataViewCommands()
 
 std::array<bool, instrument::kGasChannels> frmMain::enabledGases()
 {
-    EnsureInstrument();
+    downloadPage().EnsureInstrument();
+    const clsInstrument &connected = *downloadPage().connectedInstrument();
     std::array<bool, instrument::kGasChannels> enabled{};
     for (qint16 g = 0; g < qint16(enabled.size()); ++g)
-        enabled[std::size_t(g)] = ConnectedInstrument->GasEnabled(g) != 0;
+        enabled[std::size_t(g)] = connected.GasEnabled(g) != 0;
     return enabled;
 }

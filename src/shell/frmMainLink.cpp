@@ -1,22 +1,12 @@
 // The main window's side of the instrument link: what the link supervision (shell/LinkSupervision.h)
-// is given of the window, and the checks that every command acting on the instrument runs on the
-// instrument read.
+// is given of the window.
 
 #include "shell/frmMain.h"
 
-#include "core/TextIds.h"
-#include "core/TextResources.h"
-#include "instrument/clsInstrument.h"
-#include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "pages/OptionPage.h"
-#include "platform/WaitCursor.h"
-#include "platform/dialogs.h"
-#include "records/StatusColours.h"
 
 #include <QPushButton>
-
-// ---------------------------------------------------------------- the link supervision
 
 class frmMain::LinkWindow final : public LinkSupervision::Window
 {
@@ -46,24 +36,25 @@ public:
     bool commandRunning() const override { return m_window.OperationRunning(); }
     bool windowShown() const override { return m_window.isVisible(); }
     void runAutoDownload() override { m_window.RunAutoDownload(); }
-    void enableConnectedCommands() override { m_window.enableConnectedCommands(); }
+    void enableConnectedCommands() override { m_window.downloadPage().enableConnectedCommands(); }
     void disableDownloadCommands() override
     {
         for (QPushButton *button : m_window.pages.download->cmdDown)
-            m_window.setCommandEnabled(button, false);
+            m_window.downloadPage().setCommandEnabled(button, false);
     }
     void showOptionCommands() override { m_window.showOptionCommands(); }
     void setAutoModeReady(bool ready) override { m_window.AutoModeReady = ready; }
     void forgetInstrument() override
     {
-        m_window.forgetInstrumentEdits();
-        m_window.forgetRead();
+        m_window.downloadPage().forgetInstrumentEdits();
+        m_window.downloadPage().forgetRead();
     }
     void showProgressLabel(const QString &text) override { m_window.Progress->setProgressLabel(text); }
     const clsInstrument *shownInstrument() const override
     {
-        const clsInstrument *instrument = m_window.ConnectedInstrument.get();
-        return m_window.settingsShown(instrument) ? instrument : nullptr;
+        const DownloadPageCommands &download = m_window.downloadPage();
+        const clsInstrument *instrument = download.connectedInstrument();
+        return download.settingsShown(instrument) ? instrument : nullptr;
     }
     QWidget *messageOwner() override { return &m_window; }
 
@@ -76,112 +67,4 @@ void frmMain::superviseLink()
     m_supervision = std::make_unique<LinkSupervision>(
         *uclKV5750, std::make_unique<LinkWindow>(*this),
         LinkSupervision::Clocks{pages.option->lblOption[5], pages.option->lblOption[6]});
-}
-
-void frmMain::enableConnectedCommands()
-{
-    for (const int command : {0, 1, 4})
-        setCommandEnabled(pages.download->cmdDown[std::size_t(command)], true);
-}
-
-void frmMain::forgetInstrumentEdits()
-{
-    // Settings edited for the instrument that went are not sent to whichever instrument comes next.
-    if (ConnectedInstrument)
-        ConnectedInstrument->ClearChangeFlags();
-}
-
-void frmMain::showNoInstrument()
-{
-    EnsureInstrument();
-    ConnectedInstrument->setCommFlags(0);
-    HeldInstrument->setCommFlags(0);
-    showHeldInstrument();
-    FillOptionPage();
-    m_supervision->showClocks();
-}
-
-// ---------------------------------------------------------------- the instrument read
-
-frmMain::InstrumentOnLink frmMain::checkInstrumentOnLink(const QString &readSerialNo)
-{
-    if (WritesNeedRead)
-        return {InstrumentOnLink::LinkLost, {}};
-    clsInstrument onLink;
-    bool answered = false;
-    {
-        const WaitCursor busy;
-        answered = uclKV5750->GetInstPart(QStringLiteral("IN,R,"), &onLink);
-    }
-    if (!answered)
-        return {InstrumentOnLink::NoSerialNo, {}};
-    return {onLink.SerialNo() == readSerialNo ? InstrumentOnLink::TheOneRead : InstrumentOnLink::Another,
-            onLink.SerialNo()};
-}
-
-QString frmMain::instrumentRefusal(RefusedStep refused)
-{
-    // Why the instrument was left alone, by what is not done: nothing at all, or only the clear
-    // that follows the logs' download.
-    struct ReasonTexts
-    {
-        int linkLost;
-        int another;
-        int noSerialNo;
-    };
-    static constexpr ReasonTexts kNothingDone{textid::RefusedLinkLost, textid::RefusedOtherInstrument,
-                                              textid::RefusedNoSerialNo};
-    static constexpr ReasonTexts kNotCleared{textid::NotClearedLinkLost, textid::NotClearedOtherSerial,
-                                             textid::NotClearedNoSerialNo};
-    const ReasonTexts &texts = refused == RefusedStep::ClearAfterDownload ? kNotCleared : kNothingDone;
-    const InstrumentOnLink onLink = checkInstrumentOnLink(ReadSerialNo);
-    QString reason;
-    switch (onLink.found) {
-    case InstrumentOnLink::TheOneRead: return {};
-    case InstrumentOnLink::LinkLost:
-        reason = modMain::LoadText(texts.linkLost);
-        uclKV5750->AddLog(QStringLiteral("<<< Refused: the link was lost since the instrument was read >>>"));
-        break;
-    case InstrumentOnLink::Another:
-    case InstrumentOnLink::NoSerialNo:
-        reason = onLink.found == InstrumentOnLink::Another
-                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
-                     : modMain::LoadText(texts.noSerialNo);
-        uclKV5750->AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
-                                         "shown is that of \"%2\" >>>")
-                              .arg(onLink.serialNo, ReadSerialNo));
-        break;
-    }
-    forgetRead();
-    return reason;
-}
-
-void frmMain::forgetRead()
-{
-    WritesNeedRead = true;
-    showNoInstrument();
-    // Download Logger Data and Clear Logger Data.
-    for (const int command : {2, 3})
-        setCommandEnabled(pages.download->cmdDown[std::size_t(command)], false);
-}
-
-void frmMain::tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn)
-{
-    const QString failure = modMain::LoadText(failureId);
-    // The reason goes under the failure, before the line break that ends it.
-    QString lines = failure;
-    if (!reason.isEmpty())
-        lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
-    AddStatusLine(lines, statuscolour::Red);
-    tellCritical(reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason, titleId,
-                 goOn);
-}
-
-void frmMain::tellCritical(const QString &text, int titleId, bool goOn)
-{
-    const QString title = modMain::LoadText(titleId);
-    if (goOn)
-        dialogs::notify(text, dialogs::Icon::Critical, title, this);
-    else
-        dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
 }

@@ -1,5 +1,5 @@
 // The main window while an operation runs: one at a time, Exit disabled, a close request
-// answered, and a cancel reported once.
+// answered, a cancel reported once, and a command's questions and failures told.
 
 #include "shell/frmMain.h"
 
@@ -88,4 +88,32 @@ QStringList frmMain::shownFailureLines() const
             lines << block.text();
     }
     return lines;
+}
+
+bool frmMain::askYesNo(int questionId, int titleId)
+{
+    return dialogs::messageBox(modMain::LoadText(questionId), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                               modMain::LoadText(titleId), this)
+           == dialogs::Yes;
+}
+
+void frmMain::tellCommandFailure(int failureId, int titleId, const QString &reason, bool goOn)
+{
+    const QString failure = modMain::LoadText(failureId);
+    // The reason goes under the failure, before the line break that ends it.
+    QString lines = failure;
+    if (!reason.isEmpty())
+        lines.insert(failure.trimmed().size(), QLatin1Char('\n') + reason);
+    AddStatusLine(lines, statuscolour::Red);
+    tellCritical(reason.isEmpty() ? failure.trimmed() : failure.trimmed() + QStringLiteral("\n\n") + reason, titleId,
+                 goOn);
+}
+
+void frmMain::tellCritical(const QString &text, int titleId, bool goOn)
+{
+    const QString title = modMain::LoadText(titleId);
+    if (goOn)
+        dialogs::notify(text, dialogs::Icon::Critical, title, this);
+    else
+        dialogs::messageBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title, this);
 }

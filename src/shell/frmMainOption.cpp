@@ -42,8 +42,8 @@ void frmMain::connectOptionPage()
     m_optionSettings = new OptionSettings(
         option,
         [this]() -> clsInstrument & {
-            EnsureInstrument();
-            return *ConnectedInstrument;
+            downloadPage().EnsureInstrument();
+            return *downloadPage().connectedInstrument();
         },
         this);
     for (const int command : {UpdateCommand, DateTimeCommand})
@@ -54,29 +54,24 @@ void frmMain::connectOptionPage()
                 [this, k] { runControlCommand([this, k] { cmdOptionDisp_Click(k); }); });
 }
 
-bool frmMain::settingsShown(const clsInstrument *instrument) const
-{
-    return uclKV5750->Status() != uclKvif::StatusIdle && instrument && instrument->CommFlags() != 0;
-}
-
 // ---------------------------------------------------------------- the pages
 
 void frmMain::ShowInstrumentInfo()
 {
-    const clsInstrument *held = HeldInstrument.get();
-    instrumentreport::FillInstrumentsPage(*pages.instruments, settingsShown(held) ? held : nullptr);
+    const clsInstrument *held = downloadPage().heldInstrument();
+    instrumentreport::FillInstrumentsPage(*pages.instruments, downloadPage().settingsShown(held) ? held : nullptr);
 }
 
 void frmMain::FillOptionPage()
 {
-    EnsureInstrument();
-    m_optionSettings->Fill(settingsShown(ConnectedInstrument.get()));
+    downloadPage().EnsureInstrument();
+    m_optionSettings->Fill(downloadPage().settingsShown(downloadPage().connectedInstrument()));
     showOptionCommands();
 }
 
 void frmMain::showOptionCommands()
 {
-    const bool usable = !Gate.held() && uclKV5750->Connected() && !WritesNeedRead;
+    const bool usable = !Gate.held() && uclKV5750->Connected() && !downloadPage().writesNeedRead();
     pages.option->cmdOption[UpdateCommand]->setEnabled(usable);
     pages.option->cmdOption[DateTimeCommand]->setEnabled(usable);
 }
@@ -91,18 +86,18 @@ void frmMain::cmdOption_Click(int index)
     if (!m_optionSettings->EnterOpenEdit())
         return;
     const RunningCommand running(*this);
-    EnsureInstrument();
-    DisableDownloadButtons();
+    downloadPage().EnsureInstrument();
+    downloadPage().DisableDownloadButtons();
     if (index == UpdateCommand)
         uploadSettings();
     else
         setInstrumentClock();
-    RestoreDownloadButtons();
+    downloadPage().RestoreDownloadButtons();
 }
 
 void frmMain::uploadSettings()
 {
-    clsInstrument &instrument = *ConnectedInstrument;
+    clsInstrument &instrument = *downloadPage().connectedInstrument();
     bool ordered = true;
     bool autoCalibrationInRange = true;
     bool anyGas = false;
@@ -127,17 +122,16 @@ void frmMain::uploadSettings()
 
     startWrite();
     // Settings read from one instrument are never written into another.
-    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty())
+    if (const QString refusal = downloadPage().instrumentRefusal(); !refusal.isEmpty())
         return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle, refusal);
     const bool serialNoWritten = instrument.Change_SerialNo() != 0;
     const bool written = uclKV5750->SetInstrument(&instrument, false, false);
     if (serialNoWritten && instrument.Change_SerialNo() == 0)
-        ReadSerialNo = instrument.SerialNo();
+        downloadPage().setReadSerialNo(instrument.SerialNo());
     if (!written)
         return writeFailed(textid::InstrumentUploadFailed, textid::UploadTitle);
     // The instrument took every change: it holds what the Option page shows.
-    *HeldInstrument = instrument;
-    showHeldInstrument();
+    downloadPage().holdEditedSettings();
     writeDone();
 }
 
@@ -146,12 +140,12 @@ void frmMain::setInstrumentClock()
     if (!askYesNo(textid::UpdateReady, textid::UpdateTitle))
         return;
     startWrite();
-    if (const QString refusal = instrumentRefusal(); !refusal.isEmpty())
+    if (const QString refusal = downloadPage().instrumentRefusal(); !refusal.isEmpty())
         return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle, refusal);
     if (!uclKV5750->SetDateTime(oledate::wallClockNow()))
         return writeFailed(textid::DateTimeSetFailed, textid::DateTimeSetTitle);
     // The instrument's clock is the PC's from now on.
-    ConnectedInstrument->setSysDateOffset(oledate::fromSerial(0));
+    downloadPage().connectedInstrument()->setSysDateOffset(oledate::fromSerial(0));
     writeDone();
 }
 
@@ -225,9 +219,9 @@ void frmMain::chooseGraphColour(int button)
 
 void frmMain::editDetailSettings()
 {
-    EnsureInstrument();
+    downloadPage().EnsureInstrument();
     frmFsDialog dialog(this);
-    dialog.setInstrument(ConnectedInstrument.get());
+    dialog.setInstrument(downloadPage().connectedInstrument());
     dialog.exec();
     FillOptionPage();
 }

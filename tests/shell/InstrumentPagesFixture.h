@@ -126,11 +126,11 @@ public:
     // (or is, with linkIdle): read, and not edited since. The edited settings are returned.
     clsInstrument &hold(const clsInstrument &instrument, bool linkIdle = false)
     {
-        window->EnsureInstrument();
-        *window->ConnectedInstrument = instrument;
-        *window->HeldInstrument = instrument;
+        window->downloadPage().EnsureInstrument();
+        *window->downloadPage().connectedInstrument() = instrument;
+        *window->downloadPage().heldInstrument() = instrument;
         window->uclKV5750->setStatus(linkIdle ? uclKvif::StatusIdle : uclKvif::StatusReady);
-        return *window->ConnectedInstrument;
+        return *window->downloadPage().connectedInstrument();
     }
 
     // Shows the window, active, on the page of the page button.

@@ -91,7 +91,7 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     window.cmdInst_Click(1);
     QVERIFY(window.pages.instruments->isVisible());
     // The instrument clock is shown once the supervision timer has ticked.
@@ -127,7 +127,7 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
         break;
     }
     if (moment == OtherRead || moment == OtherAnsweredRead)
-        window.cmdDown_Click(1);
+        window.downloadPage().cmdDown_Click(1);
     // Let the supervision timer tick: the clocks follow what is shown.
     QTest::qWait(250);
 
@@ -177,7 +177,7 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     window.cmdInst_Click(4);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -227,7 +227,7 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
         QCOMPARE(window.pages.download->lblStatus[7]->text().trimmed(), held);
     }
     // That is what the instrument holds: a new read shows the same.
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QCOMPARE(instrumentsPageText(), held);
 }
 

@@ -104,8 +104,8 @@ void tst_DownloadAll::completeDownloadStoresEveryLog()
     QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(Globals::OperationState, Operation::None);
     QVERIFY(!window.Progress->IsLoaded());
-    QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
-    QVERIFY(!window.ConnectedInstrument->SerialNo().isEmpty());
+    QCOMPARE(window.pages.download->lblStatus[5]->text(), window.downloadPage().connectedInstrument()->SerialNo());
+    QVERIFY(!window.downloadPage().connectedInstrument()->SerialNo().isEmpty());
 
     // A second download finds every log stored already.
     fixture.command(0)->click();
@@ -191,8 +191,8 @@ void tst_DownloadAll::completeRead()
 {
     DownloadFixture fixture({QStringLiteral("Completely Read\tTRUE")});
     QVERIFY(fixture.openConnected());
-    fixture.window->cmdDown_Click(1);
-    fixture.window->cmdDown_Click(2);
+    fixture.window->downloadPage().cmdDown_Click(1);
+    fixture.window->downloadPage().cmdDown_Click(2);
 
     QList<QByteArray> expected;
     for (int block = 0; block <= 2575; ++block)

@@ -86,12 +86,12 @@ void tst_DownloadCommands::dataClear()
         fixture.emulator.injectFault(InstrumentEmulator::Fault::BadChecksum, "XC,W,", -1);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     if (!connected)
         emit window.uclKV5750->OnDisconnect();
     window.pages.download->rtbLog->clear();
     fixture.script.answer(answer);
-    window.cmdDown_Click(3);
+    window.downloadPage().cmdDown_Click(3);
 
     QCOMPARE(fixture.script.messages().size(), 1);
     QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5343));
@@ -126,7 +126,7 @@ void tst_DownloadCommands::clearGoesOnlyToTheInstrumentRead()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     fixture.emulator.clearFrames();
     InstrumentEmulator replugged;
     fixture.script.whileAsked([&](const dialogs::Request &request) {
@@ -177,7 +177,7 @@ void tst_DownloadCommands::closeRefusedWhileTheClearRuns()
     fixture.emulator.instrument().setBusyPolls(3);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     bool closed = true;
     bool exitEnabled = true;
     fixture.whenSent("XC,C,", [&] {
@@ -187,7 +187,7 @@ void tst_DownloadCommands::closeRefusedWhileTheClearRuns()
         closed = window.close();
     });
     fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(3);
+    window.downloadPage().cmdDown_Click(3);
 
     // While the clear ran, Exit was disabled and the close request was answered.
     QVERIFY(!exitEnabled);
@@ -234,7 +234,7 @@ void tst_DownloadCommands::cancelOfAClear()
         fixture.emulator.injectFault(InstrumentEmulator::Fault::Silence, silentOn, -1);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     // The progress window as the instrument is first asked whether it has finished.
     std::optional<bool> cancelOffered;
     QString label;
@@ -254,7 +254,7 @@ void tst_DownloadCommands::cancelOfAClear()
         });
     }
     fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(3);
+    window.downloadPage().cmdDown_Click(3);
 
     QList<StatusLine> expected;
     for (const int id : lineIds)
@@ -294,10 +294,10 @@ void tst_DownloadCommands::clearKeepsItsProgressWindowUp()
     fixture.emulator.instrument().setBusyPolls(3);
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     for (int k = 0; k < clearsBefore; ++k) {
         fixture.script.answer(dialogs::Yes);
-        window.cmdDown_Click(3);
+        window.downloadPage().cmdDown_Click(3);
         QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
     }
     // How the progress window stood each time the instrument was asked whether it has finished.
@@ -315,7 +315,7 @@ void tst_DownloadCommands::clearKeepsItsProgressWindowUp()
     });
     const WindowAppearances appearances(QStringLiteral("frmUpload"));
     fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(3);
+    window.downloadPage().cmdDown_Click(3);
 
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5434, Green));
     QCOMPARE(polls, QStringList(4, QStringLiteral("up")));
@@ -350,7 +350,7 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
         file.write(damaged);
     }
     fixture.emulator.clearFrames();
-    window.cmdDown_Click(command);
+    window.downloadPage().cmdDown_Click(command);
 
     // What was not done, then why, in one message and in red in the status box.
     QCOMPARE(fixture.script.messages().size(), 1);
@@ -376,7 +376,7 @@ void tst_DownloadCommands::storingCommandsWaitForASoundDatabase()
     // A sound database in its place is taken at once.
     QVERIFY(QFile::remove(database));
     modMain::CreateEmptyDatabase(database);
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QCOMPARE(fixture.script.messages().size(), 1);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5415, Green));
     QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 1);
@@ -388,11 +388,11 @@ void tst_DownloadCommands::powerOff()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     window.cmdInst_Click(4);
-    window.cmdDown_Click(1);
-    window.ConnectedInstrument->setUserID(QStringLiteral("EDITED"));
+    window.downloadPage().cmdDown_Click(1);
+    window.downloadPage().connectedInstrument()->setUserID(QStringLiteral("EDITED"));
     const bool optionEnabled = window.cmdInst[4]->isEnabled();
     fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(4);
+    window.downloadPage().cmdDown_Click(4);
 
     QVERIFY(fixture.sent("RO,W,"));
     QVERIFY(!fixture.emulator.isPoweredOn());
@@ -406,7 +406,7 @@ void tst_DownloadCommands::powerOff()
     QCOMPARE(window.cmdInst[4]->isEnabled(), optionEnabled);
     QVERIFY(window.cmdInst[5]->isEnabled());
     QVERIFY(window.isEnabled());
-    QCOMPARE(window.ConnectedInstrument->CommFlags(), qint16(0));
+    QCOMPARE(window.downloadPage().connectedInstrument()->CommFlags(), qint16(0));
     QVERIFY(window.pages.download->lblStatus[5]->text().isEmpty());
     QVERIFY(QFile::exists(fixture.start.filePath(QStringLiteral("KVDorin.ini"))));
     // The adapter's port is open again for the next instrument.
@@ -415,11 +415,11 @@ void tst_DownloadCommands::powerOff()
 
     // What was edited for the instrument switched off is not sent to the next one: Update waits
     // for the next information read.
-    QCOMPARE(window.ConnectedInstrument->Change_UserID(), qint16(0));
+    QCOMPARE(window.downloadPage().connectedInstrument()->Change_UserID(), qint16(0));
     fixture.emulator.powerOn();
     QVERIFY(fixture.connected());
     QVERIFY(!window.pages.option->cmdOption[0]->isEnabled());
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QVERIFY(window.pages.option->cmdOption[0]->isEnabled());
 }
 
@@ -437,7 +437,7 @@ void tst_DownloadCommands::powerOffTakesTheChosenFont()
     window.pages.option->cmdOptionDisp[0]->click();
     QCOMPARE(window.pages.download->rtbLog->font().pointSizeF(), modMain::kDesignFontSize);
     fixture.script.answer(dialogs::Yes);
-    window.cmdDown_Click(4);
+    window.downloadPage().cmdDown_Click(4);
     QVERIFY(!fixture.emulator.isPoweredOn());
 
     QCOMPARE(window.pages.download->rtbLog->font().pointSizeF(), double(modMain::kMostFontSize));
@@ -458,7 +458,7 @@ void tst_DownloadCommands::powerOffAnsweredNo()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     fixture.script.answer(dialogs::No);
-    window.cmdDown_Click(4);
+    window.downloadPage().cmdDown_Click(4);
     QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5347));
     QVERIFY(!fixture.sent("RO,W,"));
     QVERIFY(fixture.command(4)->isEnabled());
@@ -486,12 +486,12 @@ void tst_DownloadCommands::givingTheCommandsBack()
     fixture.command(1)->setEnabled(true);
     window.cmdInst[4]->setEnabled(false);
 
-    window.DisableDownloadButtons();
+    window.downloadPage().DisableDownloadButtons();
     QVERIFY(!fixture.command(1)->isEnabled());
     QVERIFY(!window.cmdInst[4]->isEnabled());
     for (QCheckBox *box : boxes)
         QVERIFY(!box->isEnabled());
-    window.RestoreDownloadButtons();
+    window.downloadPage().RestoreDownloadButtons();
     QVERIFY(fixture.command(1)->isEnabled());
     QVERIFY(!fixture.command(0)->isEnabled());
     QVERIFY(!window.cmdInst[4]->isEnabled());
@@ -506,11 +506,11 @@ void tst_DownloadCommands::logDataCommand()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     // The logs are downloaded from the instrument read.
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     fixture.command(4)->setEnabled(false);
     std::optional<Operation> stateDuringTransfer;
     fixture.whenSent("EP,R,0000", [&stateDuringTransfer] { stateDuringTransfer = Globals::OperationState; });
-    window.cmdDown_Click(2);
+    window.downloadPage().cmdDown_Click(2);
     QCOMPARE(stateDuringTransfer, Operation::Download);
     QCOMPARE(Globals::OperationState, Operation::None);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
@@ -527,9 +527,9 @@ void tst_DownloadCommands::importButtonReadsTheImageOnDisk()
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     window.uclKV5750->setPortOpen(false);
-    QVERIFY(everylogimage::build().save(window.DumpPath));
+    QVERIFY(everylogimage::build().save(window.downloadPage().dumpPath()));
     QSignalSpy storedLogsChanged(&window.storedLogs(), &StoredLogsNotice::changed);
-    window.cmdInportDat_Click();
+    window.downloadPage().cmdInportDat_Click();
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
     QCOMPARE(storedLogsChanged.count(), 1);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5454, Green));
@@ -558,14 +558,14 @@ void tst_DownloadCommands::importButtonNamesAnImageOfAnotherSize()
     DownloadFixture fixture;
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
-    QVERIFY(everylogimage::build().save(window.DumpPath, size));
+    QVERIFY(everylogimage::build().save(window.downloadPage().dumpPath(), size));
     const int before = int(fixture.allLines().size());
-    window.cmdInportDat_Click();
+    window.downloadPage().cmdInportDat_Click();
     const QList<StatusLine> shown = fixture.allLines().mid(before);
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.constFirst(), DownloadFixture::line(5899, Red));
     const QString named = QStringLiteral("The dump image %1 %2 of the instrument's flash memory.")
-                              .arg(QDir::toNativeSeparators(window.DumpPath), told);
+                              .arg(QDir::toNativeSeparators(window.downloadPage().dumpPath()), told);
     QCOMPARE(shown.constLast().text, named);
     QCOMPARE(shown.constLast().colour, Red);
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);

@@ -117,7 +117,7 @@ void tst_DownloadFaults::damagedBlock()
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5466, Red));
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
     QVERIFY(fixture.emulator.bodies().lastIndexOf("IN,R,") < fixture.emulator.bodies().indexOf("EP,R,0000"));
-    QVERIFY(!QFile::exists(fixture.window->DumpPath));
+    QVERIFY(!QFile::exists(fixture.window->downloadPage().dumpPath()));
     QCOMPARE(fixture.logCount(5555), 0);
     QVERIFY(!fixture.command(2)->isEnabled());
 }
@@ -140,7 +140,7 @@ void tst_DownloadFaults::improperClockReply()
     QCOMPARE(fixture.logCount(5521), 1);
     QVERIFY(!fixture.sent("EP,R,0000"));
     QVERIFY(!fixture.command(2)->isEnabled());
-    QCOMPARE(fixture.window->ConnectedInstrument->CommFlags(), qint16(0));
+    QCOMPARE(fixture.window->downloadPage().connectedInstrument()->CommFlags(), qint16(0));
 }
 
 void tst_DownloadFaults::refusedLatestBumpTests()
@@ -272,11 +272,11 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
     frmMain &window = *fixture.window;
     // The logs alone are downloaded from the instrument read.
     if (command == 2)
-        window.cmdDown_Click(1);
+        window.downloadPage().cmdDown_Click(1);
     fixture.emulator.clearFrames();
     fixture.script.clear();
     std::optional<OtherProgram> other(std::in_place, Globals::DatabasePath, hold);
-    window.cmdDown_Click(command);
+    window.downloadPage().cmdDown_Click(command);
 
     fixture.expectHeldMessage(undoneIds);
     if (QTest::currentTestFailed())
@@ -292,7 +292,7 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
         QVERIFY(!lines.contains(DownloadFixture::line(5416, Red)));
         const QString cause = modMain::LoadText(306, {QDir::toNativeSeparators(Globals::DatabasePath)}).simplified();
         QVERIFY(fixture.logLines().contains(QStringLiteral("<<< Latest results not stored: %1 >>>").arg(cause)));
-        QCOMPARE(window.pages.download->lblStatus[5]->text(), window.ConnectedInstrument->SerialNo());
+        QCOMPARE(window.pages.download->lblStatus[5]->text(), window.downloadPage().connectedInstrument()->SerialNo());
         // Instrument Information counts as a read: the logs can be downloaded once the lock goes.
         QCOMPARE(fixture.command(2)->isEnabled(), command == 1);
     }
@@ -301,7 +301,7 @@ void tst_DownloadFaults::latestResultsWhileAnotherProgramHoldsTheDatabase()
         QCOMPARE(DownloadFixture::rows(QStringLiteral("cLatestHist")), 0);
 
     fixture.script.clear();
-    window.cmdDown_Click(command);
+    window.downloadPage().cmdDown_Click(command);
     QCOMPARE(fixture.script.messages().size(), 0);
     if (command == 1)
         QVERIFY(DownloadFixture::rows(QStringLiteral("cLatestHist")) > 0);
@@ -318,8 +318,8 @@ void tst_DownloadFaults::noInstrument()
     window.uclKV5750->setPortOpen(false);
     fixture.emulator.clearFrames();
 
-    QVERIFY(!window.DownloadInstrumentInfo().read);
-    QVERIFY(!window.DownloadLogData().transferred);
+    QVERIFY(!window.downloadPage().DownloadInstrumentInfo().read);
+    QVERIFY(!window.downloadPage().DownloadLogData().transferred);
     QCOMPARE(fixture.shownLines(),
              (QList<StatusLine>{DownloadFixture::line(5417, Red), DownloadFixture::line(5422, Red)}));
     QCOMPARE(fixture.logCount(5522), 1);
@@ -363,10 +363,10 @@ void tst_DownloadFaults::imageThatCannotBeWritten()
         disk.emplace();
         if (!disk->mounted())
             QSKIP("No file system can be mounted here");
-        fixture.window->DumpPath = disk->dir().filePath(QStringLiteral("KVDorin.DAT"));
+        fixture.window->downloadPage().setDumpPath(disk->dir().filePath(QStringLiteral("KVDorin.DAT")));
         disk->leaveFree(64 * 1024);
     }
-    const QString image = fixture.window->DumpPath;
+    const QString image = fixture.window->downloadPage().dumpPath();
     fixture.script.clear();
     fixture.emulator.clearFrames();
     {
@@ -391,9 +391,9 @@ void tst_DownloadFaults::imageThatCannotBeWritten()
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
 
     // Where the image fits, the same download goes through.
-    fixture.window->DumpPath = fixture.start.filePath(QStringLiteral("KVDorin.DAT"));
+    fixture.window->downloadPage().setDumpPath(fixture.start.filePath(QStringLiteral("KVDorin.DAT")));
     fixture.command(command)->click();
-    QVERIFY(QFileInfo::exists(fixture.window->DumpPath));
+    QVERIFY(QFileInfo::exists(fixture.window->downloadPage().dumpPath()));
     QVERIFY(DownloadFixture::rows(QStringLiteral("Log_Head")) > 0);
 }
 
@@ -421,7 +421,7 @@ void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart()
     QVERIFY(write(image + QStringLiteral(".part"), whole.left(DumpImage::kSize / 2)));
 
     QVERIFY(fixture.open());
-    QCOMPARE(fixture.window->DumpPath, image);
+    QCOMPARE(fixture.window->downloadPage().dumpPath(), image);
     QVERIFY(!QFileInfo::exists(image + QStringLiteral(".part")));
     QCOMPARE(QFileInfo::exists(image), imageBeside);
     if (imageBeside) {

@@ -38,20 +38,20 @@ void run(DownloadFixture &fixture, Command command)
     case Command::Automatic:
         QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5510) + fixture.logCount(5511) == 1; }, 25000));
         return;
-    case Command::CompleteDownload: window.cmdDown_Click(0); return;
+    case Command::CompleteDownload: window.downloadPage().cmdDown_Click(0); return;
     case Command::LogData:
     case Command::Clear:
     case Command::Update:
     case Command::DateTimeSet: break;
     }
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     if (command != Command::LogData)
         fixture.script.answer(dialogs::Yes); // the command's question
     switch (command) {
-    case Command::LogData: window.cmdDown_Click(2); break;
-    case Command::Clear: window.cmdDown_Click(3); break;
+    case Command::LogData: window.downloadPage().cmdDown_Click(2); break;
+    case Command::Clear: window.downloadPage().cmdDown_Click(3); break;
     case Command::Update:
-        window.ConnectedInstrument->setWarning(0, 12.0f);
+        window.downloadPage().connectedInstrument()->setWarning(0, 12.0f);
         window.cmdOption_Click(0);
         break;
     case Command::DateTimeSet: window.cmdOption_Click(1); break;
@@ -245,10 +245,10 @@ void tst_DownloadIdentity::logsTakeTheIdentityRead()
     DownloadFixture fixture;
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
-    window.cmdDown_Click(1);
-    window.ConnectedInstrument->setStationID(QStringLiteral("EDITED STATION"));
-    window.ConnectedInstrument->setUserID(QStringLiteral("EDITED USER"));
-    window.cmdDown_Click(2);
+    window.downloadPage().cmdDown_Click(1);
+    window.downloadPage().connectedInstrument()->setStationID(QStringLiteral("EDITED STATION"));
+    window.downloadPage().connectedInstrument()->setUserID(QStringLiteral("EDITED USER"));
+    window.downloadPage().cmdDown_Click(2);
 
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), everylogimage::expectedLogTypes().size());
     dao::Database db(Globals::DatabasePath);

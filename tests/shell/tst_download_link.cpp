@@ -77,11 +77,11 @@ void tst_DownloadLink::connectionAndItsLoss()
     QVERIFY(!option.cmdOption[0]->isEnabled());
     QVERIFY(!option.cmdOption[1]->isEnabled());
 
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QVERIFY(option.cmdOption[0]->isEnabled());
     QVERIFY(option.cmdOption[1]->isEnabled());
-    window.ConnectedInstrument->setUserID(QStringLiteral("EDITED"));
-    QVERIFY(window.ConnectedInstrument->Change_UserID() != 0);
+    window.downloadPage().connectedInstrument()->setUserID(QStringLiteral("EDITED"));
+    QVERIFY(window.downloadPage().connectedInstrument()->Change_UserID() != 0);
     emit window.uclKV5750->OnDisconnect();
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5492, Blue));
     QCOMPARE(fill(window, 0), lampColour(window.LampGreen));
@@ -95,14 +95,14 @@ void tst_DownloadLink::connectionAndItsLoss()
     QVERIFY(!window.uclKV5750->PortOpen());
     QCOMPARE(window.uclKV5750->Status(), qint32(uclKvif::StatusFailed));
     // What was edited for the lost instrument is not sent to the next one.
-    QCOMPARE(window.ConnectedInstrument->Change_UserID(), qint16(0));
+    QCOMPARE(window.downloadPage().connectedInstrument()->Change_UserID(), qint16(0));
 
     // The timer opens the port again and connects; Update and Date/Time Set wait for the next
     // information read.
     QVERIFY(fixture.connected());
     QVERIFY(!option.cmdOption[0]->isEnabled());
     QVERIFY(!option.cmdOption[1]->isEnabled());
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QVERIFY(option.cmdOption[0]->isEnabled());
     QVERIFY(option.cmdOption[1]->isEnabled());
 }
@@ -292,7 +292,7 @@ void tst_DownloadLink::clocks()
     QVERIFY(shownAround(pcClock, 0));
     QVERIFY(instrumentClock->text().isEmpty());
 
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     pagecontrols::setTag(pcClock, QString());
     supervision.tmrInter_Timer();
     QVERIFY(shownAround(pcClock, 0));

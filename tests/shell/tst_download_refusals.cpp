@@ -100,15 +100,15 @@ void tst_DownloadRefusals::refusedBeforeAnything()
         frmMain &window = *fixture.window;
         // The logs alone are downloaded from the instrument read; the import reads the image on disk.
         if (command == Command::LogData)
-            window.cmdDown_Click(1);
-        QVERIFY(everylogimage::build().save(window.DumpPath));
+            window.downloadPage().cmdDown_Click(1);
+        QVERIFY(everylogimage::build().save(window.downloadPage().dumpPath()));
         fixture.emulator.clearFrames();
         fixture.script.clear();
         bringAbout();
         switch (command) {
         case Command::CompleteDownload: fixture.command(0)->click(); break;
         case Command::LogData: fixture.command(2)->click(); break;
-        case Command::ImageImport: window.cmdInportDat_Click(); break;
+        case Command::ImageImport: window.downloadPage().cmdInportDat_Click(); break;
         case Command::Automatic: break;
         }
     }

@@ -161,7 +161,7 @@ void TestFrmMain::firstStartAndCleanExit()
     const QString lockPath = m_start->filePath(QStringLiteral("KVDorin.LCK"));
     const LockHolder self = LockHolder::ThisCopy();
     QCOMPARE(lines(lockPath), (QStringList{self.computer, self.user}));
-    QCOMPARE(window.DumpPath, m_start->filePath(QStringLiteral("KVDorin.DAT")));
+    QCOMPARE(window.downloadPage().dumpPath(), m_start->filePath(QStringLiteral("KVDorin.DAT")));
 
     // The first activation shows the download page and opens the run's communication log.
     const QString log = m_start->filePath(QStringLiteral("SerialLog.log"));
@@ -676,9 +676,9 @@ void TestFrmMain::pageNavigation()
     frmMain window;
     QVERIFY(window.Load());
     activate(window);
-    QVERIFY(!window.ConnectedInstrument);
+    QVERIFY(!window.downloadPage().connectedInstrument());
     QTest::mouseClick(window.cmdInst[1], Qt::LeftButton);
-    QVERIFY(window.ConnectedInstrument);
+    QVERIFY(window.downloadPage().connectedInstrument());
     QCOMPARE(visiblePages(window), QList<int>{1});
     const std::array<std::pair<int, int>, 4> buttonsAndPages{{{3, 4}, {4, 5}, {2, 2}, {0, 0}}};
     for (const auto &[button, page] : buttonsAndPages) {

@@ -102,7 +102,7 @@ void tst_InstrumentsPage::views()
     QCOMPARE(page.vfgInst->CellAlignment(3, 2), FlexGrid::flexAlignCenterCenter);
     QCOMPARE(page.vfgInstSensor->CellAlignment(1, 0) == FlexGrid::flexAlignCenterCenter, connectedView);
     // Showing the page changes nothing of the instrument.
-    QVERIFY(samples::raisedFlags(*window.ConnectedInstrument).isEmpty());
+    QVERIFY(samples::raisedFlags(*window.downloadPage().connectedInstrument()).isEmpty());
 }
 
 void tst_InstrumentsPage::disabledGasShowsDashesButItsAlarmPoints()
@@ -197,8 +197,8 @@ void tst_InstrumentsPage::readSwitchesLockedGasesOn()
     window.show();
     window.cmdInst_Click(0);
 
-    window.RefreshInstrumentPages();
-    const clsInstrument &held = *window.ConnectedInstrument;
+    window.downloadPage().RefreshInstrumentPages();
+    const clsInstrument &held = *window.downloadPage().connectedInstrument();
     QVERIFY(held.GasEnabled(2) != 0);
     // The upload sends the channel's state again; the locked channel 4 lies beyond the channels.
     QCOMPARE(samples::raisedFlags(held), QStringList{QStringLiteral("Change_GasEnable(2)")});

@@ -72,7 +72,7 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 
     // Instrument Information reads the instrument and shows it; its latest results are not stored:
     // data looked at only keeps them, as one line says; a damaged database is told with why.
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QVERIFY(fixture.allLines().contains(DownloadFixture::line(5415, Green)));
     if (damaged) {
         fixture.expectToldInRed(modMain::LoadText(5836) + QLatin1Char('\n') + refusal);
@@ -94,7 +94,7 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
 
     // Update and Date/Time Set write to the instrument.
     fixture.emulator.clearFrames();
-    window.ConnectedInstrument->setWarning(0, 12.0f);
+    window.downloadPage().connectedInstrument()->setWarning(0, 12.0f);
     window.pages.option->cmdOption[0]->click();
     QVERIFY(fixture.sent("A7,W,00,      12,      50,     100,********,********"));
     window.pages.option->cmdOption[1]->click();
@@ -106,7 +106,7 @@ void tst_LookOnlyInstrument::instrumentWorksNothingIsStored()
     for (const int command : {0, 2}) {
         fixture.emulator.clearFrames();
         fixture.script.clear();
-        window.cmdDown_Click(command);
+        window.downloadPage().cmdDown_Click(command);
         QVERIFY(fixture.emulator.bodies().isEmpty());
         QCOMPARE(fixture.script.messages().size(), 1);
         QCOMPARE(fixture.script.messages().constFirst().text, modMain::LoadText(5837) + QLatin1Char('\n') + refusal);
@@ -145,7 +145,7 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     if (refused != AutomaticSequence) {
         QVERIFY(fixture.connected());
         if (refused == LogDataAfterRead)
-            window.cmdDown_Click(1);
+            window.downloadPage().cmdDown_Click(1);
     }
     if (lineLost) {
         // While the user reads the refusal.

@@ -132,7 +132,7 @@ void tst_OptionPage::fillShowsWithoutWriting()
     QVERIFY(page.isVisible());
 
     // Showing the settings writes none of them back.
-    const clsInstrument &held = *window.ConnectedInstrument;
+    const clsInstrument &held = *window.downloadPage().connectedInstrument();
     QVERIFY(samples::raisedFlags(held).isEmpty());
     QCOMPARE(held.Intervals(), qint16(45));
     QCOMPARE(held.StationID(), QStringLiteral("UNLISTED"));
@@ -199,7 +199,7 @@ void tst_OptionPage::userChoicesWrite()
     frmMain &window = *fixture.window;
     fixture.showPage(4);
     OptionPage &page = *window.pages.option;
-    const clsInstrument &held = *window.ConnectedInstrument;
+    const clsInstrument &held = *window.downloadPage().connectedInstrument();
 
     page.cmbInterval->setFocus();
     QTest::keyClick(page.cmbInterval, Qt::Key_Down);

@@ -88,7 +88,7 @@ private:
     {
         if (!fixture.openConnected())
             return false;
-        fixture.window->cmdDown_Click(1);
+        fixture.window->downloadPage().cmdDown_Click(1);
         fixture.window->cmdInst_Click(4);
         fixture.emulator.clearFrames();
         fixture.script.clear();
@@ -105,7 +105,7 @@ void tst_OptionUpload::updateSendsOnlyWhatChanged()
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
     // Neither the read nor showing the pages leaves anything to send but the one change.
-    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    clsInstrument &instrument = *fixture.window->downloadPage().connectedInstrument();
     instrument.setWarning(0, 12.0f);
     QVERIFY(option(fixture, 0)->isEnabled());
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
@@ -139,7 +139,7 @@ void tst_OptionUpload::failedCheckSendsNothing()
     QFETCH(int, title);
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
-    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    clsInstrument &instrument = *fixture.window->downloadPage().connectedInstrument();
     switch (Fault(fault)) {
     case AlarmOrder: instrument.setWarning(0, 60.0f); break;
     case AutoCalibration: instrument.setAutoCalib(0, 150.0f); break;
@@ -162,7 +162,7 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
     fixture.emulator.setIdentity(DownloadFixture::otherInstrument());
-    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    clsInstrument &instrument = *fixture.window->downloadPage().connectedInstrument();
     instrument.setWarning(0, 12.0f);
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
 
@@ -177,7 +177,7 @@ void tst_OptionUpload::anotherInstrumentOnTheLinkIsRefused()
     // Update and Date/Time Set wait for the settings of the instrument now on the link.
     QVERIFY(!option(fixture, 0)->isEnabled());
     QVERIFY(!option(fixture, 1)->isEnabled());
-    fixture.window->cmdDown_Click(1);
+    fixture.window->downloadPage().cmdDown_Click(1);
     QVERIFY(option(fixture, 0)->isEnabled());
     QVERIFY(option(fixture, 1)->isEnabled());
 }
@@ -208,7 +208,7 @@ void tst_OptionUpload::writeGoesOnlyToTheInstrumentRead()
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
     frmMain &window = *fixture.window;
-    window.ConnectedInstrument->setWarning(0, 12.0f);
+    window.downloadPage().connectedInstrument()->setWarning(0, 12.0f);
     InstrumentEmulator replugged;
     // While the user reads "Update Ready?".
     fixture.script.whileAsked([&](const dialogs::Request &request) {
@@ -247,7 +247,7 @@ void tst_OptionUpload::writtenSerialNumberIsTheOneToCompare()
 {
     DownloadFixture fixture;
     QVERIFY(readSettings(fixture));
-    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    clsInstrument &instrument = *fixture.window->downloadPage().connectedInstrument();
     instrument.setSerialNo(QStringLiteral("NEWSERIAL01"));
     QTest::mouseClick(option(fixture, 0), Qt::LeftButton);
     QCOMPARE(fixture.emulator.bodies(), (QList<QByteArray>{"IN,R,", "IN,W,NEWSERIAL01         ", "DW,W,"}));
@@ -268,11 +268,11 @@ void tst_OptionUpload::oneLinkOperationAtATime()
     fixture.whenSent("VP,R,", [&] {
         optionDuringRead = {option(fixture, 0)->isEnabled(), option(fixture, 1)->isEnabled()};
     });
-    window.cmdDown_Click(1);
+    window.downloadPage().cmdDown_Click(1);
     QCOMPARE(optionDuringRead, (QList<bool>{false, false}));
     QVERIFY(option(fixture, 0)->isEnabled());
 
-    window.ConnectedInstrument->setWarning(0, 12.0f);
+    window.downloadPage().connectedInstrument()->setWarning(0, 12.0f);
     QList<bool> downloadDuringUpdate;
     bool closed = true;
     fixture.whenSent("IN,R,", [&] {
@@ -300,7 +300,7 @@ void tst_OptionUpload::dateTimeSet()
     DownloadFixture fixture;
     fixture.setInstrumentClockBehind(2 * 86400);
     QVERIFY(readSettings(fixture));
-    clsInstrument &instrument = *fixture.window->ConnectedInstrument;
+    clsInstrument &instrument = *fixture.window->downloadPage().connectedInstrument();
     QVERIFY(oledate::toDays(instrument.SysDateOffset()) > 1.9);
     const QDateTime before = oledate::wallClockNow().addMSecs(-999);
     QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
@@ -326,13 +326,13 @@ void tst_OptionUpload::refusedTimeKeepsTheOffset()
     DownloadFixture fixture;
     fixture.setInstrumentClockBehind(2 * 86400);
     QVERIFY(readSettings(fixture));
-    const QDateTime offset = fixture.window->ConnectedInstrument->SysDateOffset();
+    const QDateTime offset = fixture.window->downloadPage().connectedInstrument()->SysDateOffset();
     // Refused, and refused again when the link asks once more.
     for (int k = 0; k < 2; ++k)
         fixture.emulator.scriptReply("HC,W", instrumentframes::reply("HC,W", instrumentframes::NAK));
     QTest::mouseClick(option(fixture, 1), Qt::LeftButton);
 
-    QCOMPARE(fixture.window->ConnectedInstrument->SysDateOffset(), offset);
+    QCOMPARE(fixture.window->downloadPage().connectedInstrument()->SysDateOffset(), offset);
     QCOMPARE(fixture.shownLines().constLast(), DownloadFixture::line(5439, Red));
     QCOMPARE(askedMessages(fixture.script),
              (QStringList{message(5309, 5310, dialogs::Icon::Question), message(5439, 5314, dialogs::Icon::Critical)}));
@@ -406,7 +406,7 @@ void tst_OptionUpload::openEditIsEnteredFirst()
     QCOMPARE(messages.constLast().text, modMain::LoadText(5311));
     if (inGrid) {
         QCOMPARE(grid.TextMatrix(2, 1), typed);
-        QCOMPARE(window.ConnectedInstrument->Warning(0), typed.toFloat());
+        QCOMPARE(window.downloadPage().connectedInstrument()->Warning(0), typed.toFloat());
     }
     if (command == 1)
         QVERIFY(bodies.constLast().startsWith("HC,W,"));
@@ -442,7 +442,7 @@ void tst_OptionUpload::detailSettingsReachTheInstrument()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     QTest::mouseClick(window.pages.option->cmdOptionDisp[7], Qt::LeftButton);
-    QCOMPARE(window.ConnectedInstrument->StationList(5), QStringLiteral("New site"));
+    QCOMPARE(window.downloadPage().connectedInstrument()->StationList(5), QStringLiteral("New site"));
 
     option(fixture, 0)->click();
     QList<QByteArray> stationWrites = fixture.emulator.bodies();

@@ -63,7 +63,7 @@ void tst_ProgressCancel::offeredAsTheOperationChooses()
         QVERIFY(fixture.connected());
         // Download Logger Data and the writes act on the instrument read.
         if (operation != Run::CompleteDownload && operation != Run::InformationRead) {
-            window.cmdDown_Click(1);
+            window.downloadPage().cmdDown_Click(1);
             cancelShown.clear();
         }
         switch (operation) {
@@ -71,7 +71,7 @@ void tst_ProgressCancel::offeredAsTheOperationChooses()
         case Run::InformationRead: fixture.command(1)->click(); break;
         case Run::LogDataDownload: fixture.command(2)->click(); break;
         case Run::SettingsUpdate:
-            window.ConnectedInstrument->setWarning(0, 12.0f);
+            window.downloadPage().connectedInstrument()->setWarning(0, 12.0f);
             window.pages.option->cmdOption[0]->click();
             break;
         case Run::ClockSet: window.pages.option->cmdOption[1]->click(); break;

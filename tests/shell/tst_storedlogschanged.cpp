@@ -171,8 +171,8 @@ void tst_StoredLogsChanged::run(Command command, QTreeWidgetItem *folder, qint32
         QVERIFY(QTest::qWaitFor([this] { return m_fixture->logCount(5510) == 1 && !window().Gate.held(); }, 25000));
         break;
     case Command::ImageImport:
-        QVERIFY(everylogimage::build().save(window().DumpPath));
-        window().cmdInportDat_Click();
+        QVERIFY(everylogimage::build().save(window().downloadPage().dumpPath()));
+        window().downloadPage().cmdInportDat_Click();
         break;
     case Command::DeleteLog:
         deleteKey(QStringLiteral("%1 %2").arg(trend).arg(logkinds::Of(LogType::IntervalTrend)->itemLetter));
