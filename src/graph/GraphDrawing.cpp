@@ -1,7 +1,6 @@
 #include "graph/GraphDrawing.h"
 
 #include "graph/GraphLayout.h"
-#include "platform/NumberFormat.h"
 #include "platform/TwipsSurface.h"
 #include "platform/locale.h"
 #include "platform/twips.h"
@@ -27,7 +26,6 @@ using graphlayout::yPos;
 constexpr double kTickLength = 40;
 constexpr double kLabelGap = 80;     // from the plot's bottom to the time labels
 constexpr double kFirstColumn = 300; // left end of the first left value column
-constexpr double kColumnWidth = 560;
 constexpr double kFlagRowStep = 300;
 constexpr double kMarkerSize = 50;
 constexpr double kGridShare = 0.8; // the grid is 80 % background and 20 % scale colour
@@ -155,7 +153,8 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
             continue;
         const bool onLeft = i < frame.leftSeries;
         double &column = onLeft ? leftColumn : rightColumn;
-        const double textRight = column + kColumnWidth;
+        const double width = graphlayout::valueColumnWidth(series, surface);
+        const double textRight = column + width;
         const auto rightAligned = [&](const QString &text, double top) {
             printAt(surface, textRight - surface.TextWidth(text), top, text);
         };
@@ -167,13 +166,12 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
         else
             rightAligned(series.Name, nameTop);
         rightAligned(series.Unit, unitTop);
-        const int steps = series.PosYStp != 0 ? int(std::nearbyint((series.MaxY - series.MinY) / series.PosYStp)) : 0;
-        const int decimals = numberformat::patternDecimals(series.FormatY);
-        for (int j = 0; j <= steps; ++j) {
+        const QStringList values = graphlayout::scaleTexts(series);
+        for (int j = 0; j < values.size(); ++j) {
             const double value = j * series.PosYStp + series.MinY;
-            rightAligned(numberformat::userText(float(value), decimals), yPos(graph, value, i) - halfValueHeight);
+            rightAligned(values[j], yPos(graph, value, i) - halfValueHeight);
         }
-        column += kColumnWidth;
+        column += width;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "graph/GraphLayout.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/TwipsSurface.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +14,8 @@ namespace graphlayout {
 namespace {
 
 constexpr double kOuterMargin = 300;   // left of the first value column
-constexpr double kColumnPadding = 370; // added to the widest value text of a column
+constexpr double kColumnPadding = 370; // added to the text of a column's value format
+constexpr double kColumnWidth = 560;   // a value column whose texts fit it
 constexpr double kTopMargin = 120;
 constexpr double kNoValueYet = 1e11;
 
@@ -58,6 +62,13 @@ void automaticScale(GraphSeries &series, qint32 samples)
     }
 }
 
+// The series' value range (automatic where the host asks for it) and its grid step.
+void scaleSeries(GraphSeries &series, qint32 samples)
+{
+    automaticScale(series, samples);
+    series.PosYStp = (series.MaxY - series.MinY) / 10;
+}
+
 } // namespace
 
 qint32 leftSeriesCount(qint32 seriesCount)
@@ -72,10 +83,16 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
     const qint32 h = leftSeriesCount(n);
     const int titles = int(!graph.TitleTop.isEmpty()) + int(!graph.TitleBottom.isEmpty());
 
+    // The value columns are measured with the texts of the scales they show.
+    for (qint32 i = 0; i < n; ++i)
+        scaleSeries(graph.Series[std::size_t(i)], graph.usedSampleCount());
     double allColumns = 0;
     double leftColumns = 0;
     for (qint32 i = 0; i < n; ++i) {
-        const double width = surface.TextWidth(widerFormat(graph.Series[std::size_t(i)])) + kColumnPadding;
+        const GraphSeries &series = graph.Series[std::size_t(i)];
+        // A column wider than the design's keeps the room the design leaves beside it.
+        const double width = surface.TextWidth(widerFormat(series)) + kColumnPadding
+                             + (valueColumnWidth(series, surface) - kColumnWidth);
         allColumns += width;
         if (i < h)
             leftColumns += width;
@@ -99,10 +116,27 @@ void CalcScaleY(GraphData &graph)
 {
     for (qint32 i = 0; i < graph.seriesBound(); ++i) {
         GraphSeries &series = graph.Series[std::size_t(i)];
-        automaticScale(series, graph.usedSampleCount());
-        series.PosYStp = (series.MaxY - series.MinY) / 10;
+        scaleSeries(series, graph.usedSampleCount());
         series.YFactor = series.MaxY != series.MinY ? graph.PlotHeight / (series.MaxY - series.MinY) : 0;
     }
+}
+
+QStringList scaleTexts(const GraphSeries &series)
+{
+    const int steps = series.PosYStp != 0 ? int(std::nearbyint((series.MaxY - series.MinY) / series.PosYStp)) : 0;
+    const int decimals = numberformat::patternDecimals(series.FormatY);
+    QStringList texts;
+    for (int j = 0; j <= steps; ++j)
+        texts << numberformat::userText(float(j * series.PosYStp + series.MinY), decimals);
+    return texts;
+}
+
+double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
+{
+    double widest = surface.TextWidth(series.Unit);
+    for (const QString &text : scaleTexts(series))
+        widest = std::max(widest, surface.TextWidth(text));
+    return std::max(kColumnWidth, widest + surface.TextWidth(QStringLiteral(" ")));
 }
 
 double xPos(const GraphData &graph, double seconds)

@@ -3,6 +3,10 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <array>
+#include <limits>
+#include <utility>
+
 using namespace graphtest;
 
 namespace {
@@ -127,6 +131,42 @@ QRect paintedInside(const QImage &image, const QRect &frame)
     return painted;
 }
 
+// A picture on the screen that keeps where each text was printed: its box in twips and its colour.
+class TextRecordingSurface : public TwipsSurface
+{
+public:
+    struct Printed
+    {
+        QString text;
+        QRectF box;
+        quint32 colour;
+    };
+
+    explicit TextRecordingSurface(QImage &image) : TwipsSurface(image, Kind::Screen) {}
+
+    void Print(const QString &text, TextEnd end = TextEnd::NextLine) override
+    {
+        printed.append({text, QRectF(CurrentX(), CurrentY(), TextWidth(text), TextHeight(text)), ForeColor()});
+        TwipsSurface::Print(text, end);
+    }
+
+    // The left and right ends of what was printed in `colour`.
+    std::pair<double, double> extent(quint32 colour) const
+    {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        for (const Printed &text : printed) {
+            if (text.colour == colour && !text.text.isEmpty()) {
+                left = std::min(left, text.box.left());
+                right = std::max(right, text.box.right());
+            }
+        }
+        return {left, right};
+    }
+
+    QList<Printed> printed;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Point)
@@ -147,6 +187,8 @@ private slots:
     void flagRows();
     void thirdLeftSeriesNameStartsLikeH2S_data();
     void thirdLeftSeriesNameStartsLikeH2S();
+    void scalesStandApart_data();
+    void scalesStandApart();
     void autoRedrawOffDrawsOnlyOnRefresh();
     void foreignSurface_data();
     void foreignSurface();
@@ -353,6 +395,61 @@ void TestGraphDrawing::thirdLeftSeriesNameStartsLikeH2S()
     const double expected =
         likeH2S ? columnEnd - graph->TextWidth(QStringLiteral("H2S")) + graph->TextWidth(name) : columnEnd;
     QVERIFY2(qAbs(right - px(expected)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(right).arg(px(expected))));
+}
+
+void TestGraphDrawing::scalesStandApart_data()
+{
+    QTest::addColumn<double>("points");
+    for (const double points : {6.0, 9.0, 11.0, 16.0, 24.0})
+        QTest::addRow("%g points", points) << points;
+}
+
+// The value columns of neighbouring series, two on each side of the plot, with scales of four
+// digits and a decimal, stand at least a blank apart at every size of the font the display font
+// offers; the left ones end before the plot, the right ones start after it and end on the surface.
+// Once the columns kept their width at any size, and from 16 points "2030.0" ran into "1827.0".
+void TestGraphDrawing::scalesStandApart()
+{
+    QFETCH(double, points);
+    const std::array<quint32, 4> colours{kRed, kGreen, kBlue, wincolor::rgb(128, 0, 128)};
+    auto graph = makeGraph();
+    graph->Clear();
+    for (std::size_t s = 0; s < colours.size(); ++s)
+        graph->AddSample(QStringLiteral("CH4"), colours[s], QStringLiteral("%LEL"), QStringLiteral("##0.0"), 100);
+    for (int t = 0; t < 3; ++t) {
+        graph->setvalueX(t, kStart.addSecs(10 * t));
+        for (std::size_t s = 0; s < colours.size(); ++s)
+            graph->setvalueY(qint32(s), t, float(1500 + 90 * t + s));
+    }
+    graph->setSampleCount(3);
+    QImage page = pageAt(96, 1000, 400);
+    TextRecordingSurface surface(page);
+    QFont font = surface.Font();
+    font.setPointSizeF(points);
+    surface.setFont(font);
+    graph->setDrawObj(&surface);
+    graph->setSetDrawWidth(surface.ScaleWidth());
+    graph->setSetDrawHeight(surface.ScaleHeight());
+    graph->Refresh();
+    surface.end();
+    graph->setDrawObj(nullptr);
+    QVERIFY(graph->MaxY(0) >= 1000);
+
+    const double blank = surface.TextWidth(QStringLiteral(" "));
+    const auto describe = [&](const char *what, double at, double limit) {
+        return qPrintable(QStringLiteral("%1: %2 against %3 twips").arg(QLatin1String(what)).arg(at).arg(limit));
+    };
+    const auto [firstLeft, firstRight] = surface.extent(colours[0]);
+    const auto [secondLeft, secondRight] = surface.extent(colours[1]);
+    const auto [thirdLeft, thirdRight] = surface.extent(colours[2]);
+    const auto [fourthLeft, fourthRight] = surface.extent(colours[3]);
+    QVERIFY2(firstLeft >= 0, describe("first left column", firstLeft, 0));
+    QVERIFY2(secondLeft - firstRight >= blank, describe("between the left columns", secondLeft - firstRight, blank));
+    QVERIFY2(secondRight < graph->xPos(graph->MinX()),
+             describe("plot's left", secondRight, graph->xPos(graph->MinX())));
+    QVERIFY2(thirdLeft > graph->xPos(graph->MaxX()), describe("plot's right", thirdLeft, graph->xPos(graph->MaxX())));
+    QVERIFY2(fourthLeft - thirdRight >= blank, describe("between the right columns", fourthLeft - thirdRight, blank));
+    QVERIFY2(fourthRight <= surface.ScaleWidth(), describe("surface's right", fourthRight, surface.ScaleWidth()));
 }
 
 void TestGraphDrawing::autoRedrawOffDrawsOnlyOnRefresh()
