@@ -16,6 +16,7 @@ namespace {
 constexpr double kOuterMargin = 300;   // left of the first value column
 constexpr double kColumnPadding = 370; // added to the text of a column's value format
 constexpr double kColumnWidth = 560;   // a value column whose texts fit it
+constexpr double kTitleLines = 1.5;    // lines of "8888" between the top title and the plot
 constexpr double kTopMargin = 120;
 constexpr double kNoValueYet = 1e11;
 
@@ -99,10 +100,16 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
     }
     const double lineHeight = surface.TextHeight(graph.TitleBottom);
     const double digitHeight = surface.TextHeight(QStringLiteral("8"));
+    // The top title stands 1.5 lines above the plot: in a large font the plot goes lower, so that
+    // the title starts on the surface; the plot's bottom stays.
+    const double titleRoom =
+        graph.TitleTop.isEmpty()
+            ? 0
+            : std::max(0.0, kTitleLines * surface.TextHeight(QStringLiteral("8888")) - kTopMargin - lineHeight);
     graph.PlotLeft = area.left + kOuterMargin + leftColumns;
-    graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0);
+    graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0) + titleRoom;
     graph.PlotWidth = area.width - allColumns;
-    graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin;
+    graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin - titleRoom;
     if (graph.PlotWidth <= 0)
         graph.PlotWidth = 1;
     if (graph.PlotHeight <= 0)
@@ -131,12 +138,17 @@ QStringList scaleTexts(const GraphSeries &series)
     return texts;
 }
 
-double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
+double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surface)
 {
     double widest = surface.TextWidth(series.Unit);
     for (const QString &text : scaleTexts(series))
         widest = std::max(widest, surface.TextWidth(text));
-    return std::max(kColumnWidth, widest + surface.TextWidth(QStringLiteral(" ")));
+    return widest;
+}
+
+double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
+{
+    return std::max(kColumnWidth, valueColumnTextWidth(series, surface) + surface.TextWidth(QStringLiteral(" ")));
 }
 
 double xPos(const GraphData &graph, double seconds)

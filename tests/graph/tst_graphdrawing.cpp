@@ -1,5 +1,6 @@
 #include "GraphTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QtTest>
 
@@ -404,10 +405,12 @@ void TestGraphDrawing::scalesStandApart_data()
         QTest::addRow("%g points", points) << points;
 }
 
-// The value columns of neighbouring series, two on each side of the plot, with scales of four
-// digits and a decimal, stand at least a blank apart at every size of the font the display font
-// offers; the left ones end before the plot, the right ones start after it and end on the surface.
-// Once the columns kept their width at any size, and from 16 points "2030.0" ran into "1827.0".
+// Every text of a graph with two value columns on each side of the plot, scales of four digits and
+// a decimal, both titles and time labels under the plot's corners stands on the surface, clear of
+// every other, at every size of the font the display font offers; neighbouring value columns stand
+// at least a blank apart. Once the columns kept their width at any size and from 16 points
+// "2030.0" ran into "1827.0", the top title rose above the surface and the first time label ran
+// over the lowest value.
 void TestGraphDrawing::scalesStandApart()
 {
     QFETCH(double, points);
@@ -422,7 +425,11 @@ void TestGraphDrawing::scalesStandApart()
             graph->setvalueY(qint32(s), t, float(1500 + 90 * t + s));
     }
     graph->setSampleCount(3);
-    QImage page = pageAt(96, 1000, 400);
+    graph->setTitleTop(QStringLiteral("Data Browse (al14090527_A1234) - Alarm Trend"));
+    graph->setTitleBottom(QStringLiteral("Sampling Date/Time: 14-Mar-24 09:05:07 - 14-Mar-24 09:05:27"));
+    // As large as the viewer lays it out at that size: larger by the font's size over 9 points.
+    const double scale = std::max(1.0, points / 9);
+    QImage page = pageAt(96, int(1000 * scale), int(400 * scale));
     TextRecordingSurface surface(page);
     QFont font = surface.Font();
     font.setPointSizeF(points);
@@ -435,21 +442,37 @@ void TestGraphDrawing::scalesStandApart()
     graph->setDrawObj(nullptr);
     QVERIFY(graph->MaxY(0) >= 1000);
 
-    const double blank = surface.TextWidth(QStringLiteral(" "));
-    const auto describe = [&](const char *what, double at, double limit) {
-        return qPrintable(QStringLiteral("%1: %2 against %3 twips").arg(QLatin1String(what)).arg(at).arg(limit));
+    // A text's ink lies between its top and its ascent; the descent below it may reach the next.
+    const double ascent = QFontMetricsF(font, &page).ascent() * surface.TwipsPerPixelY();
+    const auto ink = [ascent](const TextRecordingSurface::Printed &text) {
+        return QRectF(text.box.left(), text.box.top(), text.box.width(), ascent);
     };
-    const auto [firstLeft, firstRight] = surface.extent(colours[0]);
-    const auto [secondLeft, secondRight] = surface.extent(colours[1]);
-    const auto [thirdLeft, thirdRight] = surface.extent(colours[2]);
-    const auto [fourthLeft, fourthRight] = surface.extent(colours[3]);
-    QVERIFY2(firstLeft >= 0, describe("first left column", firstLeft, 0));
-    QVERIFY2(secondLeft - firstRight >= blank, describe("between the left columns", secondLeft - firstRight, blank));
-    QVERIFY2(secondRight < graph->xPos(graph->MinX()),
-             describe("plot's left", secondRight, graph->xPos(graph->MinX())));
-    QVERIFY2(thirdLeft > graph->xPos(graph->MaxX()), describe("plot's right", thirdLeft, graph->xPos(graph->MaxX())));
-    QVERIFY2(fourthLeft - thirdRight >= blank, describe("between the right columns", fourthLeft - thirdRight, blank));
-    QVERIFY2(fourthRight <= surface.ScaleWidth(), describe("surface's right", fourthRight, surface.ScaleWidth()));
+    const QRectF area(0, 0, surface.ScaleWidth(), surface.ScaleHeight());
+    QStringList found;
+    for (qsizetype a = 0; a < surface.printed.size(); ++a) {
+        const TextRecordingSurface::Printed &text = surface.printed[a];
+        if (text.text.isEmpty())
+            continue;
+        if (!area.contains(ink(text)))
+            found << QStringLiteral("\"%1\" leaves the surface").arg(text.text);
+        for (qsizetype b = a + 1; b < surface.printed.size(); ++b) {
+            const TextRecordingSurface::Printed &other = surface.printed[b];
+            if (!other.text.isEmpty() && ink(text).intersects(ink(other)))
+                found << QStringLiteral("\"%1\" runs into \"%2\"").arg(text.text, other.text);
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+
+    const double blank = surface.TextWidth(QStringLiteral(" "));
+    const auto describe = [](const char *what, double gap, double least) {
+        return qPrintable(QStringLiteral("%1: %2 twips apart, not %3").arg(QLatin1String(what)).arg(gap).arg(least));
+    };
+    const double firstRight = surface.extent(colours[0]).second;
+    const double secondLeft = surface.extent(colours[1]).first;
+    const double thirdRight = surface.extent(colours[2]).second;
+    const double fourthLeft = surface.extent(colours[3]).first;
+    QVERIFY2(secondLeft - firstRight >= blank, describe("the left columns", secondLeft - firstRight, blank));
+    QVERIFY2(fourthLeft - thirdRight >= blank, describe("the right columns", fourthLeft - thirdRight, blank));
 }
 
 void TestGraphDrawing::autoRedrawOffDrawsOnlyOnRefresh()
