@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace modGasCommon {
 
@@ -46,13 +47,22 @@ int readingDecimals(qint16 decimals)
     return decimals >= 0 && decimals <= 3 ? decimals : 0;
 }
 
-QString captionOf(const QString &name, const QString &fullScaleText, const QString &unit)
+// "name(full scale unit)". A full scale that holds no value (none given) shows as the captions of
+// channels without a gas show theirs, "(---)", without a unit: never as the number that marks it.
+QString captionOf(const QString &name, const std::optional<QString> &fullScaleText, const QString &unit)
 {
-    return name + QLatin1Char('(') + fullScaleText + unit + QLatin1Char(')');
+    if (!fullScaleText)
+        return name + QStringLiteral("(---)");
+    return name + QLatin1Char('(') + *fullScaleText + unit + QLatin1Char(')');
 }
 
-QString fullScaleText(float fullScale, qint16 decimals)
+// The full scale with the channel's decimals, in single or double precision as it is held; none
+// for the no-data code.
+template <typename Number>
+std::optional<QString> fullScaleText(Number fullScale, qint16 decimals)
 {
+    if (fullScale == Number(kNoDataCode))
+        return std::nullopt;
     return numberformat::userText(fullScale, numberformat::patternDecimals(DecimalFormat(decimals)));
 }
 
@@ -103,12 +113,13 @@ qint16 decimalsOf(const QVariant &decimals)
 
 // The full scale as the record returns it: single precision unless the rule keeps it as stored.
 // A field that is not a number adds nothing to the caption.
-QString recordFullScaleText(const QVariant &fullScale, qint16 decimals, GasChannelSource::CaptionRule rule)
+std::optional<QString> recordFullScaleText(const QVariant &fullScale, qint16 decimals,
+                                           GasChannelSource::CaptionRule rule)
 {
     bool ok = false;
     if (rule == GasChannelSource::CaptionRule::FullScaleAsStored && fullScale.typeId() != QMetaType::Float) {
         const double value = fullScale.toDouble(&ok);
-        return ok ? numberformat::userText(value, numberformat::patternDecimals(DecimalFormat(decimals))) : QString();
+        return ok ? fullScaleText(value, decimals) : QString();
     }
     const float value = fullScale.toFloat(&ok);
     return ok ? fullScaleText(value, decimals) : QString();

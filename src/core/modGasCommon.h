@@ -53,11 +53,12 @@ QString UnitText(qint16 unitCode, float ratio, float value, float limit, const Q
 // "-----" for a full scale of -101; "OVER" for a number text below 0 or above the full scale;
 // any other text unchanged.
 QString OverText(const QString &text, float fullScale);
-// The caption of channel `channel` of a stored log: "name(full scale unit)", "Temperature" for a
-// named channel 4 of a record with a temperature channel, "----(---)" for a missing record or a
-// channel without a name.
+// The caption of channel `channel` of a stored log: "name(full scale unit)", "name(---)" for a
+// full scale of -101 (no value), "Temperature" for a named channel 4 of a record with a temperature
+// channel, "----(---)" for a missing record or a channel without a name.
 QString GasCaption(const GasChannelSource *record, qint16 channel);
-// "name(full scale unit)"; "name(unit)" for a full scale of exactly -1; "----(---)" for a blank name.
+// "name(full scale unit)"; "name(unit)" for a full scale of exactly -1; "name(---)" for a full scale
+// of -101 (no value); "----(---)" for a blank name.
 QString MakeGasCaption(const QString &name, const QString &unit, float fullScale, qint16 decimals);
 // The most decimal places a reading's format shows.
 inline constexpr qint16 kMostDecimals = 9;
@@ -162,8 +163,8 @@ namespace detail {
 QString channelCaption(const QString &name, float fullScale, qint16 decimals, const QString &unit);
 }
 
-// The caption of gas `channel` of an instrument's settings; "----(---)" for a missing instrument
-// or a channel without a name.
+// The caption of gas `channel` of an instrument's settings, as MakeGasCaption's but for a full
+// scale of -1; "----(---)" for a missing instrument or a channel without a name.
 template <InstrumentGasNames Instrument>
 QString GasCaption(const Instrument *instrument, qint16 channel)
 {

@@ -1,7 +1,6 @@
 #include "graph/GraphDrawing.h"
 
 #include "graph/GraphLayout.h"
-#include "platform/NumberFormat.h"
 #include "platform/TwipsSurface.h"
 #include "platform/locale.h"
 #include "platform/twips.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace graphdrawing {
@@ -27,7 +27,6 @@ using graphlayout::yPos;
 constexpr double kTickLength = 40;
 constexpr double kLabelGap = 80;     // from the plot's bottom to the time labels
 constexpr double kFirstColumn = 300; // left end of the first left value column
-constexpr double kColumnWidth = 560;
 constexpr double kFlagRowStep = 300;
 constexpr double kMarkerSize = 50;
 constexpr double kGridShare = 0.8; // the grid is 80 % background and 20 % scale colour
@@ -100,8 +99,37 @@ void dashedLine(TwipsSurface &surface, double x1, double y1, double x2, double y
     surface.setDrawStyle(TwipsSurface::DrawSolid);
 }
 
+// Where the value texts beside the plot's bottom corners end (those of the left columns) and begin
+// (those of the first right column): the time labels under the corners stay clear of them.
+struct ValueTextsBeside
+{
+    double leftEnd = 0;
+    double rightStart = std::numeric_limits<double>::max();
+};
+
+ValueTextsBeside valueTextsBeside(const GraphData &graph, const TwipsSurface &surface, const Frame &frame)
+{
+    ValueTextsBeside beside;
+    double leftColumn = kFirstColumn;
+    for (qint32 i = 0; i < frame.seriesCount; ++i) {
+        const GraphSeries &series = graph.Series[std::size_t(i)];
+        if (!series.Visible)
+            continue;
+        const double width = graphlayout::valueColumnWidth(series, surface);
+        if (i < frame.leftSeries) {
+            leftColumn += width;
+            beside.leftEnd = leftColumn;
+        } else {
+            beside.rightStart = frame.right + width - graphlayout::valueColumnTextWidth(series, surface);
+            break;
+        }
+    }
+    return beside;
+}
+
 // Labels at every p-th time point, where p gives about ten labels per window; a label that would
-// run into the one before it is left out with its tick and grid line.
+// run into the one before it, or into the value texts beside the plot, is left out with its tick
+// and grid line.
 void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &frame, quint32 gridColor)
 {
     const qint32 count = graph.usedSampleCount();
@@ -109,7 +137,8 @@ void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &
     qint32 step = divisions > 0 ? qint32(std::nearbyint(count / divisions)) : 1;
     if (step <= 0)
         step = 1;
-    double labelEnd = 0;
+    const ValueTextsBeside beside = valueTextsBeside(graph, surface, frame);
+    double labelEnd = beside.leftEnd;
     for (qint32 k = 0; k < count; k += step) {
         const GraphTimePoint &point = graph.TimeAxis[std::size_t(k)];
         const double seconds = double(point.Seconds);
@@ -118,7 +147,7 @@ void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &
         const double x = xPos(graph, seconds);
         const QString label = userlocale::monthDayTimeText(point.Date);
         const double width = surface.TextWidth(label);
-        if (x - width / 2 <= labelEnd)
+        if (x - width / 2 <= labelEnd || x + width / 2 >= beside.rightStart)
             continue;
         surface.Line(x, frame.bottom, x, frame.bottom + kTickLength);
         printAt(surface, x - width / 2, frame.bottom + kLabelGap, label);
@@ -155,7 +184,8 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
             continue;
         const bool onLeft = i < frame.leftSeries;
         double &column = onLeft ? leftColumn : rightColumn;
-        const double textRight = column + kColumnWidth;
+        const double width = graphlayout::valueColumnWidth(series, surface);
+        const double textRight = column + width;
         const auto rightAligned = [&](const QString &text, double top) {
             printAt(surface, textRight - surface.TextWidth(text), top, text);
         };
@@ -167,13 +197,12 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
         else
             rightAligned(series.Name, nameTop);
         rightAligned(series.Unit, unitTop);
-        const int steps = series.PosYStp != 0 ? int(std::nearbyint((series.MaxY - series.MinY) / series.PosYStp)) : 0;
-        const int decimals = numberformat::patternDecimals(series.FormatY);
-        for (int j = 0; j <= steps; ++j) {
+        const QStringList values = graphlayout::scaleTexts(series);
+        for (int j = 0; j < values.size(); ++j) {
             const double value = j * series.PosYStp + series.MinY;
-            rightAligned(numberformat::userText(float(value), decimals), yPos(graph, value, i) - halfValueHeight);
+            rightAligned(values[j], yPos(graph, value, i) - halfValueHeight);
         }
-        column += kColumnWidth;
+        column += width;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "graph/GraphLayout.h"
 
+#include "platform/NumberFormat.h"
 #include "platform/TwipsSurface.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +14,9 @@ namespace graphlayout {
 namespace {
 
 constexpr double kOuterMargin = 300;   // left of the first value column
-constexpr double kColumnPadding = 370; // added to the widest value text of a column
+constexpr double kColumnPadding = 370; // added to the text of a column's value format
+constexpr double kColumnWidth = 560;   // a value column whose texts fit it
+constexpr double kTitleLines = 1.5;    // lines of "8888" between the top title and the plot
 constexpr double kTopMargin = 120;
 constexpr double kNoValueYet = 1e11;
 
@@ -58,6 +63,13 @@ void automaticScale(GraphSeries &series, qint32 samples)
     }
 }
 
+// The series' value range (automatic where the host asks for it) and its grid step.
+void scaleSeries(GraphSeries &series, qint32 samples)
+{
+    automaticScale(series, samples);
+    series.PosYStp = (series.MaxY - series.MinY) / 10;
+}
+
 } // namespace
 
 qint32 leftSeriesCount(qint32 seriesCount)
@@ -72,20 +84,32 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
     const qint32 h = leftSeriesCount(n);
     const int titles = int(!graph.TitleTop.isEmpty()) + int(!graph.TitleBottom.isEmpty());
 
+    // The value columns are measured with the texts of the scales they show.
+    for (qint32 i = 0; i < n; ++i)
+        scaleSeries(graph.Series[std::size_t(i)], graph.usedSampleCount());
     double allColumns = 0;
     double leftColumns = 0;
     for (qint32 i = 0; i < n; ++i) {
-        const double width = surface.TextWidth(widerFormat(graph.Series[std::size_t(i)])) + kColumnPadding;
+        const GraphSeries &series = graph.Series[std::size_t(i)];
+        // A column wider than the design's keeps the room the design leaves beside it.
+        const double width = surface.TextWidth(widerFormat(series)) + kColumnPadding
+                             + (valueColumnWidth(series, surface) - kColumnWidth);
         allColumns += width;
         if (i < h)
             leftColumns += width;
     }
     const double lineHeight = surface.TextHeight(graph.TitleBottom);
     const double digitHeight = surface.TextHeight(QStringLiteral("8"));
+    // The top title stands 1.5 lines above the plot: in a large font the plot goes lower, so that
+    // the title starts on the surface; the plot's bottom stays.
+    const double titleRoom =
+        graph.TitleTop.isEmpty()
+            ? 0
+            : std::max(0.0, kTitleLines * surface.TextHeight(QStringLiteral("8888")) - kTopMargin - lineHeight);
     graph.PlotLeft = area.left + kOuterMargin + leftColumns;
-    graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0);
+    graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0) + titleRoom;
     graph.PlotWidth = area.width - allColumns;
-    graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin;
+    graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin - titleRoom;
     if (graph.PlotWidth <= 0)
         graph.PlotWidth = 1;
     if (graph.PlotHeight <= 0)
@@ -99,10 +123,32 @@ void CalcScaleY(GraphData &graph)
 {
     for (qint32 i = 0; i < graph.seriesBound(); ++i) {
         GraphSeries &series = graph.Series[std::size_t(i)];
-        automaticScale(series, graph.usedSampleCount());
-        series.PosYStp = (series.MaxY - series.MinY) / 10;
+        scaleSeries(series, graph.usedSampleCount());
         series.YFactor = series.MaxY != series.MinY ? graph.PlotHeight / (series.MaxY - series.MinY) : 0;
     }
+}
+
+QStringList scaleTexts(const GraphSeries &series)
+{
+    const int steps = series.PosYStp != 0 ? int(std::nearbyint((series.MaxY - series.MinY) / series.PosYStp)) : 0;
+    const int decimals = numberformat::patternDecimals(series.FormatY);
+    QStringList texts;
+    for (int j = 0; j <= steps; ++j)
+        texts << numberformat::userText(float(j * series.PosYStp + series.MinY), decimals);
+    return texts;
+}
+
+double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surface)
+{
+    double widest = surface.TextWidth(series.Unit);
+    for (const QString &text : scaleTexts(series))
+        widest = std::max(widest, surface.TextWidth(text));
+    return widest;
+}
+
+double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
+{
+    return std::max(kColumnWidth, valueColumnTextWidth(series, surface) + surface.TextWidth(QStringLiteral(" ")));
 }
 
 double xPos(const GraphData &graph, double seconds)

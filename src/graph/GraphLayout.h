@@ -27,8 +27,23 @@ struct Area
 qint32 leftSeriesCount(qint32 seriesCount);
 
 // Measures with the surface's font. Ends with CalcScaleY.
+//
+// Each series' value column is 560 twips wide, or wider where the texts it shows (its value at
+// each grid line, its unit) need it, a blank beside the widest: neighbouring scales stand apart at
+// any size of the surface's font. The plot leaves each series a margin of its value format's text
+// and 370 twips, and as much more as its column is wider than 560 twips, so that a wider column
+// keeps the room beside it that the design gives.
+//
+// A top title stands 1.5 lines of "8888" above the plot; where that would put it above the area
+// (a large font), the plot starts lower, its bottom kept.
 void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area);
 void CalcScaleY(GraphData &graph);
+
+// The value texts of a series' scale, bottom to top, on the scale the last layout gave it.
+QStringList scaleTexts(const GraphSeries &series);
+// The width of the widest text of a series' value column, and of the column, on the surface.
+double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surface);
+double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface);
 
 double xPos(const GraphData &graph, double seconds);
 double yPos(const GraphData &graph, double value, qint32 series);

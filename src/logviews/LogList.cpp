@@ -17,9 +17,11 @@
 #include "records/TrendLog.h"
 #include "records/clsAlarm.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QtMath>
 
 #include <algorithm>
 #include <vector>
@@ -36,24 +38,62 @@ constexpr int kLogsRole = Qt::UserRole + 3;
 struct Column
 {
     const char *caption;
-    double share; // of the list's width, the least width of the column
+    double share;       // of the list's width, the least width of the column
+    bool dates = false; // the column shows dates and times (userlocale::generalDateText)
 };
 using Columns = std::vector<Column>;
 
-const Columns kFolderColumns{{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44}};
+const Columns kFolderColumns{{"DataName", 0.30}, {"Type", 0.25}, {"Date/Time", 0.44, true}};
 const Columns kLogColumns{
-    {"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}};
-const Columns kSpanColumns{{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30}, {"End Date/Time", 0.30}};
+    {"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27, true}};
+const Columns kSpanColumns{
+    {"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.30, true}, {"End Date/Time", 0.30, true}};
 
-// Empties the list and gives it the columns' captions; their widths follow the items (fitColumns).
-void setColumns(QTreeWidget &list, const Columns &columns)
+// The list keeps the layout of its listing, for its columns' widths.
+const char *const kLayoutProperty = "loglist_layout";
+
+const Columns &columnsOf(Listing::Layout layout)
 {
+    return layout == Listing::Layout::Folders ? kFolderColumns
+           : layout == Listing::Layout::Spans ? kSpanColumns
+                                              : kLogColumns;
+}
+
+// Empties the list and gives it the columns of the layout; their widths follow the items
+// (FitColumns), the last one's too.
+void setColumns(QTreeWidget &list, Listing::Layout layout)
+{
+    const Columns &columns = columnsOf(layout);
     list.clear();
+    list.setProperty(kLayoutProperty, int(layout));
+    list.header()->setStretchLastSection(false);
     list.setColumnCount(int(columns.size()));
     QStringList captions;
     for (const Column &column : columns)
         captions << QLatin1String(column.caption);
     list.setHeaderLabels(captions);
+}
+
+// The width of the widest date and time a list can show in `font`: a two-digit month, day and
+// hour, in the morning and in the afternoon, every digit the font's widest.
+qreal widestDateWidth(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QChar widestDigit = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(digit);
+    }
+    qreal widest = 0;
+    for (const int hour : {10, 22}) {
+        QString text = userlocale::generalDateText(QDateTime(QDate(2028, 12, 28), QTime(hour, 58, 58), Qt::UTC));
+        for (QChar &character : text) {
+            if (character.isDigit())
+                character = widestDigit;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
 }
 
 // The item whose text in `col` is the widest.
@@ -74,18 +114,21 @@ const QTreeWidgetItem *widestItem(const QTreeWidget &list, int col)
     return widest;
 }
 
-// Each column gets its share of the list's width, or more where its heading or its widest text
-// needs it (as the list paints them: beside the item's icon, the heading beside its sort arrow);
-// columns wider together than the list scroll sideways.
-void fitColumns(QTreeWidget &list, const Columns &columns)
+// The width a column needs for its heading and its widest text, as the list paints them: beside the
+// item's icon, the heading beside its sort arrow; for a column of dates, any date it can show.
+int neededWidth(const QTreeWidget &list, const Column &column, int col)
 {
-    const int width = list.viewport()->width();
-    for (int col = 0; col < int(columns.size()); ++col) {
-        int needs = list.header()->sectionSizeHint(col);
-        if (const QTreeWidgetItem *widest = widestItem(list, col))
-            needs = std::max(needs, list.sizeHintForIndex(list.indexFromItem(widest, col)).width());
-        list.setColumnWidth(col, std::max(int(columns[std::size_t(col)].share * width), needs));
+    int needs = list.header()->sectionSizeHint(col);
+    const QTreeWidgetItem *widest = widestItem(list, col);
+    if (!widest)
+        return needs;
+    const int cell = list.sizeHintForIndex(list.indexFromItem(widest, col)).width();
+    needs = std::max(needs, cell);
+    if (column.dates) {
+        const qreal text = QFontMetricsF(list.font()).horizontalAdvance(widest->text(col));
+        needs = std::max(needs, cell + qCeil(widestDateWidth(list.font()) - text));
     }
+    return needs;
 }
 
 // An item of the list, which sorts by its name as the tree sorts its folders (ASCII letters
@@ -285,12 +328,22 @@ Listing ReadLogs(const logkinds::LogKind &kind, const QString &model, const std:
     return listing;
 }
 
+void FitColumns(QTreeWidget &list)
+{
+    const QVariant layout = list.property(kLayoutProperty);
+    if (!layout.isValid())
+        return;
+    const Columns &columns = columnsOf(Listing::Layout(layout.toInt()));
+    const int width = list.viewport()->width();
+    for (int col = 0; col < int(columns.size()); ++col) {
+        const Column &column = columns[std::size_t(col)];
+        list.setColumnWidth(col, std::max(int(column.share * width), neededWidth(list, column, col)));
+    }
+}
+
 void Show(QTreeWidget &list, Listing &&listing)
 {
-    const Columns &columns = listing.layout == Listing::Layout::Folders ? kFolderColumns
-                             : listing.layout == Listing::Layout::Spans ? kSpanColumns
-                                                                        : kLogColumns;
-    setColumns(list, columns);
+    setColumns(list, listing.layout);
     if (!listing.firstHeading.isEmpty())
         list.headerItem()->setText(0, listing.firstHeading);
     QList<QTreeWidgetItem *> items;
@@ -305,7 +358,7 @@ void Show(QTreeWidget &list, Listing &&listing)
         setSorted(list, true);
     if (!items.isEmpty() || listing.rowsRead)
         selectFirst(list);
-    fitColumns(list, columns);
+    FitColumns(list);
 }
 
 void ShowEmptyFolder(FlexGrid &detail)

@@ -23,7 +23,8 @@ struct LogKind;
 // An item's key is its TreeNodeKey ("57 G" for the interval trend with SeqNo 57, a child folder's
 // own key in a folder listing) and its tag the model of a listed log (empty for a folder).
 // Every listing gives each column its share of the list's width, or more where the column's heading
-// or widest text needs it; the list scrolls sideways when its columns are wider than it.
+// or widest text needs it (a column of dates: the widest date and time it can show); the list
+// scrolls sideways when its columns are wider than it.
 namespace loglist {
 
 QString ItemKey(const QTreeWidgetItem &item);
@@ -62,6 +63,9 @@ Listing ReadLogs(const logkinds::LogKind &kind, const QString &model, const std:
 // Empties the list and shows the listing, taking its items. A folder listing switches sorting
 // off; a log listing that read rows switches it on, by name ascending. The first item is selected.
 void Show(QTreeWidget &list, Listing &&listing);
+
+// Gives the columns of the listing shown their widths again, for the list's width and font now.
+void FitColumns(QTreeWidget &list);
 
 // The detail grid of an empty folder: "Property"/"Value" over "Type"/"Folder".
 void ShowEmptyFolder(FlexGrid &detail);

@@ -1,5 +1,6 @@
 #include "pages/LogPage.h"
 
+#include "logviews/LogList.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
 
@@ -25,6 +26,19 @@ LogView::LogView(QWidget *parent) : QTreeWidget(parent)
 {
     // The view emits a click for the left button only.
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { emit chosen(item); });
+}
+
+void LogView::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    loglist::FitColumns(*this);
+}
+
+void LogView::changeEvent(QEvent *event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        loglist::FitColumns(*this);
 }
 
 void LogView::keyPressEvent(QKeyEvent *event)

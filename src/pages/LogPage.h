@@ -31,6 +31,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The columns follow the list's width and font (a relayout at another display font).
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };
 
 // The Log In/Out page fraMenu(2): the tree of stored logs with its grouping options, the list of

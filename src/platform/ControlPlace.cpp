@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace place {
 
@@ -30,11 +32,18 @@ QSize frameSize(const QWidget *window)
     return window->frameGeometry().size() - window->size();
 }
 
+// Shown in its normal state: neither minimised, maximised nor full screen, which the window system
+// places itself.
+bool shownNormal(const QWidget *window)
+{
+    constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    return window->isVisible() && !(window->windowState() & notNormal);
+}
+
 // The window shows in its normal state with a frame around it: the size its frame adds is known.
 bool framed(const QWidget *window)
 {
-    constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-    return window->isVisible() && !(window->windowState() & notNormal) && !frameSize(window).isNull();
+    return shownNormal(window) && !frameSize(window).isNull();
 }
 
 void resizeToOuter(QWidget *window, const QSize &outer)
@@ -73,73 +82,143 @@ void placeOuter(QWidget *window, const WantedSize &wanted, Centring centring)
         CentreOnScreen(window);
 }
 
-const QString kKeeperName = QStringLiteral("place_outerSizeKeeper");
+// The windows the rule below keeps on the screen: the program's windows and dialogs (popups,
+// tool tips and the splash window place themselves).
+bool keptOnScreen(const QWidget *widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
 
+// A shown window, frame and all, within the part of its screen that windows may take: no larger
+// (nor held larger by its least size) and moved in where it stands out.
+void keepWithinScreen(QWidget *window)
+{
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
+        return;
+    const QSize frame = frameSize(window);
+    const QSize room = (area.size() - frame).expandedTo(QSize(0, 0));
+    const QSize least = window->minimumSize();
+    if (least.boundedTo(room) != least)
+        window->setMinimumSize(least.boundedTo(room));
+    const QSize size = window->size().boundedTo(room);
+    if (size != window->size())
+        window->resize(size);
+    const QSize outer = size + frame;
+    const QPoint at = window->pos();
+    const QPoint within(std::clamp(at.x(), area.left(), area.left() + area.width() - outer.width()),
+                        std::clamp(at.y(), area.top(), area.top() + area.height() - outer.height()));
+    if (within != at)
+        window->move(within);
+}
+
+const QString kKeeperName = QStringLiteral("place_windowKeeper");
+
+// What keeps one window on its screen, once the event that changed its place is over (a resize
+// inside it would be reported inside it): after it shows, each time its size or state changes, and
+// when it moves with another frame (the window manager framing it) or onto another screen. A move
+// the user makes on the same screen is the user's.
+//
 // A window's frame is known only once the window shows with it, and a window manager frames a
 // window after it is shown: an outer size given before is taken as the client size until then.
 // The keeper gives the window its outer size (and its centred place) again as soon as its frame is
-// known, once.
-class OuterSizeKeeper : public QObject
+// known, once, unless the window was given another size meanwhile.
+class WindowKeeper : public QObject
 {
 public:
-    explicit OuterSizeKeeper(QWidget *window) : QObject(window), m_window(window)
+    static WindowKeeper &of(QWidget *window)
     {
-        setObjectName(kKeeperName);
-        window->installEventFilter(this);
+        auto *keeper =
+            static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+        return keeper ? *keeper : *new WindowKeeper(window);
     }
 
     // `given` is the size the window was given for `wanted` while its frame was unknown.
-    void keep(const WantedSize &wanted, Centring centring, const QSize &given)
+    void keepOuter(const WantedSize &wanted, Centring centring, const QSize &given)
     {
         m_wanted = wanted;
         m_centring = centring;
         m_given = given;
     }
 
+    void notice(QEvent::Type type)
+    {
+        const bool elsewhere =
+            type == QEvent::Move && (frameSize(m_window) != m_frame || availableArea(m_window) != m_area);
+        if (type == QEvent::Show || type == QEvent::Resize || type == QEvent::WindowStateChange || elsewhere)
+            settleSoon();
+    }
+
+private:
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window) { setObjectName(kKeeperName); }
+
+    void settleSoon()
+    {
+        if (m_due)
+            return;
+        m_due = true;
+        QMetaObject::invokeMethod(
+            this, [this] { settle(); }, Qt::QueuedConnection);
+    }
+
+    void settle()
+    {
+        m_due = false;
+        if (!shownNormal(m_window))
+            return;
+        if (m_wanted && framed(m_window)) {
+            // A size given to the window meanwhile, by the program or the user, stands.
+            if (m_window->size() == m_given)
+                placeOuter(m_window, *m_wanted, m_centring);
+            m_wanted.reset();
+        }
+        m_frame = frameSize(m_window);
+        m_area = availableArea(m_window);
+        keepWithinScreen(m_window);
+    }
+
+    QWidget *m_window;
+    std::optional<WantedSize> m_wanted;
+    Centring m_centring = Centring::Keep;
+    QSize m_given;
+    QSize m_frame;
+    QRect m_area;
+    bool m_due = false;
+};
+
+// Sees every window of the program change its place.
+class ScreenRule : public QObject
+{
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        const bool placeChanged = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
-        if (watched == m_window && placeChanged && !m_due && framed(m_window)) {
-            m_due = true;
-            // Once the event that brought the frame is over: a resize inside it would be reported
-            // inside it.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    // A size given to the window meanwhile, by the program or the user, stands.
-                    if (m_window->size() == m_given)
-                        placeOuter(m_window, m_wanted, m_centring);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
+        const bool placeChanged =
+            type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange;
+        if (placeChanged && watched->isWidgetType() && keptOnScreen(static_cast<QWidget *>(watched)))
+            WindowKeeper::of(static_cast<QWidget *>(watched)).notice(type);
         return false;
     }
-
-private:
-    QWidget *m_window;
-    WantedSize m_wanted;
-    Centring m_centring = Centring::Keep;
-    QSize m_given;
-    bool m_due = false;
 };
+
+// Every program that shows windows takes the rule as its application starts.
+void followScreenRule()
+{
+    QCoreApplication::instance()->installEventFilter(new ScreenRule(QCoreApplication::instance()));
+}
+Q_COREAPP_STARTUP_FUNCTION(followScreenRule)
 
 // Gives a window its size now and, when its frame is not known yet, again once it is.
 void keepOuter(QWidget *window, const WantedSize &wanted, Centring centring)
 {
     placeOuter(window, wanted, centring);
-    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint) || framed(window))
         return;
-    auto *keeper =
-        static_cast<OuterSizeKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
-    if (!keeper) {
-        if (framed(window))
-            return;
-        keeper = new OuterSizeKeeper(window);
-    }
-    keeper->keep(wanted, centring, window->size());
+    WindowKeeper::of(window).keepOuter(wanted, centring, window->size());
 }
 
 // The window's design scale is kept with the window; a control placed in twips is marked, so that
@@ -277,17 +356,7 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside)
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
 {
     const QRect area = availableArea(window);
-    if (area.isEmpty()) {
-        window->setMinimumSize(least);
-        return;
-    }
-    const QSize room = area.size() - frameSize(window);
-    const QSize held = window->minimumSize();
-    window->setMinimumSize(least.boundedTo(room));
-    // A least size given while the frame was unknown held the window as large as the whole area;
-    // with its frame known, the window gives way to it so that the frame stays on the screen.
-    if (framed(window) && window->size() == held && held.boundedTo(room) != held)
-        window->resize(held.boundedTo(room));
+    window->setMinimumSize(area.isEmpty() ? least : least.boundedTo(area.size() - frameSize(window)));
 }
 
 } // namespace place

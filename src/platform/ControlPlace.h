@@ -39,6 +39,15 @@ void GrowToText(QWidget *control);
 // in its row, when given and not hidden) would come closer than `gap` twips to it; the control grows to its text.
 void MoveAfter(QWidget *control, double left, double top, const QWidget *previous, double gap = 120);
 
+// Every window of the program (a window or dialog of its own or of the dialog seam, not a popup)
+// stays, frame and all, within the part of its screen that windows may take: when it shows, when
+// its size or state changes (a relayout at another display font among them), and when the window
+// manager frames it or it moves onto another screen, it is made no larger than that part (its least
+// size with it) and moved in where it stands out, so that its title bar and its scroll bars are in
+// view. What does not fit it then scrolls (place::MakeScrollingClient). Every program that links
+// this unit follows the rule from the start of its application; a move the user makes within the
+// screen stands.
+
 // Centres a window, borders and caption included, on the part of its screen that windows may take.
 void CentreOnScreen(QWidget *window);
 
@@ -57,9 +66,8 @@ void CentreWithinScreen(QWidget *window, const QSize &outer);
 // the part of its screen that windows may take.
 void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // Makes `least` (pixels) the size below which a window's inside cannot be made, as far as the part
-// of its screen that windows may take leaves room for it inside the window's frame. Called again
-// once the frame is known, it brings a window that an earlier least size held larger than that room
-// back within it.
+// of its screen that windows may take leaves room for it inside the window's frame (as far as the
+// frame is known: the rule above lowers it once the frame is known).
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
 
 } // namespace place

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <numeric>
@@ -165,9 +166,14 @@ void repaintTopsOfMergedCells(QTableView &view, const QStyleOptionViewItem &view
 class FixedRowsView : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    explicit FixedRowsView(QAbstractScrollArea *grid) : QTableView(grid), m_grid(grid) {}
 
 protected:
+    // The fixed rows never scroll themselves: the wheel over them, either way, scrolls the grid's body
+    // as it does over the body. The view lies over the top of the grid's own, so the pointer stands
+    // at the same place in both.
+    void wheelEvent(QWheelEvent *event) override { QCoreApplication::sendEvent(m_grid->viewport(), event); }
+
     void paintEvent(QPaintEvent *event) override
     {
         QTableView::paintEvent(event);
@@ -175,6 +181,9 @@ protected:
         initViewItemOption(&option);
         repaintTopsOfMergedCells(*this, option, event->region());
     }
+
+private:
+    QAbstractScrollArea *m_grid;
 };
 
 } // namespace

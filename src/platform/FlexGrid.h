@@ -21,7 +21,8 @@ class QKeyEvent;
 // grid's own flat model (platform/FlexGridModel.h), without an object per cell.
 //
 // The fixed rows stay at the top while the other rows scroll (fixed columns scroll with the rest);
-// scrolled sideways, they move with the columns below them.
+// scrolled sideways, they move with the columns below them. The wheel turned over them scrolls the
+// rows below them, either way, as it does over those rows.
 // Cell texts are stored exactly as given; exports and reports read them back unchanged.
 // Column widths are given in twips (platform/twips.h). Formatting that several cells share
 // follows the grid's order of precedence: a cell's own alignment or colour wins over its column's.

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
@@ -311,7 +313,7 @@ public:
 
     void done(int result) override
     {
-        if (result == Accepted && !offers(m_sizes, currentFont().pointSizeF())) {
+        if (result == Accepted && !offers(m_sizes, typedSize())) {
             messageBox(m_sizes.refusal, Buttons::Ok, Icon::Exclamation, m_sizes.title, this);
             return;
         }
@@ -319,6 +321,18 @@ public:
     }
 
 private:
+    // The size in the dialog's size box as the user typed it, 0 for one that is no number (an
+    // empty box): the dialog's own font falls back to a size of its choosing for what it cannot
+    // take, which is not the user's choice.
+    double typedSize() const
+    {
+        for (const QLineEdit *box : findChildren<QLineEdit *>()) {
+            if (qobject_cast<const QIntValidator *>(box->validator()))
+                return box->locale().toDouble(box->text().trimmed());
+        }
+        return currentFont().pointSizeF();
+    }
+
     // The list of the dialog whose every entry is a size in points.
     QListView *sizeList() const
     {

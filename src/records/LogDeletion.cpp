@@ -317,10 +317,9 @@ void checkDataFolder(const dao::Database &db)
     const QString actual =
         Globals::DataFolder.isEmpty() ? QString() : QFileInfo(Globals::DataFolder).canonicalFilePath();
     if (actual.isEmpty() || actual != expected)
-        throw Failure(Failure::Kind::File,
-                      QStringLiteral("The data folder \"%1\" is not the folder \"Data\" beside the database \"%2\"."
-                                     " Nothing was deleted.")
-                          .arg(QDir::toNativeSeparators(Globals::DataFolder), QDir::toNativeSeparators(db.path())));
+        throw Failure(Failure::Kind::File, modMain::LoadText(textid::DataFolderNotBesideDatabase,
+                                                             {QDir::toNativeSeparators(Globals::DataFolder),
+                                                              QDir::toNativeSeparators(db.path())}));
 }
 
 } // namespace

@@ -470,6 +470,9 @@ void LayoutTimePage(TimePage &page)
 {
     Move(page.cmbSerial, 120, 360);
     Move(page.vfgTimeSummary, 120, 1200, Width(&page) - 240, Height(&page) - 1200 - 120);
+    // The column boxes keep their places; each grows to its caption in the display font.
+    for (QCheckBox *box : page.chkItem)
+        place::GrowToText(box);
 }
 
 } // namespace frmMainLayout

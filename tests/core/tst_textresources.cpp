@@ -75,7 +75,7 @@ const QList<TextBlock> &textBlocks()
         // What a command on the stored data did not do, told over why whatever the cause.
         {5890, "", {{5890, 5900}}},
         // What any command did not do, when it did not tell it itself; the stored log that stopped one.
-        {5901, "", {{5901, 5902}}},
+        {5901, "", {{5901, 5903}}},
         // A list or table on view that was not read from the database: not printed, not exported.
         {5910, "", {{5910, 5911}}},
         // A dump image of another size than the flash: its size against the flash's (one byte in the
@@ -439,7 +439,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 690);
+    QCOMPARE(expected.size(), 691);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -336,6 +336,8 @@ void tst_ValueTexts::makeGasCaption_data()
     QTest::newRow("name kept as given") << kEnglish << "CH4 " << 100.0f << 0 << "CH4 (100%LEL)";
     QTest::newRow("decimals 10: general form") << kEnglish << "CH4" << 0.5f << 10 << "CH4(0.5%LEL)";
     QTest::newRow("decimals -101: general form") << kGerman << "CH4" << 20.9f << -101 << "CH4(20,9%LEL)";
+    QTest::newRow("full scale -101: no value") << kEnglish << "CO" << -101.0f << 0 << "CO(---)";
+    QTest::newRow("blank name, full scale -101") << kEnglish << " " << -101.0f << 0 << "----(---)";
 }
 
 void tst_ValueTexts::makeGasCaption()
@@ -379,6 +381,10 @@ void tst_ValueTexts::gasCaption_data()
                                       << QVariant::fromValue<qint16>(-101) << "O2(0.3ppm)";
     QTest::newRow("as stored") << Rule::FullScaleAsStored << 0 << QVariant("O2") << QVariant(0.1 + 0.2)
                                << QVariant::fromValue<qint16>(-101) << "O2(0.30000000000000004ppm)";
+    QTest::newRow("full scale -101: no value")
+        << Rule::Plain << 0 << QVariant("CO") << QVariant(-101.0f) << ppmDecimals << "CO(---)";
+    QTest::newRow("full scale -101 as stored: no value")
+        << Rule::FullScaleAsStored << 0 << QVariant("CO") << QVariant(-101.0) << ppmDecimals << "CO(---)";
     QTest::newRow("full scale not a number")
         << Rule::Plain << 0 << QVariant("O2") << QVariant() << ppmDecimals << "O2(ppm)";
     QTest::newRow("decimals not a number")
@@ -413,6 +419,8 @@ void tst_ValueTexts::instrumentGasCaption()
     // A full scale of -1 has no rule of its own here, unlike MakeGasCaption.
     instrument.fullScale = -1.0f;
     QCOMPARE(GasCaption(&instrument, 0), QStringLiteral("CO(-1.0ppm)"));
+    instrument.fullScale = -101.0f;
+    QCOMPARE(GasCaption(&instrument, 0), QStringLiteral("CO(---)"));
     instrument.name = QStringLiteral(" ");
     QCOMPARE(GasCaption(&instrument, 0), QStringLiteral("----(---)"));
     QCOMPARE(GasCaption(static_cast<const FakeInstrument *>(nullptr), 0), QStringLiteral("----(---)"));

@@ -1,7 +1,12 @@
 #include "GraphTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QtTest>
+
+#include <array>
+#include <limits>
+#include <utility>
 
 using namespace graphtest;
 
@@ -127,6 +132,42 @@ QRect paintedInside(const QImage &image, const QRect &frame)
     return painted;
 }
 
+// A picture on the screen that keeps where each text was printed: its box in twips and its colour.
+class TextRecordingSurface : public TwipsSurface
+{
+public:
+    struct Printed
+    {
+        QString text;
+        QRectF box;
+        quint32 colour;
+    };
+
+    explicit TextRecordingSurface(QImage &image) : TwipsSurface(image, Kind::Screen) {}
+
+    void Print(const QString &text, TextEnd end = TextEnd::NextLine) override
+    {
+        printed.append({text, QRectF(CurrentX(), CurrentY(), TextWidth(text), TextHeight(text)), ForeColor()});
+        TwipsSurface::Print(text, end);
+    }
+
+    // The left and right ends of what was printed in `colour`.
+    std::pair<double, double> extent(quint32 colour) const
+    {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        for (const Printed &text : printed) {
+            if (text.colour == colour && !text.text.isEmpty()) {
+                left = std::min(left, text.box.left());
+                right = std::max(right, text.box.right());
+            }
+        }
+        return {left, right};
+    }
+
+    QList<Printed> printed;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Point)
@@ -147,6 +188,8 @@ private slots:
     void flagRows();
     void thirdLeftSeriesNameStartsLikeH2S_data();
     void thirdLeftSeriesNameStartsLikeH2S();
+    void scalesStandApart_data();
+    void scalesStandApart();
     void autoRedrawOffDrawsOnlyOnRefresh();
     void foreignSurface_data();
     void foreignSurface();
@@ -353,6 +396,83 @@ void TestGraphDrawing::thirdLeftSeriesNameStartsLikeH2S()
     const double expected =
         likeH2S ? columnEnd - graph->TextWidth(QStringLiteral("H2S")) + graph->TextWidth(name) : columnEnd;
     QVERIFY2(qAbs(right - px(expected)) <= 2, qPrintable(QStringLiteral("%1 %2").arg(right).arg(px(expected))));
+}
+
+void TestGraphDrawing::scalesStandApart_data()
+{
+    QTest::addColumn<double>("points");
+    for (const double points : {6.0, 9.0, 11.0, 16.0, 24.0})
+        QTest::addRow("%g points", points) << points;
+}
+
+// Every text of a graph with two value columns on each side of the plot, scales of four digits and
+// a decimal, both titles and time labels under the plot's corners stands on the surface, clear of
+// every other, at every size of the font the display font offers; neighbouring value columns stand
+// at least a blank apart. Once the columns kept their width at any size and from 16 points
+// "2030.0" ran into "1827.0", the top title rose above the surface and the first time label ran
+// over the lowest value.
+void TestGraphDrawing::scalesStandApart()
+{
+    QFETCH(double, points);
+    const std::array<quint32, 4> colours{kRed, kGreen, kBlue, wincolor::rgb(128, 0, 128)};
+    auto graph = makeGraph();
+    graph->Clear();
+    for (std::size_t s = 0; s < colours.size(); ++s)
+        graph->AddSample(QStringLiteral("CH4"), colours[s], QStringLiteral("%LEL"), QStringLiteral("##0.0"), 100);
+    for (int t = 0; t < 3; ++t) {
+        graph->setvalueX(t, kStart.addSecs(10 * t));
+        for (std::size_t s = 0; s < colours.size(); ++s)
+            graph->setvalueY(qint32(s), t, float(1500 + 90 * t + s));
+    }
+    graph->setSampleCount(3);
+    graph->setTitleTop(QStringLiteral("Data Browse (al14090527_A1234) - Alarm Trend"));
+    graph->setTitleBottom(QStringLiteral("Sampling Date/Time: 14-Mar-24 09:05:07 - 14-Mar-24 09:05:27"));
+    // As large as the viewer lays it out at that size: larger by the font's size over 9 points.
+    const double scale = std::max(1.0, points / 9);
+    QImage page = pageAt(96, int(1000 * scale), int(400 * scale));
+    TextRecordingSurface surface(page);
+    QFont font = surface.Font();
+    font.setPointSizeF(points);
+    surface.setFont(font);
+    graph->setDrawObj(&surface);
+    graph->setSetDrawWidth(surface.ScaleWidth());
+    graph->setSetDrawHeight(surface.ScaleHeight());
+    graph->Refresh();
+    surface.end();
+    graph->setDrawObj(nullptr);
+    QVERIFY(graph->MaxY(0) >= 1000);
+
+    // A text's ink lies between its top and its ascent; the descent below it may reach the next.
+    const double ascent = QFontMetricsF(font, &page).ascent() * surface.TwipsPerPixelY();
+    const auto ink = [ascent](const TextRecordingSurface::Printed &text) {
+        return QRectF(text.box.left(), text.box.top(), text.box.width(), ascent);
+    };
+    const QRectF area(0, 0, surface.ScaleWidth(), surface.ScaleHeight());
+    QStringList found;
+    for (qsizetype a = 0; a < surface.printed.size(); ++a) {
+        const TextRecordingSurface::Printed &text = surface.printed[a];
+        if (text.text.isEmpty())
+            continue;
+        if (!area.contains(ink(text)))
+            found << QStringLiteral("\"%1\" leaves the surface").arg(text.text);
+        for (qsizetype b = a + 1; b < surface.printed.size(); ++b) {
+            const TextRecordingSurface::Printed &other = surface.printed[b];
+            if (!other.text.isEmpty() && ink(text).intersects(ink(other)))
+                found << QStringLiteral("\"%1\" runs into \"%2\"").arg(text.text, other.text);
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+
+    const double blank = surface.TextWidth(QStringLiteral(" "));
+    const auto describe = [](const char *what, double gap, double least) {
+        return qPrintable(QStringLiteral("%1: %2 twips apart, not %3").arg(QLatin1String(what)).arg(gap).arg(least));
+    };
+    const double firstRight = surface.extent(colours[0]).second;
+    const double secondLeft = surface.extent(colours[1]).first;
+    const double thirdRight = surface.extent(colours[2]).second;
+    const double fourthLeft = surface.extent(colours[3]).first;
+    QVERIFY2(secondLeft - firstRight >= blank, describe("the left columns", secondLeft - firstRight, blank));
+    QVERIFY2(fourthLeft - thirdRight >= blank, describe("the right columns", fourthLeft - thirdRight, blank));
 }
 
 void TestGraphDrawing::autoRedrawOffDrawsOnlyOnRefresh()

@@ -60,11 +60,12 @@ void TestGraphLayout::plotRectangle_data()
     QTest::addColumn<QString>("titleTop");
     QTest::addColumn<QString>("titleBottom");
     QTest::addColumn<int>("leftSeries");
+    // The scales' texts (up to "10.0") fit the columns of 560 twips: the margins are the formats'.
     QTest::newRow("one series, no titles") << QStringList{"##0.0"} << QStringList{""} << ""
                                            << "" << 0;
-    QTest::newRow("two series") << QStringList{"#0", "#0.000"} << QStringList{"", ""} << ""
+    QTest::newRow("two series") << QStringList{"#0", "###0.0"} << QStringList{"", ""} << ""
                                 << "" << 1;
-    QTest::newRow("three series") << QStringList{"#0", "#0.000", "#0.0"} << QStringList{"", "", ""} << ""
+    QTest::newRow("three series") << QStringList{"#0", "###0.0", "#0.0"} << QStringList{"", "", ""} << ""
                                   << "" << 2;
     QTest::newRow("wider low-range format") << QStringList{"#0", "#0"} << QStringList{"#0.00000", ""} << ""
                                             << "" << 1;

@@ -224,7 +224,7 @@ void tst_LogDetailLists::gasTestVariants_data()
     QTest::newRow("blank marks") << "12 b" << 1 << with({{"Gas1Before", -121}, {"Gas1After", -118}})
                                  << Cells{{1, 2, "*****"}, {1, 3, "-----"}, {1, 4, "PASS"}};
     QTest::newRow("no full scale") << "12 b" << 1 << with({{"Gas1Full", -101}})
-                                   << Cells{{1, 1, "CH4(-101%LEL)"}, {1, 2, "-----"}, {1, 3, "-----"}, {1, 4, "PASS"}};
+                                   << Cells{{1, 1, "CH4(---)"}, {1, 2, "-----"}, {1, 3, "-----"}, {1, 4, "PASS"}};
     QTest::newRow("Null scale reads as 0 decimals and full scale")
         << "12 H" << 1 << with({{"Gas2Point", QVariant()}, {"Gas1Full", QVariant()}})
         << Cells{{2, 1, "O2(25vol%)"}, {2, 2, "21 vol%"}, {1, 1, "CH4(-----%LEL)"}, {1, 2, "OVER"}};

@@ -209,7 +209,7 @@ void tst_LogDetailSnaps::variants_data()
         << onlyGas6Named({{"Gas6Full", 50}, {"Gas6Point", 1}, {"Gas6Unit", "ppm"}, {"Gas6val", 0.8}}) << false << 2
         << Cells{{8, 1, "C6H6(50.0ppm)"}, {9, 0, "Concentration"}, {9, 1, "0.8 ppm"}};
     QTest::newRow("benzene: gas 6 alone, its value Null")
-        << "12 e" << with({}) << onlyGas6Named({}) << false << 2 << Cells{{8, 1, "C6H6(-101)"}, {9, 1, "-----"}};
+        << "12 e" << with({}) << onlyGas6Named({}) << false << 2 << Cells{{8, 1, "C6H6(---)"}, {9, 1, "-----"}};
     QTest::newRow("benzene: gas 6 kept from view by the log")
         << "12 e" << with({{"Gas6Enable", 0}}) << onlyGas6Named({{"Gas6Full", 50}, {"Gas6val", 0.8}}) << false << 2
         << Cells{{8, 1, "C6H6(50)"}, {9, 1, "-----"}};

@@ -143,7 +143,7 @@ void tst_LogDetailTrends::intervalTrendVariants_data()
     QTest::newRow("over the full scale") << with({{"Gas2Max", 25.06}, {"Gas1Warning", 120}}) << false
                                          << Cells{{10, 2, "OVER"}, {14, 1, "OVER"}};
     QTest::newRow("no full scale") << with({{"Gas1Full", -101}}) << false
-                                   << Cells{{8, 1, "CH4(-101%LEL)"}, {9, 1, "-----"}, {15, 1, "-----"}};
+                                   << Cells{{8, 1, "CH4(---)"}, {9, 1, "-----"}, {15, 1, "-----"}};
     QTest::newRow("Null full scale") << with({{"Gas1Full", QVariant()}}) << false
                                      << Cells{{8, 1, "CH4(-----%LEL)"}, {9, 1, "-----"}, {15, 1, "-----"}};
     QTest::newRow("Null statistics") << with({{"Gas1Avr", QVariant()}, {"Gas1MaxDate", QVariant()}}) << false

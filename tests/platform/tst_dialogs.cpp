@@ -28,6 +28,7 @@ private slots:
     void saveChoiceTellsTheChosenFilter();
     void fontColourAndPrinter();
     void scriptedFontOutsideTheSizesIsRefused();
+    void fontDialogOffersOnlyItsSizes_data();
     void fontDialogOffersOnlyItsSizes();
     void innerScriptTakesOverAndHandsBack();
     void qtFilter_data();
@@ -248,24 +249,40 @@ void TestDialogs::scriptedFontOutsideTheSizesIsRefused()
     QCOMPARE(script.messages().size(), 1);
 }
 
-// The dialog the user meets lists only the sizes offered; a size typed outside them is refused with
-// the message over the dialog, which stays open until a size offered is chosen.
+// The dialog the user meets lists only the sizes offered; a size typed outside them (none at all,
+// 0, below or above them) is refused with the message over the dialog, which stays open until a
+// size offered is chosen. The size typed is judged, not the font the dialog shows for it.
+void TestDialogs::fontDialogOffersOnlyItsSizes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("0") << "0";
+    QTest::newRow("below") << "5";
+    QTest::newRow("above") << "17";
+    QTest::newRow("far above") << "100";
+}
+
 void TestDialogs::fontDialogOffersOnlyItsSizes()
 {
+    QFETCH(QString, typed);
     QStringList listed;
     QString refusal;
     bool stayedOpen = false;
-    const auto typeSize = [](QFontDialog &dialog, const QString &size) {
+    const auto sizeBox = [](QFontDialog &dialog) -> QLineEdit * {
         for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
             bool number = false;
             edit->text().toInt(&number);
-            if (number) {
-                edit->selectAll();
-                QTest::keyClicks(edit, size);
-                return;
-            }
+            if (number)
+                return edit;
         }
-        QFAIL("no size box");
+        return nullptr;
+    };
+    const auto typeSize = [](QLineEdit &box, const QString &size) {
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, size);
+        QCOMPARE(box.text(), size);
     };
     const auto pressOk = [](QFontDialog &dialog) {
         auto *buttons = dialog.findChild<QDialogButtonBox *>();
@@ -285,15 +302,17 @@ void TestDialogs::fontDialogOffersOnlyItsSizes()
                     listed << text;
             }
         }
-        typeSize(*dialog, QStringLiteral("100"));
-        QTimer::singleShot(0, this, [&, dialog] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            refusal = box->text();
-            box->accept();
-            QTimer::singleShot(0, this, [&, dialog] {
+        QLineEdit *box = sizeBox(*dialog);
+        QVERIFY(box);
+        typeSize(*box, typed);
+        QTimer::singleShot(0, this, [&, dialog, box] {
+            auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(message);
+            refusal = message->text();
+            message->accept();
+            QTimer::singleShot(0, this, [&, dialog, box] {
                 stayedOpen = dialog->isVisible();
-                typeSize(*dialog, QStringLiteral("12"));
+                typeSize(*box, QStringLiteral("12"));
                 pressOk(*dialog);
             });
         });

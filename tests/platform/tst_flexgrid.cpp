@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/twips.h"
 #include "support/CutTexts.h"
+#include "support/WindowSystemInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -558,6 +559,59 @@ private slots:
                 heading == body,
                 qPrintable(QStringLiteral("column %1: heading at %2, body at %3").arg(col).arg(heading).arg(body)));
         }
+    }
+
+    // The wheel turned over the fixed cells, as the window system hands it to the widget under the
+    // pointer, scrolls the body that way and never the fixed row away from the top or from the
+    // columns below it: the headings of the detail grid once gave way to its data rows.
+    void wheelOverFixedCellsScrollsTheBody_data()
+    {
+        QTest::addColumn<bool>("overFixedRow"); // else over the fixed column, below the fixed row
+        QTest::addColumn<QPoint>("angle");
+        QTest::newRow("over the fixed row, down") << true << QPoint(0, -120);
+        QTest::newRow("over the fixed row, sideways") << true << QPoint(-120, 0);
+        QTest::newRow("over the fixed column, down") << false << QPoint(0, -120);
+        QTest::newRow("over the fixed column, sideways") << false << QPoint(-120, 0);
+    }
+    void wheelOverFixedCellsScrollsTheBody()
+    {
+        QFETCH(bool, overFixedRow);
+        QFETCH(QPoint, angle);
+        QWidget window;
+        window.resize(400, 200);
+        auto *grid = new FlexGrid(&window);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->setCols(12);
+        grid->setRows(100);
+        grid->setFixedCols(1);
+        for (int col = 0; col < grid->Cols(); ++col) {
+            grid->setColWidth(col, 1500);
+            grid->setTextMatrix(0, col, QStringLiteral("Heading %1").arg(col));
+        }
+        for (int row = 1; row < grid->Rows(); ++row)
+            grid->setTextMatrix(row, 0, QString::number(row));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto *headings = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
+        QVERIFY(headings && headings->isVisible());
+
+        const QPoint pointer(grid->columnViewportPosition(0) + 10,
+                             overFixedRow ? grid->rowHeight(0) / 2 : grid->rowViewportPosition(3) + 5);
+        QCOMPARE(QApplication::widgetAt(grid->viewport()->mapToGlobal(pointer)),
+                 overFixedRow ? headings->viewport() : grid->viewport());
+        for (int notch = 0; notch < 3; ++notch) {
+            windowsystem::wheelTurn(*grid->viewport(), pointer, angle);
+            QCoreApplication::processEvents();
+        }
+
+        if (angle.y() != 0)
+            QVERIFY2(grid->TopRow() > 1, qPrintable(QString::number(grid->TopRow())));
+        else
+            QVERIFY(grid->horizontalScrollBar()->value() > 0);
+        QCOMPARE(headings->indexAt(QPoint(2, 2)).row(), 0);
+        QCOMPARE(headings->mapTo(&window, QPoint()), grid->viewport()->mapTo(&window, QPoint()));
+        for (int col = 0; col < grid->Cols(); ++col)
+            QCOMPARE(headings->columnViewportPosition(col), grid->columnViewportPosition(col));
     }
 
     // The current cell below the fixed rows, set by code or by the user, moves the scrolling rows

@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 #include "core/DatabaseSchema.h"
+#include "core/TextResources.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/LogSpans.h"
@@ -419,6 +420,15 @@ void tst_LogDeletion::badDataFolderRefusesTheModel()
         dao::Database db(Globals::DatabasePath);
         for (const QString &model : {kModel, kOther})
             QCOMPARE(failureOf([&] { logdeletion::DeleteModel(db, model); }), Failure::Kind::File);
+        // Told in the user's language, naming the database.
+        modMain::setTextLanguage(modMain::TextLanguage::Japanese);
+        try {
+            logdeletion::DeleteModel(db, kModel);
+            QFAIL("the deletion was not refused");
+        } catch (const Failure &refusal) {
+            QVERIFY2(refusal.message().startsWith(QStringLiteral("データフォルダ")), qPrintable(refusal.message()));
+            QVERIFY(refusal.message().contains(QDir::toNativeSeparators(Globals::DatabasePath)));
+        }
     }
     verifyStored(seqNosOf(m_logs));
 }

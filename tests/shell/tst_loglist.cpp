@@ -1,5 +1,7 @@
 #include "LogWindowFixture.h"
 
+#include "core/DisplayFont.h"
+#include "core/Globals.h"
 #include "core/TextIds.h"
 #include "pages/BrowsePage.h"
 #include "platform/dao.h"
@@ -52,6 +54,8 @@ private slots:
     void databaseFailureIsShownOnce();
     void columnsFitTheirTexts_data();
     void columnsFitTheirTexts();
+    void columnsFitAtEveryFontSize_data();
+    void columnsFitAtEveryFontSize();
 
     void nodeClickSelectsTheFirstEntry_data();
     void nodeClickSelectsTheFirstEntry();
@@ -366,6 +370,42 @@ void tst_LogList::columnsFitTheirTexts()
                                                                      : QList<double>{0.25, 0.16, 0.16, 0.15, 0.27};
     for (int col = 0; col < int(shares.size()); ++col)
         QVERIFY(list.columnWidth(col) >= int(shares[col] * list.viewport()->width()));
+}
+
+// The display font changed with a listing shown, as the reset after Power Off changes it: the
+// columns fit their texts in the new font, the last one too, and the date column holds any date
+// the list can show (a two-digit month, day and hour). At 11 points the last column once kept the
+// width the list's width left it, 5 pixels short of its date.
+void tst_LogList::columnsFitAtEveryFontSize_data()
+{
+    QTest::addColumn<double>("points");
+    for (const double points : {6.0, 9.0, 11.0, 16.0, 24.0})
+        QTest::addRow("%g points", points) << points;
+}
+
+void tst_LogList::columnsFitAtEveryFontSize()
+{
+    QFETCH(double, points);
+    fixture().store({StoredLog(1, LogType::IntervalTrend).withDates(at(5, 1, 11)),
+                     StoredLog(2, LogType::IntervalTrend).withDates(at(6, 9, 5))});
+    frmMain &window = fixture().window();
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    fixture().openPage();
+    list("KV-Dorin|01/24|Interval Trend");
+    Globals::DisplayFont.setPointSizeF(points);
+    modMain::ApplyDisplayFont(window);
+    QCoreApplication::processEvents();
+
+    QTreeWidget &list = fixture().list();
+    QCOMPARE(list.font().pointSizeF(), points);
+    // The widest date in place of a listed one.
+    const int dates = list.columnCount() - 1;
+    list.topLevelItem(0)->setText(
+        dates, userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
+    const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void tst_LogList::nodeClickSelectsTheFirstEntry_data()

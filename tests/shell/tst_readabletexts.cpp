@@ -12,6 +12,10 @@
 // the progress window) are looked at too. The window whose least size the screen cannot hold
 // scrolls: its texts are looked at in the scrolled area, and its page buttons must come into view.
 //
+// Each of these windows is also looked at for its place: its frame lies within the part of the
+// screen that windows may take, at opening and, for the main window, after the power-off reset has
+// laid it out for a font of the other end of the sizes offered (and the windows opened after it).
+//
 // The screen, the language of the texts and the display font's size are given on the command line,
 // so that one run looks at one screen in one language at one size: "-screen 1920x1080" (1366x768
 // when not given), "-language ja" (English when not given) and "-font 12" (points, as the settings
@@ -75,6 +79,8 @@ const QString kLongSerial = QStringLiteral("KVD20240315A0001234W");
 const QString kLongStation = QStringLiteral("BOILER ROOM WEST");
 const QString kLongUser = QStringLiteral("MAINTENANCE TEAM");
 const QString kNoon = QStringLiteral("2024-03-01 12:00:00");
+// The page button that ends the program rather than showing a page.
+constexpr int kExitButton = 5;
 // The widest serial number an instrument can have, in the display font.
 const QByteArray kWidestSerialNo = "WWWWWWWWWWMMMMMMMMM8";
 
@@ -145,6 +151,24 @@ private:
         }
     }
 
+    // `shown` with its frame outside the part of the screen that windows may take (its title bar or
+    // a scroll bar out of reach), led by the surface's name; nothing when it lies within.
+    static QStringList offTheScreen(const QWidget &shown, const QString &surface)
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = shown.frameGeometry();
+        if (area.contains(frame))
+            return {};
+        return {QStringLiteral("%1: its frame (%2, %3, %4 x %5) stands out of the screen (%6 x %7)")
+                    .arg(surface)
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(area.width())
+                    .arg(area.height())};
+    }
+
     // The cut texts of `shown`, each led by the surface's name. A window whose inside scrolls is
     // looked at in its scrolled area: what lies out of view is reached by scrolling, not cut.
     static QStringList cutTexts(const QWidget &shown, const QString &surface)
@@ -177,15 +201,15 @@ private:
     {
         QStringList found;
         for (int page = 0; page < MainPages::count; ++page) {
+            // cmdInst(5) is Exit, which would close the window.
+            if (page == kExitButton)
+                continue;
             window().cmdInst_Click(page);
             settle();
             found << cutTexts(window(), QStringLiteral("page %1").arg(page));
         }
         found << unreachablePageButtons();
-        // The window itself stays on the screen.
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        if (!area.contains(window().frameGeometry()))
-            found << QStringLiteral("window larger than the screen");
+        found << offTheScreen(window(), QStringLiteral("main window"));
         return found;
     }
 
@@ -195,10 +219,7 @@ private:
         dialog.show();
         for (int k = 0; k < 3; ++k)
             QCoreApplication::processEvents();
-        QStringList found = cutTexts(dialog, surface);
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        if (!area.contains(dialog.frameGeometry()))
-            found << surface + QStringLiteral(": larger than the screen");
+        QStringList found = cutTexts(dialog, surface) + offTheScreen(dialog, surface);
         dialog.close();
         return found;
     }
@@ -302,6 +323,8 @@ private:
                 found << QStringLiteral("viewer: not shown");
                 return;
             }
+            settle();
+            found << offTheScreen(*viewer, QStringLiteral("viewer"));
             for (int view = 0; view < 2; ++view) {
                 auto *option = viewer->findChild<QRadioButton *>(QStringLiteral("optBrowse_%1").arg(view));
                 if (option)
@@ -345,7 +368,7 @@ private:
             report.Fill(record->sheet);
             report.show();
             settle();
-            return cutTexts(report, QStringLiteral("report"));
+            return cutTexts(report, QStringLiteral("report")) + offTheScreen(report, QStringLiteral("report"));
         }
         return {QStringLiteral("report: no calibration record in the table")};
     }
@@ -475,6 +498,34 @@ private slots:
         for (const QString &line : std::as_const(found))
             qInfo().noquote() << line;
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(found.size())));
+    }
+
+    // The font chosen with the Font button at the other end of the sizes it offers, taken at the
+    // power-off reset: the main window is laid out for it anew where it stands, and stays on the
+    // screen with its frame, its pages whole; so do the windows opened at that size after it.
+    void relaidOutAtTheOtherSize()
+    {
+        sizeWindow(WindowSize::FirstStart);
+        const double other = fontSize < modMain::kMostFontSize ? modMain::kMostFontSize : modMain::kLeastFontSize;
+        window().cmdInst_Click(4);
+        QFont chosen = Globals::DisplayFont;
+        chosen.setPointSizeF(other);
+        m_fixture->script.answer(chosen);
+        window().pages.option->cmdOptionDisp[0]->click();
+        m_fixture->script.answer(dialogs::Yes);
+        window().downloadPage().cmdDown_Click(4);
+        settle();
+        QCOMPARE(window().pages.download->rtbLog->font().pointSizeF(), other);
+
+        QStringList found = pages();
+        // The instrument switched on again and read, for the windows that show it.
+        m_fixture->emulator.powerOn();
+        QVERIFY(m_fixture->connected());
+        m_fixture->command(1)->click();
+        found << windows() << linkedTrendViewer() << calibrationReportWindow();
+        for (const QString &line : std::as_const(found))
+            qInfo().noquote() << line;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts or windows do not fit").arg(found.size())));
     }
 };
 

@@ -163,13 +163,15 @@ inline void key(const QWidget &widget, Qt::Key key, const QString &text = QStrin
         QWindowSystemInterface::handleKeyEvent<Queued>(windowOf(widget), clockNow(), type, key, Qt::NoModifier, text);
 }
 
-// One notch of the wheel turned towards the user over the middle of `control` (queued as the
-// window system's events are by default).
-inline void wheelTurn(const QWidget &control)
+// One notch of the wheel turned towards the user (or `angle`: (-120, 0) turns it sideways, to the
+// right) with the pointer at `at` in `control` (its middle unless given), queued as the window
+// system's events are by default; the window hands it to the widget under the pointer.
+inline void wheelTurn(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                      const QPoint &angle = QPoint(0, -120))
 {
-    const QPoint middle = control.rect().center();
-    QWindowSystemInterface::handleWheelEvent(windowOf(control), clockNow(), control.mapTo(control.window(), middle),
-                                             control.mapToGlobal(middle), QPoint(), QPoint(0, -120));
+    const QPoint pointer = at.value_or(control.rect().center());
+    QWindowSystemInterface::handleWheelEvent(windowOf(control), clockNow(), control.mapTo(control.window(), pointer),
+                                             control.mapToGlobal(pointer), QPoint(), angle);
 }
 
 // The close request of the title bar of `window`.
