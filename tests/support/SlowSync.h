@@ -55,34 +55,33 @@ Function *real(const char *name)
     return reinterpret_cast<Function *>(dlsym(RTLD_NEXT, name));
 }
 
+// The sync of `fd`, slowed and told, then `system` unless it fails.
+template <typename System>
+int sync(int fd, System system)
+{
+    if (const int error = slowed(fd)) {
+        errno = error;
+        return -1;
+    }
+    return system();
+}
+
 } // namespace slowsync
 
 extern "C" int fsync(int fd)
 {
-    if (const int error = slowsync::slowed(fd)) {
-        errno = error;
-        return -1;
-    }
     static const auto system = slowsync::real<int(int)>("fsync");
-    return system(fd);
+    return slowsync::sync(fd, [fd] { return system(fd); });
 }
 
 extern "C" int fdatasync(int fd)
 {
-    if (const int error = slowsync::slowed(fd)) {
-        errno = error;
-        return -1;
-    }
     static const auto system = slowsync::real<int(int)>("fdatasync");
-    return system(fd);
+    return slowsync::sync(fd, [fd] { return system(fd); });
 }
 
 extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
 {
-    if (const int error = slowsync::slowed(fd)) {
-        errno = error;
-        return -1;
-    }
     static const auto system = slowsync::real<int(int, off64_t, off64_t, unsigned int)>("sync_file_range");
-    return system(fd, offset, count, flags);
+    return slowsync::sync(fd, [=] { return system(fd, offset, count, flags); });
 }
