@@ -10,7 +10,8 @@
 //              a month of 100, from the Log In/Out page's menu: the program password typed, the
 //              question answered Yes;
 //   download   Complete Download from the instrument emulator, of an image with every log kind;
-//   import     the import of the image on disk (the download page's command of debug mode);
+//   import     the import of the image on disk (the download page's command of debug mode), no
+//              instrument plugged in;
 //   exit       Exit: the closing question answered Yes, the settings file written;
 //   export     a CSV export of an interval trend of 54,001 samples and 1,000 events (the data
 //              view's Save into a file);
@@ -21,6 +22,7 @@
 //     bench_busydisk [DELAY_MS] [COMMAND...]   the busy disk's delay (500 unless given) and the
 //                                              commands (all unless given)
 
+#include "MonthOfTrends.h"
 #include "SerialOfManyLogs.h"
 
 #include "core/DatabaseUpgrade.h"
@@ -49,8 +51,6 @@
 namespace {
 
 constexpr int kRuns = 3;
-constexpr int kMonthTrends = 10000;
-constexpr int kKeptLogs = 100;
 constexpr int kManyLogs = 50000;
 constexpr int kLogsOfTheSerial = 10755;
 
@@ -87,19 +87,11 @@ class DeleteMonth final : public Run
 public:
     DeleteMonth()
     {
-        QList<StoredLog> logs;
-        const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-        for (int k = 1; k <= kMonthTrends; ++k)
-            logs << StoredLog(k, LogType::IntervalTrend).withDates(start.addSecs(qint64(k) * 240));
-        for (int k = 1; k <= kKeptLogs; ++k)
-            logs << StoredLog(kMonthTrends + k, LogType::IntervalTrend)
-                        .withMonth(QStringLiteral("02/24"))
-                        .withDates(start.addMonths(1).addSecs(qint64(k) * 240));
-        m_fixture.store(logs);
+        m_fixture.store(monthoftrends::Logs());
         m_fixture.group(true, false, false);
         m_fixture.window().show();
         m_fixture.openPage();
-        m_key = m_fixture.key(QStringLiteral("KV-Dorin|SN1|01/24"));
+        m_key = m_fixture.key(monthoftrends::kMonthPath);
     }
     void command() override { m_fixture.deleteKey(m_key); }
     QString outcome() override { return storedOutcome(); }
@@ -133,6 +125,8 @@ public:
     {
         if (!m_fixture.open())
             qFatal("bench_busydisk: the window did not start");
+        // No instrument: no adapter is found, and the port stays closed.
+        modAddLib::setPortFinder([](const QString &) { return QStringList(); });
         m_fixture.window->uclKV5750->setPortOpen(false);
         if (!everylogimage::build().save(m_fixture.window->DumpPath))
             qFatal("bench_busydisk: the image was not saved");
@@ -185,6 +179,8 @@ public:
         m_fixture.loadInterval(1);
         if (!m_fixture.show(LogType::IntervalTrend))
             qFatal("bench_busydisk: the trend was not shown");
+        // On the screen, as the data view is when its Save is given.
+        m_fixture.page.show();
         m_path = m_fixture.path(QStringLiteral("Sample.csv"));
     }
     void command() override { dataexport::SaveExport(m_path, 1, m_fixture.browse, m_fixture.page); }
