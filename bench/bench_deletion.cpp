@@ -20,6 +20,8 @@
 //                                 program has made its database (started there once), to try the
 //                                 Delete by hand
 
+#include "MonthOfTrends.h"
+
 #include "shell/LogWindowFixture.h"
 #include "support/BenchMeasures.h"
 #include "support/SlowFileRemoval.h"
@@ -34,23 +36,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int kMonthTrends = 10000;
-constexpr int kKeptLogs = 100;
-
-// The logs: the month deleted (01/24) and the month kept (02/24), of one instrument.
-QList<StoredLog> logs()
-{
-    QList<StoredLog> stored;
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-    for (int k = 1; k <= kMonthTrends; ++k)
-        stored << StoredLog(k, LogType::IntervalTrend).withDates(start.addSecs(qint64(k) * 240));
-    for (int k = 1; k <= kKeptLogs; ++k)
-        stored << StoredLog(kMonthTrends + k, LogType::IntervalTrend)
-                      .withMonth(QStringLiteral("02/24"))
-                      .withDates(start.addMonths(1).addSecs(qint64(k) * 240));
-    return stored;
-}
 
 // What the window did while the command ran, seen from its event loop.
 class Passes
@@ -112,7 +97,7 @@ private:
 void deleteNode(const QString &path, bool slow)
 {
     LogWindowFixture fixture;
-    fixture.store(logs());
+    fixture.store(monthoftrends::Logs());
     fixture.group(true, false, false);
     fixture.openPage();
     const QString key = fixture.key(path);
@@ -154,7 +139,7 @@ int main(int argc, char **argv)
         const QDir start(QString::fromLocal8Bit(argv[2]));
         Globals::DataFolder = start.filePath(QStringLiteral("Data"));
         Globals::DatabasePath = start.filePath(QStringLiteral("KVDorin.mdb"));
-        StoredLogs(Globals::DatabasePath).add(logs());
+        StoredLogs(Globals::DatabasePath).add(monthoftrends::Logs());
         return 0;
     }
     const bool slowOnly = argc > 1 && qstrcmp(argv[1], "slow") == 0;
@@ -162,7 +147,7 @@ int main(int argc, char **argv)
         double load = 0;
         return getloadavg(&load, 1) == 1 ? load : -1.0;
     }());
-    const QString month = QStringLiteral("KV-Dorin|SN1|01/24");
+    const QString month = monthoftrends::kMonthPath;
     if (!slowOnly)
         deleteNode(month, false);
     deleteNode(month, true);

@@ -17,6 +17,8 @@
 // five times; the median, the best and the processor time are printed, and the share of the
 // reading. Target: at or below 200 ms on a quiet machine, for the fill is one step of the window's.
 
+#include "SerialOfManyLogs.h"
+
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "logviews/DueState.h"
@@ -39,27 +41,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using manylogs::dateText;
+using manylogs::kSerial;
+using manylogs::kStart;
+
 constexpr int kInstruments = 5000;
 constexpr int kIntervalTrends = 2000;
 constexpr int kEventsPerTrend = 25;
-const QString kSerial = QStringLiteral("A-BENCH"); // the first serial number of the list
-const QDateTime kStart(QDate(2023, 6, 1), QTime(8, 0), Qt::UTC);
 // The serial number of 11,000 logs.
 constexpr int kManyIntervalTrends = 10000;
-constexpr int kOtherLogsOfAKind = 250;
-constexpr int kEventsOfAnEventLog = 200;
-
-QString dateText(const QDateTime &date)
-{
-    return date.toString(QLatin1String(dao::kDateFormat));
-}
 
 // The records fixture's database through the start-up upgrade, as the program's own goes.
 void upgradeDatabase()
@@ -67,45 +62,6 @@ void upgradeDatabase()
     dao::Database db(Globals::DatabasePath);
     schema::UpgradeDatabase(db);
 }
-
-// Writes Log_Head rows and their detail rows, the SeqNo of each counted from 1 in its table.
-class LogRows
-{
-public:
-    explicit LogRows(dao::Database &db) : m_db(db) {}
-
-    // A log of `serial` with gases CH4, O2 and CO; its SeqNo.
-    qint64 head(LogType types, const QDateTime &dates, const QDateTime &last = QDateTime(),
-                const QString &serial = kSerial)
-    {
-        if (!m_head)
-            m_head.emplace(m_db.prepare(logstore::InsertStatement(
-                QStringLiteral("Log_Head"), {"SeqNo", "SerialNo", "Types", "Dates", "Last", "Gas1Name", "Gas1Unit",
-                                             "Gas2Name", "Gas2Unit", "Gas3Name", "Gas3Unit", "Model"})));
-        m_head->run({++m_heads, serial, logtype::Code(types), dateText(dates),
-                     last.isValid() ? dateText(last) : QVariant(), "CH4", "%LEL", "O2", "vol%", "CO", "ppm", "M1"});
-        return m_heads;
-    }
-
-    // A row of the detail table `table` of the log `relNo`, its `columns` holding `values`.
-    void detail(const char *table, const QStringList &columns, qint64 relNo, const QVariantList &values)
-    {
-        auto &[statement, seqNo] = m_details[QLatin1String(table)];
-        if (!statement)
-            statement.emplace(
-                m_db.prepare(logstore::InsertStatement(QLatin1String(table), QStringList{"SeqNo", "RelNo"} + columns)));
-        statement->run(QVariantList{++seqNo, relNo} + values);
-    }
-
-    // The logs written.
-    qint64 heads() const { return m_heads; }
-
-private:
-    dao::Database &m_db;
-    qint64 m_heads = 0;
-    std::optional<dao::Statement> m_head;
-    std::map<QString, std::pair<std::optional<dao::Statement>, qint64>> m_details;
-};
 
 void storeLatestLists(dao::Database &db)
 {
@@ -189,47 +145,8 @@ private:
         m_rows.detail(table, columns, relNo, values);
     }
 
-    LogRows m_rows;
+    manylogs::LogRows m_rows;
 };
-
-// The 11,000 logs of the serial number, and one log each of 100 others; the logs written.
-qint64 storeManyLogs(dao::Database &db)
-{
-    LogRows rows(db);
-    const auto head = [&rows](LogType types, const QDateTime &dates) { return rows.head(types, dates); };
-    for (int t = 0; t < kManyIntervalTrends; ++t) {
-        const QDateTime start = kStart.addSecs(qint64(t) * 3000);
-        const qint64 seqNo = rows.head(LogType::IntervalTrend, start, start.addSecs(2400));
-        rows.detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
-                    {dateText(start.addSecs(600)), -104, -103, -101});
-        rows.detail("Interval_Event", {"Datetimes", "Gas1Event", "Gas2Event", "Gas3Event"}, seqNo,
-                    {dateText(start.addSecs(1200)), -101, -170, -101});
-    }
-    for (int k = 0; k < kOtherLogsOfAKind; ++k) {
-        const QDateTime at = kStart.addSecs(qint64(k) * 100000);
-        head(LogType::AlarmTrend, at);
-        rows.detail("SnapShot", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Enable", "Gas1val"}, head(LogType::SnapLog, at),
-                    {dateText(at), "CH4", "%LEL", 1, 12.5});
-        rows.detail("cHistory", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(LogType::CalibrationHistory, at),
-                    {dateText(at), "CH4", "%LEL", 0});
-        rows.detail("Bump", {"Dates", "Gas1Name", "Gas1Unit", "Gas1Before"}, head(LogType::BumpTest, at),
-                    {dateText(at), "CH4", "%LEL", 50});
-    }
-    const qint64 power = head(LogType::PowerEvents, kStart);
-    const qint64 setting = head(LogType::SettingChanges, kStart);
-    const qint64 trouble = head(LogType::TroubleEvents, kStart);
-    const qint64 alarm = head(LogType::AlarmEvents, kStart);
-    for (int k = 0; k < kEventsOfAnEventLog; ++k) {
-        const QString at = dateText(kStart.addSecs(qint64(k) * 70000));
-        rows.detail("Power_Event", {"Dates", "Power_Type"}, power, {at, k % 2});
-        rows.detail("Setting_Event", {"ChangeDate", "Dates"}, setting, {at, at});
-        rows.detail("Trouble_Event", {"GasNo", "GasName", "Alarm_Type", "Dates"}, trouble, {k % 4 + 1, "CO", -130, at});
-        rows.detail("Alarm_Event", {"GasNo", "GasName", "Alarm_Type", "Dates"}, alarm, {k % 4 + 1, "CO", -104, at});
-    }
-    for (int k = 0; k < 100; ++k)
-        rows.head(LogType::PowerEvents, kStart, QDateTime(), QStringLiteral("OTHER%1").arg(k));
-    return rows.heads();
-}
 
 template <typename Work>
 double seconds(Work &&work)
@@ -286,7 +203,7 @@ void timePageOfManyLogs()
     {
         dao::Database db(Globals::DatabasePath);
         dao::Transaction transaction(db);
-        logs = storeManyLogs(db);
+        logs = manylogs::Store(db, kManyIntervalTrends);
         transaction.commit();
     }
     frmMain window;

@@ -280,7 +280,10 @@ const QList<IndexDefinition> &indexes()
     static const QList<IndexDefinition> all = [] {
         QList<IndexDefinition> list{{QStringLiteral("IX_Log_head_Model"),
                                      QStringLiteral("Log_head"),
-                                     {QStringLiteral("Model"), QStringLiteral("Types"), QStringLiteral("Dates")}}};
+                                     {QStringLiteral("Model"), QStringLiteral("Types"), QStringLiteral("Dates")}},
+                                    {QStringLiteral("IX_Log_head_SerialNo"),
+                                     QStringLiteral("Log_head"),
+                                     {QStringLiteral("SerialNo"), QStringLiteral("Types")}}};
         for (const DetailTable &detail : kDetailTables) {
             const QString table = TableName(detail);
             list.append({QStringLiteral("IX_%1_RelNo").arg(table), table, {QStringLiteral("RelNo")}});

@@ -98,8 +98,9 @@ inline QString TableName(const DetailTable &table)
     return QString::fromLatin1(table.name.data(), qsizetype(table.name.size()));
 }
 
-// An index that the stored-log queries need: the headers by model, kind and date, the detail
-// rows by the header they belong to, the readings by date. Tables and columns are the program's own.
+// An index that the stored-log queries need: the headers by model, kind and date and by serial
+// number and kind (the Time page, its list of serial numbers), the detail rows by the header they
+// belong to, the readings by date. Tables and columns are the program's own.
 struct IndexDefinition
 {
     QString name;

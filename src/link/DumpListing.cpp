@@ -2,9 +2,8 @@
 
 #include "core/TextHelpers.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "platform/locale.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -44,10 +43,10 @@ DumpListing::~DumpListing() = default;
 
 void DumpListing::Open(const QString &path, const QDateTime &now)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
-    // QSaveFile loses it when it flushes and commits a cut file.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Unbuffered (ReplacingFile), so that a short write (a full disk) shows in write()'s count: a
+    // buffered file loses it when it flushes and commits a cut file.
+    auto file = std::make_unique<wholefile::ReplacingFile>(path);
+    if (!file->open())
         throw Failure(Failure::Kind::File, file->errorString());
     m_file = std::move(file);
     m_writeFailed = false;
@@ -69,10 +68,13 @@ void DumpListing::Close(qint64 elapsedMs)
         AddLine(m_dumpLineAddress[m_dumpLineCount - 1] + BytesPerLine, QString(LineDigits, QLatin1Char('F')));
     WriteLine(QString());
     WriteLine(QStringLiteral(";\tTotal Download Time = ") + texthelpers::elapsedText(elapsedMs));
-    const std::unique_ptr<QSaveFile> file = std::move(m_file);
-    if (m_writeFailed)
-        file->cancelWriting();
-    if (m_writeFailed || !file->commit())
+    const std::unique_ptr<wholefile::ReplacingFile> file = std::move(m_file);
+    if (m_writeFailed) {
+        const QString reason = file->errorString();
+        file->cancel();
+        throw Failure(Failure::Kind::File, reason);
+    }
+    if (!file->commit())
         throw Failure(Failure::Kind::File, file->errorString());
 }
 
@@ -113,7 +115,7 @@ void DumpListing::PrintDumpPage()
 void DumpListing::WriteLine(const QString &text)
 {
     const QByteArray line = (text + LineEnd).toUtf8();
-    if (!m_writeFailed && m_file->write(line) != line.size())
+    if (!m_writeFailed && m_file->file().write(line) != line.size())
         m_writeFailed = true;
 }
 

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
-class QSaveFile;
+namespace wholefile {
+class ReplacingFile;
+}
 
 // The readable listing of the instrument's second memory ("DumpEF.dat"): the memory is read page
 // by page as hexadecimal text, cut into lines of 16 bytes, and printed sixteen lines to a page,
@@ -58,7 +60,7 @@ private:
     void WriteLine(const QString &text);
 
     std::function<void(const QString &)> m_pageMessage;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<wholefile::ReplacingFile> m_file;
     bool m_writeFailed = false;
     std::array<QString, LinesPerPage> m_dumpLines;
     std::array<qint64, LinesPerPage> m_dumpLineAddress{};

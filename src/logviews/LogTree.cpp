@@ -204,11 +204,11 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
 }
 
 QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models, const QList<Identity> &levels,
-                                    bool makerMode, const QString &databasePath)
+                                    bool makerMode, const QString &databasePath, const std::function<void()> &between)
 {
     // Read whole before the tree changes: a read that fails leaves the tree as it was.
     dao::Database db(databasePath);
-    const loghead::StoredGroupsByModel groups(db, levels);
+    const loghead::StoredGroupsByModel groups(db, levels, between);
     tree.setUpdatesEnabled(false);
     const auto updatesBack = qScopeGuard([&tree] { tree.setUpdatesEnabled(true); });
     tree.clear();

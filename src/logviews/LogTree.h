@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -31,11 +33,12 @@ QTreeWidgetItem *AddModel(QTreeWidget &tree, int position, const QString &model,
                           const loghead::StoredGroups &groups, bool makerMode);
 
 // Builds the tree anew from the database at `databasePath`: the root of each of `models`, expanded,
-// with its folders (AddModel), all made from one pass over the stored logs. Returns the logs left
-// out for a value that cannot be read. Throws the Failure of the database, the tree left as it was.
+// with its folders (AddModel), all made from one pass over the stored logs, which calls `between`
+// after each log it reads (loghead::StoredGroupsByModel). Returns the logs left out for a value that
+// cannot be read. Throws the Failure of the database, the tree left as it was.
 QList<loghead::UnreadableLog> Build(QTreeWidget &tree, const QStringList &models,
-                                    const QList<loghead::Identity> &levels, bool makerMode,
-                                    const QString &databasePath);
+                                    const QList<loghead::Identity> &levels, bool makerMode, const QString &databasePath,
+                                    const std::function<void()> &between = nullptr);
 
 QString NodeKey(const QTreeWidgetItem &node);
 // The last letter of the node's key: '#' for a root, else the letter of its level or kind.

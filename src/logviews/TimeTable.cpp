@@ -114,7 +114,9 @@ struct IntervalEventColumns
 class EventReader
 {
 public:
-    EventReader(dao::Database &db, const QString &serialNo) : m_db(db), m_serialNo(serialNo) {}
+    EventReader(dao::Database &db, const QString &serialNo, const std::function<void()> &between)
+        : m_db(db), m_serialNo(serialNo), m_between(between)
+    {}
 
     std::vector<EventRow> read();
 
@@ -132,6 +134,8 @@ public:
 private:
     EventRow &add(const QDateTime &date, Column column, const QString &text)
     {
+        if (m_between)
+            m_between();
         EventRow row;
         row.date = date;
         if (date.isValid())
@@ -180,6 +184,7 @@ private:
 
     dao::Database &m_db;
     QString m_serialNo;
+    const std::function<void()> &m_between;
     std::vector<EventRow> m_rows;
 };
 
@@ -398,12 +403,14 @@ void colourCell(FlexGrid &grid, int row, int col, quint32 colour)
         grid.setCellBackColor(row, col, wincolor::toQColor(colour));
 }
 
-void writeRows(FlexGrid &grid, const std::vector<EventRow> &rows)
+void writeRows(FlexGrid &grid, const std::vector<EventRow> &rows, const std::function<void()> &between)
 {
     grid.setRows(int(rows.size()) + 1);
     const userlocale::GeneralDateFormat dates;
     const QColor green = wincolor::toQColor(kPowerOnGreen);
     for (int k = 0; k < int(rows.size()); ++k) {
+        if (between)
+            between();
         const EventRow &event = rows[std::size_t(k)];
         const int row = k + 1;
         grid.setTextMatrix(row, NoColumn, QString::number(row));
@@ -457,21 +464,21 @@ QStringList SerialNumbers()
     return loghead::StoredSerialNumbers(db);
 }
 
-std::vector<EventRow> ReadEvents(const QString &serialNo)
+std::vector<EventRow> ReadEvents(const QString &serialNo, const std::function<void()> &between)
 {
     dao::Database db(Globals::DatabasePath);
-    std::vector<EventRow> rows = EventReader(db, serialNo).read();
+    std::vector<EventRow> rows = EventReader(db, serialNo, between).read();
     std::stable_sort(rows.begin(), rows.end(), comesBefore);
     return rows;
 }
 
-void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events)
+void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events, const std::function<void()> &between)
 {
     grid.ClearAll();
     grid.setCols(ColumnCount);
     grid.setRows(1);
     SetGridRow(grid, 0, 0, false, QVariantList(Headings().cbegin(), Headings().cend()));
-    writeRows(grid, events);
+    writeRows(grid, events, between);
     grid.AutoSize(NoColumn, BumpTestColumn);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -53,13 +54,14 @@ struct EventRow
 
 // The events of `serialNo` stored at DatabasePath, ordered by their time (events without a
 // readable date first), events of one time by their Interval Trend text, greatest first, then by
-// their Power Event text, then in the order the sources were read. Throws the Failure of the
-// database.
-std::vector<EventRow> ReadEvents(const QString &serialNo);
+// their Power Event text, then in the order the sources were read. `between` is called after each
+// row read (shortsteps::LetEventsThrough, for a read on the window's thread). Throws the Failure of
+// the database.
+std::vector<EventRow> ReadEvents(const QString &serialNo, const std::function<void()> &between = nullptr);
 
-// Refills the grid with the heading row and the events read, in their order. Every column is shown
-// afterwards: hide columns after the fill.
-void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events);
+// Refills the grid with the heading row and the events read, in their order, calling `between`
+// after each row written. Every column is shown afterwards: hide columns after the fill.
+void ShowEvents(FlexGrid &grid, const std::vector<EventRow> &events, const std::function<void()> &between = nullptr);
 
 // The column of check box `item` of the page (0 Setting, 1 Power Event, 2 Trouble Event, 3 Interval
 // Trend, 4 Alarm Event, 5 Alarm Trend, 6 Calibration, 7 Bump Test, 8 Snap) shown or hidden; a grid

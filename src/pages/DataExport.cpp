@@ -11,11 +11,11 @@
 #include "pages/BrowsePage.h"
 #include "pages/ProgressWindow.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeFile.h"
 #include "records/BrowseDatasType.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <exception>
 #include <optional>
@@ -70,18 +70,17 @@ bool endsWithExtraLine(std::optional<LogType> type)
 std::optional<QString> writeFile(const QString &path, const ExportFormat &format, BrowseDatasType &browse,
                                  const BrowsePage &page)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) shows in the count of each write.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    wholefile::ReplacingFile file(path);
+    if (!file.open())
         return file.errorString();
     try {
-        FileSink sink(file);
+        FileSink sink(file.file());
         writeExport(sink, browse, page, format);
         if (endsWithExtraLine(browse.Types))
             sink.writeLine(QString());
         sink.finish();
     } catch (const std::exception &failure) {
-        file.cancelWriting();
+        file.cancel();
         return dataaccess::FailureReason(failure, dataaccess::Access::Read);
     }
     if (!file.commit())

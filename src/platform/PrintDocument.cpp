@@ -1,5 +1,6 @@
 #include "platform/PrintDocument.h"
 
+#include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 
@@ -35,8 +36,16 @@ public:
     bool finish(QString *reason)
     {
         writeBuffer();
-        if (m_failure.isEmpty() && ::fsync(m_file.handle()) != 0)
-            m_failure = qt_error_string(errno);
+        if (m_failure.isEmpty()) {
+            int error = 0;
+            const int fd = m_file.handle();
+            diskwait::Run([fd, &error] {
+                if (::fsync(fd) != 0)
+                    error = errno;
+            });
+            if (error != 0)
+                m_failure = qt_error_string(error);
+        }
         m_file.close();
         close();
         if (m_failure.isEmpty() && QFileInfo(m_file.fileName()).size() != m_written)

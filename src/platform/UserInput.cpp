@@ -6,7 +6,9 @@
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QThread>
 #include <QWidget>
 #include <qpa/qplatformnativeinterface.h>
 
@@ -22,6 +24,9 @@ constexpr char kTakesInputWhileWaiting[] = "kvdorinTakesInputWhileWaiting";
 
 // The tellers alive, the one that tells last.
 std::vector<const std::function<void()> *> s_tellers;
+
+// The events of a wait are being handled (PassEventsWhileWaiting).
+bool s_passingEvents = false;
 
 // A scroll bar, or the viewport of a list, grid or text: what only scrolls under a wheel.
 bool scrollsUnderWheel(const QWidget &widget)
@@ -139,5 +144,21 @@ void takesInputWhileWaiting(QWidget &widget)
 
 RefusedWhileWaiting::RefusedWhileWaiting(Moment waitBegan) : m_refusal(refusedInWaits, tellRefused, waitBegan)
 {}
+
+bool PassEventsWhileWaiting(Moment waitBegan)
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (s_passingEvents || !application || QThread::currentThread() != application->thread())
+        return false;
+    const QScopedValueRollback passing(s_passingEvents, true);
+    const RefusedWhileWaiting refused(waitBegan);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool passingEventsWhileWaiting()
+{
+    return s_passingEvents;
+}
 
 } // namespace userinput

@@ -114,4 +114,13 @@ private:
     Refusal m_refusal;
 };
 
+// Lets the window system's events through once, in a wait inside a step of the program that began at
+// `waitBegan` (a statement's wait for a held database, a wait for the disk), under
+// RefusedWhileWaiting. Only on the application's thread, and not inside the events of another such
+// wait: no wait lets events through from inside another's, so that nothing the events start runs
+// inside two steps at once. Whether the events went through.
+bool PassEventsWhileWaiting(Moment waitBegan);
+// Whether the events of such a wait are being handled now.
+bool passingEventsWhileWaiting();
+
 } // namespace userinput

@@ -1,13 +1,17 @@
 #include "platform/WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/DiskWait.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wholefile {
@@ -20,7 +24,114 @@ bool fail(const QFileDevice &file, QString *error)
     return false;
 }
 
+// The path of a temporary file beside `target`: its name, a dot and six letters or digits.
+QString temporaryPath(const QString &target)
+{
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix(6, QChar());
+    for (QChar &character : suffix)
+        character = QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters - 1))]);
+    return target + QLatin1Char('.') + suffix;
+}
+
+// The mode a file that replaces the one at `target` takes: the old file's, none for a new file.
+std::optional<mode_t> modeToKeep(const QByteArray &target)
+{
+    struct stat old
+    {};
+    if (::stat(target.constData(), &old) != 0)
+        return std::nullopt;
+    return old.st_mode & 07777;
+}
+
 } // namespace
+
+ReplacingFile::ReplacingFile(const QString &path)
+{
+    const QFileInfo named(path);
+    m_target = named.isSymLink() ? named.symLinkTarget() : path;
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    removeTemporary();
+}
+
+bool ReplacingFile::open()
+{
+    constexpr int kAttempts = 100;
+    m_error.clear();
+    const QByteArray target = QFile::encodeName(m_target);
+    // What cannot be written in place is not replaced either.
+    if (QFileInfo(m_target).isDir()) {
+        m_error = qt_error_string(EISDIR);
+        return false;
+    }
+    if (::access(target.constData(), W_OK) != 0 && errno != ENOENT) {
+        m_error = qt_error_string(errno);
+        return false;
+    }
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString temporary = temporaryPath(m_target);
+        const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            m_error = qt_error_string(errno);
+            return false;
+        }
+        if (const std::optional<mode_t> mode = modeToKeep(target))
+            ::fchmod(fd, *mode);
+        m_temporary = temporary;
+        if (m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            return true;
+        m_error = m_file.errorString();
+        ::close(fd);
+        removeTemporary();
+        return false;
+    }
+    m_error = qt_error_string(EEXIST);
+    return false;
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_file.isOpen()) {
+        m_error = qt_error_string(EBADF);
+        return false;
+    }
+    int error = 0;
+    const int fd = m_file.handle();
+    diskwait::Run([fd, &error] {
+        if (::fdatasync(fd) != 0)
+            error = errno;
+    });
+    m_file.close();
+    if (error == 0
+        && ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        m_error = qt_error_string(error);
+        removeTemporary();
+        return false;
+    }
+    // In place: nothing of it is temporary any more.
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacingFile::cancel()
+{
+    removeTemporary();
+}
+
+void ReplacingFile::removeTemporary()
+{
+    m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
+}
 
 bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
@@ -38,16 +149,12 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes)
 
 bool replace(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file, error);
-    if (!writeAll(file, bytes)) {
-        // Cancelling puts its own text in place of the reason.
-        fail(file, error);
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() || fail(file, error);
+    ReplacingFile file(path);
+    if (file.open() && writeAll(file.file(), bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes, QString *error)
@@ -87,25 +194,27 @@ QStringList makeDurable(const QStringList &paths)
     // descriptors.
     constexpr qsizetype kBatch = 64;
     QStringList reasons(paths.size());
-    for (qsizetype first = 0; first < paths.size(); first += kBatch) {
-        const qsizetype end = std::min(paths.size(), first + kBatch);
-        std::vector<std::pair<qsizetype, int>> opened;
-        for (qsizetype n = first; n < end; ++n) {
-            const int fd = ::open(QFile::encodeName(paths[n]).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                reasons[n] = qt_error_string(errno);
-                continue;
+    diskwait::Run([&paths, &reasons] {
+        for (qsizetype first = 0; first < paths.size(); first += kBatch) {
+            const qsizetype end = std::min(paths.size(), first + kBatch);
+            std::vector<std::pair<qsizetype, int>> opened;
+            for (qsizetype n = first; n < end; ++n) {
+                const int fd = ::open(QFile::encodeName(paths[n]).constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) {
+                    reasons[n] = qt_error_string(errno);
+                    continue;
+                }
+                // Only starts the writeback; a failure of it shows again in the wait below.
+                ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                opened.emplace_back(n, fd);
             }
-            // Only starts the writeback; a failure of it shows again in the wait below.
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            opened.emplace_back(n, fd);
+            for (const auto &[n, fd] : opened) {
+                if (::fdatasync(fd) != 0)
+                    reasons[n] = qt_error_string(errno);
+                ::close(fd);
+            }
         }
-        for (const auto &[n, fd] : opened) {
-            if (::fdatasync(fd) != 0)
-                reasons[n] = qt_error_string(errno);
-            ::close(fd);
-        }
-    }
+    });
     return reasons;
 }
 

@@ -1,15 +1,53 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 // Writes that either reach the disk whole or report that they did not. Every write here is
 // unbuffered: a buffered file accepts the bytes and loses a short write (a full disk) when it
-// flushes on close, so the caller would report success for a cut file.
+// flushes on close, so the caller would report success for a cut file. Every wait here for the disk
+// to make the bytes durable goes through diskwait::Run (platform/DiskWait.h): beside the window
+// while it is shown.
 class QFileDevice;
 
 namespace wholefile {
+
+// A file that takes the place of the one at its path (or of the file a link there names) only once
+// it is written whole and its bytes are on the disk: it is written under a temporary name in the
+// same folder, made durable, then moved over the old one, which until then stays as it was. A new
+// file gets the permissions the system gives a new file, one that replaces another that file's. A
+// file given up, or gone before its commit, leaves no temporary file behind.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString &path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Makes the temporary file, open for unbuffered writing; false when it cannot be made
+    // (errorString says why).
+    bool open();
+    // The file to write into (writeAll), while it is open.
+    QFile &file() { return m_file; }
+    // Makes the bytes written durable, then moves the file into place; false when either fails
+    // (errorString says why), the old file then as it was.
+    bool commit();
+    // Gives the file up: the temporary file goes, the old file stays as it was.
+    void cancel();
+    // Why the last open, write or commit failed, in the system's words.
+    QString errorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
+
+private:
+    void removeTemporary();
+
+    QString m_target;
+    QString m_temporary; // until the commit moves it into place
+    QFile m_file;
+    QString m_error;
+};
 
 // Writes all of bytes to the open file, going on after a short write; false when a write fails,
 // the system's reason then in the file's errorString.

@@ -1,9 +1,10 @@
 #include "platform/dao.h"
 
+#include "platform/DiskWait.h"
+#include "platform/EngineSyncs.h"
 #include "platform/UserInput.h"
 
 #include <QAtomicInteger>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -211,18 +212,13 @@ bool isBusyError(const QSqlError &error)
 // One pause of a statement that waits for a held database since `waitBegan`: the window's events go
 // through, then a millisecond's sleep. Painting, timers and the link's data go on; the user's input
 // is handled at once: what the user begins in the wait is refused, no window takes it
-// (userinput::RefusedWhileWaiting), so that nothing starts in the middle of the statement, nor once
-// it is over; the user is told. What was given before the wait is kept for after it. The progress
-// window's Cancel still takes its click, so that a waiting import can be cancelled. A wait that
-// begins inside the events of another only sleeps.
+// (userinput::PassEventsWhileWaiting), so that nothing starts in the middle of the statement, nor
+// once it is over; the user is told. What was given before the wait is kept for after it. The
+// progress window's Cancel still takes its click, so that a waiting import can be cancelled. A wait
+// that begins inside the events of another only sleeps.
 void pauseWhileHeld(userinput::Moment waitBegan)
 {
-    static bool s_handlingEvents = false;
-    if (!s_handlingEvents && QCoreApplication::instance()) {
-        const QScopedValueRollback handlingEvents(s_handlingEvents, true);
-        const userinput::RefusedWhileWaiting refused(waitBegan);
-        QCoreApplication::processEvents();
-    }
+    userinput::PassEventsWhileWaiting(waitBegan);
     QThread::msleep(1);
 }
 
@@ -807,6 +803,8 @@ Database::Database(const QString &path, Open mode, Statements statements)
 {
     if (mode == Open::Existing && !QFileInfo(path).isFile())
         throw Failure(Failure::Kind::NotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The engine's waits for the disk go beside the window.
+    enginesyncs::Install();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
     const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
@@ -1023,6 +1021,9 @@ void Database::refuseWhileWaiting() const
     if (m_waiting)
         throw Failure(Failure::Kind::Busy,
                       QStringLiteral("A statement was asked for while this connection waits for a held database"));
+    if (diskwait::waiting())
+        throw Failure(Failure::Kind::Busy,
+                      QStringLiteral("A statement was asked for while the disk makes a write of this thread durable"));
 }
 
 void Database::beginTrans()

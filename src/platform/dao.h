@@ -40,6 +40,10 @@ struct sqlite3;
 // takes a click, key, wheel turn or close request begun meanwhile, not even one the running command
 // opened, but the progress window's Cancel; the user is told, and nothing of it is left to run once
 // the statement is over. What the user gave before the wait reaches its control after it.
+//
+// The engine's waits for the disk to make its writes durable (a commit's syncs) run beside the
+// window by the same rule for input (platform/EngineSyncs.h), and no statement of the thread runs
+// from inside them.
 namespace dao {
 
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
@@ -318,7 +322,9 @@ private:
     // Notes that a statement failed for a held database; from then on no statement waits for it.
     void noteBusy();
     // The engine runs nothing on a connection from inside that connection's own wait (the window's
-    // events handled meanwhile might ask it to): such a statement fails as a held database's.
+    // events handled meanwhile might ask it to), nor on any connection of the thread from inside a
+    // wait for the disk (platform/DiskWait.h), in which a commit may stand: such a statement fails
+    // as a held database's.
     void refuseWhileWaiting() const;
     // The engine's busy handler of the connection: answers whether to try again.
     static int whileBusy(void *database, int tries);

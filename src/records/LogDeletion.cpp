@@ -42,6 +42,17 @@ QStringList detailTables(dao::Database &db)
     return tables;
 }
 
+// The engine keeps the pages the deletion changes in memory until its commit, up to this much: a
+// cache full of changed pages has them written out in the middle of a step, after a wait for the disk
+// to make the journal durable. A month of 10,000 logs changes a few thousand pages.
+constexpr int kChangedPagesKiB = 256 * 1024;
+
+void keepChangedPagesUntilCommit(dao::Database &db)
+{
+    // A negative size counts KiB.
+    db.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kChangedPagesKiB));
+}
+
 // Commits the deletion once the trend files of its logs are noted: a start after the deletion is
 // cut short before they are removed removes them (trendfiles::Tidy). A commit that fails takes the
 // notes back.
@@ -263,6 +274,7 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where, DeletionProgres
     QStringList trendFiles;
     {
         refuseUnreadableSeqNo(db, where);
+        keepChangedPagesUntilCommit(db);
         dao::Transaction transaction(db);
         db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
         db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
@@ -281,6 +293,7 @@ Outcome deleteEverything(dao::Database &db, DeletionProgress *progress)
 {
     QStringList trendFiles;
     {
+        keepChangedPagesUntilCommit(db);
         dao::Transaction transaction(db);
         // A row that cannot be read does not hold back the deletion of everything: its file goes
         // with the folder. The rows are read a slice at a time, by their place in the table.

@@ -511,7 +511,8 @@ dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo
         values, dao::Scroll::ForwardOnly);
 }
 
-StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels)
+StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels,
+                                         const std::function<void()> &between)
 {
     if (levels.size() > kMaxLevels)
         throw Failure(Failure::Kind::Invalid, QStringLiteral("%1 levels asked of the log tree").arg(levels.size()));
@@ -532,6 +533,8 @@ StoredGroupsByModel::StoredGroupsByModel(dao::Database &db, const QList<Identity
     BySpelling<ModelGroups *> bySpelling;
     QList<std::pair<QVariant, UnreadableLog>> unreadable; // with the SeqNo stored
     for (; !rows.atEnd(); rows.moveNext()) {
+        if (between)
+            between();
         qint32 types = 0;
         if (const std::optional<HeadKey> key = rule.unreadable(rows, kSeqNo, types)) {
             const QVariant seqNo = rows.field(kSeqNo);

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -156,12 +157,14 @@ private:
 // the unreadable logs left out of them, read in one query and one pass over Log_Head's rows: what
 // the log tree is built from. Each identity's caption and sort key are made once, for its first
 // spelling met; the groups are put in order by a pass over them per level, which sorts only the
-// level's distinct captions, so that the time per log does not grow with the logs. Throws the
-// Failure of the query.
+// level's distinct captions, so that the time per log does not grow with the logs. `between` is
+// called after each row read (shortsteps::LetEventsThrough, for a read on the window's thread).
+// Throws the Failure of the query.
 class StoredGroupsByModel
 {
 public:
-    StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels);
+    StoredGroupsByModel(dao::Database &db, const QList<Identity> &levels,
+                        const std::function<void()> &between = nullptr);
     // The groups of `model` (ASCII case ignored, as the database compares models); none for a model
     // without logs.
     const StoredGroups &of(const QString &model) const;

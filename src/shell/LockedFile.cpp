@@ -1,5 +1,7 @@
 #include "shell/LockedFile.h"
 
+#include "platform/DiskWait.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -139,7 +141,12 @@ bool LockedFile::replaceContent(const QByteArray &content)
             return writeFailure(n < 0 ? errno : ENOSPC);
         written += n;
     }
-    return ::fsync(m_fd) == 0 || writeFailure(errno);
+    int error = 0;
+    diskwait::Run([this, &error] {
+        if (::fsync(m_fd) != 0)
+            error = errno;
+    });
+    return error == 0 || writeFailure(error);
 }
 
 void LockedFile::removeAndUnlock()

@@ -17,6 +17,7 @@
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
+#include "platform/ShortSteps.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
 #include "records/LogKinds.h"
@@ -131,8 +132,9 @@ QList<loghead::UnreadableLog> LogPageCommands::buildLogTree()
 {
     QTreeWidget &tree = *m_page.tvwLog;
     const QList<loghead::Identity> levels = logtree::Levels(m_grouping[0], m_grouping[1], m_grouping[2]);
-    const QList<loghead::UnreadableLog> leftOut =
-        logtree::Build(tree, m_storedModels, levels, Globals::MakerMode, Globals::DatabasePath);
+    // Read in short steps, the window's events passing between them.
+    const QList<loghead::UnreadableLog> leftOut = logtree::Build(tree, m_storedModels, levels, Globals::MakerMode,
+                                                                 Globals::DatabasePath, shortsteps::LetEventsThrough());
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(place::ToPixelsX(&tree, kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));

@@ -11,6 +11,7 @@
 #include "pages/TimePage.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
+#include "platform/ShortSteps.h"
 #include "platform/WholeFile.h"
 #include "platform/dialogs.h"
 #include "shell/ShownChoices.h"
@@ -58,6 +59,8 @@ void TimePageCommands::connectPage()
 
 bool TimePageCommands::FillSerialList()
 {
+    // Read and shown in short steps, the window's events passing between them.
+    const std::function<void()> between = shortsteps::LetEventsThrough();
     QStringList serials;
     std::vector<timetable::EventRow> events;
     try {
@@ -69,12 +72,16 @@ bool TimePageCommands::FillSerialList()
     }
     if (!serials.isEmpty()) {
         try {
-            events = timetable::ReadEvents(serials.front());
+            events = timetable::ReadEvents(serials.front(), between);
         } catch (const Failure &failure) {
             dataaccess::ShowNotice(eventsNotShown(failure, serials.front()), m_window->messageOwner());
             return false;
         }
     }
+    // The table is filled first, its look held meanwhile (Redraw): the page shows nothing of the
+    // fill while the window's events pass, and changes at once, list and table together.
+    const int first = serials.isEmpty() ? -1 : 0;
+    showTimeTable(first, events, between);
     const bool shown = !m_page.isHidden();
     m_page.setVisible(false);
     {
@@ -82,34 +89,35 @@ bool TimePageCommands::FillSerialList()
         const QSignalBlocker quiet(m_page.cmbSerial);
         m_page.cmbSerial->clear();
         m_page.cmbSerial->addItems(serials);
-        m_page.cmbSerial->setCurrentIndex(serials.isEmpty() ? -1 : 0);
+        m_page.cmbSerial->setCurrentIndex(first);
     }
-    showTimeTable(m_page.cmbSerial->currentIndex(), events);
     m_page.setVisible(shown);
     return true;
 }
 
 void TimePageCommands::cmbSerial_Click()
 {
+    const std::function<void()> between = shortsteps::LetEventsThrough();
     const int index = m_page.cmbSerial->currentIndex();
     std::vector<timetable::EventRow> events;
     if (index >= 0) {
         const QString serial = m_page.cmbSerial->currentText();
         try {
-            events = timetable::ReadEvents(serial);
+            events = timetable::ReadEvents(serial, between);
         } catch (const Failure &failure) {
             dataaccess::ShowNotice(eventsNotShown(failure, serial), m_window->messageOwner());
             return;
         }
     }
-    showTimeTable(index, events);
+    showTimeTable(index, events, between);
 }
 
-void TimePageCommands::showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events)
+void TimePageCommands::showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events,
+                                     const std::function<void()> &between)
 {
     FlexGrid &grid = *m_page.vfgTimeSummary;
     grid.setRedraw(false);
-    timetable::ShowEvents(grid, events);
+    timetable::ShowEvents(grid, events, between);
     applyItemBoxes();
     grid.setRedraw(true);
     m_timeTableSerial = serialIndex;

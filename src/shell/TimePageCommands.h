@@ -71,8 +71,9 @@ private:
     // The events of the serial number list, the column boxes and Save, each through the gate.
     void connectPage();
     // Shows the events read in the page's table, of the serial number at `serialIndex` of
-    // cmbSerial (-1: none stored).
-    void showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events);
+    // cmbSerial (-1: none stored), calling `between` after each row written.
+    void showTimeTable(int serialIndex, const std::vector<timetable::EventRow> &events,
+                       const std::function<void()> &between);
     // Applies the check boxes to the page's table.
     void applyItemBoxes();
 

@@ -20,6 +20,7 @@
 #include "pages/OptionPage.h"
 #include "pages/StatusLamp.h"
 #include "platform/ControlPlace.h"
+#include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/ScrollingClient.h"
@@ -274,12 +275,17 @@ void frmMain::tellStartNotice()
 {
     if (!m_startNoticeDue)
         return;
-    // The notice looks at the database, which nothing may do inside a command's waits (they let
-    // the window's events through): it waits for the command to end.
+    // The notice looks at the database, which nothing may do inside a command's waits nor inside a
+    // wait for the disk (they let the window's events through): it waits for the command to end, or
+    // for the disk.
     if (Gate.held()) {
         connect(
             &Gate, &CommandGate::heldChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::tellStartNotice); },
             Qt::SingleShotConnection);
+        return;
+    }
+    if (diskwait::waiting()) {
+        QTimer::singleShot(0, this, &frmMain::tellStartNotice);
         return;
     }
     m_startNoticeDue = false;
@@ -519,7 +525,12 @@ bool frmMain::QueryUnload()
 void frmMain::Unload()
 {
     uclKV5750->setTimerEnabled(false);
-    SaveSettingsNow();
+    {
+        // The settings wait for the disk as a command's writes do, the window's events passing: the
+        // gate is held meanwhile, so that nothing starts or looks at the database inside the wait.
+        const CommandGate::Hold saving(Gate);
+        SaveSettingsNow();
+    }
     m_lock.removeAndUnlock();
 }
 

@@ -2,6 +2,7 @@
 
 #include "logviews/TimeTable.h"
 #include "platform/WholeFile.h"
+#include "platform/locale.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -191,6 +193,7 @@ private slots:
     void cellColours();
     void eventsOfManyTrendsAndSnapLogs_data();
     void eventsOfManyTrendsAndSnapLogs();
+    void manyEventsFillInSteps();
     void serialListOnEveryOpening();
     void hiddenColumnsStayAcrossRefills();
     void noStoredLog();
@@ -370,6 +373,58 @@ void tst_TimePage::eventsOfManyTrendsAndSnapLogs()
         shown << rowLine(grid, row);
     QCOMPARE(shown, rows);
     QVERIFY(f.script.messages().isEmpty());
+}
+
+// A serial number of more events than a step of the window reads or writes: the page's button reads
+// them and fills the table in steps, the window's events passing between them, and the table holds
+// every event once, in time order, those stored twice twice.
+void tst_TimePage::manyEventsFillInSteps()
+{
+    constexpr int kEvents = 2500;
+    constexpr int kStoredTwiceEvery = 100;
+    HistoryFixture f;
+    head(1, LogType::PowerEvents);
+    const QDateTime first(QDate(2024, 3, 14), QTime(9, 0, 30), Qt::UTC);
+    QStringList expected;
+    const userlocale::GeneralDateFormat dates;
+    {
+        dao::Database db(Globals::DatabasePath);
+        dao::Transaction transaction(db);
+        const QStringList columns{"SeqNo", "RelNo", "Dates", "Power_Type"};
+        dao::Statement insert = db.prepare(logstore::InsertStatement(QStringLiteral("Power_Event"), columns));
+        // Stored from the last to the first, so that the table's order is the page's own.
+        for (int k = kEvents - 1; k >= 0; --k) {
+            const int times = k % kStoredTwiceEvery == 0 ? 2 : 1;
+            for (int copy = 0; copy < times; ++copy)
+                insert.run({++g_detailSeqNo, 1, first.addSecs(qint64(k) * 60), k % 2 == 0});
+        }
+        transaction.commit();
+    }
+    for (int k = 0; k < kEvents; ++k) {
+        const QString row = dates.text(first.addSecs(qint64(k) * 60))
+                            + (k % 2 == 0 ? QStringLiteral("|ON") : QStringLiteral("|OFF"))
+                            + QStringLiteral("||||||||");
+        expected << row;
+        if (k % kStoredTwiceEvery == 0)
+            expected << row;
+    }
+    for (qsizetype n = 0; n < expected.size(); ++n)
+        expected[n] = QString::number(n + 1) + QLatin1Char('|') + expected[n];
+
+    int passes = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&passes] { ++passes; });
+    everyPass.start();
+    f.window.cmdInst_Click(6);
+    everyPass.stop();
+
+    QVERIFY2(passes >= 4, qPrintable(QStringLiteral("%1 passes").arg(passes)));
+    const FlexGrid &grid = *f.time().vfgTimeSummary;
+    QStringList shown;
+    for (int row = 1; row < grid.Rows(); ++row)
+        shown << rowLine(grid, row);
+    QCOMPARE(shown, expected);
 }
 
 void tst_TimePage::serialListOnEveryOpening()

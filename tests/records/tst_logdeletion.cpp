@@ -6,6 +6,7 @@
 #include "records/LogSpans.h"
 #include "support/FailureOf.h"
 #include "support/SavedProgramState.h"
+#include "support/SlowSync.h"
 #include "support/StoredLogs.h"
 
 #include <QTest>
@@ -117,6 +118,8 @@ private slots:
     void badDataFolderRefusesTheModel_data();
     void badDataFolderRefusesTheModel();
     void undeletableFileIsNamed();
+    void manyLogsAreDurableOnlyAtTheCommit_data();
+    void manyLogsAreDurableOnlyAtTheCommit();
 
 private:
     // Stores the logs and remembers them for the checks.
@@ -447,6 +450,42 @@ void tst_LogDeletion::undeletableFileIsNamed()
     QCOMPARE(outcome.filesLeft, QStringList{file});
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head")).toInt(), 0);
     QVERIFY(!QFileInfo::exists(StoredLogs::trendFile(m_logs.last())));
+}
+
+void tst_LogDeletion::manyLogsAreDurableOnlyAtTheCommit_data()
+{
+    QTest::addColumn<bool>("wholeModel");
+    QTest::newRow("a folder") << false;
+    QTest::newRow("the only model") << true;
+}
+
+// A deletion whose changed pages are many more than the engine keeps in memory by default (a few
+// megabytes) waits for the disk only at its end: its trend files noted, then its commit. Nothing of
+// the database is made durable while its rows go.
+void tst_LogDeletion::manyLogsAreDurableOnlyAtTheCommit()
+{
+    QFETCH(bool, wholeModel);
+    constexpr int kLogs = 3000;
+    QList<StoredLog> logs;
+    for (int k = 1; k <= kLogs; ++k)
+        logs << StoredLog(k, LogType::IntervalTrend);
+    StoredLogs(Globals::DatabasePath).add(logs, 40);
+    QStringList synced;
+    slowsync::onSync = [&synced](const std::string &path) {
+        const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+        if (name.startsWith(QLatin1String("KVDorin.mdb")) || name == QLatin1String("Placed trend files.txt"))
+            synced << name;
+    };
+    dao::Database db(Globals::DatabasePath);
+    const logdeletion::Outcome outcome =
+        wholeModel ? logdeletion::DeleteModel(db, kModel) : logdeletion::DeleteLogs(db, kModel, {});
+    slowsync::onSync = nullptr;
+
+    QCOMPARE(outcome.filesLeft, QStringList());
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), QList<qint32>());
+    QVERIFY(!synced.isEmpty());
+    QCOMPARE(synced.constFirst(), QStringLiteral("Placed trend files.txt"));
+    QVERIFY(synced.contains(QStringLiteral("KVDorin.mdb-journal")));
 }
 
 QTEST_GUILESS_MAIN(tst_LogDeletion)

@@ -554,9 +554,12 @@ void tst_CommandGateInput::inputBegunWhileACommandLetsNoEventThroughGoesNowhere(
     script.whileAsked([&](const dialogs::Request &request) {
         if (request.buttons != dialogs::Buttons::YesNo)
             return;
-        // The user acts a moment after the command began.
-        QTest::qSleep(5);
+        // The user acts a moment after the command began, and the command goes on a moment after
+        // that (30 ms each, however busy the machine: the window system's time of the input is
+        // placed on the program's clock within a millisecond or two).
+        QTest::qSleep(30);
         give(given);
+        QTest::qSleep(30);
     });
     script.answer(dialogs::No);
 

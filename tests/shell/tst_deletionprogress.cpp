@@ -3,19 +3,23 @@
 // and while their files are removed; once the deletion has run a second the progress window shows
 // how many files are gone of how many, under the deletion's title and without a Cancel; a click
 // given meanwhile is refused and told; and the deletion leaves the database, the data folder and
-// the tree as any deletion does.
+// the tree as any deletion does. On a busy disk, where each sync takes longer, the deletion waits
+// for the disk to make its writes durable (the list of the trend files it notes, then the journal
+// and the database at its commit) beside the window, which takes its events meanwhile; nothing of
+// the database is made durable before the list.
 
 #include "LogWindowFixture.h"
 
 #include "core/TextIds.h"
 #include "pages/DownloadPage.h"
+#include "support/OnWindowThread.h"
 #include "support/SlowFileRemoval.h"
+#include "support/SlowSync.h"
 #include "support/WindowSystemInput.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -79,6 +83,45 @@ std::optional<std::pair<int, int>> removedOf(const QString &label)
     return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
+// The month on the Log In/Out page of the window on the screen: its key, and the logs and files
+// that stay when it goes.
+struct MonthOnScreen
+{
+    QString key;
+    QList<qint32> kept;
+    QStringList keptFiles;
+};
+
+// What a deletion leaves: the month's logs gone with their rows and files, the notes of the files
+// taken back, the other month as it was, the tree without the month.
+void checkWhatTheDeletionLeft(LogWindowFixture &fixture, const MonthOnScreen &month)
+{
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), month.kept);
+    QCOMPARE(StoredLogs::DataFolderFiles(), month.keptFiles);
+    {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Data")).toInt(), 2 * int(month.kept.size()));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Alarm_Data")).toInt(), 0);
+    }
+    QVERIFY(!fixture.treeLines().contains(QStringLiteral("    01/24")));
+    QVERIFY(fixture.treeLines().contains(QStringLiteral("    02/24")));
+}
+
+// What a sync makes durable: the database, its journal, the list of the trend files noted, or else.
+enum class Synced { Database, Journal, NotedList, Other };
+
+Synced syncedOf(const std::string &path)
+{
+    const QString name = QString::fromStdString(path);
+    if (name.endsWith(QLatin1String(".mdb")))
+        return Synced::Database;
+    if (name.endsWith(QLatin1String(".mdb-journal")))
+        return Synced::Journal;
+    if (name.endsWith(QLatin1String("Placed trend files.txt")))
+        return Synced::NotedList;
+    return Synced::Other;
+}
+
 } // namespace
 
 class tst_DeletionProgress : public QObject
@@ -87,28 +130,40 @@ class tst_DeletionProgress : public QObject
 
 private slots:
     void slowDiskDeletionKeepsTheWindowLive();
+    void busyDiskDeletionWaitsBesideTheWindow();
+
+private:
+    // Stores the logs, shows the window on the page of their tree, the pointer over it; false when
+    // the window did not come up.
+    bool showMonth(LogWindowFixture &fixture, MonthOnScreen &month);
 };
+
+bool tst_DeletionProgress::showMonth(LogWindowFixture &fixture, MonthOnScreen &month)
+{
+    frmMain &window = fixture.window();
+    fixture.store(logs());
+    fixture.group(true, false, false);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    fixture.openPage();
+    windowsystem::movePointer(window);
+    month.key = fixture.key(QStringLiteral("KV-Dorin|SN1|01/24"));
+    for (const StoredLog &log : logs()) {
+        if (log.folderID == QStringLiteral("02/24")) {
+            month.kept << log.seqNo;
+            month.keptFiles << QDir(Globals::DataFolder).relativeFilePath(StoredLogs::trendFile(log));
+        }
+    }
+    return fixture.page().isVisible();
+}
 
 void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
 {
     LogWindowFixture fixture;
     frmMain &window = fixture.window();
-    fixture.store(logs());
-    fixture.group(true, false, false);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    fixture.openPage();
-    QVERIFY(fixture.page().isVisible());
-    windowsystem::movePointer(window);
-    const QString key = fixture.key(QStringLiteral("KV-Dorin|SN1|01/24"));
-    QList<qint32> kept;
-    QStringList keptFiles;
-    for (const StoredLog &log : logs()) {
-        if (log.folderID == QStringLiteral("02/24")) {
-            kept << log.seqNo;
-            keptFiles << QDir(Globals::DataFolder).relativeFilePath(StoredLogs::trendFile(log));
-        }
-    }
+    MonthOnScreen month;
+    QVERIFY(showMonth(fixture, month));
 
     // Every pass of the window's event loop fires the timer.
     std::atomic<int> passes = 0;
@@ -162,7 +217,7 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
         looks << look;
     };
     slowremoval::delayMicroseconds = 2000;
-    fixture.deleteKey(key);
+    fixture.deleteKey(month.key);
     slowremoval::delayMicroseconds = 0;
     slowremoval::onRemoval = nullptr;
     // The closing question at the fixture's end must not reach the counters of this scope.
@@ -202,17 +257,53 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
     QVERIFY(fixture.page().isVisible());
     QVERIFY(!window.pages.download->isVisible());
 
-    // What a deletion leaves: the month's logs gone with their rows and files, the notes of the files
-    // taken back, the other month as it was, the tree without the month.
-    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), kept);
-    QCOMPARE(StoredLogs::DataFolderFiles(), keptFiles);
-    {
-        dao::Database db(Globals::DatabasePath);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Data")).toInt(), 2 * int(kept.size()));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Alarm_Data")).toInt(), 0);
-    }
-    QVERIFY(!fixture.treeLines().contains(QStringLiteral("    01/24")));
-    QVERIFY(fixture.treeLines().contains(QStringLiteral("    02/24")));
+    checkWhatTheDeletionLeft(fixture, month);
+}
+
+void tst_DeletionProgress::busyDiskDeletionWaitsBesideTheWindow()
+{
+    LogWindowFixture fixture;
+    frmMain &window = fixture.window();
+    MonthOnScreen month;
+    QVERIFY(showMonth(fixture, month));
+
+    const QThread *windowThread = QThread::currentThread();
+    QList<Synced> onWindowsThread; // what was synced on the window's own thread
+    QList<Synced> lookedAt;        // the syncs in which the window handled an event
+    QStringList noticesInTheWait;
+    slowsync::onSync = [&](const std::string &path) {
+        const Synced synced = syncedOf(path);
+        if (synced == Synced::Other)
+            return;
+        if (QThread::currentThread() == windowThread) {
+            onWindowsThread << synced;
+            return;
+        }
+        const bool first = lookedAt.isEmpty();
+        if (!onWindowThread(window, [] {}))
+            return;
+        lookedAt << synced;
+        // The user clicks the Download page's button in the first of these waits; in a later one
+        // the click has been told.
+        if (first)
+            onWindowThread(window, [&window] { windowsystem::click(*window.cmdInst[0]); });
+        else if (noticesInTheWait.isEmpty())
+            onWindowThread(window, [&] { noticesInTheWait = fixture.script().noticesUp(); });
+    };
+    slowsync::delayMilliseconds = 30;
+    fixture.deleteKey(month.key);
+    slowsync::delayMilliseconds = 0;
+    slowsync::onSync = nullptr;
+
+    QCOMPARE(onWindowsThread, QList<Synced>());
+    for (const Synced synced : {Synced::NotedList, Synced::Journal, Synced::Database})
+        QVERIFY2(lookedAt.contains(synced), qPrintable(QStringLiteral("sync %1").arg(int(synced))));
+    QCOMPARE(lookedAt.constFirst(), Synced::NotedList);
+    QCOMPARE(noticesInTheWait, QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QCOMPARE(fixture.script().noticesUp(), QStringList());
+    QVERIFY(fixture.page().isVisible());
+    QVERIFY(!window.pages.download->isVisible());
+    checkWhatTheDeletionLeft(fixture, month);
 }
 
 QTEST_MAIN(tst_DeletionProgress)

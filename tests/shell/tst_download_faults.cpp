@@ -1,9 +1,11 @@
 // Faults during the downloads of the real main window: a silent instrument, a damaged flash block,
-// refused and improper replies, no instrument at all, a flash image that cannot be written.
+// refused and improper replies, no instrument at all, a flash image that cannot be written, a
+// database that the disk cannot make durable.
 
 #include "DownloadFixture.h"
 
 #include "core/DumpImage.h"
+#include "core/TextIds.h"
 #include "instrument/clsInstrument.h"
 #include "pages/DownloadPage.h"
 #include "records/StatusColours.h"
@@ -11,7 +13,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/InstrumentFrames.h"
 #include "support/OtherProgram.h"
+#include "support/SlowSync.h"
 #include "support/SmallDisk.h"
+#include "support/StoredLogs.h"
 
 #include <QDir>
 #include <QLabel>
@@ -60,6 +64,8 @@ private slots:
     void imageThatCannotBeWritten();
     void partOfAnImageGoesAtTheNextStart_data();
     void partOfAnImageGoesAtTheNextStart();
+    void storeWhoseDatabaseCannotBeMadeDurable_data();
+    void storeWhoseDatabaseCannotBeMadeDurable();
 
 private:
     // Watches the progress label of the window once the transfer has begun.
@@ -429,6 +435,56 @@ void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart()
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), whole);
     }
+}
+
+void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("noRoom"); // told as a full disk, in the system's words alone
+    QTest::newRow("full disk") << ENOSPC << true;
+    QTest::newRow("failing drive") << EIO << false;
+}
+
+// The import of the image on disk, whose database's syncs fail: each kind's store stops at its
+// commit, told in red in the status box with the system's reason (a full disk in its words alone, a
+// failing drive first, the engine's words after it), and no log is stored.
+void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable()
+{
+    QFETCH(int, error);
+    QFETCH(bool, noRoom);
+    DownloadFixture fixture;
+    QVERIFY(fixture.open());
+    frmMain &window = *fixture.window;
+    window.uclKV5750->setPortOpen(false);
+    QVERIFY(everylogimage::build().save(window.downloadPage().dumpPath()));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    slowsync::delayMilliseconds = 30;
+    slowsync::failure = [error](const std::string &path) {
+        const QString name = QString::fromStdString(path);
+        return name.endsWith(QLatin1String(".mdb")) || name.endsWith(QLatin1String(".mdb-journal")) ? error : 0;
+    };
+    window.pages.download->cmdInportDat->click();
+    slowsync::failure = nullptr;
+    slowsync::delayMilliseconds = 0;
+
+    // Each kind's store failed at its commit, told in red with the system's reason.
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString notSaved =
+        modMain::LoadText(textid::NoLogOfKindSaved,
+                          {QDir::toNativeSeparators(Globals::DatabasePath), QStringLiteral("\x01")})
+            .section(QLatin1Char('\x01'), 0, 0);
+    QList<StatusLine> told;
+    for (const StatusLine &line : fixture.allLines())
+        if (line.text.startsWith(notSaved))
+            told << line;
+    QVERIFY(!told.isEmpty());
+    for (const StatusLine &line : std::as_const(told)) {
+        QCOMPARE(line.colour, QColor(statuscolour::Red));
+        const QString why = line.text.mid(notSaved.size());
+        QVERIFY2(noRoom ? why == reason : why.startsWith(reason + QStringLiteral(" (")), qPrintable(line.text));
+    }
+    QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
+    QCOMPARE(StoredLogs::DataFolderFiles(), QStringList());
 }
 
 QTEST_MAIN(tst_DownloadFaults)

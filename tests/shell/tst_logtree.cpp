@@ -4,6 +4,7 @@
 #include "records/LogKinds.h"
 #include "support/StatementTrace.h"
 
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void unreadableLogIsLeftOutAndNamed();
     void unreadableLogIsNamedOnce();
     void buildReadsTheLogsOnce();
+    void manyLogsAreReadInSteps();
 };
 
 void tst_LogTree::shapes_data()
@@ -415,6 +417,37 @@ void tst_LogTree::buildReadsTheLogsOnce()
     QVERIFY(fixture.script().messages().first().text.endsWith(QStringLiteral("(1):\r\nSeqNo 1: LogNo \"x\"")));
     QCOMPARE(fixture.treeLines(), (QStringList{"KV-Dorin", "  01/24", "    Interval Trend", "    Alarm Events", "OTHER",
                                                "  01/24", "    Interval Trend", "    Alarm Events"}));
+}
+
+// More logs than a step of the window reads: the page's tree reads them in steps, the window's events
+// passing between them, and groups every one of them.
+void tst_LogTree::manyLogsAreReadInSteps()
+{
+    constexpr int kLogs = 2500;
+    LogWindowFixture fixture;
+    QList<StoredLog> logs;
+    for (qint32 seqNo = 1; seqNo <= kLogs; ++seqNo)
+        logs << StoredLog(seqNo, LogType::AlarmEvents)
+                    .withSerial(QStringLiteral("SN%1").arg(seqNo % 3))
+                    .withMonth(seqNo % 2 ? QStringLiteral("01/24") : QStringLiteral("02/24"));
+    fixture.store(logs, 0);
+    fixture.group(true, false, false);
+    int passes = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&passes] { ++passes; });
+    everyPass.start();
+    fixture.openPage();
+    everyPass.stop();
+
+    QVERIFY2(passes >= 2, qPrintable(QStringLiteral("%1 passes").arg(passes)));
+    QStringList lines{"KV-Dorin"};
+    for (const char *serial : {"SN0", "SN1", "SN2"})
+        lines << QStringLiteral("  ") + QLatin1String(serial) << "    01/24"
+              << "      Alarm Events"
+              << "    02/24"
+              << "      Alarm Events";
+    QCOMPARE(fixture.treeLines(), lines);
 }
 
 QTEST_MAIN(tst_LogTree)

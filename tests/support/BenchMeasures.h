@@ -1,11 +1,13 @@
 #pragma once
 
-// What the benchmarks measure: elapsed time and the memory of the process. Header-only.
+// What the benchmarks measure: elapsed time, the gaps of the event loop and the memory of the
+// process. Header-only.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -55,5 +57,45 @@ inline double residentMegabytes()
     }
     return 0;
 }
+
+// The longest time the event loop went without a pass while a command ran: a timer of no interval
+// fires at every pass, in the event loop and in every wait of the command that lets the events through.
+class LoopGaps
+{
+public:
+    LoopGaps()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { pass(); });
+    }
+
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    // The command has ended: the program is back in its event loop. The longest gap, in ms.
+    double stop()
+    {
+        pass();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    void pass()
+    {
+        const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    double m_longest = 0;
+};
 
 } // namespace benchmeasures

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+// The program's waits for the disk to make its writes durable: the syncs of the database and its
+// journal (at a commit, or where the engine writes changed pages out in the middle of a transaction,
+// platform/EngineSyncs.h), of a file written whole (platform/WholeFile.h), of the files a store or a
+// deletion made or noted, of the lock file and of a printed document. On a busy disk, a network
+// share or a failing drive such a wait has no bound, so none of them holds the window: on the
+// window's thread, while a window of the program is shown, the wait runs on a thread of its own
+// (besidewindow::Run) and the window's thread waits for it in short steps, letting the window's
+// events through as the wait for a held database does (userinput::PassEventsWhileWaiting): the
+// windows repaint and the timers run, the user's input begun meanwhile goes nowhere and is told by
+// the command gate, what the user gave before the wait reaches its control after it. A wait the
+// disk answers within a step lets nothing through. From inside the wait no statement runs on the
+// window's thread (dao::Database refuses it as a held database's), and the command that writes
+// still holds the gate, so that nothing else starts.
+namespace diskwait {
+
+// Runs `wait` (a sync, or the writes it ends) and returns once it has ended: beside the window as
+// above when called on the window's thread while a window of the program is shown, and not from
+// inside the events of another wait; else here, as it is. `wait` touches nothing that the window's
+// events touch (the file it syncs is the caller's alone meanwhile). What it throws is thrown here.
+void Run(const std::function<void()> &wait);
+
+// Whether the calling thread waits in Run, letting the window's events through.
+bool waiting();
+
+} // namespace diskwait

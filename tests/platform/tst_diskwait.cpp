@@ -1,0 +1,230 @@
+// While the disk makes a write durable, a window of the program being shown, the window takes its
+// events: the commit of a database, a file written whole and files made durable each sync on a
+// thread of their own while the window's thread lets its events through. The user's input begun in
+// the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
+// from inside the wait, not even on the connection that commits; and the write is whole all the
+// same. A sync that fails there fails the write, with the system's reason.
+
+#include "platform/UserInput.h"
+#include "platform/WholeFile.h"
+#include "platform/dao.h"
+#include "support/FailureOf.h"
+#include "support/OnWindowThread.h"
+#include "support/SlowSync.h"
+#include "support/WindowSystemInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+enum class Write { Commit, Replace, MakeDurable };
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+class tst_DiskWait : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowTakesItsEventsInTheWait_data();
+    void windowTakesItsEventsInTheWait();
+    void failedSyncFailsTheWrite_data();
+    void failedSyncFailsTheWrite();
+
+private:
+    QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+    // Runs the write; true when it went through, `error` why not.
+    bool write(Write kind, QString &error);
+    // What the write left: the rows of T, or the file's bytes.
+    QByteArray written(Write kind);
+
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<dao::Database> m_db;
+    QWidget m_window;
+    QPushButton *m_button = new QPushButton(QStringLiteral("Run"), &m_window);
+    int m_clicks = 0;
+};
+
+void tst_DiskWait::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_window.setGeometry(100, 100, 300, 200);
+    m_button->setGeometry(10, 10, 100, 30);
+    connect(m_button, &QPushButton::clicked, this, [this] { ++m_clicks; });
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    windowsystem::movePointer(m_window);
+}
+
+void tst_DiskWait::init()
+{
+    m_dir.emplace();
+    m_db.emplace(path("disk.mdb"), dao::Database::Open::CreateIfMissing);
+    m_db->execute(QStringLiteral("CREATE TABLE T (SeqNo INTEGER PRIMARY KEY, Name TEXT)"));
+    m_clicks = 0;
+    QVERIFY(wholefile::replace(path("old.txt"), "old"));
+}
+
+void tst_DiskWait::cleanup()
+{
+    slowsync::delayMilliseconds = 0;
+    slowsync::onSync = nullptr;
+    slowsync::failure = nullptr;
+    m_db.reset();
+    m_dir.reset();
+}
+
+bool tst_DiskWait::write(Write kind, QString &error)
+{
+    switch (kind) {
+    case Write::Commit: {
+        const std::optional<Failure> failure = [this]() -> std::optional<Failure> {
+            try {
+                dao::Transaction transaction(*m_db);
+                m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (1, 'new')"));
+                transaction.commit();
+            } catch (const Failure &failure) {
+                return failure;
+            }
+            return std::nullopt;
+        }();
+        if (failure)
+            error = failure->message();
+        return !failure;
+    }
+    case Write::Replace: return wholefile::replace(path("old.txt"), "new", &error);
+    case Write::MakeDurable: error = wholefile::makeDurable({path("old.txt")}).constFirst(); return error.isEmpty();
+    }
+    return false;
+}
+
+QByteArray tst_DiskWait::written(Write kind)
+{
+    if (kind == Write::Commit) {
+        QByteArray rows;
+        for (dao::Recordset row = m_db->openRecordset(QStringLiteral("SELECT Name FROM T")); !row.atEnd();
+             row.moveNext())
+            rows += row.text(QStringLiteral("Name")).toUtf8();
+        return rows;
+    }
+    QFile file(path("old.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void tst_DiskWait::windowTakesItsEventsInTheWait_data()
+{
+    QTest::addColumn<Write>("kind");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("a commit") << Write::Commit << QByteArray("new");
+    QTest::newRow("a file written whole") << Write::Replace << QByteArray("new");
+    QTest::newRow("a file made durable") << Write::MakeDurable << QByteArray("old");
+}
+
+// The user clicks the window's button while the first sync of the write waits: the window's
+// thread, which passes its events in the wait, refuses the click and tells it; a statement asked
+// for there is refused as a held database's.
+void tst_DiskWait::windowTakesItsEventsInTheWait()
+{
+    QFETCH(Write, kind);
+    QFETCH(QByteArray, expected);
+    const QThread *windowThread = QThread::currentThread();
+    int told = 0;
+    const userinput::WaitTeller teller([&told] { ++told; });
+    int syncs = 0;
+    bool syncedBeside = false;
+    bool lookedInTheWait = false;
+    std::optional<Failure::Kind> statement;
+    int toldInTheWait = -1;
+    int clicksInTheWait = -1;
+    slowsync::delayMilliseconds = 50;
+    slowsync::onSync = [&](const std::string &) {
+        if (syncs++ > 0)
+            return;
+        syncedBeside = QThread::currentThread() != windowThread;
+        // The window's own thread cannot wait here for its events, which do not pass meanwhile.
+        if (!syncedBeside)
+            return;
+        lookedInTheWait = onWindowThread(m_window, [&] {
+            statement = failureOf([this] { m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T")); });
+            windowsystem::click(*m_button);
+        });
+        // The click reaches the window in a later pass of the wait.
+        bool pending = true;
+        while (lookedInTheWait && pending)
+            lookedInTheWait = onWindowThread(m_window, [&] { pending = windowsystem::eventsWaiting(); });
+        onWindowThread(m_window, [&] {
+            toldInTheWait = told;
+            clicksInTheWait = m_clicks;
+        });
+    };
+    QString error;
+    QVERIFY2(write(kind, error), qPrintable(error));
+    slowsync::onSync = nullptr;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QVERIFY(syncs > 0);
+    QVERIFY(syncedBeside);
+    QVERIFY(lookedInTheWait);
+    QCOMPARE(statement, Failure::Kind::Busy);
+    QCOMPARE(clicksInTheWait, 0);
+    QCOMPARE(toldInTheWait, 1);
+    // Nothing of the click came after the wait.
+    QCOMPARE(m_clicks, 0);
+    QCOMPARE(told, 1);
+    QCOMPARE(written(kind), expected);
+}
+
+void tst_DiskWait::failedSyncFailsTheWrite_data()
+{
+    QTest::addColumn<Write>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("expected"); // what the write left
+    for (const int error : {ENOSPC, EIO}) {
+        const QByteArray name = error == ENOSPC ? "full disk" : "failing drive";
+        QTest::addRow("a commit, %s", name.constData()) << Write::Commit << error << QByteArray();
+        QTest::addRow("a file written whole, %s", name.constData()) << Write::Replace << error << QByteArray("old");
+        QTest::addRow("a file made durable, %s", name.constData()) << Write::MakeDurable << error << QByteArray("old");
+    }
+}
+
+// Every sync fails with the system's error: the write fails with its reason first, the system's
+// words as they stand, however far the sync ran from the window's thread; what failed to commit is
+// not stored, a file not replaced and no temporary file of it left.
+void tst_DiskWait::failedSyncFailsTheWrite()
+{
+    QFETCH(Write, kind);
+    QFETCH(int, error);
+    QFETCH(QByteArray, expected);
+    slowsync::delayMilliseconds = 30;
+    slowsync::failure = [error](const std::string &) { return error; };
+    QString reason;
+    QVERIFY(!write(kind, reason));
+    slowsync::failure = nullptr;
+
+    QVERIFY2(reason.startsWith(systemText(error)), qPrintable(reason));
+    QCOMPARE(written(kind), expected);
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("old.txt*")}, QDir::Files), QStringList{"old.txt"});
+}
+
+QTEST_MAIN(tst_DiskWait)
+#include "tst_diskwait.moc"
