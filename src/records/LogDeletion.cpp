@@ -87,19 +87,32 @@ QStringList removeNotedFiles(const QStringList &files, std::atomic<qsizetype> &r
     return left;
 }
 
-// Runs `removal` of `total` files, which counts into its argument each file it is done with, and
-// returns the files it left. With a progress it runs beside the window, which is told how far it has
-// come between the steps of its wait; without one, here.
-QStringList removeFiles(qsizetype total, DeletionProgress *progress,
-                        const std::function<QStringList(std::atomic<qsizetype> &)> &removal)
+// Runs `removal` of the committed deletion's `files`, which counts into its argument each file it is
+// done with, and returns what it left. With a progress it runs beside the window, which is told how
+// far it has come between the steps of its wait; without one, here. The logs are gone by now, so
+// nothing is thrown from here: a removal stopped by a failure (the thread it runs on refused, the
+// caller's progress failing) leaves the files it did not get to, which stay noted for the next start
+// to remove, and says why it stopped.
+Outcome removeFiles(const QStringList &files, DeletionProgress *progress,
+                    const std::function<QStringList(std::atomic<qsizetype> &)> &removal)
 {
     std::atomic<qsizetype> removed = 0;
-    if (!progress)
-        return removal(removed);
-    QStringList left;
-    besidewindow::Run([&] { left = removal(removed); },
-                      [&] { progress->between(Stage::Files, removed.load(), total); });
-    return left;
+    Outcome outcome;
+    try {
+        if (!progress)
+            outcome.filesLeft = removal(removed);
+        else
+            besidewindow::Run([&] { outcome.filesLeft = removal(removed); },
+                              [&] { progress->between(Stage::Files, removed.load(), files.size()); });
+    } catch (const std::exception &failure) {
+        const auto *ours = dynamic_cast<const Failure *>(&failure);
+        outcome.removalStopped = ours ? ours->message() : QString::fromLocal8Bit(failure.what());
+        outcome.filesLeft.clear();
+        for (const QString &path : files)
+            if (QFileInfo::exists(path))
+                outcome.filesLeft << path;
+    }
+    return outcome;
 }
 
 // The slice of the logs that a step of the deletion takes (Slices).
@@ -183,7 +196,7 @@ QStringList trendFilesOfSlice(dao::Database &db)
 
 // The logs a deletion takes, a slice at a time: the whole numbers `key` of the rows of `table`, in
 // their order, into temp.SliceLogs (its column Log). Each slice is as many logs as the slices before
-// it took about kSliceMs for, from a few to start with, so that a step stays short whatever the
+// it took about kSliceMs for, kFirstSize to start with, so that a step stays short whatever the
 // logs hold; between two slices the progress is told how many logs are done of how many.
 class Slices
 {
@@ -230,6 +243,8 @@ public:
 
 private:
     static constexpr qint64 kSliceMs = 50;
+    // A first slice that even logs of many rows each take well within kSliceMs.
+    static constexpr qint64 kFirstSize = 64;
     static constexpr qint64 kMostLogs = 16384;
 
     void adaptSize(qint64 ms)
@@ -247,7 +262,7 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     qint64 m_taken = 0;
-    qint64 m_size = 64;
+    qint64 m_size = kFirstSize;
     qint64 m_after = std::numeric_limits<qint64>::min();
     QElapsedTimer m_clock;
 };
@@ -283,9 +298,9 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where, DeletionProgres
         db.execute(QStringLiteral("DROP TABLE temp.DeletedLogs"));
         commitNoted(transaction, trendFiles);
     }
-    return {removeFiles(trendFiles.size(), progress, [&trendFiles](std::atomic<qsizetype> &removed) {
+    return removeFiles(trendFiles, progress, [&trendFiles](std::atomic<qsizetype> &removed) {
         return removeNotedFiles(trendFiles, removed);
-    })};
+    });
 }
 
 // Every row of Log_Head and of the detail tables, then everything in the data folder.
@@ -318,10 +333,10 @@ Outcome deleteEverything(dao::Database &db, DeletionProgress *progress)
     }
     // The logs' files and their notes go first: a deletion cut short while the folder empties
     // leaves none of them without its note.
-    return {removeFiles(trendFiles.size(), progress, [&trendFiles](std::atomic<qsizetype> &removed) {
+    return removeFiles(trendFiles, progress, [&trendFiles](std::atomic<qsizetype> &removed) {
         removeNotedFiles(trendFiles, removed);
         return modTrendFile::EmptyDataFolder();
-    })};
+    });
 }
 
 void checkDataFolder(const dao::Database &db)

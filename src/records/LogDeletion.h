@@ -24,9 +24,12 @@ class Database;
 // the window's events through, and removes the files on a thread of its own meanwhile.
 namespace logdeletion {
 
+// What a deletion that committed left undone. Once it has committed a deletion throws nothing: the
+// logs are gone, whatever happens to their files.
 struct Outcome
 {
-    QStringList filesLeft; // files of deleted logs that could not be removed
+    QStringList filesLeft;  // files of deleted logs that could not be removed, noted for the next start
+    QString removalStopped; // why the removal of the files stopped before it was through, if it did
 };
 
 // How far a deletion has come, told to its caller between its steps, on the caller's thread.

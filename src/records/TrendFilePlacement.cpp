@@ -122,6 +122,10 @@ void NoteRemovals(const QStringList &files)
 
 void ForgetNotes(const QStringList &files)
 {
+    // A list that cannot be read or rewritten is left as it is, untold: a note that outlives its
+    // file is harmless. The next start's Tidy keeps every listed file a stored row names (a
+    // deletion that did not commit) and removes the others, which for a file already gone is
+    // nothing, then the list; and the next store that ends removes the list too.
     if (files.isEmpty() || modTrendFile::DataFolder().isEmpty())
         return;
     QFile list(placedListPath());

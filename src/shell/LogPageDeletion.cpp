@@ -80,8 +80,24 @@ private:
     bool m_shown = false;
 };
 
-// Runs one deletion; a failure is shown under the scope's title and nothing was deleted. The
-// files that could not be removed after a deletion are named.
+// Names the files a deletion that went through could not remove, and why their removal stopped if
+// it did, under the scope's title. A removal stopped with every file gone leaves nothing to tell.
+void tellFilesLeft(const logdeletion::Outcome &outcome, int titleText, QWidget *parent)
+{
+    if (outcome.filesLeft.isEmpty())
+        return;
+    QStringList lines{modMain::LoadText(textid::FilesNotDeleted)};
+    for (const QString &path : std::as_const(outcome.filesLeft))
+        lines << QDir::toNativeSeparators(path);
+    if (!outcome.removalStopped.isEmpty())
+        lines << QString() << outcome.removalStopped;
+    dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
+                        modMain::LoadText(titleText), parent);
+}
+
+// Runs one deletion; whether it went through. A Failure comes before the deletion commits (the
+// deletion throws nothing after, logdeletion::Outcome): it is shown under the scope's title, and
+// nothing was deleted. The files that could not be removed after a deletion are named.
 bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, ProgressWindow &progressWindow)
 {
     logdeletion::Outcome outcome;
@@ -93,13 +109,7 @@ bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, Progr
         dataaccess::TellFailure(failure, textid::NothingDeleted, dataaccess::Access::Store, parent, titleText);
         return false;
     }
-    if (!outcome.filesLeft.isEmpty()) {
-        QStringList lines{modMain::LoadText(textid::FilesNotDeleted)};
-        for (const QString &path : std::as_const(outcome.filesLeft))
-            lines << QDir::toNativeSeparators(path);
-        dialogs::messageBox(lines.join(QLatin1Char('\n')), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                            modMain::LoadText(titleText), parent);
-    }
+    tellFilesLeft(outcome, titleText, parent);
     return true;
 }
 

@@ -118,6 +118,8 @@ private slots:
     void badDataFolderRefusesTheModel_data();
     void badDataFolderRefusesTheModel();
     void undeletableFileIsNamed();
+    void failureAfterTheCommitIsNoFailureOfTheDeletion_data();
+    void failureAfterTheCommitIsNoFailureOfTheDeletion();
     void manyLogsAreDurableOnlyAtTheCommit_data();
     void manyLogsAreDurableOnlyAtTheCommit();
 
@@ -450,6 +452,44 @@ void tst_LogDeletion::undeletableFileIsNamed()
     QCOMPARE(outcome.filesLeft, QStringList{file});
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Log_head")).toInt(), 0);
     QVERIFY(!QFileInfo::exists(StoredLogs::trendFile(m_logs.last())));
+}
+
+void tst_LogDeletion::failureAfterTheCommitIsNoFailureOfTheDeletion_data()
+{
+    QTest::addColumn<bool>("wholeModel");
+    QTest::newRow("a folder") << false;
+    QTest::newRow("the only model") << true;
+}
+
+// Once the rows are committed the logs are gone, whatever stops the removal of their files (here
+// the progress it reports to): the deletion returns, saying why the removal stopped, and throws
+// nothing that its caller would tell as nothing deleted.
+void tst_LogDeletion::failureAfterTheCommitIsNoFailureOfTheDeletion()
+{
+    QFETCH(bool, wholeModel);
+    store({StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")),
+           StoredLog(2, LogType::AlarmTrend).withSerial(QStringLiteral("SN1"))});
+    class FailingAtTheFiles final : public logdeletion::DeletionProgress
+    {
+    public:
+        void between(Stage stage, qsizetype, qsizetype) override
+        {
+            if (stage == Stage::Files)
+                throw Failure(Failure::Kind::File, QStringLiteral("The window went."));
+        }
+    } progress;
+    dao::Database db(Globals::DatabasePath);
+    logdeletion::Outcome outcome;
+    try {
+        outcome = wholeModel ? logdeletion::DeleteModel(db, kModel, &progress)
+                             : logdeletion::DeleteLogs(db, kModel, Filter(), &progress);
+    } catch (const Failure &failure) {
+        QFAIL(qPrintable(QStringLiteral("thrown after the commit: ") + failure.message()));
+    }
+    QCOMPARE(outcome.removalStopped, QStringLiteral("The window went."));
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), QList<qint32>());
+    for (const QString &file : std::as_const(outcome.filesLeft))
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 }
 
 void tst_LogDeletion::manyLogsAreDurableOnlyAtTheCommit_data()

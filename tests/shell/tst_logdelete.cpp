@@ -4,6 +4,7 @@
 #include "pages/BrowsePage.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
+#include "records/TrendFilePlacement.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -71,6 +72,7 @@ private slots:
     void nothingWithoutPasswordOrYes_data();
     void nothingWithoutPasswordOrYes();
     void failureIsShownAndTakesNothing();
+    void filesLeftAfterTheCommitAreToldAsLeft();
     void refusedDeletionChangesNothing_data();
     void refusedDeletionChangesNothing();
     void badDataFolderRefusesTheRoot();
@@ -299,6 +301,36 @@ void tst_LogDelete::failureIsShownAndTakesNothing()
     QCOMPARE(fixture().script().messages().size(), 2);
     QVERIFY(fixture().script().messages().last().text.contains(QStringLiteral("disk I/O error")));
     QCOMPARE(fixture().script().messages().last().title, modMain::LoadText(5340));
+}
+
+// Once the logs' rows are deleted, trend files that cannot be removed (their folder may not be
+// written) are named as left, never told as nothing deleted; the tree no longer shows the logs, and
+// the files stay noted for the next start, which removes them.
+void tst_LogDelete::filesLeftAfterTheCommitAreToldAsLeft()
+{
+    const QList<StoredLog> logs = storedLogs();
+    const QStringList left{StoredLogs::trendFile(logs[0]), StoredLogs::trendFile(logs[1])};
+    {
+        ReadOnlyFolder month(QFileInfo(left.constFirst()).path());
+        fixture().deleteKey(fixture().key("KV-Dorin|SN1"));
+    }
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), (QList<qint32>{4, 5, 7}));
+    const QList<dialogs::Request> messages = fixture().script().messages();
+    QCOMPARE(messages.size(), 2);
+    QStringList told = messages.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(told.takeFirst(), QStringLiteral("These files could not be deleted:"));
+    QCOMPARE(told, left);
+    QCOMPARE(messages.last().title, modMain::LoadText(5340));
+    QCOMPARE(fixture().treeLines(),
+             (QStringList{"KV-Dorin", "  '", "    01/24", "      Interval Trend", "  x' OR SerialNo<>'", "    01/24",
+                          "      Interval Trend", "OTHER", "  SN1", "    01/24", "      Interval Trend"}));
+    QVERIFY(!fixture().window().logPage().treeDirty());
+
+    dao::Database db(Globals::DatabasePath);
+    trendfiles::Tidy(db);
+    QVERIFY(!QFileInfo::exists(left[0]));
+    QVERIFY(!QFileInfo::exists(left[1]));
+    QCOMPARE(trendFiles(), (QStringList{"LOG4_T1_L4.Dat", "LOG5_T1_L5.Dat", "LOG7_T1_L7.Dat"}));
 }
 
 void tst_LogDelete::refusedDeletionChangesNothing_data()
