@@ -156,6 +156,8 @@ void frmPassword::ChangePassword()
 modMain::DerivationRunner frmPassword::besideWindow()
 {
     return [this](const std::function<void()> &derivation) {
+        // Beside the window: the derivation touches the password and its key alone, and the window
+        // takes none of its own input until it has ended.
         const QScopedValueRollback deriving(m_deriving, true);
         besidewindow::Run(derivation);
     };

@@ -61,18 +61,13 @@ QSize withinScreen(const QWidget *window, const QSize &outer)
 }
 
 // The size a window is to have: its outer size, or its inside with the frame around it; never
-// larger than the part of its screen that windows may take when so asked.
+// larger than the part of its screen that windows may take.
 struct WantedSize
 {
     QSize size;
     bool inside = false;
-    bool screenBound = false;
 
-    QSize outer(const QWidget *window) const
-    {
-        const QSize outer = inside ? size + frameSize(window) : size;
-        return screenBound ? withinScreen(window, outer) : outer;
-    }
+    QSize outer(const QWidget *window) const { return withinScreen(window, inside ? size + frameSize(window) : size); }
 };
 
 void placeOuter(QWidget *window, const WantedSize &wanted, Centring centring)
@@ -333,24 +328,19 @@ void CentreOnScreen(QWidget *window)
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void SetOuterSize(QWidget *window, const QSize &outer)
-{
-    keepOuter(window, {outer, false, false}, Centring::Keep);
-}
-
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
 {
-    keepOuter(window, {outer, false, true}, Centring::Keep);
+    keepOuter(window, {outer, false}, Centring::Keep);
 }
 
 void CentreWithinScreen(QWidget *window, const QSize &outer)
 {
-    keepOuter(window, {outer, false, true}, Centring::Centre);
+    keepOuter(window, {outer, false}, Centring::Centre);
 }
 
 void SetInsideWithinScreen(QWidget *window, const QSize &inside)
 {
-    keepOuter(window, {inside, true, true}, Centring::Keep);
+    keepOuter(window, {inside, true}, Centring::Keep);
 }
 
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)

@@ -51,11 +51,10 @@ void MoveAfter(QWidget *control, double left, double top, const QWidget *previou
 // Centres a window, borders and caption included, on the part of its screen that windows may take.
 void CentreOnScreen(QWidget *window);
 
-// Gives a window the outer size (borders and caption included) `outer`, in pixels. A window that
-// is not framed yet (not shown, or shown before the window manager framed it) has its frame taken
-// as nothing: it is given the outer size again once its frame is known.
-void SetOuterSize(QWidget *window, const QSize &outer);
-// The same, never larger than the part of the window's screen that windows may take.
+// Gives a window the outer size (borders and caption included) `outer`, in pixels, never larger
+// than the part of its screen that windows may take. A window that is not framed yet (not shown, or
+// shown before the window manager framed it) has its frame taken as nothing: it is given the outer
+// size again once its frame is known.
 void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer);
 // Gives a window the outer size `outer`, never larger than the part of its screen that windows
 // may take, and centres it there. A window manager tells a window's borders only once it has put

@@ -46,6 +46,8 @@ int waitForDisk(Call call)
     const int before = errno;
     int result = SQLITE_OK;
     int error = 0;
+    // Beside the window: the call touches the engine's file, which its connection, waiting here,
+    // does not touch meanwhile, and the two values alone.
     diskwait::Run([&] {
         result = call();
         error = errno;

@@ -39,6 +39,7 @@ public:
         if (m_failure.isEmpty()) {
             int error = 0;
             const int fd = m_file.handle();
+            // Beside the window: the sync touches the descriptor and `error` alone.
             diskwait::Run([fd, &error] {
                 if (::fsync(fd) != 0)
                     error = errno;

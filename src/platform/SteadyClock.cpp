@@ -1,13 +1,15 @@
 #include "platform/SteadyClock.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace steadyclock {
 
 namespace {
 
-// The time a test let pass (PassingTime).
-Moment s_passed = 0;
+// The time a test let pass (PassingTime). Atomic: the clock is read from any thread (the link's,
+// work run beside the window) while the test lets time pass on its own.
+std::atomic<Moment> s_passed = 0;
 
 } // namespace
 

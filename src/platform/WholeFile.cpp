@@ -102,6 +102,7 @@ bool ReplacingFile::commit()
     }
     int error = 0;
     const int fd = m_file.handle();
+    // Beside the window: the sync touches the descriptor and `error` alone.
     diskwait::Run([fd, &error] {
         if (::fdatasync(fd) != 0)
             error = errno;
@@ -194,6 +195,7 @@ QStringList makeDurable(const QStringList &paths)
     // descriptors.
     constexpr qsizetype kBatch = 64;
     QStringList reasons(paths.size());
+    // Beside the window: the syncs touch the files, their descriptors and `reasons` alone.
     diskwait::Run([&paths, &reasons] {
         for (qsizetype first = 0; first < paths.size(); first += kBatch) {
             const qsizetype end = std::min(paths.size(), first + kBatch);

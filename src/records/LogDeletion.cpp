@@ -99,11 +99,14 @@ Outcome removeFiles(const QStringList &files, DeletionProgress *progress,
     std::atomic<qsizetype> removed = 0;
     Outcome outcome;
     try {
-        if (!progress)
+        if (!progress) {
             outcome.filesLeft = removal(removed);
-        else
+        } else {
+            // Beside the window: the removal touches the files and their notes, `removed` (atomic)
+            // and the outcome alone, and reads the data folder, which the caller's command keeps.
             besidewindow::Run([&] { outcome.filesLeft = removal(removed); },
                               [&] { progress->between(Stage::Files, removed.load(), files.size()); });
+        }
     } catch (const std::exception &failure) {
         const auto *ours = dynamic_cast<const Failure *>(&failure);
         outcome.removalStopped = ours ? ours->message() : QString::fromLocal8Bit(failure.what());

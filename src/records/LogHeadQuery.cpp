@@ -500,13 +500,13 @@ dao::Recordset OpenDetailRowsOfSerial(dao::Database &db, const QString &serialNo
                                   .arg(table);
     if (rows == logstore::Rows::All)
         return db.openRecordset(QStringLiteral("SELECT RelNo, %1").arg(columns) + ofTheLogs
-                                    + QStringLiteral(" ORDER BY RelNo, %1, SeqNo").arg(dateColumn),
+                                    + QStringLiteral(" ORDER BY RelNo, %1").arg(logstore::DetailRowsByDate(dateColumn)),
                                 values, dao::Scroll::ForwardOnly);
     // Each log's rows numbered in their order, so that the first of each can be taken.
     return db.openRecordset(
-        QStringLiteral("SELECT * FROM (SELECT RelNo, %1, ROW_NUMBER() OVER (PARTITION BY RelNo ORDER BY %2, SeqNo)"
+        QStringLiteral("SELECT * FROM (SELECT RelNo, %1, ROW_NUMBER() OVER (PARTITION BY RelNo ORDER BY %2)"
                        " AS RowOfLog")
-                .arg(columns, dateColumn)
+                .arg(columns, logstore::DetailRowsByDate(dateColumn))
             + ofTheLogs + QStringLiteral(") WHERE RowOfLog = 1 ORDER BY RelNo"),
         values, dao::Scroll::ForwardOnly);
 }

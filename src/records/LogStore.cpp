@@ -165,13 +165,18 @@ dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qin
     return db.openRecordset(sql + QStringLiteral(" LIMIT ?"), {relNo, *limit});
 }
 
+QString DetailRowsByDate(const QString &dateColumn)
+{
+    return dateColumn + QStringLiteral(", SeqNo");
+}
+
 dao::Recordset OpenDetailRowsByDate(dao::Database &db, const QString &table, const QString &columns, qint64 relNo,
                                     const QString &dateColumn, Rows rows)
 {
-    return db.openRecordset(
-        QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3, SeqNo%4")
-            .arg(columns, table, dateColumn, rows == Rows::FirstOnly ? QStringLiteral(" LIMIT 1") : QString()),
-        {relNo});
+    return db.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3%4")
+                                .arg(columns, table, DetailRowsByDate(dateColumn),
+                                     rows == Rows::FirstOnly ? QStringLiteral(" LIMIT 1") : QString()),
+                            {relNo});
 }
 
 QString BlankWhenEmpty(const QString &text, int blanks)

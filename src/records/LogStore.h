@@ -140,8 +140,11 @@ dao::Recordset OpenNewestDetailRows(dao::Database &db, const QString &table, qin
 // Which rows of a query a reader takes.
 enum class Rows { All, FirstOnly };
 
-// The `columns` (the program's own list, "*" for every one) of them, oldest first: by
-// `dateColumn`, rows of one date by SeqNo.
+// The order of a log's detail rows, oldest first, as an ORDER BY clause lists it: by `dateColumn`,
+// rows of one date by SeqNo, the order they were stored in.
+QString DetailRowsByDate(const QString &dateColumn);
+
+// The `columns` (the program's own list, "*" for every one) of them, in that order.
 dao::Recordset OpenDetailRowsByDate(dao::Database &db, const QString &table, const QString &columns, qint64 relNo,
                                     const QString &dateColumn, Rows rows = Rows::All);
 

@@ -142,6 +142,7 @@ bool LockedFile::replaceContent(const QByteArray &content)
         written += n;
     }
     int error = 0;
+    // Beside the window: the sync touches the lock file's descriptor and `error` alone.
     diskwait::Run([this, &error] {
         if (::fsync(m_fd) != 0)
             error = errno;

@@ -34,11 +34,11 @@ void TestControlPlace::outerSizeOnceTheFrameIsKnown()
     const QSize outer(500, 400);
     QWidget window(nullptr, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
     if (givenBeforeShown)
-        place::SetOuterSize(&window, outer);
+        place::SetOuterSizeWithinScreen(&window, outer);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (!givenBeforeShown)
-        place::SetOuterSize(&window, outer);
+        place::SetOuterSizeWithinScreen(&window, outer);
     QCoreApplication::processEvents();
     QCOMPARE(window.frameGeometry().size(), outer);
     QCOMPARE(window.size() == outer, frameless);
@@ -55,7 +55,7 @@ void TestControlPlace::outerSizeOnceTheFrameIsKnown()
 void TestControlPlace::sizeGivenBeforeTheFrameStands()
 {
     QWidget window;
-    place::SetOuterSize(&window, QSize(500, 400));
+    place::SetOuterSizeWithinScreen(&window, QSize(500, 400));
     window.resize(640, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -129,7 +129,7 @@ private:
         } else {
             window().showNormal();
             // The window takes no size below its least.
-            place::SetOuterSize(&window(), size == WindowSize::Least ? QSize(1, 1) : m_firstStart);
+            place::SetOuterSizeWithinScreen(&window(), size == WindowSize::Least ? QSize(1, 1) : m_firstStart);
         }
         settle();
     }

@@ -1,0 +1,108 @@
+// Work run beside the window: it runs on a thread of its own while the calling thread waits for it
+// in steps, calling `between` as the work begins and between the steps until the work has ended;
+// what the work throws is thrown on the calling thread, and whatever ends the wait, it ends only
+// once the work has, for the work holds references into the caller's frame.
+
+#include "platform/BesideWindow.h"
+#include "platform/Failure.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+
+namespace {
+
+// Long enough for a loaded machine never to reach it; a wait that does reports it.
+constexpr std::chrono::seconds kPatience{30};
+
+} // namespace
+
+class tst_BesideWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workRunsBesideWhileTheCallerSteps();
+    void whatTheWorkThrowsReachesTheCaller();
+    void aFailingStepWaitsForTheWork();
+    void theWindowsEventsPassMeanwhile();
+};
+
+// The work waits until `between` has been called a few times: so the caller is called as the work
+// begins and again while it runs, not once it has ended.
+void tst_BesideWindow::workRunsBesideWhileTheCallerSteps()
+{
+    constexpr int kStepsAwaited = 3;
+    std::atomic<int> steps = 0;
+    std::promise<void> enoughSteps;
+    QThread *workThread = nullptr;
+    bool released = false;
+    besidewindow::Run(
+        [&] {
+            workThread = QThread::currentThread();
+            released = enoughSteps.get_future().wait_for(kPatience) == std::future_status::ready;
+        },
+        [&] {
+            if (++steps == kStepsAwaited)
+                enoughSteps.set_value();
+        });
+    QVERIFY2(released, "the caller was not called while the work ran");
+    QVERIFY(workThread != nullptr);
+    QVERIFY(workThread != QThread::currentThread());
+}
+
+void tst_BesideWindow::whatTheWorkThrowsReachesTheCaller()
+{
+    try {
+        besidewindow::Run([] { throw Failure(Failure::Kind::File, QStringLiteral("No room")); }, [] {});
+        QFAIL("nothing was thrown");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.kind(), Failure::Kind::File);
+        QCOMPARE(failure.message(), QStringLiteral("No room"));
+    }
+}
+
+// `between` fails at once; the wait still lasts until the work has ended.
+void tst_BesideWindow::aFailingStepWaitsForTheWork()
+{
+    std::promise<void> failed;
+    std::shared_future<void> stepFailed = failed.get_future().share();
+    std::atomic<bool> workEnded = false;
+    try {
+        besidewindow::Run(
+            [&] {
+                stepFailed.wait_for(kPatience);
+                // Let the caller reach the end of its wait, were it not to wait for the work.
+                QThread::msleep(50);
+                workEnded = true;
+            },
+            [&] {
+                failed.set_value();
+                throw Failure(Failure::Kind::Invalid, QStringLiteral("The step failed."));
+            });
+        QFAIL("nothing was thrown");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(), QStringLiteral("The step failed."));
+    }
+    QVERIFY(workEnded);
+}
+
+// Without a `between` of its own the wait lets the window's events through: a timer set before it
+// fires while the work waits for it.
+void tst_BesideWindow::theWindowsEventsPassMeanwhile()
+{
+    std::promise<void> fired;
+    std::future<void> timerFired = fired.get_future();
+    QTimer::singleShot(0, this, [&fired] { fired.set_value(); });
+    bool firedMeanwhile = false;
+    besidewindow::Run([&] { firedMeanwhile = timerFired.wait_for(kPatience) == std::future_status::ready; });
+    QVERIFY2(firedMeanwhile, "no event passed while the work ran");
+}
+
+QTEST_GUILESS_MAIN(tst_BesideWindow)
+#include "tst_besidewindow.moc"
