@@ -37,59 +37,23 @@
 
 namespace {
 
-// What the window did while the command ran, seen from its event loop.
-class Passes
+// What the window showed of the progress while the deletion ran, seen from its event loop.
+struct ProgressSeen
 {
-public:
-    Passes()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { pass(); });
-    }
-
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-    // The command's end: the window is back in its event loop.
-    void stop()
-    {
-        pass();
-        m_timer.stop();
-    }
-    // The question is answered from here on: what follows is the deletion.
-    void answered() { m_answeredMs = m_clock.nsecsElapsed() / 1e6; }
-    double answeredMs() const { return m_answeredMs; }
-
-    double longestBeforeAnswer = 0;
-    double longestAfterAnswer = 0;
-    double progressShownMs = -1; // after the answer
+    double shownMs = -1; // after the answer
     QString lastCount;
 
-private:
-    void pass()
+    void look(double sinceAnswerMs)
     {
-        const double now = m_clock.nsecsElapsed() / 1e6;
-        const double gap = now - m_last;
-        m_last = now;
-        (m_answeredMs < 0 ? longestBeforeAnswer : longestAfterAnswer) =
-            std::max(gap, m_answeredMs < 0 ? longestBeforeAnswer : longestAfterAnswer);
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->objectName() != QLatin1String("frmUpload") || !window->isVisible())
                 continue;
-            if (progressShownMs < 0)
-                progressShownMs = now - m_answeredMs;
+            if (shownMs < 0)
+                shownMs = sinceAnswerMs;
             if (const auto *label = window->findChild<QLabel *>(QStringLiteral("lblUpload")))
                 lastCount = label->text();
         }
     }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_last = 0;
-    double m_answeredMs = -1;
 };
 
 // Deletes the node at `path` of the tree grouped by serial number: the month, or the model's root,
@@ -102,30 +66,38 @@ void deleteNode(const QString &path, bool slow)
     fixture.openPage();
     const QString key = fixture.key(path);
 
-    Passes passes;
-    fixture.script().whileAsked([&passes](const dialogs::Request &) { passes.answered(); });
+    // The question is answered from there on: what follows is the deletion.
+    benchmeasures::LoopGaps gaps;
+    double answeredMs = -1;
+    double longestBeforeAnswer = 0;
+    ProgressSeen progress;
+    fixture.script().whileAsked([&](const dialogs::Request &) {
+        longestBeforeAnswer = gaps.takeLongest();
+        answeredMs = gaps.elapsedMs();
+        gaps.onPass = [&](double ms) { progress.look(ms - answeredMs); };
+    });
     slowremoval::delayMicroseconds = slow ? 1000 : 0;
     QElapsedTimer whole;
-    passes.start();
+    gaps.start();
     whole.start();
     fixture.deleteKey(key);
     const double seconds = benchmeasures::elapsedSeconds(whole);
-    passes.stop();
+    const double longestAfterAnswer = gaps.stop();
     slowremoval::delayMicroseconds = 0;
 
     const QStringList left = StoredLogs::DataFolderFiles();
     std::printf("%s disk, %s: the command %.2f s, of it the deletion from the answer %.2f s"
                 " (%lld logs and %lld files left)\n",
-                slow ? "slow " : "plain", qPrintable(path), seconds, seconds - passes.answeredMs() / 1000,
+                slow ? "slow " : "plain", qPrintable(path), seconds, seconds - answeredMs / 1000,
                 qlonglong(StoredLogs::StoredSeqNos(Globals::DatabasePath).size()), qlonglong(left.size()));
     std::printf("  longest time without an event-loop pass: %.0f ms in the password's check, %.0f ms in the"
                 " deletion (target <= 200 ms)\n",
-                passes.longestBeforeAnswer, passes.longestAfterAnswer);
-    if (passes.progressShownMs < 0)
+                longestBeforeAnswer, longestAfterAnswer);
+    if (progress.shownMs < 0)
         std::printf("  progress window: not shown\n");
     else
-        std::printf("  progress window: shown %.2f s after the answer, last showing \"%s\"\n",
-                    passes.progressShownMs / 1000, qPrintable(passes.lastCount.simplified()));
+        std::printf("  progress window: shown %.2f s after the answer, last showing \"%s\"\n", progress.shownMs / 1000,
+                    qPrintable(progress.lastCount.simplified()));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -69,6 +71,9 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { pass(); });
     }
 
+    // Called at each pass, with the ms since the start: to look at the windows as the user sees them.
+    std::function<void(double ms)> onPass;
+
     void start()
     {
         m_clock.start();
@@ -76,6 +81,10 @@ public:
         m_longest = 0;
         m_timer.start();
     }
+    // The ms since the start.
+    double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    // The longest gap so far, in ms; the gaps from here on count anew.
+    double takeLongest() { return std::exchange(m_longest, 0.0); }
     // The command has ended: the program is back in its event loop. The longest gap, in ms.
     double stop()
     {
@@ -87,9 +96,11 @@ public:
 private:
     void pass()
     {
-        const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        const double now = elapsedMs();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
+        if (onPass)
+            onPass(now);
     }
 
     QTimer m_timer;
