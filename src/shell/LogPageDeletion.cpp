@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -81,7 +82,8 @@ private:
 };
 
 // Names the files a deletion that went through could not remove, and why their removal stopped if
-// it did, under the scope's title. A removal stopped with every file gone leaves nothing to tell.
+// it did, under the scope's title: once the page no longer shows the deleted logs. A removal
+// stopped with every file gone leaves nothing to tell.
 void tellFilesLeft(const logdeletion::Outcome &outcome, int titleText, QWidget *parent)
 {
     if (outcome.filesLeft.isEmpty())
@@ -95,10 +97,11 @@ void tellFilesLeft(const logdeletion::Outcome &outcome, int titleText, QWidget *
                         modMain::LoadText(titleText), parent);
 }
 
-// Runs one deletion; whether it went through. A Failure comes before the deletion commits (the
-// deletion throws nothing after, logdeletion::Outcome): it is shown under the scope's title, and
-// nothing was deleted. The files that could not be removed after a deletion are named.
-bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, ProgressWindow &progressWindow)
+// Runs one deletion; what it left undone once it went through. A Failure comes before the
+// deletion commits (the deletion throws nothing after, logdeletion::Outcome): it is shown under the
+// scope's title, and nothing was deleted.
+std::optional<logdeletion::Outcome> runDeletion(const Deletion &deletion, int titleText, QWidget *parent,
+                                                ProgressWindow &progressWindow)
 {
     logdeletion::Outcome outcome;
     try {
@@ -107,10 +110,9 @@ bool runDeletion(const Deletion &deletion, int titleText, QWidget *parent, Progr
         outcome = deletion(db, shown);
     } catch (const Failure &failure) {
         dataaccess::TellFailure(failure, textid::NothingDeleted, dataaccess::Access::Store, parent, titleText);
-        return false;
+        return std::nullopt;
     }
-    tellFilesLeft(outcome, titleText, parent);
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -139,13 +141,15 @@ void LogPageCommands::deleteRoot(const QString &key)
     if (!root || !confirmed(modMain::LoadText(textid::DeleteAllSamples), textid::DeleteSamplesTitle, owner))
         return;
     const QString model = root->text(0);
-    if (!runDeletion(
-            [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
-                return logdeletion::DeleteModel(db, model, &progress);
-            },
-            textid::DeleteSamplesTitle, owner, m_window->progressWindow()))
+    const std::optional<logdeletion::Outcome> outcome = runDeletion(
+        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
+            return logdeletion::DeleteModel(db, model, &progress);
+        },
+        textid::DeleteSamplesTitle, owner, m_window->progressWindow());
+    if (!outcome)
         return;
     refreshAfterDeletion([] { return nullptr; });
+    tellFilesLeft(*outcome, textid::DeleteSamplesTitle, owner);
 }
 
 void LogPageCommands::deleteFolder(const QString &key)
@@ -157,15 +161,17 @@ void LogPageCommands::deleteFolder(const QString &key)
         return;
     const QString model = logtree::NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
-    if (!runDeletion(
-            [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
-                return logdeletion::DeleteLogs(db, model, filter, &progress);
-            },
-            textid::DeleteFolderSamplesTitle, owner, m_window->progressWindow()))
+    const std::optional<logdeletion::Outcome> outcome = runDeletion(
+        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
+            return logdeletion::DeleteLogs(db, model, filter, &progress);
+        },
+        textid::DeleteFolderSamplesTitle, owner, m_window->progressWindow());
+    if (!outcome)
         return;
     // After the rebuild the list shows the node that stands where the folder's parent stood.
     const int parentPosition = logtree::NodePosition(tree, folder->parent());
     refreshAfterDeletion([&tree, parentPosition] { return logtree::NodeAt(tree, parentPosition); });
+    tellFilesLeft(*outcome, textid::DeleteFolderSamplesTitle, owner);
 }
 
 void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKind &kind)
@@ -176,7 +182,7 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
         return;
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
-    const bool deleted = runDeletion(
+    const std::optional<logdeletion::Outcome> outcome = runDeletion(
         [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
             if (kind.listedBySpan)
                 return logdeletion::DeleteSpan(db, model, kind.type, logs, &progress);
@@ -186,7 +192,7 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
             return logdeletion::DeleteLogs(db, model, thisLog, &progress);
         },
         textid::DeleteSampleTitle, owner, m_window->progressWindow());
-    if (!deleted)
+    if (!outcome)
         return;
     // The listed folder is listed again after the rebuild; when it went with its last log, the
     // nearest folder above it that is still there.
@@ -200,6 +206,7 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
             shown = logtree::FindNode(tree, path[i]);
         return shown;
     });
+    tellFilesLeft(*outcome, textid::DeleteSampleTitle, owner);
 }
 
 void LogPageCommands::refreshAfterDeletion(const std::function<QTreeWidgetItem *()> &listedAfterRebuild)

@@ -304,12 +304,18 @@ void tst_LogDelete::failureIsShownAndTakesNothing()
 }
 
 // Once the logs' rows are deleted, trend files that cannot be removed (their folder may not be
-// written) are named as left, never told as nothing deleted; the tree no longer shows the logs, and
-// the files stay noted for the next start, which removes them.
+// written) are named as left, never told as nothing deleted; the tree no longer shows the logs by
+// then, and the files stay noted for the next start, which removes them.
 void tst_LogDelete::filesLeftAfterTheCommitAreToldAsLeft()
 {
     const QList<StoredLog> logs = storedLogs();
     const QStringList left{StoredLogs::trendFile(logs[0]), StoredLogs::trendFile(logs[1])};
+    // What the tree shows while the files are named.
+    QStringList treeWhileTold;
+    fixture().script().whileAsked([&](const dialogs::Request &request) {
+        if (request.buttons == dialogs::Buttons::Ok)
+            treeWhileTold = fixture().treeLines();
+    });
     {
         ReadOnlyFolder month(QFileInfo(left.constFirst()).path());
         fixture().deleteKey(fixture().key("KV-Dorin|SN1"));
@@ -321,9 +327,19 @@ void tst_LogDelete::filesLeftAfterTheCommitAreToldAsLeft()
     QCOMPARE(told.takeFirst(), QStringLiteral("These files could not be deleted:"));
     QCOMPARE(told, left);
     QCOMPARE(messages.last().title, modMain::LoadText(5340));
-    QCOMPARE(fixture().treeLines(),
-             (QStringList{"KV-Dorin", "  '", "    01/24", "      Interval Trend", "  x' OR SerialNo<>'", "    01/24",
-                          "      Interval Trend", "OTHER", "  SN1", "    01/24", "      Interval Trend"}));
+    const QStringList treeAfter{"KV-Dorin",
+                                "  '",
+                                "    01/24",
+                                "      Interval Trend",
+                                "  x' OR SerialNo<>'",
+                                "    01/24",
+                                "      Interval Trend",
+                                "OTHER",
+                                "  SN1",
+                                "    01/24",
+                                "      Interval Trend"};
+    QCOMPARE(treeWhileTold, treeAfter);
+    QCOMPARE(fixture().treeLines(), treeAfter);
     QVERIFY(!fixture().window().logPage().treeDirty());
 
     dao::Database db(Globals::DatabasePath);
