@@ -8,6 +8,7 @@
 #include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ShortSteps.h"
 #include "records/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "records/clsIntervals.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
 
     timer.restart();
     clsIntervals intervals;
+    // The window's events go through as in the import.
+    intervals.setBetweenPieces(shortsteps::Stepper(shortsteps::kFrames));
     intervals.ReadBinaryLog(fixture.imagePath());
     const double intervalParse = elapsedSeconds(timer);
 

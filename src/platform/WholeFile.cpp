@@ -100,13 +100,7 @@ bool ReplacingFile::commit()
         m_error = qt_error_string(EBADF);
         return false;
     }
-    int error = 0;
-    const int fd = m_file.handle();
-    // Beside the window: the sync touches the descriptor and `error` alone.
-    diskwait::Run([fd, &error] {
-        if (::fdatasync(fd) != 0)
-            error = errno;
-    });
+    int error = diskwait::Sync(m_file.handle());
     m_file.close();
     if (error == 0
         && ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)

@@ -15,6 +15,7 @@
 #include "pages/ProgressWindow.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
+#include "platform/ShortSteps.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
@@ -22,7 +23,6 @@
 #include "records/LogKinds.h"
 #include "shell/frmMainLayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -70,7 +70,7 @@ public:
             m_window.setProgressLabel(
                 modMain::LoadText(stage == Stage::Rows ? textid::DeletingLogs : textid::RemovingTrendFiles,
                                   {QString::number(done), QString::number(total)}));
-        QCoreApplication::processEvents();
+        shortsteps::PassEvents();
     }
 
 private:

@@ -285,7 +285,7 @@ void frmMain::tellStartNotice()
         return;
     }
     if (diskwait::waiting()) {
-        QTimer::singleShot(0, this, &frmMain::tellStartNotice);
+        diskwait::WhenWaitsEnd(this, [this] { tellStartNotice(); });
         return;
     }
     m_startNoticeDue = false;

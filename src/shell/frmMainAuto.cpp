@@ -10,31 +10,27 @@
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/WaitCursor.h"
 #include "platform/locale.h"
 #include "records/StatusColours.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
 // The pause before the data removal and before the power-off.
 constexpr int InstrumentPauseMs = 2000;
 
-// Lets the message loop run for the given time, measured, whatever the timers do meanwhile.
+// Lets the window's events through for the given time, measured, whatever the timers do meanwhile.
 void pauseMs(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    shortsteps::PauseUntil([&clock, milliseconds] { return clock.elapsed() >= milliseconds; });
 }
 
 QString listingPath()

@@ -6,6 +6,7 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -23,7 +24,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -205,10 +205,7 @@ std::unique_ptr<frmMain> frmOpen::Activate()
     m_ticks = 0;
     tmrTimer.start(kTickMs);
     // Bounded by the ticks; a "Pause!!" box opened meanwhile holds the hand-over until it closes.
-    while (m_ticks < m_options.handOverTicks) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
-    }
+    shortsteps::PauseUntil([this] { return m_ticks >= m_options.handOverTicks; });
     auto window = std::make_unique<frmMain>();
     const bool loaded = window->Load();
     if (loaded) {

@@ -5,6 +5,7 @@
 // from inside the wait, not even on the connection that commits; and the write is whole all the
 // same. A sync that fails there fails the write, with the system's reason.
 
+#include "platform/DiskWait.h"
 #include "platform/UserInput.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -18,10 +19,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 
 namespace {
@@ -47,6 +51,7 @@ private slots:
     void windowTakesItsEventsInTheWait();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
+    void whatWaitsForTheEndRunsAfterIt();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
@@ -224,6 +229,49 @@ void tst_DiskWait::failedSyncFailsTheWrite()
     QVERIFY2(reason.startsWith(systemText(error)), qPrintable(reason));
     QCOMPARE(written(kind), expected);
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("old.txt*")}, QDir::Files), QStringList{"old.txt"});
+}
+
+// What must not run inside a wait for the disk, asked for from the window's events in the wait, runs
+// from the event loop once the wait has ended, once, and not when its owner is gone by then; asked
+// for outside any wait, it runs at the next turn of the loop.
+void tst_DiskWait::whatWaitsForTheEndRunsAfterIt()
+{
+    QObject owner;
+    std::optional<QObject> goneOwner(std::in_place);
+    int ran = 0;
+    int ranInAWait = 0;
+    int ranForTheGone = 0;
+    const auto run = [&] {
+        ++ran;
+        ranInAWait += int(diskwait::waiting());
+    };
+    std::promise<void> asked;
+    QTimer inTheWait;
+    inTheWait.setInterval(0);
+    connect(&inTheWait, &QTimer::timeout, this, [&] {
+        if (!diskwait::waiting())
+            return;
+        inTheWait.stop();
+        diskwait::WhenWaitsEnd(&owner, run);
+        diskwait::WhenWaitsEnd(&*goneOwner, [&ranForTheGone] { ++ranForTheGone; });
+        asked.set_value();
+    });
+    inTheWait.start();
+    bool released = false;
+    diskwait::Run(
+        [&] { released = asked.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; });
+    QVERIFY2(released, "nothing was asked for in the wait");
+    QCOMPARE(ran, 0);
+    goneOwner.reset();
+    QTRY_COMPARE(ran, 1);
+    QCOMPARE(ranInAWait, 0);
+    QCOMPARE(ranForTheGone, 0);
+
+    diskwait::WhenWaitsEnd(&owner, run);
+    QCOMPARE(ran, 1);
+    QTRY_COMPARE(ran, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 2);
 }
 
 QTEST_MAIN(tst_DiskWait)

@@ -11,6 +11,7 @@
 #include "pages/DownloadPage.h"
 #include "pages/StatusLamp.h"
 #include "platform/ControlPlace.h"
+#include "platform/DiskWait.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -22,6 +23,7 @@
 #include "support/FileSizeLimit.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +34,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
 
 class TestFrmMain : public QObject
@@ -52,6 +57,7 @@ private slots:
     void lockHeldByAnotherCopyEndsTheStart();
     void startNoticeIsToldOnce_data();
     void startNoticeIsToldOnce();
+    void startNoticeWaitsForTheDisk();
     void settingsFileValuesReachTheWindow();
     void handEditedGasLineOutlivesStartsAndExits();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
@@ -384,6 +390,57 @@ void TestFrmMain::startNoticeIsToldOnce()
     QCOMPARE(told.title, QStringLiteral("Data Base Error"));
     QCOMPARE(told.parent.data(), static_cast<QWidget *>(&window));
     window.Form_Activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_script->messages().size(), 1);
+}
+
+// The start's notice looks at the database, which nothing may do inside a wait for the disk: due as
+// the window is first up while such a wait lasts, it is told once the wait has ended, once, and it
+// sends the window nothing more meanwhile, however many times the wait lets the events through.
+void TestFrmMain::startNoticeWaitsForTheDisk()
+{
+    constexpr int kPasses = 10;
+    const CutStoreData cutStore(m_start->path());
+    frmMain window;
+    QVERIFY(window.Load());
+    // The events of a turn of the event loop sent to the window in the wait, after its activation's.
+    struct SentInTheWait final : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += int(event->type() == QEvent::MetaCall && diskwait::waiting());
+            return false;
+        }
+    } sent;
+    window.installEventFilter(&sent);
+    // The passes of the window's events in the wait since the window was first active.
+    std::atomic<int> passes = 0;
+    int toldInTheWait = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&] {
+        passes += int(window.isActiveWindow());
+        toldInTheWait = int(m_script->messages().size());
+    });
+    everyPass.start();
+    window.show();
+    window.activateWindow();
+    bool passed = false;
+    diskwait::Run([&] {
+        QDeadlineTimer patience(30'000);
+        while (passes < kPasses && !patience.hasExpired())
+            QThread::msleep(1);
+        passed = passes >= kPasses;
+    });
+    everyPass.stop();
+    window.removeEventFilter(&sent);
+
+    QVERIFY(passed);
+    QCOMPARE(toldInTheWait, 0);
+    QVERIFY2(sent.count <= 1, qPrintable(QString::number(sent.count)));
+    QTRY_COMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().constFirst().text, cutStore.notice());
     QCoreApplication::processEvents();
     QCOMPARE(m_script->messages().size(), 1);
 }
