@@ -55,25 +55,20 @@ void tst_ShortSteps::eventsPassAtTheStepsPace_data()
     QTest::addColumn<QString>("work");
     // After each piece: 'x' the events went through, '.' not.
     QTest::addColumn<QString>("passed");
-    QTest::newRow("one piece short of a step") << 3 << "pp"
-                                               << "..";
-    QTest::newRow("a step's pieces") << 3 << "ppp"
-                                     << "..x";
-    QTest::newRow("the pieces counted anew after a pass") << 3 << "pppppppp"
-                                                          << "..x..x..";
-    QTest::newRow("a step's time before its pieces") << 3 << "ptp"
-                                                     << ".x";
-    QTest::newRow("the pieces counted anew after a pass by time") << 3 << "ptppp"
-                                                                  << ".x..x";
-    QTest::newRow("the time counted anew after a pass by pieces") << 3 << "phpphp"
-                                                                  << "..x.";
+    QTest::newRow("one piece short of a step") << 3 << QStringLiteral("pp") << QStringLiteral("..");
+    QTest::newRow("a step's pieces") << 3 << QStringLiteral("ppp") << QStringLiteral("..x");
+    QTest::newRow("the pieces counted anew after a pass")
+        << 3 << QStringLiteral("pppppppp") << QStringLiteral("..x..x..");
+    QTest::newRow("a step's time before its pieces") << 3 << QStringLiteral("ptp") << QStringLiteral(".x");
+    QTest::newRow("the pieces counted anew after a pass by time")
+        << 3 << QStringLiteral("ptpppp") << QStringLiteral(".x..x");
+    QTest::newRow("the time counted anew after a pass by pieces")
+        << 3 << QStringLiteral("phpphp") << QStringLiteral("..x.");
     QTest::newRow("no bound of pieces") << 0 << QString(5000, QLatin1Char('p')) << QString(5000, QLatin1Char('.'));
-    QTest::newRow("no bound of pieces, half a step's time") << 0 << "phphp"
-                                                            << "...";
-    QTest::newRow("no bound of pieces, a step's time") << 0 << "pptpp"
-                                                       << "..x.";
-    QTest::newRow("the time of two steps passes once") << 0 << "pttpp"
-                                                       << ".x.";
+    QTest::newRow("no bound of pieces, a step's time in halves")
+        << 0 << QStringLiteral("phphp") << QStringLiteral("..x");
+    QTest::newRow("no bound of pieces, a step's time") << 0 << QStringLiteral("pptpp") << QStringLiteral("..x.");
+    QTest::newRow("the time of two steps passes once") << 0 << QStringLiteral("pttpp") << QStringLiteral(".x.");
 }
 
 void tst_ShortSteps::eventsPassAtTheStepsPace()
@@ -109,7 +104,7 @@ void tst_ShortSteps::userInputPassesOrWaits_data()
 
 // A click given as the window system gives it, and a posted event, before a step of the work: the
 // step hands the event on either way, the click only when the user's input passes; else the click
-// reaches its button once the program is back in its event loop.
+// is kept for the window system's events handed on after the work.
 void tst_ShortSteps::userInputPassesOrWaits()
 {
     QFETCH(shortsteps::Input, input);
@@ -130,7 +125,10 @@ void tst_ShortSteps::userInputPassesOrWaits()
     shortsteps::PassEvents(input);
     QCOMPARE(receiver.received, 1);
     QCOMPARE(clicks, inTheStep ? 1 : 0);
-    QTRY_COMPARE(clicks, 1);
+    // A click that waited is kept for the window system's events handed on after the work.
+    QCOMPARE(windowsystem::eventsWaiting(), !inTheStep);
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    QCOMPARE(clicks, 1);
 }
 
 // A pause ends once it is over, not before nor after, and the timers run meanwhile.

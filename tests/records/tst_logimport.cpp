@@ -26,6 +26,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -56,16 +57,24 @@ public:
     }
     void Unload() override { m_window.reset(); }
     void setLabel(const QString &) override {}
-    bool Canceled() const override { return m_canceled; }
+    bool Canceled() const override
+    {
+        if (m_asked)
+            m_asked();
+        return m_canceled;
+    }
 
     QWidget *window() const { return m_window.get(); }
     // What the user does to cancel.
     void clickCancel() { m_cancel->click(); }
+    // Called each time the import asks whether the user cancelled: before each record it stores.
+    void whenAsked(std::function<void()> asked) { m_asked = std::move(asked); }
 
 private:
     std::unique_ptr<QDialog> m_window;
     QPushButton *m_cancel = nullptr;
     bool m_canceled = false;
+    std::function<void()> m_asked;
 };
 
 struct StatusLine
@@ -852,8 +861,8 @@ void tst_LogImport::windowsEventsPassOnceAFrame_data()
 
 // The import lets the window's events through once a frame while it walks the image and, under
 // the progress window, while it stores many logs: the window keeps painting and the user can
-// cancel. The frames are let pass by the test at once, each time the events went through, rather
-// than waited for.
+// cancel. The test lets the frames pass at once rather than waits for them: one before the import,
+// and one in the store of each log.
 void tst_LogImport::windowsEventsPassOnceAFrame()
 {
     QFETCH(Imported, imported);
@@ -873,11 +882,10 @@ void tst_LogImport::windowsEventsPassOnceAFrame()
         // Under the progress window, the passes while it stands.
         if (!withTheProgress || progress.IsBlocking())
             ++passes;
-        time.pass(shortsteps::kFrames.stepMs);
     });
     everyPass.start();
-    // The import's first frame.
     time.pass(shortsteps::kFrames.stepMs);
+    progress.whenAsked([&time] { time.pass(shortsteps::kFrames.stepMs); });
     QVERIFY(import.ImportAll());
     everyPass.stop();
 
