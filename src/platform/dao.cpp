@@ -1018,18 +1018,27 @@ void Database::stopWaitingWhen(std::function<bool()> stop)
     m_stopWaiting = std::move(stop);
 }
 
-int Database::whileBusy(void *database, int tries)
+int Database::whileBusy(void *database, int tries) noexcept
 {
     Database &db = *static_cast<Database *>(database);
-    if (tries == 0) {
-        db.m_busyClock.start();
-        db.m_waitBegan = userinput::now();
+    // Nothing may leave the engine's frames as an exception: a wait that throws (its stop, or an
+    // event handled meanwhile) ends, and the statement fails as a held database's.
+    try {
+        if (tries == 0) {
+            db.m_busyClock.start();
+            db.m_waitBegan = userinput::now();
+        }
+        if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
+            return 0;
+        const QScopedValueRollback waiting(db.m_waiting, true);
+        pauseWhileHeld(db.m_waitBegan);
+        return 1;
+    } catch (const std::exception &failure) {
+        qWarning("A wait for a held database ended in an exception: %s", failure.what());
+    } catch (...) {
+        qWarning("A wait for a held database ended in an exception");
     }
-    if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
-        return 0;
-    const QScopedValueRollback waiting(db.m_waiting, true);
-    pauseWhileHeld(db.m_waitBegan);
-    return 1;
+    return 0;
 }
 
 void Database::refuseWhileWaiting() const
