@@ -327,7 +327,7 @@ private:
     // as a held database's.
     void refuseWhileWaiting() const;
     // The engine's busy handler of the connection: answers whether to try again.
-    static int whileBusy(void *database, int tries);
+    static int whileBusy(void *database, int tries) noexcept;
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;

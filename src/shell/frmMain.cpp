@@ -24,6 +24,7 @@
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/ScrollingClient.h"
+#include "platform/WholeFile.h"
 #include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -161,6 +162,8 @@ bool frmMain::Load()
     runStep("gas table defaults", builtindefaults::SetGasTableDefaults);
     LoadDefaults();
     runStep("link defaults", builtindefaults::SetLinkDefaults);
+    // What a write of the settings cut short by the program's end left beside them goes first.
+    runStep("settings file's temporary files", [] { wholefile::removeLeftTemporaries(modMain::SettingsFilePath()); });
     runStep("settings file", [this] {
         storeWindowSettings();
         modMain::LoadSettings();

@@ -3,8 +3,12 @@
 // thread of their own while the window's thread lets its events through. The user's input begun in
 // the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
 // from inside the wait, not even on the connection that commits; and the write is whole all the
-// same. A sync that fails there fails the write, with the system's reason.
+// same. A sync that fails there fails the write, with the system's reason. Where no thread can be
+// had, the sync runs on the window's thread and the write goes through; whatever else ends the
+// wait in an exception fails a commit as an I/O error, never unwinding through the database engine,
+// and the database stays whole.
 
+#include "platform/BesideWindow.h"
 #include "platform/DiskWait.h"
 #include "platform/UserInput.h"
 #include "platform/WholeFile.h"
@@ -27,10 +31,14 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <system_error>
 
 namespace {
 
 enum class Write { Commit, Replace, MakeDurable };
+
+// What ends a commit's wait for the disk in an exception, and when.
+enum class Thrown { FailureBeforeTheSync, FailureAfterTheSync, SystemErrorAfterTheSync };
 
 QString systemText(int error)
 {
@@ -52,6 +60,10 @@ private slots:
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
     void whatWaitsForTheEndRunsAfterIt();
+    void writeGoesThroughWithoutAThread_data();
+    void writeGoesThroughWithoutAThread();
+    void exceptionInTheWaitFailsTheCommit_data();
+    void exceptionInTheWaitFailsTheCommit();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
@@ -59,6 +71,8 @@ private:
     bool write(Write kind, QString &error);
     // What the write left: the rows of T, or the file's bytes.
     QByteArray written(Write kind);
+    // The database passes its check and stores the next write.
+    void checkDatabaseTakesTheNextWrite();
 
     std::optional<QTemporaryDir> m_dir;
     std::optional<dao::Database> m_db;
@@ -133,6 +147,15 @@ QByteArray tst_DiskWait::written(Write kind)
     }
     QFile file(path("old.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void tst_DiskWait::checkDatabaseTakesTheNextWrite()
+{
+    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    dao::Transaction transaction(*m_db);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (2, 'next')"));
+    transaction.commit();
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM T WHERE SeqNo = 2")).toString(), QStringLiteral("next"));
 }
 
 void tst_DiskWait::windowTakesItsEventsInTheWait_data()
@@ -272,6 +295,88 @@ void tst_DiskWait::whatWaitsForTheEndRunsAfterIt()
     QTRY_COMPARE(ran, 2);
     QCoreApplication::processEvents();
     QCOMPARE(ran, 2);
+}
+
+void tst_DiskWait::writeGoesThroughWithoutAThread_data()
+{
+    windowTakesItsEventsInTheWait_data();
+}
+
+// The system has no thread to give (its limit of processes reached): each sync of the write runs on
+// the window's thread, where it was asked for, and the write goes through; the database is whole
+// and takes the next write.
+void tst_DiskWait::writeGoesThroughWithoutAThread()
+{
+    QFETCH(Write, kind);
+    QFETCH(QByteArray, expected);
+    int refused = 0;
+    const besidewindow::TestThreadStart noThread([&refused](const std::function<void()> &) -> std::future<void> {
+        ++refused;
+        throw std::system_error(EAGAIN, std::generic_category(), "Resource temporarily unavailable");
+    });
+    const QThread *windowThread = QThread::currentThread();
+    int syncs = 0;
+    int syncsElsewhere = 0;
+    slowsync::onSync = [&](const std::string &) {
+        ++syncs;
+        if (QThread::currentThread() != windowThread)
+            ++syncsElsewhere;
+    };
+    QString error;
+    QVERIFY2(write(kind, error), qPrintable(error));
+    slowsync::onSync = nullptr;
+
+    QVERIFY(syncs > 0);
+    QVERIFY(refused > 0);
+    QCOMPARE(syncsElsewhere, 0);
+    QCOMPARE(written(kind), expected);
+    if (kind == Write::Commit)
+        checkDatabaseTakesTheNextWrite();
+}
+
+void tst_DiskWait::exceptionInTheWaitFailsTheCommit_data()
+{
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<int>("error"); // the system's reason told
+    QTest::newRow("a failure before the sync") << Thrown::FailureBeforeTheSync << EIO;
+    QTest::newRow("a failure once the sync has run") << Thrown::FailureAfterTheSync << EIO;
+    QTest::newRow("a system error once the sync has run") << Thrown::SystemErrorAfterTheSync << EMFILE;
+}
+
+// Every wait of the commit ends in an exception, as one thrown by an event handled meanwhile would
+// end it: the commit fails as the program's Failure of a write the system refused, with the system's
+// reason (an I/O error, or the system error thrown), the exception never unwinding through the
+// engine; nothing of the transaction is stored, and the database is whole and takes the next write.
+void tst_DiskWait::exceptionInTheWaitFailsTheCommit()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(int, error);
+    std::optional<Failure> failure;
+    {
+        const besidewindow::TestThreadStart failing([thrown](const std::function<void()> &work) {
+            if (thrown == Thrown::FailureBeforeTheSync)
+                throw Failure(Failure::Kind::Invalid, QStringLiteral("The wait failed"));
+            return std::async(std::launch::async, [work, thrown] {
+                work();
+                if (thrown == Thrown::SystemErrorAfterTheSync)
+                    throw std::system_error(EMFILE, std::generic_category());
+                throw Failure(Failure::Kind::Invalid, QStringLiteral("The wait failed"));
+            });
+        });
+        try {
+            dao::Transaction transaction(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (1, 'new')"));
+            transaction.commit();
+        } catch (const Failure &caught) {
+            failure = caught;
+        }
+    }
+
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), Failure::Kind::NotWritten);
+    QCOMPARE(failure->message(), systemText(error));
+    QCOMPARE(written(Write::Commit), QByteArray());
+    checkDatabaseTakesTheNextWrite();
 }
 
 QTEST_MAIN(tst_DiskWait)

@@ -59,6 +59,7 @@ private slots:
     void startNoticeIsToldOnce();
     void startNoticeWaitsForTheDisk();
     void settingsFileValuesReachTheWindow();
+    void startRemovesWhatAnInterruptedSettingsWriteLeft();
     void handEditedGasLineOutlivesStartsAndExits();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable();
@@ -466,6 +467,27 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QVERIFY(removal->isChecked());
     QVERIFY(!removal->isEnabled());
     QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_0"))->isChecked());
+    QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+}
+
+// The program ended while it wrote the settings: the next start removes the temporary file that
+// write left beside them, and only that, and reads the settings file as it stands.
+void TestFrmMain::startRemovesWhatAnInterruptedSettingsWriteLeft()
+{
+    writeSettings([] { Globals::FactoryRecordSuffix = QStringLiteral("_A"); });
+    const auto put = [this](const char *name) {
+        QFile file(m_start->filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Factory Record Suffix\t_B\r\n");
+    };
+    put("KVDorin.ini.Ab12Cd");
+    put("KVDorin.ini.old");
+    put("KVDorin.LCK.Ab12Cd");
+    frmMain window;
+    QVERIFY(window.Load());
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.Ab12Cd"))));
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.old"))));
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK.Ab12Cd"))));
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
 }
 
