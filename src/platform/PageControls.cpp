@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -31,11 +32,13 @@ namespace {
 // The toolkit's style (Fusion) gives a menu entry the room of its text beside a check column of a
 // fixed width, but draws that column four fifths of the entry's height wide, at least 21 pixels at
 // 96 dots per inch: in a large font the entry's text is drawn shortened ("D…e" for "Delete").
-// This style widens each entry by what the column it draws takes beyond those 21 pixels, so that
-// the text keeps the room the toolkit meant for it.
+// This style, over the application's, widens each entry by what the column it draws takes beyond
+// those 21 pixels, so that the text keeps the room the toolkit meant for it.
 class WholeMenuEntries final : public QProxyStyle
 {
 public:
+    WholeMenuEntries() : QProxyStyle(QApplication::style()->name()) {}
+
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
                            const QWidget *widget) const override
     {
