@@ -105,8 +105,7 @@ void BrowsePage::buildPointerPictures()
 
 void BrowsePage::buildCertificateMenu()
 {
-    mnuCertificate = new QMenu(this);
-    mnuCertificate->setObjectName(QStringLiteral("mnuCertificate"));
+    mnuCertificate = pagecontrols::makeMenu(this, QStringLiteral("mnuCertificate"));
     btnCertificate = mnuCertificate->addAction(QStringLiteral("Report"));
     btnCertificate->setObjectName(QStringLiteral("btnCertificate"));
 }

@@ -8,8 +8,8 @@
 // title, list or grid cell whose text is wider than the room it is painted in fails the surface it
 // belongs to.
 //
-// The windows that take the display font (the detail settings, the password, the printer list and
-// the progress window) are looked at too. The window whose least size the screen cannot hold
+// The pages' pop-up menus and the windows that take the display font (the detail settings, the
+// password, the printer list and the progress window) are looked at too. The window whose least size the screen cannot hold
 // scrolls: its texts are looked at in the scrolled area, and its page buttons must come into view.
 //
 // Each of these windows is also looked at for its place: its frame lies within the part of the
@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -210,6 +211,29 @@ private:
         }
         found << unreachablePageButtons();
         found << offTheScreen(window(), QStringLiteral("main window"));
+        found << menuEntries();
+        return found;
+    }
+
+    // The pages' pop-up menus, popped up over the window as the user opens them: each entry painted
+    // whole.
+    QStringList menuEntries()
+    {
+        QStringList found;
+        for (QMenu *menu : window().findChildren<QMenu *>()) {
+            QStringList entries;
+            for (const QAction *action : menu->actions())
+                entries << action->text();
+            menu->popup(window().mapToGlobal(window().rect().center()));
+            settle();
+            const QStringList painted = cuttexts::paintedTexts(*menu);
+            menu->close();
+            if (painted != entries) {
+                found << QStringLiteral("menu %1: \"%2\" is painted as \"%3\"")
+                             .arg(menu->objectName(), entries.join(QStringLiteral(", ")),
+                                  painted.join(QStringLiteral(", ")));
+            }
+        }
         return found;
     }
 
