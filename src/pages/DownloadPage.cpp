@@ -31,6 +31,16 @@ DownloadPage::DownloadPage(QWidget *parent) : MenuPage(0, QStringLiteral("Downlo
     buildCommandFrame();
 }
 
+void DownloadPage::addStatusLine(const QString &text, const QColor &colour)
+{
+    QTextCursor cursor(rtbLog->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.insertText(text + QLatin1Char('\n'), format);
+    rtbLog->setTextCursor(cursor);
+}
+
 void DownloadPage::buildStatusFrame()
 {
     fraDown[0] = make<QGroupBox>(this, QStringLiteral("fraDown"), 0, 120, 240, 4212, 612);

@@ -5,6 +5,7 @@
 #include <array>
 
 class QCheckBox;
+class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,9 @@ class DownloadPage : public MenuPage
 
 public:
     explicit DownloadPage(QWidget *parent = nullptr);
+
+    // One coloured line at the end of the on-screen log (the status box rtbLog), which follows it.
+    void addStatusLine(const QString &text, const QColor &colour);
 
     // Where the design puts the value boxes of the identity, right of their captions (twips).
     static constexpr int kIdentityValueLeft = 2400;

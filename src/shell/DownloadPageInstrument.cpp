@@ -48,11 +48,11 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
     const WaitCursor busy;
     InformationRead result;
     if (!m_link.Connected()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
         m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadNoResponse, {userlocale::nowText()}));
         return result;
     }
-    m_window->AddStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
+    m_page.addStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadStart, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
@@ -63,7 +63,6 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
         instrument.setCommFlags(-1);
         WritesNeedRead = false;
         ReadSerialNo = instrument.SerialNo();
-        m_window->showOptionCommands();
         // The pages show the read with its latest results, as the instrument holds them.
         const bool latestRead = m_link.GetLatestBumpHistory(&instrument) && m_link.GetLatestHistory(&instrument);
         *HeldInstrument = instrument;
@@ -73,7 +72,7 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
             m_link.ClearFlag(&instrument);
             result.listsNotStored = storeLatestResults(instrument);
         }
-        m_window->AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
+        m_page.addStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
         m_link.AddLog(
             modMain::LoadText(textid::LogInstrumentDownloadFinished, {userlocale::nowText(), elapsedText(clock)}));
         return result;
@@ -93,7 +92,7 @@ std::optional<DownloadPageCommands::ListsNotStored> DownloadPageCommands::storeL
 {
     // Data open for looking only was told at start: the lists it keeps are named in one line.
     if (dataaccess::LookOnly()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
+        m_page.addStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
         return std::nullopt;
     }
     // A database held or damaged is not waited for: it is found so before the store.
@@ -117,16 +116,16 @@ void DownloadPageCommands::tellListsNotStored(const ListsNotStored &why, bool lo
     if (logsUndone)
         undone << modMain::LoadText(textid::LogsNotDownloaded);
     const QString text = dataaccess::UndoneMessage(undone.join(QLatin1Char('\n')), why.reason);
-    m_window->AddStatusLine(text, statuscolour::Red);
+    m_page.addStatusLine(text, statuscolour::Red);
     m_window->tellCritical(text, textid::DatabaseError, goOn);
 }
 
 void DownloadPageCommands::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
 {
-    m_window->AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
+    m_page.addStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
-        m_window->AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailed, {userlocale::nowText(), elapsedText(clock)}));
 }
 
@@ -148,29 +147,22 @@ void DownloadPageCommands::ShowInstrumentIdentity()
     m_page.txtSuffix->setText(Globals::FactoryRecordSuffix);
 }
 
-void DownloadPageCommands::showHeldInstrument()
-{
-    ShowInstrumentIdentity();
-    m_window->ShowInstrumentInfo();
-}
-
 void DownloadPageCommands::holdEditedSettings()
 {
     *HeldInstrument = *ConnectedInstrument;
-    showHeldInstrument();
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Uploaded);
 }
 
 void DownloadPageCommands::RefreshInstrumentPages()
 {
-    QWidget &shownPage = m_window->shownPage();
     EnsureInstrument();
     clsInstrument &instrument = *ConnectedInstrument;
     for (int channel = 0; channel < LockedGasChannels; ++channel)
         if (Globals::GasLocked[std::size_t(channel)] && instrument.GasEnabled(channel) == 0)
             instrument.setGasEnabled(channel, -1);
-    showHeldInstrument();
-    m_window->FillOptionPage();
-    shownPage.repaint();
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Read);
 }
 
 void DownloadPageCommands::showNoInstrument()
@@ -178,9 +170,8 @@ void DownloadPageCommands::showNoInstrument()
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
     HeldInstrument->setCommFlags(0);
-    showHeldInstrument();
-    m_window->FillOptionPage();
-    m_window->showClocks();
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Forgotten);
 }
 
 // ---------------------------------------------------------------- the instrument read

@@ -29,6 +29,7 @@
 #include "platform/locale.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
+#include "records/StatusColours.h"
 #include "shell/Captions.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/SerialLogFiles.h"
@@ -100,7 +101,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     superviseLink();
-    Progress = std::make_unique<ProgressWindow>(*uclKV5750, this);
+    Progress = std::make_unique<ProgressWindow>(this);
     createDownloadPageCommands();
     connectOptionPage();
     createLogPageCommands();
@@ -206,6 +207,38 @@ void frmMain::LoadDefaults()
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }
 
+void frmMain::ResetAfterPowerOff()
+{
+    DownloadPageCommands &download = downloadPage();
+    download.forgetInstrumentEdits();
+    QString settingsError;
+    const bool settingsSaved = SaveDisplayOptions(&settingsError);
+    uclKV5750->setPortOpen(false);
+    LoadDefaults();
+    try {
+        storeWindowSettings();
+        modMain::LoadSettings();
+        applyWindowSettings();
+    } catch (const Failure &failure) {
+        qWarning().noquote() << QStringLiteral("The settings file could not be read again: %1").arg(failure.message());
+    }
+    showDisplayOptions();
+    applyDisplayFont();
+    download.forgetRead();
+    // The settings file read again holds the mode in force when it could be written, else the
+    // mode it held before: the boxes show which, and the grouping boxes and the lists' views theirs.
+    showShownChoices();
+    download.enableAutoModeBoxes();
+    FirstActivation = true;
+    Form_Activate();
+    m_supervision->OpenUsbPort();
+    // Told after the status box was emptied, so that it stays in view.
+    if (!settingsSaved)
+        AddStatusLine(modMain::LoadText(textid::SettingsNotSaved,
+                                        {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
+                      statuscolour::Red);
+}
+
 void frmMain::colourLamps()
 {
     DownloadPage &download = *pages.download;
@@ -294,13 +327,7 @@ void frmMain::tellStartNotice()
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
 {
-    QTextEdit *log = pages.download->rtbLog;
-    QTextCursor cursor(log->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.insertText(text + QLatin1Char('\n'), format);
-    log->setTextCursor(cursor);
+    pages.download->addStatusLine(text, colour);
 }
 
 void frmMain::sizeWindowForFirstRun()

@@ -13,6 +13,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/locale.h"
 #include "records/StatusColours.h"
+#include "shell/ProgressCancelsLink.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ void frmMain::RunAutoDownload()
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const ProgressCancelsLink cancelling(*Progress, *uclKV5750);
     beginAutoSequence();
     AutoSequence sequence;
     const DownloadPageCommands::LogDataResult logs = autoDownload(sequence);
@@ -161,7 +163,7 @@ void frmMain::autoPowerOff(bool succeeded)
     uclKV5750->BodyPowerOff();
     // The reset empties the status box: what failed is shown again after it.
     const QStringList failures = succeeded ? QStringList() : shownFailureLines();
-    downloadPage().ResetAfterPowerOff();
+    ResetAfterPowerOff();
     for (const QString &failure : failures)
         AddStatusLine(failure, statuscolour::Red);
 }
@@ -237,6 +239,7 @@ void frmMain::connectAutoModeBoxes()
 bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
+    const ProgressCancelsLink cancelling(*Progress, *uclKV5750);
     Globals::OperationState = Operation::Download;
     Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DumpListTitle));
     Progress->setLabel(modMain::LoadText(textid::DataDownloadNow));

@@ -42,7 +42,6 @@ public:
         for (QPushButton *button : m_window.pages.download->cmdDown)
             m_window.downloadPage().setCommandEnabled(button, false);
     }
-    void showOptionCommands() override { m_window.showOptionCommands(); }
     void setAutoModeReady(bool ready) override { m_window.AutoModeReady = ready; }
     void forgetInstrument() override
     {

@@ -15,6 +15,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/DisplayButtons.h"
 #include "pages/InstrumentReport.h"
+#include "pages/MenuPage.h"
 #include "pages/OptionPage.h"
 #include "pages/OptionSettings.h"
 #include "pages/SettingChecks.h"
@@ -52,6 +53,7 @@ void frmMain::connectOptionPage()
     for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
         connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this,
                 [this, k] { runControlCommand([this, k] { cmdOptionDisp_Click(k); }); });
+    connect(&m_instrumentRead, &InstrumentReadNotice::changed, this, &frmMain::showInstrumentRead);
 }
 
 // ---------------------------------------------------------------- the pages
@@ -67,6 +69,24 @@ void frmMain::FillOptionPage()
     downloadPage().EnsureInstrument();
     m_optionSettings->Fill(downloadPage().settingsShown(downloadPage().connectedInstrument()));
     showOptionCommands();
+}
+
+void frmMain::showInstrumentRead(InstrumentReadNotice::Change change)
+{
+    using Change = InstrumentReadNotice::Change;
+    ShowInstrumentInfo();
+    // Once the instrument took the edits, the Option page shows what it holds already.
+    if (change != Change::Uploaded)
+        FillOptionPage();
+    if (change == Change::Forgotten)
+        supervision().showClocks();
+    if (change == Change::Read) {
+        int shown = 0;
+        for (int k = 0; k < MainPages::count; ++k)
+            if (pages.fraMenu(k)->isVisible())
+                shown = k;
+        pages.fraMenu(shown)->repaint();
+    }
 }
 
 void frmMain::showOptionCommands()
