@@ -26,8 +26,6 @@
 
 namespace {
 
-enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, PowerOff };
-
 constexpr double ClockToleranceDays = 1.0;
 
 QString enabledText(bool enabled)
@@ -78,11 +76,11 @@ void DownloadPageCommands::cmdDown_Click(int index)
 {
     const CommandGate::Hold running(m_gate);
     switch (index) {
-    case CompleteDownload: completeDownload(); break;
-    case InstrumentInformation: informationDownload(); break;
-    case LogData: logDataDownload(); break;
-    case DataClear: clearLoggerCommand(); break;
-    case PowerOff: powerOffCommand(); break;
+    case DownloadPage::CompleteDownloadCommand: completeDownload(); break;
+    case DownloadPage::InformationCommand: informationDownload(); break;
+    case DownloadPage::LogDataCommand: logDataDownload(); break;
+    case DownloadPage::DataClearCommand: clearLoggerCommand(); break;
+    case DownloadPage::PowerOffCommand: powerOffCommand(); break;
     default: break;
     }
 }
@@ -305,10 +303,10 @@ void DownloadPageCommands::enableAfterSuccess()
 void DownloadPageCommands::enableAutoModeBoxes()
 {
     auto &boxes = m_page.chkAutoLoad;
-    boxes[0]->setEnabled(true);
-    const bool automatic = boxes[0]->isChecked();
-    boxes[1]->setEnabled(automatic);
-    boxes[2]->setEnabled(automatic);
+    boxes[DownloadPage::AutoLoadBox]->setEnabled(true);
+    const bool automatic = boxes[DownloadPage::AutoLoadBox]->isChecked();
+    boxes[DownloadPage::AutoRemoveBox]->setEnabled(automatic);
+    boxes[DownloadPage::AutoTerminateBox]->setEnabled(automatic);
 }
 
 void DownloadPageCommands::setCommandEnabled(QWidget *button, bool enabled)
@@ -322,7 +320,8 @@ void DownloadPageCommands::setCommandEnabled(QWidget *button, bool enabled)
 
 void DownloadPageCommands::enableConnectedCommands()
 {
-    for (const int command : {CompleteDownload, InstrumentInformation, PowerOff})
+    for (const int command :
+         {DownloadPage::CompleteDownloadCommand, DownloadPage::InformationCommand, DownloadPage::PowerOffCommand})
         setCommandEnabled(m_page.cmdDown[std::size_t(command)], true);
 }
 

@@ -20,9 +20,9 @@ class clsInstrument;
 class uclKvif;
 
 // The commands of the main window's download page and the instrument read they act on: Complete
-// Download, Instrument Information, Download Logger Data, Clear Logger Data and Power Off with the
-// reset after it, the import of the image on disk, the record-file suffix, and the locking of the
-// page's commands while a command runs. It keeps what was read of the connected instrument (its
+// Download, Instrument Information, Download Logger Data, Clear Logger Data and Power Off (after
+// which the window resets the program), the import of the image on disk, the record-file suffix,
+// and the locking of the page's commands while a command runs. It keeps what was read of the connected instrument (its
 // settings as the Option page edits them, what the instrument holds, the serial number that writes
 // go to, whether a read must come before the next write) and the path of the dump image.
 //
@@ -149,7 +149,7 @@ public:
     // What the connected instrument holds: its information as last read, or as the last upload
     // left it; never an edit not yet sent. The Instruments page and the download page's identity
     // boxes show it. Made with the settings edited.
-    clsInstrument *heldInstrument() const { return HeldInstrument.get(); }
+    clsInstrument *heldInstrument() const { return m_heldInstrument.get(); }
     // The instrument took every edit of its settings: it holds them, and the pages show so (the
     // identity boxes, and the notice the Instruments page listens to).
     void holdEditedSettings();
@@ -164,9 +164,9 @@ public:
     // Whether nothing may be written to or cleared from the instrument before its information is
     // read again: none read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered.
-    bool writesNeedRead() const { return WritesNeedRead; }
+    bool writesNeedRead() const { return m_writesNeedRead; }
     // The instrument on the link took a new serial number: writes go to it from now on.
-    void setReadSerialNo(const QString &serialNo) { ReadSerialNo = serialNo; }
+    void setReadSerialNo(const QString &serialNo) { m_readSerialNo = serialNo; }
     // The check that every command acting on the instrument runs just before it sends anything:
     // those changing what the instrument holds (Update, Date/Time Set, the data clear of the
     // download page and of the automatic sequence) and the log-data downloads (Download Logger
@@ -272,8 +272,8 @@ private:
     bool m_commandsLocked = false;
 
     std::unique_ptr<clsInstrument> ConnectedInstrument;
-    std::unique_ptr<clsInstrument> HeldInstrument;
-    bool WritesNeedRead = true;
-    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
+    std::unique_ptr<clsInstrument> m_heldInstrument;
+    bool m_writesNeedRead = true;
+    QString m_readSerialNo; // the serial number the instrument last gave: writes go only to it
     QString DumpPath;
 };

@@ -37,8 +37,8 @@ void DownloadPageCommands::EnsureInstrument()
 {
     if (!ConnectedInstrument)
         ConnectedInstrument = std::make_unique<clsInstrument>();
-    if (!HeldInstrument)
-        HeldInstrument = std::make_unique<clsInstrument>();
+    if (!m_heldInstrument)
+        m_heldInstrument = std::make_unique<clsInstrument>();
 }
 
 // ---------------------------------------------------------------- instrument information
@@ -61,11 +61,11 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
 
     if (m_link.GetInstrument(&instrument)) {
         instrument.setCommFlags(-1);
-        WritesNeedRead = false;
-        ReadSerialNo = instrument.SerialNo();
+        m_writesNeedRead = false;
+        m_readSerialNo = instrument.SerialNo();
         // The pages show the read with its latest results, as the instrument holds them.
         const bool latestRead = m_link.GetLatestBumpHistory(&instrument) && m_link.GetLatestHistory(&instrument);
-        *HeldInstrument = instrument;
+        *m_heldInstrument = instrument;
         RefreshInstrumentPages();
         result.read = true;
         if (latestRead) {
@@ -139,17 +139,17 @@ bool DownloadPageCommands::settingsShown(const clsInstrument *instrument) const
 void DownloadPageCommands::ShowInstrumentIdentity()
 {
     m_page.setUpdatesEnabled(false);
-    const bool read = settingsShown(HeldInstrument.get());
-    m_page.lblStatus[5]->setText(read ? HeldInstrument->SerialNo() : QString());
-    m_page.lblStatus[6]->setText(read ? HeldInstrument->StationID() : QString());
-    m_page.lblStatus[7]->setText(read ? HeldInstrument->UserID() : QString());
+    const bool read = settingsShown(m_heldInstrument.get());
+    m_page.lblStatus[DownloadPage::SerialNoBox]->setText(read ? m_heldInstrument->SerialNo() : QString());
+    m_page.lblStatus[DownloadPage::StationIdBox]->setText(read ? m_heldInstrument->StationID() : QString());
+    m_page.lblStatus[DownloadPage::UserIdBox]->setText(read ? m_heldInstrument->UserID() : QString());
     m_page.setUpdatesEnabled(true);
     m_page.txtSuffix->setText(Globals::FactoryRecordSuffix);
 }
 
 void DownloadPageCommands::holdEditedSettings()
 {
-    *HeldInstrument = *ConnectedInstrument;
+    *m_heldInstrument = *ConnectedInstrument;
     ShowInstrumentIdentity();
     m_instrumentRead.send(InstrumentReadNotice::Change::Uploaded);
 }
@@ -169,7 +169,7 @@ void DownloadPageCommands::showNoInstrument()
 {
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
-    HeldInstrument->setCommFlags(0);
+    m_heldInstrument->setCommFlags(0);
     ShowInstrumentIdentity();
     m_instrumentRead.send(InstrumentReadNotice::Change::Forgotten);
 }
@@ -185,7 +185,7 @@ void DownloadPageCommands::forgetInstrumentEdits()
 
 DownloadPageCommands::InstrumentOnLink DownloadPageCommands::checkInstrumentOnLink(const QString &readSerialNo)
 {
-    if (WritesNeedRead)
+    if (m_writesNeedRead)
         return {InstrumentOnLink::LinkLost, {}};
     clsInstrument onLink;
     bool answered = false;
@@ -214,7 +214,7 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
     static constexpr ReasonTexts kNotCleared{textid::NotClearedLinkLost, textid::NotClearedOtherSerial,
                                              textid::NotClearedNoSerialNo};
     const ReasonTexts &texts = refused == RefusedStep::ClearAfterDownload ? kNotCleared : kNothingDone;
-    const InstrumentOnLink onLink = checkInstrumentOnLink(ReadSerialNo);
+    const InstrumentOnLink onLink = checkInstrumentOnLink(m_readSerialNo);
     QString reason;
     switch (onLink.found) {
     case InstrumentOnLink::TheOneRead: return {};
@@ -225,11 +225,11 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
         reason = onLink.found == InstrumentOnLink::Another
-                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), m_readSerialNo.trimmed()})
                      : modMain::LoadText(texts.noSerialNo);
         m_link.AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                      "shown is that of \"%2\" >>>")
-                          .arg(onLink.serialNo, ReadSerialNo));
+                          .arg(onLink.serialNo, m_readSerialNo));
         break;
     }
     forgetRead();
@@ -238,9 +238,8 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
 
 void DownloadPageCommands::forgetRead()
 {
-    WritesNeedRead = true;
+    m_writesNeedRead = true;
     showNoInstrument();
-    // Download Logger Data and Clear Logger Data.
-    for (const int command : {2, 3})
+    for (const int command : {DownloadPage::LogDataCommand, DownloadPage::DataClearCommand})
         setCommandEnabled(m_page.cmdDown[std::size_t(command)], false);
 }

@@ -37,7 +37,7 @@ void DownloadPageCommands::cmdInportDat_Click()
     const ProgressCancelsLink cancelling(m_progress, m_link);
     const WaitCursor busy;
     EnsureInstrument();
-    clsInstrument readInstrument = *HeldInstrument;
+    clsInstrument readInstrument = *m_heldInstrument;
     LogImport import = logImport(readInstrument);
     import.ImportAll();
     if (import.TreeDirty())
@@ -83,7 +83,7 @@ DownloadPageCommands::LogDataResult DownloadPageCommands::DownloadLogData(bool g
     // The logs are stored under the identity the instrument gave when it was read: its serial
     // number, station and user from that one read, never a reply that came since.
     EnsureInstrument();
-    clsInstrument readInstrument = *HeldInstrument;
+    clsInstrument readInstrument = *m_heldInstrument;
     const ImageTransfer transfer = transferImage(readInstrument.SerialNo());
     if (!transfer.transferred) {
         if (!transfer.unwritten.isEmpty())

@@ -178,10 +178,11 @@ bool frmMain::Load()
     runStep("captions", [this] { frmMainCaptions::LoadCaptions(parts()); });
     runStep("instrument link", [this] { openLink(); });
     runStep("window size", [this] { sizeWindowForFirstRun(); });
-    runStep("PC clock", [this] { pagecontrols::setTag(pages.option->lblOption[5], userlocale::nowText()); });
+    runStep("PC clock",
+            [this] { pagecontrols::setTag(pages.option->lblOption[OptionPage::PcClock], userlocale::nowText()); });
     runStep("option frames", [this] {
-        pages.option->fraOption[1]->setVisible(true);
-        pages.option->fraOption[2]->setVisible(false);
+        pages.option->fraOption[OptionPage::SettingsFrame]->setVisible(true);
+        pages.option->fraOption[OptionPage::CalibrationFrame]->setVisible(false);
     });
     runStep("communication log", [this] { prepareSerialLog(); });
     runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
@@ -242,16 +243,17 @@ void frmMain::ResetAfterPowerOff()
 void frmMain::colourLamps()
 {
     DownloadPage &download = *pages.download;
-    colourLamp(download.shpStatus[0], LampGreen);
-    for (int k = 1; k <= 3; ++k)
-        colourLamp(download.shpStatus[std::size_t(k)], LampGrey);
+    colourLamp(download.shpStatus[DownloadPage::SerialPortLamp], LampGreen);
+    for (const int lamp : {DownloadPage::ConnectLamp, DownloadPage::CalUnitLamp, DownloadPage::CalGasLamp})
+        colourLamp(download.shpStatus[std::size_t(lamp)], LampGrey);
 }
 
 void frmMain::hideCalibrationLamps()
 {
     DownloadPage &download = *pages.download;
-    for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
-                                                             download.lblStatus[8], download.lblStatus[9]})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             download.shpStatus[DownloadPage::CalUnitLamp], download.shpStatus[DownloadPage::CalGasLamp],
+             download.lblStatus[DownloadPage::CalUnitCaption], download.lblStatus[DownloadPage::CalGasCaption]})
         control->setVisible(false);
 }
 
@@ -259,16 +261,16 @@ void frmMain::showDebugAndMakerControls()
 {
     pages.download->cmdInportDat->setVisible(Globals::DebugView);
     pages.log->chkRawData->setVisible(Globals::DebugView);
-    cmdInst[6]->setVisible(Globals::DebugView);
-    pages.download->chkAutoLoad[2]->setVisible(Globals::MakerMode);
+    cmdInst[TimeButton]->setVisible(Globals::DebugView);
+    pages.download->chkAutoLoad[DownloadPage::AutoTerminateBox]->setVisible(Globals::MakerMode);
 }
 
 void frmMain::applyAutoMode()
 {
     auto &boxes = pages.download->chkAutoLoad;
     if (!Globals::AutoLoad) {
-        boxes[1]->setEnabled(false);
-        boxes[2]->setEnabled(false);
+        boxes[DownloadPage::AutoRemoveBox]->setEnabled(false);
+        boxes[DownloadPage::AutoTerminateBox]->setEnabled(false);
     }
     AutoModeReady = true;
 }
@@ -276,9 +278,9 @@ void frmMain::applyAutoMode()
 void frmMain::showDisplayOptions()
 {
     auto &buttons = pages.option->cmdOptionDisp;
-    buttons[0]->setText(displaybuttons::FontCaption(Globals::DisplayFont));
+    buttons[OptionPage::FontButton]->setText(displaybuttons::FontCaption(Globals::DisplayFont));
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        displaybuttons::SetBackColor(buttons[k + 1], Globals::GraphColor[k]);
+        displaybuttons::SetBackColor(buttons[OptionPage::FirstColourButton + k], Globals::GraphColor[k]);
 }
 
 void frmMain::applyDisplayFont()
@@ -476,15 +478,15 @@ void frmMain::guarded(const std::function<void()> &handler)
 bool frmMain::fillPageOfButton(int index)
 {
     switch (index) {
-    case 0: downloadPage().ShowInstrumentIdentity(); return true;
-    case 1:
+    case DownloadButton: downloadPage().ShowInstrumentIdentity(); return true;
+    case InstrumentsButton:
         downloadPage().EnsureInstrument();
         ShowInstrumentInfo();
         return true;
     case DataButton: return fillLogPage();
-    case 3: return m_historyPage->fillLatestLists();
-    case 4: FillOptionPage(); return true;
-    case 6: return m_timePage->FillSerialList();
+    case HistoryButton: return m_historyPage->fillLatestLists();
+    case OptionButton: FillOptionPage(); return true;
+    case TimeButton: return m_timePage->FillSerialList();
     default: return false;
     }
 }
@@ -572,7 +574,7 @@ void frmMain::SaveSettingsNow()
 
 bool frmMain::SaveDisplayOptions(QString *error)
 {
-    const QFont chosen = pages.option->cmdOptionDisp[0]->font();
+    const QFont chosen = pages.option->cmdOptionDisp[OptionPage::FontButton]->font();
     QFont &font = Globals::DisplayFont;
     font.setFamily(chosen.family());
     font.setPointSizeF(chosen.pointSizeF());
@@ -580,7 +582,8 @@ bool frmMain::SaveDisplayOptions(QString *error)
     font.setItalic(chosen.italic());
     font.setUnderline(chosen.underline());
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        Globals::GraphColor[k] = displaybuttons::BackColor(pages.option->cmdOptionDisp[k + 1]);
+        Globals::GraphColor[k] =
+            displaybuttons::BackColor(pages.option->cmdOptionDisp[OptionPage::FirstColourButton + k]);
     storeWindowSettings();
     return modMain::SaveSettings(error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/MainPages.h"
+#include "pages/OptionPage.h"
 #include "pages/ProgressWindow.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
@@ -152,12 +153,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The page buttons and Option-page commands that the window's parts refer to.
-    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
-    static constexpr int OptionButton = 4;
-    static constexpr int ExitButton = 5;
-    static constexpr int UpdateCommand = 0;   // cmdOption(0)
-    static constexpr int DateTimeCommand = 1; // cmdOption(1)
+    // The page buttons (cmdInst) and the Option page's commands (cmdOption) by their names.
+    using enum MainWindowParts::PageButton;
+    using enum OptionPage::Command;
 
     MainWindowParts parts() const;
     // The client area that holds the pages and the page buttons, in a scroller filling the window.

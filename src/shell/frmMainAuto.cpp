@@ -202,22 +202,23 @@ void frmMain::chkAutoLoad_Click(int index)
         return;
     const RunningCommand running(*this);
     auto &boxes = pages.download->chkAutoLoad;
-    if (index == 0) {
-        if (boxes[0]->isChecked())
+    if (index == DownloadPage::AutoLoadBox) {
+        if (boxes[DownloadPage::AutoLoadBox]->isChecked())
             Globals::AutoLoad = askYesNo(textid::SelectAutomaticLoad, textid::SelectAutomaticLoadTitle);
         else if (askYesNo(textid::DeselectAutomaticLoad, textid::DeselectAutomaticLoadTitle))
             Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
         else
             Globals::AutoLoad = true;
-        boxes[1]->setEnabled(Globals::AutoLoad);
-        boxes[2]->setEnabled(Globals::AutoLoad);
-    } else if (index == 1 || index == 2) {
-        bool &option = index == 1 ? Globals::AutoRemove : Globals::AutoTerminate;
+        boxes[DownloadPage::AutoRemoveBox]->setEnabled(Globals::AutoLoad);
+        boxes[DownloadPage::AutoTerminateBox]->setEnabled(Globals::AutoLoad);
+    } else if (index == DownloadPage::AutoRemoveBox || index == DownloadPage::AutoTerminateBox) {
+        bool &option = index == DownloadPage::AutoRemoveBox ? Globals::AutoRemove : Globals::AutoTerminate;
         if (!boxes[std::size_t(index)]->isChecked())
             option = false;
         else
-            option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
-                                : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
+            option = index == DownloadPage::AutoRemoveBox
+                         ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
+                         : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
     }
 }
 
