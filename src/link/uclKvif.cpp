@@ -145,6 +145,12 @@ void uclKvif::writeHeldReplyLine()
         commlog::WriteSerialLog(std::exchange(m_heldReplyLine, QString()));
 }
 
+void uclKvif::cancelByUser()
+{
+    m_cancel = true;
+    AddLog(QStringLiteral("= User Cancel ="));
+}
+
 uclKvif::CancellableOperation::CancellableOperation(uclKvif &link) : m_link(link)
 {
     if (m_link.m_operations++ == 0)

@@ -68,11 +68,14 @@ public:
     void setRetry(qint16 retry) { m_retry = retry; }
 
     // The cancel request of the running operation (instrument read, settings upload, data clear,
-    // default restore, calibration, transfer, listing): set by the progress window and by a block
-    // time-out, cleared when an operation begins. It ends with its operation: afterwards it still
-    // tells whether that operation was cancelled, but no frame, wait or connect poll heeds it.
+    // default restore, calibration, transfer, listing): set by the user (cancelByUser) and by a
+    // block time-out, cleared when an operation begins. It ends with its operation: afterwards it
+    // still tells whether that operation was cancelled, but no frame, wait or connect poll heeds it.
     bool Cancel() const { return m_cancel; }
     void setCancel(bool cancel) { m_cancel = cancel; }
+    // The user's cancel (the progress window's Cancel, which the host connects here while an
+    // operation runs): the cancel request set, and "= User Cancel =" in the communication log.
+    void cancelByUser();
     // Set when a block request timed out (the host's log-data download then runs once more).
     bool BinaryRetry() const { return m_binaryRetry; }
 

@@ -9,9 +9,9 @@
 
 #include "CommandGateFixture.h"
 
-#include "link/frmUpload.h"
 #include "link/modAddLib.h"
 #include "pages/ProgressWindow.h"
+#include "pages/frmUpload.h"
 #include "print/frmCertificate.h"
 #include "support/WindowSystemInput.h"
 

@@ -52,7 +52,6 @@ public:
     void runAutoDownload() override { ++autoDownloads; }
     void enableConnectedCommands() override { ++connectedCommandsEnabled; }
     void disableDownloadCommands() override {}
-    void showOptionCommands() override {}
     void setAutoModeReady(bool) override {}
     void forgetInstrument() override {}
     void showProgressLabel(const QString &) override {}

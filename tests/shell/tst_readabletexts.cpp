@@ -27,7 +27,6 @@
 #include "core/DisplayFont.h"
 #include "core/MakerName.h"
 #include "core/frmPassword.h"
-#include "link/frmUpload.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/BrowsePage.h"
@@ -37,6 +36,7 @@
 #include "pages/LogPage.h"
 #include "pages/MainPages.h"
 #include "pages/OptionPage.h"
+#include "pages/frmUpload.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
 #include "print/CertificateFill.h"
@@ -271,7 +271,7 @@ private:
         // The progress window of a download, with its cancel button, as the download opens it.
         SavedProgramState saved;
         Globals::OperationState = Operation::Download;
-        frmUpload progress(*window().uclKV5750, frmUpload::Cancel::Offered, &window());
+        frmUpload progress(frmUpload::Cancel::Offered, &window());
         found << dialogTexts(progress, QStringLiteral("progress"));
         return found;
     }
