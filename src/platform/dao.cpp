@@ -16,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -29,6 +31,8 @@ namespace {
 
 QAtomicInteger<quint64> s_connectionCounter;
 bool s_readOnly = false;
+// The bound of the wait for a held database (ShorterBusyWait).
+std::atomic<int> s_busyTimeoutMs = kBusyTimeoutMs;
 
 // The system's error for a write of the engine's files that the system refused: one that found no
 // room (a full file system, a quota or a file-size limit) or failed on the disk (an I/O error) at
@@ -239,6 +243,17 @@ void pauseWhileHeld(userinput::Moment waitBegan)
 }
 
 } // namespace
+
+ShorterBusyWait::ShorterBusyWait(int ms)
+{
+    Q_ASSERT(s_busyTimeoutMs == kBusyTimeoutMs);
+    s_busyTimeoutMs = std::clamp(ms, 0, kBusyTimeoutMs);
+}
+
+ShorterBusyWait::~ShorterBusyWait()
+{
+    s_busyTimeoutMs = kBusyTimeoutMs;
+}
 
 void setReadOnly(bool readOnly)
 {
@@ -823,7 +838,7 @@ Database::Database(const QString &path, Open mode, Statements statements)
     enginesyncs::Install();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
-    const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs.load());
     m_db.setConnectOptions(s_readOnly ? busyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : busyTimeout);
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
@@ -1028,7 +1043,7 @@ int Database::whileBusy(void *database, int tries) noexcept
             db.m_busyClock.start();
             db.m_waitBegan = userinput::now();
         }
-        if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
+        if (db.m_foundBusy || db.m_busyClock.elapsed() >= s_busyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
             return 0;
         const QScopedValueRollback waiting(db.m_waiting, true);
         pauseWhileHeld(db.m_waitBegan);

@@ -105,6 +105,9 @@ private:
     static int timed(const std::function<void()> &command);
     QStringList screen() { return fixture().screen(); }
 
+    // What each case looks at is what the command tells and leaves once its wait has run out, not
+    // how long the wait is: the other program's hold runs it out sooner.
+    const dao::ShorterBusyWait m_shorterWait{200};
     std::unique_ptr<DataViewFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_printerFolder;
     std::unique_ptr<printers::StandIns> m_printers;
