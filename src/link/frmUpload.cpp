@@ -7,6 +7,7 @@
 #include "core/modMain.h"
 #include "link/uclKvif.h"
 #include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/UserInput.h"
 #include "platform/twips.h"

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -344,5 +345,5 @@ void TestFrmPassword::promptStandsInLikeTheTypedText()
              qPrintable(QStringLiteral("prompt from %1, typed text from %2").arg(prompt).arg(typed)));
 }
 
-QTEST_MAIN(TestFrmPassword)
+KV_TEST_MAIN(TestFrmPassword)
 #include "tst_frmpassword.moc"

@@ -3,6 +3,7 @@
 #include "link/uclKvif.h"
 #include "platform/twips.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QLabel>
@@ -216,5 +217,5 @@ void tst_frmUpload::stateIsTakenAtLoad()
     QVERIFY(!window.cmdUpload()->isVisible());
 }
 
-QTEST_MAIN(tst_frmUpload)
+KV_TEST_MAIN(tst_frmUpload)
 #include "tst_frmupload.moc"

@@ -6,6 +6,7 @@
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -446,5 +447,5 @@ void tst_Transfer::invalidBlockRangeIsRefused()
     QVERIFY(m_emulator->bodies().isEmpty());
 }
 
-QTEST_MAIN(tst_Transfer)
+KV_TEST_MAIN(tst_Transfer)
 #include "tst_transfer.moc"

@@ -4,6 +4,7 @@
 #include "link/uclKvif.h"
 #include "pages/ProgressWindow.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "support/WindowAppearances.h"
 
 #include <QLabel>
@@ -207,5 +208,5 @@ void tst_ProgressWindow::burstOfLabelsShowsItsLatest()
     QCOMPARE(progress.window()->lblUpload()->text(), QStringLiteral("Initialize Local Image"));
 }
 
-QTEST_MAIN(tst_ProgressWindow)
+KV_TEST_MAIN(tst_ProgressWindow)
 #include "tst_progresswindow.moc"

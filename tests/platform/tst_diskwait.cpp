@@ -11,6 +11,7 @@
 #include "support/FailureOf.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -226,5 +227,5 @@ void tst_DiskWait::failedSyncFailsTheWrite()
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("old.txt*")}, QDir::Files), QStringList{"old.txt"});
 }
 
-QTEST_MAIN(tst_DiskWait)
+KV_TEST_MAIN(tst_DiskWait)
 #include "tst_diskwait.moc"

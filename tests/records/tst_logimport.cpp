@@ -14,6 +14,7 @@
 #include "support/HistoryImageBuilder.h"
 #include "support/SmallDisk.h"
 #include "support/SnapshotImageBuilder.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -823,5 +824,5 @@ void tst_LogImport::dataFolderThatTakesNoFolder()
     }
 }
 
-QTEST_MAIN(tst_LogImport)
+KV_TEST_MAIN(tst_LogImport)
 #include "tst_logimport.moc"

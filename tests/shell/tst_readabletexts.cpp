@@ -37,8 +37,8 @@
 #include "pages/LogPage.h"
 #include "pages/MainPages.h"
 #include "pages/OptionPage.h"
-#include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/ScreenRule.h"
 #include "print/CertificateFill.h"
 #include "print/frmCertificate.h"
 #include "print/frmSetPrinter.h"
@@ -46,6 +46,7 @@
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QApplication>
@@ -584,6 +585,7 @@ int main(int argc, char *argv[])
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_ReadableTexts test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
