@@ -36,6 +36,7 @@
 #include "shell/LogWindowFixture.h"
 #include "support/BenchMeasures.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -386,6 +387,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QStringList arguments = app.arguments().mid(1);
     bool isDelay = false;

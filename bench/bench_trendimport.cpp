@@ -14,6 +14,7 @@
 #include "records/clsIntervals.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     RecordsFixture fixture;
     const DumpImageBuilder builder = fulltrendimage::build();
     if (!builder.save(fixture.imagePath())) {

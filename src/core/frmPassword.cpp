@@ -7,6 +7,7 @@
 #include "core/TextResources.h"
 #include "platform/BesideWindow.h"
 #include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/UserInput.h"
 #include "platform/twips.h"

@@ -23,6 +23,7 @@
 #include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
+#include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
 #include "platform/WholeFile.h"
 #include "platform/WrappingButton.h"
@@ -397,19 +398,6 @@ void frmMain::applyWindowSettings()
 
 // ---------------------------------------------------------------- running
 
-void frmMain::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    keepLeastSize();
-}
-
-void frmMain::moveEvent(QMoveEvent *event)
-{
-    // The window manager moves the window as it frames it: its frame is known from then on.
-    QWidget::moveEvent(event);
-    keepLeastSize();
-}
-
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The client area takes its new size from the window's: the pages follow it.
@@ -420,7 +408,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::keepLeastSize()
 {
-    // Known only once the window is on its screen with its frame.
+    // As far as the screen allows, once the window's frame is known too (the screen rule).
     place::SetLeastSizeWithinScreen(this, leastClientSize(m_client));
 }
 

@@ -6,6 +6,7 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/ScreenRule.h"
 #include "platform/ShortSteps.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/dialogs.h"

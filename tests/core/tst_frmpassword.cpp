@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
+#include "support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -402,5 +403,5 @@ void TestFrmPassword::opensOverTheWindowThatAsks()
     }
 }
 
-QTEST_MAIN(TestFrmPassword)
+KV_TEST_MAIN(TestFrmPassword)
 #include "tst_frmpassword.moc"

@@ -1,4 +1,5 @@
 #include "GraphTestSupport.h"
+#include "support/TestMain.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -906,5 +907,5 @@ void TestGraphDrawing::noticeHidesTheCursor()
     QVERIFY(!readout->isVisible());
 }
 
-QTEST_MAIN(TestGraphDrawing)
+KV_TEST_MAIN(TestGraphDrawing)
 #include "tst_graphdrawing.moc"

@@ -4,6 +4,7 @@
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -439,5 +440,5 @@ void tst_Transfer::invalidBlockRangeIsRefused()
     QVERIFY(m_emulator->bodies().isEmpty());
 }
 
-QTEST_MAIN(tst_Transfer)
+KV_TEST_MAIN(tst_Transfer)
 #include "tst_transfer.moc"

@@ -2,6 +2,7 @@
 #include "pages/frmUpload.h"
 #include "platform/twips.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -193,5 +194,5 @@ void tst_frmUpload::stateIsTakenAtLoad()
     QVERIFY(!window.cmdUpload()->isVisible());
 }
 
-QTEST_MAIN(tst_frmUpload)
+KV_TEST_MAIN(tst_frmUpload)
 #include "tst_frmupload.moc"

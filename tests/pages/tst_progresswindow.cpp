@@ -3,6 +3,7 @@
 #include "pages/ProgressWindow.h"
 #include "pages/frmUpload.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "support/WindowAppearances.h"
 
 #include <QLabel>
@@ -199,5 +200,5 @@ void tst_ProgressWindow::burstOfLabelsShowsItsLatest()
     QCOMPARE(progress.window()->lblUpload()->text(), QStringLiteral("Initialize Local Image"));
 }
 
-QTEST_MAIN(tst_ProgressWindow)
+KV_TEST_MAIN(tst_ProgressWindow)
 #include "tst_progresswindow.moc"

@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -369,5 +370,5 @@ void TestDialogs::qtFilter()
     QTEST(dialogs::qtFilter(pipeFilter), "expected");
 }
 
-QTEST_MAIN(TestDialogs)
+KV_TEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

@@ -16,6 +16,7 @@
 #include "support/FailureOf.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -379,5 +380,5 @@ void tst_DiskWait::exceptionInTheWaitFailsTheCommit()
     checkDatabaseTakesTheNextWrite();
 }
 
-QTEST_MAIN(tst_DiskWait)
+KV_TEST_MAIN(tst_DiskWait)
 #include "tst_diskwait.moc"

@@ -4,6 +4,7 @@
 
 #include "platform/PageControls.h"
 #include "support/CutTexts.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -55,5 +56,5 @@ void TestMenuEntries::entriesShowWhole()
     menu->close();
 }
 
-QTEST_MAIN(TestMenuEntries)
+KV_TEST_MAIN(TestMenuEntries)
 #include "tst_menuentries.moc"

@@ -5,6 +5,7 @@
 
 #include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -151,5 +152,5 @@ void tst_ShortSteps::pauseLetsTheEventsThroughUntilOver()
     QCOMPARE(overAnswered, 1);
 }
 
-QTEST_MAIN(tst_ShortSteps)
+KV_TEST_MAIN(tst_ShortSteps)
 #include "tst_shortsteps.moc"

@@ -16,6 +16,7 @@
 #include "support/HistoryImageBuilder.h"
 #include "support/SmallDisk.h"
 #include "support/SnapshotImageBuilder.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -892,5 +893,5 @@ void tst_LogImport::windowsEventsPassOnceAFrame()
     QVERIFY2(passes >= leastPasses && passes <= mostPasses, qPrintable(QStringLiteral("%1 passes").arg(passes)));
 }
 
-QTEST_MAIN(tst_LogImport)
+KV_TEST_MAIN(tst_LogImport)
 #include "tst_logimport.moc"

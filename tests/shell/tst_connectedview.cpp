@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -258,5 +259,5 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
     QCOMPARE(instrumentsPageText(), held);
 }
 
-QTEST_MAIN(tst_ConnectedView)
+KV_TEST_MAIN(tst_ConnectedView)
 #include "tst_connectedview.moc"

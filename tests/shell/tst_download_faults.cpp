@@ -16,6 +16,7 @@
 #include "support/SlowSync.h"
 #include "support/SmallDisk.h"
 #include "support/StoredLogs.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -485,5 +486,5 @@ void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable()
     QCOMPARE(StoredLogs::DataFolderFiles(), QStringList());
 }
 
-QTEST_MAIN(tst_DownloadFaults)
+KV_TEST_MAIN(tst_DownloadFaults)
 #include "tst_download_faults.moc"

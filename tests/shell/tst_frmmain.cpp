@@ -21,6 +21,7 @@
 #include "shell/frmMainLayout.h"
 #include "support/CutTexts.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -859,5 +860,5 @@ void TestFrmMain::destroyedWithFocusInTheSuffixBox()
     QCOMPARE(Globals::FactoryRecordSuffix, suffix);
 }
 
-QTEST_MAIN(TestFrmMain)
+KV_TEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"

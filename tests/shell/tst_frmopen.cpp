@@ -9,6 +9,7 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "support/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -230,5 +231,5 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
     QVERIFY(m_script->messages().first().text.startsWith(QStringLiteral("A data base is being used for")));
 }
 
-QTEST_MAIN(TestFrmOpen)
+KV_TEST_MAIN(TestFrmOpen)
 #include "tst_frmopen.moc"

@@ -15,6 +15,7 @@
 #include "pages/TimePage.h"
 #include "platform/Printers.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -768,5 +769,5 @@ void tst_HeldDatabase::deletion()
     QCOMPARE(stored(), 0);
 }
 
-QTEST_MAIN(tst_HeldDatabase)
+KV_TEST_MAIN(tst_HeldDatabase)
 #include "tst_helddatabase.moc"

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "records/StatusColours.h"
 #include "shell/LinkSupervision.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -241,5 +242,5 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
     QCOMPARE(m_window->connectedCommandsEnabled, 0);
 }
 
-QTEST_MAIN(tst_LinkSupervision)
+KV_TEST_MAIN(tst_LinkSupervision)
 #include "tst_linksupervision.moc"

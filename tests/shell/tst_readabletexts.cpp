@@ -39,6 +39,7 @@
 #include "pages/frmUpload.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/ScreenRule.h"
 #include "print/CertificateFill.h"
 #include "print/frmCertificate.h"
 #include "print/frmSetPrinter.h"
@@ -46,6 +47,7 @@
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QApplication>
@@ -608,6 +610,7 @@ int main(int argc, char *argv[])
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_ReadableTexts test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
