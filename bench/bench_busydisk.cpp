@@ -241,8 +241,8 @@ void checkEveryLogRead(dao::Database &db)
             ++found;
     const loghead::StoredGroupsByModel groups(db, logtree::Levels(true, true, true));
     if (found != kManyLogs || !groups.unreadable().isEmpty())
-        qFatal("bench_busydisk: the program reads %lld of the %d logs, leaves %lld out as unreadable", found,
-               kManyLogs, qint64(groups.unreadable().size()));
+        qFatal("bench_busydisk: the program reads %lld of the %d logs, leaves %lld out as unreadable", found, kManyLogs,
+               qint64(groups.unreadable().size()));
 }
 
 // A start folder whose database holds 50,000 logs: the serial number of 10,755 logs first, the rest

@@ -33,7 +33,7 @@ public:
     // Table, graph; neither selected at first.
     enum ViewOption : int { TableOption = 0, GraphOption = 1 };
     std::array<QRadioButton *, 2> optBrowse{};
-    OptionChoice *viewChoice = nullptr;        // optBrowse, a choice apart from the IR options
+    OptionChoice *viewChoice = nullptr; // optBrowse, a choice apart from the IR options
     QCheckBox *chkEvent = nullptr;
     QCheckBox *chkOutline = nullptr;
     // Print, to clipboard (never shown), export, summary, return.

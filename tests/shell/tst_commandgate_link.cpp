@@ -4,6 +4,7 @@
 // waits for the command to end, then runs once.
 
 #include "CommandGateWaits.h"
+#include "support/TestMain.h"
 
 using commandgatetest::Command;
 
@@ -20,4 +21,3 @@ public:
 
 KV_TEST_MAIN(tst_CommandGateLink)
 #include "moc_CommandGateWaits.cpp"
-#include "support/TestMain.h"

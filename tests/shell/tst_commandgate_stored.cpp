@@ -4,6 +4,7 @@
 // to end, then runs once, and a Delete confirmed before it deletes none of the logs it stores.
 
 #include "CommandGateWaits.h"
+#include "support/TestMain.h"
 
 using commandgatetest::Command;
 
@@ -22,4 +23,3 @@ public:
 
 KV_TEST_MAIN(tst_CommandGateStored)
 #include "moc_CommandGateWaits.cpp"
-#include "support/TestMain.h"
