@@ -19,6 +19,7 @@
 #include "support/FullDownloadImage.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentIdentity.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     modMain::setTextLanguage(modMain::TextLanguage::English);
 
     QTemporaryDir folder;

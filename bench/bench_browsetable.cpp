@@ -12,6 +12,7 @@
 
 #include "logviews/BrowseFixture.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     BrowseFixture fixture;
     storeLongestIntervalTrend(1);
 

@@ -28,12 +28,15 @@
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "logviews/BrowseFixture.h"
+#include "logviews/LogTree.h"
 #include "pages/DownloadPage.h"
 #include "pages/TimePage.h"
+#include "records/LogHeadQuery.h"
 #include "shell/DownloadFixture.h"
 #include "shell/LogWindowFixture.h"
 #include "support/BenchMeasures.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -199,7 +202,9 @@ private:
 // ---------------------------------------------------------------- the Time page and the tree
 
 // Fills every column of the Log_Head rows that their writer left Null (but Last, which tells an end)
-// with a value such as a download stores, so that the rows are as long as the program's own.
+// with a value such as a download stores, so that the rows are as long as the program's own: a whole
+// number in a column of whole numbers (a trend log whose LogNo is none is left out as unreadable),
+// a fraction in a column of fractions.
 void lengthenHeads(dao::Database &db)
 {
     QStringList settings;
@@ -216,10 +221,28 @@ void lengthenHeads(dao::Database &db)
             values << QStringLiteral("TEXT%1").arg(name.size() % 10);
         else if (type.contains(QLatin1String("DATE")))
             values << manylogs::dateText(manylogs::kStart);
+        else if (type.contains(QLatin1String("INT")))
+            values << 2;
         else
             values << 12.5;
     }
     db.execute(QStringLiteral("UPDATE Log_Head SET ") + settings.join(QStringLiteral(", ")), values);
+}
+
+// Fails the benchmark unless the program reads every one of the 50,000 logs: the queries of the
+// logs' heads find them all, and the log tree's groups leave none out as unreadable.
+void checkEveryLogRead(dao::Database &db)
+{
+    qint64 found = 0;
+    for (const QString &model : loghead::StoredModels(db))
+        for (dao::Recordset heads =
+                 loghead::OpenLogHead(db, model, {}, loghead::Order::None, {QStringLiteral("SeqNo")});
+             !heads.atEnd(); heads.moveNext())
+            ++found;
+    const loghead::StoredGroupsByModel groups(db, logtree::Levels(true, true, true));
+    if (found != kManyLogs || !groups.unreadable().isEmpty())
+        qFatal("bench_busydisk: the program reads %lld of the %d logs, leaves %lld out as unreadable", found,
+               kManyLogs, qint64(groups.unreadable().size()));
 }
 
 // A start folder whose database holds 50,000 logs: the serial number of 10,755 logs first, the rest
@@ -256,6 +279,7 @@ public:
         transaction.commit();
         StoredLogs(Globals::DatabasePath).add(logs, 1);
         lengthenHeads(db);
+        checkEveryLogRead(db);
         m_database = m_folder.filePath(QStringLiteral("KVDorin.mdb"));
         if (!QFile::copy(Globals::DatabasePath, m_database))
             qFatal("bench_busydisk: the database was not kept");
@@ -295,6 +319,9 @@ public:
     void command() override { m_window->cmdInst[std::size_t(m_button)]->click(); }
     QString outcome() override
     {
+        // A log the program cannot read would have been named in a message.
+        if (const QList<dialogs::Request> told = m_script.messages(); !told.isEmpty())
+            qFatal("bench_busydisk: the page told: %s", qPrintable(told.constFirst().text));
         QStringList texts;
         if (m_button == kTimeButton) {
             const FlexGrid &grid = *m_window->pages.time->vfgTimeSummary;
@@ -360,6 +387,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QStringList arguments = app.arguments().mid(1);
     bool isDelay = false;

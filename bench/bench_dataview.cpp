@@ -16,6 +16,7 @@
 #include "logviews/EventSearch.h"
 #include "pages/DataViewGraph.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include "graph/TrendGraphFill.h"
 #include "graph/uclTzkGraph.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     BrowseFixture fixture;
     storeLongestIntervalTrend(1);
     storeAlarmTrends();

@@ -25,6 +25,7 @@
 #include "shell/LogWindowFixture.h"
 #include "support/BenchMeasures.h"
 #include "support/SlowFileRemoval.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     if (argc > 2 && qstrcmp(argv[1], "data") == 0) {
         const QDir start(QString::fromLocal8Bit(argv[2]));
         Globals::DataFolder = start.filePath(QStringLiteral("Data"));

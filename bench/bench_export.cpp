@@ -13,6 +13,7 @@
 #include "logviews/BrowseFixture.h"
 #include "pages/DataExport.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     BrowseFixture fixture;
     storeLongestIntervalTrend(1, kEvents); // more than 54,000 items: reloaded condensed
     const clsInterval &record = fixture.loadInterval(1);

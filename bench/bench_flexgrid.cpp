@@ -7,6 +7,7 @@
 
 #include "platform/FlexGrid.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -81,6 +82,7 @@ void filterEvents(FlexGrid &grid, bool eventsOnly)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     FlexGrid grid;
     grid.resize(900, 600);
     grid.setCols(kCols);

@@ -22,6 +22,7 @@
 #include "graph/uclTzkGraph.h"
 #include "platform/TwipsSurface.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,6 +206,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     Globals::GraphColor = {0x0000FF, 0x008000, 0xFF0000, 0x800080, 0x808000}; // the long trends' channels
     const QStringList arguments = app.arguments();
     if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("noise")) {

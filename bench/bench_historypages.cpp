@@ -31,6 +31,7 @@
 #include "records/RecordsFixture.h"
 #include "shell/frmMain.h"
 #include "support/BenchMeasures.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     historyPages();
     timePageOfManyLogs();
     return 0;

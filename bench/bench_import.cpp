@@ -35,6 +35,7 @@
 #include "support/FullDownloadImage.h"
 #include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -316,6 +317,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    testmain::InstallProgramRules();
     const QByteArray image = fulldownloadimage::build();
     const QStringList arguments = application.arguments();
 

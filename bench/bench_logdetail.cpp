@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/dao.h"
 #include "records/TrendLog.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     RecordsFixture fixture;
     {
         dao::Database db(Globals::DatabasePath);

@@ -42,6 +42,7 @@
 #include "support/BenchMeasures.h"
 #include "support/StatementTrace.h"
 #include "support/StoredLogs.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -340,6 +341,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    testmain::InstallProgramRules();
     LogPage page;
     page.resize(1200, 800);
     const QStringList arguments = application.arguments();

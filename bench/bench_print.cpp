@@ -13,6 +13,7 @@
 #include "print/frmPrint.h"
 #include "support/BenchMeasures.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     BrowseFixture fixture;
     storeLongestIntervalTrend(kTrendSeqNo);
     storeAlarmEvents();

@@ -11,6 +11,7 @@
 #include "link/uclKvif.h"
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
 
     QTemporaryDir folder;
     Globals::StartFolder = folder.path();

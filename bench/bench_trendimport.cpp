@@ -8,11 +8,13 @@
 #include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ShortSteps.h"
 #include "records/LogImport.h"
 #include "records/RecordsFixture.h"
 #include "records/clsIntervals.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     RecordsFixture fixture;
     const DumpImageBuilder builder = fulltrendimage::build();
     if (!builder.save(fixture.imagePath())) {
@@ -55,6 +58,8 @@ int main(int argc, char *argv[])
 
     timer.restart();
     clsIntervals intervals;
+    // The window's events go through as in the import.
+    intervals.setBetweenPieces(shortsteps::Stepper(shortsteps::kFrames));
     intervals.ReadBinaryLog(fixture.imagePath());
     const double intervalParse = elapsedSeconds(timer);
 

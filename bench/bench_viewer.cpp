@@ -14,6 +14,7 @@
 #include "records/LogImport.h"
 #include "support/BenchMeasures.h"
 #include "support/FullTrendImage.h"
+#include "support/TestMain.h"
 #include "trendsearch/TrendExport.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     ViewerFixture fixture;
     if (!fulltrendimage::build().save(fixture.imagePath())) {
         std::fprintf(stderr, "cannot write the image\n");

@@ -55,8 +55,8 @@ QString unwritableText(const QString &path, const QString &reason)
     return QStringLiteral("%1: %2").arg(nativePath(path), reason);
 }
 
-// A write of the database that found no room (text 311): the file and the system's reason.
-QString noRoomText(const QString &reason)
+// A write of the database that the system refused (text 311): the file and the system's reason.
+QString notWrittenText(const QString &reason)
 {
     return modMain::LoadText(textid::DatabaseNotWritten, {nativePath(Globals::DatabasePath), reason});
 }
@@ -185,8 +185,8 @@ QString FailureReason(const std::exception &failure, Access access)
         return heldText(access);
     if (const std::optional<QString> table = MissingTable(failure))
         return damagedText(MissingTableReason(*table));
-    if (const auto *own = dynamic_cast<const Failure *>(&failure); own && own->kind() == Failure::Kind::NoRoom)
-        return noRoomText(own->message());
+    if (const auto *own = dynamic_cast<const Failure *>(&failure); own && own->kind() == Failure::Kind::NotWritten)
+        return notWrittenText(own->message());
     // A store on a database file made unwritable since the check before it: the first cause, in
     // the system's words rather than the engine's.
     if (access == Access::Store) {

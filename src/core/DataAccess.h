@@ -68,10 +68,10 @@ enum class Access { Read, Store };
 // Why a read or store of the stored data failed, as the user is told: another program's hold on
 // the database is text 306 (a store) or 5833 (a read) naming the file, never the engine's words nor
 // a damage; a table the database lacks is told as the start tells it, text 302 naming the file
-// over the table's name (text 5861), every time; a write that found no room (a full disk, a
-// file-size limit) is text 311, the file and the system's reason, never the engine's words; a
-// store on a database file that cannot be written is told as StoreRefusal tells it; any other
-// failure is its own message.
+// over the table's name (text 5861), every time; a write the system refused (no room: a full disk,
+// a file-size limit; an I/O error) is text 311, the file and the system's reason, never the
+// engine's words; a store on a database file that cannot be written is told as StoreRefusal tells
+// it; any other failure is its own message.
 QString FailureReason(const std::exception &failure, Access access);
 
 // What could not be done (`undone`), then on the next line why (`reason`): the one form of the

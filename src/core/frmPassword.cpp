@@ -7,6 +7,7 @@
 #include "core/TextResources.h"
 #include "platform/BesideWindow.h"
 #include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
@@ -57,10 +58,12 @@ frmPassword::frmPassword(QWidget *parent)
 
 void frmPassword::Load()
 {
-    // The window is laid out for the display font it takes.
+    // The window is laid out for the display font it takes, its height with it, before it shows:
+    // shown, it centres itself over the window that asks for it (on the screen without one), as
+    // large as it is, and within the screen.
     modMain::ApplyDisplayFont(*this);
     resize(place::ToPixelsX(this, kInnerWidth), height());
-    place::CentreOnScreen(this);
+    ArrangeControls();
     cmdPass[0]->setText(modMain::LoadText(textid::ContinueCaption));
     showStep(ChangeStep::Idle);
     txtPass->clear();
@@ -110,7 +113,7 @@ void frmPassword::Continue()
         reject();
         return;
     }
-    if (modMain::CheckProgramPassword(typed, besideWindow())) {
+    if (modMain::CheckProgramPassword(typed, derivationRunnerBesideWindow())) {
         Globals::PasswordOk = true;
         accept();
         return;
@@ -125,7 +128,7 @@ void frmPassword::ChangePassword()
     switch (m_step) {
     case ChangeStep::Idle: showStep(ChangeStep::CurrentPassword); break;
     case ChangeStep::CurrentPassword:
-        if (typed.isEmpty() || !modMain::CheckProgramPassword(typed, besideWindow()))
+        if (typed.isEmpty() || !modMain::CheckProgramPassword(typed, derivationRunnerBesideWindow()))
             return;
         showStep(ChangeStep::NewPassword);
         break;
@@ -139,7 +142,7 @@ void frmPassword::ChangePassword()
         if (!m_newPassword.isEmpty() && m_newPassword.toUpper() == typed.toUpper()) {
             dialogs::messageBox(modMain::LoadText(textid::PasswordChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Information, modMain::LoadText(textid::ChangePasswordTitle), this);
-            modMain::SetProgramPassword(typed, besideWindow());
+            modMain::SetProgramPassword(typed, derivationRunnerBesideWindow());
         } else {
             dialogs::messageBox(modMain::LoadText(textid::PasswordNotChanged), dialogs::Buttons::Ok,
                                 dialogs::Icon::Critical, modMain::LoadText(textid::ChangePasswordTitle), this);
@@ -153,7 +156,7 @@ void frmPassword::ChangePassword()
     txtPass->setFocus();
 }
 
-modMain::DerivationRunner frmPassword::besideWindow()
+modMain::DerivationRunner frmPassword::derivationRunnerBesideWindow()
 {
     return [this](const std::function<void()> &derivation) {
         // Beside the window: the derivation touches the password and its key alone, and the window

@@ -19,6 +19,7 @@ class frmPassword : public QDialog
     Q_OBJECT
 
 public:
+    // The window opens centred over `parent`, the window that asks for the password.
     explicit frmPassword(QWidget *parent = nullptr);
 
 protected:
@@ -36,8 +37,9 @@ private:
     void Continue();
     void ChangePassword();
     void showStep(ChangeStep step);
-    // Derives a password's key beside the window, which takes no button, Esc or close meanwhile.
-    modMain::DerivationRunner besideWindow();
+    // The runner of a password key's derivation beside the window, which takes no button, Esc or
+    // close while it runs.
+    modMain::DerivationRunner derivationRunnerBesideWindow();
 
     QLabel *lblPass;
     QLineEdit *txtPass;

@@ -128,8 +128,10 @@ ValueTextsBeside valueTextsBeside(const GraphData &graph, const TwipsSurface &su
 }
 
 // Labels at every p-th time point, where p gives about ten labels per window; a label that would
-// run into the one before it, or into the value texts beside the plot, is left out with its tick
-// and grid line.
+// run into the one before it is left out with its tick and grid line. A label under a corner of the
+// plot that would run over the value texts beside it is left out alone: its tick and grid line
+// stay, and the labels after it are placed as if it stood there, so that the scale is the same
+// whether it shows or not.
 void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &frame, quint32 gridColor)
 {
     const qint32 count = graph.usedSampleCount();
@@ -138,7 +140,7 @@ void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &
     if (step <= 0)
         step = 1;
     const ValueTextsBeside beside = valueTextsBeside(graph, surface, frame);
-    double labelEnd = beside.leftEnd;
+    double labelEnd = 0;
     for (qint32 k = 0; k < count; k += step) {
         const GraphTimePoint &point = graph.TimeAxis[std::size_t(k)];
         const double seconds = double(point.Seconds);
@@ -147,10 +149,12 @@ void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &
         const double x = xPos(graph, seconds);
         const QString label = userlocale::monthDayTimeText(point.Date);
         const double width = surface.TextWidth(label);
-        if (x - width / 2 <= labelEnd || x + width / 2 >= beside.rightStart)
+        const double left = x - width / 2;
+        if (left <= labelEnd)
             continue;
         surface.Line(x, frame.bottom, x, frame.bottom + kTickLength);
-        printAt(surface, x - width / 2, frame.bottom + kLabelGap, label);
+        if (left > beside.leftEnd && x + width / 2 < beside.rightStart)
+            printAt(surface, left, frame.bottom + kLabelGap, label);
         labelEnd = x + 1.125 * width / 2;
         if (seconds != graph.MinX && seconds != graph.MaxX)
             dashedLine(surface, x, frame.top, x, frame.bottom, gridColor);

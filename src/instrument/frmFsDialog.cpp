@@ -11,6 +11,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
 
 #include <QApplication>

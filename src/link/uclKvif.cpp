@@ -8,13 +8,13 @@
 #include "link/CommandFrame.h"
 #include "link/ReplyParser.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -143,6 +143,12 @@ void uclKvif::writeHeldReplyLine()
 {
     if (!m_heldReplyLine.isEmpty())
         commlog::WriteSerialLog(std::exchange(m_heldReplyLine, QString()));
+}
+
+void uclKvif::cancelByUser()
+{
+    m_cancel = true;
+    AddLog(QStringLiteral("= User Cancel ="));
 }
 
 uclKvif::CancellableOperation::CancellableOperation(uclKvif &link) : m_link(link)
@@ -606,9 +612,8 @@ void uclKvif::PauseSeconds(int seconds, bool stopOnCancel)
     QElapsedTimer clock;
     clock.start();
     const qint64 limit = (seconds + 1) * 1000LL;
-    while (QDateTime::currentSecsSinceEpoch() - start < seconds && clock.elapsed() < limit
-           && !(stopOnCancel && cancelRequested())) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    shortsteps::PauseUntil([&] {
+        return QDateTime::currentSecsSinceEpoch() - start >= seconds || clock.elapsed() >= limit
+               || (stopOnCancel && cancelRequested());
+    });
 }

@@ -68,11 +68,14 @@ public:
     void setRetry(qint16 retry) { m_retry = retry; }
 
     // The cancel request of the running operation (instrument read, settings upload, data clear,
-    // default restore, calibration, transfer, listing): set by the progress window and by a block
-    // time-out, cleared when an operation begins. It ends with its operation: afterwards it still
-    // tells whether that operation was cancelled, but no frame, wait or connect poll heeds it.
+    // default restore, calibration, transfer, listing): set by the user (cancelByUser) and by a
+    // block time-out, cleared when an operation begins. It ends with its operation: afterwards it
+    // still tells whether that operation was cancelled, but no frame, wait or connect poll heeds it.
     bool Cancel() const { return m_cancel; }
     void setCancel(bool cancel) { m_cancel = cancel; }
+    // The user's cancel (the progress window's Cancel, which the host connects here while an
+    // operation runs): the cancel request set, and "= User Cancel =" in the communication log.
+    void cancelByUser();
     // Set when a block request timed out (the host's log-data download then runs once more).
     bool BinaryRetry() const { return m_binaryRetry; }
 
@@ -145,8 +148,9 @@ public:
     // Zeroes TimerTicks and waits, yielding, until the protocol timer has counted `ticks` (bounded
     // by twice their time should the timer not run).
     void WaitTimerTicks(qint32 ticks);
-    // Waits until the whole-second difference since the call reaches `seconds`, sleeping 10 ms
-    // and yielding in turns. With stopOnCancel, a Cancel ends the pause early.
+    // Waits until the whole-second difference since the call reaches `seconds`, the window's
+    // events passing meanwhile (shortsteps::PauseUntil). With stopOnCancel, a Cancel ends the
+    // pause early.
     void PauseSeconds(int seconds, bool stopOnCancel = false);
 
     // Checks and parses one reply cut out by a receive path (from STX through its terminator; each
@@ -347,6 +351,10 @@ private:
 
     // The longest a pending command can wait for the protocol timer's time-outs, in ms.
     qint64 commandWaitLimitMs() const;
+    // Sleeps until an event comes, then lets the events through: the link's own wait. Unlike a
+    // pause (shortsteps::PauseUntil, which wakes every millisecond), it ends only on what comes as
+    // events (a reply's bytes, the protocol timer's tick, a Cancel), so it sleeps until one comes,
+    // woken in time to see its own bounds by its WakeUpTimer.
     void waitForEvents();
     qint32 waitWhile(qint32 pending, bool stopOnCancel, const std::function<void()> &eachPass);
 

@@ -55,7 +55,7 @@ struct EventRow
 // The events of `serialNo` stored at DatabasePath, ordered by their time (events without a
 // readable date first), events of one time by their Interval Trend text, greatest first, then by
 // their Power Event text, then in the order the sources were read. `between` is called after each
-// row read (shortsteps::LetEventsThrough, for a read on the window's thread). Throws the Failure of
+// row read (shortsteps::Stepper, for a read on the window's thread). Throws the Failure of
 // the database.
 std::vector<EventRow> ReadEvents(const QString &serialNo, const std::function<void()> &between = nullptr);
 

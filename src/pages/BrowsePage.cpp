@@ -37,7 +37,7 @@ void BrowsePage::buildTopRow()
         optBrowse[k] = make<QRadioButton>(this, QStringLiteral("optBrowse"), k, 120 + 975 * k, 240, 855, 252);
         optBrowse[k]->setText(QString::fromLatin1(views[k]));
     }
-    viewChoice = new OptionChoice(this, {optBrowse[0], optBrowse[1]});
+    viewChoice = new OptionChoice(this, {optBrowse[TableOption], optBrowse[GraphOption]});
     chkEvent = make<QCheckBox>(this, QStringLiteral("chkEvent"), 2070, 240, 1215, 252);
     chkEvent->setText(QStringLiteral("Event Only"));
     chkOutline = make<QCheckBox>(this, QStringLiteral("chkOutline"), 3405, 240, 1455, 252);
@@ -55,7 +55,7 @@ void BrowsePage::buildTopRow()
         cmdBrowse[k]->setText(QString::fromLatin1(commands[k].caption));
         left += commands[k].width + 60;
     }
-    cmdBrowse[1]->hide();
+    cmdBrowse[ClipboardButton]->hide();
 }
 
 void BrowsePage::buildViews()
@@ -74,10 +74,12 @@ void BrowsePage::buildGraphRow()
         chkBrowse[k] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), k, 120 + 1300 * k, 4467, gasWidths[k], 252);
         chkBrowse[k]->setText(QStringLiteral("gas%1").arg(k + 1));
     }
-    chkBrowse[6] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), 6, 3900, 4839, 1092, 252);
-    chkBrowse[6]->setText(QStringLiteral("Event"));
-    chkBrowse[7] = make<QCheckBox>(this, QStringLiteral("chkBrowse"), 7, 5200, 4839, 1092, 252);
-    chkBrowse[7]->setText(QStringLiteral("Cursor"));
+    chkBrowse[graphbox::kEvent] =
+        make<QCheckBox>(this, QStringLiteral("chkBrowse"), graphbox::kEvent, 3900, 4839, 1092, 252);
+    chkBrowse[graphbox::kEvent]->setText(QStringLiteral("Event"));
+    chkBrowse[graphbox::kCursor] =
+        make<QCheckBox>(this, QStringLiteral("chkBrowse"), graphbox::kCursor, 5200, 4839, 1092, 252);
+    chkBrowse[graphbox::kCursor]->setText(QStringLiteral("Cursor"));
     lblTitle1 = make<QLabel>(this, QStringLiteral("lblTitle"), 1, 120, 4839, 444, 204);
     lblTitle1->setText(QStringLiteral("Zoom"));
     pagecontrols::setAutoSize(lblTitle1);
@@ -105,8 +107,7 @@ void BrowsePage::buildPointerPictures()
 
 void BrowsePage::buildCertificateMenu()
 {
-    mnuCertificate = new QMenu(this);
-    mnuCertificate->setObjectName(QStringLiteral("mnuCertificate"));
+    mnuCertificate = pagecontrols::makeMenu(this, QStringLiteral("mnuCertificate"));
     btnCertificate = mnuCertificate->addAction(QStringLiteral("Report"));
     btnCertificate->setObjectName(QStringLiteral("btnCertificate"));
 }
@@ -120,7 +121,7 @@ Grids GridsOf(const BrowsePage &page)
 
 bool ShownAsText(const BrowsePage &page, std::optional<LogType> type)
 {
-    return page.optBrowse[0]->isChecked() || RowOf(type).view == View::SummaryOnly;
+    return page.optBrowse[BrowsePage::TableOption]->isChecked() || RowOf(type).view == View::SummaryOnly;
 }
 
 } // namespace dataview

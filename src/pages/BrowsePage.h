@@ -30,17 +30,21 @@ class BrowsePage : public MenuPage
 public:
     explicit BrowsePage(QWidget *parent = nullptr);
 
-    std::array<QRadioButton *, 2> optBrowse{}; // table, graph; neither selected at first
+    // Table, graph; neither selected at first.
+    enum ViewOption : int { TableOption = 0, GraphOption = 1 };
+    std::array<QRadioButton *, 2> optBrowse{};
     OptionChoice *viewChoice = nullptr;        // optBrowse, a choice apart from the IR options
     QCheckBox *chkEvent = nullptr;
     QCheckBox *chkOutline = nullptr;
     // Print, to clipboard (never shown), export, summary, return.
+    enum Command : int { PrintButton = 0, ClipboardButton = 1, ExportButton = 2, SummaryButton = 3, ReturnButton = 4 };
     std::array<QPushButton *, 5> cmdBrowse{};
     FlexGrid *vfgSummary = nullptr;
     FlexGrid *vfgBrowse = nullptr;
     GridMouse *vfgBrowseMouse = nullptr; // the table's button-down and mouse-move events
     uclTzkGraph *tzkGraph = nullptr;
-    // Gas channels 1 to 6, event marks, cursor.
+    // Gas channels 1 to 6 (by the channel's index, 0 to 5), event marks (graphbox::kEvent), cursor
+    // (graphbox::kCursor).
     std::array<QCheckBox *, graphbox::kCount> chkBrowse{};
     QLabel *lblTitle1 = nullptr; // lblTitle(1), the zoom box's label
     QComboBox *cmbBrowse = nullptr;

@@ -47,7 +47,7 @@ std::optional<QString> fillGrids(BrowsePage &page, BrowseDatasType &browse)
     try {
         dataview::FillSummary(grids, browse);
         table.setColHidden(2, false);
-        if (kind && kind->fillTable && page.optBrowse[0]->isChecked()) {
+        if (kind && kind->fillTable && page.optBrowse[BrowsePage::TableOption]->isChecked()) {
             const RedrawHold hold(table);
             kind->fillTable(grids, browse, page.chkEvent->isChecked());
         }

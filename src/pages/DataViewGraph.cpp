@@ -45,7 +45,7 @@ void prepareGasBoxes(BrowsePage &page, const GasChannelRecord &record, bool keep
             box->setVisible(recorded);
         }
     }
-    if (page.optBrowse[1]->isChecked()) {
+    if (page.optBrowse[BrowsePage::GraphOption]->isChecked()) {
         page.chkBrowse[graphbox::kEvent]->show();
         page.chkBrowse[graphbox::kCursor]->show();
     }

@@ -71,8 +71,8 @@ void setFilters(BrowsePage &page, bool enabled)
 
 void selectTableOnly(BrowsePage &page)
 {
-    page.optBrowse[0]->setChecked(true);
-    page.optBrowse[1]->setEnabled(false);
+    page.optBrowse[BrowsePage::TableOption]->setChecked(true);
+    page.optBrowse[BrowsePage::GraphOption]->setEnabled(false);
 }
 
 // Neither Table nor Graph chosen, nor choosable.
@@ -97,7 +97,7 @@ void showTrend(BrowsePage &page, BrowseDatasType &browse, qint16 &unitIR, bool g
         ShowBrowseTable(page, browse);
         return;
     }
-    page.optBrowse[1]->setEnabled(true);
+    page.optBrowse[BrowsePage::GraphOption]->setEnabled(true);
     ShowBrowseTable(page, browse);
     DrawTrendGraph(page, browse, unitIR, false);
 }
@@ -205,7 +205,7 @@ Opening OpenDataView(BrowsePage &page, BrowseDatasType &browse,
     const HiddenWhileSetUp hidden(page);
     for (std::size_t g = 0; g < gasEnabled.size(); ++g)
         page.chkBrowse[g]->setChecked(gasEnabled[g]);
-    page.optBrowse[0]->setEnabled(true);
+    page.optBrowse[BrowsePage::TableOption]->setEnabled(true);
     if (!browse.Types) {
         ShowNothingSelected(page);
         dialogs::messageBox(modMain::LoadText(textid::NoDataSelected), dialogs::Buttons::Ok, dialogs::Icon::Information,

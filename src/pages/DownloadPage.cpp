@@ -31,17 +31,28 @@ DownloadPage::DownloadPage(QWidget *parent) : MenuPage(0, QStringLiteral("Downlo
     buildCommandFrame();
 }
 
+void DownloadPage::addStatusLine(const QString &text, const QColor &colour)
+{
+    QTextCursor cursor(rtbLog->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.insertText(text + QLatin1Char('\n'), format);
+    rtbLog->setTextCursor(cursor);
+}
+
 void DownloadPage::buildStatusFrame()
 {
-    fraDown[0] = make<QGroupBox>(this, QStringLiteral("fraDown"), 0, 120, 240, 4212, 612);
-    fraDown[0]->setTitle(QStringLiteral("Status"));
-    const int captionIndex[] = {0, 1, 8, 9};
+    fraDown[StatusFrame] = make<QGroupBox>(this, QStringLiteral("fraDown"), StatusFrame, 120, 240, 4212, 612);
+    fraDown[StatusFrame]->setTitle(QStringLiteral("Status"));
+    // The caption of each lamp.
+    const int captionIndex[] = {SerialPortCaption, ConnectCaption, CalUnitCaption, CalGasCaption};
     const char *captions[] = {"Serial Port", "Connect", "Cal.Unit", "Cal.Gas"};
     for (int k = 0; k < 4; ++k) {
         const int left = 120 + 1053 * k;
-        shpStatus[k] = make<StatusLamp>(fraDown[0], QStringLiteral("shpStatus"), k, left, 240, 200, 200);
-        QLabel *caption = make<CaptionLabel>(fraDown[0], QStringLiteral("lblStatus"), captionIndex[k], left + 260, 240,
-                                             k == 0 ? 1092 : 852, 252);
+        shpStatus[k] = make<StatusLamp>(fraDown[StatusFrame], QStringLiteral("shpStatus"), k, left, 240, 200, 200);
+        QLabel *caption = make<CaptionLabel>(fraDown[StatusFrame], QStringLiteral("lblStatus"), captionIndex[k],
+                                             left + 260, 240, k == 0 ? 1092 : 852, 252);
         caption->setText(QString::fromLatin1(captions[k]));
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         lblStatus[captionIndex[k]] = caption;
@@ -50,50 +61,55 @@ void DownloadPage::buildStatusFrame()
 
 void DownloadPage::buildIdentityFrame()
 {
-    fraDown[3] = make<QGroupBox>(this, QStringLiteral("fraDown"), 3, 120, 4500, 6000, 2400);
-    fraDown[3]->setTitle(QStringLiteral("Instrument"));
-    fraDown3Ceneter = make<QFrame>(fraDown[3], QStringLiteral("fraDown3Ceneter"), 472, 472, 5055, 975);
+    fraDown[IdentityFrame] = make<QGroupBox>(this, QStringLiteral("fraDown"), IdentityFrame, 120, 4500, 6000, 2400);
+    fraDown[IdentityFrame]->setTitle(QStringLiteral("Instrument"));
+    fraDown3Ceneter = make<QFrame>(fraDown[IdentityFrame], QStringLiteral("fraDown3Ceneter"), 472, 472, 5055, 975);
     const char *captions[] = {"Serial No.", "Station ID", "User ID"};
     for (int k = 0; k < 3; ++k) {
         const int top = 180 + 240 * k;
-        auto *caption = make<CaptionLabel>(fraDown3Ceneter, QStringLiteral("lblStatus"), 2 + k, 240, top, 810, 225);
+        auto *caption =
+            make<CaptionLabel>(fraDown3Ceneter, QStringLiteral("lblStatus"), SerialNoCaption + k, 240, top, 810, 225);
         caption->setRoom(place::ToPixelsX(caption, kIdentityValueLeft - 240 - 60));
         caption->setText(QString::fromLatin1(captions[k]));
         pagecontrols::setAutoSize(caption);
-        lblStatus[2 + k] = caption;
-        lblStatus[5 + k] = pagecontrols::makeValueBox(fraDown3Ceneter, QStringLiteral("lblStatus"), 5 + k,
-                                                      kIdentityValueLeft, top, 2415, 255);
+        lblStatus[SerialNoCaption + k] = caption;
+        lblStatus[SerialNoBox + k] = pagecontrols::makeValueBox(fraDown3Ceneter, QStringLiteral("lblStatus"),
+                                                                SerialNoBox + k, kIdentityValueLeft, top, 2415, 255);
     }
-    picOptionToTavon = make<QFrame>(fraDown[3], QStringLiteral("picOptionToTavon"), 120, 1740, 5055, 615);
-    lblStatus[11] = make<QLabel>(picOptionToTavon, QStringLiteral("lblStatus"), 11, 240, 60, 600, 225);
-    lblStatus[11]->setText(QStringLiteral("suffix"));
-    pagecontrols::setAutoSize(lblStatus[11]);
+    picOptionToTavon = make<QFrame>(fraDown[IdentityFrame], QStringLiteral("picOptionToTavon"), 120, 1740, 5055, 615);
+    lblStatus[SuffixCaption] =
+        make<QLabel>(picOptionToTavon, QStringLiteral("lblStatus"), SuffixCaption, 240, 60, 600, 225);
+    lblStatus[SuffixCaption]->setText(QStringLiteral("suffix"));
+    pagecontrols::setAutoSize(lblStatus[SuffixCaption]);
     txtSuffix = make<QLineEdit>(picOptionToTavon, QStringLiteral("txtSuffix"), 240, 300, 4575, 270);
 }
 
 void DownloadPage::buildAutomaticModeFrame()
 {
-    fraDown[1] = make<QGroupBox>(this, QStringLiteral("fraDown"), 1, 6300, 240, 2652, 1095);
-    fraDown[1]->setTitle(QStringLiteral("Automatic Mode"));
+    fraDown[AutoModeFrame] = make<QGroupBox>(this, QStringLiteral("fraDown"), AutoModeFrame, 6300, 240, 2652, 1095);
+    fraDown[AutoModeFrame]->setTitle(QStringLiteral("Automatic Mode"));
     const char *captions[] = {"Automatic Download", "Automatic Data Removal", "Automatic Termination"};
     for (int k = 0; k < 3; ++k) {
-        chkAutoLoad[k] = make<QCheckBox>(fraDown[1], QStringLiteral("chkAutoLoad"), k, 120, 240 + 240 * k, 2412, 225);
+        chkAutoLoad[k] =
+            make<QCheckBox>(fraDown[AutoModeFrame], QStringLiteral("chkAutoLoad"), k, 120, 240 + 240 * k, 2412, 225);
         chkAutoLoad[k]->setText(QString::fromLatin1(captions[k]));
     }
 }
 
 void DownloadPage::buildCommandFrame()
 {
-    fraDown[2] = make<QGroupBox>(this, QStringLiteral("fraDown"), 2, 6300, 1335, 2652, 5000);
-    fraDown[2]->setTitle(QStringLiteral("Download Command"));
+    fraDown[CommandFrame] = make<QGroupBox>(this, QStringLiteral("fraDown"), CommandFrame, 6300, 1335, 2652, 5000);
+    fraDown[CommandFrame]->setTitle(QStringLiteral("Download Command"));
     const char *captions[] = {"Complete Download", "Instrument Information", "Download Logger Data",
                               "Clear Logger Data", "Power Off"};
     for (int k = 0; k < 5; ++k) {
-        cmdDown[k] = make<QPushButton>(fraDown[2], QStringLiteral("cmdDown"), k, 120, 240 + 540 * k, 2412, 420);
+        cmdDown[k] =
+            make<QPushButton>(fraDown[CommandFrame], QStringLiteral("cmdDown"), k, 120, 240 + 540 * k, 2412, 420);
         cmdDown[k]->setText(QString::fromLatin1(captions[k]));
         // Usable once an instrument is connected.
         cmdDown[k]->setEnabled(false);
     }
-    cmdInportDat = make<QPushButton>(fraDown[2], QStringLiteral("cmdInportDat"), 120, 240 + 540 * 6, 2412, 420);
+    cmdInportDat =
+        make<QPushButton>(fraDown[CommandFrame], QStringLiteral("cmdInportDat"), 120, 240 + 540 * 6, 2412, 420);
     cmdInportDat->setText(QStringLiteral("LOCAL BIN.DAT IMPORT"));
 }

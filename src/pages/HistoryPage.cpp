@@ -44,8 +44,7 @@ ListControls buildList(QWidget *page, const QString &frameName, int top, const Q
     list.print->setText(QStringLiteral("Print"));
     list.grid = makeGrid(list.frame, gridName, 60, 552, 7215, 1695);
     list.grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    list.menu = new QMenu(page);
-    list.menu->setObjectName(menuName);
+    list.menu = pagecontrols::makeMenu(page, menuName);
     list.deleteEntry = list.menu->addAction(QStringLiteral("Delete"));
     list.deleteEntry->setObjectName(entryName);
     return list;

@@ -178,14 +178,15 @@ void alignHistoryGrid(FlexGrid &grid)
 
 void showIdentity(InstrumentsPage &page, const clsInstrument *instrument)
 {
-    for (const int hidden : {6, 7, 8, 9})
-        page.lblInst[std::size_t(hidden)]->setVisible(false);
-    page.lblInst[3]->setText(instrument ? instrument->SerialNo() : QString());
-    page.lblInst[4]->setText(instrument ? instrument->StationID() : QString());
-    page.lblInst[5]->setText(instrument ? instrument->UserID() : QString());
-    page.lblInst[7]->setText(instrument ? QString::number(instrument->RomNumber()).rightJustified(5, QLatin1Char('0'))
-                                        : QString());
-    page.lblInst[9]->setText(instrument ? instrument->SUM() : QString());
+    using Label = InstrumentsPage::Label;
+    for (const Label hidden : {Label::RomNumberCaption, Label::RomNumberBox, Label::SumCaption, Label::SumBox})
+        page.lblInst[hidden]->setVisible(false);
+    page.lblInst[Label::SerialNoBox]->setText(instrument ? instrument->SerialNo() : QString());
+    page.lblInst[Label::StationIdBox]->setText(instrument ? instrument->StationID() : QString());
+    page.lblInst[Label::UserIdBox]->setText(instrument ? instrument->UserID() : QString());
+    page.lblInst[Label::RomNumberBox]->setText(
+        instrument ? QString::number(instrument->RomNumber()).rightJustified(5, QLatin1Char('0')) : QString());
+    page.lblInst[Label::SumBox]->setText(instrument ? instrument->SUM() : QString());
 }
 
 } // namespace

@@ -21,11 +21,11 @@ struct IdentityPair
 };
 
 constexpr IdentityPair kIdentityPairs[] = {
-    {0, 2370, 3, "Serial No.(12 Characters)"},
-    {1, 2370, 4, "Serial No.(12 Characters)"},
-    {2, 2370, 5, "Serial No.(12 Characters)"},
-    {6, 2025, 7, "ROM Number"},
-    {8, 1905, 9, "SUM"},
+    {InstrumentsPage::SerialNoCaption, 2370, InstrumentsPage::SerialNoBox, "Serial No.(12 Characters)"},
+    {InstrumentsPage::StationIdCaption, 2370, InstrumentsPage::StationIdBox, "Serial No.(12 Characters)"},
+    {InstrumentsPage::UserIdCaption, 2370, InstrumentsPage::UserIdBox, "Serial No.(12 Characters)"},
+    {InstrumentsPage::RomNumberCaption, 2025, InstrumentsPage::RomNumberBox, "ROM Number"},
+    {InstrumentsPage::SumCaption, 1905, InstrumentsPage::SumBox, "SUM"},
 };
 
 } // namespace

@@ -21,6 +21,18 @@ public:
     QGroupBox *fraInst = nullptr;
     QFrame *fraInstCeneter = nullptr;
     // Captions (0), (1), (2), (6), (8) over the value boxes (3), (4), (5), (7), (9).
+    enum Label : int {
+        SerialNoCaption = 0,
+        StationIdCaption = 1,
+        UserIdCaption = 2,
+        SerialNoBox = 3,
+        StationIdBox = 4,
+        UserIdBox = 5,
+        RomNumberCaption = 6,
+        RomNumberBox = 7,
+        SumCaption = 8,
+        SumBox = 9,
+    };
     std::array<QLabel *, 10> lblInst{};
     FlexGrid *vfgInst = nullptr;
     FlexGrid *vfgBump = nullptr;

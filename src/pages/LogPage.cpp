@@ -85,8 +85,7 @@ LogPage::LogPage(QWidget *parent) : MenuPage(2, QStringLiteral("Data"), parent)
     cmdLogInst->setText(QStringLiteral("Instrument"));
     cmdLogInst->hide();
 
-    mnuDeletes = new QMenu(this);
-    mnuDeletes->setObjectName(QStringLiteral("mnuDeletes"));
+    mnuDeletes = pagecontrols::makeMenu(this, QStringLiteral("mnuDeletes"));
     mnuDelete = mnuDeletes->addAction(QStringLiteral("Delete"));
     mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
 

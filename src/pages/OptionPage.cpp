@@ -27,18 +27,18 @@ struct SettingCaption
 };
 
 constexpr SettingCaption kSettingCaptions[] = {
-    {0, 30, 2655, 255, "User ID"},
-    {1, 390, 2655, 255, "Station ID"},
-    {2, 780, 2655, 255, "Serial No."},
-    {7, 1170, 2670, 225, "Interval Time"},
-    {9, 1560, 2175, 225, "Logger Over Write"},
-    {3, 1920, 1695, 255, "PC DateTime"},
-    {4, 2291, 2175, 255, "KV-5730 DateTime"},
-    {10, 2662, 2175, 225, "Logger Over Write"},
-    {12, 3435, 1695, 255, "BLE Program No"},
+    {OptionPage::SerialNoCaption, 30, 2655, 255, "User ID"},
+    {OptionPage::StationIdCaption, 390, 2655, 255, "Station ID"},
+    {OptionPage::UserIdCaption, 780, 2655, 255, "Serial No."},
+    {OptionPage::IntervalCaption, 1170, 2670, 225, "Interval Time"},
+    {OptionPage::OverwriteCaption, 1560, 2175, 225, "Logger Over Write"},
+    {OptionPage::PcClockCaption, 1920, 1695, 255, "PC DateTime"},
+    {OptionPage::InstrumentClockCaption, 2291, 2175, 255, "KV-5730 DateTime"},
+    {OptionPage::DateFormatCaption, 2662, 2175, 225, "Logger Over Write"},
+    {OptionPage::BleProgramNoCaption, 3435, 1695, 255, "BLE Program No"},
     // Two lines each, with room for the lines of a larger font, whose height grows by whole pixels.
-    {13, 3780, 2160, 480, "Automatic start after successful calibration"},
-    {14, 4335, 2160, 480, "Automatic start after successful bump tes"},
+    {OptionPage::BumpTestStartCaption, 3780, 2160, 480, "Automatic start after successful calibration"},
+    {OptionPage::CalibrationStartCaption, 4335, 2160, 480, "Automatic start after successful bump tes"},
 };
 
 QComboBox *makeList(QWidget *parent, const QString &name, int left, int top, int width, const QStringList &items)
@@ -59,7 +59,7 @@ OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), par
         cmdOption[k] = make<QPushButton>(this, QStringLiteral("cmdOption"), k, 2760 + 1080 * k, 2640, 1092, 372);
         cmdOption[k]->setText(QString::fromLatin1(commands[k]));
     }
-    cmdOption[3]->hide();
+    cmdOption[DefaultSetCommand]->hide();
     buildCalibrationFrame();
     vfgOption = makeGrid(this, QStringLiteral("vfgOption"), 120, 5400, 10000, 2000);
     // Titles and headings above, gas captions on the left.
@@ -69,10 +69,10 @@ OptionPage::OptionPage(QWidget *parent) : MenuPage(5, QStringLiteral("Set"), par
 
 void OptionPage::buildDisplayFrame()
 {
-    fraOption[0] = make<QGroupBox>(this, QStringLiteral("fraOption"), 0, 120, 240, 2655, 5000);
-    fraOption[0]->setTitle(QStringLiteral("Font And Color"));
-    fraOptionCenter0 = make<QFrame>(fraOption[0], QStringLiteral("fraOptionCenter0"), 300, 900, kDisplayFrameWidth,
-                                    kDisplayFrameHeight);
+    fraOption[DisplayFrame] = make<QGroupBox>(this, QStringLiteral("fraOption"), DisplayFrame, 120, 240, 2655, 5000);
+    fraOption[DisplayFrame]->setTitle(QStringLiteral("Font And Color"));
+    fraOptionCenter0 = make<QFrame>(fraOption[DisplayFrame], QStringLiteral("fraOptionCenter0"), 300, 900,
+                                    kDisplayFrameWidth, kDisplayFrameHeight);
     const char *captions[] = {"Font",
                               "Graph Color - HC",
                               "Graph Color - OXY",
@@ -87,14 +87,14 @@ void OptionPage::buildDisplayFrame()
                                              kDisplayButtonPitch * k, kDisplayButtonWidth, kDisplayButtonHeight);
         cmdOptionDisp[k]->setText(QString::fromLatin1(captions[k]));
     }
-    cmdOptionDisp[6]->hide();
+    cmdOptionDisp[HiddenColourButton]->hide();
 }
 
 void OptionPage::buildSettingsFrame()
 {
-    fraOption[1] = make<QGroupBox>(this, QStringLiteral("fraOption"), 1, 2895, 240, 6500, 5500);
-    fraOption[1]->setTitle(QStringLiteral("KV-Dorin Status"));
-    fraOptionCenter1 = make<QFrame>(fraOption[1], QStringLiteral("fraOptionCenter1"), 300, 200, 5895, 5115);
+    fraOption[SettingsFrame] = make<QGroupBox>(this, QStringLiteral("fraOption"), SettingsFrame, 2895, 240, 6500, 5500);
+    fraOption[SettingsFrame]->setTitle(QStringLiteral("KV-Dorin Status"));
+    fraOptionCenter1 = make<QFrame>(fraOption[SettingsFrame], QStringLiteral("fraOptionCenter1"), 300, 200, 5895, 5115);
     QFrame *center = fraOptionCenter1;
 
     // The captions stand left of the entries; what does not fit before them is cut short.
@@ -113,18 +113,19 @@ void OptionPage::buildSettingsFrame()
     cmbUser = makeList(center, QStringLiteral("cmbUser"), kEntryLeft, 720, 3495, {});
     cmbInterval = makeList(center, QStringLiteral("cmbInterval"), kEntryLeft, 1080, 855,
                            {"10", "20", "30", "60", "180", "300", "600"});
-    lblOption[8] = make<QLabel>(center, QStringLiteral("lblOption"), 8, 3360, 1200, 1635, 255);
-    lblOption[8]->setText(QStringLiteral("Intermittence Time"));
-    lblOption[8]->hide();
+    lblOption[IntermittenceCaption] =
+        make<QLabel>(center, QStringLiteral("lblOption"), IntermittenceCaption, 3360, 1200, 1635, 255);
+    lblOption[IntermittenceCaption]->setText(QStringLiteral("Intermittence Time"));
+    lblOption[IntermittenceCaption]->hide();
     cmbIntermittence =
         makeList(center, QStringLiteral("cmbIntermittence"), 5040, 1080, 735, {"30", "60", "120", "180", "240", "300"});
     cmbIntermittence->hide();
     chkOverWrite = make<QCheckBox>(center, QStringLiteral("chkOverWrite"), kEntryLeft, 1560, 495, 255);
-    lblOption[5] =
-        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 5, kEntryLeft, 1920, 2535, 255, true);
-    lblOption[6] =
-        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 6, kEntryLeft, 2280, 2535, 255, true);
-    lblOption[10]->hide();
+    lblOption[PcClock] =
+        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), PcClock, kEntryLeft, 1920, 2535, 255, true);
+    lblOption[InstrumentClock] = pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), InstrumentClock,
+                                                            kEntryLeft, 2280, 2535, 255, true);
+    lblOption[DateFormatCaption]->hide();
     cmbDateFormat = makeList(center, QStringLiteral("cmbDateFormat"), kEntryLeft, 2640, 2535, {});
     cmbDateFormat->hide();
     auto *shutoff = make<CaptionLabel>(center, QStringLiteral("lblO4"), 0, 3090, 2190, 225);
@@ -135,12 +136,14 @@ void OptionPage::buildSettingsFrame()
     lblO4->hide();
     chkO4 = make<QCheckBox>(center, QStringLiteral("chkO4"), kEntryLeft, 3045, 585, 285);
     chkO4->hide();
-    lblOption[12]->hide();
-    lblOption[11] =
-        pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), 11, kEntryLeft, 3420, 2415, 255, true);
-    lblOption[11]->hide();
-    Check1[0] = make<QCheckBox>(center, QStringLiteral("Check1"), 0, kEntryLeft, 3795, 480, 285);
-    Check1[1] = make<QCheckBox>(center, QStringLiteral("Check1"), 1, kEntryLeft, 4335, 585, 285);
+    lblOption[BleProgramNoCaption]->hide();
+    lblOption[BleProgramNo] = pagecontrols::makeValueBox(center, QStringLiteral("lblOption"), BleProgramNo, kEntryLeft,
+                                                         3420, 2415, 255, true);
+    lblOption[BleProgramNo]->hide();
+    Check1[BumpTestStartBox] =
+        make<QCheckBox>(center, QStringLiteral("Check1"), BumpTestStartBox, kEntryLeft, 3795, 480, 285);
+    Check1[CalibrationStartBox] =
+        make<QCheckBox>(center, QStringLiteral("Check1"), CalibrationStartBox, kEntryLeft, 4335, 585, 285);
     auto *silence = make<CaptionLabel>(center, QStringLiteral("lblXA"), 0, 4860, 2070, 225);
     silence->setText(QStringLiteral("BuzzerSilence"));
     silence->setRoom(captionRoom);
@@ -150,13 +153,15 @@ void OptionPage::buildSettingsFrame()
 
 void OptionPage::buildCalibrationFrame()
 {
-    fraOption[2] = make<QGroupBox>(this, QStringLiteral("fraOption"), 2, 2895, 240, 6500, 5000);
-    fraOption[2]->setTitle(QStringLiteral("Calibration"));
-    fraOption[2]->hide();
-    vfgCal = makeGrid(fraOption[2], QStringLiteral("vfgCal"), 120, 240, 6260, 3500);
+    fraOption[CalibrationFrame] =
+        make<QGroupBox>(this, QStringLiteral("fraOption"), CalibrationFrame, 2895, 240, 6500, 5000);
+    fraOption[CalibrationFrame]->setTitle(QStringLiteral("Calibration"));
+    fraOption[CalibrationFrame]->hide();
+    vfgCal = makeGrid(fraOption[CalibrationFrame], QStringLiteral("vfgCal"), 120, 240, 6260, 3500);
     const char *captions[] = {"Zero", "Span", "Exit Calibration"};
     for (int k = 0; k < 3; ++k) {
-        cmdCal[k] = make<QPushButton>(fraOption[2], QStringLiteral("cmdCal"), k, 120 + 2100 * k, 3860, 1940, 900);
+        cmdCal[k] = make<QPushButton>(fraOption[CalibrationFrame], QStringLiteral("cmdCal"), k, 120 + 2100 * k, 3860,
+                                      1940, 900);
         cmdCal[k]->setText(QString::fromLatin1(captions[k]));
     }
 }

@@ -159,8 +159,8 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
 {
     const clsInstrument &instrument = m_instrument();
     OptionPage &page = m_page;
-    page.cmdOptionDisp[8]->setVisible(false);
-    page.cmdOption[2]->setVisible(false);
+    page.cmdOptionDisp[OptionPage::MemoryDumpButton]->setVisible(false);
+    page.cmdOption[OptionPage::CalibrationCommand]->setVisible(false);
     showChoice(page.cmbIntermittence, kOtherInterval, page.cmbIntermittence->itemText(kOtherInterval));
     if (!dataLayout) {
         // Settings that may be another instrument's are not shown: empty boxes and lists, no ticks.
@@ -168,9 +168,12 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
             box->clear();
         for (QComboBox *list : {page.cmbStation, page.cmbUser})
             showNames(list, QString(), {});
-        for (QCheckBox *box : {page.chkOverWrite, page.chkO4, page.Check1[0], page.Check1[1], page.chkXA})
+        for (QCheckBox *box : {page.chkOverWrite, page.chkO4, page.Check1[OptionPage::BumpTestStartBox],
+                               page.Check1[OptionPage::CalibrationStartBox], page.chkXA})
             setTicked(box, 0);
-        setShown({page.lblOption[11], page.lblOption[12], page.chkO4, page.lblO4}, false);
+        setShown({page.lblOption[OptionPage::BleProgramNo], page.lblOption[OptionPage::BleProgramNoCaption], page.chkO4,
+                  page.lblO4},
+                 false);
         setShown({page.chkXA, page.lblXA}, true);
         showChoice(page.cmbInterval, kOtherInterval, page.cmbInterval->itemText(kOtherInterval));
         return;
@@ -181,22 +184,26 @@ void OptionSettings::fillStatusFrame(bool dataLayout)
 
     const bool bluetooth = instrument.BLE() != 0;
     if (bluetooth) {
-        page.lblOption[11]->setText(instrument.VN());
+        page.lblOption[OptionPage::BleProgramNo]->setText(instrument.VN());
         setTicked(page.chkO4, instrument.BLEsuspendON());
     }
-    setShown({page.lblOption[11], page.lblOption[12], page.chkO4, page.lblO4}, bluetooth);
+    setShown({page.lblOption[OptionPage::BleProgramNo], page.lblOption[OptionPage::BleProgramNoCaption], page.chkO4,
+              page.lblO4},
+             bluetooth);
     setTicked(page.chkXA, instrument.BuzzerSilence());
     setShown({page.chkXA, page.lblXA}, true);
     const bool automaticStart = instrument.CalInitialGo() != -1;
     if (automaticStart) {
-        setTicked(page.Check1[0], instrument.BumpInitialGo());
-        setTicked(page.Check1[1], instrument.CalInitialGo());
+        setTicked(page.Check1[OptionPage::BumpTestStartBox], instrument.BumpInitialGo());
+        setTicked(page.Check1[OptionPage::CalibrationStartBox], instrument.CalInitialGo());
     }
-    setShown({page.lblOption[13], page.lblOption[14], page.Check1[0], page.Check1[1]}, automaticStart);
+    setShown({page.lblOption[OptionPage::BumpTestStartCaption], page.lblOption[OptionPage::CalibrationStartCaption],
+              page.Check1[OptionPage::BumpTestStartBox], page.Check1[OptionPage::CalibrationStartBox]},
+             automaticStart);
 
-    page.txtOption[0]->setText(instrument.SerialNo());
-    page.txtOption[1]->setText(instrument.StationID());
-    page.txtOption[2]->setText(instrument.UserID());
+    page.txtOption[OptionPage::SerialNoBox]->setText(instrument.SerialNo());
+    page.txtOption[OptionPage::StationIdBox]->setText(instrument.StationID());
+    page.txtOption[OptionPage::UserIdBox]->setText(instrument.UserID());
     const qint16 seconds = instrument.Intervals();
     showChoice(page.cmbInterval, modGasCommon::IntervalIndex(seconds), QString::number(seconds));
 }
@@ -472,9 +479,9 @@ void OptionSettings::storeBoxText(int index)
     clsInstrument &instrument = m_instrument();
     const QString text = m_page.txtOption[std::size_t(index)]->text();
     switch (index) {
-    case 0: instrument.setSerialNo(text); break;
-    case 1: instrument.setStationID(text); break;
-    case 2: instrument.setUserID(text); break;
+    case OptionPage::SerialNoBox: instrument.setSerialNo(text); break;
+    case OptionPage::StationIdBox: instrument.setStationID(text); break;
+    case OptionPage::UserIdBox: instrument.setUserID(text); break;
     default: break;
     }
 }
@@ -514,7 +521,7 @@ void OptionSettings::chkO4_Click()
 void OptionSettings::Check1_Click(int index)
 {
     const qint16 value = tickedValue(m_page.Check1[std::size_t(index)]);
-    if (index == 0)
+    if (index == OptionPage::BumpTestStartBox)
         m_instrument().setBumpInitialGo(value);
     else
         m_instrument().setCalInitialGo(value);

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-ProgressWindow::ProgressWindow(uclKvif &link, QWidget *owner) : m_link(link), m_owner(owner)
+ProgressWindow::ProgressWindow(QWidget *owner) : m_owner(owner)
 {
     m_labelTimer.setSingleShot(true);
     QObject::connect(&m_labelTimer, &QTimer::timeout, &m_labelTimer, [this] { drawLabel(m_pendingLabel); });
@@ -23,7 +23,8 @@ void ProgressWindow::Show(Cancel cancel, const QString &caption)
 void ProgressWindow::load(Cancel cancel, const QString &caption)
 {
     if (!m_window) {
-        m_window = std::make_unique<frmUpload>(m_link, cancel, m_owner);
+        m_window = std::make_unique<frmUpload>(cancel, m_owner);
+        connect(m_window.get(), &frmUpload::cancelPressed, this, &ProgressWindow::cancelPressed);
         m_canceled = false;
         m_labelDrawn.invalidate();
     }

@@ -1,31 +1,35 @@
 #pragma once
 
-#include "link/frmUpload.h"
+#include "pages/frmUpload.h"
 #include "records/ImportProgress.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
 
 class QWidget;
-class uclKvif;
 
 // The main window's progress window (frmUpload), loaded and unloaded as its operations go: the
 // instrument's downloads, its clear and the memory dump listing, the import of the logs, the
 // deletion of stored logs, the save of an export and the writes to the instrument. Its Canceled
 // flag is cleared each time the window is loaded and kept after it is unloaded, so an operation
-// can still ask whether the user cancelled after an inner step unloaded it.
-class ProgressWindow final : public ImportProgress
+// can still ask whether the user cancelled after an inner step unloaded it. A press of its cancel
+// button is also told (cancelPressed): an operation of the instrument link connects it to the
+// link's cancel while it runs.
+class ProgressWindow final : public QObject, public ImportProgress
 {
+    Q_OBJECT
+
 public:
     // Whether the operation that loads the window lets the user stop it: the window then offers its
     // cancel button.
     using Cancel = frmUpload::Cancel;
 
-    ProgressWindow(uclKvif &link, QWidget *owner);
-    ~ProgressWindow();
+    explicit ProgressWindow(QWidget *owner);
+    ~ProgressWindow() override;
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
 
@@ -57,13 +61,17 @@ public:
     // Whether the loaded window keeps the user's input from every other window (ShowBlocking).
     bool IsBlocking() const override;
 
+signals:
+    // The user pressed the loaded window's cancel button (or Esc while it is shown), once per
+    // window.
+    void cancelPressed();
+
 private:
     // Loads the window unless it is loaded and gives it the caption when one is given; shows
     // nothing.
     void load(Cancel cancel, const QString &caption);
     void drawLabel(const QString &text);
 
-    uclKvif &m_link;
     QWidget *m_owner;
     std::unique_ptr<frmUpload> m_window;
     bool m_canceled = false;

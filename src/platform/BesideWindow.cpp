@@ -3,15 +3,37 @@
 #include <QCoreApplication>
 
 #include <chrono>
-#include <future>
+#include <system_error>
+#include <utility>
 
 namespace besidewindow {
 
+namespace {
+
+// The start a test put in place of std::async's; none in the program.
+ThreadStart s_testStart;
+
+std::future<void> startThread(const std::function<void()> &work)
+{
+    if (s_testStart)
+        return s_testStart(work);
+    return std::async(std::launch::async, work);
+}
+
+} // namespace
+
 void Run(const std::function<void()> &work, const std::function<void()> &between)
 {
+    std::future<void> done;
+    try {
+        done = startThread(work);
+    } catch (const std::system_error &) {
+        // No thread to be had: the work is done where it was asked for, as a step of its own.
+        work();
+        return;
+    }
     // Should `between` throw, the future's end still waits for the work, which holds references
     // into the caller's frame.
-    std::future<void> done = std::async(std::launch::async, work);
     between();
     while (done.wait_for(std::chrono::milliseconds(kStepMs)) != std::future_status::ready)
         between();
@@ -21,6 +43,16 @@ void Run(const std::function<void()> &work, const std::function<void()> &between
 void Run(const std::function<void()> &work)
 {
     Run(work, [] { QCoreApplication::processEvents(); });
+}
+
+TestThreadStart::TestThreadStart(ThreadStart start)
+{
+    s_testStart = std::move(start);
+}
+
+TestThreadStart::~TestThreadStart()
+{
+    s_testStart = nullptr;
 }
 
 } // namespace besidewindow

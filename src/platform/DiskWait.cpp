@@ -6,14 +6,19 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace diskwait {
 
@@ -21,6 +26,29 @@ namespace {
 
 // The waits of this thread that let the window's events through.
 thread_local int t_waiting = 0;
+
+// What is to run once they have ended (WhenWaitsEnd).
+struct AfterWaits
+{
+    QPointer<const QObject> context;
+    std::function<void()> then;
+};
+thread_local std::vector<AfterWaits> t_afterWaits;
+
+// Hands what was to run once the waits have ended to the event loop.
+void runAfterWaits()
+{
+    for (AfterWaits &after : std::exchange(t_afterWaits, {}))
+        if (after.context)
+            QTimer::singleShot(0, after.context, std::move(after.then));
+}
+
+// One wait of this thread that lets the window's events through has ended.
+void endWait()
+{
+    if (--t_waiting == 0)
+        runAfterWaits();
+}
 
 // The listeners alive, the one that hears last. Only the window's thread waits beside the window.
 std::vector<const std::function<void()> *> s_listeners;
@@ -60,7 +88,7 @@ void Run(const std::function<void()> &wait)
     }
     const userinput::Moment began = userinput::now();
     ++t_waiting;
-    const auto ended = qScopeGuard([] { --t_waiting; });
+    const auto ended = qScopeGuard(&endWait);
     bool stepped = false;
     bool told = false;
     besidewindow::Run(wait, [&] {
@@ -80,6 +108,24 @@ void Run(const std::function<void()> &wait)
 bool waiting()
 {
     return t_waiting > 0;
+}
+
+int Sync(int fd)
+{
+    int error = 0;
+    // Beside the window: the sync touches the descriptor and `error` alone.
+    Run([fd, &error] {
+        if (::fdatasync(fd) != 0)
+            error = errno;
+    });
+    return error;
+}
+
+void WhenWaitsEnd(const QObject *context, std::function<void()> then)
+{
+    t_afterWaits.push_back({context, std::move(then)});
+    if (!waiting())
+        runAfterWaits();
 }
 
 LongWaitListener::LongWaitListener(std::function<void()> heard) : m_heard(std::move(heard))

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 // The program's waits for the disk to make its writes durable: the syncs of the database and its
 // journal (at a commit, or where the engine writes changed pages out in the middle of a transaction,
 // platform/EngineSyncs.h), of a file written whole (platform/WholeFile.h), of the files a store or a
@@ -29,6 +31,16 @@ void Run(const std::function<void()> &wait);
 
 // Whether the calling thread waits in Run, letting the window's events through.
 bool waiting();
+
+// Makes the bytes written to the open file `fd` durable, by Run: its data and its size, as a reader
+// needs them (fdatasync). Answers 0, or the errno of the sync that failed.
+int Sync(int fd);
+
+// Has `then` run from the event loop of the calling thread once its waits that let the window's
+// events through have ended, unless `context` is gone by then; at the next turn of the loop when
+// none is under way. For what must not run inside such a wait, without looking again at every
+// turn whether it has ended.
+void WhenWaitsEnd(const QObject *context, std::function<void()> then);
 
 // While it lives, `heard` is told once of each wait beside the window that has lasted kLongWaitMs
 // on the program's clock (steadyclock), on the window's thread, between two steps of the wait and

@@ -5,9 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
+#include <new>
+#include <system_error>
 
 namespace enginesyncs {
 
@@ -35,30 +40,66 @@ const sqlite3_io_methods &systemMethods(sqlite3_file *file)
     return *systemFile(file)->pMethods;
 }
 
+// The errno by which the engine is told why a wait for the disk ended in an exception: a system
+// error's own, else an I/O error (no memory for a want of it). What was thrown goes to standard
+// error, where the program's other unforeseen failures go.
+int thrownErrno(const std::exception_ptr &thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::system_error &error) {
+        qWarning("A wait for the database's disk ended in an exception: %s", error.what());
+        const std::error_category &category = error.code().category();
+        if (error.code().value() != 0 && (category == std::system_category() || category == std::generic_category()))
+            return error.code().value();
+    } catch (const std::bad_alloc &) {
+        return ENOMEM;
+    } catch (const std::exception &error) {
+        qWarning("A wait for the database's disk ended in an exception: %s", error.what());
+    } catch (...) {
+        qWarning("A wait for the database's disk ended in an exception");
+    }
+    return EIO;
+}
+
 // Runs a call of the system layer that waits for the disk through diskwait::Run. The engine reads
 // the system's reason of a failure from errno once the call has returned (its last error), which the
 // call set on the thread that ran it: a failure sets it here again, and a call that went through
-// leaves it as it was here, as a call made here leaves it. Nothing may leave the engine's frames as
-// an exception: the window's events handled meanwhile throw none.
+// leaves it as it was here, as a call made here leaves it.
+// Nothing may leave the engine's frames as an exception, which would unwind through them in the
+// middle of a commit: what the wait throws (the wait itself, or an event handled meanwhile) fails
+// the call as `failedWait`, an I/O error with its errno, and so the write, which the engine rolls
+// back. Only where the call `stands` once made, it is its own result that counts, whatever was
+// thrown around it (a journal removed is the transaction committed, which no failure told may undo).
 template <typename Call>
-int waitForDisk(Call call)
+int waitForDisk(Call call, int failedWait, bool stands = false) noexcept
 {
     const int before = errno;
     int result = SQLITE_OK;
     int error = 0;
-    // Beside the window: the call touches the engine's file, which its connection, waiting here,
-    // does not touch meanwhile, and the two values alone.
-    diskwait::Run([&] {
-        result = call();
-        error = errno;
-    });
+    bool made = false;
+    try {
+        // Beside the window: the call touches the engine's file, which its connection, waiting here,
+        // does not touch meanwhile, and the three values alone.
+        diskwait::Run([&] {
+            result = call();
+            error = errno;
+            made = true;
+        });
+    } catch (...) {
+        const int thrown = thrownErrno(std::current_exception());
+        if (!(made && stands)) {
+            errno = thrown;
+            return failedWait;
+        }
+    }
     errno = result == SQLITE_OK ? before : error;
     return result;
 }
 
-int sync(sqlite3_file *file, int flags)
+int sync(sqlite3_file *file, int flags) noexcept
 {
-    return waitForDisk([&] { return systemMethods(file).xSync(systemFile(file), flags); });
+    return waitForDisk([&] { return systemMethods(file).xSync(systemFile(file), flags); }, SQLITE_IOERR_FSYNC);
 }
 
 // The methods of a layer file whose system file has methods of `version`: every method of that
@@ -136,10 +177,10 @@ int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *op
 }
 
 // A journal removed at a commit syncs its folder afterwards where the engine asks for it.
-int remove(sqlite3_vfs *, const char *name, int syncFolder)
+int remove(sqlite3_vfs *, const char *name, int syncFolder) noexcept
 {
     const auto removal = [&] { return s_system->xDelete(s_system, name, syncFolder); };
-    return syncFolder ? waitForDisk(removal) : removal();
+    return syncFolder ? waitForDisk(removal, SQLITE_IOERR_DELETE, true) : removal();
 }
 
 void install()

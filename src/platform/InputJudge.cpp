@@ -54,15 +54,12 @@ QWidget *widgetOf(const QWindow &window)
     return found != windows.cend() ? *found : nullptr;
 }
 
-// The judge watches from the application's start: the window system's clock is known from the
-// first input on, before any command runs.
-void judgeFromTheStart()
-{
-    InputJudge::instance();
-}
-Q_COREAPP_STARTUP_FUNCTION(judgeFromTheStart)
-
 } // namespace
+
+void InputJudge::install()
+{
+    instance();
+}
 
 InputJudge &InputJudge::instance()
 {

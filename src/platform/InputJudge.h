@@ -3,7 +3,7 @@
 // The judge behind platform/UserInput.h: it watches every event on its way through the program from
 // the application's start, learns the window system's clock from the stamps of its input, and
 // decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
-// nowhere. Only UserInput.cpp uses it.
+// nowhere. The program's start installs it; only UserInput.cpp asks it.
 
 #include "platform/UserInput.h"
 
@@ -22,7 +22,13 @@ namespace userinput {
 class InputJudge : public QObject
 {
 public:
-    // The one judge, watching the application's events from its first use on.
+    // Makes the judge watch the application's events from now on: the program's start installs it
+    // (shell/main.cpp), as does the start of every test program that shows windows, so that the
+    // window system's clock is known from the first input on, before any command runs. A second call
+    // changes nothing.
+    static void install();
+    // The one judge, watching the application's events from its installation, or else from its
+    // first use, on.
     static InputJudge &instance();
 
     // The window system's clock, as the input's stamps tell it.

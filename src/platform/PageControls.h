@@ -8,6 +8,7 @@
 
 class FlexGrid;
 class QLabel;
+class QMenu;
 
 // Building the controls of the main window's pages: each control gets the program's name as its
 // objectName (an index becoming a suffix: cmdDown(3) is "cmdDown_3") and its design place.
@@ -34,6 +35,9 @@ W *make(QWidget *parent, const QString &name, int left, int top, int width, int 
 // A grid of a window: its columns reach at least to its right edge, the filler column taking the
 // room the others leave.
 FlexGrid *makeGrid(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
+// A pop-up menu named `name`, whose entries show whole in every font it is given.
+QMenu *makeMenu(QWidget *parent, const QString &name);
 
 // A label that shows a value: white, single border, the text centred when `centred`.
 QLabel *makeValueBox(QWidget *parent, const QString &name, int index, int left, int top, int width, int height,

@@ -13,9 +13,7 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 
-#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 // The temporary file of a document. The PDF writer does not look at the results of its writes,
 // so this device keeps the first failure, with the system's reason, and writes nothing after it.
@@ -37,14 +35,7 @@ public:
     {
         writeBuffer();
         if (m_failure.isEmpty()) {
-            int error = 0;
-            const int fd = m_file.handle();
-            // Beside the window: the sync touches the descriptor and `error` alone.
-            diskwait::Run([fd, &error] {
-                if (::fsync(fd) != 0)
-                    error = errno;
-            });
-            if (error != 0)
+            if (const int error = diskwait::Sync(m_file.handle()))
                 m_failure = qt_error_string(error);
         }
         m_file.close();

@@ -1,28 +1,44 @@
 #include "platform/ShortSteps.h"
 
+#include "platform/SteadyClock.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QThread>
 
 #include <memory>
 
 namespace shortsteps {
 
-std::function<void()> LetEventsThrough()
+std::function<void()> Stepper(Pace pace, Input input)
 {
     struct Step
     {
-        QElapsedTimer clock;
+        steadyclock::Moment began = steadyclock::coarseNow();
         int pieces = 0;
     };
     auto step = std::make_shared<Step>();
-    step->clock.start();
-    return [step] {
-        if (++step->pieces < kPiecesPerStep && step->clock.elapsed() < kStepMs)
+    return [step, pace, input] {
+        const bool piecesDone = pace.piecesPerStep > 0 && ++step->pieces >= pace.piecesPerStep;
+        if (!piecesDone && steadyclock::coarseNow() - step->began < pace.stepMs)
             return;
-        QCoreApplication::processEvents();
+        PassEvents(input);
         step->pieces = 0;
-        step->clock.restart();
+        step->began = steadyclock::coarseNow();
     };
+}
+
+void PassEvents(Input input)
+{
+    QCoreApplication::processEvents(input == Input::Passes ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
+}
+
+void PauseUntil(const std::function<bool()> &over)
+{
+    while (!over()) {
+        PassEvents();
+        QThread::msleep(kPauseSleepMs);
+    }
 }
 
 } // namespace shortsteps

@@ -2,18 +2,54 @@
 
 #include <functional>
 
-// Long work on the window's thread, cut into short steps: the work calls a function after each small
-// piece of it (a row read, a row written), and the function lets the window's events through each
-// time a step has run its time since they last went through, or done its most pieces, whichever comes
-// first: the window repaints and takes (or, during a command, refuses) input between the steps.
+// The window's own work on its thread, in short steps: long work (a list read, a table written, the
+// flash image walked and its logs stored, a report printed, logs deleted) lets the window's events
+// through between its steps, and a pause lets them through while it lasts: the window repaints, its
+// timers run and it takes (or, during a command, refuses) input meanwhile. Work too long for one
+// step runs beside the window instead (platform/BesideWindow.h), a wait for the disk likewise
+// (platform/DiskWait.h); a statement's wait for a held database lets the events through by
+// userinput::PassEventsWhileWaiting (platform/UserInput.h).
 namespace shortsteps {
 
-// The longest a step runs before the window's events go through.
-inline constexpr int kStepMs = 50;
-// The most pieces of work a step does, however little time they take.
-inline constexpr int kPiecesPerStep = 1000;
+// Whether the user's input goes through with the other events.
+enum class Input {
+    // It goes through: during a command the command gate refuses what begins meanwhile, and tells it.
+    Passes,
+    // It waits until the work has ended: for work that also runs where no command gate guards the
+    // window (the linked-trend viewer's export, a report printed from its own window), so that
+    // nothing runs inside it.
+    Waits,
+};
 
-// The function that work on the window's thread calls after each piece, for one run of the work.
-std::function<void()> LetEventsThrough();
+// How often work lets the events through: each time a step has run `stepMs` since they last went
+// through, or has done `piecesPerStep` pieces (0: however many), whichever comes first.
+struct Pace
+{
+    int stepMs;
+    int piecesPerStep;
+};
+
+// Rows read or written one at a time, each of some cost (a statement's row, a grid's row).
+inline constexpr Pace kRows{50, 1000};
+// The pieces of a walk of the flash image and of the store of its logs, each cheap and tens of
+// thousands of them in an import: once a frame, however many they are.
+inline constexpr Pace kFrames{16, 0};
+
+// The function that work on the window's thread calls after each piece of one run of the work: it
+// lets the events through at `pace`. Its copies share the run's clock and count; the clock starts
+// with the run. It looks at the clock coarsely (steadyclock::coarseNow), for work of many small
+// pieces.
+std::function<void()> Stepper(Pace pace = kRows, Input input = Input::Passes);
+
+// Lets the events through now, for work that takes its steps itself: a page printed, a slice of a
+// deletion, an item of an export's table.
+void PassEvents(Input input = Input::Passes);
+
+// The sleep between two passes of the events in a pause.
+inline constexpr int kPauseSleepMs = 1;
+
+// Pauses until `over` answers true, letting the events through in turns with sleeps of
+// kPauseSleepMs: a pause for a time, or for a timer's ticks. `over` gives it its bound in time.
+void PauseUntil(const std::function<bool()> &over);
 
 } // namespace shortsteps

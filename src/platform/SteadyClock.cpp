@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include <time.h>
+
 namespace steadyclock {
 
 namespace {
@@ -17,6 +19,14 @@ Moment now()
 {
     using namespace std::chrono;
     return Moment(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + s_passed;
+}
+
+Moment coarseNow()
+{
+    // The system's monotonic clock, which the steady clock reads too, as of its last tick.
+    timespec coarse{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse);
+    return Moment(coarse.tv_sec) * 1000 + coarse.tv_nsec / 1'000'000 + s_passed;
 }
 
 PassingTime::PassingTime()

@@ -12,6 +12,10 @@ using Moment = qint64;
 
 Moment now();
 
+// The same clock read coarsely, for a fraction of now()'s cost: up to a few milliseconds behind
+// it. For work that looks at the clock after every small piece of it (platform/ShortSteps.h).
+Moment coarseNow();
+
 // While it lives, the clock runs on from the system's by the time a test lets pass at once: the
 // test gives the program the moments of a long step without waiting for them. One at a time.
 class PassingTime

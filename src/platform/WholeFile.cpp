@@ -2,6 +2,7 @@
 
 #include "platform/DiskWait.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -24,14 +25,39 @@ bool fail(const QFileDevice &file, QString *error)
     return false;
 }
 
-// The path of a temporary file beside `target`: its name, a dot and six letters or digits.
+// The name of a replacement's temporary file: the name of the file it replaces, a dot and six of
+// these letters or digits.
+constexpr char kTemporaryCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kTemporarySuffixLength = 6;
+
+// The path of a temporary file beside `target`, of that name.
 QString temporaryPath(const QString &target)
 {
-    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix(6, QChar());
+    QString suffix(kTemporarySuffixLength, QChar());
     for (QChar &character : suffix)
-        character = QLatin1Char(kCharacters[QRandomGenerator::global()->bounded(int(sizeof kCharacters - 1))]);
+        character = QLatin1Char(
+            kTemporaryCharacters[QRandomGenerator::global()->bounded(int(sizeof kTemporaryCharacters - 1))]);
     return target + QLatin1Char('.') + suffix;
+}
+
+// Whether `name` is the name of a temporary file of a replacement of the file named `target`.
+bool isTemporaryName(const QString &name, const QString &target)
+{
+    if (name.size() != target.size() + 1 + kTemporarySuffixLength || !name.startsWith(target)
+        || name.at(target.size()) != QLatin1Char('.'))
+        return false;
+    const QLatin1String characters(kTemporaryCharacters);
+    for (qsizetype at = target.size() + 1; at < name.size(); ++at)
+        if (!characters.contains(name.at(at)))
+            return false;
+    return true;
+}
+
+// The file that a replacement of the one at `path` replaces: the file a link there names, or that one.
+QString replacedPath(const QString &path)
+{
+    const QFileInfo named(path);
+    return named.isSymLink() ? named.symLinkTarget() : path;
 }
 
 // The mode a file that replaces the one at `target` takes: the old file's, none for a new file.
@@ -46,11 +72,8 @@ std::optional<mode_t> modeToKeep(const QByteArray &target)
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const QString &path)
-{
-    const QFileInfo named(path);
-    m_target = named.isSymLink() ? named.symLinkTarget() : path;
-}
+ReplacingFile::ReplacingFile(const QString &path) : m_target(replacedPath(path))
+{}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -100,13 +123,7 @@ bool ReplacingFile::commit()
         m_error = qt_error_string(EBADF);
         return false;
     }
-    int error = 0;
-    const int fd = m_file.handle();
-    // Beside the window: the sync touches the descriptor and `error` alone.
-    diskwait::Run([fd, &error] {
-        if (::fdatasync(fd) != 0)
-            error = errno;
-    });
+    int error = diskwait::Sync(m_file.handle());
     m_file.close();
     if (error == 0
         && ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
@@ -132,6 +149,18 @@ void ReplacingFile::removeTemporary()
     if (!m_temporary.isEmpty())
         ::unlink(QFile::encodeName(m_temporary).constData());
     m_temporary.clear();
+}
+
+void removeLeftTemporaries(const QString &path)
+{
+    const QFileInfo target(replacedPath(path));
+    const QDir folder = target.dir();
+    const QString name = target.fileName();
+    // Regular files only, as a replacement makes them: never a folder, nor a link to another file.
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (isTemporaryName(entry, name))
+            QFile::remove(folder.filePath(entry));
+    }
 }
 
 bool writeAll(QFileDevice &file, const QByteArray &bytes)

@@ -16,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -29,32 +31,50 @@ namespace {
 
 QAtomicInteger<quint64> s_connectionCounter;
 bool s_readOnly = false;
+// The bound of the wait for a held database (ShorterBusyWait).
+std::atomic<int> s_busyTimeoutMs = kBusyTimeoutMs;
 
-// The system's error for a write of the engine's files that found no room: a full file system, a
-// quota or a file-size limit. The engine's Unix layer tells a full file system as SQLITE_FULL and
-// keeps no errno for it; a write refused for another want of room is an I/O error with the
-// system's errno (EFBIG past a file-size limit). 0 for a failure of another kind.
-int noRoomError(int primaryCode, int systemError)
+// The system's error for a write of the engine's files that the system refused: one that found no
+// room (a full file system, a quota or a file-size limit) or failed on the disk (an I/O error) at
+// the write, the sync, the truncation or the removal of a database or journal file. The engine's
+// Unix layer tells a full file system as SQLITE_FULL and keeps no errno for it; a write refused for
+// another want of room is an I/O error with the system's errno (EFBIG past a file-size limit). An
+// I/O error whose errno the engine did not keep is the system's I/O error. 0 for a failure of
+// another kind (a read's, a lock's).
+int refusedWriteError(int resultCode, int systemError)
 {
-    if (primaryCode == SQLITE_FULL)
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_FULL)
         return ENOSPC;
-    if (primaryCode == SQLITE_IOERR && (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT))
+    if (primary != SQLITE_IOERR)
+        return 0;
+    if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
         return systemError;
-    return 0;
+    switch (resultCode) {
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_DELETE:
+    case SQLITE_IOERR_BEGIN_ATOMIC:
+    case SQLITE_IOERR_COMMIT_ATOMIC:
+    case SQLITE_IOERR_ROLLBACK_ATOMIC: return systemError != 0 ? systemError : EIO;
+    default: return 0;
+    }
 }
 
 // The failure of a call on the engine, from its result code and the system's errno it kept (0
-// where none is known): Busy for a held database; NoRoom for a write that found no room, told in
-// the system's words alone ("No space left on device", "File too large"), never the engine's;
-// else Database, the system's reason first when the engine kept one (the first cause, which its
-// own words, "disk I/O error", leave out), the engine's words after it.
+// where none is known): Busy for a held database; NotWritten for a write the system refused, told
+// in the system's words alone ("No space left on device", "Input/output error"), never the
+// engine's; else Database, the system's reason first when the engine kept one (the first cause,
+// which its own words, "disk I/O error", leave out), the engine's words after it.
 Failure engineFailure(bool busy, int resultCode, int systemError, const QString &engineText)
 {
     const int primary = resultCode & 0xff;
     if (busy)
         return Failure(Failure::Kind::Busy, engineText);
-    if (const int noRoom = noRoomError(primary, systemError))
-        return Failure(Failure::Kind::NoRoom, qt_error_string(noRoom));
+    if (const int refused = refusedWriteError(resultCode, systemError))
+        return Failure(Failure::Kind::NotWritten, qt_error_string(refused));
     const bool systemFailure = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
     if (!systemFailure || systemError == 0)
         return Failure(Failure::Kind::Database, engineText);
@@ -223,6 +243,17 @@ void pauseWhileHeld(userinput::Moment waitBegan)
 }
 
 } // namespace
+
+ShorterBusyWait::ShorterBusyWait(int ms)
+{
+    Q_ASSERT(s_busyTimeoutMs == kBusyTimeoutMs);
+    s_busyTimeoutMs = std::clamp(ms, 0, kBusyTimeoutMs);
+}
+
+ShorterBusyWait::~ShorterBusyWait()
+{
+    s_busyTimeoutMs = kBusyTimeoutMs;
+}
 
 void setReadOnly(bool readOnly)
 {
@@ -807,7 +838,7 @@ Database::Database(const QString &path, Open mode, Statements statements)
     enginesyncs::Install();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
-    const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    const QString busyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyTimeoutMs.load());
     m_db.setConnectOptions(s_readOnly ? busyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : busyTimeout);
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
@@ -1002,18 +1033,27 @@ void Database::stopWaitingWhen(std::function<bool()> stop)
     m_stopWaiting = std::move(stop);
 }
 
-int Database::whileBusy(void *database, int tries)
+int Database::whileBusy(void *database, int tries) noexcept
 {
     Database &db = *static_cast<Database *>(database);
-    if (tries == 0) {
-        db.m_busyClock.start();
-        db.m_waitBegan = userinput::now();
+    // Nothing may leave the engine's frames as an exception: a wait that throws (its stop, or an
+    // event handled meanwhile) ends, and the statement fails as a held database's.
+    try {
+        if (tries == 0) {
+            db.m_busyClock.start();
+            db.m_waitBegan = userinput::now();
+        }
+        if (db.m_foundBusy || db.m_busyClock.elapsed() >= s_busyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
+            return 0;
+        const QScopedValueRollback waiting(db.m_waiting, true);
+        pauseWhileHeld(db.m_waitBegan);
+        return 1;
+    } catch (const std::exception &failure) {
+        qWarning("A wait for a held database ended in an exception: %s", failure.what());
+    } catch (...) {
+        qWarning("A wait for a held database ended in an exception");
     }
-    if (db.m_foundBusy || db.m_busyClock.elapsed() >= kBusyTimeoutMs || (db.m_stopWaiting && db.m_stopWaiting()))
-        return 0;
-    const QScopedValueRollback waiting(db.m_waiting, true);
-    pauseWhileHeld(db.m_waitBegan);
-    return 1;
+    return 0;
 }
 
 void Database::refuseWhileWaiting() const

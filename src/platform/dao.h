@@ -50,6 +50,19 @@ inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
 // How long a statement waits for the database while another connection holds it.
 inline constexpr int kBusyTimeoutMs = 1000;
 
+// While it lives, a statement waits for a held database at most `ms` (from 0 to kBusyTimeoutMs)
+// instead of kBusyTimeoutMs, by the same rule otherwise: a test of what another program's hold
+// stops, where the length of the wait is not what it looks at, has the wait run out sooner. Made
+// before the connections it bounds open; one at a time.
+class ShorterBusyWait
+{
+public:
+    explicit ShorterBusyWait(int ms);
+    ~ShorterBusyWait();
+    ShorterBusyWait(const ShorterBusyWait &) = delete;
+    ShorterBusyWait &operator=(const ShorterBusyWait &) = delete;
+};
+
 // The value as it is bound to a statement.
 QVariant toSqlValue(const QVariant &value);
 // The bound forms of the values whose type is known, the ones toSqlValue makes of a QVariant of
@@ -327,7 +340,7 @@ private:
     // as a held database's.
     void refuseWhileWaiting() const;
     // The engine's busy handler of the connection: answers whether to try again.
-    static int whileBusy(void *database, int tries);
+    static int whileBusy(void *database, int tries) noexcept;
     QString m_path;
     QString m_connection;
     QSqlDatabase m_db;

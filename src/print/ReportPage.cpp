@@ -4,10 +4,9 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "platform/FlexGrid.h"
+#include "platform/ShortSteps.h"
 #include "platform/TwipsSurface.h"
 #include "print/PageTitle.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -224,7 +223,7 @@ bool ReportPage::lineFits() const
 
 void ShowPrintProgress()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    shortsteps::PassEvents(shortsteps::Input::Waits);
 }
 
 void ReportPage::continueOnNewPage()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -18,10 +19,6 @@ class clsInstrument;
 // The key of a record read from the dump image: the decimal byte offset at which the record
 // begins, a blank and "L" ("65536 L").
 QString DumpRecordKey(qint64 address);
-
-// Lets the user interface handle its events between the records of a long walk of the image, at
-// most once a frame (16 ms).
-void LetInterfaceBreathe();
 
 // The keyed, ordered list of the records of one log kind read from one dump image, with the
 // members every log collection shares. Positions run from 1 in the order of addition; keys are
@@ -76,6 +73,10 @@ public:
     // Handed to every record that Add creates as its Instrument; not owned, may be null.
     clsInstrument *Instruments() const { return m_instruments; }
     void setInstruments(clsInstrument *instrument) { m_instruments = instrument; }
+
+    // Called after each small piece of a walk of the image (a sample or a segment read), so that the
+    // window's events go through meanwhile (shortsteps::Stepper); none by default.
+    void setBetweenPieces(std::function<void()> between) { m_betweenPieces = std::move(between); }
 
     // Kept for the caller.
     const QString &MessageString() const { return m_messageString; }
@@ -160,6 +161,13 @@ public:
 protected:
     ~LogCollection() = default;
 
+    // What a reader calls after each small piece of its walk of the image (setBetweenPieces).
+    void betweenPieces() const
+    {
+        if (m_betweenPieces)
+            m_betweenPieces();
+    }
+
     // The record under `key`, added with SeqNo 0 when the list has none.
     Record &recordFor(const QString &key)
     {
@@ -211,6 +219,7 @@ private:
     QString m_failLine;
     clsInstrument *m_instruments = nullptr;
     QString m_messageString;
+    std::function<void()> m_betweenPieces;
     QString m_selectedKey;
     DumpImage::Status m_imageStatus = DumpImage::Status::Missing;
     bool m_error = false;

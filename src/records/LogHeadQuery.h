@@ -158,7 +158,7 @@ private:
 // the log tree is built from. Each identity's caption and sort key are made once, for its first
 // spelling met; the groups are put in order by a pass over them per level, which sorts only the
 // level's distinct captions, so that the time per log does not grow with the logs. `between` is
-// called after each row read (shortsteps::LetEventsThrough, for a read on the window's thread).
+// called after each row read (shortsteps::Stepper, for a read on the window's thread).
 // Throws the Failure of the query.
 class StoredGroupsByModel
 {

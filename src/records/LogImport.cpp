@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/ImportProgress.h"
@@ -287,7 +288,8 @@ private:
 LogImport::LogImport(const QString &dumpPath, const QString &modelName, clsInstrument &instrument,
                      StatusLine statusLine, CommLogLine commLogLine, ImportProgress *progress)
     : m_dumpPath(dumpPath), m_modelName(modelName), m_instrument(instrument), m_statusLine(std::move(statusLine)),
-      m_commLogLine(std::move(commLogLine)), m_progress(progress)
+      m_commLogLine(std::move(commLogLine)), m_progress(progress),
+      m_betweenPieces(shortsteps::Stepper(shortsteps::kFrames))
 {}
 
 bool LogImport::ImportIntervalTrends()
@@ -406,6 +408,7 @@ bool LogImport::importKind(const KindRules &kind)
 {
     Collection collection;
     collection.setModelName(m_modelName);
+    collection.setBetweenPieces(m_betweenPieces);
     const bool progress = !kind.progressInMakerModeOnly || Globals::MakerMode;
     if (progress)
         statusLine(kind.startText, statuscolour::Green);
@@ -490,7 +493,7 @@ bool LogImport::storeRecords(const Collection &collection, const KindRules &kind
             if (db.transactionLost() && cause.isEmpty())
                 cause = failure;
             if (responsive)
-                LetInterfaceBreathe();
+                m_betweenPieces();
         }
         if (!db.foundBusy() && !cancelled()) {
             transaction.commit();

@@ -35,11 +35,12 @@ class clsInstrument;
 // failure the engine rolled it back for, not the rollback.
 //
 // While records are stored, the progress window (when one is given) stands over every other
-// window with its cancel button, and the message loop runs between records and while the
-// database is held by another program, so that the window keeps painting and the user can
-// cancel. A database held by another program ends the kind at the first statement that waited
-// for it in vain (dao::kBusyTimeoutMs), nothing of the kind kept, and the import goes on with the
-// next kind. A cancel ends the kind the same way and imports no further kind.
+// window with its cancel button, and the window's events go through between records, once a frame
+// (shortsteps::kFrames, as they do while the image is walked), and while the database is held by
+// another program, so that the window keeps painting and the user can cancel. A database held by
+// another program ends the kind at the first statement that waited for it in vain
+// (dao::kBusyTimeoutMs), nothing of the kind kept, and the import goes on with the next kind. A
+// cancel ends the kind the same way and imports no further kind.
 //
 // A record that holds data the database has no place for (a snapshot of an unknown mode, a
 // bar-hole log without a reading) is named on both logs; once every kind is imported, the dump
@@ -154,6 +155,9 @@ private:
     StatusLine m_statusLine;
     CommLogLine m_commLogLine;
     ImportProgress *m_progress;
+    // Called after each sample or segment the collections read and, while the progress window
+    // stands over the others, after each record stored: the window's events go through once a frame.
+    std::function<void()> m_betweenPieces;
     std::optional<dao::Database> m_db;
     bool m_keepConnection = false; // m_db stays open after a kind (while ImportAll runs)
     bool m_cancelled = false;

@@ -42,7 +42,7 @@ bool clsAlarms::ReadBinaryLog(const QString &path)
     for (qint32 address = start;;) {
         if (!readSegment(image, address))
             return false;
-        LetInterfaceBreathe();
+        betweenPieces();
         if (state == kRingWrapped && !wrapped) {
             wrapped = address >= kAlarmLastSegment;
             address = wrapped ? kAlarmFirstSegment : address + kAlarmSegmentSize;

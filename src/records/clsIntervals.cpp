@@ -91,7 +91,7 @@ bool clsIntervals::RingWalk::run()
         m_blockAddress &= ~(kIntervalBlockSize - 1);
         if (!m_finished && blockUsedUp() && fetchNextBlock() == Step::Stop)
             break;
-        LetInterfaceBreathe();
+        m_collection.betweenPieces();
     }
     closeLog();
     return true;
@@ -150,7 +150,7 @@ void clsIntervals::RingWalk::readDataSegment()
                 return;
             }
         }
-        LetInterfaceBreathe();
+        m_collection.betweenPieces();
     }
 }
 

@@ -96,8 +96,9 @@ void DataViewCommands::cmdDetail_Click()
                             modMain::LoadText(textid::NoViewData), &m_window->owner());
         return;
     }
-    if (!m_page.optBrowse[0]->isChecked() && !m_page.optBrowse[1]->isChecked())
-        m_page.optBrowse[0]->setChecked(true);
+    if (!m_page.optBrowse[BrowsePage::TableOption]->isChecked()
+        && !m_page.optBrowse[BrowsePage::GraphOption]->isChecked())
+        m_page.optBrowse[BrowsePage::TableOption]->setChecked(true);
     Globals::CondensedView = !Globals::CompletelyView;
     const dataview::Opening opening =
         dataview::OpenDataView(m_page, browsed, m_window->enabledGases(), m_unitIR, &m_window->owner());
@@ -121,13 +122,13 @@ void DataViewCommands::optBrowse_Click()
 {
     const WaitCursor wait;
     uclTzkGraph &graph = *m_page.tzkGraph;
-    if (m_page.optBrowse[0]->isChecked()) {
+    if (m_page.optBrowse[BrowsePage::TableOption]->isChecked()) {
         if (!m_viewFilled[0]) {
             ShowBrowseTable(m_page, m_window->browsed());
             m_viewFilled[0] = true;
         }
     } else if (const dataview::LogKindView &kind = dataview::RowOf(m_window->browsed().Types);
-               kind.graph && m_page.optBrowse[1]->isChecked()) {
+               kind.graph && m_page.optBrowse[BrowsePage::GraphOption]->isChecked()) {
         graph.show();
         if (!m_viewFilled[1]) {
             DrawTrendGraph(m_page, m_window->browsed(), m_unitIR, false);

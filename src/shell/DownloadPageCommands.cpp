@@ -1,12 +1,11 @@
-// The download page's five commands, the locking of its commands while one runs, the clear of the
-// instrument's logged data, and the reset after the instrument was switched off.
+// The download page's five commands, the locking of its commands while one runs, and the clear of
+// the instrument's logged data.
 
 #include "shell/DownloadPageCommands.h"
 
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "instrument/SettingsFile.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
@@ -17,17 +16,15 @@
 #include "platform/oledate.h"
 #include "records/StatusColours.h"
 #include "shell/CommandGate.h"
+#include "shell/ProgressCancelsLink.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>
 
 namespace {
-
-enum Command { CompleteDownload = 0, InstrumentInformation, LogData, DataClear, PowerOff };
 
 constexpr double ClockToleranceDays = 1.0;
 
@@ -50,9 +47,11 @@ void restoreKeptState(QWidget *control)
 
 } // namespace
 
-DownloadPageCommands::DownloadPageCommands(DownloadPage &page, uclKvif &link, CommandGate &gate,
-                                           StoredLogsNotice &storedLogs, std::unique_ptr<Window> window)
-    : m_page(page), m_link(link), m_gate(gate), m_storedLogs(storedLogs), m_window(std::move(window))
+DownloadPageCommands::DownloadPageCommands(DownloadPage &page, QWidget &optionPageButton, ProgressWindow &progress,
+                                           uclKvif &link, CommandGate &gate, StoredLogsNotice &storedLogs,
+                                           InstrumentReadNotice &instrumentRead, std::unique_ptr<Window> window)
+    : m_page(page), m_optionPageButton(optionPageButton), m_progress(progress), m_link(link), m_gate(gate),
+      m_storedLogs(storedLogs), m_instrumentRead(instrumentRead), m_window(std::move(window))
 {
     connectPage();
 }
@@ -77,11 +76,11 @@ void DownloadPageCommands::cmdDown_Click(int index)
 {
     const CommandGate::Hold running(m_gate);
     switch (index) {
-    case CompleteDownload: completeDownload(); break;
-    case InstrumentInformation: informationDownload(); break;
-    case LogData: logDataDownload(); break;
-    case DataClear: clearLoggerCommand(); break;
-    case PowerOff: powerOffCommand(); break;
+    case DownloadPage::CompleteDownloadCommand: completeDownload(); break;
+    case DownloadPage::InformationCommand: informationDownload(); break;
+    case DownloadPage::LogDataCommand: logDataDownload(); break;
+    case DownloadPage::DataClearCommand: clearLoggerCommand(); break;
+    case DownloadPage::PowerOffCommand: powerOffCommand(); break;
     default: break;
     }
 }
@@ -92,21 +91,21 @@ void DownloadPageCommands::completeDownload()
     // instrument's information alone is read all the same; only its latest results are not stored.
     if (refuseLogStore(textid::LogsNotDownloaded))
         return;
-    ProgressWindow &progress = m_window->progressWindow();
+    const ProgressCancelsLink cancelling(m_progress, m_link);
     DisableDownloadButtons();
     Globals::OperationState = Operation::CompleteDownload;
-    progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
+    m_progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
     m_link.AddLog(modMain::LoadText(textid::LogAllDownloadStart, {userlocale::nowText()}));
     const InformationRead information = DownloadInstrumentInfo();
     bool result = information.complete();
-    if (progress.Canceled()) {
+    if (m_progress.Canceled()) {
         DownloadCancelled();
         result = false;
     }
     if (result)
         result = DownloadLogData().transferred;
     // The flag outlives the window, so a cancel of the information part is seen here again.
-    if (progress.Canceled()) {
+    if (m_progress.Canceled()) {
         DownloadCancelled();
         result = false;
     }
@@ -118,9 +117,9 @@ void DownloadPageCommands::completeDownload()
     }
     // A complete download that went through or was cancelled tells once that the stored logs
     // changed, or may have.
-    if (result || progress.Canceled())
+    if (result || m_progress.Canceled())
         m_storedLogs.send(StoredLogsNotice::Change::Stored);
-    progress.Unload();
+    m_progress.Unload();
     Globals::OperationState = Operation::None;
     if (information.listsNotStored)
         tellListsNotStored(*information.listsNotStored, true);
@@ -129,9 +128,8 @@ void DownloadPageCommands::completeDownload()
 
 void DownloadPageCommands::informationDownload()
 {
-    ProgressWindow &progress = m_window->progressWindow();
     DisableDownloadButtons();
-    progress.Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(textid::DownloadCaption));
+    m_progress.Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(textid::DownloadCaption));
     const InformationRead information = DownloadInstrumentInfo();
     // A read whose latest results could not be stored is a read all the same: the instrument's
     // settings are shown, and its logs can be downloaded once the database takes them.
@@ -139,7 +137,7 @@ void DownloadPageCommands::informationDownload()
         enableAfterSuccess();
     else
         RestoreDownloadButtons();
-    progress.Unload();
+    m_progress.Unload();
     if (information.listsNotStored)
         tellListsNotStored(*information.listsNotStored, false);
     checkInstrumentClock();
@@ -149,14 +147,14 @@ void DownloadPageCommands::logDataDownload()
 {
     if (refuseLogStore(textid::LogsNotDownloaded))
         return;
-    ProgressWindow &progress = m_window->progressWindow();
+    const ProgressCancelsLink cancelling(m_progress, m_link);
     DisableDownloadButtons();
     Globals::OperationState = Operation::Download;
-    progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
+    m_progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
     if (DownloadLogData().stored)
         m_storedLogs.send(StoredLogsNotice::Change::Stored);
     RestoreDownloadButtons();
-    progress.Unload();
+    m_progress.Unload();
     Globals::OperationState = Operation::None;
     checkInstrumentClock();
 }
@@ -175,14 +173,14 @@ void DownloadPageCommands::clearLoggerCommand()
     if (!confirmCommand(textid::LoggerDataClearReady, textid::LoggerDataClear))
         return;
     if (!m_link.Connected()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::NoResponseDataRemoval), statuscolour::Red);
         m_link.AddLog(modMain::LoadText(textid::LogDataRemoveNoResponse));
     } else if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
         // Only the instrument whose information was read is cleared.
         m_link.AddLog(modMain::LoadText(textid::LogDataRemoveFailed));
         m_window->tellCommandFailure(textid::DataRemovalFailed, textid::LoggerDataClear, refusal, false);
     } else {
-        m_window->AddStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
+        m_page.addStatusLine(modMain::LoadText(textid::DataRemovalStarted), statuscolour::Green);
         ClearEnd end = ClearEnd::Failed;
         {
             const WaitCursor busy;
@@ -198,24 +196,23 @@ void DownloadPageCommands::clearLoggerCommand()
 
 DownloadPageCommands::ClearEnd DownloadPageCommands::clearLogger()
 {
-    ProgressWindow &progress = m_window->progressWindow();
-    const bool shown = progress.IsLoaded();
-    progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::LoggerDataClear));
-    progress.setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
+    const ProgressCancelsLink cancelling(m_progress, m_link);
+    const bool shown = m_progress.IsLoaded();
+    m_progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::LoggerDataClear));
+    m_progress.setLabel(modMain::LoadText(textid::DataRemovalStarted).trimmed());
     // Also in a window that was up already without it.
-    progress.showCancelButton();
+    m_progress.showCancelButton();
     bool accepted = false;
-    const QMetaObject::Connection acceptance =
-        connect(&m_link, &uclKvif::OperationAccepted, this, [&progress, &accepted] {
-            accepted = true;
-            progress.hideCancelButton();
-            progress.setLabel(modMain::LoadText(textid::DataRemovalUnderway));
-        });
+    const QMetaObject::Connection acceptance = connect(&m_link, &uclKvif::OperationAccepted, this, [this, &accepted] {
+        accepted = true;
+        m_progress.hideCancelButton();
+        m_progress.setLabel(modMain::LoadText(textid::DataRemovalUnderway));
+    });
     const steadyclock::Moment lastReceived = Globals::LastReceivedAt;
     const bool cleared = m_link.BodyDataClear();
     disconnect(acceptance);
     if (!shown)
-        progress.Unload();
+        m_progress.Unload();
     if (cleared)
         return ClearEnd::Cleared;
     if (accepted)
@@ -224,14 +221,14 @@ DownloadPageCommands::ClearEnd DownloadPageCommands::clearLogger()
     // reached it, whatever a cancel meanwhile asked for.
     if (Globals::LastReceivedAt == lastReceived)
         return ClearEnd::Unanswered;
-    return progress.Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
+    return m_progress.Canceled() ? ClearEnd::Cancelled : ClearEnd::Failed;
 }
 
 void DownloadPageCommands::tellClearEnd(ClearEnd end, bool goOn)
 {
     switch (end) {
     case ClearEnd::Cleared:
-        m_window->AddStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
+        m_page.addStatusLine(modMain::LoadText(textid::DataRemovalComplete), statuscolour::Green);
         break;
     case ClearEnd::Cancelled: m_window->showCancelled(); break;
     case ClearEnd::Unconfirmed:
@@ -241,9 +238,7 @@ void DownloadPageCommands::tellClearEnd(ClearEnd end, bool goOn)
                                                                                     : textid::DataRemovalUnanswered),
                                      goOn);
         break;
-    case ClearEnd::Failed:
-        m_window->AddStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red);
-        break;
+    case ClearEnd::Failed: m_page.addStatusLine(modMain::LoadText(textid::DataRemovalFailed), statuscolour::Red); break;
     }
 }
 
@@ -255,14 +250,14 @@ void DownloadPageCommands::powerOffCommand()
     {
         const WaitCursor busy;
         if (!m_link.Connected()) {
-            m_window->AddStatusLine(modMain::LoadText(textid::NoResponsePowerOff), statuscolour::Red);
+            m_page.addStatusLine(modMain::LoadText(textid::NoResponsePowerOff), statuscolour::Red);
             RestoreDownloadButtons();
         } else {
-            m_window->AddStatusLine(modMain::LoadText(textid::AutoPowerOff), statuscolour::Green);
+            m_page.addStatusLine(modMain::LoadText(textid::AutoPowerOff), statuscolour::Green);
             m_link.BodyPowerOff();
-            ResetAfterPowerOff();
+            m_window->resetAfterPowerOff();
             // The download commands wait for the next connection.
-            restoreKeptState(&m_window->optionPageButton());
+            restoreKeptState(&m_optionPageButton);
             m_commandsLocked = false;
         }
     }
@@ -279,7 +274,7 @@ void DownloadPageCommands::txtSuffix_Validate()
 
 void DownloadPageCommands::DisableDownloadButtons()
 {
-    disableKeepingState(&m_window->optionPageButton());
+    disableKeepingState(&m_optionPageButton);
     for (QPushButton *button : m_page.cmdDown)
         disableKeepingState(button);
     for (QCheckBox *box : m_page.chkAutoLoad)
@@ -289,7 +284,7 @@ void DownloadPageCommands::DisableDownloadButtons()
 
 void DownloadPageCommands::RestoreDownloadButtons()
 {
-    restoreKeptState(&m_window->optionPageButton());
+    restoreKeptState(&m_optionPageButton);
     for (QPushButton *button : m_page.cmdDown)
         restoreKeptState(button);
     enableAutoModeBoxes();
@@ -298,7 +293,7 @@ void DownloadPageCommands::RestoreDownloadButtons()
 
 void DownloadPageCommands::enableAfterSuccess()
 {
-    m_window->optionPageButton().setEnabled(true);
+    m_optionPageButton.setEnabled(true);
     for (QPushButton *button : m_page.cmdDown)
         button->setEnabled(true);
     enableAutoModeBoxes();
@@ -308,10 +303,10 @@ void DownloadPageCommands::enableAfterSuccess()
 void DownloadPageCommands::enableAutoModeBoxes()
 {
     auto &boxes = m_page.chkAutoLoad;
-    boxes[0]->setEnabled(true);
-    const bool automatic = boxes[0]->isChecked();
-    boxes[1]->setEnabled(automatic);
-    boxes[2]->setEnabled(automatic);
+    boxes[DownloadPage::AutoLoadBox]->setEnabled(true);
+    const bool automatic = boxes[DownloadPage::AutoLoadBox]->isChecked();
+    boxes[DownloadPage::AutoRemoveBox]->setEnabled(automatic);
+    boxes[DownloadPage::AutoTerminateBox]->setEnabled(automatic);
 }
 
 void DownloadPageCommands::setCommandEnabled(QWidget *button, bool enabled)
@@ -325,7 +320,8 @@ void DownloadPageCommands::setCommandEnabled(QWidget *button, bool enabled)
 
 void DownloadPageCommands::enableConnectedCommands()
 {
-    for (const int command : {CompleteDownload, InstrumentInformation, PowerOff})
+    for (const int command :
+         {DownloadPage::CompleteDownloadCommand, DownloadPage::InformationCommand, DownloadPage::PowerOffCommand})
         setCommandEnabled(m_page.cmdDown[std::size_t(command)], true);
 }
 
@@ -333,7 +329,7 @@ void DownloadPageCommands::DownloadCancelled()
 {
     m_window->showCancelled();
     m_link.AddLog(modMain::LoadText(textid::LogAllDownloadFinished, {userlocale::nowText()}));
-    m_window->progressWindow().Unload();
+    m_progress.Unload();
     Globals::OperationState = Operation::None;
     RestoreDownloadButtons();
 }
@@ -343,27 +339,5 @@ void DownloadPageCommands::checkInstrumentClock()
     EnsureInstrument();
     const double offsetDays = oledate::toDays(ConnectedInstrument->SysDateOffset());
     if (std::abs(offsetDays) > ClockToleranceDays)
-        m_window->AddStatusLine(modMain::LoadText(textid::ClockDiffers), statuscolour::Red);
-}
-
-void DownloadPageCommands::ResetAfterPowerOff()
-{
-    forgetInstrumentEdits();
-    QString settingsError;
-    const bool settingsSaved = m_window->saveDisplayOptions(&settingsError);
-    m_link.setPortOpen(false);
-    m_window->loadDefaultsAndSettings();
-    forgetRead();
-    // The settings file read again holds the mode in force when it could be written, else the
-    // mode it held before: the boxes show which, and the grouping boxes and the lists' views theirs.
-    m_window->showShownChoices();
-    enableAutoModeBoxes();
-    m_window->activateAsAtStart();
-    m_window->openUsbPort();
-    // Told after the status box was emptied, so that it stays in view.
-    if (!settingsSaved)
-        m_window->AddStatusLine(
-            modMain::LoadText(textid::SettingsNotSaved,
-                              {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
-            statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::ClockDiffers), statuscolour::Red);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/InstrumentReadNotice.h"
 #include "shell/StoredLogsNotice.h"
 
 #include <QObject>
@@ -13,24 +14,24 @@ class CommandGate;
 class DownloadPage;
 class LogImport;
 class ProgressWindow;
-class QColor;
 class QElapsedTimer;
 class QWidget;
 class clsInstrument;
 class uclKvif;
 
 // The commands of the main window's download page and the instrument read they act on: Complete
-// Download, Instrument Information, Download Logger Data, Clear Logger Data and Power Off with the
-// reset after it, the import of the image on disk, the record-file suffix, and the locking of the
-// page's commands while a command runs. It keeps what was read of the connected instrument (its
+// Download, Instrument Information, Download Logger Data, Clear Logger Data and Power Off (after
+// which the window resets the program), the import of the image on disk, the record-file suffix,
+// and the locking of the page's commands while a command runs. It keeps what was read of the connected instrument (its
 // settings as the Option page edits them, what the instrument holds, the serial number that writes
 // go to, whether a read must come before the next write) and the path of the dump image.
 //
 // The main window owns it and hands it out (frmMain::downloadPage): the automatic download, the
 // Instruments and Option pages and the link supervision reach the instrument read and the steps they
 // share with the page through it. It speaks to the window only through the Window it is given, and
-// sends the window's notice that the stored logs changed after a download or import that stored
-// logs.
+// sends the window's notices: that the stored logs changed, after a download or import that stored
+// logs, and that the instrument read changed (InstrumentReadNotice), which the Instruments and
+// Option pages show.
 //
 // When it runs: inside a command of the window, on the user-interface thread. The steps that wait
 // for the instrument let the window's events through, so that the link supervision and the
@@ -51,8 +52,6 @@ public:
         // Runs a command of the page's controls through the command gate; after it, refused or not,
         // each choice control shows what its page shows.
         virtual void runCommand(const std::function<void()> &command) = 0;
-        // One coloured line at the end of the status box.
-        virtual void AddStatusLine(const QString &text, const QColor &colour) = 0;
         // A question with Yes and No, from the numbered texts; true for Yes.
         virtual bool askYesNo(int questionId, int titleId) = 0;
         // A refused or failed command told: the failure text in red with the reason under it, and a
@@ -63,39 +62,18 @@ public:
         // Text 5462 "Communication Canceled." in red and its communication-log line, once per
         // command however many of its steps see the cancel.
         virtual void showCancelled() = 0;
-        // The window's progress window.
-        virtual ProgressWindow &progressWindow() = 0;
-        // The button of the Option page, locked with the page's commands.
-        virtual QWidget &optionPageButton() = 0;
-        // The page shown now.
-        virtual QWidget &shownPage() = 0;
-        // The Instruments page from what the instrument holds.
-        virtual void ShowInstrumentInfo() = 0;
-        // The Option page from the settings edited.
-        virtual void FillOptionPage() = 0;
-        // Update and Date/Time Set, usable as the link and the instrument read allow.
-        virtual void showOptionCommands() = 0;
-        // The Option page's clocks, the instrument's shown only while its settings are.
-        virtual void showClocks() = 0;
         // The whole window taking the user's input, or not (while the instrument is switched off).
         virtual void setWindowEnabled(bool enabled) = 0;
-
-        // The window's own steps of the reset after a power-off, in the order the reset runs them:
-        // the display options kept and the settings file written (false, with why, when it could
-        // not be);
-        virtual bool saveDisplayOptions(QString *error) = 0;
-        // the built-in defaults and the settings file read again, the display options and the
-        // display font shown;
-        virtual void loadDefaultsAndSettings() = 0;
-        // each choice control showing what its page shows;
-        virtual void showShownChoices() = 0;
-        // the window activated as at its start: every page laid out, the download page shown;
-        virtual void activateAsAtStart() = 0;
-        // the port of the USB serial adapter opened again.
-        virtual void openUsbPort() = 0;
+        // The program back in its start-up state after the instrument was switched off
+        // (frmMain::ResetAfterPowerOff), the instrument read forgotten with it.
+        virtual void resetAfterPowerOff() = 0;
     };
 
-    DownloadPageCommands(DownloadPage &page, uclKvif &link, CommandGate &gate, StoredLogsNotice &storedLogs,
+    // Besides its page and its Window, it works on the Option page's button (locked with the
+    // page's commands), the window's progress window, the link and the command gate, and sends the
+    // window's two notices.
+    DownloadPageCommands(DownloadPage &page, QWidget &optionPageButton, ProgressWindow &progress, uclKvif &link,
+                         CommandGate &gate, StoredLogsNotice &storedLogs, InstrumentReadNotice &instrumentRead,
                          std::unique_ptr<Window> window);
     ~DownloadPageCommands() override;
 
@@ -138,8 +116,6 @@ public:
     // confirming its end, the failure with why, also as a message (with `goOn` one that does not
     // wait for the user).
     void tellClearEnd(ClearEnd end, bool goOn = false);
-    // The program back in its start-up state after the instrument was switched off.
-    void ResetAfterPowerOff();
 
     // ---------------------------------------------------------------- the instrument read
     // (DownloadPageInstrument.cpp)
@@ -173,24 +149,24 @@ public:
     // What the connected instrument holds: its information as last read, or as the last upload
     // left it; never an edit not yet sent. The Instruments page and the download page's identity
     // boxes show it. Made with the settings edited.
-    clsInstrument *heldInstrument() const { return HeldInstrument.get(); }
-    // The instrument took every edit of its settings: it holds them, and the pages show so.
+    clsInstrument *heldInstrument() const { return m_heldInstrument.get(); }
+    // The instrument took every edit of its settings: it holds them, and the pages show so (the
+    // identity boxes, and the notice the Instruments page listens to).
     void holdEditedSettings();
     // Whether the pages show `instrument`'s settings: they were read and the link is not idle.
     bool settingsShown(const clsInstrument *instrument) const;
     // The identity boxes of the download page, from what the instrument holds.
     void ShowInstrumentIdentity();
-    // The identity boxes and the Instruments page, from what the instrument holds.
-    void showHeldInstrument();
     // After a read of the connected instrument: its locked gases on again (edits for the next
-    // Update), then the download, Instruments and Option pages filled.
+    // Update), then the identity boxes filled and the read told (InstrumentReadNotice::Change::Read),
+    // on which the Instruments and Option pages are filled.
     void RefreshInstrumentPages();
     // Whether nothing may be written to or cleared from the instrument before its information is
     // read again: none read since the start, since the link was lost or came, since the power-off or
     // since another instrument answered.
-    bool writesNeedRead() const { return WritesNeedRead; }
+    bool writesNeedRead() const { return m_writesNeedRead; }
     // The instrument on the link took a new serial number: writes go to it from now on.
-    void setReadSerialNo(const QString &serialNo) { ReadSerialNo = serialNo; }
+    void setReadSerialNo(const QString &serialNo) { m_readSerialNo = serialNo; }
     // The check that every command acting on the instrument runs just before it sends anything:
     // those changing what the instrument holds (Update, Date/Time Set, the data clear of the
     // download page and of the automatic sequence) and the log-data downloads (Download Logger
@@ -251,7 +227,8 @@ private:
     // The failure line and the log lines of a failed instrument-information download.
     void informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock);
     // The settings held are not known to be those of the instrument on the link: the download,
-    // Instruments and Option pages show no instrument until the next information read.
+    // Instruments and Option pages show no instrument until the next information read (the
+    // identity boxes, and the notice the others listen to).
     void showNoInstrument();
     // What answers on the link, against the instrument whose information was read.
     struct InstrumentOnLink
@@ -284,16 +261,19 @@ private:
     void keepImageUnstored(const InstrumentOnLink &after, const QString &readSerialNo, bool goOn);
 
     DownloadPage &m_page;
+    QWidget &m_optionPageButton;
+    ProgressWindow &m_progress;
     uclKvif &m_link;
     CommandGate &m_gate;
     StoredLogsNotice &m_storedLogs;
+    InstrumentReadNotice &m_instrumentRead;
     std::unique_ptr<Window> m_window;
     // The page's commands are locked by a running command, their states kept in their Tags.
     bool m_commandsLocked = false;
 
     std::unique_ptr<clsInstrument> ConnectedInstrument;
-    std::unique_ptr<clsInstrument> HeldInstrument;
-    bool WritesNeedRead = true;
-    QString ReadSerialNo; // the serial number the instrument last gave: writes go only to it
+    std::unique_ptr<clsInstrument> m_heldInstrument;
+    bool m_writesNeedRead = true;
+    QString m_readSerialNo; // the serial number the instrument last gave: writes go only to it
     QString DumpPath;
 };

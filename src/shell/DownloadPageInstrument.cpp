@@ -37,8 +37,8 @@ void DownloadPageCommands::EnsureInstrument()
 {
     if (!ConnectedInstrument)
         ConnectedInstrument = std::make_unique<clsInstrument>();
-    if (!HeldInstrument)
-        HeldInstrument = std::make_unique<clsInstrument>();
+    if (!m_heldInstrument)
+        m_heldInstrument = std::make_unique<clsInstrument>();
 }
 
 // ---------------------------------------------------------------- instrument information
@@ -48,11 +48,11 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
     const WaitCursor busy;
     InformationRead result;
     if (!m_link.Connected()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::NoResponseInformationDownload), statuscolour::Red);
         m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadNoResponse, {userlocale::nowText()}));
         return result;
     }
-    m_window->AddStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
+    m_page.addStatusLine(modMain::LoadText(textid::InformationDownload), statuscolour::Green);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadStart, {userlocale::nowText()}));
     QElapsedTimer clock;
     clock.start();
@@ -61,19 +61,18 @@ DownloadPageCommands::InformationRead DownloadPageCommands::DownloadInstrumentIn
 
     if (m_link.GetInstrument(&instrument)) {
         instrument.setCommFlags(-1);
-        WritesNeedRead = false;
-        ReadSerialNo = instrument.SerialNo();
-        m_window->showOptionCommands();
+        m_writesNeedRead = false;
+        m_readSerialNo = instrument.SerialNo();
         // The pages show the read with its latest results, as the instrument holds them.
         const bool latestRead = m_link.GetLatestBumpHistory(&instrument) && m_link.GetLatestHistory(&instrument);
-        *HeldInstrument = instrument;
+        *m_heldInstrument = instrument;
         RefreshInstrumentPages();
         result.read = true;
         if (latestRead) {
             m_link.ClearFlag(&instrument);
             result.listsNotStored = storeLatestResults(instrument);
         }
-        m_window->AddStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
+        m_page.addStatusLine(modMain::LoadText(textid::InformationDownloadComplete), statuscolour::Green);
         m_link.AddLog(
             modMain::LoadText(textid::LogInstrumentDownloadFinished, {userlocale::nowText(), elapsedText(clock)}));
         return result;
@@ -93,7 +92,7 @@ std::optional<DownloadPageCommands::ListsNotStored> DownloadPageCommands::storeL
 {
     // Data open for looking only was told at start: the lists it keeps are named in one line.
     if (dataaccess::LookOnly()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
+        m_page.addStatusLine(modMain::LoadText(textid::LatestListsNotStored), statuscolour::DarkRed);
         return std::nullopt;
     }
     // A database held or damaged is not waited for: it is found so before the store.
@@ -117,16 +116,16 @@ void DownloadPageCommands::tellListsNotStored(const ListsNotStored &why, bool lo
     if (logsUndone)
         undone << modMain::LoadText(textid::LogsNotDownloaded);
     const QString text = dataaccess::UndoneMessage(undone.join(QLatin1Char('\n')), why.reason);
-    m_window->AddStatusLine(text, statuscolour::Red);
+    m_page.addStatusLine(text, statuscolour::Red);
     m_window->tellCritical(text, textid::DatabaseError, goOn);
 }
 
 void DownloadPageCommands::informationDownloadFailed(const clsInstrument &instrument, const QElapsedTimer &clock)
 {
-    m_window->AddStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
+    m_page.addStatusLine(modMain::LoadText(textid::InformationDownloadFailed), statuscolour::Red);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailLine));
     if (instrument.FailLine() == QLatin1String("HC,R"))
-        m_window->AddStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::ClockInvalid), statuscolour::Red);
     m_link.AddLog(modMain::LoadText(textid::LogInstrumentDownloadFailed, {userlocale::nowText(), elapsedText(clock)}));
 }
 
@@ -140,47 +139,39 @@ bool DownloadPageCommands::settingsShown(const clsInstrument *instrument) const
 void DownloadPageCommands::ShowInstrumentIdentity()
 {
     m_page.setUpdatesEnabled(false);
-    const bool read = settingsShown(HeldInstrument.get());
-    m_page.lblStatus[5]->setText(read ? HeldInstrument->SerialNo() : QString());
-    m_page.lblStatus[6]->setText(read ? HeldInstrument->StationID() : QString());
-    m_page.lblStatus[7]->setText(read ? HeldInstrument->UserID() : QString());
+    const bool read = settingsShown(m_heldInstrument.get());
+    m_page.lblStatus[DownloadPage::SerialNoBox]->setText(read ? m_heldInstrument->SerialNo() : QString());
+    m_page.lblStatus[DownloadPage::StationIdBox]->setText(read ? m_heldInstrument->StationID() : QString());
+    m_page.lblStatus[DownloadPage::UserIdBox]->setText(read ? m_heldInstrument->UserID() : QString());
     m_page.setUpdatesEnabled(true);
     m_page.txtSuffix->setText(Globals::FactoryRecordSuffix);
 }
 
-void DownloadPageCommands::showHeldInstrument()
-{
-    ShowInstrumentIdentity();
-    m_window->ShowInstrumentInfo();
-}
-
 void DownloadPageCommands::holdEditedSettings()
 {
-    *HeldInstrument = *ConnectedInstrument;
-    showHeldInstrument();
+    *m_heldInstrument = *ConnectedInstrument;
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Uploaded);
 }
 
 void DownloadPageCommands::RefreshInstrumentPages()
 {
-    QWidget &shownPage = m_window->shownPage();
     EnsureInstrument();
     clsInstrument &instrument = *ConnectedInstrument;
     for (int channel = 0; channel < LockedGasChannels; ++channel)
         if (Globals::GasLocked[std::size_t(channel)] && instrument.GasEnabled(channel) == 0)
             instrument.setGasEnabled(channel, -1);
-    showHeldInstrument();
-    m_window->FillOptionPage();
-    shownPage.repaint();
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Read);
 }
 
 void DownloadPageCommands::showNoInstrument()
 {
     EnsureInstrument();
     ConnectedInstrument->setCommFlags(0);
-    HeldInstrument->setCommFlags(0);
-    showHeldInstrument();
-    m_window->FillOptionPage();
-    m_window->showClocks();
+    m_heldInstrument->setCommFlags(0);
+    ShowInstrumentIdentity();
+    m_instrumentRead.send(InstrumentReadNotice::Change::Forgotten);
 }
 
 // ---------------------------------------------------------------- the instrument read
@@ -194,7 +185,7 @@ void DownloadPageCommands::forgetInstrumentEdits()
 
 DownloadPageCommands::InstrumentOnLink DownloadPageCommands::checkInstrumentOnLink(const QString &readSerialNo)
 {
-    if (WritesNeedRead)
+    if (m_writesNeedRead)
         return {InstrumentOnLink::LinkLost, {}};
     clsInstrument onLink;
     bool answered = false;
@@ -223,7 +214,7 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
     static constexpr ReasonTexts kNotCleared{textid::NotClearedLinkLost, textid::NotClearedOtherSerial,
                                              textid::NotClearedNoSerialNo};
     const ReasonTexts &texts = refused == RefusedStep::ClearAfterDownload ? kNotCleared : kNothingDone;
-    const InstrumentOnLink onLink = checkInstrumentOnLink(ReadSerialNo);
+    const InstrumentOnLink onLink = checkInstrumentOnLink(m_readSerialNo);
     QString reason;
     switch (onLink.found) {
     case InstrumentOnLink::TheOneRead: return {};
@@ -234,11 +225,11 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
     case InstrumentOnLink::Another:
     case InstrumentOnLink::NoSerialNo:
         reason = onLink.found == InstrumentOnLink::Another
-                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), ReadSerialNo.trimmed()})
+                     ? modMain::LoadText(texts.another, {onLink.serialNo.trimmed(), m_readSerialNo.trimmed()})
                      : modMain::LoadText(texts.noSerialNo);
         m_link.AddLog(QStringLiteral("<<< Refused: the instrument answers serial number \"%1\", the information "
                                      "shown is that of \"%2\" >>>")
-                          .arg(onLink.serialNo, ReadSerialNo));
+                          .arg(onLink.serialNo, m_readSerialNo));
         break;
     }
     forgetRead();
@@ -247,9 +238,8 @@ QString DownloadPageCommands::instrumentRefusal(RefusedStep refused)
 
 void DownloadPageCommands::forgetRead()
 {
-    WritesNeedRead = true;
+    m_writesNeedRead = true;
     showNoInstrument();
-    // Download Logger Data and Clear Logger Data.
-    for (const int command : {2, 3})
+    for (const int command : {DownloadPage::LogDataCommand, DownloadPage::DataClearCommand})
         setCommandEnabled(m_page.cmdDown[std::size_t(command)], false);
 }

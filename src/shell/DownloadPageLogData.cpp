@@ -10,6 +10,7 @@
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
+#include "pages/DownloadPage.h"
 #include "pages/ProgressWindow.h"
 #include "platform/Failure.h"
 #include "platform/WaitCursor.h"
@@ -17,6 +18,7 @@
 #include "records/LogImport.h"
 #include "records/StatusColours.h"
 #include "shell/CommandGate.h"
+#include "shell/ProgressCancelsLink.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,9 +34,10 @@ void DownloadPageCommands::cmdInportDat_Click()
     const CommandGate::Hold running(m_gate);
     if (refuseLogStore(textid::NothingImported))
         return;
+    const ProgressCancelsLink cancelling(m_progress, m_link);
     const WaitCursor busy;
     EnsureInstrument();
-    clsInstrument readInstrument = *HeldInstrument;
+    clsInstrument readInstrument = *m_heldInstrument;
     LogImport import = logImport(readInstrument);
     import.ImportAll();
     if (import.TreeDirty())
@@ -47,7 +50,7 @@ bool DownloadPageCommands::refuseLogStore(int undoneText)
     if (refusal.isEmpty())
         return false;
     const QString told = dataaccess::UndoneMessage(modMain::LoadText(undoneText), refusal);
-    m_window->AddStatusLine(told, statuscolour::Red);
+    m_page.addStatusLine(told, statuscolour::Red);
     m_window->tellCritical(told, textid::DatabaseError, false);
     return true;
 }
@@ -56,21 +59,23 @@ LogImport DownloadPageCommands::logImport(clsInstrument &instrument)
 {
     return LogImport(
         DumpPath, m_link.ModelName(), instrument,
-        [this](const QString &text, const QColor &colour) { m_window->AddStatusLine(text, colour); },
-        [this](const QString &text) { m_link.AddLog(text); }, &m_window->progressWindow());
+        [this](const QString &text, const QColor &colour) { m_page.addStatusLine(text, colour); },
+        [this](const QString &text) { m_link.AddLog(text); }, &m_progress);
 }
 
 DownloadPageCommands::LogDataResult DownloadPageCommands::DownloadLogData(bool goOn)
 {
+    // The transfer and the import offer the Cancel.
+    const ProgressCancelsLink cancelling(m_progress, m_link);
     LogDataResult result;
     if (!m_link.Connected()) {
-        m_window->AddStatusLine(modMain::LoadText(textid::NoResponseLogDownload), statuscolour::Red);
+        m_page.addStatusLine(modMain::LoadText(textid::NoResponseLogDownload), statuscolour::Red);
         m_link.AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadNoResponse, {userlocale::nowText()}));
         return result;
     }
     if (const QString refusal = instrumentRefusal(); !refusal.isEmpty()) {
         // The message stands alone, as after a transfer: the progress window is gone.
-        m_window->progressWindow().Unload();
+        m_progress.Unload();
         m_window->tellCommandFailure(textid::DataDownloadFailed, textid::DownloadCaption, refusal, goOn);
         result.refused = true;
         return result;
@@ -78,7 +83,7 @@ DownloadPageCommands::LogDataResult DownloadPageCommands::DownloadLogData(bool g
     // The logs are stored under the identity the instrument gave when it was read: its serial
     // number, station and user from that one read, never a reply that came since.
     EnsureInstrument();
-    clsInstrument readInstrument = *HeldInstrument;
+    clsInstrument readInstrument = *m_heldInstrument;
     const ImageTransfer transfer = transferImage(readInstrument.SerialNo());
     if (!transfer.transferred) {
         if (!transfer.unwritten.isEmpty())
@@ -101,11 +106,10 @@ DownloadPageCommands::LogDataResult DownloadPageCommands::DownloadLogData(bool g
 DownloadPageCommands::ImageTransfer DownloadPageCommands::transferImage(const QString &readSerialNo)
 {
     const WaitCursor busy;
-    m_window->AddStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
+    m_page.addStatusLine(modMain::LoadText(textid::LogDataDownload), statuscolour::Green);
     m_link.AddLog(modMain::LoadText(textid::LogIntervalTrendDownloadStart, {userlocale::nowText()}));
     Globals::OperationState = Operation::Download;
-    ProgressWindow &progress = m_window->progressWindow();
-    progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
+    m_progress.Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DownloadCaption));
 
     ImageTransfer result;
     const auto transfer = [this, &result] {
@@ -130,13 +134,13 @@ DownloadPageCommands::ImageTransfer DownloadPageCommands::transferImage(const QS
         }
         if (!blockTimedOut || repeated) {
             if (result.unwritten.isEmpty())
-                m_window->AddStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
+                m_page.addStatusLine(modMain::LoadText(textid::DataDownloadFailed), statuscolour::Red);
             break;
         }
         repeated = true;
-        progress.setLabel(QStringLiteral("One more time !"));
+        m_progress.setLabel(QStringLiteral("One more time !"));
     }
-    progress.Unload();
+    m_progress.Unload();
     Globals::OperationState = Operation::None;
     return result;
 }

@@ -171,7 +171,6 @@ void LinkSupervision::uclKV5750_OnConnect()
     } else {
         m_window->enableConnectedCommands();
     }
-    m_window->showOptionCommands();
 }
 
 void LinkSupervision::startAutoDownload()

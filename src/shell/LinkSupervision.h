@@ -59,12 +59,11 @@ public:
         virtual void enableConnectedCommands() = 0;
         // Every download command off: there is no instrument to talk to.
         virtual void disableDownloadCommands() = 0;
-        // Update and Date/Time Set, usable as the link and the instrument read allow.
-        virtual void showOptionCommands() = 0;
         // Whether the Automatic Mode boxes act on clicks: from each connection to the next link loss.
         virtual void setAutoModeReady(bool ready) = 0;
         // The instrument read is forgotten, and its edits with it: whichever instrument is on the
-        // link now is shown, written to or cleared only once its information is read.
+        // link now is shown, written to or cleared only once its information is read (the pages
+        // showing no instrument meanwhile, and the Option page's commands off).
         virtual void forgetInstrument() = 0;
         // The progress window's label (the flash transfer's progress).
         virtual void showProgressLabel(const QString &text) = 0;

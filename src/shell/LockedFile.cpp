@@ -141,12 +141,7 @@ bool LockedFile::replaceContent(const QByteArray &content)
             return writeFailure(n < 0 ? errno : ENOSPC);
         written += n;
     }
-    int error = 0;
-    // Beside the window: the sync touches the lock file's descriptor and `error` alone.
-    diskwait::Run([this, &error] {
-        if (::fsync(m_fd) != 0)
-            error = errno;
-    });
+    const int error = diskwait::Sync(m_fd);
     return error == 0 || writeFailure(error);
 }
 

@@ -133,8 +133,8 @@ QList<loghead::UnreadableLog> LogPageCommands::buildLogTree()
     QTreeWidget &tree = *m_page.tvwLog;
     const QList<loghead::Identity> levels = logtree::Levels(m_grouping[0], m_grouping[1], m_grouping[2]);
     // Read in short steps, the window's events passing between them.
-    const QList<loghead::UnreadableLog> leftOut = logtree::Build(tree, m_storedModels, levels, Globals::MakerMode,
-                                                                 Globals::DatabasePath, shortsteps::LetEventsThrough());
+    const QList<loghead::UnreadableLog> leftOut =
+        logtree::Build(tree, m_storedModels, levels, Globals::MakerMode, Globals::DatabasePath, shortsteps::Stepper());
     // Never narrower than the style's own indentation, which leaves room for the branch buttons.
     tree.setIndentation(std::max(place::ToPixelsX(&tree, kTreeIndentTwips),
                                  tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree)));

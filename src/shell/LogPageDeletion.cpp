@@ -16,6 +16,7 @@
 #include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
+#include "platform/ShortSteps.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
@@ -23,7 +24,6 @@
 #include "records/LogKinds.h"
 #include "shell/frmMainLayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -70,7 +70,7 @@ public:
         m_stage = stageText(stage, done, total);
         if (m_shown || m_clock.elapsed() >= kShownAfterMs)
             show();
-        QCoreApplication::processEvents();
+        shortsteps::PassEvents();
     }
 
 private:

@@ -11,6 +11,16 @@ class QWidget;
 struct MainWindowParts
 {
     static constexpr int pageButtonCount = 7;
+    // The page buttons by their index in cmdInst.
+    enum PageButton : int {
+        DownloadButton = 0,
+        InstrumentsButton = 1,
+        DataButton = 2, // the Log In/Out page's
+        HistoryButton = 3,
+        OptionButton = 4,
+        ExitButton = 5,
+        TimeButton = 6,
+    };
 
     QWidget *form = nullptr;   // the top-level window: its state and outer size
     QWidget *client = nullptr; // its client area, parent of the pages and the page buttons

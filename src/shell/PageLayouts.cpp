@@ -140,7 +140,7 @@ void LayoutDownloadPage(DownloadPage &page)
 {
     const double pw = Width(&page);
     const double ph = Height(&page);
-    QGroupBox *status = page.fraDown[0];
+    QGroupBox *status = page.fraDown[DownloadPage::StatusFrame];
     Move(status, 120, 240, pw * 0.6, Height(status));
     const double lampLefts[] = {120, Width(status) / 4.0, Width(status) / 2.0, Width(status) * 3 / 4.0};
     const int captionIndex[] = {0, 1, 8, 9};
@@ -153,12 +153,12 @@ void LayoutDownloadPage(DownloadPage &page)
 
     QTextEdit *log = page.rtbLog;
     Move(log, 120, Top(page.lblTitle0) + Height(page.lblTitle0) + 120, pw * 0.6, ph * 0.55);
-    QGroupBox *identity = page.fraDown[3];
+    QGroupBox *identity = page.fraDown[DownloadPage::IdentityFrame];
     Move(identity, 120, Top(log) + Height(log) + 120, pw * 0.6, ph - Top(log) - Height(log) - 240);
 
-    QGroupBox *automatic = page.fraDown[1];
+    QGroupBox *automatic = page.fraDown[DownloadPage::AutoModeFrame];
     Move(automatic, Left(log) + Width(log) + 60, 240, pw - Width(log) - 240, Height(automatic));
-    Move(page.chkAutoLoad[0], 120, 240, Width(automatic) - 240, Height(automatic) / 5.0);
+    Move(page.chkAutoLoad[DownloadPage::AutoLoadBox], 120, 240, Width(automatic) - 240, Height(automatic) / 5.0);
     // The third box, shown in maker mode, stands under the second as the second stands under the first.
     for (int k = 1; k < 3; ++k) {
         QCheckBox *previous = page.chkAutoLoad[k - 1];
@@ -166,20 +166,22 @@ void LayoutDownloadPage(DownloadPage &page)
              Height(automatic) / 5.0);
     }
 
-    QGroupBox *commands = page.fraDown[2];
+    QGroupBox *commands = page.fraDown[DownloadPage::CommandFrame];
     Move(commands, Left(log) + Width(log) + 60, Top(automatic) + Height(automatic), pw - Width(log) - 240,
          ph - Top(automatic) - Height(automatic) - 120);
-    QPushButton *first = page.cmdDown[0];
+    QPushButton *first = page.cmdDown[DownloadPage::CompleteDownloadCommand];
     Move(first, 120, 240, Width(commands) - 240, (Height(commands) - 900) / 9.0);
     for (int k = 1; k < 5; ++k) {
         QPushButton *previous = page.cmdDown[k - 1];
         Move(page.cmdDown[k], 120, Top(previous) + Height(previous) + 120, Width(first), Height(first));
     }
-    widenForWidestSerialNo(*page.fraDown3Ceneter, {page.lblStatus[5], page.lblStatus[6], page.lblStatus[7]});
+    widenForWidestSerialNo(*page.fraDown3Ceneter,
+                           {page.lblStatus[DownloadPage::SerialNoBox], page.lblStatus[DownloadPage::StationIdBox],
+                            page.lblStatus[DownloadPage::UserIdBox]});
     placeEntriesAfterCaptions(*page.fraDown3Ceneter, DownloadPage::kIdentityValueLeft);
     centreIn(page.fraDown3Ceneter, identity, 240);
     page.picOptionToTavon->hide();
-    QPushButton *last = page.cmdDown[4];
+    QPushButton *last = page.cmdDown[DownloadPage::PowerOffCommand];
     Move(page.cmdInportDat, 120, Top(last) + (Height(last) + 120) * 2, Width(first), Height(first));
 }
 
@@ -189,7 +191,9 @@ void LayoutInstrumentsPage(InstrumentsPage &page)
     const double ph = Height(&page);
     QGroupBox *identity = page.fraInst;
     QFrame *rows = page.fraInstCeneter;
-    widenForWidestSerialNo(*rows, {page.lblInst[3], page.lblInst[4], page.lblInst[5]});
+    widenForWidestSerialNo(*rows,
+                           {page.lblInst[InstrumentsPage::SerialNoBox], page.lblInst[InstrumentsPage::StationIdBox],
+                            page.lblInst[InstrumentsPage::UserIdBox]});
     // A quarter of the page, and never narrower than its rows with the design's margin at each side.
     Move(identity, 120, 240, std::max(pw * 0.25, Width(rows) + 2.0 * kIdentityRowsMargin), ph * 0.55);
     centreIn(rows, identity);
@@ -252,8 +256,8 @@ namespace {
 
 void setBrowseViews(BrowsePage &page)
 {
-    const bool table = page.optBrowse[0]->isChecked();
-    const bool graph = page.optBrowse[1]->isChecked();
+    const bool table = page.optBrowse[BrowsePage::TableOption]->isChecked();
+    const bool graph = page.optBrowse[BrowsePage::GraphOption]->isChecked();
     page.vfgBrowse->setVisible(table);
     page.tzkGraph->setVisible(graph);
     if (!graph) {
@@ -300,17 +304,19 @@ void LayoutBrowsePage(BrowsePage &page)
     const double ph = Height(&page);
     setBrowseViews(page);
 
-    MoveAfter(page.optBrowse[0], 120, 240, nullptr);
-    MoveAfter(page.optBrowse[1], 0, 240, page.optBrowse[0]);
-    MoveAfter(page.chkEvent, 0, 240, page.optBrowse[1]);
+    MoveAfter(page.optBrowse[BrowsePage::TableOption], 120, 240, nullptr);
+    MoveAfter(page.optBrowse[BrowsePage::GraphOption], 0, 240, page.optBrowse[BrowsePage::TableOption]);
+    MoveAfter(page.chkEvent, 0, 240, page.optBrowse[BrowsePage::GraphOption]);
     MoveAfter(page.chkOutline, 0, 240, page.chkEvent);
 
     FlexGrid *summary = page.vfgSummary;
     FlexGrid *table = page.vfgBrowse;
     QWidget *graph = page.tzkGraph;
-    const double optionBottom = Top(page.optBrowse[0]) + Height(page.optBrowse[0]);
+    const double optionBottom =
+        Top(page.optBrowse[BrowsePage::TableOption]) + Height(page.optBrowse[BrowsePage::TableOption]);
     if (!summary->isHidden()) {
-        const bool viewChosen = page.optBrowse[0]->isChecked() || page.optBrowse[1]->isChecked();
+        const bool viewChosen = page.optBrowse[BrowsePage::TableOption]->isChecked()
+                                || page.optBrowse[BrowsePage::GraphOption]->isChecked();
         Move(summary, 120, optionBottom + 120, pw - 240, ph * (viewChosen ? 0.3 : 0.8));
         const double summaryBottom = Top(summary) + Height(summary);
         Move(table, 120, summaryBottom + 120, pw - 240, ph - summaryBottom - 240);
@@ -327,18 +333,18 @@ void LayoutBrowsePage(BrowsePage &page)
     const double rowTop = Top(page.chkBrowse[0]) + Height(page.chkBrowse[0]);
     Move(page.lblTitle1, 120, rowTop);
     Move(page.cmbBrowse, Left(page.lblTitle1) + Width(page.lblTitle1) + 240, rowTop);
-    MoveAfter(page.chkBrowse[6], pw / 7 * 3, rowTop, page.cmbBrowse);
-    MoveAfter(page.chkBrowse[7], pw / 7 * 4, rowTop, page.chkBrowse[6]);
-    MoveAfter(page.fraIr, pw / 7 * 5, Top(page.cmbBrowse), page.chkBrowse[7]);
+    MoveAfter(page.chkBrowse[graphbox::kEvent], pw / 7 * 3, rowTop, page.cmbBrowse);
+    MoveAfter(page.chkBrowse[graphbox::kCursor], pw / 7 * 4, rowTop, page.chkBrowse[graphbox::kEvent]);
+    MoveAfter(page.fraIr, pw / 7 * 5, Top(page.cmbBrowse), page.chkBrowse[graphbox::kCursor]);
 
     const double tableWidth = Width(table);
-    QPushButton *ok = page.cmdBrowse[4];
+    QPushButton *ok = page.cmdBrowse[BrowsePage::ReturnButton];
     Move(ok, Left(table) + tableWidth - 0.12 * tableWidth, 240, 0.12 * tableWidth, Height(page.chkEvent));
-    QPushButton *summaryButton = page.cmdBrowse[3];
+    QPushButton *summaryButton = page.cmdBrowse[BrowsePage::SummaryButton];
     Move(summaryButton, Left(ok) - Width(ok) - 240, 240, Width(ok), Height(ok));
-    QPushButton *save = page.cmdBrowse[2];
+    QPushButton *save = page.cmdBrowse[BrowsePage::ExportButton];
     Move(save, Left(summaryButton) - Width(summaryButton), 240, Width(summaryButton), Height(summaryButton));
-    QPushButton *print = page.cmdBrowse[0];
+    QPushButton *print = page.cmdBrowse[BrowsePage::PrintButton];
     Move(print, Left(save) - Width(save), 240, Width(save), Height(save));
 
     setBrowseTableColumns(*table);
@@ -402,7 +408,7 @@ QSize captionRoom(const QPushButton &button)
 // under it moving down by as much, and their frame grows with it.
 void layoutDisplayButtons(OptionPage &page)
 {
-    QPushButton *fontButton = page.cmdOptionDisp[0];
+    QPushButton *fontButton = page.cmdOptionDisp[OptionPage::FontButton];
     const QSize needs = captionRoom(*fontButton);
     const double width =
         std::max<double>(OptionPage::kDisplayButtonWidth, place::FromPixelsX(fontButton, needs.width()));
@@ -423,18 +429,20 @@ void LayoutOptionPage(OptionPage &page)
 {
     const double pw = Width(&page);
     const double ph = Height(&page);
-    QGroupBox *display = page.fraOption[0];
+    QGroupBox *display = page.fraOption[OptionPage::DisplayFrame];
     Move(display, 120, 240, pw * 0.3, ph * 0.7);
     layoutDisplayButtons(page);
     centreIn(page.fraOptionCenter0, display);
 
     const double rightLeft = Left(display) + Width(display) + 120;
     const double rightWidth = pw - Left(display) - Width(display) - 360;
-    if (!page.fraOption[1]->isHidden()) {
-        QGroupBox *settings = page.fraOption[1];
-        Move(settings, rightLeft, 240, rightWidth, Height(display) - Height(page.cmdOption[0]) - 120);
+    if (!page.fraOption[OptionPage::SettingsFrame]->isHidden()) {
+        QGroupBox *settings = page.fraOption[OptionPage::SettingsFrame];
+        Move(settings, rightLeft, 240, rightWidth,
+             Height(display) - Height(page.cmdOption[OptionPage::UpdateCommand]) - 120);
         const double buttonTop = Top(settings) + Height(settings) + 120;
-        Move(page.cmdOption[0], Left(settings), buttonTop, Width(settings) / 4.2, Height(page.cmdOption[0]));
+        Move(page.cmdOption[OptionPage::UpdateCommand], Left(settings), buttonTop, Width(settings) / 4.2,
+             Height(page.cmdOption[OptionPage::UpdateCommand]));
         for (int k = 1; k < 4; ++k) {
             QPushButton *previous = page.cmdOption[k - 1];
             Move(page.cmdOption[k], Left(previous) + Width(previous) + 120, buttonTop, Width(settings) / 4.2,
@@ -443,7 +451,7 @@ void LayoutOptionPage(OptionPage &page)
         placeEntriesAfterCaptions(*page.fraOptionCenter1, OptionPage::kEntryLeft);
         centreIn(page.fraOptionCenter1, settings);
     } else {
-        QGroupBox *calibration = page.fraOption[2];
+        QGroupBox *calibration = page.fraOption[OptionPage::CalibrationFrame];
         Move(calibration, rightLeft, 240, rightWidth, Height(display));
         FlexGrid *grid = page.vfgCal;
         Move(grid, 120, 240, Width(calibration) - 240, Height(calibration) * 0.7);

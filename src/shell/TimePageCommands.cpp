@@ -60,7 +60,7 @@ void TimePageCommands::connectPage()
 bool TimePageCommands::FillSerialList()
 {
     // Read and shown in short steps, the window's events passing between them.
-    const std::function<void()> between = shortsteps::LetEventsThrough();
+    const std::function<void()> between = shortsteps::Stepper();
     QStringList serials;
     std::vector<timetable::EventRow> events;
     try {
@@ -97,7 +97,7 @@ bool TimePageCommands::FillSerialList()
 
 void TimePageCommands::cmbSerial_Click()
 {
-    const std::function<void()> between = shortsteps::LetEventsThrough();
+    const std::function<void()> between = shortsteps::Stepper();
     const int index = m_page.cmbSerial->currentIndex();
     std::vector<timetable::EventRow> events;
     if (index >= 0) {

@@ -23,12 +23,15 @@
 #include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
+#include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
+#include "platform/WholeFile.h"
 #include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
+#include "records/StatusColours.h"
 #include "shell/Captions.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/SerialLogFiles.h"
@@ -103,7 +106,7 @@ frmMain::frmMain(QWidget *parent)
     uclKV5750 = new uclKvif(this);
     modMain::setModelNameSource([link = uclKV5750] { return link->ModelName(); });
     superviseLink();
-    Progress = std::make_unique<ProgressWindow>(*uclKV5750, this);
+    Progress = std::make_unique<ProgressWindow>(this);
     createDownloadPageCommands();
     connectOptionPage();
     createLogPageCommands();
@@ -164,6 +167,8 @@ bool frmMain::Load()
     runStep("gas table defaults", builtindefaults::SetGasTableDefaults);
     LoadDefaults();
     runStep("link defaults", builtindefaults::SetLinkDefaults);
+    // What a write of the settings cut short by the program's end left beside them goes first.
+    runStep("settings file's temporary files", [] { wholefile::removeLeftTemporaries(modMain::SettingsFilePath()); });
     runStep("settings file", [this] {
         storeWindowSettings();
         modMain::LoadSettings();
@@ -180,10 +185,11 @@ bool frmMain::Load()
     runStep("captions", [this] { frmMainCaptions::LoadCaptions(parts()); });
     runStep("instrument link", [this] { openLink(); });
     runStep("window size", [this] { sizeWindowForFirstRun(); });
-    runStep("PC clock", [this] { pagecontrols::setTag(pages.option->lblOption[5], userlocale::nowText()); });
+    runStep("PC clock",
+            [this] { pagecontrols::setTag(pages.option->lblOption[OptionPage::PcClock], userlocale::nowText()); });
     runStep("option frames", [this] {
-        pages.option->fraOption[1]->setVisible(true);
-        pages.option->fraOption[2]->setVisible(false);
+        pages.option->fraOption[OptionPage::SettingsFrame]->setVisible(true);
+        pages.option->fraOption[OptionPage::CalibrationFrame]->setVisible(false);
     });
     runStep("communication log", [this] { prepareSerialLog(); });
     runStep("record suffix", [this] { pages.download->txtSuffix->setText(Globals::FactoryRecordSuffix); });
@@ -209,19 +215,52 @@ void frmMain::LoadDefaults()
     runStep("debug and maker controls", [this] { showDebugAndMakerControls(); });
 }
 
+void frmMain::ResetAfterPowerOff()
+{
+    DownloadPageCommands &download = downloadPage();
+    download.forgetInstrumentEdits();
+    QString settingsError;
+    const bool settingsSaved = SaveDisplayOptions(&settingsError);
+    uclKV5750->setPortOpen(false);
+    LoadDefaults();
+    try {
+        storeWindowSettings();
+        modMain::LoadSettings();
+        applyWindowSettings();
+    } catch (const Failure &failure) {
+        qWarning().noquote() << QStringLiteral("The settings file could not be read again: %1").arg(failure.message());
+    }
+    showDisplayOptions();
+    applyDisplayFont();
+    download.forgetRead();
+    // The settings file read again holds the mode in force when it could be written, else the
+    // mode it held before: the boxes show which, and the grouping boxes and the lists' views theirs.
+    showShownChoices();
+    download.enableAutoModeBoxes();
+    FirstActivation = true;
+    Form_Activate();
+    m_supervision->OpenUsbPort();
+    // Told after the status box was emptied, so that it stays in view.
+    if (!settingsSaved)
+        AddStatusLine(modMain::LoadText(textid::SettingsNotSaved,
+                                        {QDir::toNativeSeparators(modMain::SettingsFilePath()), settingsError}),
+                      statuscolour::Red);
+}
+
 void frmMain::colourLamps()
 {
     DownloadPage &download = *pages.download;
-    colourLamp(download.shpStatus[0], LampGreen);
-    for (int k = 1; k <= 3; ++k)
-        colourLamp(download.shpStatus[std::size_t(k)], LampGrey);
+    colourLamp(download.shpStatus[DownloadPage::SerialPortLamp], LampGreen);
+    for (const int lamp : {DownloadPage::ConnectLamp, DownloadPage::CalUnitLamp, DownloadPage::CalGasLamp})
+        colourLamp(download.shpStatus[std::size_t(lamp)], LampGrey);
 }
 
 void frmMain::hideCalibrationLamps()
 {
     DownloadPage &download = *pages.download;
-    for (QWidget *control : std::initializer_list<QWidget *>{download.shpStatus[2], download.shpStatus[3],
-                                                             download.lblStatus[8], download.lblStatus[9]})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             download.shpStatus[DownloadPage::CalUnitLamp], download.shpStatus[DownloadPage::CalGasLamp],
+             download.lblStatus[DownloadPage::CalUnitCaption], download.lblStatus[DownloadPage::CalGasCaption]})
         control->setVisible(false);
 }
 
@@ -229,16 +268,16 @@ void frmMain::showDebugAndMakerControls()
 {
     pages.download->cmdInportDat->setVisible(Globals::DebugView);
     pages.log->chkRawData->setVisible(Globals::DebugView);
-    cmdInst[6]->setVisible(Globals::DebugView);
-    pages.download->chkAutoLoad[2]->setVisible(Globals::MakerMode);
+    cmdInst[TimeButton]->setVisible(Globals::DebugView);
+    pages.download->chkAutoLoad[DownloadPage::AutoTerminateBox]->setVisible(Globals::MakerMode);
 }
 
 void frmMain::applyAutoMode()
 {
     auto &boxes = pages.download->chkAutoLoad;
     if (!Globals::AutoLoad) {
-        boxes[1]->setEnabled(false);
-        boxes[2]->setEnabled(false);
+        boxes[DownloadPage::AutoRemoveBox]->setEnabled(false);
+        boxes[DownloadPage::AutoTerminateBox]->setEnabled(false);
     }
     AutoModeReady = true;
 }
@@ -246,9 +285,9 @@ void frmMain::applyAutoMode()
 void frmMain::showDisplayOptions()
 {
     auto &buttons = pages.option->cmdOptionDisp;
-    buttons[0]->setText(displaybuttons::FontCaption(Globals::DisplayFont));
+    buttons[OptionPage::FontButton]->setText(displaybuttons::FontCaption(Globals::DisplayFont));
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        displaybuttons::SetBackColor(buttons[k + 1], Globals::GraphColor[k]);
+        displaybuttons::SetBackColor(buttons[OptionPage::FirstColourButton + k], Globals::GraphColor[k]);
 }
 
 void frmMain::applyDisplayFont()
@@ -288,7 +327,7 @@ void frmMain::tellStartNotice()
         return;
     }
     if (diskwait::waiting()) {
-        QTimer::singleShot(0, this, &frmMain::tellStartNotice);
+        diskwait::WhenWaitsEnd(this, [this] { tellStartNotice(); });
         return;
     }
     m_startNoticeDue = false;
@@ -297,13 +336,7 @@ void frmMain::tellStartNotice()
 
 void frmMain::AddStatusLine(const QString &text, const QColor &colour)
 {
-    QTextEdit *log = pages.download->rtbLog;
-    QTextCursor cursor(log->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.insertText(text + QLatin1Char('\n'), format);
-    log->setTextCursor(cursor);
+    pages.download->addStatusLine(text, colour);
 }
 
 void frmMain::sizeWindowForFirstRun()
@@ -368,19 +401,6 @@ void frmMain::applyWindowSettings()
 
 // ---------------------------------------------------------------- running
 
-void frmMain::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    keepLeastSize();
-}
-
-void frmMain::moveEvent(QMoveEvent *event)
-{
-    // The window manager moves the window as it frames it: its frame is known from then on.
-    QWidget::moveEvent(event);
-    keepLeastSize();
-}
-
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The client area takes its new size from the window's: the pages follow it.
@@ -395,7 +415,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::keepLeastSize()
 {
-    // Known only once the window is on its screen with its frame.
+    // As far as the screen allows, once the window's frame is known too (the screen rule).
     place::SetLeastSizeWithinScreen(this, leastClientSize(m_client));
 }
 
@@ -456,15 +476,15 @@ void frmMain::guarded(const std::function<void()> &handler)
 bool frmMain::fillPageOfButton(int index)
 {
     switch (index) {
-    case 0: downloadPage().ShowInstrumentIdentity(); return true;
-    case 1:
+    case DownloadButton: downloadPage().ShowInstrumentIdentity(); return true;
+    case InstrumentsButton:
         downloadPage().EnsureInstrument();
         ShowInstrumentInfo();
         return true;
     case DataButton: return fillLogPage();
-    case 3: return m_historyPage->fillLatestLists();
-    case 4: FillOptionPage(); return true;
-    case 6: return m_timePage->FillSerialList();
+    case HistoryButton: return m_historyPage->fillLatestLists();
+    case OptionButton: FillOptionPage(); return true;
+    case TimeButton: return m_timePage->FillSerialList();
     default: return false;
     }
 }
@@ -552,7 +572,7 @@ void frmMain::SaveSettingsNow()
 
 bool frmMain::SaveDisplayOptions(QString *error)
 {
-    const QFont chosen = pages.option->cmdOptionDisp[0]->font();
+    const QFont chosen = pages.option->cmdOptionDisp[OptionPage::FontButton]->font();
     QFont &font = Globals::DisplayFont;
     font.setFamily(chosen.family());
     font.setPointSizeF(chosen.pointSizeF());
@@ -560,7 +580,8 @@ bool frmMain::SaveDisplayOptions(QString *error)
     font.setItalic(chosen.italic());
     font.setUnderline(chosen.underline());
     for (std::size_t k = 0; k < Globals::GraphColor.size(); ++k)
-        Globals::GraphColor[k] = displaybuttons::BackColor(pages.option->cmdOptionDisp[k + 1]);
+        Globals::GraphColor[k] =
+            displaybuttons::BackColor(pages.option->cmdOptionDisp[OptionPage::FirstColourButton + k]);
     storeWindowSettings();
     return modMain::SaveSettings(error);
 }

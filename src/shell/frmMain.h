@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/MainPages.h"
+#include "pages/OptionPage.h"
 #include "pages/ProgressWindow.h"
 #include "platform/DiskWait.h"
 #include "platform/wincolor.h"
@@ -9,6 +10,7 @@
 #include "shell/DataViewCommands.h"
 #include "shell/DownloadPageCommands.h"
 #include "shell/HistoryPageCommands.h"
+#include "shell/InstrumentReadNotice.h"
 #include "shell/LinkSupervision.h"
 #include "shell/LockedFile.h"
 #include "shell/LogPageCommands.h"
@@ -87,6 +89,9 @@ public:
     // The notice that the stored logs changed (shell/StoredLogsNotice.h): sent by whatever stores or
     // deletes logs, heard by the Log In/Out page and the data view.
     StoredLogsNotice &storedLogs() { return m_storedLogs; }
+    // The notice that the instrument read changed (shell/InstrumentReadNotice.h): sent by the
+    // download page's class, heard by the Instruments and Option pages (showInstrumentRead).
+    InstrumentReadNotice &instrumentRead() { return m_instrumentRead; }
     // Makes each choice control of the pages show what its page shows (shell/ShownChoices.h): run
     // after every command of the window's controls, at the load and after a power-off reset.
     void showShownChoices() const { m_shownChoices.showShown(); }
@@ -142,19 +147,14 @@ public:
     BrowseDatasType BrowseDatas;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The page buttons and Option-page commands that the window's parts refer to.
-    static constexpr int DataButton = 2; // the Log In/Out page's button, cmdInst(2)
-    static constexpr int OptionButton = 4;
-    static constexpr int ExitButton = 5;
-    static constexpr int UpdateCommand = 0;   // cmdOption(0)
-    static constexpr int DateTimeCommand = 1; // cmdOption(1)
+    // The page buttons (cmdInst) and the Option page's commands (cmdOption) by their names.
+    using enum MainWindowParts::PageButton;
+    using enum OptionPage::Command;
 
     MainWindowParts parts() const;
     // The client area that holds the pages and the page buttons, in a scroller filling the window.
@@ -166,6 +166,13 @@ private:
     // The built-in defaults of the window and the program-wide settings; run by Load() and by a
     // power-off reset.
     void LoadDefaults();
+    // The program back in its start-up state after the instrument was switched off (the download
+    // page's Power Off, the automatic sequence): the display options and the settings file written,
+    // the port closed, the built-in defaults and the settings file read again, the instrument read
+    // forgotten, the choice controls and the Automatic Mode boxes shown anew, the window activated
+    // as at its start and the port opened again. A settings file that could not be written is told
+    // in red once the status box was emptied.
+    void ResetAfterPowerOff();
     // Takes the display font and graph colours from the Option page's buttons and writes the
     // settings file; false when the file could not be written, with the reason in `error`.
     bool SaveDisplayOptions(QString *error = nullptr);
@@ -255,6 +262,11 @@ private:
 
     // Instruments and Option pages (frmMainOption.cpp).
     void connectOptionPage();
+    // The instrument read changed (shell/InstrumentReadNotice.h): the Instruments page shows what
+    // the instrument holds; the Option page, unless it shows the edits the instrument just took,
+    // its settings and commands, and its clocks once the read no longer counts; after a read the
+    // page shown is drawn at once, while the command goes on with the instrument.
+    void showInstrumentRead(InstrumentReadNotice::Change change);
     // Update and Date/Time Set while connected, no command runs and the settings were read since
     // the instrument came.
     void showOptionCommands();
@@ -331,9 +343,10 @@ private:
     bool m_closeWithoutQuestion = false;
     bool m_progressForWait = false; // the progress window is up for a command's wait (showWaitingCommand)
     diskwait::LongWaitListener m_longWaits;
-    // Before the areas: they add their controls to the choices and listen to the notice.
+    // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;
     StoredLogsNotice m_storedLogs;
+    InstrumentReadNotice m_instrumentRead;
     std::unique_ptr<LinkSupervision> m_supervision;
     std::unique_ptr<DownloadPageCommands> m_downloadPage;
     std::unique_ptr<LogPageCommands> m_logPage;

@@ -10,31 +10,28 @@
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/WaitCursor.h"
 #include "platform/locale.h"
 #include "records/StatusColours.h"
+#include "shell/ProgressCancelsLink.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
 // The pause before the data removal and before the power-off.
 constexpr int InstrumentPauseMs = 2000;
 
-// Lets the message loop run for the given time, measured, whatever the timers do meanwhile.
+// Lets the window's events through for the given time, measured, whatever the timers do meanwhile.
 void pauseMs(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    shortsteps::PauseUntil([&clock, milliseconds] { return clock.elapsed() >= milliseconds; });
 }
 
 QString listingPath()
@@ -56,6 +53,7 @@ void frmMain::RunAutoDownload()
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const ProgressCancelsLink cancelling(*Progress, *uclKV5750);
     beginAutoSequence();
     AutoSequence sequence;
     const DownloadPageCommands::LogDataResult logs = autoDownload(sequence);
@@ -161,7 +159,7 @@ void frmMain::autoPowerOff(bool succeeded)
     uclKV5750->BodyPowerOff();
     // The reset empties the status box: what failed is shown again after it.
     const QStringList failures = succeeded ? QStringList() : shownFailureLines();
-    downloadPage().ResetAfterPowerOff();
+    ResetAfterPowerOff();
     for (const QString &failure : failures)
         AddStatusLine(failure, statuscolour::Red);
 }
@@ -200,22 +198,23 @@ void frmMain::chkAutoLoad_Click(int index)
         return;
     const RunningCommand running(*this);
     auto &boxes = pages.download->chkAutoLoad;
-    if (index == 0) {
-        if (boxes[0]->isChecked())
+    if (index == DownloadPage::AutoLoadBox) {
+        if (boxes[DownloadPage::AutoLoadBox]->isChecked())
             Globals::AutoLoad = askYesNo(textid::SelectAutomaticLoad, textid::SelectAutomaticLoadTitle);
         else if (askYesNo(textid::DeselectAutomaticLoad, textid::DeselectAutomaticLoadTitle))
             Globals::AutoLoad = Globals::AutoRemove = Globals::AutoTerminate = false;
         else
             Globals::AutoLoad = true;
-        boxes[1]->setEnabled(Globals::AutoLoad);
-        boxes[2]->setEnabled(Globals::AutoLoad);
-    } else if (index == 1 || index == 2) {
-        bool &option = index == 1 ? Globals::AutoRemove : Globals::AutoTerminate;
+        boxes[DownloadPage::AutoRemoveBox]->setEnabled(Globals::AutoLoad);
+        boxes[DownloadPage::AutoTerminateBox]->setEnabled(Globals::AutoLoad);
+    } else if (index == DownloadPage::AutoRemoveBox || index == DownloadPage::AutoTerminateBox) {
+        bool &option = index == DownloadPage::AutoRemoveBox ? Globals::AutoRemove : Globals::AutoTerminate;
         if (!boxes[std::size_t(index)]->isChecked())
             option = false;
         else
-            option = index == 1 ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
-                                : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
+            option = index == DownloadPage::AutoRemoveBox
+                         ? askYesNo(textid::RemoveDataAfterDownload, textid::AutoDataRemovalTitle)
+                         : askYesNo(textid::TerminateAfterDownload, textid::AutomaticTermination);
     }
 }
 
@@ -237,6 +236,7 @@ void frmMain::connectAutoModeBoxes()
 bool frmMain::DownloadMemoryDump()
 {
     const WaitCursor busy;
+    const ProgressCancelsLink cancelling(*Progress, *uclKV5750);
     Globals::OperationState = Operation::Download;
     Progress->Show(ProgressWindow::Cancel::Offered, modMain::LoadText(textid::DumpListTitle));
     Progress->setLabel(modMain::LoadText(textid::DataDownloadNow));

@@ -19,17 +19,17 @@ public:
         DownloadPage &download = *m_window.pages.download;
         switch (lamps) {
         case LinkSupervision::Lamps::LinkUp:
-            colourLamp(download.shpStatus[0], LampGreen);
-            colourLamp(download.shpStatus[1], LampGreen);
+            colourLamp(download.shpStatus[DownloadPage::SerialPortLamp], LampGreen);
+            colourLamp(download.shpStatus[DownloadPage::ConnectLamp], LampGreen);
             break;
         case LinkSupervision::Lamps::LinkLost:
-            colourLamp(download.shpStatus[0], LampGreen);
-            colourLamp(download.shpStatus[1], LampGrey);
+            colourLamp(download.shpStatus[DownloadPage::SerialPortLamp], LampGreen);
+            colourLamp(download.shpStatus[DownloadPage::ConnectLamp], LampGrey);
             m_window.hideCalibrationLamps();
             break;
         case LinkSupervision::Lamps::PortError:
-            colourLamp(download.shpStatus[0], LampRed);
-            colourLamp(download.shpStatus[1], LampGrey);
+            colourLamp(download.shpStatus[DownloadPage::SerialPortLamp], LampRed);
+            colourLamp(download.shpStatus[DownloadPage::ConnectLamp], LampGrey);
             break;
         }
     }
@@ -42,7 +42,6 @@ public:
         for (QPushButton *button : m_window.pages.download->cmdDown)
             m_window.downloadPage().setCommandEnabled(button, false);
     }
-    void showOptionCommands() override { m_window.showOptionCommands(); }
     void setAutoModeReady(bool ready) override { m_window.AutoModeReady = ready; }
     void forgetInstrument() override
     {
@@ -66,5 +65,6 @@ void frmMain::superviseLink()
 {
     m_supervision = std::make_unique<LinkSupervision>(
         *uclKV5750, std::make_unique<LinkWindow>(*this),
-        LinkSupervision::Clocks{pages.option->lblOption[5], pages.option->lblOption[6]});
+        LinkSupervision::Clocks{pages.option->lblOption[OptionPage::PcClock],
+                                pages.option->lblOption[OptionPage::InstrumentClock]});
 }

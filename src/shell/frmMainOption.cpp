@@ -15,6 +15,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/DisplayButtons.h"
 #include "pages/InstrumentReport.h"
+#include "pages/MenuPage.h"
 #include "pages/OptionPage.h"
 #include "pages/OptionSettings.h"
 #include "pages/SettingChecks.h"
@@ -29,10 +30,9 @@
 namespace {
 
 constexpr int kGases = instrument::kGasChannels;
-constexpr int kFontButton = 0;
-constexpr int kFirstColourButton = 1;
-constexpr int kLastColourButton = 5;
-constexpr int kDetailSettingsButton = 7;
+// The colour buttons in use: those of gases 0 to 4.
+constexpr int kLastColourButton =
+    OptionPage::FirstColourButton + int(std::tuple_size_v<decltype(Globals::GraphColor)>) - 1;
 
 } // namespace
 
@@ -49,9 +49,10 @@ void frmMain::connectOptionPage()
     for (const int command : {UpdateCommand, DateTimeCommand})
         connect(option.cmdOption[std::size_t(command)], &QPushButton::clicked, this,
                 [this, command] { runControlCommand([this, command] { cmdOption_Click(command); }); });
-    for (int k = kFontButton; k <= kDetailSettingsButton; ++k)
+    for (int k = OptionPage::FontButton; k <= OptionPage::DetailSettingsButton; ++k)
         connect(option.cmdOptionDisp[std::size_t(k)], &QPushButton::clicked, this,
                 [this, k] { runControlCommand([this, k] { cmdOptionDisp_Click(k); }); });
+    connect(&m_instrumentRead, &InstrumentReadNotice::changed, this, &frmMain::showInstrumentRead);
 }
 
 // ---------------------------------------------------------------- the pages
@@ -67,6 +68,26 @@ void frmMain::FillOptionPage()
     downloadPage().EnsureInstrument();
     m_optionSettings->Fill(downloadPage().settingsShown(downloadPage().connectedInstrument()));
     showOptionCommands();
+}
+
+void frmMain::showInstrumentRead(InstrumentReadNotice::Change change)
+{
+    using Change = InstrumentReadNotice::Change;
+    ShowInstrumentInfo();
+    // Once the instrument took the edits, the Option page shows what it holds already.
+    if (change != Change::Uploaded)
+        FillOptionPage();
+    // The instrument's clock goes with the read at once; a read's clock is shown at the next tick.
+    if (change == Change::Forgotten)
+        supervision().showClocks();
+    // The page shown is drawn at once: the command goes on talking to the instrument meanwhile.
+    if (change == Change::Read) {
+        int shown = 0;
+        for (int k = 0; k < MainPages::count; ++k)
+            if (pages.fraMenu(k)->isVisible())
+                shown = k;
+        pages.fraMenu(shown)->repaint();
+    }
 }
 
 void frmMain::showOptionCommands()
@@ -175,11 +196,11 @@ void frmMain::writeFailed(int textId, int titleId, const QString &reason)
 
 void frmMain::cmdOptionDisp_Click(int index)
 {
-    if (index == kFontButton)
+    if (index == OptionPage::FontButton)
         chooseDisplayFont();
-    else if (index >= kFirstColourButton && index <= kLastColourButton)
+    else if (index >= OptionPage::FirstColourButton && index <= kLastColourButton)
         chooseGraphColour(index);
-    else if (index == kDetailSettingsButton)
+    else if (index == OptionPage::DetailSettingsButton)
         editDetailSettings();
 }
 
@@ -193,7 +214,7 @@ void frmMain::chooseDisplayFont()
                                      uclKV5750->ModelName()};
     // A cancelled dialog gives the display font back as it was.
     const QFont chosen = dialogs::chooseFont(this, Globals::DisplayFont, offered).value_or(Globals::DisplayFont);
-    QPushButton *button = pages.option->cmdOptionDisp[kFontButton];
+    QPushButton *button = pages.option->cmdOptionDisp[OptionPage::FontButton];
     QFont font = button->font();
     modMain::CopyFont(font, chosen);
     button->setFont(font);
@@ -211,7 +232,7 @@ void frmMain::chooseGraphColour(int button)
     if (!chosen)
         return;
     const quint32 colour = wincolor::fromQColor(*chosen);
-    const int gas = button - kFirstColourButton;
+    const int gas = button - OptionPage::FirstColourButton;
     displaybuttons::SetBackColor(colourButton, colour);
     pages.browse->tzkGraph->setValueColor(gas, colour);
     Globals::GraphColor[std::size_t(gas)] = colour;

@@ -6,6 +6,8 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/ScreenRule.h"
+#include "platform/ShortSteps.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -23,7 +25,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -210,10 +211,7 @@ std::unique_ptr<frmMain> frmOpen::Activate()
     m_ticks = 0;
     tmrTimer.start(kTickMs);
     // Bounded by the ticks; a "Pause!!" box opened meanwhile holds the hand-over until it closes.
-    while (m_ticks < m_options.handOverTicks) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
-    }
+    shortsteps::PauseUntil([this] { return m_ticks >= m_options.handOverTicks; });
     auto window = std::make_unique<frmMain>();
     const bool loaded = window->Load();
     if (loaded) {

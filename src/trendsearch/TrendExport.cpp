@@ -10,15 +10,13 @@
 #include "core/modMain.h"
 #include "instrument/GasChannels.h"
 #include "platform/GridRows.h"
+#include "platform/ShortSteps.h"
 #include "platform/locale.h"
 #include "records/TrendLog.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
 #include "trendsearch/TrendSummary.h"
 #include "trendsearch/TrendTable.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
 
 #include <array>
 #include <vector>
@@ -214,7 +212,8 @@ Readings channelValues(Value value)
     return values;
 }
 
-// The samples and events in time order; the message loop runs before each item.
+// The samples and events in time order, the window's events but the user's input passing before
+// each item.
 void writeIntervalTable(ExportLines &out, clsInterval &record, bool unitColumns)
 {
     TrendRows rows(out, record, unitColumns);
@@ -222,7 +221,7 @@ void writeIntervalTable(ExportLines &out, clsInterval &record, bool unitColumns)
     qint64 number = 0;
     record.setgetOrder(0);
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shortsteps::PassEvents(shortsteps::Input::Waits);
         const qint32 item = record.getOrder();
         if (item == 0)
             break;

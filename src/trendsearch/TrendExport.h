@@ -17,11 +17,11 @@ class ExportLines;
 // together; an event whose codes hold a range change (LEL, ppm, vol) and no other code below -101
 // is left out unless DebugView is on, and range codes read "-----" unless DebugView is on. A
 // bar-hole log (`types` BarHole) has no data table and ends with a second empty line. Between
-// two items of the table the walk lets the message loop run, user input excluded, so the window
-// keeps painting while the browsed log cannot change. `unitColumns`: each sample value and its
-// unit stand in cells of their own (the heading gets an empty cell after each gas caption but the
-// last; an event's text stands in the unit cell). Throws the Failure of a record that cannot be
-// read.
+// two items of the table the walk lets the window's events through, the user's input waiting
+// (shortsteps::PassEvents), so the window keeps painting while the browsed log cannot change.
+// `unitColumns`: each sample value and its unit stand in cells of their own (the heading gets an
+// empty cell after each gas caption but the last; an event's text stands in the unit cell). Throws
+// the Failure of a record that cannot be read.
 void WriteIntervalExport(ExportLines &out, clsInterval &record, LogType types, bool unitColumns);
 // An alarm trend: its samples in order, numbered from 1.
 void WriteAlarmExport(ExportLines &out, const clsAlarm &record, bool unitColumns);

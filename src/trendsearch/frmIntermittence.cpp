@@ -17,6 +17,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/OptionChoice.h"
 #include "platform/PageControls.h"
+#include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
 #include "platform/WaitCursor.h"
 #include "platform/dialogs.h"

@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridColumns.h"
 #include "platform/PageControls.h"
+#include "platform/ScreenRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +62,7 @@ void frmIntermittence::Form_Resize()
 {
     if (isMinimized())
         return;
-    // Known only once the window is on its screen with its frame.
+    // The client's least size, as far as the screen leaves room for it (the screen rule).
     place::SetLeastSizeWithinScreen(this, m_client->minimumSize());
     const double windowWidth = Width(m_client);
     const double windowHeight = Height(m_client);

@@ -1,6 +1,7 @@
 #include "core/CommLogFile.h"
 #include "core/Globals.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -61,5 +62,5 @@ void TestCommLogFile::unwritableLogIsIgnored()
     QVERIFY(!QFile::exists(commlog::LogFilePath()));
 }
 
-QTEST_MAIN(TestCommLogFile)
+KV_TEST_MAIN(TestCommLogFile)
 #include "tst_commlogfile.moc"

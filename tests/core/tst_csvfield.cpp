@@ -1,4 +1,5 @@
 #include "core/CsvField.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -56,5 +57,5 @@ void TestCsvField::fields()
     QTEST(CsvField(text, separator), "field");
 }
 
-QTEST_MAIN(TestCsvField)
+KV_TEST_MAIN(TestCsvField)
 #include "tst_csvfield.moc"

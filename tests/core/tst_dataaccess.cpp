@@ -3,7 +3,8 @@
 // read or store is told in the program's words, by what it could not do: another program's hold
 // says that nothing is stored now only where a store was refused, a table the database lacks is
 // named as the start names it. A database file that cannot be written is found as the engine finds
-// it when it writes, in the system's words.
+// it when it writes, in the system's words; a write the system refuses (a full disk, a file-size
+// limit, an I/O error) is told with the database file and the system's reason.
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -14,6 +15,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SavedProgramState.h"
+#include "support/SlowSync.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -41,8 +43,8 @@ private slots:
     void unwritableDatabaseFile_data();
     void unwritableDatabaseFile();
     void storeOnAFileMadeUnwritableIsToldInTheProgramsWords();
-    void storeWithoutRoomIsToldInTheProgramsWords_data();
-    void storeWithoutRoomIsToldInTheProgramsWords();
+    void refusedWriteIsToldInTheProgramsWords_data();
+    void refusedWriteIsToldInTheProgramsWords();
 };
 
 void TestDataAccess::storeRefusal_data()
@@ -276,28 +278,30 @@ void TestDataAccess::storeOnAFileMadeUnwritableIsToldInTheProgramsWords()
     QVERIFY2(!reason.contains(failure->message()), qPrintable(reason));
 }
 
-enum class NoRoom { FullDisk, FileSizeLimit };
+enum class Refusal { FullDisk, FileSizeLimit, FailingDrive };
 
-void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords_data()
+void TestDataAccess::refusedWriteIsToldInTheProgramsWords_data()
 {
-    QTest::addColumn<NoRoom>("fault");
+    QTest::addColumn<Refusal>("fault");
     QTest::addColumn<int>("error"); // the system's reason told
-    QTest::newRow("full file system") << NoRoom::FullDisk << ENOSPC;
-    QTest::newRow("file-size limit") << NoRoom::FileSizeLimit << EFBIG;
+    QTest::newRow("full file system") << Refusal::FullDisk << ENOSPC;
+    QTest::newRow("file-size limit") << Refusal::FileSizeLimit << EFBIG;
+    QTest::newRow("failing drive") << Refusal::FailingDrive << EIO;
 }
 
-// A store whose writes find no room, on a full file system or past the file-size limit, is told as
-// the program tells a refused store: the database file and the system's reason, never the engine's
-// words. Nothing of it is stored, and nothing is left behind.
-void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords()
+// A store whose writes the system refuses, on a full file system, past the file-size limit or on a
+// drive whose syncs fail with an I/O error, is told as the program tells a refused store: the
+// database file and the system's reason, never the engine's words. Nothing of it is stored, nothing
+// is left behind, and the database is whole and takes the next write.
+void TestDataAccess::refusedWriteIsToldInTheProgramsWords()
 {
-    QFETCH(NoRoom, fault);
+    QFETCH(Refusal, fault);
     QFETCH(int, error);
     const SavedProgramState saved;
     QTemporaryDir dir;
     std::optional<SmallDisk> disk;
     QString folder = dir.path();
-    if (fault == NoRoom::FullDisk) {
+    if (fault == Refusal::FullDisk) {
         disk.emplace();
         if (!disk->mounted())
             QSKIP("No file system can be mounted here");
@@ -314,8 +318,10 @@ void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords()
     if (disk)
         disk->leaveFree(16 * 1024);
     std::optional<FileSizeLimit> limit;
-    if (fault == NoRoom::FileSizeLimit)
+    if (fault == Refusal::FileSizeLimit)
         limit.emplace(rlim_t(before.size() + 16 * 1024));
+    if (fault == Refusal::FailingDrive)
+        slowsync::failure = [](const std::string &) { return EIO; };
 
     std::optional<Failure> failure;
     try {
@@ -328,6 +334,9 @@ void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords()
         failure = caught;
     }
     limit.reset();
+    slowsync::failure = nullptr;
+    if (disk)
+        disk->makeRoom();
     QVERIFY(failure);
 
     const QString told =
@@ -337,6 +346,10 @@ void TestDataAccess::storeWithoutRoomIsToldInTheProgramsWords()
                                                  QString::fromLocal8Bit(std::strerror(error))}));
     QVERIFY(content() == before);
     QVERIFY(!QFileInfo::exists(Globals::DatabasePath + QStringLiteral("-journal")));
+    dao::Database db(Globals::DatabasePath);
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    db.execute(QStringLiteral("INSERT INTO Filler (Bytes) VALUES (?)"), {QByteArray(8 * 1024, 'x')});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Filler")).toInt(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestDataAccess)

@@ -3,6 +3,7 @@
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
 #include "platform/twips.h"
+#include "support/TestMain.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -200,5 +201,5 @@ void TestFrmGasSel::channelOutsideTheTableIsRefused()
     QCOMPARE(dialog.GasNo(), qint16(3));
 }
 
-QTEST_MAIN(TestFrmGasSel)
+KV_TEST_MAIN(TestFrmGasSel)
 #include "tst_frmgassel.moc"

@@ -1,3 +1,4 @@
+#include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
 #include "core/TextResources.h"
@@ -5,10 +6,13 @@
 #include "platform/dialogs.h"
 #include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
+#include "support/TestMain.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -35,6 +39,8 @@ private slots:
     void closingByTheTitleBarLeavesNoPassword();
     void promptStandsInLikeTheTypedText_data();
     void promptStandsInLikeTheTypedText();
+    void opensOverTheWindowThatAsks_data();
+    void opensOverTheWindowThatAsks();
 
 private:
     struct Window
@@ -344,5 +350,58 @@ void TestFrmPassword::promptStandsInLikeTheTypedText()
              qPrintable(QStringLiteral("prompt from %1, typed text from %2").arg(prompt).arg(typed)));
 }
 
-QTEST_MAIN(TestFrmPassword)
+void TestFrmPassword::opensOverTheWindowThatAsks_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QRect>("asking"); // where the window that asks lies on the screen
+    QTest::addColumn<bool>("centred"); // false: the screen's edge keeps the window from centring
+    QTest::newRow("9 points, off the screen's middle") << 9.0 << QRect(50, 50, 400, 300) << true;
+    QTest::newRow("9 points, at the screen's bottom right") << 9.0 << QRect(480, 380, 300, 200) << true;
+    QTest::newRow("16 points, larger than the window that asks") << 16.0 << QRect(150, 60, 300, 200) << true;
+    QTest::newRow("16 points, at the screen's top left") << 16.0 << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("24 points, at the screen's top left") << 24.0 << QRect(0, 0, 300, 200) << false;
+}
+
+// Laid out for the display font, the window opens centred over the window that asks for it, as
+// large as it shows, and within the screen. Once it was centred on the screen before its height
+// was known, and at 24 points it opened in the screen's lower half.
+void TestFrmPassword::opensOverTheWindowThatAsks()
+{
+    QFETCH(double, points);
+    QFETCH(QRect, asking);
+    QFETCH(bool, centred);
+    Globals::DisplayFont.setPointSizeF(points);
+    QWidget owner;
+    owner.setGeometry(asking);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    frmPassword dialog(&owner);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect shown = dialog.frameGeometry();
+    const auto where = [&] {
+        return qPrintable(QStringLiteral("the window at %1, %2, %3 x %4 over %5, %6, %7 x %8")
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height())
+                              .arg(asking.x())
+                              .arg(asking.y())
+                              .arg(asking.width())
+                              .arg(asking.height()));
+    };
+    QVERIFY2(area.contains(shown), where());
+    QVERIFY2(shown.intersects(owner.frameGeometry()), where());
+    if (centred) {
+        // The toolkit allows for a frame of 10 pixels at the sides and 40 above, where the window
+        // system draws one (the offscreen platform draws none).
+        const QPoint off = shown.center() - owner.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 10 && qAbs(off.y()) <= 40, where());
+    }
+}
+
+KV_TEST_MAIN(TestFrmPassword)
 #include "tst_frmpassword.moc"

@@ -3,6 +3,7 @@
 #include "platform/oledate.h"
 #include "platform/twips.h"
 #include "support/FailureOf.h"
+#include "support/TestMain.h"
 
 #include <QFont>
 #include <QRegularExpression>
@@ -519,5 +520,5 @@ void TestModMain::newGuidText()
     QVERIFY(first != second);
 }
 
-QTEST_MAIN(TestModMain)
+KV_TEST_MAIN(TestModMain)
 #include "tst_modmain.moc"

@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/StatementTrace.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -460,5 +461,5 @@ void TestSchema::folderOfThatNameIsKept()
     QVERIFY(QFileInfo(path).isDir());
 }
 
-QTEST_MAIN(TestSchema)
+KV_TEST_MAIN(TestSchema)
 #include "tst_schema.moc"

@@ -1,5 +1,6 @@
 #include "core/StatusCodeColor.h"
 #include "platform/wincolor.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -57,5 +58,5 @@ void TestStatusCodeColor::colours()
     QTEST(StatusCodeColor(code, base), "colour");
 }
 
-QTEST_MAIN(TestStatusCodeColor)
+KV_TEST_MAIN(TestStatusCodeColor)
 #include "tst_statuscodecolor.moc"

@@ -1,4 +1,5 @@
 #include "core/TextHelpers.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -16,5 +17,5 @@ void TestTextHelpers::elapsedTimeWrapsAtOneDay()
     QCOMPARE(texthelpers::elapsedText((25 * 3600 + 61) * 1000LL), QStringLiteral("01:01:01"));
 }
 
-QTEST_MAIN(TestTextHelpers)
+KV_TEST_MAIN(TestTextHelpers)
 #include "tst_texthelpers.moc"

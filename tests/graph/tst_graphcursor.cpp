@@ -1,5 +1,6 @@
 #include "GraphTestSupport.h"
 #include "graph/GraphPicture.h"
+#include "support/TestMain.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -513,5 +514,5 @@ void TestGraphCursor::cursorVisibleShowsLineAndReadoutTogether()
     QVERIFY(readoutOf(*graph)->isVisibleTo(graph.get()));
 }
 
-QTEST_MAIN(TestGraphCursor)
+KV_TEST_MAIN(TestGraphCursor)
 #include "tst_graphcursor.moc"

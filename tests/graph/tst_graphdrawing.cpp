@@ -1,7 +1,9 @@
 #include "GraphTestSupport.h"
+#include "support/TestMain.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineF>
 #include <QtTest>
 
 #include <array>
@@ -132,8 +134,9 @@ QRect paintedInside(const QImage &image, const QRect &frame)
     return painted;
 }
 
-// A picture on the screen that keeps where each text was printed: its box in twips and its colour.
-class TextRecordingSurface : public TwipsSurface
+// A picture on the screen or a printed page that keeps where each text was printed (its box in
+// twips and its colour) and each line drawn (its ends in twips and its pen's style).
+class RecordingSurface : public TwipsSurface
 {
 public:
     struct Printed
@@ -142,13 +145,47 @@ public:
         QRectF box;
         quint32 colour;
     };
+    struct Drawn
+    {
+        QLineF line;
+        int style;
 
-    explicit TextRecordingSurface(QImage &image) : TwipsSurface(image, Kind::Screen) {}
+        bool operator==(const Drawn &) const = default;
+    };
+
+    explicit RecordingSurface(QImage &image, Kind kind = Kind::Screen) : TwipsSurface(image, kind) {}
 
     void Print(const QString &text, TextEnd end = TextEnd::NextLine) override
     {
         printed.append({text, QRectF(CurrentX(), CurrentY(), TextWidth(text), TextHeight(text)), ForeColor()});
         TwipsSurface::Print(text, end);
+    }
+
+    using TwipsSurface::Line;
+    void Line(double x1, double y1, double x2, double y2, quint32 color) override
+    {
+        lines.append({QLineF(x1, y1, x2, y2), DrawStyle()});
+        TwipsSurface::Line(x1, y1, x2, y2, color);
+    }
+
+    // The texts printed in `colour`.
+    QList<Printed> printedIn(quint32 colour) const
+    {
+        QList<Printed> found;
+        for (const Printed &text : printed)
+            if (text.colour == colour && !text.text.isEmpty())
+                found.append(text);
+        return found;
+    }
+
+    // The lines drawn up and down: the time labels' ticks and the time grid.
+    QList<Drawn> verticalLines() const
+    {
+        QList<Drawn> found;
+        for (const Drawn &drawn : lines)
+            if (drawn.line.x1() == drawn.line.x2() && drawn.line.y1() != drawn.line.y2())
+                found.append(drawn);
+        return found;
     }
 
     // The left and right ends of what was printed in `colour`.
@@ -166,7 +203,65 @@ public:
     }
 
     QList<Printed> printed;
+    QList<Drawn> lines;
 };
+
+// What a paint of the graph put on its time scale, as drawn: the time labels (the texts in the
+// scale colour), the value texts beside the plot (those in the series' colours) and the lines up
+// and down (the labels' ticks and the time grid); and where the plot's sides stood.
+struct TimeScaleDrawn
+{
+    QList<RecordingSurface::Printed> labels;
+    QList<RecordingSurface::Printed> valueTexts;
+    QList<RecordingSurface::Drawn> verticals;
+    double plotLeft = 0;
+    double plotRight = 0;
+};
+
+// Paints the graph in a font of `points` with its series shown or hidden, on a picture as large as
+// the viewer lays it out at that size, or on a printed page of 300 dpi in the band the report gives
+// the graph. A hidden series keeps its room beside the plot but prints no value texts there.
+TimeScaleDrawn paintTimeScale(uclTzkGraph &graph, double points, bool printed, bool seriesShown)
+{
+    for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
+        graph.setSampleVisible(s, seriesShown);
+    const double scale = std::max(1.0, points / 9);
+    QImage page = printed ? pageAt(300, 300 * 8, 300 * 10) : pageAt(96, int(1000 * scale), int(400 * scale));
+    RecordingSurface surface(page, printed ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
+    QFont font = surface.Font();
+    font.setPointSizeF(points);
+    surface.setFont(font);
+    graph.setDrawObj(&surface);
+    if (printed) {
+        graph.setSetDrawLeft(0.02 * surface.ScaleWidth());
+        graph.setSetDrawTop(0.4 * surface.ScaleHeight());
+        graph.setSetDrawWidth(0.95 * surface.ScaleWidth());
+        graph.setSetDrawHeight(0.45 * surface.ScaleHeight());
+    } else {
+        graph.setSetDrawWidth(surface.ScaleWidth());
+        graph.setSetDrawHeight(surface.ScaleHeight());
+    }
+    graph.Refresh();
+    surface.end();
+    graph.setDrawObj(nullptr);
+    TimeScaleDrawn drawn;
+    drawn.labels = surface.printedIn(graph.ScaleColor());
+    drawn.verticals = surface.verticalLines();
+    drawn.plotLeft = graph.xPos(graph.MinX());
+    drawn.plotRight = graph.xPos(graph.MaxX());
+    for (const RecordingSurface::Printed &text : std::as_const(surface.printed))
+        if (text.colour != graph.ScaleColor() && !text.text.isEmpty())
+            drawn.valueTexts.append(text);
+    return drawn;
+}
+
+QString describeLabels(const QList<RecordingSurface::Printed> &labels)
+{
+    QStringList texts;
+    for (const RecordingSurface::Printed &label : labels)
+        texts << QStringLiteral("%1 at %2").arg(label.text).arg(label.box.left());
+    return texts.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -190,6 +285,8 @@ private slots:
     void thirdLeftSeriesNameStartsLikeH2S();
     void scalesStandApart_data();
     void scalesStandApart();
+    void cornerLabelLeftOutAlone_data();
+    void cornerLabelLeftOutAlone();
     void autoRedrawOffDrawsOnlyOnRefresh();
     void foreignSurface_data();
     void foreignSurface();
@@ -430,7 +527,7 @@ void TestGraphDrawing::scalesStandApart()
     // As large as the viewer lays it out at that size: larger by the font's size over 9 points.
     const double scale = std::max(1.0, points / 9);
     QImage page = pageAt(96, int(1000 * scale), int(400 * scale));
-    TextRecordingSurface surface(page);
+    RecordingSurface surface(page);
     QFont font = surface.Font();
     font.setPointSizeF(points);
     surface.setFont(font);
@@ -444,19 +541,19 @@ void TestGraphDrawing::scalesStandApart()
 
     // A text's ink lies between its top and its ascent; the descent below it may reach the next.
     const double ascent = QFontMetricsF(font, &page).ascent() * surface.TwipsPerPixelY();
-    const auto ink = [ascent](const TextRecordingSurface::Printed &text) {
+    const auto ink = [ascent](const RecordingSurface::Printed &text) {
         return QRectF(text.box.left(), text.box.top(), text.box.width(), ascent);
     };
     const QRectF area(0, 0, surface.ScaleWidth(), surface.ScaleHeight());
     QStringList found;
     for (qsizetype a = 0; a < surface.printed.size(); ++a) {
-        const TextRecordingSurface::Printed &text = surface.printed[a];
+        const RecordingSurface::Printed &text = surface.printed[a];
         if (text.text.isEmpty())
             continue;
         if (!area.contains(ink(text)))
             found << QStringLiteral("\"%1\" leaves the surface").arg(text.text);
         for (qsizetype b = a + 1; b < surface.printed.size(); ++b) {
-            const TextRecordingSurface::Printed &other = surface.printed[b];
+            const RecordingSurface::Printed &other = surface.printed[b];
             if (!other.text.isEmpty() && ink(text).intersects(ink(other)))
                 found << QStringLiteral("\"%1\" runs into \"%2\"").arg(text.text, other.text);
         }
@@ -473,6 +570,92 @@ void TestGraphDrawing::scalesStandApart()
     const double fourthLeft = surface.extent(colours[3]).first;
     QVERIFY2(secondLeft - firstRight >= blank, describe("the left columns", secondLeft - firstRight, blank));
     QVERIFY2(fourthLeft - thirdRight >= blank, describe("the right columns", fourthLeft - thirdRight, blank));
+}
+
+void TestGraphDrawing::cornerLabelLeftOutAlone_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<double>("from"); // the time window shown, in seconds; 0 to 0 the whole axis
+    QTest::addColumn<double>("to");
+    QTest::addColumn<QStringList>("leftOut"); // the corners whose time label is left out
+
+    const QStringList both{QStringLiteral("left"), QStringLiteral("right")};
+    QTest::newRow("screen, 9 points") << 9.0 << false << 0.0 << 0.0 << both;
+    QTest::newRow("screen, 12 points") << 12.0 << false << 0.0 << 0.0 << both;
+    QTest::newRow("screen, 24 points") << 24.0 << false << 0.0 << 0.0 << both;
+    QTest::newRow("printed page, 9 points") << 9.0 << true << 0.0 << 0.0 << both;
+    // Only every third label shows here: none stands under the right corner.
+    QTest::newRow("printed page, 12 points") << 12.0 << true << 0.0 << 0.0 << QStringList{QStringLiteral("left")};
+    // A window that ends between time points has no label under its corners.
+    QTest::newRow("screen, 9 points, a window between time points") << 9.0 << false << 5.0 << 195.0 << QStringList{};
+}
+
+// A time label under a corner of the plot that would run over the value texts beside it is left
+// out, and nothing else of the time scale changes: every other label, every tick and every grid
+// line stands where it stands when nothing is beside the plot (its series hidden, their room kept).
+// The labels are wider than the time between two time points, so that every other one is left out:
+// once the corner's label left out moved each label after it, with its tick and grid line, by one
+// time point.
+void TestGraphDrawing::cornerLabelLeftOutAlone()
+{
+    QFETCH(double, points);
+    QFETCH(bool, printed);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(QStringList, leftOut);
+    auto graph = makeGraph();
+    graph->Clear();
+    graph->AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("##0.0"));
+    graph->AddSample(QStringLiteral("H2S"), kGreen, QStringLiteral("ppm"), QStringLiteral("##0.0"));
+    for (int t = 0; t <= 20; ++t) {
+        graph->setvalueX(t, kStart.addSecs(10 * t));
+        graph->setvalueY(0, t, float(20 + t));
+        graph->setvalueY(1, t, float(3 + t % 5));
+    }
+    graph->setSampleCount(21);
+    graph->setMinX(from);
+    graph->setMaxX(to);
+
+    const TimeScaleDrawn alone = paintTimeScale(*graph, points, printed, false);
+    const TimeScaleDrawn beside = paintTimeScale(*graph, points, printed, true);
+    QVERIFY(!beside.valueTexts.isEmpty());
+    QVERIFY2(alone.labels.size() >= 3 && alone.labels.size() < 11, qPrintable(describeLabels(alone.labels)));
+
+    // The ticks and the grid lines are the same.
+    QCOMPARE(beside.verticals.size(), alone.verticals.size());
+    for (qsizetype i = 0; i < alone.verticals.size(); ++i)
+        QVERIFY2(beside.verticals[i] == alone.verticals[i],
+                 qPrintable(QStringLiteral("line %1 at x = %2, alone at x = %3")
+                                .arg(i)
+                                .arg(beside.verticals[i].line.x1())
+                                .arg(alone.verticals[i].line.x1())));
+
+    // The labels are the same, but for those under the corners named, which run over a value text.
+    QStringList corners;
+    qsizetype next = 0;
+    for (const RecordingSurface::Printed &label : alone.labels) {
+        if (next < beside.labels.size() && beside.labels[next].text == label.text) {
+            QCOMPARE(beside.labels[next].box, label.box);
+            ++next;
+            continue;
+        }
+        const bool left = label.box.left() < alone.plotLeft;
+        const bool right = label.box.right() > alone.plotRight;
+        QVERIFY2(left != right, qPrintable(QStringLiteral("%1 left out, not under a corner").arg(label.text)));
+        corners << (left ? QStringLiteral("left") : QStringLiteral("right"));
+        const bool runsOver =
+            std::any_of(beside.valueTexts.begin(), beside.valueTexts.end(),
+                        [&](const RecordingSurface::Printed &value) { return value.box.intersects(label.box); });
+        QVERIFY2(runsOver, qPrintable(QStringLiteral("%1 left out, clear of the value texts").arg(label.text)));
+    }
+    QVERIFY2(
+        next == beside.labels.size(),
+        qPrintable(
+            QStringLiteral("drawn: %1; alone: %2").arg(describeLabels(beside.labels), describeLabels(alone.labels))));
+    QVERIFY2(corners == leftOut,
+             qPrintable(QStringLiteral("left out under the corners: %1; labels alone: %2")
+                            .arg(corners.join(QStringLiteral(", ")), describeLabels(alone.labels))));
 }
 
 void TestGraphDrawing::autoRedrawOffDrawsOnlyOnRefresh()
@@ -724,5 +907,5 @@ void TestGraphDrawing::noticeHidesTheCursor()
     QVERIFY(!readout->isVisible());
 }
 
-QTEST_MAIN(TestGraphDrawing)
+KV_TEST_MAIN(TestGraphDrawing)
 #include "tst_graphdrawing.moc"

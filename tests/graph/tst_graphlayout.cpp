@@ -1,4 +1,5 @@
 #include "GraphTestSupport.h"
+#include "support/TestMain.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -359,5 +360,5 @@ void TestGraphLayout::zoomNeedsTwoTimePoints()
     QVERIFY(!child(*graph, "hslWidth")->isVisibleTo(graph.get()));
 }
 
-QTEST_MAIN(TestGraphLayout)
+KV_TEST_MAIN(TestGraphLayout)
 #include "tst_graphlayout.moc"

@@ -1,6 +1,7 @@
 #include "GraphTestSupport.h"
 #include "graph/GraphPicture.h"
 #include "support/FailureOf.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -418,5 +419,5 @@ void TestGraphStore::mousePointer()
     QCOMPARE(int(graph.findChild<QWidget *>(QStringLiteral("picGraph"))->cursor().shape()), shape);
 }
 
-QTEST_MAIN(TestGraphStore)
+KV_TEST_MAIN(TestGraphStore)
 #include "tst_graphstore.moc"

@@ -4,6 +4,7 @@
 #include "core/TextResources.h"
 #include "graph/PeakDecimation.h"
 #include "graph/TrendGraphFill.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -776,5 +777,5 @@ void TestTrendGraphFill::viewOptions()
     QVERIFY(!graph->EventVisible(0));
 }
 
-QTEST_MAIN(TestTrendGraphFill)
+KV_TEST_MAIN(TestTrendGraphFill)
 #include "tst_trendgraphfill.moc"

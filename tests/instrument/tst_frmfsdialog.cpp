@@ -3,6 +3,7 @@
 
 #include "core/TextResources.h"
 #include "instrument/CaptionButton.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 
@@ -484,5 +485,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmFsDialog)
+KV_TEST_MAIN(tst_frmFsDialog)
 #include "tst_frmfsdialog.moc"

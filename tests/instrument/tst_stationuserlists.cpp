@@ -2,6 +2,7 @@
 
 #include "core/TextResources.h"
 #include "instrument/NameList.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -454,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_StationUserLists)
+KV_TEST_MAIN(tst_StationUserLists)
 #include "tst_stationuserlists.moc"

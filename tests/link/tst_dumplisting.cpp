@@ -4,6 +4,7 @@
 #include "link/uclKvif.h"
 #include "platform/Failure.h"
 #include "platform/locale.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -343,5 +344,5 @@ void tst_DumpListing::cancelEndsTheListing()
     QCOMPARE(body.mid(0, body.size() - 3), expectedBody(memory, 4));
 }
 
-QTEST_MAIN(tst_DumpListing)
+KV_TEST_MAIN(tst_DumpListing)
 #include "tst_dumplisting.moc"

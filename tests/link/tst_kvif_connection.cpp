@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "support/InstrumentFrames.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -412,5 +413,5 @@ void tst_KvifConnection::infraredLink()
     QVERIFY(log.readAll().contains("KV-Dorin ...Conneted. Date = "));
 }
 
-QTEST_MAIN(tst_KvifConnection)
+KV_TEST_MAIN(tst_KvifConnection)
 #include "tst_kvif_connection.moc"

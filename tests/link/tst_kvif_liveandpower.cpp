@@ -1,4 +1,5 @@
 #include "link/LinkFixture.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -77,5 +78,5 @@ void tst_KvifLiveAndPower::powerOff()
     QVERIFY(log.contains(QStringLiteral("---Auto Power OFF Finished---.")));
 }
 
-QTEST_MAIN(tst_KvifLiveAndPower)
+KV_TEST_MAIN(tst_KvifLiveAndPower)
 #include "tst_kvif_liveandpower.moc"

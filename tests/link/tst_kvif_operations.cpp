@@ -2,6 +2,7 @@
 
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 // The instrument operations against the emulator: clock, data clear and default restore with
 // their completion polls (and their cancel and time bound), zero and span calibration, the small
@@ -279,5 +280,5 @@ void tst_KvifOperations::calibrationFactors()
     QCOMPARE(m_f->logLines().last(), QStringLiteral("Concentration"));
 }
 
-QTEST_MAIN(tst_KvifOperations)
+KV_TEST_MAIN(tst_KvifOperations)
 #include "tst_kvif_operations.moc"

@@ -5,6 +5,7 @@
 #include "link/uclKvif.h"
 #include "support/InstrumentFrames.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -590,5 +591,5 @@ void tst_KvifParser::dumpPagesHandedOn()
     QCOMPARE(pages.first().at(1).toString(), QStringLiteral("00112233"));
 }
 
-QTEST_MAIN(tst_KvifParser)
+KV_TEST_MAIN(tst_KvifParser)
 #include "tst_kvif_parser.moc"

@@ -1,6 +1,7 @@
 #include "link/LinkFixture.h"
 
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -225,5 +226,5 @@ void tst_KvifRead::nullInstrumentSendsNothing()
     QVERIFY(f.bodies().isEmpty());
 }
 
-QTEST_MAIN(tst_KvifRead)
+KV_TEST_MAIN(tst_KvifRead)
 #include "tst_kvif_read.moc"

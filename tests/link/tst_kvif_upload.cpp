@@ -1,5 +1,6 @@
 #include "link/CommandFrame.h"
 #include "link/LinkFixture.h"
+#include "support/TestMain.h"
 
 // The settings upload against the emulator: the frames of the flagged groups, in order and in
 // their exact formats, the closing commands, the flags lowered, failures and refused values.
@@ -295,5 +296,5 @@ void tst_KvifUpload::nullInstrument()
     QVERIFY(m_f->bodies().isEmpty());
 }
 
-QTEST_MAIN(tst_KvifUpload)
+KV_TEST_MAIN(tst_KvifUpload)
 #include "tst_kvif_upload.moc"

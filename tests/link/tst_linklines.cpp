@@ -1,6 +1,7 @@
 #include "link/LinkLines.h"
 #include "link/uclKvif.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,5 +108,5 @@ void tst_LinkLines::portPropertiesActOnTheLineInUse()
     QCOMPARE(link.CommPort(), 7);
 }
 
-QTEST_MAIN(tst_LinkLines)
+KV_TEST_MAIN(tst_LinkLines)
 #include "tst_linklines.moc"

@@ -1,14 +1,12 @@
 #include "LinkFixture.h"
 
-#include "core/Globals.h"
-#include "link/frmUpload.h"
 #include "link/uclKvif.h"
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentEmulator.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -389,17 +387,13 @@ void tst_Transfer::userCancelStopsTheTransfer()
 {
     const QByteArray image = DumpImageBuilder().usedBlocks(0, 40).bytes();
     m_emulator->setImage(image);
-    Globals::OperationState = Operation::Download;
-    frmUpload window(*m_link, frmUpload::Cancel::Offered);
-    window.show();
-    connect(m_link, &uclKvif::DumpMessage, &window, [&window](const QString &text) {
+    connect(m_link, &uclKvif::DumpMessage, m_link, [this](const QString &text) {
         if (text == QStringLiteral("Get FLASH Image 0005"))
-            window.cmdUpload()->click();
+            m_link->cancelByUser();
     });
 
     QVERIFY(!m_link->GetBinDump(imagePath(), 0, 40));
 
-    QVERIFY(window.Canceled());
     QVERIFY(m_link->Cancel());
     QVERIFY(!m_link->BinaryRetry());
     QCOMPARE(m_link->Status(), uclKvif::StatusReady);
@@ -446,5 +440,5 @@ void tst_Transfer::invalidBlockRangeIsRefused()
     QVERIFY(m_emulator->bodies().isEmpty());
 }
 
-QTEST_MAIN(tst_Transfer)
+KV_TEST_MAIN(tst_Transfer)
 #include "tst_transfer.moc"

@@ -1,5 +1,6 @@
 #include "logviews/DataViewSave.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,5 +112,5 @@ void tst_DataViewSave::pictureCutShort()
     QCOMPARE(old.readAll(), QByteArray("old picture"));
 }
 
-QTEST_MAIN(tst_DataViewSave)
+KV_TEST_MAIN(tst_DataViewSave)
 #include "tst_dataviewsave.moc"

@@ -2,6 +2,7 @@
 
 #include "logviews/EventSearch.h"
 #include "platform/Failure.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QtTest>
@@ -230,5 +231,5 @@ void tst_EventSearch::certificateRow()
     QCOMPARE(found.value_or(-1), certificateRow);
 }
 
-QTEST_MAIN(tst_EventSearch)
+KV_TEST_MAIN(tst_EventSearch)
 #include "tst_eventsearch.moc"

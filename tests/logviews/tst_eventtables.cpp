@@ -1,6 +1,7 @@
 #include "BrowseFixture.h"
 
 #include "records/SettingChangeDecoder.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -261,5 +262,5 @@ void tst_EventTables::logNotStored()
     QCOMPARE(table().TextMatrix(0, 4), QStringLiteral("Event"));
 }
 
-QTEST_MAIN(tst_EventTables)
+KV_TEST_MAIN(tst_EventTables)
 #include "tst_eventtables.moc"

@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -167,5 +168,5 @@ void tst_HistoryTables::commaDecimal()
     QCOMPARE(table().TextMatrix(1, 1), QStringLiteral("14.03.2024 09:05:07"));
 }
 
-QTEST_MAIN(tst_HistoryTables)
+KV_TEST_MAIN(tst_HistoryTables)
 #include "tst_historytables.moc"

@@ -5,6 +5,7 @@
 #include "core/TextResources.h"
 #include "support/FileSizeLimit.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -645,5 +646,5 @@ void tst_LatestLists::dataOpenForLookingIsNotDeleted()
     QCOMPARE(f.history().vfgHistory->Rows(), 2);
 }
 
-QTEST_MAIN(tst_LatestLists)
+KV_TEST_MAIN(tst_LatestLists)
 #include "tst_latestlists.moc"

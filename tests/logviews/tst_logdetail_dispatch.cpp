@@ -4,6 +4,7 @@
 
 #include "core/modTrendFile.h"
 #include "records/TrendLog.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -425,5 +426,5 @@ void tst_LogDetailDispatch::sensorChangesWithoutOrderColumns()
     COMPARE_DUMP(dumpGrid(m_fixture->grid()), expected);
 }
 
-QTEST_MAIN(tst_LogDetailDispatch)
+KV_TEST_MAIN(tst_LogDetailDispatch)
 #include "tst_logdetail_dispatch.moc"

@@ -5,6 +5,7 @@
 #include "link/uclKvif.h"
 #include "records/LogImport.h"
 #include "support/EveryLogImage.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -92,5 +93,5 @@ void tst_LogDetailImage::everyLogOfTheImage()
     QCOMPARE(LogDetailFixture::dataFolderEntries(), entries);
 }
 
-QTEST_MAIN(tst_LogDetailImage)
+KV_TEST_MAIN(tst_LogDetailImage)
 #include "tst_logdetail_image.moc"

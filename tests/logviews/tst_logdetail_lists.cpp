@@ -1,4 +1,5 @@
 #include "LogDetailFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -255,5 +256,5 @@ void tst_LogDetailLists::gasTestVariants()
     checkCells(m_fixture->grid(), cells);
 }
 
-QTEST_MAIN(tst_LogDetailLists)
+KV_TEST_MAIN(tst_LogDetailLists)
 #include "tst_logdetail_lists.moc"

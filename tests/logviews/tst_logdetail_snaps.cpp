@@ -1,4 +1,5 @@
 #include "LogDetailFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -301,5 +302,5 @@ void tst_LogDetailSnaps::withoutReadings()
         QVERIFY(!grid.MergeRow(row));
 }
 
-QTEST_MAIN(tst_LogDetailSnaps)
+KV_TEST_MAIN(tst_LogDetailSnaps)
 #include "tst_logdetail_snaps.moc"

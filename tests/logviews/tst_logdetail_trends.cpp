@@ -2,6 +2,7 @@
 
 #include "core/modTrendFile.h"
 #include "records/TrendLog.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -397,5 +398,5 @@ void tst_LogDetailTrends::fillsWriteNoFile()
     QVERIFY(!Globals::CondensedView);
 }
 
-QTEST_MAIN(tst_LogDetailTrends)
+KV_TEST_MAIN(tst_LogDetailTrends)
 #include "tst_logdetail_trends.moc"

@@ -7,6 +7,7 @@
 #include "logviews/SensorHistoryTable.h"
 #include "pages/DataExport.h"
 #include "records/SettingChangeDecoder.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -517,5 +518,5 @@ void tst_LogExports::noExportForOtherKinds()
     QVERIFY(m_fixture->messages().isEmpty());
 }
 
-QTEST_MAIN(tst_LogExports)
+KV_TEST_MAIN(tst_LogExports)
 #include "tst_logexports.moc"

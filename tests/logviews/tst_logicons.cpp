@@ -1,5 +1,6 @@
 #include "logviews/LogIcons.h"
 #include "records/LogKinds.h"
+#include "support/TestMain.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -53,5 +54,5 @@ void tst_LogIcons::unknownKeyIsBlank()
     QVERIFY(!painted(QStringLiteral("NoSuchKind")));
 }
 
-QTEST_MAIN(tst_LogIcons)
+KV_TEST_MAIN(tst_LogIcons)
 #include "tst_logicons.moc"

@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -222,5 +223,5 @@ void tst_SensorLeakTables::emptyLeakTable()
     QCOMPARE(table().Cols(), 6);
 }
 
-QTEST_MAIN(tst_SensorLeakTables)
+KV_TEST_MAIN(tst_SensorLeakTables)
 #include "tst_sensorleaktables.moc"

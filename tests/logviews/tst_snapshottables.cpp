@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -180,5 +181,5 @@ void tst_SnapshotTables::benzeneChannel()
     QTEST(table().TextMatrix(1, 5), "cell");
 }
 
-QTEST_MAIN(tst_SnapshotTables)
+KV_TEST_MAIN(tst_SnapshotTables)
 #include "tst_snapshottables.moc"

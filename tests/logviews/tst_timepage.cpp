@@ -5,6 +5,7 @@
 #include "platform/locale.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -671,5 +672,5 @@ void tst_TimePage::failedSaveKeepsTheOldFile()
         QCOMPARE(RecordsFixture::readFile(path), QByteArray("old"));
 }
 
-QTEST_MAIN(tst_TimePage)
+KV_TEST_MAIN(tst_TimePage)
 #include "tst_timepage.moc"

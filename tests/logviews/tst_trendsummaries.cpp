@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -324,5 +325,5 @@ void tst_TrendSummaries::formatting()
     QCOMPARE(grid.TextMatrix(1, 1), grid.TextMatrix(1, 5));
 }
 
-QTEST_MAIN(tst_TrendSummaries)
+KV_TEST_MAIN(tst_TrendSummaries)
 #include "tst_trendsummaries.moc"

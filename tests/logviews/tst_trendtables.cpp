@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -326,5 +327,5 @@ void tst_TrendTables::shortAlarmTableStaysInView()
     QCOMPARE(backColor(table(), 10, 1), 0u);
 }
 
-QTEST_MAIN(tst_TrendTables)
+KV_TEST_MAIN(tst_TrendTables)
 #include "tst_trendtables.moc"

@@ -5,6 +5,7 @@
 #include "logviews/IntervalTrendSummary.h"
 #include "records/LogKinds.h"
 #include "shell/frmMain.h"
+#include "support/TestMain.h"
 #include "trendsearch/AlarmTrendSummary.h"
 
 #include <QGuiApplication>
@@ -377,5 +378,5 @@ void tst_BrowseTable::mainWindowEntries()
     QCOMPARE(page.vfgSummary->TextMatrix(6, 1), QStringLiteral("3"));
 }
 
-QTEST_MAIN(tst_BrowseTable)
+KV_TEST_MAIN(tst_BrowseTable)
 #include "tst_browsetable.moc"

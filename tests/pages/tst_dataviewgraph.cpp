@@ -6,6 +6,7 @@
 #include "pages/DataViewGraph.h"
 
 #include "platform/wincolor.h"
+#include "support/TestMain.h"
 #include <QComboBox>
 #include <QGroupBox>
 
@@ -345,5 +346,5 @@ void tst_DataViewGraph::undrawableDatesSaySo()
     QVERIFY(graph().Picture() != blank);
 }
 
-QTEST_MAIN(tst_DataViewGraph)
+KV_TEST_MAIN(tst_DataViewGraph)
 #include "tst_dataviewgraph.moc"

@@ -1,5 +1,6 @@
 #include "graph/TrendRecords.h"
 #include "pages/DataViewOpening.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -66,5 +67,5 @@ void tst_DataViewOpening::alarmTableTopRow()
     QTEST(dataview::AlarmTableTopRow(sampledAsInterval, bottomRow, rows), "topRow");
 }
 
-QTEST_MAIN(tst_DataViewOpening)
+KV_TEST_MAIN(tst_DataViewOpening)
 #include "tst_dataviewopening.moc"

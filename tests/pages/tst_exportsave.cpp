@@ -6,6 +6,7 @@
 #include "pages/DataExport.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -187,5 +188,5 @@ void tst_ExportSave::failureLeavesTheFile()
     QCOMPARE(messages.last().icon, dialogs::Icon::Critical);
 }
 
-QTEST_MAIN(tst_ExportSave)
+KV_TEST_MAIN(tst_ExportSave)
 #include "tst_exportsave.moc"

@@ -1,14 +1,14 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "link/frmUpload.h"
-#include "link/uclKvif.h"
 #include "pages/ProgressWindow.h"
+#include "pages/frmUpload.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "support/WindowAppearances.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <optional>
@@ -18,12 +18,7 @@ class tst_ProgressWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        modMain::setTextLanguage(modMain::TextLanguage::English);
-        // The cancel button writes to the communication log.
-        Globals::StartFolder = m_start.path();
-    }
+    void initTestCase() { modMain::setTextLanguage(modMain::TextLanguage::English); }
     void init() { m_saved.emplace(); }
     void cleanup() { m_saved.reset(); }
     void cancelOutlivesTheWindowUntilItIsLoadedAgain();
@@ -40,13 +35,12 @@ private:
     static QSize loadedSize(bool cancelButton);
 
     std::optional<SavedProgramState> m_saved;
-    QTemporaryDir m_start;
 };
 
 void tst_ProgressWindow::cancelOutlivesTheWindowUntilItIsLoadedAgain()
 {
-    uclKvif link;
-    ProgressWindow progress(link, nullptr);
+    ProgressWindow progress(nullptr);
+    const QSignalSpy pressed(&progress, &ProgressWindow::cancelPressed);
     Globals::OperationState = Operation::CompleteDownload;
     progress.Show(ProgressWindow::Cancel::Offered, QStringLiteral("Download"));
     QVERIFY(progress.IsLoaded());
@@ -54,19 +48,22 @@ void tst_ProgressWindow::cancelOutlivesTheWindowUntilItIsLoadedAgain()
     QVERIFY(!progress.Canceled());
     progress.window()->cmdUpload()->click();
     QVERIFY(progress.Canceled());
-    QVERIFY(link.Cancel());
+    QCOMPARE(pressed.count(), 1);
 
     progress.Unload();
     QVERIFY(!progress.IsLoaded());
     QVERIFY(progress.Canceled());
+    // The window loaded anew offers its Cancel again, and tells its press.
     progress.Show(ProgressWindow::Cancel::Offered);
     QVERIFY(!progress.Canceled());
+    QTest::keyClick(progress.window(), Qt::Key_Escape);
+    QVERIFY(progress.Canceled());
+    QCOMPARE(pressed.count(), 2);
 }
 
 void tst_ProgressWindow::shownAgainKeepsItsLook()
 {
-    uclKvif link;
-    ProgressWindow progress(link, nullptr);
+    ProgressWindow progress(nullptr);
     Globals::OperationState = Operation::Automatic;
     progress.Show(ProgressWindow::Cancel::Offered);
     QCOMPARE(progress.window()->lblUpload()->text(), modMain::LoadText(6004));
@@ -79,8 +76,7 @@ void tst_ProgressWindow::shownAgainKeepsItsLook()
 
 void tst_ProgressWindow::cancelButtonOnRequest()
 {
-    uclKvif link;
-    ProgressWindow progress(link, nullptr);
+    ProgressWindow progress(nullptr);
     progress.Show(ProgressWindow::Cancel::NotOffered, QStringLiteral("Clear"));
     QVERIFY(!progress.window()->cmdUpload()->isVisibleTo(progress.window()));
     progress.showCancelButton();
@@ -110,10 +106,9 @@ void tst_ProgressWindow::windowStaysUpAsItsCancelButtonComesAndGoes()
     QFETCH(bool, offered);
     QFETCH(QStringList, steps);
     QFETCH(bool, cancelButton);
-    uclKvif link;
     QWidget owner;
     owner.show();
-    ProgressWindow progress(link, &owner);
+    ProgressWindow progress(&owner);
     const WindowAppearances appearances(QStringLiteral("frmUpload"));
     for (const QString &step : steps) {
         if (step == QLatin1String("show"))
@@ -142,8 +137,7 @@ void tst_ProgressWindow::windowStaysUpAsItsCancelButtonComesAndGoes()
 
 QSize tst_ProgressWindow::loadedSize(bool cancelButton)
 {
-    uclKvif link;
-    const frmUpload loaded(link, cancelButton ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
+    const frmUpload loaded(cancelButton ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
     return loaded.size();
 }
 
@@ -151,10 +145,9 @@ QSize tst_ProgressWindow::loadedSize(bool cancelButton)
 // operation, with its cancel button.
 void tst_ProgressWindow::blockingWindowKeepsOtherWindowsAway()
 {
-    uclKvif link;
     QWidget other;
     other.show();
-    ProgressWindow progress(link, &other);
+    ProgressWindow progress(&other);
     Globals::OperationState = Operation::None;
     progress.Show(ProgressWindow::Cancel::NotOffered, QStringLiteral("Download"));
     QVERIFY(!progress.IsBlocking());
@@ -163,8 +156,10 @@ void tst_ProgressWindow::blockingWindowKeepsOtherWindowsAway()
     QCOMPARE(progress.window()->windowTitle(), QStringLiteral("Import"));
     QCOMPARE(QApplication::activeModalWidget(), progress.window());
     QVERIFY(progress.window()->cmdUpload()->isVisible());
+    const QSignalSpy pressed(&progress, &ProgressWindow::cancelPressed);
     progress.window()->cmdUpload()->click();
     QVERIFY(progress.Canceled());
+    QCOMPARE(pressed.count(), 1);
     progress.Unload();
     QVERIFY(!progress.IsBlocking());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -172,8 +167,7 @@ void tst_ProgressWindow::blockingWindowKeepsOtherWindowsAway()
 
 void tst_ProgressWindow::labelWithoutWindowIsIgnored()
 {
-    uclKvif link;
-    ProgressWindow progress(link, nullptr);
+    ProgressWindow progress(nullptr);
     progress.setLabel(QStringLiteral("text"));
     progress.showCancelButton();
     QVERIFY(!progress.IsLoaded());
@@ -182,8 +176,7 @@ void tst_ProgressWindow::labelWithoutWindowIsIgnored()
 
 void tst_ProgressWindow::burstOfLabelsShowsItsLatest()
 {
-    uclKvif link;
-    ProgressWindow progress(link, nullptr);
+    ProgressWindow progress(nullptr);
     progress.Show(ProgressWindow::Cancel::NotOffered, QStringLiteral("Download"));
     QLabel *label = progress.window()->lblUpload();
     progress.setProgressLabel(QStringLiteral("Get FLASH Image 0000"));
@@ -207,5 +200,5 @@ void tst_ProgressWindow::burstOfLabelsShowsItsLatest()
     QCOMPARE(progress.window()->lblUpload()->text(), QStringLiteral("Initialize Local Image"));
 }
 
-QTEST_MAIN(tst_ProgressWindow)
+KV_TEST_MAIN(tst_ProgressWindow)
 #include "tst_progresswindow.moc"

@@ -3,6 +3,7 @@
 #include "logviews/BrowseFixture.h"
 
 #include "pages/DataExport.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -482,5 +483,5 @@ void tst_TrendExport::operationStateDuringTheWalk()
     QCOMPARE(Globals::OperationState, Operation::None);
 }
 
-QTEST_MAIN(tst_TrendExport)
+KV_TEST_MAIN(tst_TrendExport)
 #include "tst_trendexport.moc"

@@ -1,7 +1,8 @@
 // Work run beside the window: it runs on a thread of its own while the calling thread waits for it
 // in steps, calling `between` as the work begins and between the steps until the work has ended;
 // what the work throws is thrown on the calling thread, and whatever ends the wait, it ends only
-// once the work has, for the work holds references into the caller's frame.
+// once the work has, for the work holds references into the caller's frame. Where no thread can be
+// had, the work runs on the calling thread and is done all the same.
 
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
@@ -12,8 +13,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
+#include <system_error>
 
 namespace {
 
@@ -31,6 +34,7 @@ private slots:
     void whatTheWorkThrowsReachesTheCaller();
     void aFailingStepWaitsForTheWork();
     void theWindowsEventsPassMeanwhile();
+    void withoutAThreadTheWorkRunsHere();
 };
 
 // The work waits until `between` has been called a few times: so the caller is called as the work
@@ -102,6 +106,31 @@ void tst_BesideWindow::theWindowsEventsPassMeanwhile()
     bool firedMeanwhile = false;
     besidewindow::Run([&] { firedMeanwhile = timerFired.wait_for(kPatience) == std::future_status::ready; });
     QVERIFY2(firedMeanwhile, "no event passed while the work ran");
+}
+
+// The system has no thread to give (its limit of processes reached): the work runs on the calling
+// thread, no step between, and what it throws still reaches the caller.
+void tst_BesideWindow::withoutAThreadTheWorkRunsHere()
+{
+    int starts = 0;
+    const besidewindow::TestThreadStart noThread([&starts](const std::function<void()> &) -> std::future<void> {
+        ++starts;
+        throw std::system_error(EAGAIN, std::generic_category(), "Resource temporarily unavailable");
+    });
+    QThread *workThread = nullptr;
+    int steps = 0;
+    besidewindow::Run([&] { workThread = QThread::currentThread(); }, [&] { ++steps; });
+    QCOMPARE(starts, 1);
+    QCOMPARE(workThread, QThread::currentThread());
+    QCOMPARE(steps, 0);
+
+    try {
+        besidewindow::Run([] { throw Failure(Failure::Kind::File, QStringLiteral("No room")); }, [] {});
+        QFAIL("nothing was thrown");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(), QStringLiteral("No room"));
+    }
+    QCOMPARE(starts, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_BesideWindow)

@@ -1,6 +1,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/ScrollingClient.h"
 #include "platform/twips.h"
+#include "support/TestMain.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -112,5 +113,5 @@ void TestDesignScale::clientScrollsBelowItsLeastSize()
              qPrintable(QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y())));
 }
 
-QTEST_MAIN(TestDesignScale)
+KV_TEST_MAIN(TestDesignScale)
 #include "tst_designscale.moc"

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -432,5 +433,5 @@ void TestDialogs::qtFilter()
     QTEST(dialogs::qtFilter(pipeFilter), "expected");
 }
 
-QTEST_MAIN(TestDialogs)
+KV_TEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

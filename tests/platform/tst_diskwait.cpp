@@ -4,8 +4,12 @@
 // the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
 // from inside the wait, not even on the connection that commits; and the write is whole all the
 // same. A wait that lasts a second is told, once, to the listener made last, on the window's thread.
-// A sync that fails there fails the write, with the system's reason.
+// A sync that fails there fails the write, with the system's reason. Where no thread can be
+// had, the sync runs on the window's thread and the write goes through; whatever else ends the
+// wait in an exception fails a commit as an I/O error, never unwinding through the database engine,
+// and the database stays whole.
 
+#include "platform/BesideWindow.h"
 #include "platform/DiskWait.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
@@ -14,6 +18,7 @@
 #include "support/FailureOf.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -21,15 +26,22 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <system_error>
 
 namespace {
 
 enum class Write { Commit, Replace, MakeDurable };
+
+// What ends a commit's wait for the disk in an exception, and when.
+enum class Thrown { FailureBeforeTheSync, FailureAfterTheSync, SystemErrorAfterTheSync };
 
 QString systemText(int error)
 {
@@ -52,6 +64,11 @@ private slots:
     void longWaitIsTold();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
+    void whatWaitsForTheEndRunsAfterIt();
+    void writeGoesThroughWithoutAThread_data();
+    void writeGoesThroughWithoutAThread();
+    void exceptionInTheWaitFailsTheCommit_data();
+    void exceptionInTheWaitFailsTheCommit();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
@@ -59,6 +76,8 @@ private:
     bool write(Write kind, QString &error);
     // What the write left: the rows of T, or the file's bytes.
     QByteArray written(Write kind);
+    // The database passes its check and stores the next write.
+    void checkDatabaseTakesTheNextWrite();
 
     std::optional<QTemporaryDir> m_dir;
     std::optional<dao::Database> m_db;
@@ -133,6 +152,15 @@ QByteArray tst_DiskWait::written(Write kind)
     }
     QFile file(path("old.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void tst_DiskWait::checkDatabaseTakesTheNextWrite()
+{
+    QCOMPARE(m_db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    dao::Transaction transaction(*m_db);
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (2, 'next')"));
+    transaction.commit();
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM T WHERE SeqNo = 2")).toString(), QStringLiteral("next"));
 }
 
 void tst_DiskWait::windowTakesItsEventsInTheWait_data()
@@ -284,5 +312,130 @@ void tst_DiskWait::failedSyncFailsTheWrite()
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("old.txt*")}, QDir::Files), QStringList{"old.txt"});
 }
 
-QTEST_MAIN(tst_DiskWait)
+// What must not run inside a wait for the disk, asked for from the window's events in the wait, runs
+// from the event loop once the wait has ended, once, and not when its owner is gone by then; asked
+// for outside any wait, it runs at the next turn of the loop.
+void tst_DiskWait::whatWaitsForTheEndRunsAfterIt()
+{
+    QObject owner;
+    std::optional<QObject> goneOwner(std::in_place);
+    int ran = 0;
+    int ranInAWait = 0;
+    int ranForTheGone = 0;
+    const auto run = [&] {
+        ++ran;
+        ranInAWait += int(diskwait::waiting());
+    };
+    std::promise<void> asked;
+    QTimer inTheWait;
+    inTheWait.setInterval(0);
+    connect(&inTheWait, &QTimer::timeout, this, [&] {
+        if (!diskwait::waiting())
+            return;
+        inTheWait.stop();
+        diskwait::WhenWaitsEnd(&owner, run);
+        diskwait::WhenWaitsEnd(&*goneOwner, [&ranForTheGone] { ++ranForTheGone; });
+        asked.set_value();
+    });
+    inTheWait.start();
+    bool released = false;
+    diskwait::Run(
+        [&] { released = asked.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready; });
+    QVERIFY2(released, "nothing was asked for in the wait");
+    QCOMPARE(ran, 0);
+    goneOwner.reset();
+    QTRY_COMPARE(ran, 1);
+    QCOMPARE(ranInAWait, 0);
+    QCOMPARE(ranForTheGone, 0);
+
+    diskwait::WhenWaitsEnd(&owner, run);
+    QCOMPARE(ran, 1);
+    QTRY_COMPARE(ran, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, 2);
+}
+
+void tst_DiskWait::writeGoesThroughWithoutAThread_data()
+{
+    windowTakesItsEventsInTheWait_data();
+}
+
+// The system has no thread to give (its limit of processes reached): each sync of the write runs on
+// the window's thread, where it was asked for, and the write goes through; the database is whole
+// and takes the next write.
+void tst_DiskWait::writeGoesThroughWithoutAThread()
+{
+    QFETCH(Write, kind);
+    QFETCH(QByteArray, expected);
+    int refused = 0;
+    const besidewindow::TestThreadStart noThread([&refused](const std::function<void()> &) -> std::future<void> {
+        ++refused;
+        throw std::system_error(EAGAIN, std::generic_category(), "Resource temporarily unavailable");
+    });
+    const QThread *windowThread = QThread::currentThread();
+    int syncs = 0;
+    int syncsElsewhere = 0;
+    slowsync::onSync = [&](const std::string &) {
+        ++syncs;
+        if (QThread::currentThread() != windowThread)
+            ++syncsElsewhere;
+    };
+    QString error;
+    QVERIFY2(write(kind, error), qPrintable(error));
+    slowsync::onSync = nullptr;
+
+    QVERIFY(syncs > 0);
+    QVERIFY(refused > 0);
+    QCOMPARE(syncsElsewhere, 0);
+    QCOMPARE(written(kind), expected);
+    if (kind == Write::Commit)
+        checkDatabaseTakesTheNextWrite();
+}
+
+void tst_DiskWait::exceptionInTheWaitFailsTheCommit_data()
+{
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<int>("error"); // the system's reason told
+    QTest::newRow("a failure before the sync") << Thrown::FailureBeforeTheSync << EIO;
+    QTest::newRow("a failure once the sync has run") << Thrown::FailureAfterTheSync << EIO;
+    QTest::newRow("a system error once the sync has run") << Thrown::SystemErrorAfterTheSync << EMFILE;
+}
+
+// Every wait of the commit ends in an exception, as one thrown by an event handled meanwhile would
+// end it: the commit fails as the program's Failure of a write the system refused, with the system's
+// reason (an I/O error, or the system error thrown), the exception never unwinding through the
+// engine; nothing of the transaction is stored, and the database is whole and takes the next write.
+void tst_DiskWait::exceptionInTheWaitFailsTheCommit()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(int, error);
+    std::optional<Failure> failure;
+    {
+        const besidewindow::TestThreadStart failing([thrown](const std::function<void()> &work) {
+            if (thrown == Thrown::FailureBeforeTheSync)
+                throw Failure(Failure::Kind::Invalid, QStringLiteral("The wait failed"));
+            return std::async(std::launch::async, [work, thrown] {
+                work();
+                if (thrown == Thrown::SystemErrorAfterTheSync)
+                    throw std::system_error(EMFILE, std::generic_category());
+                throw Failure(Failure::Kind::Invalid, QStringLiteral("The wait failed"));
+            });
+        });
+        try {
+            dao::Transaction transaction(*m_db);
+            m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Name) VALUES (1, 'new')"));
+            transaction.commit();
+        } catch (const Failure &caught) {
+            failure = caught;
+        }
+    }
+
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), Failure::Kind::NotWritten);
+    QCOMPARE(failure->message(), systemText(error));
+    QCOMPARE(written(Write::Commit), QByteArray());
+    checkDatabaseTakesTheNextWrite();
+}
+
+KV_TEST_MAIN(tst_DiskWait)
 #include "tst_diskwait.moc"

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/twips.h"
 #include "support/CutTexts.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -1682,6 +1683,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_FONT_DPI", "96");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_FlexGrid test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -92,5 +93,5 @@ void TestGridRows::numbersFollowTheLocale()
     QCOMPARE(GridCellText(QVariant(25.0)), QStringLiteral("25"));
 }
 
-QTEST_MAIN(TestGridRows)
+KV_TEST_MAIN(TestGridRows)
 #include "tst_gridrows.moc"

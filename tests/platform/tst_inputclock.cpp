@@ -7,6 +7,7 @@
 // the stamps never makes an input look later than it was given.
 
 #include "platform/InputClock.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -215,5 +216,5 @@ void tst_InputClock::followsAClockChangedDuringALongStep()
     QCOMPARE(placing.placed(after.at(later + 20), later + 300), later + 20);
 }
 
-QTEST_MAIN(tst_InputClock)
+KV_TEST_MAIN(tst_InputClock)
 #include "tst_inputclock.moc"

@@ -9,6 +9,7 @@
 #include "platform/dao.h"
 #include "support/FailureOf.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
@@ -254,5 +255,5 @@ void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt()
     QVERIFY(wait.windows.state() != wait.before);
 }
 
-QTEST_MAIN(tst_InputWhileWaiting)
+KV_TEST_MAIN(tst_InputWhileWaiting)
 #include "tst_inputwhilewaiting.moc"

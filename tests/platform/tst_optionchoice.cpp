@@ -3,6 +3,7 @@
 // keyboard, the choice made from code, and clearing.
 
 #include "platform/OptionChoice.h"
+#include "support/TestMain.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -122,5 +123,5 @@ void TestOptionChoice::clearLeavesNoneChosen()
     QCOMPARE(options.choice.checkedId(), 0);
 }
 
-QTEST_MAIN(TestOptionChoice)
+KV_TEST_MAIN(TestOptionChoice)
 #include "tst_optionchoice.moc"

@@ -4,6 +4,7 @@
 #include "support/FailureOf.h"
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -377,5 +378,5 @@ void TestPrinters::reportTakesTheUmaskMode()
     QVERIFY(contents(document->filePath()).startsWith("%PDF"));
 }
 
-QTEST_MAIN(TestPrinters)
+KV_TEST_MAIN(TestPrinters)
 #include "tst_printers.moc"

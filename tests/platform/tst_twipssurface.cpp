@@ -3,6 +3,7 @@
 #include "platform/wincolor.h"
 #include "support/FailureOf.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -580,5 +581,5 @@ void TestTwipsSurface::outputThatCannotOpenFails()
     QCOMPARE(failureOf([&] { surface.Print(QStringLiteral("page")); }), Failure::Kind::File);
 }
 
-QTEST_MAIN(TestTwipsSurface)
+KV_TEST_MAIN(TestTwipsSurface)
 #include "tst_twipssurface.moc"

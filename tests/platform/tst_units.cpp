@@ -1,5 +1,6 @@
 #include "platform/twips.h"
 #include "platform/wincolor.h"
+#include "support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -123,5 +124,5 @@ void TestUnits::validColourValues()
     QTEST(wincolor::isValid(value), "valid");
 }
 
-QTEST_MAIN(TestUnits)
+KV_TEST_MAIN(TestUnits)
 #include "tst_units.moc"

@@ -2,12 +2,17 @@
 
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class tst_wholefile : public QObject
 {
@@ -86,6 +91,56 @@ private slots:
     }
 
     void refusesANegativeOffset() { QVERIFY(!wholefile::writeAt(path("negative.bin"), -1, "x")); }
+
+    void removesWhatAnInterruptedReplacementLeft_data()
+    {
+        QTest::addColumn<bool>("throughLink"); // the file replaced is named by a link to it
+        QTest::newRow("the file") << false;
+        QTest::newRow("a link to the file") << true;
+    }
+
+    // A program ends in the middle of a replacement of the file: the temporary file it left beside
+    // the file goes, and nothing else: not the file, not the files whose names are near it, nor a
+    // folder or a link of a temporary's name, nor the temporary files of another file.
+    void removesWhatAnInterruptedReplacementLeft()
+    {
+        QFETCH(bool, throughLink);
+        const QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("settings"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("KVDorin.ini"));
+        put(file, "old");
+        const QString named = throughLink ? dir.filePath(QStringLiteral("link.ini")) : file;
+        if (throughLink)
+            QVERIFY(QFile::link(file, named));
+        const QStringList others{"KVDorin.ini.Ab12C",  "KVDorin.ini.Ab12Cd7", "KVDorin.ini.Ab-2Cd",
+                                 "KVDorin.ini-Ab12Cd", "KVDorin.iniAb12Cd7",  "kvdorin.ini.Ab12Cd",
+                                 "KVDorin.mdb.Ab12Cd"};
+        for (const QString &other : others)
+            put(QDir(folder).filePath(other), "other");
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("KVDorin.ini.Zz99Yy")));
+        QVERIFY(QFile::link(file, QDir(folder).filePath(QStringLiteral("KVDorin.ini.Yy88Xx"))));
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+        // A child process writes the replacement and ends before its commit.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            wholefile::ReplacingFile replacement(named);
+            ::_exit(replacement.open() && wholefile::writeAll(replacement.file(), "cut") ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : before)
+            left.removeOne(name);
+        QCOMPARE(left.size(), 1);
+
+        wholefile::removeLeftTemporaries(named);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+        QCOMPARE(contents(file), QByteArray("old"));
+        QCOMPARE(contents(QDir(folder).filePath(others.constFirst())), QByteArray("other"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_wholefile)

@@ -1,7 +1,8 @@
 // A window given an outer size and centred within the part of the screen that windows may take,
 // whether its borders are known then or only once it is shown.
 
-#include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
+#include "support/TestMain.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -49,5 +50,5 @@ void TestWindowPlace::centredWithinScreen()
     QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
 }
 
-QTEST_MAIN(TestWindowPlace)
+KV_TEST_MAIN(TestWindowPlace)
 #include "tst_windowplace.moc"

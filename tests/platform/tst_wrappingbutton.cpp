@@ -1,4 +1,5 @@
 #include "platform/WrappingButton.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -53,5 +54,5 @@ void TestWrappingButton::fontChangeTakesEffect()
     QCOMPARE(after, shown(madeWithTheFont));
 }
 
-QTEST_MAIN(TestWrappingButton)
+KV_TEST_MAIN(TestWrappingButton)
 #include "tst_wrappingbutton.moc"

@@ -11,6 +11,7 @@
 #include "records/clsInterval.h"
 #include "records/clsSnapShot.h"
 #include "support/FailureOf.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -351,5 +352,5 @@ void TestBrowseReport::missingInputsFail()
     QCOMPARE(failureOf([&] { printTable(page); }), Failure::Kind::OutOfRange);
 }
 
-QTEST_MAIN(TestBrowseReport)
+KV_TEST_MAIN(TestBrowseReport)
 #include "tst_browsereport.moc"

@@ -1,6 +1,7 @@
 #include "CertificateDatabase.h"
 #include "support/OtherProgram.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include "core/DataAccess.h"
 #include "core/TextResources.h"
@@ -416,5 +417,5 @@ void TestCalibrationReport::recordWithoutReportIsRefused()
     QCOMPARE(counter(), QStringLiteral("0"));
 }
 
-QTEST_MAIN(TestCalibrationReport)
+KV_TEST_MAIN(TestCalibrationReport)
 #include "tst_calibrationreport.moc"

@@ -2,6 +2,7 @@
 #include "PrintRecords.h"
 #include "RecordingSurface.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include "core/TextResources.h"
 #include "platform/Printers.h"
@@ -375,5 +376,5 @@ void TestCertificatePage::listColumnsHoldTheirTexts()
     }
 }
 
-QTEST_MAIN(TestCertificatePage)
+KV_TEST_MAIN(TestCertificatePage)
 #include "tst_certificatepage.moc"

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "print/CertificateStore.h"
 #include "records/RecordsFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -190,5 +191,5 @@ void TestCertificateStore::databaseWithoutIdentityNumbersNothing()
     QCOMPARE(counter(), QStringLiteral("0"));
 }
 
-QTEST_MAIN(TestCertificateStore)
+KV_TEST_MAIN(TestCertificateStore)
 #include "tst_certificatestore.moc"

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 #include "print/CertificateFill.h"
 #include "print/CertificateText.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -234,5 +235,5 @@ void TestCertificateText::issueDate()
     QCOMPARE(certificate::IssueDate(cell), date);
 }
 
-QTEST_MAIN(TestCertificateText)
+KV_TEST_MAIN(TestCertificateText)
 #include "tst_certificatetext.moc"

@@ -10,6 +10,7 @@
 #include "print/ReportPage.h"
 #include "records/LogStore.h"
 #include "records/RecordsFixture.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -300,5 +301,5 @@ void TestEventReport::longDatesWidenTheirColumn()
     QCOMPARE(m_page->ColumnX[6], float(m_surface->ScaleWidth()));
 }
 
-QTEST_MAIN(TestEventReport)
+KV_TEST_MAIN(TestEventReport)
 #include "tst_eventreport.moc"

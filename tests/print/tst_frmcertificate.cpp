@@ -6,6 +6,7 @@
 #include "print/CertificateText.h"
 #include "print/PrintMessages.h"
 #include "print/frmCertificate.h"
+#include "support/TestMain.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -357,5 +358,5 @@ void TestFrmCertificate::captionsFitTheirPlaces()
     }
 }
 
-QTEST_MAIN(TestFrmCertificate)
+KV_TEST_MAIN(TestFrmCertificate)
 #include "tst_frmcertificate.moc"

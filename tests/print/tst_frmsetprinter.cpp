@@ -1,4 +1,5 @@
 #include "print/frmSetPrinter.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -58,5 +59,5 @@ void TestFrmSetPrinter::choiceOfTheDialog()
     QCOMPARE(dialog.SelNo(), choice);
 }
 
-QTEST_MAIN(TestFrmSetPrinter)
+KV_TEST_MAIN(TestFrmSetPrinter)
 #include "tst_frmsetprinter.moc"

@@ -7,6 +7,7 @@
 #include "records/LogFields.h"
 #include "records/LogType.h"
 #include "records/clsAlarm.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -156,5 +157,5 @@ void TestPageTitle::calibrationReportIsACentredHeading()
     QVERIFY(surface.FontBold());
 }
 
-QTEST_MAIN(TestPageTitle)
+KV_TEST_MAIN(TestPageTitle)
 #include "tst_pagetitle.moc"

@@ -1,6 +1,7 @@
 #include "CertificateSample.h"
 #include "PrintRecords.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -537,5 +538,5 @@ void TestPrintedPages::channelsWithoutScalePrintNone()
     QVERIFY2(!text.split(QLatin1Char(' ')).contains(QStringLiteral("0.0")), qPrintable(text));
 }
 
-QTEST_MAIN(TestPrintedPages)
+KV_TEST_MAIN(TestPrintedPages)
 #include "tst_printedpages.moc"

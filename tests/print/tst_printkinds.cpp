@@ -1,5 +1,6 @@
 #include "print/PrintKinds.h"
 #include "records/LogType.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -23,5 +24,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintKinds)
+KV_TEST_MAIN(TestPrintKinds)
 #include "tst_printkinds.moc"

@@ -1,6 +1,7 @@
 #include "PrintRecords.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -473,5 +474,5 @@ void TestPrintRun::windowRepaintsUnderTheWaitPointer()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-QTEST_MAIN(TestPrintRun)
+KV_TEST_MAIN(TestPrintRun)
 #include "tst_printrun.moc"

@@ -6,6 +6,7 @@
 #include "print/PrintKinds.h"
 #include "print/ReportPage.h"
 #include "support/FailureOf.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -305,5 +306,5 @@ void TestReportPage::lineThatWouldNotFitGoesOnANewPage()
     QVERIFY(surface.CurrentY() + page.RowStep() <= surface.ScaleHeight());
 }
 
-QTEST_MAIN(TestReportPage)
+KV_TEST_MAIN(TestReportPage)
 #include "tst_reportpage.moc"

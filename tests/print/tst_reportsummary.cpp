@@ -21,6 +21,7 @@
 #include "records/clsSnapShot.h"
 #include "support/FailureOf.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -448,5 +449,5 @@ void TestReportSummary::missingRecordFails()
     QVERIFY(summaries > 0);
 }
 
-QTEST_MAIN(TestReportSummary)
+KV_TEST_MAIN(TestReportSummary)
 #include "tst_reportsummary.moc"

@@ -7,6 +7,7 @@
 #include "records/RecordsFixture.h"
 #include "records/TrendLog.h"
 #include "support/FailureOf.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -336,5 +337,5 @@ void TestSetGraphData::graphPagePrintsToPdf()
     QCOMPARE(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
 }
 
-QTEST_MAIN(TestSetGraphData)
+KV_TEST_MAIN(TestSetGraphData)
 #include "tst_setgraphdata.moc"

@@ -16,6 +16,7 @@
 #include "records/TrendLog.h"
 #include "support/EveryLogImage.h"
 #include "support/HistoryImageBuilder.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -384,5 +385,5 @@ void tst_ImportRecovery::lostTrendFileComesBackWithTheNextImport()
     QCOMPARE(content(), m_uninterrupted);
 }
 
-QTEST_MAIN(tst_ImportRecovery)
+KV_TEST_MAIN(tst_ImportRecovery)
 #include "tst_importrecovery.moc"

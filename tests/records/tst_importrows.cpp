@@ -19,6 +19,7 @@
 #include "records/clsSnapShot.h"
 #include "records/clsTroubleEvent.h"
 #include "support/EveryLogImage.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -366,5 +367,5 @@ void tst_ImportRows::everyLogReloads()
     QCOMPARE(loaded.items, stored.items);
 }
 
-QTEST_MAIN(tst_ImportRows)
+KV_TEST_MAIN(tst_ImportRows)
 #include "tst_importrows.moc"

@@ -4,6 +4,8 @@
 #include "core/CommLogFile.h"
 #include "core/TextResources.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ShortSteps.h"
+#include "platform/SteadyClock.h"
 #include "records/ImportProgress.h"
 #include "records/LogImport.h"
 #include "records/LogType.h"
@@ -14,6 +16,7 @@
 #include "support/HistoryImageBuilder.h"
 #include "support/SmallDisk.h"
 #include "support/SnapshotImageBuilder.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +27,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -53,16 +58,24 @@ public:
     }
     void Unload() override { m_window.reset(); }
     void setLabel(const QString &) override {}
-    bool Canceled() const override { return m_canceled; }
+    bool Canceled() const override
+    {
+        if (m_asked)
+            m_asked();
+        return m_canceled;
+    }
 
     QWidget *window() const { return m_window.get(); }
     // What the user does to cancel.
     void clickCancel() { m_cancel->click(); }
+    // Called each time the import asks whether the user cancelled: before each record it stores.
+    void whenAsked(std::function<void()> asked) { m_asked = std::move(asked); }
 
 private:
     std::unique_ptr<QDialog> m_window;
     QPushButton *m_cancel = nullptr;
     bool m_canceled = false;
+    std::function<void()> m_asked;
 };
 
 struct StatusLine
@@ -230,6 +243,8 @@ private slots:
     void kindLostAtAFailure_data();
     void kindLostAtAFailure();
     void dataFolderThatTakesNoFolder();
+    void windowsEventsPassOnceAFrame_data();
+    void windowsEventsPassOnceAFrame();
 
 private:
     LogImport &importer(ImportProgress *progress = nullptr);
@@ -823,5 +838,60 @@ void tst_LogImport::dataFolderThatTakesNoFolder()
     }
 }
 
-QTEST_MAIN(tst_LogImport)
+// What an import is given to read and whether a progress window is handed to it.
+enum class Imported {
+    SnapshotsUnderTheProgressWindow,
+    SnapshotsWithoutAProgressWindow,
+    EveryKindWithoutAProgressWindow
+};
+
+void tst_LogImport::windowsEventsPassOnceAFrame_data()
+{
+    QTest::addColumn<Imported>("imported");
+    QTest::addColumn<int>("leastPasses"); // passes of the window's events, at least
+    QTest::addColumn<int>("mostPasses");  // and at most
+    constexpr int kAny = std::numeric_limits<int>::max();
+    // While the progress window stands: one after each of the 40 logs stored.
+    QTest::newRow("logs stored under the progress window") << Imported::SnapshotsUnderTheProgressWindow << 40 << kAny;
+    // Nothing can cancel a store without the window: no event passes.
+    QTest::newRow("logs stored without a progress window") << Imported::SnapshotsWithoutAProgressWindow << 0 << 0;
+    // The trends' samples are walked with or without the window.
+    QTest::newRow("trend samples walked without a progress window")
+        << Imported::EveryKindWithoutAProgressWindow << 1 << kAny;
+}
+
+// The import lets the window's events through once a frame while it walks the image and, under
+// the progress window, while it stores many logs: the window keeps painting and the user can
+// cancel. The test lets the frames pass at once rather than waits for them: one before the import,
+// and one in the store of each log.
+void tst_LogImport::windowsEventsPassOnceAFrame()
+{
+    QFETCH(Imported, imported);
+    QFETCH(int, leastPasses);
+    QFETCH(int, mostPasses);
+    constexpr int kLogs = 40;
+    const bool withTheProgress = imported == Imported::SnapshotsUnderTheProgressWindow;
+    m_fixture->saveImage(imported == Imported::EveryKindWithoutAProgressWindow ? everylogimage::build()
+                                                                               : snapshots(kLogs));
+    ProgressWindow progress;
+    LogImport &import = importer(withTheProgress ? &progress : nullptr);
+    steadyclock::PassingTime time;
+    int passes = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    QObject::connect(&everyPass, &QTimer::timeout, [&] {
+        // Under the progress window, the passes while it stands.
+        if (!withTheProgress || progress.IsBlocking())
+            ++passes;
+    });
+    everyPass.start();
+    time.pass(shortsteps::kFrames.stepMs);
+    progress.whenAsked([&time] { time.pass(shortsteps::kFrames.stepMs); });
+    QVERIFY(import.ImportAll());
+    everyPass.stop();
+
+    QVERIFY2(passes >= leastPasses && passes <= mostPasses, qPrintable(QStringLiteral("%1 passes").arg(passes)));
+}
+
+KV_TEST_MAIN(tst_LogImport)
 #include "tst_logimport.moc"

@@ -1,4 +1,5 @@
 #include "records/LogType.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -112,5 +113,5 @@ void tst_LogType::storedOrPrintedOnly()
     QCOMPARE(stored, !known->printedOnly);
 }
 
-QTEST_MAIN(tst_LogType)
+KV_TEST_MAIN(tst_LogType)
 #include "tst_logtype.moc"

@@ -15,6 +15,7 @@
 #include "records/TrendLog.h"
 #include "records/clsIntervals.h"
 #include "support/EveryLogImage.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -178,5 +179,5 @@ void tst_TrendFileDurability::logStoredOnItsOwnMakesItsFileDurable()
     }
 }
 
-QTEST_MAIN(tst_TrendFileDurability)
+KV_TEST_MAIN(tst_TrendFileDurability)
 #include "tst_trendfiledurability.moc"

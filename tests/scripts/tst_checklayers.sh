@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on copies of the tree: each broken copy holds one upward dependency, written one
-# of the ways the compiler or CMake would take it, or an SQL statement above records/ (in upper or
-# lower case, or capitalised), and must be refused with the file that holds it; the unbroken copy,
-# a copy with a dependency that points down, and copies with SQL in records/ or SQL words in texts
-# and comments, must pass.
+# of the ways the compiler or CMake would take it, a use of the link outside the shell, or an SQL
+# statement above records/ (in upper or lower case, or capitalised), and must be refused with the
+# file that holds it; the unbroken copy, a copy with a dependency that points down, the shell's own
+# use of the link, and copies with SQL in records/ or SQL words in texts and comments, must pass.
 #
 # Usage: tst_checklayers.sh <source tree>
 set -uo pipefail
@@ -54,6 +54,11 @@ broken_tree() {
         "include folder of a variable")
             append_lines src/records/CMakeLists.txt 'target_include_directories(kv_records PRIVATE ${EXTRA_HEADERS})' ;;
         "records includes the link") source_with src/records/Upward.cpp '"link/uclKvif.h"' ;;
+        "pages include the link") source_with src/pages/LinkUser.cpp '"link/uclKvif.h"' ;;
+        "pages include the link by a ../ path") source_with src/pages/LinkUser.cpp '"../link/uclKvif.h"' ;;
+        "pages depend on the link") sed -i 's/DEPENDS kv_logviews/DEPENDS kv_logviews kv_link/' src/pages/CMakeLists.txt ;;
+        "top-level link of logviews to the link") append_lines CMakeLists.txt 'target_link_libraries(kv_logviews PRIVATE kv_link)' ;;
+        "shell includes the link") source_with src/shell/LinkUser.cpp '"link/uclKvif.h"' ;;
         "fuzz target includes above its library") append_lines fuzz/fuzz_import.cpp '#include "shell/frmMain.h"' ;;
         "fuzz target links above what it includes")
             sed -i 's/kv_add_fuzz_target(import kv_records)/kv_add_fuzz_target(import kv_shell)/' fuzz/CMakeLists.txt ;;
@@ -128,6 +133,11 @@ CASES=(
     "downward include folder|pass"
     "include folder of a variable|src/records/CMakeLists.txt:$((records_lines + 1)): records adds the include folder \${EXTRA_HEADERS}, which the check cannot resolve"
     "records includes the link|src/records/Upward.cpp:1: records includes link"
+    "pages include the link|src/pages/LinkUser.cpp:1: pages includes link (link/uclKvif.h), which only shell may use"
+    "pages include the link by a ../ path|src/pages/LinkUser.cpp:1: pages includes link (../link/uclKvif.h), which only shell may use"
+    "pages depend on the link|src/pages/CMakeLists.txt:1: pages depends on link (kv_link), which only shell may use"
+    "top-level link of logviews to the link|CMakeLists.txt:$((top_lines + 1)): logviews depends on link (kv_link), which only shell may use"
+    "shell includes the link|pass"
     "fuzz target includes above its library|fuzz/fuzz_import.cpp:$((import_lines + 1)): the fuzz target import includes shell (shell/frmMain.h), above kv_records"
     "fuzz target links above what it includes|fuzz/CMakeLists.txt: the fuzz target import links kv_shell, but its includes need no folder above records"
     "fuzz target without its library|fuzz/fuzz_extra.cpp: a fuzz target without its kv_add_fuzz_target(extra <library>)"

@@ -10,10 +10,10 @@
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
-#include "link/frmUpload.h"
 #include "link/modAddLib.h"
 #include "link/uclKvif.h"
 #include "pages/DownloadPage.h"
+#include "pages/frmUpload.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/StatusColours.h"

@@ -7,6 +7,7 @@
 #include "pages/OptionPage.h"
 #include "platform/FlexGrid.h"
 #include "shell/Captions.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -267,6 +268,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_FONT_DPI", "96");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_Captions test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -9,10 +9,11 @@
 
 #include "CommandGateFixture.h"
 
-#include "link/frmUpload.h"
 #include "link/modAddLib.h"
 #include "pages/ProgressWindow.h"
+#include "pages/frmUpload.h"
 #include "print/frmCertificate.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QLabel>
@@ -699,5 +700,5 @@ void tst_CommandGateInput::severalAdaptersToldOnceTheCommandEnds()
     QCOMPARE(toldSeveral(), 1);
 }
 
-QTEST_MAIN(tst_CommandGateInput)
+KV_TEST_MAIN(tst_CommandGateInput)
 #include "tst_commandgate_input.moc"

@@ -18,5 +18,6 @@ public:
     {}
 };
 
-QTEST_MAIN(tst_CommandGateLink)
+KV_TEST_MAIN(tst_CommandGateLink)
 #include "moc_CommandGateWaits.cpp"
+#include "support/TestMain.h"

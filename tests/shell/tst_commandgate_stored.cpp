@@ -20,5 +20,6 @@ public:
     {}
 };
 
-QTEST_MAIN(tst_CommandGateStored)
+KV_TEST_MAIN(tst_CommandGateStored)
 #include "moc_CommandGateWaits.cpp"
+#include "support/TestMain.h"

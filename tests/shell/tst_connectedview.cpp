@@ -1,16 +1,20 @@
 // What the pages show of the instrument on the link, against the instrument emulator: the
-// instrument once its information is read, and no instrument from the moment the line is lost
-// until the next instrument's information is read; the Instruments page shows what the instrument
-// holds, not edits waiting for Update.
+// instrument once its information is read, and no instrument from the moment the line is lost or
+// the instrument is switched off until the next instrument's information is read; the Instruments
+// page shows what the instrument holds, not edits waiting for Update. The pages follow the notice
+// that the instrument read changed, each change told once: none is shown anew by its page button
+// before it is looked at.
 
 #include "DownloadFixture.h"
 
 #include "instrument/clsInstrument.h"
+#include "pages/DownloadPage.h"
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
 #include "platform/FlexGrid.h"
 #include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +31,7 @@ enum Moment {
     OtherAnswersClear,  // another instrument answers on the line: the data clear finds it
     OtherAnswersUpdate, // the same, found by Update
     OtherAnsweredRead,  // found by the data clear, then read
+    SwitchedOff,        // Power Off, and the program's reset after it
 };
 enum Update { NoUpdate, UpdateWritten, UpdateAnsweredNo, UpdateRefusedByInstrument };
 
@@ -82,6 +87,7 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink_data()
     QTest::newRow("another instrument answers, found by the clear") << int(OtherAnswersClear) << QByteArray();
     QTest::newRow("another instrument answers, found by Update") << int(OtherAnswersUpdate) << QByteArray();
     QTest::newRow("another instrument answered, then read") << int(OtherAnsweredRead) << kOtherSerial;
+    QTest::newRow("switched off") << int(SwitchedOff) << QByteArray();
 }
 
 void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
@@ -100,8 +106,12 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     InstrumentIdentity otherIdentity = DownloadFixture::otherInstrument();
     otherIdentity.stationId = QByteArray("OTHER STATION").leftJustified(16, ' ');
     InstrumentEmulator other;
+    QSignalSpy changes(&window.instrumentRead(), &InstrumentReadNotice::changed);
     switch (Moment(moment)) {
-    case FirstRead: break;
+    case FirstRead:
+        // Read once more: the pages show the read again, whatever they showed before.
+        window.downloadPage().cmdDown_Click(1);
+        break;
     case LineLost:
     case OtherConnected:
     case OtherRead:
@@ -125,6 +135,11 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
             fixture.command(3)->click();
         QCOMPARE(fixture.script.messages().constLast().icon, dialogs::Icon::Critical);
         break;
+    case SwitchedOff:
+        fixture.script.answer(dialogs::Yes);
+        fixture.command(4)->click();
+        QVERIFY(fixture.sent("RO,W,"));
+        break;
     }
     if (moment == OtherRead || moment == OtherAnsweredRead)
         window.downloadPage().cmdDown_Click(1);
@@ -134,6 +149,9 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     const InstrumentsPage &instruments = *window.pages.instruments;
     const OptionPage &option = *window.pages.option;
     const bool shown = !serial.isEmpty();
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.constLast().constFirst().value<InstrumentReadNotice::Change>(),
+             shown ? InstrumentReadNotice::Change::Read : InstrumentReadNotice::Change::Forgotten);
     QCOMPARE(instruments.title(), modMain::LoadText(shown ? 5059 : 5057));
     QCOMPARE(instruments.lblInst[3]->text().trimmed(), QString::fromLatin1(serial));
     QCOMPARE(option.txtOption[0]->text().trimmed(), QString::fromLatin1(serial));
@@ -209,10 +227,16 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
         for (int k = 0; k < 2; ++k)
             fixture.emulator.scriptReply(write, instrumentframes::reply(write, instrumentframes::NAK));
     }
+    QSignalSpy changes(&window.instrumentRead(), &InstrumentReadNotice::changed);
     if (update != NoUpdate)
         option.cmdOption[0]->click();
     const QList<dialogs::Request> messages = fixture.script.messages();
     QCOMPARE(!messages.isEmpty() && messages.constLast().text == modMain::LoadText(5311), update == UpdateWritten);
+    // Only a write the instrument took changes what it holds, and says so once.
+    QCOMPARE(changes.size(), update == UpdateWritten ? 1 : 0);
+    if (update == UpdateWritten)
+        QCOMPARE(changes.constFirst().constFirst().value<InstrumentReadNotice::Change>(),
+                 InstrumentReadNotice::Change::Uploaded);
 
     // The Option page keeps the edit; the Instruments page and the identity boxes show the instrument.
     const auto instrumentsPageText = [&window, inGrid] {
@@ -220,6 +244,10 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
                       : window.pages.instruments->lblInst[5]->text().trimmed();
     };
     QCOMPARE(inGrid ? grid.TextMatrix(coRow, alarmCol) : option.txtOption[2]->text(), typed);
+    // Shown so at once, behind the Option page, and when the page buttons show them again.
+    QCOMPARE(instrumentsPageText(), held);
+    if (!inGrid)
+        QCOMPARE(window.pages.download->lblStatus[7]->text().trimmed(), held);
     window.cmdInst_Click(1);
     QCOMPARE(instrumentsPageText(), held);
     if (!inGrid) {
@@ -231,5 +259,5 @@ void tst_ConnectedView::instrumentsPageShowsWhatTheInstrumentHolds()
     QCOMPARE(instrumentsPageText(), held);
 }
 
-QTEST_MAIN(tst_ConnectedView)
+KV_TEST_MAIN(tst_ConnectedView)
 #include "tst_connectedview.moc"

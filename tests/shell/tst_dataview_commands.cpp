@@ -5,6 +5,7 @@
 #include "platform/Printers.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -499,5 +500,5 @@ void tst_DataViewCommands::undrawableTrendSaysSo()
     QVERIFY(found > 0);
 }
 
-QTEST_MAIN(tst_DataViewCommands)
+KV_TEST_MAIN(tst_DataViewCommands)
 #include "tst_dataview_commands.moc"

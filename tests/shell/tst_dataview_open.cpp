@@ -2,6 +2,7 @@
 
 #include "pages/DataViewOpening.h"
 #include "pages/OptionPage.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 
@@ -443,5 +444,5 @@ void tst_DataViewOpen::graphColours()
     QCOMPARE(Globals::GraphColor[2], wincolor::rgb(10, 20, 30));
 }
 
-QTEST_MAIN(tst_DataViewOpen)
+KV_TEST_MAIN(tst_DataViewOpen)
 #include "tst_dataview_open.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/Printers.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,5 +170,5 @@ void tst_DataViewPrintKinds::everyStoredKindPrintsItsRows()
     QCOMPARE(printed, expected);
 }
 
-QTEST_MAIN(tst_DataViewPrintKinds)
+KV_TEST_MAIN(tst_DataViewPrintKinds)
 #include "tst_dataview_printkinds.moc"

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "print/CalibrationReportEntry.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QMenu>
@@ -294,5 +295,5 @@ void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 }
 
-QTEST_MAIN(tst_DataViewSearch)
+KV_TEST_MAIN(tst_DataViewSearch)
 #include "tst_dataview_search.moc"

@@ -19,6 +19,7 @@
 #include "support/OnWindowThread.h"
 #include "support/SlowFileRemoval.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QLabel>
@@ -362,5 +363,5 @@ void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
     checkWhatTheDeletionLeft(fixture, month);
 }
 
-QTEST_MAIN(tst_DeletionProgress)
+KV_TEST_MAIN(tst_DeletionProgress)
 #include "tst_deletionprogress.moc"

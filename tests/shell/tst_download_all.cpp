@@ -4,6 +4,7 @@
 
 #include "instrument/clsInstrument.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -205,5 +206,5 @@ void tst_DownloadAll::completeRead()
     QCOMPARE(storedTypes(), expectedTypes());
 }
 
-QTEST_MAIN(tst_DownloadAll)
+KV_TEST_MAIN(tst_DownloadAll)
 #include "tst_download_all.moc"

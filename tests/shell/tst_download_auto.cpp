@@ -5,6 +5,7 @@
 #include "DownloadFixture.h"
 
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QDialog>
 #include <QDir>
@@ -103,5 +104,5 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
     QVERIFY(window.isVisible());
 }
 
-QTEST_MAIN(tst_DownloadAuto)
+KV_TEST_MAIN(tst_DownloadAuto)
 #include "tst_download_auto.moc"

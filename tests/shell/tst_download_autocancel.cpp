@@ -6,6 +6,7 @@
 
 #include "core/DumpImage.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 using namespace statuscolour;
 
@@ -71,5 +72,5 @@ void tst_DownloadAutoCancel::cancelledRemovalEndsWithTheSequence()
     QCOMPARE(fixture.logCount(5501), 2);
 }
 
-QTEST_MAIN(tst_DownloadAutoCancel)
+KV_TEST_MAIN(tst_DownloadAutoCancel)
 #include "tst_download_autocancel.moc"

@@ -6,6 +6,7 @@
 
 #include "records/StatusColours.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 
@@ -197,5 +198,5 @@ void tst_DownloadAutoFail::clearNotAnswered()
     QCOMPARE(messages.constFirst().title, modMain::LoadText(5344));
 }
 
-QTEST_MAIN(tst_DownloadAutoFail)
+KV_TEST_MAIN(tst_DownloadAutoFail)
 #include "tst_download_autofail.moc"

@@ -7,6 +7,7 @@
 
 #include "records/StatusColours.h"
 #include "support/SnapshotImageBuilder.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,5 +139,5 @@ void tst_DownloadAutoKeep::cancelWhileTheDatabaseIsHeldSkipsTheClear()
     QVERIFY(!fixture.allLines().contains(DownloadFixture::line(5467, Green)));
 }
 
-QTEST_MAIN(tst_DownloadAutoKeep)
+KV_TEST_MAIN(tst_DownloadAutoKeep)
 #include "tst_download_autokeep.moc"

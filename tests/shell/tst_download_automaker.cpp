@@ -5,6 +5,7 @@
 #include "DownloadFixture.h"
 
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 
@@ -73,5 +74,5 @@ void tst_DownloadAutoMaker::refusedLogKeepsTheInstrumentsData()
     QVERIFY(window.isVisible());
 }
 
-QTEST_MAIN(tst_DownloadAutoMaker)
+KV_TEST_MAIN(tst_DownloadAutoMaker)
 #include "tst_download_automaker.moc"

@@ -13,6 +13,7 @@
 #include "records/StatusColours.h"
 #include "support/CutTexts.h"
 #include "support/EveryLogImage.h"
+#include "support/TestMain.h"
 #include "support/WindowAppearances.h"
 
 #include <QCheckBox>
@@ -746,5 +747,5 @@ void tst_DownloadCommands::automaticModeBoxesWhenTheLinkGoesDuringTheirQuestion(
     }
 }
 
-QTEST_MAIN(tst_DownloadCommands)
+KV_TEST_MAIN(tst_DownloadCommands)
 #include "tst_download_commands.moc"

@@ -16,6 +16,7 @@
 #include "support/SlowSync.h"
 #include "support/SmallDisk.h"
 #include "support/StoredLogs.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -440,18 +441,16 @@ void tst_DownloadFaults::partOfAnImageGoesAtTheNextStart()
 void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable_data()
 {
     QTest::addColumn<int>("error");
-    QTest::addColumn<bool>("noRoom"); // told as a full disk, in the system's words alone
-    QTest::newRow("full disk") << ENOSPC << true;
-    QTest::newRow("failing drive") << EIO << false;
+    QTest::newRow("full disk") << ENOSPC;
+    QTest::newRow("failing drive") << EIO;
 }
 
 // The import of the image on disk, whose database's syncs fail: each kind's store stops at its
-// commit, told in red in the status box with the system's reason (a full disk in its words alone, a
-// failing drive first, the engine's words after it), and no log is stored.
+// commit, told in red in the status box with the database file and the system's reason in its
+// words alone (a full disk's, a failing drive's), never the engine's, and no log is stored.
 void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable()
 {
     QFETCH(int, error);
-    QFETCH(bool, noRoom);
     DownloadFixture fixture;
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
@@ -481,11 +480,11 @@ void tst_DownloadFaults::storeWhoseDatabaseCannotBeMadeDurable()
     for (const StatusLine &line : std::as_const(told)) {
         QCOMPARE(line.colour, QColor(statuscolour::Red));
         const QString why = line.text.mid(notSaved.size());
-        QVERIFY2(noRoom ? why == reason : why.startsWith(reason + QStringLiteral(" (")), qPrintable(line.text));
+        QVERIFY2(why == reason, qPrintable(line.text));
     }
     QCOMPARE(DownloadFixture::rows(QStringLiteral("Log_Head")), 0);
     QCOMPARE(StoredLogs::DataFolderFiles(), QStringList());
 }
 
-QTEST_MAIN(tst_DownloadFaults)
+KV_TEST_MAIN(tst_DownloadFaults)
 #include "tst_download_faults.moc"

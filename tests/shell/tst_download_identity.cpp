@@ -8,6 +8,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -262,5 +263,5 @@ void tst_DownloadIdentity::logsTakeTheIdentityRead()
     QVERIFY(identities.atEnd());
 }
 
-QTEST_MAIN(tst_DownloadIdentity)
+KV_TEST_MAIN(tst_DownloadIdentity)
 #include "tst_download_identity.moc"

@@ -11,6 +11,7 @@
 #include "platform/locale.h"
 #include "platform/wincolor.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 
@@ -299,5 +300,5 @@ void tst_DownloadLink::clocks()
     QVERIFY(shownAround(instrumentClock, 86400 + 3600));
 }
 
-QTEST_MAIN(tst_DownloadLink)
+KV_TEST_MAIN(tst_DownloadLink)
 #include "tst_download_link.moc"

@@ -5,6 +5,7 @@
 #include "DownloadFixture.h"
 
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 
@@ -66,5 +67,5 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
     QVERIFY(window.isVisible());
 }
 
-QTEST_MAIN(tst_DownloadMakerListing)
+KV_TEST_MAIN(tst_DownloadMakerListing)
 #include "tst_download_makerlisting.moc"

@@ -10,6 +10,7 @@
 #include "core/DataAccess.h"
 #include "support/EveryLogImage.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 
@@ -130,5 +131,5 @@ void tst_DownloadRefusals::refusedBeforeAnything()
         QVERIFY(fixture.command(1)->isEnabled());
 }
 
-QTEST_MAIN(tst_DownloadRefusals)
+KV_TEST_MAIN(tst_DownloadRefusals)
 #include "tst_download_refusals.moc"

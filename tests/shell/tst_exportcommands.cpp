@@ -14,6 +14,7 @@
 #include "shell/frmMain.h"
 #include "support/OtherProgram.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -203,5 +204,5 @@ void tst_ExportCommands::exportThatCannotReadItsLog()
     QCOMPARE(m_script->messages().size(), 1);
 }
 
-QTEST_MAIN(tst_ExportCommands)
+KV_TEST_MAIN(tst_ExportCommands)
 #include "tst_exportcommands.moc"

@@ -26,9 +26,11 @@
 #include "support/FileSizeLimit.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,8 +45,10 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
 
 class TestFrmMain : public QObject
@@ -66,7 +70,9 @@ private slots:
     void lockHeldByAnotherCopyEndsTheStart();
     void startNoticeIsToldOnce_data();
     void startNoticeIsToldOnce();
+    void startNoticeWaitsForTheDisk();
     void settingsFileValuesReachTheWindow();
+    void startRemovesWhatAnInterruptedSettingsWriteLeft();
     void handEditedGasLineOutlivesStartsAndExits();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable();
@@ -523,6 +529,57 @@ void TestFrmMain::startNoticeIsToldOnce()
     QCOMPARE(m_script->messages().size(), 1);
 }
 
+// The start's notice looks at the database, which nothing may do inside a wait for the disk: due as
+// the window is first up while such a wait lasts, it is told once the wait has ended, once, and it
+// sends the window nothing more meanwhile, however many times the wait lets the events through.
+void TestFrmMain::startNoticeWaitsForTheDisk()
+{
+    constexpr int kPasses = 10;
+    const CutStoreData cutStore(m_start->path());
+    frmMain window;
+    QVERIFY(window.Load());
+    // The events of a turn of the event loop sent to the window in the wait, after its activation's.
+    struct SentInTheWait final : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += int(event->type() == QEvent::MetaCall && diskwait::waiting());
+            return false;
+        }
+    } sent;
+    window.installEventFilter(&sent);
+    // The passes of the window's events in the wait since the window was first active.
+    std::atomic<int> passes = 0;
+    int toldInTheWait = 0;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&] {
+        passes += int(window.isActiveWindow());
+        toldInTheWait = int(m_script->messages().size());
+    });
+    everyPass.start();
+    window.show();
+    window.activateWindow();
+    bool passed = false;
+    diskwait::Run([&] {
+        QDeadlineTimer patience(30'000);
+        while (passes < kPasses && !patience.hasExpired())
+            QThread::msleep(1);
+        passed = passes >= kPasses;
+    });
+    everyPass.stop();
+    window.removeEventFilter(&sent);
+
+    QVERIFY(passed);
+    QCOMPARE(toldInTheWait, 0);
+    QVERIFY2(sent.count <= 1, qPrintable(QString::number(sent.count)));
+    QTRY_COMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().constFirst().text, cutStore.notice());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_script->messages().size(), 1);
+}
+
 void TestFrmMain::settingsFileValuesReachTheWindow()
 {
     writeSettings([] {
@@ -544,6 +601,27 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QVERIFY(removal->isChecked());
     QVERIFY(!removal->isEnabled());
     QVERIFY(!control<QCheckBox>(window, QStringLiteral("chkAutoLoad_0"))->isChecked());
+    QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+}
+
+// The program ended while it wrote the settings: the next start removes the temporary file that
+// write left beside them, and only that, and reads the settings file as it stands.
+void TestFrmMain::startRemovesWhatAnInterruptedSettingsWriteLeft()
+{
+    writeSettings([] { Globals::FactoryRecordSuffix = QStringLiteral("_A"); });
+    const auto put = [this](const char *name) {
+        QFile file(m_start->filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Factory Record Suffix\t_B\r\n");
+    };
+    put("KVDorin.ini.Ab12Cd");
+    put("KVDorin.ini.old");
+    put("KVDorin.LCK.Ab12Cd");
+    frmMain window;
+    QVERIFY(window.Load());
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.Ab12Cd"))));
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.old"))));
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK.Ab12Cd"))));
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
 }
 
@@ -915,5 +993,5 @@ void TestFrmMain::destroyedWithFocusInTheSuffixBox()
     QCOMPARE(Globals::FactoryRecordSuffix, suffix);
 }
 
-QTEST_MAIN(TestFrmMain)
+KV_TEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"

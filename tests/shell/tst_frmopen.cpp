@@ -11,6 +11,7 @@
 #include "shell/frmOpen.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
+#include "support/TestMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -263,5 +264,5 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
     QVERIFY(m_script->messages().first().text.startsWith(QStringLiteral("A data base is being used for")));
 }
 
-QTEST_MAIN(TestFrmOpen)
+KV_TEST_MAIN(TestFrmOpen)
 #include "tst_frmopen.moc"

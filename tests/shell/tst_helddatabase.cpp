@@ -15,6 +15,7 @@
 #include "pages/TimePage.h"
 #include "platform/Printers.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -105,6 +106,9 @@ private:
     static int timed(const std::function<void()> &command);
     QStringList screen() { return fixture().screen(); }
 
+    // What each case looks at is what the command tells and leaves once its wait has run out, not
+    // how long the wait is: the other program's hold runs it out sooner.
+    const dao::ShorterBusyWait m_shorterWait{200};
     std::unique_ptr<DataViewFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_printerFolder;
     std::unique_ptr<printers::StandIns> m_printers;
@@ -765,5 +769,5 @@ void tst_HeldDatabase::deletion()
     QCOMPARE(stored(), 0);
 }
 
-QTEST_MAIN(tst_HeldDatabase)
+KV_TEST_MAIN(tst_HeldDatabase)
 #include "tst_helddatabase.moc"

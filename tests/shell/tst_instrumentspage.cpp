@@ -5,6 +5,7 @@
 
 #include "pages/InstrumentsPage.h"
 #include "pages/MenuPage.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -211,5 +212,5 @@ void tst_InstrumentsPage::readSwitchesLockedGasesOn()
     QCOMPARE(page.title(), QStringLiteral("Instrument Information [Connected]"));
 }
 
-QTEST_MAIN(tst_InstrumentsPage)
+KV_TEST_MAIN(tst_InstrumentsPage)
 #include "tst_instrumentspage.moc"

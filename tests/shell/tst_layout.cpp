@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "shell/frmMainLayout.h"
 #include "support/CutTexts.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -628,6 +629,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_FONT_DPI", "96");
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_Layout test;
     return QTest::qExec(&test, argc, argv);
 }

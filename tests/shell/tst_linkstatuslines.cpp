@@ -9,6 +9,7 @@
 #include "core/DataAccess.h"
 #include "pages/StatusLamp.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 
@@ -104,5 +105,5 @@ void tst_LinkStatusLines::onlyALostConnectionIsTold()
         QVERIFY(!fixture.command(k)->isEnabled());
 }
 
-QTEST_MAIN(tst_LinkStatusLines)
+KV_TEST_MAIN(tst_LinkStatusLines)
 #include "tst_linkstatuslines.moc"

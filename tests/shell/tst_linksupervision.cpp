@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "records/StatusColours.h"
 #include "shell/LinkSupervision.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -52,7 +53,6 @@ public:
     void runAutoDownload() override { ++autoDownloads; }
     void enableConnectedCommands() override { ++connectedCommandsEnabled; }
     void disableDownloadCommands() override {}
-    void showOptionCommands() override {}
     void setAutoModeReady(bool) override {}
     void forgetInstrument() override {}
     void showProgressLabel(const QString &) override {}
@@ -242,5 +242,5 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
     QCOMPARE(m_window->connectedCommandsEnabled, 0);
 }
 
-QTEST_MAIN(tst_LinkSupervision)
+KV_TEST_MAIN(tst_LinkSupervision)
 #include "tst_linksupervision.moc"

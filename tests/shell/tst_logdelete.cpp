@@ -7,6 +7,7 @@
 #include "records/TrendFilePlacement.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestMain.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -602,5 +603,5 @@ void tst_LogDelete::spanPartedByAnotherInstrument()
     QCOMPARE(trendFiles().size(), 5);
 }
 
-QTEST_MAIN(tst_LogDelete)
+KV_TEST_MAIN(tst_LogDelete)
 #include "tst_logdelete.moc"

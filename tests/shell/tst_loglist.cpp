@@ -9,6 +9,7 @@
 #include "records/LogKinds.h"
 
 #include "support/CutTexts.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -713,5 +714,5 @@ void tst_LogList::keysChooseNothingWhileAnOperationRuns()
     QCOMPARE(fixture().script().messages().size(), 0);
 }
 
-QTEST_MAIN(tst_LogList)
+KV_TEST_MAIN(tst_LogList)
 #include "tst_loglist.moc"

@@ -3,6 +3,7 @@
 #include "platform/dao.h"
 #include "records/LogKinds.h"
 #include "support/StatementTrace.h"
+#include "support/TestMain.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -450,5 +451,5 @@ void tst_LogTree::manyLogsAreReadInSteps()
     QCOMPARE(fixture.treeLines(), lines);
 }
 
-QTEST_MAIN(tst_LogTree)
+KV_TEST_MAIN(tst_LogTree)
 #include "tst_logtree.moc"

@@ -13,6 +13,7 @@
 #include "pages/InstrumentsPage.h"
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -178,5 +179,5 @@ void tst_LookOnlyInstrument::commandsStayAtHandAfterARefusal()
     QCOMPARE(enabledCommands(fixture), (QList<int>{0, 1, 2, 3, 4}));
 }
 
-QTEST_MAIN(tst_LookOnlyInstrument)
+KV_TEST_MAIN(tst_LookOnlyInstrument)
 #include "tst_lookonlyinstrument.moc"

@@ -7,6 +7,7 @@
 #include "DataViewFixture.h"
 
 #include "platform/Printers.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 
@@ -156,5 +157,5 @@ void tst_MissingTable::toldInTheProgramsWords()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList());
 }
 
-QTEST_MAIN(tst_MissingTable)
+KV_TEST_MAIN(tst_MissingTable)
 #include "tst_missingtable.moc"

@@ -7,6 +7,7 @@
 
 #include "core/TextIds.h"
 #include "pages/OptionPage.h"
+#include "support/TestMain.h"
 
 #include <QMessageBox>
 
@@ -110,5 +111,5 @@ void tst_OperationNotice::oneMessageAtATime()
     QVERIFY(shown().isEmpty());
 }
 
-QTEST_MAIN(tst_OperationNotice)
+KV_TEST_MAIN(tst_OperationNotice)
 #include "tst_operationnotice.moc"

@@ -9,6 +9,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/OptionPage.h"
 #include "platform/wincolor.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -643,5 +644,5 @@ void tst_OptionPage::detailSettingsWaitForARunningOperation()
     QVERIFY(samples::raisedFlags(held).isEmpty());
 }
 
-QTEST_MAIN(tst_OptionPage)
+KV_TEST_MAIN(tst_OptionPage)
 #include "tst_optionpage.moc"

@@ -10,6 +10,7 @@
 #include "platform/oledate.h"
 #include "records/StatusColours.h"
 #include "support/InstrumentFrames.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -452,5 +453,5 @@ void tst_OptionUpload::detailSettingsReachTheInstrument()
     QCOMPARE(fixture.script.messages().constLast().text, modMain::LoadText(5311));
 }
 
-QTEST_MAIN(tst_OptionUpload)
+KV_TEST_MAIN(tst_OptionUpload)
 #include "tst_optionupload.moc"

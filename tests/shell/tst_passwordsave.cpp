@@ -5,6 +5,7 @@
 #include "LogWindowFixture.h"
 
 #include "instrument/SettingsFile.h"
+#include "support/TestMain.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -90,5 +91,5 @@ void tst_PasswordSave::olderFormIsRewrittenAtOnce()
     QCOMPARE(storedInTheFile(), Globals::ProgramPassword);
 }
 
-QTEST_MAIN(tst_PasswordSave)
+KV_TEST_MAIN(tst_PasswordSave)
 #include "tst_passwordsave.moc"

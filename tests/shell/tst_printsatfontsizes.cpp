@@ -12,6 +12,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/Printers.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include <QMenu>
 #include <QRegularExpression>
@@ -176,5 +177,5 @@ void tst_PrintsAtFontSizes::printedPagesDoNotFollowTheDisplayFont()
     }
 }
 
-QTEST_MAIN(tst_PrintsAtFontSizes)
+KV_TEST_MAIN(tst_PrintsAtFontSizes)
 #include "tst_printsatfontsizes.moc"

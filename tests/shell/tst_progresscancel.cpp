@@ -8,6 +8,7 @@
 #include "instrument/clsInstrument.h"
 #include "pages/OptionPage.h"
 #include "records/StatusColours.h"
+#include "support/TestMain.h"
 
 #include <QSet>
 
@@ -83,5 +84,5 @@ void tst_ProgressCancel::offeredAsTheOperationChooses()
     QVERIFY(!window.Progress->IsLoaded());
 }
 
-QTEST_MAIN(tst_ProgressCancel)
+KV_TEST_MAIN(tst_ProgressCancel)
 #include "tst_progresscancel.moc"

@@ -10,6 +10,7 @@
 
 #include "pages/BrowsePage.h"
 #include "pages/HistoryPage.h"
+#include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
 #include <QHeaderView>
@@ -244,5 +245,5 @@ void tst_QuickClicks::aQuickDoubleClickOpensTheListedLog()
     QCOMPARE(window.BrowseDatas.Types, LogType::IntervalTrend);
 }
 
-QTEST_MAIN(tst_QuickClicks)
+KV_TEST_MAIN(tst_QuickClicks)
 #include "tst_quickclicks.moc"

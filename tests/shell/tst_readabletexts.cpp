@@ -8,8 +8,8 @@
 // title, list or grid cell whose text is wider than the room it is painted in fails the surface it
 // belongs to.
 //
-// The windows that take the display font (the detail settings, the password, the printer list and
-// the progress window) are looked at too. The window whose least size the screen cannot hold
+// The pages' pop-up menus and the windows that take the display font (the detail settings, the
+// password, the printer list and the progress window) are looked at too. The window whose least size the screen cannot hold
 // scrolls: its texts are looked at in the scrolled area, and its page buttons must come into view.
 //
 // Each of these windows is also looked at for its place: its frame lies within the part of the
@@ -27,7 +27,6 @@
 #include "core/DisplayFont.h"
 #include "core/MakerName.h"
 #include "core/frmPassword.h"
-#include "link/frmUpload.h"
 #include "logviews/LogList.h"
 #include "logviews/LogTree.h"
 #include "pages/BrowsePage.h"
@@ -37,8 +36,10 @@
 #include "pages/LogPage.h"
 #include "pages/MainPages.h"
 #include "pages/OptionPage.h"
+#include "pages/frmUpload.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "platform/ScreenRule.h"
 #include "print/CertificateFill.h"
 #include "print/frmCertificate.h"
 #include "print/frmSetPrinter.h"
@@ -46,11 +47,13 @@
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -210,6 +213,29 @@ private:
         }
         found << unreachablePageButtons();
         found << offTheScreen(window(), QStringLiteral("main window"));
+        found << menuEntries();
+        return found;
+    }
+
+    // The pages' pop-up menus, popped up over the window as the user opens them: each entry painted
+    // whole.
+    QStringList menuEntries()
+    {
+        QStringList found;
+        for (QMenu *menu : window().findChildren<QMenu *>()) {
+            QStringList entries;
+            for (const QAction *action : menu->actions())
+                entries << action->text();
+            menu->popup(window().mapToGlobal(window().rect().center()));
+            settle();
+            const QStringList painted = cuttexts::paintedTexts(*menu);
+            menu->close();
+            if (painted != entries) {
+                found << QStringLiteral("menu %1: \"%2\" is painted as \"%3\"")
+                             .arg(menu->objectName(), entries.join(QStringLiteral(", ")),
+                                  painted.join(QStringLiteral(", ")));
+            }
+        }
         return found;
     }
 
@@ -247,7 +273,7 @@ private:
         // The progress window of a download, with its cancel button, as the download opens it.
         SavedProgramState saved;
         Globals::OperationState = Operation::Download;
-        frmUpload progress(*window().uclKV5750, frmUpload::Cancel::Offered, &window());
+        frmUpload progress(frmUpload::Cancel::Offered, &window());
         found << dialogTexts(progress, QStringLiteral("progress"));
         return found;
     }
@@ -584,6 +610,7 @@ int main(int argc, char *argv[])
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
+    testmain::InstallProgramRules();
     tst_ReadableTexts test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

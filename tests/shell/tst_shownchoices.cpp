@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "pages/DownloadPage.h"
 #include "support/OtherProgram.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,5 +146,5 @@ void tst_ShownChoices::refusedChoiceIsPutBack()
     QCOMPARE(shown(), before);
 }
 
-QTEST_MAIN(tst_ShownChoices)
+KV_TEST_MAIN(tst_ShownChoices)
 #include "tst_shownchoices.moc"

@@ -18,6 +18,7 @@
 #include "records/LogHeadQuery.h"
 #include "records/LogKinds.h"
 #include "support/StoredLogs.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -271,5 +272,5 @@ void tst_StoredLogsChanged::pagesAfterTheCommand()
     QCOMPARE(LogWindowFixture::gridRows(*time.vfgTimeSummary), storedTimeTable(serials));
 }
 
-QTEST_MAIN(tst_StoredLogsChanged)
+KV_TEST_MAIN(tst_StoredLogsChanged)
 #include "tst_storedlogschanged.moc"

@@ -6,6 +6,7 @@
 #include "LogWindowFixture.h"
 
 #include "platform/dao.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -111,5 +112,5 @@ void tst_StoredValues::deleteTakesTheFolder()
     QCOMPARE(messages.last().title, QStringLiteral("Delete Data in Folder"));
 }
 
-QTEST_MAIN(tst_StoredValues)
+KV_TEST_MAIN(tst_StoredValues)
 #include "tst_storedvalues.moc"

@@ -2,6 +2,7 @@
 #include "platform/dialogs.h"
 #include "shell/ToolkitTranslation.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ToolkitTranslation)
+KV_TEST_MAIN(tst_ToolkitTranslation)
 #include "tst_toolkittranslation.moc"

@@ -37,6 +37,8 @@ public:
         }
         QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
     }
+    // Frees what leaveFree filled.
+    void makeRoom() { QFile::remove(m_dir.filePath(QStringLiteral(".filler"))); }
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 // their text whole, and the finder must report a cut exactly where the painted text is not whole.
 
 #include "support/CutTexts.h"
+#include "support/TestMain.h"
 
 #include "instrument/CaptionButton.h"
 #include "platform/FlexGrid.h"
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_CutTexts)
+KV_TEST_MAIN(tst_CutTexts)
 #include "tst_cuttexts.moc"

@@ -6,6 +6,7 @@
 #include "instrument/clsInstrument.h"
 #include "platform/dao.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,5 +149,5 @@ private:
     QTemporaryDir m_folder;
 };
 
-QTEST_MAIN(tst_SavedProgramState)
+KV_TEST_MAIN(tst_SavedProgramState)
 #include "tst_savedprogramstate.moc"

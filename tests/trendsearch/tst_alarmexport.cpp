@@ -6,6 +6,7 @@
 #include "graph/TrendRecords.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
+#include "support/TestMain.h"
 #include "trendsearch/TrendExport.h"
 
 #include <QLocale>
@@ -259,5 +260,5 @@ void TestAlarmExport::separatorInAFieldIsQuoted()
     QCOMPARE(lines(exportText(record, QStringLiteral("\t"), false))[6], QStringLiteral("User ID\tPit 3, east"));
 }
 
-QTEST_MAIN(TestAlarmExport)
+KV_TEST_MAIN(TestAlarmExport)
 #include "tst_alarmexport.moc"

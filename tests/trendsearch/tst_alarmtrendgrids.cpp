@@ -7,6 +7,7 @@
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
 #include "support/GridTexts.h"
+#include "support/TestMain.h"
 #include "trendsearch/AlarmTrendSummary.h"
 #include "trendsearch/AlarmTrendTable.h"
 
@@ -203,5 +204,5 @@ void TestAlarmTrendGrids::tableCells()
     QCOMPARE(grid.TextMatrix(1, 2 + channel), text);
 }
 
-QTEST_MAIN(TestAlarmTrendGrids)
+KV_TEST_MAIN(TestAlarmTrendGrids)
 #include "tst_alarmtrendgrids.moc"

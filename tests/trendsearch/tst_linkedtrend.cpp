@@ -7,6 +7,7 @@
 #include "graph/uclTzkGraph.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -302,5 +303,5 @@ void TestLinkedTrend::hookReplacesTheViewer()
     QCOMPARE(handedUnit, qint16(-175));
 }
 
-QTEST_MAIN(TestLinkedTrend)
+KV_TEST_MAIN(TestLinkedTrend)
 #include "tst_linkedtrend.moc"

@@ -4,6 +4,7 @@
 
 #include "ViewerFixture.h"
 #include "support/PdfFile.h"
+#include "support/TestMain.h"
 
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
@@ -435,5 +436,5 @@ void TestViewerCommands::chosenViewStaysChosen()
     QCOMPARE(saved.contains("No,Date/Time,"), table);
 }
 
-QTEST_MAIN(TestViewerCommands)
+KV_TEST_MAIN(TestViewerCommands)
 #include "tst_viewercommands.moc"

@@ -10,6 +10,7 @@
 #include "graph/uclTzkGraph.h"
 #include "platform/FlexGrid.h"
 #include "platform/PageControls.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,5 +257,5 @@ void TestViewerGraph::undrawableDatesSaySo()
     }));
 }
 
-QTEST_MAIN(TestViewerGraph)
+KV_TEST_MAIN(TestViewerGraph)
 #include "tst_viewergraph.moc"

@@ -1,12 +1,12 @@
-#include "link/frmUpload.h"
+#include "pages/frmUpload.h"
 
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
-#include "link/uclKvif.h"
 #include "platform/ControlPlace.h"
+#include "platform/ScreenRule.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/UserInput.h"
 #include "platform/twips.h"
@@ -49,9 +49,9 @@ int textOfState(Operation operation)
 
 } // namespace
 
-frmUpload::frmUpload(uclKvif &link, Cancel cancel, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_link(link),
-      m_amnUpload(new QLabel(this)), m_lblUpload(new QLabel(this)), m_cmdUpload(new QPushButton(this)), m_tmrInter(this)
+frmUpload::frmUpload(Cancel cancel, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_amnUpload(new QLabel(this)),
+      m_lblUpload(new QLabel(this)), m_cmdUpload(new QPushButton(this)), m_tmrInter(this)
 {
     setObjectName(QStringLiteral("frmUpload"));
     m_amnUpload->setObjectName(QStringLiteral("amnUpload"));
@@ -169,8 +169,7 @@ void frmUpload::reject()
 void frmUpload::cmdUpload_Click()
 {
     m_lblUpload->setText(modMain::LoadText(textid::NowCancelProcessing));
-    m_link.setCancel(true);
-    m_link.AddLog(QStringLiteral("= User Cancel ="));
     m_canceled = true;
     m_cmdUpload->setEnabled(false);
+    emit cancelPressed();
 }

@@ -1,13 +1,12 @@
 #include "core/Globals.h"
-#include "link/frmUpload.h"
-#include "link/uclKvif.h"
+#include "pages/frmUpload.h"
 #include "platform/twips.h"
 #include "support/SavedProgramState.h"
+#include "support/TestMain.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <optional>
@@ -32,32 +31,18 @@ private slots:
     void stateIsTakenAtLoad();
 
 private:
-    int userCancelLines() const;
-
     std::optional<SavedProgramState> m_saved;
-    QTemporaryDir m_startFolder;
 };
 
 void tst_frmUpload::init()
 {
     m_saved.emplace();
-    QVERIFY(m_startFolder.isValid());
-    Globals::StartFolder = m_startFolder.path();
-    QFile::remove(m_startFolder.filePath(QStringLiteral("SerialLog.log")));
     Globals::OperationState = Operation::None;
 }
 
 void tst_frmUpload::cleanup()
 {
     m_saved.reset();
-}
-
-int tst_frmUpload::userCancelLines() const
-{
-    QFile log(m_startFolder.filePath(QStringLiteral("SerialLog.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    return QString::fromUtf8(log.readAll()).count(QStringLiteral("= User Cancel ="));
 }
 
 void tst_frmUpload::textsFollowOperationState_data()
@@ -82,8 +67,7 @@ void tst_frmUpload::textsFollowOperationState()
     QFETCH(QString, text);
 
     Globals::OperationState = Operation(state);
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::NotOffered);
+    frmUpload window(frmUpload::Cancel::NotOffered);
     window.show();
 
     QCOMPARE(window.windowTitle(), text);
@@ -114,8 +98,7 @@ void tst_frmUpload::cancelButtonAsTheOperationOffersIt()
     QFETCH(bool, offered);
 
     Globals::OperationState = Operation(state);
-    uclKvif link;
-    frmUpload window(link, offered ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
+    frmUpload window(offered ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
     window.show();
 
     const QPushButton *button = window.cmdUpload();
@@ -127,9 +110,8 @@ void tst_frmUpload::cancelButtonAsTheOperationOffersIt()
 
 void tst_frmUpload::windowWithoutButtonIsLower()
 {
-    uclKvif link;
-    frmUpload withButton(link, frmUpload::Cancel::Offered);
-    frmUpload withoutButton(link, frmUpload::Cancel::NotOffered);
+    frmUpload withButton(frmUpload::Cancel::Offered);
+    frmUpload withoutButton(frmUpload::Cancel::NotOffered);
 
     QCOMPARE(withButton.width(), withoutButton.width());
     const int difference = withButton.height() - withoutButton.height();
@@ -141,8 +123,7 @@ void tst_frmUpload::windowWithoutButtonIsLower()
 void tst_frmUpload::controlsStackInsideTheWindow()
 {
     Globals::OperationState = Operation::CompleteDownload;
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::Offered);
+    frmUpload window(frmUpload::Cancel::Offered);
     window.show();
     const QRect picture = window.findChild<QLabel *>(QStringLiteral("amnUpload"))->geometry();
     const QRect label = window.lblUpload()->geometry();
@@ -159,62 +140,59 @@ void tst_frmUpload::controlsStackInsideTheWindow()
 void tst_frmUpload::cancelButtonCancelsOnce()
 {
     Globals::OperationState = Operation::Download;
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::Offered);
+    frmUpload window(frmUpload::Cancel::Offered);
+    const QSignalSpy pressed(&window, &frmUpload::cancelPressed);
     window.show();
 
     QTest::mouseClick(window.cmdUpload(), Qt::LeftButton);
-    QVERIFY(link.Cancel());
     QVERIFY(window.Canceled());
+    QCOMPARE(pressed.count(), 1);
     QCOMPARE(window.lblUpload()->text(), QStringLiteral("Now Cancel Processing"));
     QVERIFY(!window.cmdUpload()->isEnabled());
-    QCOMPARE(userCancelLines(), 1);
 
     QTest::mouseClick(window.cmdUpload(), Qt::LeftButton);
-    QCOMPARE(userCancelLines(), 1);
+    QCOMPARE(pressed.count(), 1);
     QVERIFY(window.isVisible());
 }
 
 void tst_frmUpload::escapePressesTheCancelButton()
 {
     Globals::OperationState = Operation::Automatic;
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::Offered);
+    frmUpload window(frmUpload::Cancel::Offered);
+    const QSignalSpy pressed(&window, &frmUpload::cancelPressed);
     window.show();
 
     QTest::keyClick(&window, Qt::Key_Escape);
-    QVERIFY(link.Cancel());
     QVERIFY(window.Canceled());
+    QCOMPARE(pressed.count(), 1);
     QVERIFY(window.isVisible());
     QTest::keyClick(&window, Qt::Key_Escape);
-    QCOMPARE(userCancelLines(), 1);
+    QCOMPARE(pressed.count(), 1);
     QVERIFY(window.isVisible());
 }
 
 void tst_frmUpload::escapeWithoutButtonDoesNothing()
 {
     Globals::OperationState = Operation::SpanCalibration;
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::NotOffered);
+    frmUpload window(frmUpload::Cancel::NotOffered);
+    const QSignalSpy pressed(&window, &frmUpload::cancelPressed);
     window.show();
 
     QTest::keyClick(&window, Qt::Key_Escape);
-    QVERIFY(!link.Cancel());
     QVERIFY(!window.Canceled());
+    QCOMPARE(pressed.count(), 0);
     QVERIFY(window.isVisible());
-    QCOMPARE(userCancelLines(), 0);
 }
 
 void tst_frmUpload::stateIsTakenAtLoad()
 {
     Globals::OperationState = Operation::Saving;
-    uclKvif link;
-    frmUpload window(link, frmUpload::Cancel::NotOffered);
+    frmUpload window(frmUpload::Cancel::NotOffered);
     Globals::OperationState = Operation::Download;
     window.show();
     QCOMPARE(window.windowTitle(), QStringLiteral("Now Writing"));
     QVERIFY(!window.cmdUpload()->isVisible());
 }
 
-QTEST_MAIN(tst_frmUpload)
+KV_TEST_MAIN(tst_frmUpload)
 #include "tst_frmupload.moc"

@@ -5,11 +5,11 @@
 
 class QLabel;
 class QPushButton;
-class uclKvif;
 
 // The progress window of the long operations (the instrument's downloads and clear, the import,
 // the deletion, a save): a moving picture, one line of progress text and, for the operations that
-// can be stopped, a cancel button that raises the link's Cancel. Its name is the one the program
+// can be stopped, a cancel button, which only raises the window's flag (Canceled) and says so
+// (cancelPressed): what else stops is the operation's to connect. Its name is the one the program
 // has always given it, whatever runs in it.
 //
 // The operations create it, show it (not modal), write its caption and lblUpload, and delete it
@@ -24,7 +24,7 @@ public:
     // Whether the operation shown can be stopped by the user.
     enum class Cancel { Offered, NotOffered };
 
-    frmUpload(uclKvif &link, Cancel cancel, QWidget *parent = nullptr);
+    explicit frmUpload(Cancel cancel, QWidget *parent = nullptr);
 
     // True once the cancel button was pressed.
     bool Canceled() const { return m_canceled; }
@@ -38,6 +38,10 @@ public:
     // window put up again anew, and one taken down while it is still putting it up may leave it
     // unmapped or out of place.
     void setCancelButtonShown(bool shown);
+
+signals:
+    // The cancel button was pressed, once per window: the operation shown is to stop.
+    void cancelPressed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -53,7 +57,6 @@ private:
     void layoutControls();
     void cmdUpload_Click();
 
-    uclKvif &m_link;
     QLabel *m_amnUpload;
     QLabel *m_lblUpload;
     QPushButton *m_cmdUpload;

@@ -1,0 +1,383 @@
+#include "platform/ScreenRule.h"
+
+#include "platform/SwitchWithDefault.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace place {
+
+namespace {
+
+// What the rule takes of the panels of the application's window system.
+Panels s_panels = Panels::Told;
+
+// What the window system's panels may take of a screen's width and of its height where it does not
+// tell: one panel at the usual sizes (Weston's takes 32 pixels).
+constexpr int kPanelReserve = 48;
+
+// The least size of a window that has none: a least size of nothing would hand the window's least
+// size to its layout.
+constexpr QSize kNoLeast(1, 1);
+
+// The states in which the window system places a window, and those in which it sizes it too.
+constexpr Qt::WindowStates kPlacedBySystem = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr Qt::WindowStates kSizedBySystem = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The part of a window's screen that windows may take (the screen less its panels), of the
+// primary screen while the window has none yet; empty without any screen.
+QRect availableArea(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The part the rule keeps a window in: the part that windows may take, less a reserve for the
+// panels where the window system does not tell them.
+QRect keptArea(const QWidget *window)
+{
+    const QRect area = availableArea(window);
+    return s_panels == Panels::Told || area.isEmpty() ? area : area.adjusted(0, 0, -kPanelReserve, -kPanelReserve);
+}
+
+QSize frameSize(const QWidget *window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+// Shown in its normal state: neither minimised, maximised nor full screen, which the window system
+// places itself.
+bool shownNormal(const QWidget *window)
+{
+    return window->isVisible() && !(window->windowState() & kPlacedBySystem);
+}
+
+// The window shows in its normal state with a frame around it: the size its frame adds is known.
+bool framed(const QWidget *window)
+{
+    return shownNormal(window) && !frameSize(window).isNull();
+}
+
+void resizeToOuter(QWidget *window, const QSize &outer)
+{
+    const QSize frame = frameSize(window);
+    window->resize(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+}
+
+enum class Centring { Keep, Centre };
+
+QSize withinScreen(const QWidget *window, const QSize &outer)
+{
+    const QRect area = availableArea(window);
+    return area.isEmpty() ? outer : outer.boundedTo(area.size());
+}
+
+// The size a window is to have: its outer size, or its inside with the frame around it; never
+// larger than the part of its screen that windows may take.
+struct WantedSize
+{
+    QSize size;
+    bool inside = false;
+
+    QSize outer(const QWidget *window) const { return withinScreen(window, inside ? size + frameSize(window) : size); }
+};
+
+void placeOuter(QWidget *window, const WantedSize &wanted, Centring centring)
+{
+    resizeToOuter(window, wanted.outer(window));
+    if (centring == Centring::Centre)
+        CentreOnScreen(window);
+}
+
+// The windows the rule keeps on the screen: the program's windows and dialogs (popups, tool tips
+// and the splash window place themselves).
+bool keptOnScreen(const QWidget *widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+const QString kKeeperName = QStringLiteral("place_windowKeeper");
+
+// What keeps one window on its screen. It settles the window once the event that changed its place
+// is over (a resize inside it would be reported inside it), and only for what the program or the
+// screen did: the window shown, framed by the window manager after it showed, resized or moved by
+// the program, given a least size, on another screen or on a screen that changed. The events the
+// window system brings otherwise are the window manager's doing: a state changes before the window
+// manager has given the window its size for it, so that the window passes through places that are
+// no one's choice (restored to its old place at the size it had maximised, under openbox).
+//
+// A window's frame is known only once the window shows with it, and a window manager frames a
+// window after it is shown: an outer size given before is taken as the client size until then.
+// The keeper gives the window its outer size (and its centred place) again as soon as its frame is
+// known, once, unless the window was given another size meanwhile.
+class WindowKeeper : public QObject
+{
+public:
+    static WindowKeeper &of(QWidget *window)
+    {
+        auto *keeper =
+            static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+        return keeper ? *keeper : *new WindowKeeper(window);
+    }
+
+    // `given` is the size the window was given for `wanted` while its frame was unknown.
+    void keepOuter(const WantedSize &wanted, Centring centring, const QSize &given)
+    {
+        m_wanted = wanted;
+        m_centring = centring;
+        m_given = given;
+    }
+
+    void giveLeast(const QSize &least)
+    {
+        m_least = least;
+        giveLeastWithin(normalFrame());
+    }
+
+    void notice(const QEvent &event)
+    {
+        KV_SWITCH_WITH_DEFAULT (event.type()) {
+        case QEvent::Show:
+            m_framePending = true;
+            settleSoon();
+            return;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The program's own move or resize; from the window system, only the window manager's
+            // framing of the window shown.
+            if (!event.spontaneous() || (m_framePending && framed(m_window)))
+                settleSoon();
+            return;
+        case QEvent::WindowStateChange: stateChanged(); return;
+        case QEvent::ScreenChangeInternal: settleSoon(); return;
+        default: return;
+        }
+    }
+
+    void settleSoon()
+    {
+        if (m_due)
+            return;
+        m_due = true;
+        QMetaObject::invokeMethod(
+            this, [this] { settle(); }, Qt::QueuedConnection);
+    }
+
+private:
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window) { setObjectName(kKeeperName); }
+
+    void stateChanged()
+    {
+        const Qt::WindowStates state = m_window->windowState();
+        if (state & kPlacedBySystem) {
+            // The window manager places the window from here on, and gives it back its place.
+            m_framePending = false;
+            m_wanted.reset();
+        }
+        if (s_panels == Panels::Told)
+            return;
+        // Where the panels are untold the least size goes before the window system gives the
+        // window its size for the state, and comes back once it has given it back.
+        if (state & kSizedBySystem)
+            keepLeastWithin(normalFrame());
+        else
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!(m_window->windowState() & kSizedBySystem))
+                        keepLeastWithin(normalFrame());
+                },
+                Qt::QueuedConnection);
+    }
+
+    // The frame of the window's normal state, as last known (a maximised window may show another).
+    QSize normalFrame() const { return m_frame.isValid() ? m_frame : frameSize(m_window); }
+
+    void settle()
+    {
+        m_due = false;
+        if (!shownNormal(m_window))
+            return;
+        const QSize frame = frameSize(m_window);
+        if (!frame.isNull()) {
+            m_framePending = false;
+            m_frame = frame;
+            if (m_wanted) {
+                // A size given to the window meanwhile, by the program or the user, stands.
+                if (m_window->size() == m_given)
+                    placeOuter(m_window, *m_wanted, m_centring);
+                m_wanted.reset();
+            }
+        }
+        keepLeastWithin(frame);
+        keepWithinScreen(frame);
+    }
+
+    // The window's least size within its screen (below), the window's own taken as the one it is to
+    // have where it was given one since, not through the rule.
+    void keepLeastWithin(const QSize &frame)
+    {
+        if (!m_least || m_window->minimumSize() != m_leastGiven)
+            m_least = m_window->minimumSize();
+        giveLeastWithin(frame);
+    }
+
+    // The least size the window is to have, as far as its screen leaves room for it inside `frame`;
+    // none while the window system sizes a window whose panels are untold, which the least size
+    // must not hold larger than they leave.
+    void giveLeastWithin(const QSize &frame)
+    {
+        const QRect area = keptArea(m_window);
+        QSize least = *m_least;
+        if (s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem))
+            least = kNoLeast;
+        else if (!area.isEmpty())
+            least = least.boundedTo((area.size() - frame).expandedTo(QSize(0, 0)));
+        m_leastGiven = least;
+        if (least != m_window->minimumSize())
+            m_window->setMinimumSize(least);
+    }
+
+    // The window, frame and all, within the part of its screen the rule keeps it in: no larger and
+    // moved in where it stands out. Where the window system does not tell its panels, a window as
+    // large as that part is shown maximised: the window system gives it what its panels leave.
+    void keepWithinScreen(const QSize &frame)
+    {
+        const QRect area = keptArea(m_window);
+        if (area.isEmpty())
+            return;
+        const QSize room = (area.size() - frame).expandedTo(QSize(0, 0));
+        const QSize size = m_window->size().boundedTo(room);
+        if (size != m_window->size())
+            m_window->resize(size);
+        const QSize outer = size + frame;
+        const QPoint at = m_window->pos();
+        const QPoint within(std::clamp(at.x(), area.left(), area.left() + area.width() - outer.width()),
+                            std::clamp(at.y(), area.top(), area.top() + area.height() - outer.height()));
+        if (within != at)
+            m_window->move(within);
+        if (s_panels == Panels::Untold && (size.width() >= room.width() || size.height() >= room.height()))
+            m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
+    }
+
+    QWidget *m_window;
+    std::optional<WantedSize> m_wanted;
+    Centring m_centring = Centring::Keep;
+    QSize m_given;
+    // Shown in its normal state, its frame not known yet.
+    bool m_framePending = false;
+    // The frame of the window's normal state, once known.
+    QSize m_frame;
+    // The least size the window is to have, and the one the rule gave it for the screen.
+    std::optional<QSize> m_least;
+    QSize m_leastGiven;
+    bool m_due = false;
+};
+
+// Sees every window of the program change its place, and every screen change its part that
+// windows may take.
+class ScreenRule : public QObject
+{
+public:
+    explicit ScreenRule(QCoreApplication *application) : QObject(application)
+    {
+        setObjectName(kRuleName);
+        application->installEventFilter(this);
+        if (!qobject_cast<QGuiApplication *>(application))
+            return;
+        for (QScreen *screen : QGuiApplication::screens())
+            watch(screen);
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, &ScreenRule::watch);
+    }
+
+    static inline const QString kRuleName = QStringLiteral("place_screenRule");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        KV_SWITCH_WITH_DEFAULT (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::ScreenChangeInternal:
+            if (watched->isWidgetType() && keptOnScreen(static_cast<QWidget *>(watched)))
+                WindowKeeper::of(static_cast<QWidget *>(watched)).notice(*event);
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    void watch(QScreen *screen)
+    {
+        connect(screen, &QScreen::availableGeometryChanged, this, [screen] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (keptOnScreen(window) && window->isVisible() && window->screen() == screen)
+                    WindowKeeper::of(window).settleSoon();
+        });
+    }
+};
+
+// Gives a window its size now and, when its frame is not known yet, again once it is.
+void keepOuter(QWidget *window, const WantedSize &wanted, Centring centring)
+{
+    placeOuter(window, wanted, centring);
+    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint) || framed(window))
+        return;
+    WindowKeeper::of(window).keepOuter(wanted, centring, window->size());
+}
+
+} // namespace
+
+Panels PanelsOfTheWindowSystem()
+{
+    // Under Wayland the toolkit reports a screen's whole output as the part that windows may take:
+    // a panel there may cover any part of it.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Panels::Untold : Panels::Told;
+}
+
+void InstallScreenRule(Panels panels)
+{
+    s_panels = panels;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application->findChild<QObject *>(ScreenRule::kRuleName, Qt::FindDirectChildrenOnly))
+        new ScreenRule(application);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
+        return;
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer)
+{
+    keepOuter(window, {outer, false}, Centring::Keep);
+}
+
+void CentreWithinScreen(QWidget *window, const QSize &outer)
+{
+    keepOuter(window, {outer, false}, Centring::Centre);
+}
+
+void SetInsideWithinScreen(QWidget *window, const QSize &inside)
+{
+    keepOuter(window, {inside, true}, Centring::Keep);
+}
+
+void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
+{
+    WindowKeeper::of(window).giveLeast(least);
+}
+
+} // namespace place

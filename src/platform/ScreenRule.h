@@ -1,0 +1,56 @@
+#pragma once
+
+class QSize;
+class QWidget;
+
+// The screen rule: every window of the program (a window or dialog of its own or of the dialog
+// seam, not a popup) stays, frame and all, within the part of its screen that windows may take, so
+// that its title bar and its scroll bars are in view; what does not fit it then scrolls
+// (place::MakeScrollingClient). The rule acts where the program or the screen puts a window: when
+// the window opens and when the window manager frames it, when the program resizes or moves it (a
+// relayout at another display font among them) or gives it a least size, and when the window comes
+// onto another screen or its screen changes. There a window whose frame lies outside that part is
+// made no larger (its least size with it) and moved in. What the window manager does is its own:
+// maximising, restoring, minimising, full screen and the user's moves and resizes; restoring gives
+// back the size and place from before. A least size lowered for a small screen is given back as far
+// as the screen allows, once it allows more.
+//
+// Where the window system does not tell what its panels take of a screen (Wayland: the toolkit
+// reports the whole output as available, and the compositor places the windows), the rule keeps a
+// reserve for them, and a window that would reach into it is fitted by the window system instead:
+// it is shown maximised, and the window system gives it what its panels leave. While the window
+// system sizes such a window (maximised or full screen), its least size goes, so that it never
+// holds the window larger than the panels leave.
+namespace place {
+
+// Whether the part of a screen that windows may take, as the window system tells it, leaves out
+// the window system's panels.
+enum class Panels { Told, Untold };
+// As the application's window system tells them: untold under Wayland.
+Panels PanelsOfTheWindowSystem();
+
+// Makes every window of the application follow the rule from now on, with the panels told or
+// untold: the program's start installs it (shell/main.cpp), as does the start of every test program
+// that shows windows. A second call changes only what the rule takes of the panels.
+void InstallScreenRule(Panels panels = PanelsOfTheWindowSystem());
+
+// Centres a window, borders and caption included, on the part of its screen that windows may take.
+void CentreOnScreen(QWidget *window);
+
+// Gives a window the outer size (borders and caption included) `outer`, in pixels, never larger
+// than the part of its screen that windows may take. A window that is not framed yet (not shown, or
+// shown before the window manager framed it) has its frame taken as nothing: the rule gives it the
+// outer size again once its frame is known, unless it was given another size meanwhile.
+void SetOuterSizeWithinScreen(QWidget *window, const QSize &outer);
+// Gives a window the outer size `outer`, never larger than the part of its screen that windows
+// may take, and centres it there; again once its frame is known, as above.
+void CentreWithinScreen(QWidget *window, const QSize &outer);
+// Gives a window the inside `inside` (pixels) with its frame around it, the whole never larger than
+// the part of its screen that windows may take.
+void SetInsideWithinScreen(QWidget *window, const QSize &inside);
+// Makes `least` (pixels) the size below which a window's inside cannot be made, as far as the part
+// of its screen that windows may take leaves room for it inside the window's frame; the rule keeps
+// it so as the frame becomes known and the screen changes.
+void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
+
+} // namespace place

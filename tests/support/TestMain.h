@@ -1,0 +1,35 @@
+#pragma once
+
+// The start of a test program that runs in a QApplication: the rules the program's own start
+// (shell/main.cpp) installs for all its windows are installed there too, so that the windows a
+// test shows keep to their screen and the input it gives is judged as in the program.
+
+#include "platform/InputJudge.h"
+#include "platform/ScreenRule.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace testmain {
+
+// The program's rules for all its windows: the screen rule and the input judge. A test program
+// with a main of its own calls it once its QApplication is made.
+inline void InstallProgramRules()
+{
+    place::InstallScreenRule();
+    userinput::InputJudge::install();
+}
+
+} // namespace testmain
+
+// QTEST_MAIN with the program's rules installed.
+#define KV_TEST_MAIN(TestObject)                 \
+    int main(int argc, char *argv[])             \
+    {                                            \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        testmain::InstallProgramRules();         \
+        TestObject tc;                           \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
+    }
