@@ -415,6 +415,7 @@ inline constexpr int FontSizeNotOffered = 5940;          // The font was not cha
 inline constexpr int DeletingLogs = 5950;                // Deleting the logs: ~1 of ~2
 inline constexpr int RemovingTrendFiles = 5951;          // Removing the trend files: ~1 of ~2
 inline constexpr int FilesNotDeleted = 5952;             // These files could not be deleted:
+inline constexpr int StoringDeletion = 5953;             // Deleting the logs: storing the deletion
 inline constexpr int UnreadableLogsLeftOut = 5860;     // Stored logs not shown, since they hold a value this program...
 inline constexpr int NoSuchTable = 5861;               // it has no table ~1.
 inline constexpr int NowUploading = 6001;              // Now Uploading

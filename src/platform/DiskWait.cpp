@@ -1,8 +1,10 @@
 #include "platform/DiskWait.h"
 
 #include "platform/BesideWindow.h"
+#include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,23 @@ void endWait()
         runAfterWaits();
 }
 
+// The listeners alive, the one that hears last. Only the window's thread waits beside the window.
+std::vector<const std::function<void()> *> s_listeners;
+
+// Tells the listener that hears of a wait that has lasted kLongWaitMs. Showing that a command works
+// is no part of its write: what fails there leaves the wait as it is.
+void tellLongWait()
+{
+    if (s_listeners.empty())
+        return;
+    try {
+        (*s_listeners.back())();
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << QStringLiteral("A long wait for the disk could not be shown: %1")
+                                    .arg(QString::fromLocal8Bit(failure.what()));
+    }
+}
+
 // Whether a wait here lets the window's events through: on the window's thread, with a window of
 // the program shown, and not inside the events of another wait, which must not wait in turn.
 bool besideWindow()
@@ -70,11 +90,18 @@ void Run(const std::function<void()> &wait)
     ++t_waiting;
     const auto ended = qScopeGuard(&endWait);
     bool stepped = false;
+    bool told = false;
     besidewindow::Run(wait, [&] {
         // The first call comes as the wait begins: a wait the disk answers within a step lets no
         // event through.
-        if (std::exchange(stepped, true))
-            userinput::PassEventsWhileWaiting(began);
+        if (!std::exchange(stepped, true))
+            return;
+        // Told before the step's events pass, so that what it shows is drawn with them.
+        if (!told && steadyclock::now() - began >= kLongWaitMs) {
+            told = true;
+            tellLongWait();
+        }
+        userinput::PassEventsWhileWaiting(began);
     });
 }
 
@@ -99,6 +126,16 @@ void WhenWaitsEnd(const QObject *context, std::function<void()> then)
     t_afterWaits.push_back({context, std::move(then)});
     if (!waiting())
         runAfterWaits();
+}
+
+LongWaitListener::LongWaitListener(std::function<void()> heard) : m_heard(std::move(heard))
+{
+    s_listeners.push_back(&m_heard);
+}
+
+LongWaitListener::~LongWaitListener()
+{
+    s_listeners.erase(std::find(s_listeners.begin(), s_listeners.end(), &m_heard));
 }
 
 } // namespace diskwait

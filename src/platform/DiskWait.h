@@ -16,8 +16,12 @@ class QObject;
 // the command gate, what the user gave before the wait reaches its control after it. A wait the
 // disk answers within a step lets nothing through. From inside the wait no statement runs on the
 // window's thread (dao::Database refuses it as a held database's), and the command that writes
-// still holds the gate, so that nothing else starts.
+// still holds the gate, so that nothing else starts. A wait that lasts a second is told to the
+// program (LongWaitListener), which then shows that the command that waits still works.
 namespace diskwait {
+
+// How long a wait beside the window lasts before it is told to the LongWaitListener.
+inline constexpr int kLongWaitMs = 1000;
 
 // Runs `wait` (a sync, or the writes it ends) and returns once it has ended: beside the window as
 // above when called on the window's thread while a window of the program is shown, and not from
@@ -37,5 +41,22 @@ int Sync(int fd);
 // none is under way. For what must not run inside such a wait, without looking again at every
 // turn whether it has ended.
 void WhenWaitsEnd(const QObject *context, std::function<void()> then);
+
+// While it lives, `heard` is told once of each wait beside the window that has lasted kLongWaitMs
+// on the program's clock (steadyclock), on the window's thread, between two steps of the wait and
+// before the events of that step pass: the main window shows its progress window, a command its own
+// progress. The one made last hears; when it goes, the one before it hears again. What `heard`
+// throws is no failure of the write: it is written to standard error and the wait goes on.
+class LongWaitListener
+{
+public:
+    explicit LongWaitListener(std::function<void()> heard);
+    ~LongWaitListener();
+    LongWaitListener(const LongWaitListener &) = delete;
+    LongWaitListener &operator=(const LongWaitListener &) = delete;
+
+private:
+    std::function<void()> m_heard;
+};
 
 } // namespace diskwait

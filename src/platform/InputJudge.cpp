@@ -2,6 +2,7 @@
 
 #include "platform/SwitchWithDefault.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -42,6 +43,15 @@ std::unique_ptr<QMouseEvent> pressOf(const QMouseEvent &doubleClick)
         doubleClick.button(), doubleClick.buttons(), doubleClick.modifiers(), doubleClick.pointingDevice());
     press->setTimestamp(doubleClick.timestamp());
     return press;
+}
+
+// The top-level widget whose window is `window`; null for none.
+QWidget *widgetOf(const QWindow &window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.cbegin(), windows.cend(),
+                                    [&window](const QWidget *widget) { return widget->windowHandle() == &window; });
+    return found != windows.cend() ? *found : nullptr;
 }
 
 } // namespace
@@ -240,14 +250,21 @@ void InputJudge::handOnLater()
 
 bool InputJudge::eventFilter(QObject *watched, QEvent *event)
 {
+    QObject *receiverObject = watched;
     if (watched->isWindowType()) {
-        noteWindowSystemInput(*static_cast<QWindow *>(watched), *event);
-        return false;
+        auto &window = static_cast<QWindow &>(*watched);
+        noteWindowSystemInput(window, *event);
+        // The window system's close request is judged as its window gets it, for its widget: the
+        // toolkit hands it on to the widget only while the widget is not closing already; while it
+        // is (one that writes as it closes), it takes the window down at once.
+        receiverObject = event->type() == QEvent::Close ? widgetOf(window) : nullptr;
+        if (!receiverObject)
+            return false;
     }
-    Input input = classify(watched, *event);
+    Input input = classify(receiverObject, *event);
     if (input == Input::None || handingOn(*event))
         return false;
-    auto &receiver = static_cast<QWidget &>(*watched);
+    auto &receiver = static_cast<QWidget &>(*receiverObject);
     // The double click of a click that went nowhere is the press of a click of its own.
     std::unique_ptr<QEvent> press;
     if (event->type() == QEvent::MouseButtonDblClick && refused(*gestureOf(*event))) {

@@ -220,6 +220,13 @@ public:
             m_progress->between(Stage::Rows, m_done, m_total);
     }
 
+    // Every log was taken: the progress is told that the deletion is stored next.
+    void storing()
+    {
+        if (m_progress)
+            m_progress->between(Stage::Storing, m_done, m_total);
+    }
+
     // Ends the slice before (telling the progress) and takes the next; false, the table of the
     // slices gone, once every log was taken.
     bool next()
@@ -270,18 +277,20 @@ private:
     QElapsedTimer m_clock;
 };
 
-// Deletes the logs of temp.DeletedLogs with their detail rows, a slice of them at a time; returns
-// their trend files.
+// Deletes the logs of temp.DeletedLogs with their detail rows, a slice of them at a time, telling the
+// progress that the deletion is stored next; returns their trend files.
 QStringList deleteInSlices(dao::Database &db, DeletionProgress *progress)
 {
     const QStringList tables = detailTables(db);
     QStringList trendFiles;
-    for (Slices slices(db, QStringLiteral("temp.DeletedLogs"), QStringLiteral("SeqNo"), progress); slices.next();) {
+    Slices slices(db, QStringLiteral("temp.DeletedLogs"), QStringLiteral("SeqNo"), progress);
+    while (slices.next()) {
         trendFiles += trendFilesOfSlice(db);
         for (const QString &table : tables)
             db.execute(QStringLiteral("DELETE FROM %1 WHERE RelNo").arg(table) + kOfSlice);
         db.execute(QStringLiteral("DELETE FROM Log_head WHERE SeqNo") + kOfSlice);
     }
+    slices.storing();
     return trendFiles;
 }
 
@@ -332,6 +341,7 @@ Outcome deleteEverything(dao::Database &db, DeletionProgress *progress)
             if (!detail.olderFilesOnly)
                 db.execute(QStringLiteral("DELETE FROM ") + schema::TableName(detail));
         slices.stepDone();
+        slices.storing();
         commitNoted(transaction, trendFiles);
     }
     // The logs' files and their notes go first: a deletion cut short while the folder empties

@@ -37,8 +37,10 @@ class DeletionProgress
 {
 public:
     enum class Stage {
-        Rows,  // `done` of the `total` logs' rows deleted; nothing is committed yet
-        Files, // committed: `done` of the `total` trend files removed
+        Rows,    // `done` of the `total` logs' rows deleted; nothing is committed yet
+        Storing, // the rows of all `total` logs deleted: the deletion is stored next (its trend files
+                 // noted, its transaction committed), which on a busy disk waits for the disk
+        Files,   // committed: `done` of the `total` trend files removed
     };
     virtual ~DeletionProgress() = default;
     virtual void between(Stage stage, qsizetype done, qsizetype total) = 0;

@@ -13,6 +13,7 @@
 #include "logviews/LogTree.h"
 #include "pages/LogPage.h"
 #include "pages/ProgressWindow.h"
+#include "platform/DiskWait.h"
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/ShortSteps.h"
@@ -45,13 +46,17 @@ bool confirmed(const QString &question, int titleText, QWidget *parent)
 }
 
 // A deletion as the window shows it: the window's events pass between its steps, and once it has
-// run about a second the progress window shows what it has done of what, under the deletion's
-// title, until it ends. The window offers no Cancel: the rows go all at once at the commit, and
-// what is gone then is gone.
+// run about a second, or once one of its waits for the disk has (the note of its files, its
+// commit), the progress window shows what it is doing, under the deletion's title, until it ends.
+// The window offers no Cancel: the rows go all at once at the commit, and what is gone then is gone.
 class ShownDeletion final : public logdeletion::DeletionProgress
 {
 public:
-    ShownDeletion(ProgressWindow &window, int titleText) : m_window(window), m_titleText(titleText) { m_clock.start(); }
+    ShownDeletion(ProgressWindow &window, int titleText)
+        : m_window(window), m_titleText(titleText), m_longWaits([this] { show(); })
+    {
+        m_clock.start();
+    }
     ~ShownDeletion() override
     {
         if (m_shown)
@@ -62,23 +67,42 @@ public:
 
     void between(Stage stage, qsizetype done, qsizetype total) override
     {
-        if (!m_shown && m_clock.elapsed() >= kShownAfterMs) {
-            m_window.Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(m_titleText));
-            m_shown = true;
-        }
-        if (m_shown)
-            m_window.setProgressLabel(
-                modMain::LoadText(stage == Stage::Rows ? textid::DeletingLogs : textid::RemovingTrendFiles,
-                                  {QString::number(done), QString::number(total)}));
+        m_stage = stageText(stage, done, total);
+        if (m_shown || m_clock.elapsed() >= kShownAfterMs)
+            show();
         shortsteps::PassEvents();
     }
 
 private:
     static constexpr qint64 kShownAfterMs = 1000;
+
+    static QString stageText(Stage stage, qsizetype done, qsizetype total)
+    {
+        const QVariantList counts{QString::number(done), QString::number(total)};
+        switch (stage) {
+        case Stage::Rows: return modMain::LoadText(textid::DeletingLogs, counts);
+        case Stage::Storing: return modMain::LoadText(textid::StoringDeletion);
+        case Stage::Files: return modMain::LoadText(textid::RemovingTrendFiles, counts);
+        }
+        return QString();
+    }
+
+    void show()
+    {
+        if (!m_shown) {
+            m_window.Show(ProgressWindow::Cancel::NotOffered, modMain::LoadText(m_titleText));
+            m_shown = true;
+        }
+        m_window.setProgressLabel(m_stage);
+    }
+
     ProgressWindow &m_window;
     int m_titleText;
     QElapsedTimer m_clock;
     bool m_shown = false;
+    QString m_stage; // what the deletion does now
+    // A wait for the disk that lasts a second shows the deletion, whenever it comes.
+    diskwait::LongWaitListener m_longWaits;
 };
 
 // Names the files a deletion that went through could not remove, and why their removal stopped if

@@ -92,7 +92,10 @@ void frmMain::colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours
     lamp->setBorderColor(wincolor::toQColor(colours[1]));
 }
 
-frmMain::frmMain(QWidget *parent) : QWidget(parent)
+frmMain::frmMain(QWidget *parent)
+    : QWidget(parent),
+      // Every command that waits for the disk a second shows that it works, as the downloads do.
+      m_longWaits([this] { showWaitingCommand(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     modAddLib::SetDefaultCommSettings();
@@ -403,6 +406,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // The client area takes its new size from the window's: the pages follow it.
     if (watched == m_client && event->type() == QEvent::Resize)
         Form_Resize();
+    // A window of the command comes over the progress window of its wait (a message): the progress
+    // window gives way, so that its bid for the focus never hides that window.
+    if (m_progressForWait && watched == Progress->window() && event->type() == QEvent::WindowBlocked)
+        Progress->window()->hide();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "pages/MainPages.h"
 #include "pages/OptionPage.h"
 #include "pages/ProgressWindow.h"
+#include "platform/DiskWait.h"
 #include "platform/wincolor.h"
 #include "records/BrowseDatasType.h"
 #include "shell/CommandGate.h"
@@ -319,6 +320,11 @@ private:
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
+    // A command's wait for the disk has lasted a second (diskwait::LongWaitListener): the progress
+    // window shows that the command writes ("Now Writing"), unless one is up already or a window of
+    // the command stands over this one, which it would hide. It goes when the command ends, and
+    // gives way to a window of the command that comes over it (a message).
+    void showWaitingCommand();
     // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
     // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
     // (wait); one message at a time, brought to the front while it is up, giving way to the
@@ -335,6 +341,8 @@ private:
     bool m_inLayout = false;
     QWidget *m_client = nullptr; // the client area: the pages and the page buttons
     bool m_closeWithoutQuestion = false;
+    bool m_progressForWait = false; // the progress window is up for a command's wait (showWaitingCommand)
+    diskwait::LongWaitListener m_longWaits;
     // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;
     StoredLogsNotice m_storedLogs;

@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <utility>
+
 bool frmMain::OperationRunning() const
 {
     return Gate.held() || Globals::OperationState != Operation::None;
@@ -26,11 +28,16 @@ bool frmMain::OperationRunning() const
 void frmMain::connectCommandGate()
 {
     connect(&Gate, &CommandGate::heldChanged, this, [this](bool held) {
-        if (held)
+        if (held) {
             m_cancelShown = false;
-        // The notice that an operation runs goes with the operation.
-        else if (m_operationNotice)
-            m_operationNotice->close();
+        } else {
+            // The notice that an operation runs goes with the operation, as does the progress
+            // window shown for its waits.
+            if (m_operationNotice)
+                m_operationNotice->close();
+            if (std::exchange(m_progressForWait, false))
+                Progress->Unload();
+        }
         cmdInst[ExitButton]->setEnabled(!held);
         showOptionCommands();
     });
@@ -43,6 +50,18 @@ void frmMain::runCommand(const std::function<void()> &handler)
         return tellOperationRunning();
     const RunningCommand running(*this);
     guarded(handler);
+}
+
+void frmMain::showWaitingCommand()
+{
+    // The start's waits, before a command can run, show the splash window.
+    if (!Gate.held() || Progress->IsLoaded() || QApplication::activeModalWidget())
+        return;
+    const QString writing = modMain::LoadText(textid::NowWriting);
+    Progress->Show(ProgressWindow::Cancel::NotOffered, writing);
+    Progress->setLabel(writing);
+    Progress->window()->installEventFilter(this);
+    m_progressForWait = true;
 }
 
 void frmMain::tellOperationRunning()

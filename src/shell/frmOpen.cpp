@@ -154,11 +154,14 @@ std::optional<QString> frmOpen::takeRunningCopyLocks()
         return modMain::LoadText(textid::AlreadyRunning);
     if (!takeRunningCopyLock(m_locks.startFolder, m_options.startFolderLockPath))
         return startFolderHeld(m_options.startFolderLockPath);
-    // Named, so that a copy of another user started here can be told who runs.
+    return std::nullopt;
+}
+
+void frmOpen::nameStartFolderLock()
+{
     if (m_locks.startFolder.isLocked() && !m_locks.startFolder.replaceContent(LockHolder::ThisCopy().content()))
         qWarning().noquote() << QStringLiteral("The running-copy lock %1 could not be written: %2")
                                     .arg(m_options.startFolderLockPath, m_locks.startFolder.errorString());
-    return std::nullopt;
 }
 
 bool frmOpen::Load()
@@ -179,6 +182,8 @@ bool frmOpen::Load()
     place::CentreOnScreen(this);
     show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Once the window shows: the wait for the disk to make the names durable goes beside it.
+    nameStartFolderLock();
     commandline::StoreSwitches(commandline::ReadSwitches(commandline::CommandLineText(m_options.arguments)));
     return true;
 }

@@ -63,6 +63,10 @@ private:
     // The message that refuses this copy when another holds either lock: text 99, or for the
     // start folder's, who holds it (text 100) when its names can be read.
     std::optional<QString> takeRunningCopyLocks();
+    // Writes this copy's names into the start folder's lock, so that a copy of another user
+    // started here can be told who runs; a lock that cannot be written only says so on standard
+    // error.
+    void nameStartFolderLock();
     void buildControls();
     void ArrangeControls();
     void fraOpen_DblClick();

@@ -84,7 +84,7 @@ const QList<TextBlock> &textBlocks()
         // A font size typed outside the sizes the windows are laid out for, refused with their range.
         {5940, "", {{5940, 5940}}},
         // A deletion of stored logs: how far it has come, and the files it could not remove.
-        {5950, "", {{5950, 5952}}},
+        {5950, "", {{5950, 5953}}},
         {6000, "frmUpload", {{6000, 6020}, {6024, 6024}, {6028, 6028}, {6032, 6032}, {6036, 6037}, {6050, 6058}}},
         {7000, "frmPassword", {{7000, 7011}}},
         {7100, "frmPassword Msgbox", {{7100, 7105}}},
@@ -439,7 +439,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 691);
+    QCOMPARE(expected.size(), 692);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -1,15 +1,23 @@
 #include "platform/dialogs.h"
+#include "support/SlowSync.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 using dialogs::Buttons;
 using dialogs::Request;
@@ -19,6 +27,7 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void queuedAnswersInOrder();
     void unansweredMessageTakesTheFirstButton_data();
     void unansweredMessageTakesTheFirstButton();
@@ -27,6 +36,7 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
+    void saveAsDialogWritesNoToolkitSettingsToTheDisk();
     void fontColourAndPrinter();
     void scriptedFontOutsideTheSizesIsRefused();
     void fontDialogOffersOnlyItsSizes_data();
@@ -34,7 +44,24 @@ private slots:
     void innerScriptTakesOverAndHandsBack();
     void qtFilter_data();
     void qtFilter();
+
+private:
+    // The user's configuration folder and runtime folder, this test's own.
+    std::optional<QTemporaryDir> m_configuration;
+    std::optional<QTemporaryDir> m_runtime;
+    QString m_toolkitSettings; // the toolkit's settings file in the configuration folder
 };
+
+void TestDialogs::initTestCase()
+{
+    m_configuration.emplace();
+    m_runtime.emplace();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration->path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+    // Where the toolkit would keep the settings of its dialogs, read before any dialog is shown.
+    m_toolkitSettings = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    QCOMPARE(QFileInfo(m_toolkitSettings).absolutePath(), m_configuration->path());
+}
 
 void TestDialogs::queuedAnswersInOrder()
 {
@@ -179,6 +206,42 @@ void TestDialogs::saveChoiceTellsTheChosenFilter()
     QVERIFY(dialogs::saveFileChoice(nullptr, QStringLiteral("Save"), QString(), filter).path.isEmpty());
     QCOMPARE(script.requests().at(0).filterIndex, 3);
     QCOMPARE(script.requests().at(0).kind, Request::Kind::SaveFile);
+}
+
+// The Save As dialog accepted over a window: the toolkit writes the settings of its file dialog as
+// the dialog goes, on the window's thread, waiting for the disk to make them durable. They go to the
+// user's runtime folder, which lives in memory: the configuration file on the disk is not written,
+// and what is made durable on the window's thread lies in the runtime folder.
+void TestDialogs::saveAsDialogWritesNoToolkitSettingsToTheDisk()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QTemporaryDir folder;
+    const QString offered = QDir(folder.path()).filePath(QStringLiteral("Sample.csv"));
+    const QThread *windowThread = QThread::currentThread();
+    QStringList syncedOnTheWindowsThread;
+    slowsync::onSync = [&](const std::string &path) {
+        if (QThread::currentThread() == windowThread)
+            syncedOnTheWindowsThread << QString::fromStdString(path);
+    };
+    // The user takes the name offered.
+    QTimer user;
+    user.setInterval(10);
+    connect(&user, &QTimer::timeout, this, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            static_cast<QDialog *>(dialog)->accept(); // its own accept, as its Save button
+    });
+    user.start();
+    const dialogs::FileChoice choice =
+        dialogs::saveFileChoice(&window, QStringLiteral("Save As"), offered, QStringLiteral("CSV|*.csv"));
+    user.stop();
+    slowsync::onSync = nullptr;
+
+    QCOMPARE(choice.path, offered);
+    QVERIFY(!QFile::exists(m_toolkitSettings));
+    for (const QString &path : std::as_const(syncedOnTheWindowsThread))
+        QVERIFY2(path.startsWith(m_runtime->path() + QLatin1Char('/')), qPrintable(path));
 }
 
 void TestDialogs::fontColourAndPrinter()

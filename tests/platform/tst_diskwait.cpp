@@ -3,13 +3,15 @@
 // thread of their own while the window's thread lets its events through. The user's input begun in
 // the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
 // from inside the wait, not even on the connection that commits; and the write is whole all the
-// same. A sync that fails there fails the write, with the system's reason. Where no thread can be
+// same. A wait that lasts a second is told, once, to the listener made last, on the window's thread.
+// A sync that fails there fails the write, with the system's reason. Where no thread can be
 // had, the sync runs on the window's thread and the write goes through; whatever else ends the
 // wait in an exception fails a commit as an I/O error, never unwinding through the database engine,
 // and the database stays whole.
 
 #include "platform/BesideWindow.h"
 #include "platform/DiskWait.h"
+#include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -58,6 +60,8 @@ private slots:
     void cleanup();
     void windowTakesItsEventsInTheWait_data();
     void windowTakesItsEventsInTheWait();
+    void longWaitIsTold_data();
+    void longWaitIsTold();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
     void whatWaitsForTheEndRunsAfterIt();
@@ -220,6 +224,59 @@ void tst_DiskWait::windowTakesItsEventsInTheWait()
     // Nothing of the click came after the wait.
     QCOMPARE(m_clicks, 0);
     QCOMPARE(told, 1);
+    QCOMPARE(written(kind), expected);
+}
+
+void tst_DiskWait::longWaitIsTold_data()
+{
+    QTest::addColumn<Write>("kind");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("lasting"); // the first sync lasts a second on the program's clock
+    for (const bool lasting : {true, false}) {
+        const char *how = lasting ? "a second" : "a moment";
+        QTest::addRow("a commit waiting %s", how) << Write::Commit << QByteArray("new") << lasting;
+        QTest::addRow("a file written whole waiting %s", how) << Write::Replace << QByteArray("new") << lasting;
+        QTest::addRow("a file made durable waiting %s", how) << Write::MakeDurable << QByteArray("old") << lasting;
+    }
+}
+
+// The first sync of the write lasts a second (time let pass at once while it waits): the listener
+// made last hears of it on the window's thread while the wait goes on, once, and the one before it
+// hears nothing; the write goes through. A wait of a moment is told to none.
+void tst_DiskWait::longWaitIsTold()
+{
+    QFETCH(Write, kind);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, lasting);
+    const QThread *windowThread = QThread::currentThread();
+    int heardBefore = 0;
+    const diskwait::LongWaitListener before([&heardBefore] { ++heardBefore; });
+    int heard = 0;
+    bool heardOnTheWindowsThread = true;
+    const diskwait::LongWaitListener last([&] {
+        ++heard;
+        heardOnTheWindowsThread = heardOnTheWindowsThread && QThread::currentThread() == windowThread;
+    });
+    steadyclock::PassingTime passing;
+    int syncs = 0;
+    int heardInTheWait = 0;
+    slowsync::onSync = [&](const std::string &) {
+        if (syncs++ > 0 || !lasting || QThread::currentThread() == windowThread)
+            return;
+        passing.pass(diskwait::kLongWaitMs);
+        // Told between two steps of the wait: within a few passes of its events.
+        for (int look = 0; look < 10 && heardInTheWait == 0; ++look)
+            onWindowThread(m_window, [&] { heardInTheWait = heard; });
+    };
+    QString error;
+    QVERIFY2(write(kind, error), qPrintable(error));
+    slowsync::onSync = nullptr;
+
+    QVERIFY(syncs > 0);
+    QCOMPARE(heardInTheWait, lasting ? 1 : 0);
+    QCOMPARE(heard, lasting ? 1 : 0);
+    QVERIFY(heardOnTheWindowsThread);
+    QCOMPARE(heardBefore, 0);
     QCOMPARE(written(kind), expected);
 }
 

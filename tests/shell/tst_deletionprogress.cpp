@@ -7,11 +7,15 @@
 // for the disk to make its writes durable (the list of the trend files it notes, then the journal
 // and the database at its commit) beside the window, which takes its events meanwhile; nothing of
 // the database is made durable before the list.
+// Where one of those waits lasts a second, the progress window shows, under the deletion's title,
+// that the deletion is being stored, and stays until the deletion ends.
 
 #include "LogWindowFixture.h"
 
 #include "core/TextIds.h"
 #include "pages/DownloadPage.h"
+#include "platform/DiskWait.h"
+#include "platform/SteadyClock.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowFileRemoval.h"
 #include "support/SlowSync.h"
@@ -132,6 +136,7 @@ class tst_DeletionProgress : public QObject
 private slots:
     void slowDiskDeletionKeepsTheWindowLive();
     void busyDiskDeletionWaitsBesideTheWindow();
+    void busyDiskDeletionShowsItsProgressThroughTheCommit();
 
 private:
     // Stores the logs, shows the window on the page of their tree, the pointer over it; false when
@@ -304,6 +309,57 @@ void tst_DeletionProgress::busyDiskDeletionWaitsBesideTheWindow()
     QCOMPARE(fixture.script().noticesUp(), QStringList());
     QVERIFY(fixture.page().isVisible());
     QVERIFY(!window.pages.download->isVisible());
+    checkWhatTheDeletionLeft(fixture, month);
+}
+
+// Each wait for the disk of the deletion lasts a second (time let pass at once while it waits): in
+// each the progress window shows, under the deletion's title and without a Cancel, that the deletion
+// is being stored; the window goes with the deletion.
+void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
+{
+    LogWindowFixture fixture;
+    frmMain &window = fixture.window();
+    MonthOnScreen month;
+    QVERIFY(showMonth(fixture, month));
+
+    const QThread *windowThread = QThread::currentThread();
+    steadyclock::PassingTime passing;
+    QList<Synced> waited; // the syncs of the database, its journal and the list, beside the window
+    QMap<Synced, Look> looks;
+    slowsync::onSync = [&](const std::string &path) {
+        const Synced synced = syncedOf(path);
+        // The first of each (the list is written again as the files go, after the commit).
+        if (synced == Synced::Other || QThread::currentThread() == windowThread || waited.contains(synced))
+            return;
+        waited << synced;
+        passing.pass(diskwait::kLongWaitMs);
+        // Shown between two steps of the wait: within a few passes of its events.
+        Look look;
+        for (int pass = 0; pass < 10 && !look.progressShown; ++pass) {
+            look.handled = onWindowThread(window, [&look] {
+                if (QWidget *progress = progressWindow()) {
+                    look.progressShown = true;
+                    look.title = progress->windowTitle();
+                    look.label = progress->findChild<QLabel *>(QStringLiteral("lblUpload"))->text();
+                    look.cancelShown = progress->findChild<QPushButton *>(QStringLiteral("cmdUpload"))->isVisible();
+                }
+            });
+        }
+        looks.insert(synced, look);
+    };
+    fixture.deleteKey(month.key);
+    slowsync::onSync = nullptr;
+
+    for (const Synced synced : {Synced::NotedList, Synced::Journal, Synced::Database}) {
+        QVERIFY2(waited.contains(synced), qPrintable(QStringLiteral("sync %1").arg(int(synced))));
+        const Look &look = looks[synced];
+        QVERIFY2(look.handled && look.progressShown, qPrintable(QStringLiteral("sync %1").arg(int(synced))));
+        QCOMPARE(look.title, modMain::LoadText(textid::DeleteFolderSamplesTitle));
+        QCOMPARE(look.label, modMain::LoadText(textid::StoringDeletion));
+        QVERIFY(!look.cancelShown);
+    }
+    QCOMPARE(waited.constFirst(), Synced::NotedList);
+    QCOMPARE(progressWindow(), nullptr);
     checkWhatTheDeletionLeft(fixture, month);
 }
 

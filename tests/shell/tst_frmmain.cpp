@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "instrument/InstrumentDefaults.h"
 #include "instrument/SettingsFile.h"
@@ -12,6 +13,8 @@
 #include "pages/StatusLamp.h"
 #include "platform/ControlPlace.h"
 #include "platform/DiskWait.h"
+#include "platform/SteadyClock.h"
+#include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -21,12 +24,18 @@
 #include "shell/frmMainLayout.h"
 #include "support/CutTexts.h"
 #include "support/FileSizeLimit.h"
+#include "support/OnWindowThread.h"
+#include "support/SlowSync.h"
 #include "support/TestMain.h"
+#include "support/WindowSystemInput.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -55,6 +64,9 @@ private slots:
     void firstStartDefaults();
     void closeRequest_data();
     void closeRequest();
+    void exitOnABusyDisk();
+    void commandWaitingForTheDiskShowsThatItWorks_data();
+    void commandWaitingForTheDiskShowsThatItWorks();
     void lockHeldByAnotherCopyEndsTheStart();
     void startNoticeIsToldOnce_data();
     void startNoticeIsToldOnce();
@@ -323,6 +335,127 @@ void TestFrmMain::closeRequest()
     running.reset();
     QCOMPARE(window.cmdInst[5]->isEnabled(), exitEnabled || scope);
     QCOMPARE(window.OperationRunning(), false);
+}
+
+// The first sync of the settings file at Exit lasts a second (time let pass at once while it waits),
+// and the window manager's close comes meanwhile: the window stays up, taking its events, until
+// the settings are written; the progress window shows that the program writes; the close is
+// refused and told. Then the program ends as it does, its settings written and nothing left up.
+void TestFrmMain::exitOnABusyDisk()
+{
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    const QString settings = m_start->filePath(QStringLiteral("KVDorin.ini"));
+    const QThread *windowThread = QThread::currentThread();
+    steadyclock::PassingTime passing;
+    struct Look
+    {
+        bool windowUp = false;
+        QString progress; // the progress window's line, when it is up
+        QStringList notices;
+        bool settingsWritten = true;
+    };
+    std::optional<Look> inTheWait;
+    slowsync::onSync = [&](const std::string &path) {
+        if (inTheWait || QThread::currentThread() == windowThread
+            || !QFileInfo(QString::fromStdString(path)).fileName().startsWith(QLatin1String("KVDorin.ini")))
+            return;
+        inTheWait.emplace();
+        passing.pass(diskwait::kLongWaitMs);
+        onWindowThread(window, [&window] { windowsystem::closeRequest(window); });
+        // Within a few passes of the wait's events.
+        for (int pass = 0; pass < 10 && (inTheWait->progress.isEmpty() || inTheWait->notices.isEmpty()); ++pass) {
+            onWindowThread(window, [&] {
+                inTheWait->windowUp = window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
+                if (const frmUpload *progress = window.Progress->window(); progress && progress->isVisible())
+                    inTheWait->progress = progress->lblUpload()->text();
+                inTheWait->notices = m_script->noticesUp();
+                inTheWait->settingsWritten = QFile::exists(settings);
+            });
+        }
+    };
+    QVERIFY(window.close());
+    slowsync::onSync = nullptr;
+
+    QVERIFY(inTheWait);
+    QVERIFY(inTheWait->windowUp);
+    QVERIFY(!inTheWait->settingsWritten);
+    QCOMPARE(inTheWait->progress, modMain::LoadText(textid::NowWriting));
+    QCOMPARE(inTheWait->notices, QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QVERIFY(lines(settings).contains(QStringLiteral("Execute Count\t1")));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.Progress->window(), nullptr);
+    QCOMPARE(m_script->noticesUp(), QStringList());
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
+}
+
+void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks_data()
+{
+    QTest::addColumn<bool>("dialogUp"); // a window of the command stands over the main window
+    QTest::newRow("over the main window") << false;
+    QTest::newRow("under a dialog of the command") << true;
+}
+
+// A command writes a file whose sync lasts a second (time let pass at once while it waits): the
+// progress window shows that it writes, and gives way to a window of the command that comes over
+// it; under a dialog of the command it does not open, which it would hide. It goes with the command.
+void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks()
+{
+    QFETCH(bool, dialogUp);
+    frmMain window;
+    QVERIFY(window.Load());
+    activate(window);
+    const QThread *windowThread = QThread::currentThread();
+    steadyclock::PassingTime passing;
+    // Stands for a message or dialog of the command, over the main window.
+    const auto modalOver = [&window] {
+        auto *dialog = new QDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setModal(true);
+        dialog->show();
+        return dialog;
+    };
+    const auto progressShown = [&window] {
+        return window.Progress->window() && window.Progress->window()->isVisible();
+    };
+    bool shownInTheWait = false;
+    bool shownOverTheDialog = true;
+    int syncs = 0;
+    slowsync::onSync = [&](const std::string &) {
+        if (syncs++ > 0 || QThread::currentThread() == windowThread)
+            return;
+        passing.pass(diskwait::kLongWaitMs);
+        // Within a few passes of the wait's events.
+        for (int pass = 0; pass < 10 && !shownInTheWait; ++pass)
+            onWindowThread(window, [&] { shownInTheWait = progressShown(); });
+        if (!shownInTheWait)
+            return;
+        QPointer<QDialog> message;
+        onWindowThread(window, [&] { message = modalOver(); });
+        onWindowThread(window, [&] { shownOverTheDialog = progressShown(); });
+        onWindowThread(window, [&] { message->close(); });
+    };
+    QPointer<QDialog> dialog;
+    if (dialogUp)
+        dialog = modalOver();
+    QString error;
+    {
+        const frmMain::RunningCommand running(window);
+        QVERIFY2(wholefile::replace(m_start->filePath(QStringLiteral("Written.txt")), "written", &error),
+                 qPrintable(error));
+    }
+    slowsync::onSync = nullptr;
+    if (dialog)
+        dialog->close();
+
+    QVERIFY(syncs > 0);
+    QCOMPARE(shownInTheWait, !dialogUp);
+    if (shownInTheWait) {
+        QVERIFY(!shownOverTheDialog);
+        QCOMPARE(window.Progress->window(), nullptr);
+    }
+    QVERIFY(!window.Progress->IsLoaded());
 }
 
 void TestFrmMain::lockHeldByAnotherCopyEndsTheStart()

@@ -9,6 +9,8 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "support/OnWindowThread.h"
+#include "support/SlowSync.h"
 #include "support/TestMain.h"
 
 #include <QFrame>
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
 #include <QtTest>
 
 #include <optional>
@@ -31,6 +35,7 @@ private slots:
     void secondCopyIsRefusedBeforeAnythingElse_data();
     void secondCopyIsRefusedBeforeAnythingElse();
     void runningCopyLocksAreTheUsersAndTheStartFolders();
+    void splashShowsWhileTheLockIsMadeDurable();
     void loadShowsThePartNumberAndReadsTheSwitches();
     void controlsAreArranged();
     void doubleClickPauses();
@@ -151,6 +156,34 @@ void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
     LockedFile another;
     QCOMPARE(another.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
     QCOMPARE(another.lock(options().startFolderLockPath), LockedFile::Outcome::HeldElsewhere);
+    const std::optional<LockHolder> holder = LockHolder::Read(options().startFolderLockPath);
+    QVERIFY(holder);
+    QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
+}
+
+// On a busy disk the start folder's lock waits for the disk to make this copy's names durable: the
+// splash window is on the screen, taking its events, while it waits.
+void TestFrmOpen::splashShowsWhileTheLockIsMadeDurable()
+{
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen splash(runningCopy, options());
+    const QThread *windowThread = QThread::currentThread();
+    bool syncedBeside = false;
+    bool shownInTheSync = false;
+    slowsync::onSync = [&](const std::string &path) {
+        if (!QString::fromStdString(path).endsWith(QLatin1String("KVDorin.RUN")))
+            return;
+        syncedBeside = QThread::currentThread() != windowThread;
+        // The window's own thread cannot wait here for its events, which do not pass meanwhile.
+        for (int pass = 0; syncedBeside && pass < 10 && !shownInTheSync; ++pass)
+            onWindowThread(splash, [&] {
+                shownInTheSync = splash.isVisible() && splash.windowHandle() && splash.windowHandle()->isExposed();
+            });
+    };
+    QVERIFY(splash.Load());
+    slowsync::onSync = nullptr;
+    QVERIFY(syncedBeside);
+    QVERIFY(shownInTheSync);
     const std::optional<LockHolder> holder = LockHolder::Read(options().startFolderLockPath);
     QVERIFY(holder);
     QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
