@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <private/qwidget_p.h>
+#include <private/qwindow_p.h>
 
 #include <algorithm>
 
@@ -52,6 +54,20 @@ QWidget *widgetOf(const QWindow &window)
     const auto found = std::find_if(windows.cbegin(), windows.cend(),
                                     [&window](const QWidget *widget) { return widget->windowHandle() == &window; });
     return found != windows.cend() ? *found : nullptr;
+}
+
+// The widget of `window` when the close its window gets is the window system's request; null when
+// it is the program's own close. The program's close (QWidget::close, QWindow::close) reaches the
+// window as the window system's does, marked as under way on the window; a close that comes while
+// the widget is closing already, that one's handler running, is the window system's all the same.
+QWidget *windowSystemCloseOf(QWindow &window)
+{
+    QWidget *widget = widgetOf(window);
+    if (!widget)
+        return nullptr;
+    const bool programsClose = QWindowPrivate::get(&window)->inClose;
+    const bool closing = QWidgetPrivate::get(widget)->data.is_closing;
+    return !programsClose || closing ? widget : nullptr;
 }
 
 } // namespace
@@ -257,7 +273,7 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
         // The window system's close request is judged as its window gets it, for its widget: the
         // toolkit hands it on to the widget only while the widget is not closing already; while it
         // is (one that writes as it closes), it takes the window down at once.
-        receiverObject = event->type() == QEvent::Close ? widgetOf(window) : nullptr;
+        receiverObject = event->type() == QEvent::Close ? windowSystemCloseOf(window) : nullptr;
         if (!receiverObject)
             return false;
     }
