@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ Panels s_panels = Panels::Told;
 // What the window system's panels may take of a screen's width and of its height where it does not
 // tell: one panel at the usual sizes (Weston's takes 32 pixels).
 constexpr int kPanelReserve = 48;
+
+// How long the window manager's restore of a window goes on after the last place it gave it: the
+// restored window is settled once none came for so long.
+constexpr int kWindowManagerDoneMs = 250;
 
 // The least size of a window that has none: a least size of nothing would hand the window's least
 // size to its layout.
@@ -150,9 +155,11 @@ public:
         case QEvent::Move:
         case QEvent::Resize:
             // The program's own move or resize; from the window system, only the window manager's
-            // framing of the window shown.
-            if (!event.spontaneous() || (m_framePending && framed(m_window)))
+            // framing of the window shown, in whatever state.
+            if (!event.spontaneous() || (m_framePending && !frameSize(m_window).isNull()))
                 settleSoon();
+            else if (m_restoring.isActive())
+                m_restoring.start();
             return;
         case QEvent::WindowStateChange: stateChanged(); return;
         case QEvent::ScreenChangeInternal: settleSoon(); return;
@@ -170,7 +177,13 @@ public:
     }
 
 private:
-    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window) { setObjectName(kKeeperName); }
+    explicit WindowKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(kKeeperName);
+        m_restoring.setSingleShot(true);
+        m_restoring.setInterval(kWindowManagerDoneMs);
+        connect(&m_restoring, &QTimer::timeout, this, [this] { settle(); });
+    }
 
     void stateChanged()
     {
@@ -178,7 +191,14 @@ private:
         if (state & kPlacedBySystem) {
             // The window manager places the window from here on, and gives it back its place.
             m_framePending = false;
-            m_wanted.reset();
+            m_restoring.stop();
+        } else if (m_window->isVisible() && s_panels == Panels::Told) {
+            // Restored: once the window manager has given the window its place back, the rule
+            // acts where that leaves the frame off the screen (a window maximised before its frame
+            // was known, say, comes back as large as the screen without it). Where the panels are
+            // untold, the window system placed a window that would fill the screen, and the rule
+            // gave it its normal size within the screen beforehand (below).
+            m_restoring.start();
         }
         if (s_panels == Panels::Told)
             return;
@@ -202,9 +222,16 @@ private:
     void settle()
     {
         m_due = false;
-        if (!shownNormal(m_window))
-            return;
         const QSize frame = frameSize(m_window);
+        if (!shownNormal(m_window)) {
+            // The window manager places the window, but within its least size: one that leaves no
+            // room for the frame it shows would hold a maximised window past the screen's edge.
+            if (m_window->isVisible() && (m_window->windowState() & kSizedBySystem) && !frame.isNull()) {
+                m_framePending = false;
+                keepLeastWithin(normalFrame().expandedTo(frame));
+            }
+            return;
+        }
         if (!frame.isNull()) {
             m_framePending = false;
             m_frame = frame;
@@ -270,8 +297,10 @@ private:
     std::optional<WantedSize> m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
-    // Shown in its normal state, its frame not known yet.
+    // Shown, its frame not known yet.
     bool m_framePending = false;
+    // Restored by the window manager, which has not given the window its place yet.
+    QTimer m_restoring;
     // The frame of the window's normal state, once known.
     QSize m_frame;
     // The least size the window is to have, and the one the rule gave it for the screen.

@@ -41,6 +41,9 @@ struct Step
     int screen = 0;
 };
 
+// Longer than the rule waits for the window manager's restore to end.
+constexpr int kWindowManagerDoneMs = 400;
+
 constexpr int kLarge = 0;
 constexpr int kSmall = 1;
 
@@ -174,6 +177,8 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         letRun();
         const QRect asked = window.windowHandle()->handle()->geometry();
         configure(window, asked != between ? asked : normal);
+        // The window manager is done once it has given no place for a while.
+        QTest::qWait(kWindowManagerDoneMs);
         break;
     }
     case Step::WindowManager:
@@ -237,6 +242,17 @@ void TestScreenRule::windowOnItsScreen_data()
         << Story{placed({150, 40, 1400, 1000}), giveLeast({1400, 1000}), show(), screenArea({1280, 800}),
                  screenArea({1920, 1080})}
         << QRect(0, 0, 1404, 1004) << normal << QSize(1400, 1000);
+    QTest::newRow("shown maximised by the program with a least size as large as the screen")
+        << Story{placed({150, 120, 1200, 700}), giveLeast({1920, 1080}), shownMaximised(), show()} << largeArea
+        << maximised << QSize(1916, 1076);
+    QTest::newRow("shown maximised by the program before its frame is known, then restored")
+        << Story{placed({150, 120, 1200, 700}),
+                 giveOuter({1920, 1080}),
+                 giveLeast({1920, 1080}),
+                 shownMaximised(),
+                 show(),
+                 restore()}
+        << largeArea << normal << QSize(1916, 1076);
     // Where the panels are untold, the rule keeps a reserve of 48 pixels for them.
     QTest::newRow("panels untold: as large as the screen, maximised")
         << Story{panelsUntold(), placed({100, 100, 2500, 1500}), giveLeast({2000, 1200}), show()} << largeArea
