@@ -22,9 +22,10 @@ class uclKvif;
 // The commands of the main window's download page and the instrument read they act on: Complete
 // Download, Instrument Information, Download Logger Data, Clear Logger Data and Power Off (after
 // which the window resets the program), the import of the image on disk, the record-file suffix,
-// and the locking of the page's commands while a command runs. It keeps what was read of the connected instrument (its
-// settings as the Option page edits them, what the instrument holds, the serial number that writes
-// go to, whether a read must come before the next write) and the path of the dump image.
+// and the locking of the page's commands while a command runs. It keeps what was read of the
+// connected instrument (its settings as the Option page edits them, what the instrument holds, the
+// serial number that writes go to, whether a read must come before the next write) and the path of
+// the dump image.
 //
 // The main window owns it and hands it out (frmMain::downloadPage): the automatic download, the
 // Instruments and Option pages and the link supervision reach the instrument read and the steps they
