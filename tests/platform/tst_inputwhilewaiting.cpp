@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -243,6 +244,12 @@ void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt()
         wait.other.reset();
     });
     wait.windows.give(given);
+    // The statement begins a few milliseconds after the input, as a command after the user's
+    // input: the window system's stamps and the program's clock are both read to the millisecond,
+    // so input and wait within one millisecond could be placed either way.
+    const userinput::Moment inputGiven = userinput::now();
+    while (userinput::now() < inputGiven + 3)
+        QThread::yieldCurrentThread();
     const std::optional<Failure::Kind> failure = wait.runStatement();
     const QStringList afterTheStatement = wait.windows.state();
     QCoreApplication::processEvents();
