@@ -97,7 +97,7 @@ inline std::optional<CommandGateFixture::Command> CommandGateInputCase::commandO
     return std::nullopt;
 }
 
-inline commandgateinput::OtherHold CommandGateInputCase::holdFor(Waiting waiting)
+inline CommandGateInputCase::OtherHold CommandGateInputCase::holdFor(Waiting waiting)
 {
     const std::optional<CommandGateFixture::Command> command = commandOf(waiting);
     return command ? commandgatetest::holdOf(*command).value_or(OtherHold::Read) : OtherHold::Exclusive;

@@ -14,8 +14,6 @@
 
 #include <stdexcept>
 
-using namespace commandgateinput;
-
 namespace {
 
 // How long the other program holds the database.

@@ -7,8 +7,6 @@
 
 #include "support/TestMain.h"
 
-using namespace commandgateinput;
-
 namespace {
 
 // Where the window system's clock, which stamps the user's input, stands against Qt's own input
