@@ -156,7 +156,7 @@ public:
     void command() override
     {
         m_script.answer(dialogs::Yes);
-        m_window->close();
+        m_window->cmdInst[5]->click();
     }
     QString outcome() override
     {
@@ -314,7 +314,7 @@ public:
     ~PageOfManyLogs() override
     {
         m_script.answer(dialogs::Yes);
-        m_window->close();
+        m_window->cmdInst[5]->click();
     }
     void command() override { m_window->cmdInst[std::size_t(m_button)]->click(); }
     QString outcome() override

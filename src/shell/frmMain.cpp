@@ -49,6 +49,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 // The page frame each page button shows; the exit button shows none.
@@ -138,7 +140,7 @@ void frmMain::createPageButtons()
         auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), m_client);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
         connect(button, &QPushButton::clicked, this, [this, k] {
-            // Exit asks its own question, which a running command refuses (QueryUnload).
+            // Exit is a command of its own, which takes the gate itself (Exit).
             if (k == ExitButton)
                 return cmdInst_Click(k);
             runControlCommand([this, k] { cmdInst_Click(k); });
@@ -500,10 +502,8 @@ bool frmMain::fillLogPage()
 
 void frmMain::cmdInst_Click(int index)
 {
-    if (index == ExitButton) {
-        close();
-        return;
-    }
+    if (index == ExitButton)
+        return Exit();
     // A page whose fill was refused (told) is not shown: the window stays where it was.
     if (!fillPageOfButton(index))
         return;
@@ -526,20 +526,45 @@ void frmMain::showOnly(MenuPage &page)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (!QueryUnload()) {
-        event->ignore();
+    // Exit has written the settings: its own close goes through.
+    if (m_unloaded) {
+        event->accept();
         return;
     }
+    // Exit asks and writes letting the window's events through, which it never does inside this
+    // handler: a close request meanwhile would find the window closing already, and the toolkit
+    // would take it down at once. So the close is answered No, and Exit runs from the event loop as
+    // the command it is, closing the window again once the settings are written.
+    event->ignore();
+    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled())
+        return tellOperationRunning();
+    if (std::exchange(m_exitQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_exitQueued = false;
+            Exit();
+        },
+        Qt::QueuedConnection);
+}
+
+void frmMain::Exit()
+{
+    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled())
+        return tellOperationRunning();
+    // The question and the settings' write hold the gate, so that nothing starts inside their waits;
+    // the window closes before the gate goes, so that nothing starts after the settings were written.
+    const RunningCommand exiting(*this);
+    if (!QueryUnload())
+        return;
     Unload();
-    event->accept();
+    m_unloaded = true;
+    close();
 }
 
 bool frmMain::QueryUnload()
 {
-    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled()) {
-        tellOperationRunning();
-        return false;
-    }
     if (!m_closeWithoutQuestion
         && dialogs::messageBox(modMain::LoadText(textid::EndQuestion), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                uclKV5750->ModelName(), this)
@@ -552,12 +577,9 @@ bool frmMain::QueryUnload()
 void frmMain::Unload()
 {
     uclKV5750->setTimerEnabled(false);
-    {
-        // The settings wait for the disk as a command's writes do, the window's events passing: the
-        // gate is held meanwhile, so that nothing starts or looks at the database inside the wait.
-        const CommandGate::Hold saving(Gate);
-        SaveSettingsNow();
-    }
+    // The settings wait for the disk as a command's writes do, the window's events passing, inside
+    // Exit's command.
+    SaveSettingsNow();
     m_lock.removeAndUnlock();
 }
 

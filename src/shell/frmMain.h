@@ -160,8 +160,14 @@ private:
     // The client area that holds the pages and the page buttons, in a scroller filling the window.
     void createClientArea();
     void createPageButtons();
-    // The close request: false when the close is refused.
+    // Exit, from its page button, the close box or the end of the automatic sequence: refused and
+    // told while an operation runs; else a command that asks (QueryUnload), writes the settings and
+    // removes the lock file (Unload), then closes the window.
+    void Exit();
+    // Exit's question, unless the program ends without it; false when the user answered No. The
+    // link supervision stops once the answer is Yes.
     bool QueryUnload();
+    // The link's timer stopped, the settings file written (a failure told), the lock file removed.
     void Unload();
     // The built-in defaults of the window and the program-wide settings; run by Load() and by a
     // power-off reset.
@@ -339,9 +345,11 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr; // the client area: the pages and the page buttons
-    bool m_closeWithoutQuestion = false;
-    bool m_progressForWait = false; // the progress window is up for a command's wait (showWaitingCommand)
+    QWidget *m_client = nullptr;         // the client area: the pages and the page buttons
+    bool m_closeWithoutQuestion = false; // Exit asks no question (the automatic sequence's end)
+    bool m_exitQueued = false;           // a close request's Exit waits for the event loop
+    bool m_unloaded = false;             // Exit has written the settings: the window may close
+    bool m_progressForWait = false;      // the progress window is up for a command's wait (showWaitingCommand)
     diskwait::LongWaitListener m_longWaits;
     // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;

@@ -184,8 +184,8 @@ void frmMain::endAutoSequence(bool succeeded)
 void frmMain::endProgram()
 {
     m_closeWithoutQuestion = true;
-    if (!close())
-        m_closeWithoutQuestion = false;
+    Exit();
+    m_closeWithoutQuestion = false;
 }
 
 void frmMain::chkAutoLoad_Click(int index)

@@ -47,7 +47,7 @@ public:
     }
     ~LogWindowFixture()
     {
-        m_window->close();
+        m_window->cmdInst[5]->click();
         m_window.reset();
     }
     LogWindowFixture(const LogWindowFixture &) = delete;
@@ -58,7 +58,7 @@ public:
     // new window is first activated.
     void restart()
     {
-        m_window->close();
+        m_window->cmdInst[5]->click();
         m_window.reset();
         m_script.clear();
         m_window = std::make_unique<frmMain>();

@@ -666,7 +666,8 @@ void tst_DownloadCommands::automaticModeBoxesAfterALinkLoss()
     QCOMPARE((QList<bool>{Globals::AutoLoad, Globals::AutoRemove, Globals::AutoTerminate}), mode);
     QCOMPARE((QList<bool>{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()}), mode);
     // Exit saves the mode the boxes show.
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
+    QVERIFY(!window.isVisible());
     QFile settings(fixture.start.filePath(QStringLiteral("KVDorin.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     const auto truth = [](bool on) { return on ? QByteArray("True") : QByteArray("False"); };

@@ -196,8 +196,10 @@ void TestFrmMain::firstStartAndCleanExit()
     window.Form_Activate();
     QCOMPARE(lines(log).size(), 1);
 
-    // A clean exit asks, writes the settings file and removes the lock file.
-    QVERIFY(window.close());
+    // The close box asks Exit's question; a clean exit then writes the settings file, removes the
+    // lock file and closes the window.
+    windowsystem::closeRequest(window);
+    QVERIFY(QTest::qWaitFor([&window] { return !window.isVisible(); }));
     QCOMPARE(m_script->messages().size(), 1);
     const dialogs::Request question = m_script->messages().first();
     QCOMPARE(question.text, QStringLiteral("End ?"));
@@ -218,7 +220,8 @@ void TestFrmMain::settingsThatCannotBeSavedAreToldAtExit()
     // Something in the settings file's place that no file can replace.
     const QString settings = m_start->filePath(QStringLiteral("KVDorin.ini"));
     QVERIFY(QDir().mkdir(settings));
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
+    QVERIFY(!window.isVisible());
     QCOMPARE(m_script->messages().size(), 2);
     const dialogs::Request told = m_script->messages().at(1);
     QVERIFY2(told.text.startsWith(QStringLiteral("The settings could not be saved in %1: ").arg(settings)),
@@ -287,20 +290,25 @@ void TestFrmMain::firstStartDefaults()
 
 void TestFrmMain::closeRequest_data()
 {
+    QTest::addColumn<bool>("closeBox"); // the window system's close request, else the program's own close
     QTest::addColumn<int>("operation");
     QTest::addColumn<bool>("scope");
     QTest::addColumn<bool>("exitEnabled");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("messageId");
-    // No progress window offers a Cancel: "Wait until it ends."
-    QTest::newRow("operation state set") << 1 << false << true << int(dialogs::Yes) << 5870;
-    QTest::newRow("a command runs") << 0 << true << true << int(dialogs::Yes) << 5870;
-    QTest::newRow("exit button disabled") << 0 << false << false << int(dialogs::Yes) << 5870;
-    QTest::newRow("answered No") << 0 << false << true << int(dialogs::No) << 5373;
+    for (const bool closeBox : {false, true}) {
+        const char *way = closeBox ? "close box" : "program's close";
+        // No progress window offers a Cancel: "Wait until it ends."
+        QTest::addRow("%s, operation state set", way) << closeBox << 1 << false << true << int(dialogs::Yes) << 5870;
+        QTest::addRow("%s, a command runs", way) << closeBox << 0 << true << true << int(dialogs::Yes) << 5870;
+        QTest::addRow("%s, exit button disabled", way) << closeBox << 0 << false << false << int(dialogs::Yes) << 5870;
+        QTest::addRow("%s, answered No", way) << closeBox << 0 << false << true << int(dialogs::No) << 5373;
+    }
 }
 
 void TestFrmMain::closeRequest()
 {
+    QFETCH(bool, closeBox);
     QFETCH(int, operation);
     QFETCH(bool, scope);
     QFETCH(bool, exitEnabled);
@@ -320,7 +328,13 @@ void TestFrmMain::closeRequest()
         QVERIFY(!window.cmdInst[5]->isEnabled());
     }
     m_script->answer(answer);
-    QVERIFY(!window.close());
+    if (closeBox)
+        windowsystem::closeRequest(window);
+    else
+        QVERIFY(!window.close());
+    // The close is answered at once; Exit's question comes from the event loop.
+    QVERIFY(QTest::qWaitFor([this] { return !m_script->messages().isEmpty(); }));
+    QCoreApplication::processEvents();
     QCOMPARE(m_script->messages().size(), 1);
     const dialogs::Request told = m_script->messages().constFirst();
     QCOMPARE(told.text, modMain::LoadText(messageId));
@@ -337,10 +351,11 @@ void TestFrmMain::closeRequest()
     QCOMPARE(window.OperationRunning(), false);
 }
 
-// The first sync of the settings file at Exit lasts a second (time let pass at once while it waits),
-// and the window manager's close comes meanwhile: the window stays up, taking its events, until
-// the settings are written; the progress window shows that the program writes; the close is
-// refused and told. Then the program ends as it does, its settings written and nothing left up.
+// Exit from the close box: the first sync of the settings file lasts a second (time let pass at once
+// while it waits), and the window manager's close comes again meanwhile: the window stays up, taking
+// its events, until the settings are written; the progress window shows that the program writes; the
+// second close is refused and told. Then the program ends as it does, its settings written and
+// nothing left up.
 void TestFrmMain::exitOnABusyDisk()
 {
     frmMain window;
@@ -375,7 +390,8 @@ void TestFrmMain::exitOnABusyDisk()
             });
         }
     };
-    QVERIFY(window.close());
+    windowsystem::closeRequest(window);
+    QVERIFY(QTest::qWaitFor([&window] { return !window.isVisible(); }));
     slowsync::onSync = nullptr;
 
     QVERIFY(inTheWait);
@@ -648,7 +664,7 @@ void TestFrmMain::handEditedGasLineOutlivesStartsAndExits()
         QCOMPARE(defaults.Alarm(0), 10.0f);
         QCOMPARE(Globals::GraphColor[0], quint32(654321));
         activate(window);
-        QVERIFY(window.close());
+        window.cmdInst[5]->click();
         QVERIFY2(lines(path).contains(line), qPrintable(QStringLiteral("after exit %1").arg(run)));
     }
 }
@@ -714,7 +730,7 @@ void TestFrmMain::dataFolderChoice()
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("KVDorin.LCK"))).isFile());
     QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.mdb"))));
     m_script->answer(dialogs::Yes);
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("KVDorin.LCK"))));
 }
 
@@ -821,7 +837,8 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses()
         QVERIFY(window.frameGeometry().size() != window.size());
         shown << window.frameGeometry();
         QVERIFY2(available.contains(shown.constLast()), qPrintable(QDebug::toString(shown.constLast())));
-        QVERIFY(window.close());
+        window.cmdInst[5]->click();
+        QVERIFY(!window.isVisible());
         StartFolderFixture::resetProgramSettings();
     }
     QCOMPARE(shown.at(1), shown.at(0));
@@ -974,7 +991,8 @@ void TestFrmMain::statusBoxFollowsItsNewestLine()
     const QScrollBar *bar = log->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
+    QVERIFY(!window.isVisible());
 }
 
 // The shown window destroyed while the record suffix box holds the focus and a typed suffix:

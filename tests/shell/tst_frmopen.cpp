@@ -247,7 +247,8 @@ void TestFrmOpen::handOverShowsTheMainWindow()
     LockedFile anotherCopy;
     QCOMPARE(anotherCopy.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
     m_script->answer(dialogs::Yes);
-    QVERIFY(window->close());
+    window->cmdInst[5]->click();
+    QVERIFY(!window->isVisible());
 }
 
 void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()

@@ -521,7 +521,8 @@ void tst_OptionPage::fontAndColours()
 
     // Both reach the settings file when the program ends.
     fixture.script.answer(dialogs::Yes);
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
+    QVERIFY(!window.isVisible());
     Globals::GraphColor = {};
     Globals::DisplayFont = QFont();
     modMain::LoadSettings();
@@ -569,7 +570,8 @@ void tst_OptionPage::fontSizeOutsideTheOfferedIsRefused()
 
     // The program ends and starts again: the font it shows is the one it had.
     fixture.script.answer(dialogs::Yes);
-    QVERIFY(window->close());
+    window->cmdInst[5]->click();
+    QVERIFY(!window->isVisible());
     window.reset();
     StartFolderFixture::resetProgramSettings();
     Globals::StartFolder = fixture.start.path();
