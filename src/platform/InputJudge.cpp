@@ -2,15 +2,12 @@
 
 #include "platform/SwitchWithDefault.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
-#include <private/qwidget_p.h>
-#include <private/qwindow_p.h>
 
 #include <algorithm>
 
@@ -45,29 +42,6 @@ std::unique_ptr<QMouseEvent> pressOf(const QMouseEvent &doubleClick)
         doubleClick.button(), doubleClick.buttons(), doubleClick.modifiers(), doubleClick.pointingDevice());
     press->setTimestamp(doubleClick.timestamp());
     return press;
-}
-
-// The top-level widget whose window is `window`; null for none.
-QWidget *widgetOf(const QWindow &window)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto found = std::find_if(windows.cbegin(), windows.cend(),
-                                    [&window](const QWidget *widget) { return widget->windowHandle() == &window; });
-    return found != windows.cend() ? *found : nullptr;
-}
-
-// The widget of `window` when the close its window gets is the window system's request; null when
-// it is the program's own close. The program's close (QWidget::close, QWindow::close) reaches the
-// window as the window system's does, marked as under way on the window; a close that comes while
-// the widget is closing already, that one's handler running, is the window system's all the same.
-QWidget *windowSystemCloseOf(QWindow &window)
-{
-    QWidget *widget = widgetOf(window);
-    if (!widget)
-        return nullptr;
-    const bool programsClose = QWindowPrivate::get(&window)->inClose;
-    const bool closing = QWidgetPrivate::get(widget)->data.is_closing;
-    return !programsClose || closing ? widget : nullptr;
 }
 
 } // namespace
@@ -266,21 +240,17 @@ void InputJudge::handOnLater()
 
 bool InputJudge::eventFilter(QObject *watched, QEvent *event)
 {
-    QObject *receiverObject = watched;
+    // A window learns the clock from the input it gets; its widgets are judged as they get it. A
+    // close reaches the widget too, marked as the window system's request (spontaneous) or the
+    // program's own close (userinput::classify).
     if (watched->isWindowType()) {
-        auto &window = static_cast<QWindow &>(*watched);
-        noteWindowSystemInput(window, *event);
-        // The window system's close request is judged as its window gets it, for its widget: the
-        // toolkit hands it on to the widget only while the widget is not closing already; while it
-        // is (one that writes as it closes), it takes the window down at once.
-        receiverObject = event->type() == QEvent::Close ? windowSystemCloseOf(window) : nullptr;
-        if (!receiverObject)
-            return false;
+        noteWindowSystemInput(static_cast<QWindow &>(*watched), *event);
+        return false;
     }
-    Input input = classify(receiverObject, *event);
+    Input input = classify(watched, *event);
     if (input == Input::None || handingOn(*event))
         return false;
-    auto &receiver = static_cast<QWidget &>(*receiverObject);
+    auto &receiver = static_cast<QWidget &>(*watched);
     // The double click of a click that went nowhere is the press of a click of its own.
     std::unique_ptr<QEvent> press;
     if (event->type() == QEvent::MouseButtonDblClick && refused(*gestureOf(*event))) {
