@@ -13,7 +13,6 @@
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <limits>
 #include <utility>
@@ -25,8 +24,6 @@ namespace {
 
 // Received text that has grown this long without any terminator is noise: it is dropped.
 constexpr qsizetype MaxReceiveText = 65536;
-// How often a wait wakes up when no event comes.
-constexpr int WakeUpMs = 10;
 constexpr int IrDAPollEvery = 5;
 constexpr int ConnectAnswerTicks = 10;
 constexpr int BlockOverhead = BlockHeadLength + BlockTailLength;
@@ -58,16 +55,6 @@ constexpr LineEvent LineEvents[] = {
 };
 constexpr int BreakEvent = 1001;
 constexpr int SendOverflowEvent = 1010;
-
-// Keeps waking a wait that blocks for events, so that it sees its own conditions in time.
-class WakeUpTimer
-{
-public:
-    WakeUpTimer() { m_timer.start(WakeUpMs); }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -558,11 +545,6 @@ qint64 uclKvif::commandWaitLimitMs() const
     return 2 * attempts * (qMax<qint64>(0, m_timeoutTicks) + 2) * ProtocolTickMs + 2000;
 }
 
-void uclKvif::waitForEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
 qint32 uclKvif::WaitWhileStatus(qint32 pending, bool stopOnCancel)
 {
     return waitWhile(pending, stopOnCancel, {});
@@ -573,17 +555,19 @@ qint32 uclKvif::waitWhile(qint32 pending, bool stopOnCancel, const std::function
     const qint64 limit = commandWaitLimitMs();
     QElapsedTimer clock;
     clock.start();
-    WakeUpTimer wakeUp;
-    while (m_status == pending && !(stopOnCancel && cancelRequested())) {
-        if (clock.elapsed() > limit) {
-            AddLog(QStringLiteral("= timeout ="));
-            m_status = StatusFailed;
-            Globals::ReplyReceived = false;
-            break;
-        }
-        waitForEvents();
+    bool timedOut = false;
+    shortsteps::PauseUntil([&] {
         if (eachPass)
             eachPass();
+        if (m_status != pending || (stopOnCancel && cancelRequested()))
+            return true;
+        timedOut = clock.elapsed() > limit;
+        return timedOut;
+    });
+    if (timedOut) {
+        AddLog(QStringLiteral("= timeout ="));
+        m_status = StatusFailed;
+        Globals::ReplyReceived = false;
     }
     return m_status;
 }
@@ -601,9 +585,7 @@ void uclKvif::WaitTimerTicks(qint32 ticks)
     QElapsedTimer clock;
     clock.start();
     const qint64 limit = 2LL * ticks * ProtocolTickMs + 1000;
-    WakeUpTimer wakeUp;
-    while (m_timerTicks < ticks && clock.elapsed() < limit)
-        waitForEvents();
+    shortsteps::PauseUntil([&] { return m_timerTicks >= ticks || clock.elapsed() >= limit; });
 }
 
 void uclKvif::PauseSeconds(int seconds, bool stopOnCancel)

@@ -145,8 +145,8 @@ public:
     // SendCommand and WaitWhileStatus: true when the command ended done (Status 6) through its own
     // accepted reply. A Status 6 left by a lost line or a line event is no answer.
     bool RunCommand(const QByteArray &body, qint32 pendingStatus);
-    // Zeroes TimerTicks and waits, yielding, until the protocol timer has counted `ticks` (bounded
-    // by twice their time should the timer not run).
+    // Zeroes TimerTicks and waits, yielding (shortsteps::PauseUntil), until the protocol timer has
+    // counted `ticks` (bounded by twice their time should the timer not run).
     void WaitTimerTicks(qint32 ticks);
     // Waits until the whole-second difference since the call reaches `seconds`, the window's
     // events passing meanwhile (shortsteps::PauseUntil). With stopOnCancel, a Cancel ends the
@@ -351,11 +351,9 @@ private:
 
     // The longest a pending command can wait for the protocol timer's time-outs, in ms.
     qint64 commandWaitLimitMs() const;
-    // Sleeps until an event comes, then lets the events through: the link's own wait. Unlike a
-    // pause (shortsteps::PauseUntil, which wakes every millisecond), it ends only on what comes as
-    // events (a reply's bytes, the protocol timer's tick, a Cancel), so it sleeps until one comes,
-    // woken in time to see its own bounds by its WakeUpTimer.
-    void waitForEvents();
+    // WaitWhileStatus, calling `eachPass` as the wait begins and after each pass of the events. The
+    // wait is a pause (shortsteps::PauseUntil): it sleeps until an event comes (a reply's bytes, the
+    // protocol timer's tick, a Cancel), which is what ends it, or its bound in time.
     qint32 waitWhile(qint32 pending, bool stopOnCancel, const std::function<void()> &eachPass);
 
     // The log line of a reply just cut out is held back until the next line is written (that of

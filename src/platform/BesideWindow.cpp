@@ -1,6 +1,6 @@
 #include "platform/BesideWindow.h"
 
-#include <QCoreApplication>
+#include "platform/ShortSteps.h"
 
 #include <chrono>
 #include <system_error>
@@ -42,7 +42,7 @@ void Run(const std::function<void()> &work, const std::function<void()> &between
 
 void Run(const std::function<void()> &work)
 {
-    Run(work, [] { QCoreApplication::processEvents(); });
+    Run(work, [] { shortsteps::PassEvents(); });
 }
 
 TestThreadStart::TestThreadStart(ThreadStart start)

@@ -19,7 +19,7 @@ inline constexpr int kStepMs = 20;
 // `work` runs here instead, at once, and `between` is not called: the work is done all the same.
 void Run(const std::function<void()> &work, const std::function<void()> &between);
 
-// The same, letting the window's events through between the steps.
+// The same, letting the window's events through between the steps (shortsteps::PassEvents).
 void Run(const std::function<void()> &work);
 
 // How Run starts the work's thread: by default std::async's thread of its own, which throws

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -21,10 +23,6 @@ Panels s_panels = Panels::Told;
 // What the window system's panels may take of a screen's width and of its height where it does not
 // tell: one panel at the usual sizes (Weston's takes 32 pixels).
 constexpr int kPanelReserve = 48;
-
-// How long the window manager's restore of a window goes on after the last place it gave it: the
-// restored window is settled once none came for so long.
-constexpr int kWindowManagerDoneMs = 250;
 
 // The least size of a window that has none: a least size of nothing would hand the window's least
 // size to its layout.
@@ -149,6 +147,7 @@ public:
     {
         KV_SWITCH_WITH_DEFAULT (event.type()) {
         case QEvent::Show:
+            watchScreen();
             m_framePending = true;
             settleSoon();
             return;
@@ -162,7 +161,6 @@ public:
                 m_restoring.start();
             return;
         case QEvent::WindowStateChange: stateChanged(); return;
-        case QEvent::ScreenChangeInternal: settleSoon(); return;
         default: return;
         }
     }
@@ -183,6 +181,17 @@ private:
         m_restoring.setSingleShot(true);
         m_restoring.setInterval(kWindowManagerDoneMs);
         connect(&m_restoring, &QTimer::timeout, this, [this] { settle(); });
+    }
+
+    // The window is settled on every screen it comes onto. Its screen is that of its window of the
+    // window system, which a window has once it shows (and anew should it be made again).
+    void watchScreen()
+    {
+        QWindow *shown = m_window->windowHandle();
+        if (!shown || shown == m_screenWatched)
+            return;
+        m_screenWatched = shown;
+        connect(shown, &QWindow::screenChanged, this, [this] { settleSoon(); });
     }
 
     void stateChanged()
@@ -294,6 +303,8 @@ private:
     }
 
     QWidget *m_window;
+    // The window of the window system whose screen the keeper watches.
+    QPointer<QWindow> m_screenWatched;
     std::optional<WantedSize> m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
@@ -335,7 +346,6 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
-        case QEvent::ScreenChangeInternal:
             if (watched->isWidgetType() && keptOnScreen(static_cast<QWidget *>(watched)))
                 WindowKeeper::of(static_cast<QWidget *>(watched)).notice(*event);
             return false;

@@ -29,6 +29,10 @@ enum class Panels { Told, Untold };
 // As the application's window system tells them: untold under Wayland.
 Panels PanelsOfTheWindowSystem();
 
+// How long the window manager's restore of a window goes on after the last place it gave it: the
+// rule takes the restored window as settled once none came for so long.
+inline constexpr int kWindowManagerDoneMs = 250;
+
 // Makes every window of the application follow the rule from now on, with the panels told or
 // untold: the program's start installs it (shell/main.cpp), as does the start of every test program
 // that shows windows. A second call changes only what the rule takes of the panels.

@@ -3,7 +3,7 @@
 #include "platform/SteadyClock.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,10 +35,11 @@ void PassEvents(Input input)
 
 void PauseUntil(const std::function<bool()> &over)
 {
-    while (!over()) {
-        PassEvents();
-        QThread::msleep(kPauseSleepMs);
-    }
+    // Its ticks wake the sleep below when nothing else does.
+    QTimer wakeUp;
+    wakeUp.start(kPauseWakeUpMs);
+    while (!over())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace shortsteps

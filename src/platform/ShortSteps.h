@@ -8,7 +8,9 @@
 // timers run and it takes (or, during a command, refuses) input meanwhile. Work too long for one
 // step runs beside the window instead (platform/BesideWindow.h), a wait for the disk likewise
 // (platform/DiskWait.h); a statement's wait for a held database lets the events through by
-// userinput::PassEventsWhileWaiting (platform/UserInput.h).
+// userinput::PassEventsWhileWaiting (platform/UserInput.h). These are the program's doors for
+// letting the events through, with the command gate's last pass (shell/CommandGate.h):
+// scripts/check-event-passes refuses a pass of the event loop anywhere else.
 namespace shortsteps {
 
 // Whether the user's input goes through with the other events.
@@ -45,11 +47,15 @@ std::function<void()> Stepper(Pace pace = kRows, Input input = Input::Passes);
 // deletion, an item of an export's table.
 void PassEvents(Input input = Input::Passes);
 
-// The sleep between two passes of the events in a pause.
-inline constexpr int kPauseSleepMs = 1;
+// The longest a pause sleeps when no event comes, so that it sees a bound in time.
+inline constexpr int kPauseWakeUpMs = 10;
 
-// Pauses until `over` answers true, letting the events through in turns with sleeps of
-// kPauseSleepMs: a pause for a time, or for a timer's ticks. `over` gives it its bound in time.
+// Pauses until `over` answers true: it sleeps until an event comes (a timer's tick, the link's
+// data, the user's input, a posted call) or kPauseWakeUpMs have passed, lets the events through,
+// and asks `over` again; `over` is asked first as the pause begins. So what an event changed ends
+// the pause at once, and a bound in time within kPauseWakeUpMs, with no more wake-ups meanwhile. A
+// pause for a time, for a timer's ticks or for the instrument's reply; `over` gives it its bound in
+// time.
 void PauseUntil(const std::function<bool()> &over);
 
 } // namespace shortsteps

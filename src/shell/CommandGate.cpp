@@ -49,7 +49,8 @@ void CommandGate::release(bool unwinding)
     // loop once the refusal has gone, after the input that began the command and what the command
     // queued to run after it; a command among it takes the gate anew. Timers and the link's data
     // wait for the event loop. This one pass is the gate's own judgement of the held input, not a
-    // step of work that lets the events through (platform/ShortSteps.h): hence its own flags.
+    // step of work that lets the events through (platform/ShortSteps.h): hence its own flags, and a
+    // door of its own (scripts/check-event-passes).
     ending->end();
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
 }

@@ -7,9 +7,10 @@
 // the instrument read, sends it once it changed the read: after a read of the connected
 // instrument's settings, after the instrument took the settings edited (Update), and when the read
 // no longer counts (the link lost or come, another instrument found on it, the power-off and its
-// reset). The pages that show what the instrument holds listen: the Instruments and Option pages
-// (the window's own), the Option page with its commands and its clocks. The download page's own
-// identity boxes are filled by the class that sends, before it sends.
+// reset). The main window listens (frmMain::showInstrumentRead) and fills anew the pages that show
+// what the instrument holds: the Instruments and Option pages, the Option page with its commands
+// and its clocks. The download page's own identity boxes are filled by the class that sends, before
+// it sends.
 //
 // It is sent inside the command or the link's event that changed the read, on the user-interface
 // thread; a listener runs at once, within it.

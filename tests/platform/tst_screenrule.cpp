@@ -41,8 +41,9 @@ struct Step
     int screen = 0;
 };
 
-// Longer than the rule waits for the window manager's restore to end.
-constexpr int kWindowManagerDoneMs = 400;
+// Longer than the rule waits for the window manager's restore to end: its wait, and a margin for
+// the lateness of its timer.
+constexpr int kRestoreSettledMs = place::kWindowManagerDoneMs + 150;
 
 constexpr int kLarge = 0;
 constexpr int kSmall = 1;
@@ -178,7 +179,7 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         const QRect asked = window.windowHandle()->handle()->geometry();
         configure(window, asked != between ? asked : normal);
         // The window manager is done once it has given no place for a while.
-        QTest::qWait(kWindowManagerDoneMs);
+        QTest::qWait(kRestoreSettledMs);
         break;
     }
     case Step::WindowManager:

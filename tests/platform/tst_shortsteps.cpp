@@ -1,7 +1,8 @@
 // The window's own work in short steps: a stepper lets the window's events through once a step has
 // done its most pieces or run its time since they last went through, whichever comes first, and
 // counts both anew from there; the user's input goes through with the other events or waits, as
-// the work chooses; a pause lets the events through until it is over.
+// the work chooses; a pause lets the events through until it is over, sleeping until an event or
+// its bound in time comes.
 
 #include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
@@ -9,6 +10,7 @@
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +48,7 @@ private slots:
     void userInputPassesOrWaits_data();
     void userInputPassesOrWaits();
     void pauseLetsTheEventsThroughUntilOver();
+    void pauseSleepsUntilItsBound();
 };
 
 void tst_ShortSteps::eventsPassAtTheStepsPace_data()
@@ -150,6 +153,23 @@ void tst_ShortSteps::pauseLetsTheEventsThroughUntilOver()
     timer.stop();
     QVERIFY2(ticks >= kTicks, qPrintable(QString::number(ticks)));
     QCOMPARE(overAnswered, 1);
+}
+
+// A pause for a time that no event comes to end: it ends once its time has passed, having woken
+// now and then to look, not every millisecond (a thousand wake-ups a second of the machine).
+void tst_ShortSteps::pauseSleepsUntilItsBound()
+{
+    constexpr int kPauseMs = 300;
+    // Fewer looks than this would do for the pause: one every 3 ms at the most.
+    constexpr int kMostLooks = kPauseMs / 3;
+    QElapsedTimer clock;
+    clock.start();
+    int looks = 0;
+    shortsteps::PauseUntil([&] {
+        ++looks;
+        return clock.elapsed() >= kPauseMs;
+    });
+    QVERIFY2(looks <= kMostLooks, qPrintable(QStringLiteral("%1 looks in %2 ms").arg(looks).arg(clock.elapsed())));
 }
 
 KV_TEST_MAIN(tst_ShortSteps)
