@@ -124,6 +124,8 @@ private:
     OptionChoice *m_viewChoice = nullptr; // optBrowse, a choice apart from the IR options
     BrowseDatasType m_browse;
     QSize m_outerSize; // the page's, taken again once the window has its borders
+    // Loaded for an opening and not shown since: its show places the window and the alarm row.
+    bool m_opening = false;
     qint16 m_unitIR = -173;
     QString m_lastSavePath;
     // The window icons the page hands over: table view, graph view, each for an interval or an
