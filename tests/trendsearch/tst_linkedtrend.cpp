@@ -281,14 +281,17 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt_data()
 
 // The viewer opens centred with its alarm row in the middle of its table; the user moves and sizes
 // it and scrolls the table with the wheel, then minimises and restores it six times: each time it
-// comes back as the user left it.
+// comes back as the user left it. Its next opening is centred on its alarm row again.
 void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
 {
     QFETCH(Told, order);
     const qint32 seqNo = storeAlarmTrend(AlarmTrend());
+    QRect openedIn;
+    int openedAt = 0;
     QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         letRun();
+        openedIn = viewer.geometry();
         const QRect area = viewer.screen()->availableGeometry();
         const QRect chosen(area.topLeft() + QPoint(60, 50), area.size() * 3 / 4);
         QVERIFY(viewer.geometry() != chosen);
@@ -296,7 +299,7 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
         QCOMPARE(viewer.geometry(), chosen);
 
         FlexGrid &table = *viewer.vfgBrowse;
-        const int openedAt = table.TopRow();
+        openedAt = table.TopRow();
         for (int notch = 0; notch < 10; ++notch)
             windowsystem::wheelTurn(*table.viewport());
         letRun();
@@ -312,6 +315,13 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
             QVERIFY2(table.TopRow() == scrolledTo,
                      qPrintable(when + QStringLiteral(": the table at row %1").arg(table.TopRow())));
         }
+    }));
+
+    QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        letRun();
+        QCOMPARE(viewer.geometry(), openedIn);
+        QCOMPARE(viewer.vfgBrowse->TopRow(), openedAt);
     }));
 }
 
