@@ -161,6 +161,7 @@ bool frmIntermittence::Load(const LinkedTrendPageState &page)
     setWindowTitle(programTitle());
     m_outerSize = page.outerSize;
     takeOuterSize();
+    m_opening = true;
     setTexts();
     copyPageState(page);
     if (!LoadLinkedTrend())
@@ -401,11 +402,15 @@ void frmIntermittence::takeOuterSize()
     place::CentreWithinScreen(this, m_outerSize.isValid() ? m_outerSize : frameGeometry().size());
 }
 
-// Size and place are taken again for the window on the screen, and the table, filled while the
-// window was hidden, is scrolled for the rows it now shows.
+// The show of an opening takes the size and place again for the window on the screen it shows on,
+// and scrolls the table, filled while the window was hidden, to the alarm row for the rows it now
+// shows. A later show (the window restored after it was minimised) leaves the size, place and
+// scroll that the user gave it.
 void frmIntermittence::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!std::exchange(m_opening, false))
+        return;
     takeOuterSize();
     CentreAlarmRow(*vfgBrowse);
 }

@@ -40,7 +40,8 @@ public:
 
     // Prepares the window for an opening on the trend named by Globals::LinkedSeqNo and
     // LinkedTypes: fonts, title, the page's size, view and check boxes, the trend loaded into the
-    // table, summary and graph, then the chosen view shown. False when the trend cannot be loaded:
+    // table, summary and graph, then the chosen view shown; the show that follows centres the window
+    // and its table's alarm row, and no later show does. False when the trend cannot be loaded:
     // the reason has been shown (no such trend: text 5162; a database or trend file that cannot be
     // read: its message) and the window is not to be shown.
     bool Load(const LinkedTrendPageState &page);
@@ -124,6 +125,8 @@ private:
     OptionChoice *m_viewChoice = nullptr; // optBrowse, a choice apart from the IR options
     BrowseDatasType m_browse;
     QSize m_outerSize; // the page's, taken again once the window has its borders
+    // Loaded for an opening and not shown since: its show places the window and the alarm row.
+    bool m_opening = false;
     qint16 m_unitIR = -173;
     QString m_lastSavePath;
     // The window icons the page hands over: table view, graph view, each for an interval or an

@@ -1,5 +1,6 @@
 // Opening the linked-trend viewer through its hand-over: what it loads, what it takes from the
-// data view page, one window for the run, and a trend that cannot be shown.
+// data view page, one window for the run, and a trend that cannot be shown; what the user makes of
+// the open window (its size, place and table scroll) outlasting its minimise and restore.
 
 #include "ViewerFixture.h"
 
@@ -8,6 +9,7 @@
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
 #include "support/TestMain.h"
+#include "support/WindowSystemInput.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -15,11 +17,65 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <optional>
 
 using namespace viewertest;
+
+namespace {
+
+// Lets the program take what the window system told it and settle what it settles afterwards.
+void letRun()
+{
+    for (int k = 0; k < 4; ++k)
+        QCoreApplication::processEvents();
+}
+
+// The window manager gives the window the inside `inside` on the screen, as after the user dragged
+// its title bar and border: the window system reports the window's new place.
+void placedByTheUser(QWidget &window, const QRect &inside)
+{
+    QWindow *shown = window.windowHandle();
+    shown->handle()->QPlatformWindow::setGeometry(inside);
+    QWindowSystemInterface::handleGeometryChange(shown, inside);
+    letRun();
+}
+
+// In which order the window system tells a minimise or a restore: the window's new state, and its
+// going from the screen or coming back (X tells them in either order).
+enum class Told { StateFirst, ExposureFirst };
+
+// The window manager minimises the window, then restores it.
+void minimisedAndRestored(QWidget &window, Told order)
+{
+    QWindow *shown = window.windowHandle();
+    for (const bool minimised : {true, false}) {
+        const auto state = [&] {
+            QWindowSystemInterface::handleWindowStateChanged(shown,
+                                                             minimised ? Qt::WindowMinimized : Qt::WindowNoState);
+        };
+        const auto exposure = [&] {
+            QWindowSystemInterface::handleExposeEvent(shown,
+                                                      minimised ? QRegion() : QRegion(QRect(QPoint(), shown->size())));
+        };
+        if (order == Told::StateFirst) {
+            state();
+            exposure();
+        } else {
+            exposure();
+            state();
+        }
+        letRun();
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Told)
 
 class TestLinkedTrend : public QObject
 {
@@ -38,6 +94,8 @@ private slots:
     void opensAtThePageSizeCentred();
     void liesOnTheScreen_data();
     void liesOnTheScreen();
+    void keepsWhatTheUserMadeOfIt_data();
+    void keepsWhatTheUserMadeOfIt();
     void oneWindowForTheRun();
     void cannotLoad_data();
     void cannotLoad();
@@ -211,6 +269,59 @@ void TestLinkedTrend::liesOnTheScreen()
                                                       .arg(area.height())));
         QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+    }));
+}
+
+void TestLinkedTrend::keepsWhatTheUserMadeOfIt_data()
+{
+    QTest::addColumn<Told>("order");
+    QTest::newRow("state told first") << Told::StateFirst;
+    QTest::newRow("exposure told first") << Told::ExposureFirst;
+}
+
+// The viewer opens centred with its alarm row in the middle of its table; the user moves and sizes
+// it and scrolls the table with the wheel, then minimises and restores it six times: each time it
+// comes back as the user left it. Its next opening is centred on its alarm row again.
+void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
+{
+    QFETCH(Told, order);
+    const qint32 seqNo = storeAlarmTrend(AlarmTrend());
+    QRect openedIn;
+    int openedAt = 0;
+    QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        letRun();
+        openedIn = viewer.geometry();
+        const QRect area = viewer.screen()->availableGeometry();
+        const QRect chosen(area.topLeft() + QPoint(60, 50), area.size() * 3 / 4);
+        QVERIFY(viewer.geometry() != chosen);
+        placedByTheUser(viewer, chosen);
+        QCOMPARE(viewer.geometry(), chosen);
+
+        FlexGrid &table = *viewer.vfgBrowse;
+        openedAt = table.TopRow();
+        for (int notch = 0; notch < 10; ++notch)
+            windowsystem::wheelTurn(*table.viewport());
+        letRun();
+        const int scrolledTo = table.TopRow();
+        QVERIFY(scrolledTo > openedAt);
+
+        for (int time = 1; time <= 6; ++time) {
+            minimisedAndRestored(viewer, order);
+            const QString when = QStringLiteral("restored %1 times").arg(time);
+            QVERIFY2(!viewer.isMinimized(), qPrintable(when));
+            QVERIFY2(viewer.geometry() == chosen,
+                     qPrintable(when + QStringLiteral(": ") + QDebug::toString(viewer.geometry())));
+            QVERIFY2(table.TopRow() == scrolledTo,
+                     qPrintable(when + QStringLiteral(": the table at row %1").arg(table.TopRow())));
+        }
+    }));
+
+    QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        letRun();
+        QCOMPARE(viewer.geometry(), openedIn);
+        QCOMPARE(viewer.vfgBrowse->TopRow(), openedAt);
     }));
 }
 
