@@ -3,13 +3,16 @@
 #include "platform/SwitchWithDefault.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace place {
 
@@ -53,6 +56,15 @@ QRect keptArea(const QWidget *window)
 QSize frameSize(const QWidget *window)
 {
     return window->frameGeometry().size() - window->size();
+}
+
+// What the frame adds on each side of a window, nothing before the window manager has framed it.
+QMargins frameMargins(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 // Shown in its normal state: neither minimised, maximised nor full screen, which the window system
@@ -107,6 +119,37 @@ bool keptOnScreen(const QWidget *widget)
     return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
 }
 
+// The window a dialog stands over: the window of its parent, while that shows in its place.
+const QWidget *ownerOf(const QWidget *dialog)
+{
+    const QWidget *parent = dialog->parentWidget();
+    const QWidget *owner = parent ? parent->window() : nullptr;
+    return owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr;
+}
+
+// The frame a dialog is to have: its own once the window manager has framed it; before that the
+// frame of its owner, or of another window of the program, which the same window manager drew.
+QMargins expectedFrame(const QWidget *dialog)
+{
+    if (!frameSize(dialog).isNull())
+        return frameMargins(dialog);
+    if (const QWidget *owner = ownerOf(dialog); owner && !frameSize(owner).isNull())
+        return frameMargins(owner);
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != dialog && keptOnScreen(window) && window->isVisible() && !frameSize(window).isNull())
+            return frameMargins(window);
+    }
+    return {};
+}
+
+// The dialogs the toolkit centres on their owner as they show (on their screen without one): those
+// the program did not place itself, shown in their normal state.
+bool centredByTheToolkit(const QWidget *widget)
+{
+    return qobject_cast<const QDialog *>(widget) && keptOnScreen(widget) && !widget->testAttribute(Qt::WA_Moved)
+           && !(widget->windowState() & kPlacedBySystem);
+}
+
 const QString kKeeperName = QStringLiteral("place_windowKeeper");
 
 // What keeps one window on its screen. It settles the window once the event that changed its place
@@ -143,6 +186,32 @@ public:
     {
         m_least = least;
         giveLeastWithin(normalFrame());
+    }
+
+    // Centres the dialog on its owner (on its screen without one), frame on frame, title bar
+    // included, within the part of that screen that windows may take. A dialog whose frame is not
+    // known yet is centred with the frame it is to have, and again once the window manager has
+    // framed it, unless it was moved meanwhile.
+    void centreOnOwner()
+    {
+        const QMargins frame = expectedFrame(m_window);
+        const QWidget *owner = ownerOf(m_window);
+        const QRect over = owner ? owner->frameGeometry() : availableArea(m_window);
+        const QRect area = keptArea(owner ? owner : m_window);
+        const QSize outer = m_window->size().grownBy(frame);
+        const auto centred = [](int start, int length, int areaStart, int areaLength, int size) {
+            const int at = start + (length - size) / 2;
+            return std::max(areaStart, std::min(at, areaStart + areaLength - size));
+        };
+        const QPoint inside = QPoint(centred(over.x(), over.width(), area.x(), area.width(), outer.width()),
+                                     centred(over.y(), over.height(), area.y(), area.height(), outer.height()))
+                              + QPoint(frame.left(), frame.top());
+        // A window is moved by its frame's corner, which is its inside's before it is framed.
+        m_window->move(inside - (m_window->geometry().topLeft() - m_window->pos()));
+        // The place is the toolkit's, as its own centring is: the dialog is centred again as it
+        // next shows.
+        m_window->setAttribute(Qt::WA_Moved, false);
+        m_centredAt = frameSize(m_window).isNull() ? std::optional<QPoint>(inside) : std::nullopt;
     }
 
     void notice(const QEvent &event)
@@ -241,6 +310,11 @@ private:
                     placeOuter(m_window, *m_wanted, m_centring);
                 m_wanted.reset();
             }
+            // Centred before the window manager framed it: centred again with the frame it drew,
+            // unless the dialog was moved meanwhile.
+            if (const std::optional<QPoint> centredAt = std::exchange(m_centredAt, std::nullopt);
+                centredAt && m_window->geometry().topLeft() == *centredAt)
+                centreOnOwner();
         }
         keepLeastWithin(frame);
         keepWithinScreen(frame);
@@ -294,6 +368,8 @@ private:
     }
 
     QWidget *m_window;
+    // Where a dialog centred before its frame was known put its inside.
+    std::optional<QPoint> m_centredAt;
     std::optional<WantedSize> m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
@@ -330,6 +406,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A widget's native window shows once the widget has shown, the toolkit's own centring of a
+        // dialog done, and before the window system puts it on the screen: the dialog is centred
+        // there, so that it comes onto the screen where it stays.
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            const auto *shown = static_cast<QWindow *>(watched);
+            if (QWidget *dialog = shown->handle() ? QWidget::find(shown->winId()) : nullptr;
+                dialog && dialog->windowHandle() == shown && centredByTheToolkit(dialog))
+                WindowKeeper::of(dialog).centreOnOwner();
+            return false;
+        }
         KV_SWITCH_WITH_DEFAULT (event->type()) {
         case QEvent::Show:
         case QEvent::Move:

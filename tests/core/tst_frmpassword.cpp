@@ -362,9 +362,9 @@ void TestFrmPassword::opensOverTheWindowThatAsks_data()
     QTest::newRow("24 points, at the screen's top left") << 24.0 << QRect(0, 0, 300, 200) << false;
 }
 
-// Laid out for the display font, the window opens centred over the window that asks for it, as
-// large as it shows, and within the screen. Once it was centred on the screen before its height
-// was known, and at 24 points it opened in the screen's lower half.
+// Laid out for the display font, the window opens centred over the window that asks for it, frame
+// on frame, as large as it shows, and within the screen. Once it was centred on the screen before
+// its height was known, and at 24 points it opened in the screen's lower half.
 void TestFrmPassword::opensOverTheWindowThatAsks()
 {
     QFETCH(double, points);
@@ -396,10 +396,11 @@ void TestFrmPassword::opensOverTheWindowThatAsks()
     QVERIFY2(area.contains(shown), where());
     QVERIFY2(shown.intersects(owner.frameGeometry()), where());
     if (centred) {
-        // The toolkit allows for a frame of 10 pixels at the sides and 40 above, where the window
-        // system draws one (the offscreen platform draws none).
-        const QPoint off = shown.center() - owner.frameGeometry().center();
-        QVERIFY2(qAbs(off.x()) <= 10 && qAbs(off.y()) <= 40, where());
+        // Frame on frame, to the pixel that halving an odd length leaves. The toolkit's own
+        // centring allows for a frame it guesses (10 pixels at the sides and 40 above where the
+        // offscreen platform draws none): the window stood that far above and left of the centre.
+        const QPointF off = QRectF(shown).center() - QRectF(owner.frameGeometry()).center();
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, where());
     }
 }
 
