@@ -495,4 +495,11 @@ void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
     WindowKeeper::of(window).giveLeast(least);
 }
 
+void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside)
+{
+    window->setMaximumSize(inside);
+    SetLeastSizeWithinScreen(window, inside);
+    SetInsideWithinScreen(window, inside);
+}
+
 } // namespace place

@@ -58,5 +58,10 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // of its screen that windows may take leaves room for it inside the window's frame; the rule keeps
 // it so as the frame becomes known and the screen changes.
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
+// Gives a window of fixed border the inside `inside` (pixels), as large as what it shows: it can be
+// made neither smaller nor larger, so that the window manager offers no maximise button; only a
+// screen too small for it makes it smaller, as the rule makes any window (what it shows then
+// scrolls, place::MakeScrollingClient).
+void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside);
 
 } // namespace place
