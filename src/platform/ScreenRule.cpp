@@ -167,10 +167,14 @@ const QString kKeeperName = QStringLiteral("place_windowKeeper");
 class WindowKeeper : public QObject
 {
 public:
+    static WindowKeeper *existing(QWidget *window)
+    {
+        return static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+    }
+
     static WindowKeeper &of(QWidget *window)
     {
-        auto *keeper =
-            static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+        WindowKeeper *keeper = existing(window);
         return keeper ? *keeper : *new WindowKeeper(window);
     }
 
@@ -186,6 +190,13 @@ public:
     {
         m_least = least;
         giveLeastWithin(normalFrame());
+    }
+
+    // A window of fixed border: as large as its least size, and no larger.
+    void giveFixed(const QSize &size)
+    {
+        m_fixed = true;
+        giveLeast(size);
     }
 
     // Centres the dialog on its owner (on its screen without one), frame on frame, title bar
@@ -234,6 +245,14 @@ public:
         case QEvent::ScreenChangeInternal: settleSoon(); return;
         default: return;
         }
+    }
+
+    // The window manager may have framed the window: a dialog centred before it was framed is
+    // centred again with its frame.
+    void noticeFraming()
+    {
+        if (m_centredAt && !frameSize(m_window).isNull())
+            settleSoon();
     }
 
     void settleSoon()
@@ -331,18 +350,22 @@ private:
 
     // The least size the window is to have, as far as its screen leaves room for it inside `frame`;
     // none while the window system sizes a window whose panels are untold, which the least size
-    // must not hold larger than they leave.
+    // must not hold larger than they leave. A window of fixed border is no larger than that, but
+    // where the window system sizes it.
     void giveLeastWithin(const QSize &frame)
     {
         const QRect area = keptArea(m_window);
         QSize least = *m_least;
-        if (s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem))
+        const bool sizedBySystem = s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem);
+        if (sizedBySystem)
             least = kNoLeast;
         else if (!area.isEmpty())
             least = least.boundedTo((area.size() - frame).expandedTo(QSize(0, 0)));
         m_leastGiven = least;
         if (least != m_window->minimumSize())
             m_window->setMinimumSize(least);
+        if (m_fixed)
+            m_window->setMaximumSize(sizedBySystem ? *m_least : least);
     }
 
     // The window, frame and all, within the part of its screen the rule keeps it in: no larger and
@@ -382,6 +405,8 @@ private:
     // The least size the window is to have, and the one the rule gave it for the screen.
     std::optional<QSize> m_least;
     QSize m_leastGiven;
+    // Of fixed border: its least size is its largest.
+    bool m_fixed = false;
     bool m_due = false;
 };
 
@@ -406,14 +431,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A widget's native window shows once the widget has shown, the toolkit's own centring of a
-        // dialog done, and before the window system puts it on the screen: the dialog is centred
-        // there, so that it comes onto the screen where it stays.
-        if (event->type() == QEvent::Show && watched->isWindowType()) {
-            const auto *shown = static_cast<QWindow *>(watched);
-            if (QWidget *dialog = shown->handle() ? QWidget::find(shown->winId()) : nullptr;
-                dialog && dialog->windowHandle() == shown && centredByTheToolkit(dialog))
-                WindowKeeper::of(dialog).centreOnOwner();
+        if (watched->isWindowType()) {
+            noticeNativeWindow(*static_cast<QWindow *>(watched), *event);
             return false;
         }
         KV_SWITCH_WITH_DEFAULT (event->type()) {
@@ -430,6 +449,31 @@ protected:
     }
 
 private:
+    // What the rule sees of a widget's native window. It shows once the widget has shown, the
+    // toolkit's own centring of a dialog done, and before the window system puts it on the screen:
+    // a dialog is centred there, so that it comes onto the screen where it stays. The window
+    // manager's framing of a dialog moves and sizes its native window, where the dialog's inside
+    // stays put and the dialog sees no move or resize of its own.
+    static void noticeNativeWindow(QWindow &native, const QEvent &event)
+    {
+        QWidget *window = native.handle() ? QWidget::find(native.winId()) : nullptr;
+        if (!window || window->windowHandle() != &native)
+            return;
+        KV_SWITCH_WITH_DEFAULT (event.type()) {
+        case QEvent::Show:
+            if (centredByTheToolkit(window))
+                WindowKeeper::of(window).centreOnOwner();
+            return;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (event.spontaneous())
+                if (WindowKeeper *keeper = WindowKeeper::existing(window))
+                    keeper->noticeFraming();
+            return;
+        default: return;
+        }
+    }
+
     void watch(QScreen *screen)
     {
         connect(screen, &QScreen::availableGeometryChanged, this, [screen] {
@@ -497,8 +541,7 @@ void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
 
 void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside)
 {
-    window->setMaximumSize(inside);
-    SetLeastSizeWithinScreen(window, inside);
+    WindowKeeper::of(window).giveFixed(inside);
     SetInsideWithinScreen(window, inside);
 }
 

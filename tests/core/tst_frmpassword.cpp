@@ -418,8 +418,9 @@ void TestFrmPassword::borderIsFixed_data()
 
 // The window's border is fixed at the size of what it shows at the display font: it asks for no
 // minimise or maximise button, and the window manager can make it neither smaller nor larger; only
-// a screen too small for it makes it smaller. Once its width was free, so that the window manager
-// offered a maximise button and the user could make the buttons narrower than their captions.
+// a screen too small for it makes it smaller, its border fixed there. Once its width was free, so
+// that the window manager offered a maximise button and the user could make the buttons narrower
+// than their captions.
 void TestFrmPassword::borderIsFixed()
 {
     QFETCH(double, points);
@@ -432,11 +433,9 @@ void TestFrmPassword::borderIsFixed()
 
     QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(dialog.minimumSize(), dialog.size());
-    if (fits) {
-        QCOMPARE(dialog.maximumSize(), dialog.size());
-    } else {
+    QCOMPARE(dialog.maximumSize(), dialog.size());
+    if (!fits) {
         QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
-        QVERIFY(dialog.maximumSize().width() > dialog.width());
         return;
     }
     // What it shows: the prompt, the box and the two buttons whole, the window 1.4 times as high as

@@ -485,8 +485,9 @@ private slots:
 
     // The dialog's border is fixed at its design's size at the display font: it asks for no button
     // in its title bar, and the window manager can make it neither smaller nor larger. Only a screen
-    // too small for it makes it smaller, within the screen, and its inside scrolls. Once it could be
-    // made smaller and maximised, where it stood at 0,0 no larger than its design.
+    // too small for it makes it smaller, its border fixed there within the screen, and its inside
+    // scrolls. Once it could be made smaller and maximised, where it stood at 0,0 no larger than
+    // its design.
     void borderIsFixed()
     {
         QFETCH(double, points);
@@ -498,20 +499,18 @@ private slots:
 
         QVERIFY(!(dialog.windowFlags()
                   & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        QCOMPARE(dialog.minimumSize(), dialog.size());
+        QCOMPARE(dialog.maximumSize(), dialog.size());
         const QWidget *client = dialog.findChild<QWidget *>(QStringLiteral("client"));
         const QSize design = client->minimumSize();
-        QCOMPARE(dialog.maximumSize(), design);
         // What it shows: OK and Cancel, the lower right of the design, inside the design.
         for (const char *name : {"cmdOK", "cmdCancel"})
             QVERIFY2(client->rect().contains(f.button(name)->geometry()), name);
-        const QRect area = dialog.screen()->availableGeometry();
         if (fits) {
             QCOMPARE(dialog.size(), design);
-            QCOMPARE(dialog.minimumSize(), design);
         } else {
-            QVERIFY2(area.contains(dialog.frameGeometry()),
+            QVERIFY2(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()),
                      qPrintable(QStringLiteral("%1 x %2").arg(dialog.width()).arg(dialog.height())));
-            QCOMPARE(dialog.minimumSize(), dialog.size());
             QVERIFY(dialog.width() < design.width());
         }
     }
