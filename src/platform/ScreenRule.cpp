@@ -55,12 +55,17 @@ QRect keptArea(const QWidget *window)
 
 QSize frameSize(const QWidget *window)
 {
-    return window->frameGeometry().size() - window->size();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    // A frame smaller than the window itself is one the window system read before the window
+    // manager had framed the window (of the frame window it had not sized yet): none is known.
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
 }
 
 // What the frame adds on each side of a window, nothing before the window manager has framed it.
 QMargins frameMargins(const QWidget *window)
 {
+    if (frameSize(window).isNull())
+        return {};
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
