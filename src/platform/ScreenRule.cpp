@@ -147,12 +147,13 @@ QMargins expectedFrame(const QWidget *dialog)
     return {};
 }
 
-// The dialogs the toolkit centres on their owner as they show (on their screen without one): those
-// the program did not place itself, shown in their normal state.
+// The dialogs the toolkit centres on their owner as they show (on their screen without one), tool
+// windows among them (the printer list): those the program did not place itself, shown in their
+// normal state.
 bool centredByTheToolkit(const QWidget *widget)
 {
-    return qobject_cast<const QDialog *>(widget) && keptOnScreen(widget) && !widget->testAttribute(Qt::WA_Moved)
-           && !(widget->windowState() & kPlacedBySystem);
+    return qobject_cast<const QDialog *>(widget) && widget->isWindow() && widget->windowType() != Qt::Popup
+           && !widget->testAttribute(Qt::WA_Moved) && !(widget->windowState() & kPlacedBySystem);
 }
 
 const QString kKeeperName = QStringLiteral("place_windowKeeper");
@@ -458,7 +459,8 @@ private:
     // toolkit's own centring of a dialog done, and before the window system puts it on the screen:
     // a dialog is centred there, so that it comes onto the screen where it stays. The window
     // manager's framing of a dialog moves and sizes its native window, where the dialog's inside
-    // stays put and the dialog sees no move or resize of its own.
+    // stays put and the dialog sees no move or resize of its own; the frame may be told only by
+    // the time the window comes onto the screen (exposed).
     static void noticeNativeWindow(QWindow &native, const QEvent &event)
     {
         QWidget *window = native.handle() ? QWidget::find(native.winId()) : nullptr;
@@ -471,6 +473,7 @@ private:
             return;
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::Expose:
             if (event.spontaneous())
                 if (WindowKeeper *keeper = WindowKeeper::existing(window))
                     keeper->noticeFraming();

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class DialogKind { Plain, Message, Font };
+enum class DialogKind { Plain, Tool, Message, Font };
 
 // A dialog of the kind over `owner`, shown without waiting for it.
 std::unique_ptr<QDialog> makeDialog(DialogKind kind, QWidget *owner)
@@ -30,6 +30,12 @@ std::unique_ptr<QDialog> makeDialog(DialogKind kind, QWidget *owner)
     case DialogKind::Plain: {
         auto dialog = std::make_unique<QDialog>(owner);
         dialog->resize(360, 140);
+        return dialog;
+    }
+    case DialogKind::Tool: {
+        // A dialog of a tool window's border, as the printer list is.
+        auto dialog = std::make_unique<QDialog>(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        dialog->resize(280, 60);
         return dialog;
     }
     case DialogKind::Message:
@@ -89,6 +95,7 @@ void TestDialogPlace::centredOnItsOwner_data()
 
     const QRect middle(500, 300, 900, 600);
     QTest::newRow("a dialog over a window in the screen's middle") << DialogKind::Plain << middle << true;
+    QTest::newRow("a tool window") << DialogKind::Tool << middle << true;
     QTest::newRow("a message box") << DialogKind::Message << middle << true;
     QTest::newRow("the font dialog") << DialogKind::Font << middle << true;
     QTest::newRow("over a window smaller than the dialog") << DialogKind::Plain << QRect(700, 500, 200, 60) << true;
