@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "platform/ControlPlace.h"
 #include "platform/Failure.h"
+#include "platform/ScreenRule.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -16,7 +17,9 @@ namespace {
 
 constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
-constexpr int kMinWidth = 3000; // twips
+constexpr int kDesignWidth = 6690; // twips
+constexpr int kDesignHeight = 2100;
+constexpr int kMinWidth = 3000;
 constexpr int kMinHeight = 2500;
 
 // Design places of the option buttons, in twips.
@@ -66,8 +69,11 @@ frmGasSel::frmGasSel(QWidget *parent)
         cmdGasSel[i] = button;
     }
     Load();
-    // At the design scale of the display font Load gave the window.
-    resize(place::ToPixelsX(this, 6690), place::ToPixelsY(this, 2100));
+    // Its border is fixed at its design's size, made at least as large as its layout takes, at the
+    // design scale of the display font Load gave the window.
+    const QSize least(place::ToPixelsX(this, kMinWidth), place::ToPixelsY(this, kMinHeight));
+    place::SetFixedInsideWithinScreen(
+        this, QSize(place::ToPixelsX(this, kDesignWidth), place::ToPixelsY(this, kDesignHeight)).expandedTo(least));
 }
 
 void frmGasSel::Load()

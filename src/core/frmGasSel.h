@@ -9,7 +9,8 @@ class QPushButton;
 class QRadioButton;
 
 // The dialog that offers the alternative gases of one gas channel (Globals::ChgGasList) as
-// option buttons and reports which one the user chose and whether it was confirmed with OK.
+// option buttons and reports which one the user chose and whether it was confirmed with OK. Its
+// border is fixed: it asks the window manager for no button in its title bar and keeps its size.
 class frmGasSel : public QDialog
 {
     Q_OBJECT

@@ -23,6 +23,10 @@ constexpr int kPromptHeight = 600;
 constexpr int kTextHeight = 330;
 constexpr int kButtonHeight = 450;
 constexpr int kButtonGap = 60;
+constexpr int kButtonTop = kPromptHeight + kTextHeight + kButtonGap;
+constexpr int kButtonsBottom = kButtonTop + kButtonHeight;
+// The window is this many times as high as the buttons' bottom.
+constexpr double kHeightOverButtons = 1.4;
 // The prompt's text stands in from the window's edges as far as the typed text stands in its box,
 // whatever the script's glyphs bring of their own.
 constexpr int kPromptMargin = 60;
@@ -58,11 +62,12 @@ frmPassword::frmPassword(QWidget *parent)
 
 void frmPassword::Load()
 {
-    // The window is laid out for the display font it takes, its height with it, before it shows:
-    // shown, it centres itself over the window that asks for it (on the screen without one), as
-    // large as it is, and within the screen.
+    // The window is laid out for the display font it takes before it shows: its border is fixed at
+    // the size of what it shows, its height 1.4 times the buttons' bottom. Shown, it stands centred
+    // over the window that asks for it (on the screen without one), within the screen.
     modMain::ApplyDisplayFont(*this);
-    resize(place::ToPixelsX(this, kInnerWidth), height());
+    place::SetFixedInsideWithinScreen(
+        this, QSize(place::ToPixelsX(this, kInnerWidth), place::ToPixelsY(this, kHeightOverButtons * kButtonsBottom)));
     ArrangeControls();
     cmdPass[0]->setText(modMain::LoadText(textid::ContinueCaption));
     showStep(ChangeStep::Idle);
@@ -82,12 +87,8 @@ void frmPassword::ArrangeControls()
     const int inner = place::Width(this);
     place::Move(lblPass, 0, 0, inner, kPromptHeight);
     place::Move(txtPass, 0, kPromptHeight, inner, kTextHeight);
-    const int buttonTop = kPromptHeight + kTextHeight + kButtonGap;
-    place::Move(cmdPass[0], 0, buttonTop, inner / 2 - kButtonGap, kButtonHeight);
-    place::Move(cmdPass[1], inner / 2, buttonTop, inner / 2, kButtonHeight);
-    const int wanted = place::ToPixelsY(this, 1.4 * (buttonTop + kButtonHeight));
-    if (height() != wanted)
-        setFixedHeight(wanted);
+    place::Move(cmdPass[0], 0, kButtonTop, inner / 2 - kButtonGap, kButtonHeight);
+    place::Move(cmdPass[1], inner / 2, kButtonTop, inner / 2, kButtonHeight);
 }
 
 void frmPassword::reject()

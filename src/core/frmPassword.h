@@ -11,9 +11,10 @@ class QPushButton;
 
 // The modal window that guards the deletion of stored data with the program password, and
 // through which the user changes it. The caller clears Globals::PasswordOk, runs the window and
-// goes on only when PasswordOk is true afterwards. The key of a password is derived beside the
-// window, which keeps taking its events meanwhile; its buttons, Esc and the close box do nothing
-// until the derivation has ended.
+// goes on only when PasswordOk is true afterwards. Its border is fixed: it asks the window manager
+// for no minimise or maximise button and keeps the size of what it shows. The key of a password
+// is derived beside the window, which keeps taking its events meanwhile; its buttons, Esc and the
+// close box do nothing until the derivation has ended.
 class frmPassword : public QDialog
 {
     Q_OBJECT

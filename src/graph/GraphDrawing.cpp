@@ -25,8 +25,7 @@ using graphlayout::xPos;
 using graphlayout::yPos;
 
 constexpr double kTickLength = 40;
-constexpr double kLabelGap = 80;     // from the plot's bottom to the time labels
-constexpr double kFirstColumn = 300; // left end of the first left value column
+constexpr double kLabelGap = 80; // from the plot's bottom to the time labels
 constexpr double kFlagRowStep = 300;
 constexpr double kMarkerSize = 50;
 constexpr double kGridShare = 0.8; // the grid is 80 % background and 20 % scale colour
@@ -110,7 +109,7 @@ struct ValueTextsBeside
 ValueTextsBeside valueTextsBeside(const GraphData &graph, const TwipsSurface &surface, const Frame &frame)
 {
     ValueTextsBeside beside;
-    double leftColumn = kFirstColumn;
+    double leftColumn = graphlayout::kFirstColumnLeft;
     for (qint32 i = 0; i < frame.seriesCount; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
         if (!series.Visible)
@@ -163,7 +162,7 @@ void drawTimeLabels(const GraphData &graph, TwipsSurface &surface, const Frame &
 
 void drawValueGrid(const GraphData &graph, TwipsSurface &surface, const Frame &frame, quint32 gridColor)
 {
-    const double tick = 4 * twips::perPixelX();
+    const double tick = graphlayout::valueTickLength();
     for (int v = 1; v < kValueSteps; ++v) {
         const double y = frame.top + graph.PlotHeight / kValueSteps * v;
         surface.Line(frame.left - tick, y, frame.left, y);
@@ -177,7 +176,7 @@ void drawValueGrid(const GraphData &graph, TwipsSurface &surface, const Frame &f
 // ones from the plot's right edge.
 void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &frame)
 {
-    double leftColumn = kFirstColumn;
+    double leftColumn = graphlayout::kFirstColumnLeft;
     double rightColumn = frame.right;
     const double nameTop = graph.SetDrawTop + 2 * twips::perPixelY();
     const double unitTop = frame.bottom + 1.5 * surface.TextHeight(QStringLiteral("8888"));

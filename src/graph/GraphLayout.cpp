@@ -2,6 +2,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/TwipsSurface.h"
+#include "platform/twips.h"
 
 #include <QStringList>
 
@@ -13,7 +14,6 @@ namespace graphlayout {
 
 namespace {
 
-constexpr double kOuterMargin = 300;   // left of the first value column
 constexpr double kColumnPadding = 370; // added to the text of a column's value format
 constexpr double kColumnWidth = 560;   // a value column whose texts fit it
 constexpr double kTitleLines = 1.5;    // lines of "8888" between the top title and the plot
@@ -89,14 +89,17 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
         scaleSeries(graph.Series[std::size_t(i)], graph.usedSampleCount());
     double allColumns = 0;
     double leftColumns = 0;
+    double leftTexts = kFirstColumnLeft; // where the texts of the left columns end, as drawn
     for (qint32 i = 0; i < n; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
+        const double column = valueColumnWidth(series, surface);
         // A column wider than the design's keeps the room the design leaves beside it.
-        const double width = surface.TextWidth(widerFormat(series)) + kColumnPadding
-                             + (valueColumnWidth(series, surface) - kColumnWidth);
+        const double width = surface.TextWidth(widerFormat(series)) + kColumnPadding + (column - kColumnWidth);
         allColumns += width;
-        if (i < h)
+        if (i < h) {
             leftColumns += width;
+            leftTexts += column;
+        }
     }
     const double lineHeight = surface.TextHeight(graph.TitleBottom);
     const double digitHeight = surface.TextHeight(QStringLiteral("8"));
@@ -106,9 +109,14 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
         graph.TitleTop.isEmpty()
             ? 0
             : std::max(0.0, kTitleLines * surface.TextHeight(QStringLiteral("8888")) - kTopMargin - lineHeight);
-    graph.PlotLeft = area.left + kOuterMargin + leftColumns;
+    // The design's margin is measured on the value formats, the columns are drawn as wide as their
+    // texts and from the surface's left edge: where the formats are the narrower (a small font), the
+    // plot starts a value tick and a blank beyond the left columns' texts, its right edge kept.
+    const double designLeft = area.left + kFirstColumnLeft + leftColumns;
+    const double clearOfTexts = h > 0 ? leftTexts + valueTickLength() + surface.TextWidth(QStringLiteral(" ")) : 0;
+    graph.PlotLeft = std::max(designLeft, clearOfTexts);
     graph.PlotTop = area.top + kTopMargin + (titles > 0 ? lineHeight : 0) + titleRoom;
-    graph.PlotWidth = area.width - allColumns;
+    graph.PlotWidth = area.width - allColumns - (graph.PlotLeft - designLeft);
     graph.PlotHeight = area.height - digitHeight - (titles + 1) * lineHeight - kTopMargin - titleRoom;
     if (graph.PlotWidth <= 0)
         graph.PlotWidth = 1;
@@ -138,6 +146,11 @@ QStringList scaleTexts(const GraphSeries &series)
     return texts;
 }
 
+double valueTickLength()
+{
+    return 4 * twips::perPixelX();
+}
+
 double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surface)
 {
     double widest = surface.TextWidth(series.Unit);
@@ -148,7 +161,8 @@ double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surfa
 
 double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
 {
-    return std::max(kColumnWidth, valueColumnTextWidth(series, surface) + surface.TextWidth(QStringLiteral(" ")));
+    return std::max(kColumnWidth,
+                    valueColumnTextWidth(series, surface) + surface.TextWidth(QStringLiteral(" ")) + valueTickLength());
 }
 
 double xPos(const GraphData &graph, double seconds)

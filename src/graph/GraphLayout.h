@@ -26,13 +26,22 @@ struct Area
 // left side of the plot, the others on the right.
 qint32 leftSeriesCount(qint32 seriesCount);
 
+// The left end of the first left value column, from the surface's left edge whatever the area.
+inline constexpr double kFirstColumnLeft = 300;
+// The length of the value ticks at the plot's sides: four screen pixels on every surface.
+double valueTickLength();
+
 // Measures with the surface's font. Ends with CalcScaleY.
 //
 // Each series' value column is 560 twips wide, or wider where the texts it shows (its value at
-// each grid line, its unit) need it, a blank beside the widest: neighbouring scales stand apart at
-// any size of the surface's font. The plot leaves each series a margin of its value format's text
-// and 370 twips, and as much more as its column is wider than 560 twips, so that a wider column
-// keeps the room beside it that the design gives.
+// each grid line, its unit) need it, a blank and a value tick's length beside the widest:
+// neighbouring scales stand apart, and the texts of the first column right of the plot clear its
+// ticks, at any size of the surface's font. The plot leaves each series a margin of its value
+// format's text and 370 twips, and as much more as its column is wider than 560 twips, so that a
+// wider column keeps the room beside it that the design gives. Where that leaves less than a value
+// tick and a blank between the left columns' texts and the plot (formats narrower than their
+// columns' texts, as in a small font), the plot starts that far beyond them instead, its right
+// edge kept: the texts stand clear of the ticks at any size.
 //
 // A top title stands 1.5 lines of "8888" above the plot; where that would put it above the area
 // (a large font), the plot starts lower, its bottom kept.

@@ -189,13 +189,13 @@ void frmFsDialog::done(int result)
     QDialog::done(result);
 }
 
-// The dialog is as large as its design, the screen permitting; a smaller screen scrolls it.
+// The dialog's border is fixed at its design's size, the screen permitting; a smaller screen
+// scrolls it.
 void frmFsDialog::takeDesignSize()
 {
     const QSize design(place::ToPixelsX(this, kClientWidth), place::ToPixelsY(this, kClientHeight));
     m_client->setMinimumSize(design);
-    setMaximumSize(design);
-    place::SetInsideWithinScreen(this, design);
+    place::SetFixedInsideWithinScreen(this, design);
 }
 
 void frmFsDialog::Load()

@@ -15,7 +15,8 @@ class QPushButton;
 // The modal window in which the user edits the station list and the user list of the connected
 // instrument and exchanges them with list files. It never talks to the instrument: it edits a
 // working copy of the caller's settings and, on OK, copies back through the setters only what
-// changed in the copy, so that the caller's change flags mark it for the settings upload.
+// changed in the copy, so that the caller's change flags mark it for the settings upload. Its border
+// is fixed: it asks the window manager for no button in its title bar and keeps its design's size.
 //
 // It also keeps a settings grid of fourteen option settings, which is never shown: it is filled
 // when the window opens and read back on OK, where a value edited in it (only possible while it

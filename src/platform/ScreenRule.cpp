@@ -3,6 +3,7 @@
 #include "platform/SwitchWithDefault.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace place {
 
@@ -50,7 +52,21 @@ QRect keptArea(const QWidget *window)
 
 QSize frameSize(const QWidget *window)
 {
-    return window->frameGeometry().size() - window->size();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    // A frame smaller than the window itself is one the window system read before the window
+    // manager had framed the window (of the frame window it had not sized yet): none is known.
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
+}
+
+// What the frame adds on each side of a window, nothing before the window manager has framed it.
+QMargins frameMargins(const QWidget *window)
+{
+    if (frameSize(window).isNull())
+        return {};
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 // Shown in its normal state: neither minimised, maximised nor full screen, which the window system
@@ -105,6 +121,38 @@ bool keptOnScreen(const QWidget *widget)
     return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
 }
 
+// The window a dialog stands over: the window of its parent, while that shows in its place.
+const QWidget *ownerOf(const QWidget *dialog)
+{
+    const QWidget *parent = dialog->parentWidget();
+    const QWidget *owner = parent ? parent->window() : nullptr;
+    return owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr;
+}
+
+// The frame a dialog is to have: its own once the window manager has framed it; before that the
+// frame of its owner, or of another window of the program, which the same window manager drew.
+QMargins expectedFrame(const QWidget *dialog)
+{
+    if (!frameSize(dialog).isNull())
+        return frameMargins(dialog);
+    if (const QWidget *owner = ownerOf(dialog); owner && !frameSize(owner).isNull())
+        return frameMargins(owner);
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != dialog && keptOnScreen(window) && window->isVisible() && !frameSize(window).isNull())
+            return frameMargins(window);
+    }
+    return {};
+}
+
+// The dialogs the toolkit centres on their owner as they show (on their screen without one), tool
+// windows among them (the printer list): those the program did not place itself, shown in their
+// normal state.
+bool centredByTheToolkit(const QWidget *widget)
+{
+    return qobject_cast<const QDialog *>(widget) && widget->isWindow() && widget->windowType() != Qt::Popup
+           && !widget->testAttribute(Qt::WA_Moved) && !(widget->windowState() & kPlacedBySystem);
+}
+
 const QString kKeeperName = QStringLiteral("place_windowKeeper");
 
 // What keeps one window on its screen. It settles the window once the event that changed its place
@@ -122,10 +170,14 @@ const QString kKeeperName = QStringLiteral("place_windowKeeper");
 class WindowKeeper : public QObject
 {
 public:
+    static WindowKeeper *existing(QWidget *window)
+    {
+        return static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+    }
+
     static WindowKeeper &of(QWidget *window)
     {
-        auto *keeper =
-            static_cast<WindowKeeper *>(window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly));
+        WindowKeeper *keeper = existing(window);
         return keeper ? *keeper : *new WindowKeeper(window);
     }
 
@@ -141,6 +193,39 @@ public:
     {
         m_least = least;
         giveLeastWithin(normalFrame());
+    }
+
+    // A window of fixed border: as large as its least size, and no larger.
+    void giveFixed(const QSize &size)
+    {
+        m_fixed = true;
+        giveLeast(size);
+    }
+
+    // Centres the dialog on its owner (on its screen without one), frame on frame, title bar
+    // included, within the part of that screen that windows may take. A dialog whose frame is not
+    // known yet is centred with the frame it is to have, and again once the window manager has
+    // framed it, unless it was moved meanwhile.
+    void centreOnOwner()
+    {
+        const QMargins frame = expectedFrame(m_window);
+        const QWidget *owner = ownerOf(m_window);
+        const QRect over = owner ? owner->frameGeometry() : availableArea(m_window);
+        const QRect area = keptArea(owner ? owner : m_window);
+        const QSize outer = m_window->size().grownBy(frame);
+        const auto centred = [](int start, int length, int areaStart, int areaLength, int size) {
+            const int at = start + (length - size) / 2;
+            return std::max(areaStart, std::min(at, areaStart + areaLength - size));
+        };
+        const QPoint inside = QPoint(centred(over.x(), over.width(), area.x(), area.width(), outer.width()),
+                                     centred(over.y(), over.height(), area.y(), area.height(), outer.height()))
+                              + QPoint(frame.left(), frame.top());
+        // A window is moved by its frame's corner, which is its inside's before it is framed.
+        m_window->move(inside - (m_window->geometry().topLeft() - m_window->pos()));
+        // The place is the toolkit's, as its own centring is: the dialog is centred again as it
+        // next shows.
+        m_window->setAttribute(Qt::WA_Moved, false);
+        m_centredAt = frameSize(m_window).isNull() ? std::optional<QPoint>(inside) : std::nullopt;
     }
 
     void notice(const QEvent &event)
@@ -163,6 +248,14 @@ public:
         case QEvent::WindowStateChange: stateChanged(); return;
         default: return;
         }
+    }
+
+    // The window manager may have framed the window: a dialog centred before it was framed is
+    // centred again with its frame.
+    void noticeFraming()
+    {
+        if (m_centredAt && !frameSize(m_window).isNull())
+            settleSoon();
     }
 
     void settleSoon()
@@ -250,6 +343,11 @@ private:
                     placeOuter(m_window, *m_wanted, m_centring);
                 m_wanted.reset();
             }
+            // Centred before the window manager framed it: centred again with the frame it drew,
+            // unless the dialog was moved meanwhile.
+            if (const std::optional<QPoint> centredAt = std::exchange(m_centredAt, std::nullopt);
+                centredAt && m_window->geometry().topLeft() == *centredAt)
+                centreOnOwner();
         }
         keepLeastWithin(frame);
         keepWithinScreen(frame);
@@ -266,18 +364,22 @@ private:
 
     // The least size the window is to have, as far as its screen leaves room for it inside `frame`;
     // none while the window system sizes a window whose panels are untold, which the least size
-    // must not hold larger than they leave.
+    // must not hold larger than they leave. A window of fixed border is no larger than that, but
+    // where the window system sizes it.
     void giveLeastWithin(const QSize &frame)
     {
         const QRect area = keptArea(m_window);
         QSize least = *m_least;
-        if (s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem))
+        const bool sizedBySystem = s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem);
+        if (sizedBySystem)
             least = kNoLeast;
         else if (!area.isEmpty())
             least = least.boundedTo((area.size() - frame).expandedTo(QSize(0, 0)));
         m_leastGiven = least;
         if (least != m_window->minimumSize())
             m_window->setMinimumSize(least);
+        if (m_fixed)
+            m_window->setMaximumSize(sizedBySystem ? *m_least : least);
     }
 
     // The window, frame and all, within the part of its screen the rule keeps it in: no larger and
@@ -305,6 +407,8 @@ private:
     QWidget *m_window;
     // The window of the window system whose screen the keeper watches.
     QPointer<QWindow> m_screenWatched;
+    // Where a dialog centred before its frame was known put its inside.
+    std::optional<QPoint> m_centredAt;
     std::optional<WantedSize> m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
@@ -317,6 +421,8 @@ private:
     // The least size the window is to have, and the one the rule gave it for the screen.
     std::optional<QSize> m_least;
     QSize m_leastGiven;
+    // Of fixed border: its least size is its largest.
+    bool m_fixed = false;
     bool m_due = false;
 };
 
@@ -341,6 +447,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched->isWindowType()) {
+            noticeNativeWindow(*static_cast<QWindow *>(watched), *event);
+            return false;
+        }
         KV_SWITCH_WITH_DEFAULT (event->type()) {
         case QEvent::Show:
         case QEvent::Move:
@@ -354,6 +464,37 @@ protected:
     }
 
 private:
+    // What the rule sees of a widget's native window. It shows once the widget has shown, the
+    // toolkit's own centring of a dialog done, and before the window system puts it on the screen:
+    // a dialog is centred there, so that it comes onto the screen where it stays. The window
+    // manager's framing of a dialog moves and sizes its native window, where the dialog's inside
+    // stays put and the dialog sees no move or resize of its own; the frame may be told only by
+    // the time the window comes onto the screen (exposed).
+    static void noticeNativeWindow(QWindow &native, const QEvent &event)
+    {
+        KV_SWITCH_WITH_DEFAULT (event.type()) {
+        case QEvent::Show:
+            if (QWidget *window = widgetOf(native); window && centredByTheToolkit(window))
+                WindowKeeper::of(window).centreOnOwner();
+            return;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+            if (QWidget *window = event.spontaneous() ? widgetOf(native) : nullptr)
+                if (WindowKeeper *keeper = WindowKeeper::existing(window))
+                    keeper->noticeFraming();
+            return;
+        default: return;
+        }
+    }
+
+    // The widget whose native window `native` is; null for none.
+    static QWidget *widgetOf(QWindow &native)
+    {
+        QWidget *window = native.handle() ? QWidget::find(native.winId()) : nullptr;
+        return window && window->windowHandle() == &native ? window : nullptr;
+    }
+
     void watch(QScreen *screen)
     {
         connect(screen, &QScreen::availableGeometryChanged, this, [screen] {
@@ -417,6 +558,12 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside)
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least)
 {
     WindowKeeper::of(window).giveLeast(least);
+}
+
+void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside)
+{
+    WindowKeeper::of(window).giveFixed(inside);
+    SetInsideWithinScreen(window, inside);
 }
 
 } // namespace place

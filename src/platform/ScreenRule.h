@@ -21,6 +21,12 @@ class QWidget;
 // it is shown maximised, and the window system gives it what its panels leave. While the window
 // system sizes such a window (maximised or full screen), its least size goes, so that it never
 // holds the window larger than the panels leave.
+//
+// A dialog that the program does not place itself stands centred on the window it stands over (on
+// its screen without one), frame on frame, title bar included, as it shows: the toolkit's own
+// centring guesses the frame. A dialog shows before the window manager frames it; it is centred
+// with the frame of its owner until then, and once more with its own if that differs. Where the
+// window system places the windows itself (Wayland), it stands where the window system puts it.
 namespace place {
 
 // Whether the part of a screen that windows may take, as the window system tells it, leaves out
@@ -56,5 +62,11 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // of its screen that windows may take leaves room for it inside the window's frame; the rule keeps
 // it so as the frame becomes known and the screen changes.
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
+// Gives a window of fixed border the inside `inside` (pixels), as large as what it shows: it can be
+// made neither smaller nor larger, so that the window manager offers no maximise button. A screen
+// too small for it makes it smaller, as the rule makes any window, and its border stays fixed at
+// that size (what it shows then scrolls, place::MakeScrollingClient); back on a larger screen it is
+// given its size again as far as the screen allows.
+void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside);
 
 } // namespace place

@@ -24,6 +24,7 @@ private slots:
     void selectionAndButtons();
     void optionsArePlacedByIndexInTheGrid_data();
     void optionsArePlacedByIndexInTheGrid();
+    void borderIsFixed();
     void windowKeepsItsLeastSize();
     void channelOutsideTheTableIsRefused_data();
     void channelOutsideTheTableIsRefused();
@@ -143,9 +144,8 @@ void TestFrmGasSel::optionsArePlacedByIndexInTheGrid()
     frmGasSel dialog;
     dialog.setGasNo(4);
     dialog.show();
-    const QSize size(twips::toPixelsX(6690), twips::toPixelsY(3000));
-    dialog.resize(size);
-    QTRY_COMPARE(dialog.size(), size);
+    // The design's size, as high as the layout takes at least.
+    QCOMPARE(dialog.size(), QSize(twips::toPixelsX(6690), twips::toPixelsY(2500)));
 
     const double w = twips::fromPixelsX(dialog.width());
     const double h = twips::fromPixelsY(dialog.height());
@@ -174,6 +174,19 @@ void TestFrmGasSel::optionsArePlacedByIndexInTheGrid()
     for (const int index : designPlaced)
         QCOMPARE(option(dialog, index)->pos(),
                  QPoint(twips::toPixelsX(design[index].x()), twips::toPixelsY(design[index].y())));
+}
+
+// Its border is fixed: it asks for no button but the title, and the window manager can make it
+// neither smaller nor larger than its design.
+void TestFrmGasSel::borderIsFixed()
+{
+    frmGasSel dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!(dialog.windowFlags()
+              & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+    QCOMPARE(dialog.minimumSize(), dialog.size());
+    QCOMPARE(dialog.maximumSize(), dialog.size());
 }
 
 void TestFrmGasSel::windowKeepsItsLeastSize()

@@ -41,6 +41,8 @@ private slots:
     void promptStandsInLikeTheTypedText();
     void opensOverTheWindowThatAsks_data();
     void opensOverTheWindowThatAsks();
+    void borderIsFixed_data();
+    void borderIsFixed();
 
 private:
     struct Window
@@ -362,9 +364,9 @@ void TestFrmPassword::opensOverTheWindowThatAsks_data()
     QTest::newRow("24 points, at the screen's top left") << 24.0 << QRect(0, 0, 300, 200) << false;
 }
 
-// Laid out for the display font, the window opens centred over the window that asks for it, as
-// large as it shows, and within the screen. Once it was centred on the screen before its height
-// was known, and at 24 points it opened in the screen's lower half.
+// Laid out for the display font, the window opens centred over the window that asks for it, frame
+// on frame, as large as it shows, and within the screen. Once it was centred on the screen before
+// its height was known, and at 24 points it opened in the screen's lower half.
 void TestFrmPassword::opensOverTheWindowThatAsks()
 {
     QFETCH(double, points);
@@ -396,10 +398,56 @@ void TestFrmPassword::opensOverTheWindowThatAsks()
     QVERIFY2(area.contains(shown), where());
     QVERIFY2(shown.intersects(owner.frameGeometry()), where());
     if (centred) {
-        // The toolkit allows for a frame of 10 pixels at the sides and 40 above, where the window
-        // system draws one (the offscreen platform draws none).
-        const QPoint off = shown.center() - owner.frameGeometry().center();
-        QVERIFY2(qAbs(off.x()) <= 10 && qAbs(off.y()) <= 40, where());
+        // Frame on frame, to the pixel that halving an odd length leaves. The toolkit's own
+        // centring allows for a frame it guesses (10 pixels at the sides and 40 above where the
+        // offscreen platform draws none): the window stood that far above and left of the centre.
+        const QPointF off = QRectF(shown).center() - QRectF(owner.frameGeometry()).center();
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, where());
+    }
+}
+
+void TestFrmPassword::borderIsFixed_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("fits"); // whether the screen (the offscreen platform's 800 x 600) holds it
+    QTest::newRow("6 points") << 6.0 << true;
+    QTest::newRow("9 points") << 9.0 << true;
+    QTest::newRow("16 points") << 16.0 << true;
+    QTest::newRow("24 points, as wide as the screen") << 24.0 << false;
+}
+
+// The window's border is fixed at the size of what it shows at the display font: it asks for no
+// minimise or maximise button, and the window manager can make it neither smaller nor larger; only
+// a screen too small for it makes it smaller, its border fixed there. Once its width was free, so
+// that the window manager offered a maximise button and the user could make the buttons narrower
+// than their captions.
+void TestFrmPassword::borderIsFixed()
+{
+    QFETCH(double, points);
+    QFETCH(bool, fits);
+    Globals::DisplayFont.setPointSizeF(points);
+    Window window;
+    frmPassword &dialog = *window.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(dialog.minimumSize(), dialog.size());
+    QCOMPARE(dialog.maximumSize(), dialog.size());
+    if (!fits) {
+        QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+        return;
+    }
+    // What it shows: the prompt, the box and the two buttons whole, the window 1.4 times as high as
+    // the buttons' bottom; the buttons' captions whole at the display font.
+    for (const QWidget *control : {static_cast<QWidget *>(window.prompt()), static_cast<QWidget *>(window.text()),
+                                   static_cast<QWidget *>(window.button(0)), static_cast<QWidget *>(window.button(1))})
+        QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    const QRect buttons = window.button(0)->geometry();
+    QVERIFY(qAbs(dialog.height() - 1.4 * (buttons.y() + buttons.height())) <= 2);
+    for (int i = 0; i < 2; ++i) {
+        const QPushButton *button = window.button(i);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->text()));
     }
 }
 

@@ -263,6 +263,54 @@ QString describeLabels(const QList<RecordingSurface::Printed> &labels)
     return texts.join(QStringLiteral(", "));
 }
 
+// Whether a pixel is `colour` laid over white in some measure, as anti-aliased text of that colour
+// is: every channel the same share of the way from white to the colour's.
+bool tintOf(const QColor &pixel, quint32 colour)
+{
+    const QColor full = wincolor::toQColor(colour);
+    const std::array<std::pair<int, int>, 3> channels{
+        {{pixel.red(), full.red()}, {pixel.green(), full.green()}, {pixel.blue(), full.blue()}}};
+    // The share, read on the channel that the colour takes farthest from white.
+    const auto farthest = std::max_element(
+        channels.begin(), channels.end(), [](const auto &a, const auto &b) { return 255 - a.second < 255 - b.second; });
+    const double share = double(255 - farthest->first) / (255 - farthest->second);
+    if (share <= 0.05)
+        return false;
+    return std::all_of(channels.begin(), channels.end(), [share](const auto &channel) {
+        return qAbs(255 - share * (255 - channel.second) - channel.first) <= 12;
+    });
+}
+
+// The graph as the data view fills a trend of five gases, each scale in the decimals of its gas:
+// two value columns on the left of the plot (%LEL without decimals, O2 with one, its scale up to
+// "30.0"), three on the right (the first, H2S, up to "110.0"). The lines run between the value
+// texts' lines.
+void fillFiveGases(uclTzkGraph &graph)
+{
+    struct Gas
+    {
+        const char *name;
+        quint32 colour;
+        const char *unit;
+        const char *format;
+        float value;
+    };
+    const std::array<Gas, 5> gases{{{"CH4", kRed, "%LEL", "#0", 8},
+                                    {"O2", kBlue, "vol%", "#0.0", 19.5f},
+                                    {"H2S", kGreen, "ppm", "#0.0", 82.5f},
+                                    {"CO", wincolor::rgb(255, 0, 255), "ppm", "#0", 12},
+                                    {"CO2", wincolor::rgb(0, 170, 170), "ppm", "#0", 400}}};
+    graph.Clear();
+    for (const Gas &gas : gases)
+        graph.AddSample(QLatin1String(gas.name), gas.colour, QLatin1String(gas.unit), QLatin1String(gas.format));
+    for (int t = 0; t < 20; ++t) {
+        graph.setvalueX(t, kStart.addSecs(10 * t));
+        for (std::size_t g = 0; g < gases.size(); ++g)
+            graph.setvalueY(qint32(g), t, gases[g].value * (1 + 0.01f * float(t % 3)));
+    }
+    graph.setSampleCount(20);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Point)
@@ -285,6 +333,8 @@ private slots:
     void thirdLeftSeriesNameStartsLikeH2S();
     void scalesStandApart_data();
     void scalesStandApart();
+    void valueTextsClearOfThePlot_data();
+    void valueTextsClearOfThePlot();
     void cornerLabelLeftOutAlone_data();
     void cornerLabelLeftOutAlone();
     void autoRedrawOffDrawsOnlyOnRefresh();
@@ -570,6 +620,103 @@ void TestGraphDrawing::scalesStandApart()
     const double fourthLeft = surface.extent(colours[3]).first;
     QVERIFY2(secondLeft - firstRight >= blank, describe("the left columns", secondLeft - firstRight, blank));
     QVERIFY2(fourthLeft - thirdRight >= blank, describe("the right columns", fourthLeft - thirdRight, blank));
+}
+
+void TestGraphDrawing::valueTextsClearOfThePlot_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("printed");
+    for (const double points : {6.0, 9.0, 11.0, 16.0, 24.0})
+        QTest::addRow("screen, %g points", points) << points << false;
+    // A report prints its graph in the page's font, 9 points whatever the display font.
+    for (const double points : {6.0, 9.0})
+        QTest::addRow("printed page, %g points", points) << points << true;
+}
+
+// The value texts beside the plot end clear of the value ticks at its edges, at every size of the
+// font the display font offers, on the screen (the graph's own picture, as large as the viewer lays
+// it out at that size), and on a printed page (300 dpi, in the band the report gives the graph) at
+// the report's size and below: in the painted pixels, a text's ink and a tick's stand at least a
+// screen pixel apart. Once at 6
+// points on the screen the left ticks crossed the last digit of the O2 scale, so that "27.0" read
+// like "27.6"; on paper the page's margin kept them apart.
+void TestGraphDrawing::valueTextsClearOfThePlot()
+{
+    QFETCH(double, points);
+    QFETCH(bool, printed);
+    const double scale = std::max(1.0, points / 9);
+    auto graph = makeGraph(int(1000 * scale), int(400 * scale));
+    // The program's built-in display font, bold as the data view's graph shows it.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    graph->setFont(font);
+    fillFiveGases(*graph);
+    const auto paint = [&](bool seriesShown) {
+        for (qint32 s = 0; s < graph->SampleDataCount(); ++s)
+            graph->setSampleVisible(s, seriesShown);
+        if (!printed) {
+            graph->Refresh();
+            return graph->Picture();
+        }
+        QImage page = pageAt(300, 300 * 8, 300 * 10);
+        TwipsSurface surface(page, TwipsSurface::Kind::Printer);
+        surface.setFont(font);
+        graph->setDrawObj(&surface);
+        graph->setSetDrawLeft(0.02 * surface.ScaleWidth());
+        graph->setSetDrawTop(0.4 * surface.ScaleHeight());
+        graph->setSetDrawWidth(0.95 * surface.ScaleWidth());
+        graph->setSetDrawHeight(0.45 * surface.ScaleHeight());
+        graph->Refresh();
+        surface.end();
+        graph->setDrawObj(nullptr);
+        return page;
+    };
+    // The ticks' outer ends, where nothing is drawn beside the plot (the series hidden, their room
+    // kept), on the row of the first grid line above the bottom.
+    const QImage alone = paint(false);
+    const double tpp = printed ? 1440.0 / 300 : twips::perPixelX();
+    const auto pixel = [tpp](double twipsValue) { return int(std::nearbyint(twipsValue / tpp)); };
+    const QColor scaleColour = wincolor::toQColor(graph->ScaleColor());
+    const int tickRow = pixel(graph->yPos(graph->MinY(1) + graph->PosYStp(1), 1));
+    int leftTick = 0;
+    while (leftTick < alone.width() && alone.pixelColor(leftTick, tickRow) != scaleColour)
+        ++leftTick;
+    int rightTick = alone.width() - 1;
+    while (rightTick > 0 && alone.pixelColor(rightTick, tickRow) != scaleColour)
+        --rightTick;
+    const int left = pixel(graph->xPos(graph->MinX()));
+    const int right = pixel(graph->xPos(graph->MaxX()));
+    QVERIFY2(leftTick < left - 1 && rightTick > right + 1, "no value ticks drawn");
+
+    // The ink of the value texts of the columns beside the plot, on the lines of their texts (the
+    // series' lines run between them): the last column on the left (O2) and the first on the right
+    // (H2S).
+    const QImage shown = paint(true);
+    const int halfText = int(std::ceil(graph->TextHeight(QStringLiteral("00000")) / 2 / tpp));
+    int leftInk = -1;
+    int rightInk = shown.width();
+    const auto inkOf = [&](qint32 series, int fromX, int toX, int &ink, bool rightmost) {
+        for (int step = 0; step <= 10; ++step) {
+            const int row = pixel(graph->yPos(graph->MinY(series) + step * graph->PosYStp(series), series));
+            for (int y = std::max(0, row - halfText); y <= std::min(shown.height() - 1, row + halfText); ++y)
+                for (int x = fromX; x < toX; ++x)
+                    if (tintOf(shown.pixelColor(x, y), graph->ValueColor(series)))
+                        ink = rightmost ? std::max(ink, x) : std::min(ink, x);
+        }
+    };
+    inkOf(1, 0, left, leftInk, true);
+    inkOf(2, right + 1, shown.width(), rightInk, false);
+    QVERIFY2(leftInk >= 0 && rightInk < shown.width(), "no value texts drawn");
+    const int least = int(std::ceil(twips::perPixelX() / tpp)); // a screen pixel
+    QVERIFY2(
+        leftTick - leftInk > least,
+        qPrintable(
+            QStringLiteral("the O2 texts end at pixel %1, the left ticks begin at %2").arg(leftInk).arg(leftTick)));
+    QVERIFY2(
+        rightInk - rightTick > least,
+        qPrintable(
+            QStringLiteral("the right ticks end at pixel %1, the H2S texts begin at %2").arg(rightTick).arg(rightInk)));
 }
 
 void TestGraphDrawing::cornerLabelLeftOutAlone_data()

@@ -61,19 +61,22 @@ void TestGraphLayout::plotRectangle_data()
     QTest::addColumn<QString>("titleTop");
     QTest::addColumn<QString>("titleBottom");
     QTest::addColumn<int>("leftSeries");
+    // Whether the design's left margin leaves a value tick and a blank beside the left columns'
+    // texts: a format narrower than its texts ("#0" showing "10") leaves less.
+    QTest::addColumn<bool>("roomBesideTheTexts");
     // The scales' texts (up to "10.0") fit the columns of 560 twips: the margins are the formats'.
     QTest::newRow("one series, no titles") << QStringList{"##0.0"} << QStringList{""} << ""
-                                           << "" << 0;
+                                           << "" << 0 << true;
     QTest::newRow("two series") << QStringList{"#0", "###0.0"} << QStringList{"", ""} << ""
-                                << "" << 1;
+                                << "" << 1 << false;
     QTest::newRow("three series") << QStringList{"#0", "###0.0", "#0.0"} << QStringList{"", "", ""} << ""
-                                  << "" << 2;
+                                  << "" << 2 << true;
     QTest::newRow("wider low-range format") << QStringList{"#0", "#0"} << QStringList{"#0.00000", ""} << ""
-                                            << "" << 1;
+                                            << "" << 1 << true;
     QTest::newRow("top title") << QStringList{"#0"} << QStringList{""} << "Top"
-                               << "" << 0;
+                               << "" << 0 << true;
     QTest::newRow("both titles") << QStringList{"#0", "#0"} << QStringList{"", ""} << "Top"
-                                 << "Bottom" << 1;
+                                 << "Bottom" << 1 << false;
 }
 
 void TestGraphLayout::plotRectangle()
@@ -83,6 +86,7 @@ void TestGraphLayout::plotRectangle()
     QFETCH(QString, titleTop);
     QFETCH(QString, titleBottom);
     QFETCH(int, leftSeries);
+    QFETCH(bool, roomBesideTheTexts);
     auto graph = makeGraph(600, 300);
     for (int s = 0; s < formats.size(); ++s)
         graph->AddSample(QStringLiteral("S%1").arg(s), 0, QString(), formats[s], 10, lowFormats[s], 5);
@@ -110,8 +114,15 @@ void TestGraphLayout::plotRectangle()
     const double width = 600 * twips::perPixelX();
     const double height = 300 * twips::perPixelY();
     const Plot plot = plotOf(*graph);
-    QCOMPARE(plot.left, 300 + leftColumns);
-    QCOMPARE(plot.right, plot.left + width - allColumns);
+    // Where the design leaves too little room beside the left columns' texts, the plot starts
+    // further right (the drawing's tests measure how far), its right edge kept.
+    const double designLeft = 300 + leftColumns;
+    if (roomBesideTheTexts)
+        QCOMPARE(plot.left, designLeft);
+    else
+        QVERIFY2(plot.left > designLeft,
+                 qPrintable(QStringLiteral("%1, not beyond %2").arg(plot.left).arg(designLeft)));
+    QCOMPARE(plot.right, designLeft + width - allColumns);
     QCOMPARE(plot.top, 120 + (titles > 0 ? line : 0));
     QCOMPARE(plot.bottom - plot.top, height - graph->TextHeight(QStringLiteral("8")) - (titles + 1) * line - 120);
 }

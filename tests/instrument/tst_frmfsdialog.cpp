@@ -1,11 +1,13 @@
 #include "FsDialogFixture.h"
 #include "InstrumentSamples.h"
 
+#include "core/Globals.h"
 #include "core/TextResources.h"
 #include "instrument/CaptionButton.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
+#include <QScreen>
 
 using instrument::PropertyId;
 
@@ -470,6 +472,47 @@ private slots:
         QCOMPARE(dialog.WorkingCopy()->StationList(0), QStringLiteral("----------------"));
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+    }
+
+    void borderIsFixed_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("fits"); // whether the screen (the offscreen platform's 800 x 600) holds the design
+        QTest::newRow("6 points") << 6.0 << true;
+        QTest::newRow("9 points") << 9.0 << true;
+        QTest::newRow("16 points, larger than the screen") << 16.0 << false;
+    }
+
+    // The dialog's border is fixed at its design's size at the display font: it asks for no button
+    // in its title bar, and the window manager can make it neither smaller nor larger. Only a screen
+    // too small for it makes it smaller, its border fixed there within the screen, and its inside
+    // scrolls. Once it could be made smaller and maximised, where it stood at 0,0 no larger than
+    // its design.
+    void borderIsFixed()
+    {
+        QFETCH(double, points);
+        QFETCH(bool, fits);
+        FsDialogFixture f;
+        Globals::DisplayFont.setPointSizeF(points);
+        f.open();
+        frmFsDialog &dialog = f.dialog;
+
+        QVERIFY(!(dialog.windowFlags()
+                  & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        QCOMPARE(dialog.minimumSize(), dialog.size());
+        QCOMPARE(dialog.maximumSize(), dialog.size());
+        const QWidget *client = dialog.findChild<QWidget *>(QStringLiteral("client"));
+        const QSize design = client->minimumSize();
+        // What it shows: OK and Cancel, the lower right of the design, inside the design.
+        for (const char *name : {"cmdOK", "cmdCancel"})
+            QVERIFY2(client->rect().contains(f.button(name)->geometry()), name);
+        if (fits) {
+            QCOMPARE(dialog.size(), design);
+        } else {
+            QVERIFY2(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()),
+                     qPrintable(QStringLiteral("%1 x %2").arg(dialog.width()).arg(dialog.height())));
+            QVERIFY(dialog.width() < design.width());
+        }
     }
 
     void japaneseCaptions()

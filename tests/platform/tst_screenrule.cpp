@@ -27,6 +27,7 @@ struct Step
         Place,         // the program gives the window this geometry (its inside)
         GiveOuter,     // the program gives it this outer size (place::SetOuterSizeWithinScreen)
         GiveLeast,     // the program gives it this least size (place::SetLeastSizeWithinScreen)
+        GiveFixed,     // the program gives it a fixed border of this size (place::SetFixedInsideWithinScreen)
         Show,          // the program shows it
         Resize,        // the program resizes it
         Maximised,     // the program shows it maximised (as the main window its settings keep so)
@@ -59,6 +60,10 @@ Step giveOuter(const QSize &outer)
 Step giveLeast(const QSize &least)
 {
     return {Step::GiveLeast, QRect(QPoint(), least)};
+}
+Step giveFixed(const QSize &size)
+{
+    return {Step::GiveFixed, QRect(QPoint(), size)};
 }
 Step show()
 {
@@ -156,6 +161,7 @@ void TestScreenRule::run(QWidget &window, const Step &step)
     case Step::Place: window.setGeometry(step.rect); break;
     case Step::GiveOuter: place::SetOuterSizeWithinScreen(&window, step.rect.size()); break;
     case Step::GiveLeast: place::SetLeastSizeWithinScreen(&window, step.rect.size()); break;
+    case Step::GiveFixed: place::SetFixedInsideWithinScreen(&window, step.rect.size()); break;
     case Step::Show:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -243,6 +249,14 @@ void TestScreenRule::windowOnItsScreen_data()
         << Story{placed({150, 40, 1400, 1000}), giveLeast({1400, 1000}), show(), screenArea({1280, 800}),
                  screenArea({1920, 1080})}
         << QRect(0, 0, 1404, 1004) << normal << QSize(1400, 1000);
+    QTest::newRow("a fixed border larger than the smaller screen, fixed there")
+        << Story{placed({150, 120, 1200, 700}), giveFixed({1400, 1000}), show(),
+                 windowManager({2000, 50, 1400, 1000}, kSmall)}
+        << smallArea << normal << QSize(1020, 764);
+    QTest::newRow("a fixed border larger than the smaller screen, and back on the larger one")
+        << Story{placed({150, 120, 1200, 700}), giveFixed({1400, 1000}), show(),
+                 windowManager({2000, 50, 1400, 1000}, kSmall), windowManager({100, 40, 1020, 764}, kLarge)}
+        << QRect(98, 38, 1404, 1004) << normal << QSize(1400, 1000);
     QTest::newRow("shown maximised by the program with a least size as large as the screen")
         << Story{placed({150, 120, 1200, 700}), giveLeast({1920, 1080}), shownMaximised(), show()} << largeArea
         << maximised << QSize(1916, 1076);
@@ -290,6 +304,9 @@ void TestScreenRule::windowOnItsScreen()
     QCOMPARE(window.windowState(), state);
     if (least.isValid())
         QCOMPARE(window.minimumSize(), least);
+    // A fixed border stays fixed wherever the window goes: as large as its least size, and no larger.
+    if (std::any_of(story.begin(), story.end(), [](const Step &step) { return step.kind == Step::GiveFixed; }))
+        QCOMPARE(window.maximumSize(), window.minimumSize());
 }
 
 KV_TEST_MAIN(TestScreenRule)

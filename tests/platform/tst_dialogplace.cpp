@@ -1,0 +1,169 @@
+// A dialog the program does not place itself stands centred on the window it stands over, frame on
+// frame, title bar included (on its screen without one), within the part of the screen that windows
+// may take. Two screens lie side by side ("large", 1920 x 1080, and "small", 1024 x 768 on its
+// right); the offscreen platform frames a window with 2 pixels on each side (two-screens.json), or
+// with none (two-screens-unframed.json, as a window system that has not framed the dialog yet). The
+// toolkit's own centring guesses a frame where it finds none: once every dialog stood a title bar's
+// height above its owner's centre and a frame's side to its left.
+
+#include "platform/ScreenRule.h"
+
+#include "support/TestMain.h"
+
+#include <QDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum class DialogKind { Plain, Tool, Message, Font };
+
+// A dialog of the kind over `owner`, shown without waiting for it.
+std::unique_ptr<QDialog> makeDialog(DialogKind kind, QWidget *owner)
+{
+    switch (kind) {
+    case DialogKind::Plain: {
+        auto dialog = std::make_unique<QDialog>(owner);
+        dialog->resize(360, 140);
+        return dialog;
+    }
+    case DialogKind::Tool: {
+        // A dialog of a tool window's border, as the printer list is.
+        auto dialog = std::make_unique<QDialog>(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        dialog->resize(280, 60);
+        return dialog;
+    }
+    case DialogKind::Message:
+        // A message box takes its size as it shows.
+        return std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Password"),
+                                             QStringLiteral("Incorrect Password Entered"), QMessageBox::Ok, owner);
+    case DialogKind::Font: {
+        auto dialog = std::make_unique<QFontDialog>(owner);
+        dialog->setOption(QFontDialog::DontUseNativeDialog);
+        return dialog;
+    }
+    }
+    return nullptr;
+}
+
+void showAndSettle(QWidget &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int k = 0; k < 4; ++k)
+        QCoreApplication::processEvents();
+}
+
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1, %2, %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Whether the two rectangles share their centre, to the pixel that halving an odd length leaves.
+bool centredOn(const QRect &inner, const QRect &outer)
+{
+    const QPointF off = QRectF(inner).center() - QRectF(outer).center();
+    return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DialogKind)
+
+class TestDialogPlace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centredOnItsOwner_data();
+    void centredOnItsOwner();
+    void centredOnTheScreenWithoutOwner();
+    void placedByTheProgramStays();
+    void centredAgainAtTheNextShow();
+};
+
+void TestDialogPlace::centredOnItsOwner_data()
+{
+    QTest::addColumn<DialogKind>("kind");
+    QTest::addColumn<QRect>("owner");  // the owner's inside
+    QTest::addColumn<bool>("centred"); // false: the screen's edge keeps the dialog from centring
+
+    const QRect middle(500, 300, 900, 600);
+    QTest::newRow("a dialog over a window in the screen's middle") << DialogKind::Plain << middle << true;
+    QTest::newRow("a tool window") << DialogKind::Tool << middle << true;
+    QTest::newRow("a message box") << DialogKind::Message << middle << true;
+    QTest::newRow("the font dialog") << DialogKind::Font << middle << true;
+    QTest::newRow("over a window smaller than the dialog") << DialogKind::Plain << QRect(700, 500, 200, 60) << true;
+    QTest::newRow("over a window on the other screen") << DialogKind::Message << QRect(2100, 200, 600, 400) << true;
+    QTest::newRow("over a window at the screen's top left") << DialogKind::Font << QRect(2, 2, 200, 100) << false;
+    QTest::newRow("over a window at the other screen's bottom right")
+        << DialogKind::Plain << QRect(2700, 600, 220, 140) << false;
+}
+
+void TestDialogPlace::centredOnItsOwner()
+{
+    QFETCH(DialogKind, kind);
+    QFETCH(QRect, owner);
+    QFETCH(bool, centred);
+    QWidget window;
+    window.setGeometry(owner);
+    showAndSettle(window);
+    const std::unique_ptr<QDialog> dialog = makeDialog(kind, &window);
+    showAndSettle(*dialog);
+
+    const QRect shown = dialog->frameGeometry();
+    const QRect over = window.frameGeometry();
+    const QString where = QStringLiteral("the dialog at %1 over %2").arg(describe(shown), describe(over));
+    QVERIFY2(window.screen()->availableGeometry().contains(shown), qPrintable(where));
+    QVERIFY2(dialog->screen() == window.screen(), qPrintable(where));
+    if (centred)
+        QVERIFY2(centredOn(shown, over), qPrintable(where));
+    else
+        QVERIFY2(shown.intersects(over), qPrintable(where));
+}
+
+void TestDialogPlace::centredOnTheScreenWithoutOwner()
+{
+    const std::unique_ptr<QDialog> dialog = makeDialog(DialogKind::Message, nullptr);
+    showAndSettle(*dialog);
+    const QRect area = dialog->screen()->availableGeometry();
+    QVERIFY2(
+        centredOn(dialog->frameGeometry(), area),
+        qPrintable(QStringLiteral("the dialog at %1 on %2").arg(describe(dialog->frameGeometry()), describe(area))));
+}
+
+// A dialog the program moved before it shows stands where the program put it.
+void TestDialogPlace::placedByTheProgramStays()
+{
+    QWidget window;
+    window.setGeometry(500, 300, 900, 600);
+    showAndSettle(window);
+    const std::unique_ptr<QDialog> dialog = makeDialog(DialogKind::Plain, &window);
+    dialog->move(40, 60);
+    showAndSettle(*dialog);
+    QCOMPARE(dialog->frameGeometry().topLeft(), QPoint(40, 60));
+}
+
+// A dialog shown again, after its owner moved, is centred on the owner where it stands now.
+void TestDialogPlace::centredAgainAtTheNextShow()
+{
+    QWidget window;
+    window.setGeometry(500, 300, 900, 600);
+    showAndSettle(window);
+    const std::unique_ptr<QDialog> dialog = makeDialog(DialogKind::Message, &window);
+    showAndSettle(*dialog);
+    dialog->hide();
+    window.move(100, 150);
+    showAndSettle(*dialog);
+    QVERIFY2(centredOn(dialog->frameGeometry(), window.frameGeometry()),
+             qPrintable(QStringLiteral("the dialog at %1 over %2")
+                            .arg(describe(dialog->frameGeometry()), describe(window.frameGeometry()))));
+}
+
+KV_TEST_MAIN(TestDialogPlace)
+#include "tst_dialogplace.moc"
