@@ -14,6 +14,8 @@
 //
 //     bench_startafterdeletion         the plain disk, then the slow one
 //     bench_startafterdeletion slow    the slow disk only
+//     bench_startafterdeletion large   both, beside a year of 40,000 interval trends that stays too:
+//                                      the rows the start reads to know which files stay
 
 #include "MonthOfTrends.h"
 
@@ -39,6 +41,8 @@
 
 namespace {
 
+constexpr int kMoreKeptLogs = 40000;
+
 // What the splash window showed of the start while it ran, seen from its event loop.
 struct StepSeen
 {
@@ -56,10 +60,27 @@ struct StepSeen
     }
 };
 
-void startAfterCutDeletion(bool slow)
+// The logs stored: the two months, and with `moreKept` a year of 40,000 interval trends that stays
+// too, as the largest data the program meets.
+QList<StoredLog> storedLogs(bool moreKept)
+{
+    QList<StoredLog> logs = monthoftrends::Logs();
+    if (moreKept) {
+        const QDateTime start(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC);
+        for (int k = 1; k <= kMoreKeptLogs; ++k) {
+            const QDateTime date = start.addSecs(qint64(k) * 780);
+            logs << StoredLog(2 * monthoftrends::kMonthTrends + k, LogType::IntervalTrend)
+                        .withMonth(date.toString(QStringLiteral("MM/yy")))
+                        .withDates(date);
+        }
+    }
+    return logs;
+}
+
+void startAfterCutDeletion(bool slow, bool moreKept)
 {
     const StartFolderFixture start;
-    const CutDeletionData cut(start.path(), monthoftrends::Logs(), QStringLiteral("01/24"));
+    const CutDeletionData cut(start.path(), storedLogs(moreKept), QStringLiteral("01/24"));
     if (!cut.cut) {
         std::printf("the deletion could not be cut short\n");
         return;
@@ -108,8 +129,8 @@ void startAfterCutDeletion(bool slow)
     slowremoval::onRemoval = nullptr;
 
     const QStringList left = StoredLogs::DataFolderFiles();
-    std::printf("%s disk: the hand-over %.2f s, the main window %s (%lld logs and %lld files left, the list %s)\n",
-                slow ? "slow " : "plain", seconds, window ? "up" : "not up",
+    std::printf("%s disk%s: the hand-over %.2f s, the main window %s (%lld logs and %lld files left, the list %s)\n",
+                slow ? "slow " : "plain", moreKept ? ", 40,000 logs more kept" : "", seconds, window ? "up" : "not up",
                 qlonglong(StoredLogs::StoredSeqNos(Globals::DatabasePath).size()), qlonglong(left.size()),
                 QFileInfo::exists(cut.list) ? "kept" : "gone");
     std::printf("  longest time without an event-loop pass: %.0f ms, %.0f ms of it while %d files were removed"
@@ -136,12 +157,13 @@ int main(int argc, char **argv)
     testmain::InstallProgramRules();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     const bool slowOnly = argc > 1 && qstrcmp(argv[1], "slow") == 0;
+    const bool moreKept = argc > 1 && qstrcmp(argv[1], "large") == 0;
     std::printf("load average (1 min): %.2f\n", [] {
         double load = 0;
         return getloadavg(&load, 1) == 1 ? load : -1.0;
     }());
     if (!slowOnly)
-        startAfterCutDeletion(false);
-    startAfterCutDeletion(true);
+        startAfterCutDeletion(false, moreKept);
+    startAfterCutDeletion(true, moreKept);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/modTrendFile.h"
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "records/TrendLog.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -251,8 +253,13 @@ QString Tidy(dao::Database &db, TidyProgress *progress)
     const StartLists lists{modTrendFile::DataFolder(), placedListPath(), unsettledListPath()};
     if (lists.dataFolder.isEmpty() || (!QFileInfo::exists(lists.placed) && !QFileInfo::exists(lists.unsettled)))
         return {};
-    // The rows first: no statement runs from inside the work beside the window.
-    const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db);
+    // The rows first, in steps at the pace of rows read one at a time: no statement runs from
+    // inside the work beside the window.
+    std::function<void()> betweenRows;
+    if (progress)
+        betweenRows = shortsteps::Stepper(shortsteps::kRows,
+                                          [progress] { progress->between(TidyProgress::Stage::Looking, 0, 0); });
+    const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db, {}, betweenRows);
     SettlingCount count;
     const auto settle = [&lists, &stored, &count] { settleListedFiles(lists, stored, count); };
     if (!progress) {

@@ -66,12 +66,13 @@ void Settle(const QList<Placement> &placed, bool committed);
 void EndStore(const QList<Placement> &placed, bool committed);
 
 // How far the start's settling of the trend files has come (Tidy), told between the steps of its
-// wait for the work beside the window, on the caller's thread.
+// read of the rows and of its wait for the work beside the window, on the caller's thread.
 class TidyProgress
 {
 public:
     enum class Stage {
-        Looking, // the lists read and Data/ looked through for files left under a temporary name
+        Looking, // the stored logs' rows and the lists read, Data/ looked through for files left
+                 // under a temporary name
         Files,   // `done` of the `total` listed files settled: removed, or kept for a log
     };
     virtual ~TidyProgress() = default;
@@ -86,8 +87,9 @@ public:
 // the query or of a list that cannot be read; the listed files and the lists then stay.
 // The rows are read first, here; the files are then looked at and removed in one piece of work,
 // which, given a progress, runs beside the window (besidewindow::Run), whatever their number and
-// however slow each removal: the progress is told between the steps of its wait, where the caller
-// lets the window's events through. Without one it runs here.
+// however slow each removal. The progress is told between the steps of both, where the caller lets
+// the window's events through: in the read at the pace of rows (shortsteps::kRows), however many
+// there are. Without one all runs here at once.
 QString Tidy(dao::Database &db, TidyProgress *progress = nullptr);
 
 } // namespace trendfiles
