@@ -32,9 +32,9 @@ using StartTeller = std::function<void(const QString &what)>;
 // DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder).
 // With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
 // trend files of an import or a deletion that was cut short (trendfiles::Tidy) and reads its
-// identity into DatabaseId, all on one connection. The trend files are settled beside the window,
-// which takes its events meanwhile as in the start's other waits (the user's input begun in it goes
-// nowhere); once that has lasted a second, `tell` is told what the start does and how far it has
+// identity into DatabaseId, all on one connection. The trend files are settled in short steps and
+// beside the window, which takes its events meanwhile as in the start's other waits (the user's
+// input begun in them goes nowhere); once that has lasted a second, `tell` is told what the start does and how far it has
 // come, and an empty text once it is over. Data that this copy cannot write leaves the data open for
 // looking only (dataaccess), with the path and the reason: a lock file that can be neither created
 // nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
