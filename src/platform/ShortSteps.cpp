@@ -6,10 +6,16 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace shortsteps {
 
 std::function<void()> Stepper(Pace pace, Input input)
+{
+    return Stepper(pace, [input] { PassEvents(input); });
+}
+
+std::function<void()> Stepper(Pace pace, std::function<void()> between)
 {
     struct Step
     {
@@ -17,11 +23,11 @@ std::function<void()> Stepper(Pace pace, Input input)
         int pieces = 0;
     };
     auto step = std::make_shared<Step>();
-    return [step, pace, input] {
+    return [step, pace, between = std::move(between)] {
         const bool piecesDone = pace.piecesPerStep > 0 && ++step->pieces >= pace.piecesPerStep;
         if (!piecesDone && steadyclock::coarseNow() - step->began < pace.stepMs)
             return;
-        PassEvents(input);
+        between();
         step->pieces = 0;
         step->began = steadyclock::coarseNow();
     };

@@ -42,6 +42,10 @@ inline constexpr Pace kFrames{16, 0};
 // with the run. It looks at the clock coarsely (steadyclock::coarseNow), for work of many small
 // pieces.
 std::function<void()> Stepper(Pace pace = kRows, Input input = Input::Passes);
+// The same, calling `between` where it would let the events through: for work whose caller lets
+// them through in a way of its own (the start's settling of the trend files, which refuses the
+// user's input begun meanwhile, as a wait does).
+std::function<void()> Stepper(Pace pace, std::function<void()> between);
 
 // Lets the events through now, for work that takes its steps itself: a page printed, a slice of a
 // deletion, an item of an export's table.

@@ -25,8 +25,12 @@ bool fail(const QFileDevice &file, QString *error)
     return false;
 }
 
-// The name of a replacement's temporary file: the name of the file it replaces, a dot and six of
-// these letters or digits.
+// The name of a replacement's temporary file: the name of the file it replaces, then the program's
+// own mark, then six of these letters or digits, which keep two temporaries of one file apart. The
+// mark tells the temporary from a file a user keeps beside the file (a copy named
+// "KVDorin.ini.backup" or "KVDorin.ini.copy01"): no user names a file so, and only what bears it is
+// ever removed as a temporary.
+const QString kTemporaryMark = QStringLiteral(".kvdorin-writing-");
 constexpr char kTemporaryCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kTemporarySuffixLength = 6;
 
@@ -37,17 +41,17 @@ QString temporaryPath(const QString &target)
     for (QChar &character : suffix)
         character = QLatin1Char(
             kTemporaryCharacters[QRandomGenerator::global()->bounded(int(sizeof kTemporaryCharacters - 1))]);
-    return target + QLatin1Char('.') + suffix;
+    return target + kTemporaryMark + suffix;
 }
 
 // Whether `name` is the name of a temporary file of a replacement of the file named `target`.
 bool isTemporaryName(const QString &name, const QString &target)
 {
-    if (name.size() != target.size() + 1 + kTemporarySuffixLength || !name.startsWith(target)
-        || name.at(target.size()) != QLatin1Char('.'))
+    const QString marked = target + kTemporaryMark;
+    if (name.size() != marked.size() + kTemporarySuffixLength || !name.startsWith(marked))
         return false;
     const QLatin1String characters(kTemporaryCharacters);
-    for (qsizetype at = target.size() + 1; at < name.size(); ++at)
+    for (qsizetype at = marked.size(); at < name.size(); ++at)
         if (!characters.contains(name.at(at)))
             return false;
     return true;

@@ -17,8 +17,8 @@ namespace wholefile {
 // A file that takes the place of the one at its path (or of the file a link there names) only once
 // it is written whole and its bytes are on the disk, as Qt's QSaveFile does (which it stands in
 // for, to wait for the disk beside the window): it is written under a temporary name in the same
-// folder (the file's name, a dot and six letters or digits), made durable, then moved over the old
-// one, which until then stays as it was. A new file gets the permissions the system gives a new
+// folder (the file's name, the program's mark ".kvdorin-writing-" and six letters or digits), made
+// durable, then moved over the old one, which until then stays as it was. A new file gets the permissions the system gives a new
 // file, one that replaces another that file's. A file given up, or gone before its commit, leaves
 // no temporary file behind; only a program ended during the write does (removeLeftTemporaries).
 class ReplacingFile
@@ -53,8 +53,9 @@ private:
 
 // Removes the temporary files that replacements of the file at `path` (ReplacingFile, replace)
 // left beside it when the program ended during them: the regular files of exactly the name a
-// replacement gives its temporary file, nothing else. Called before anything of this run replaces
-// the file; a temporary file that cannot be removed stays.
+// replacement gives its temporary file, the program's mark in it, nothing else; a file a user keeps
+// beside it stays, whatever its name ("KVDorin.ini.backup"). Called before anything of this run
+// replaces the file; a temporary file that cannot be removed stays.
 void removeLeftTemporaries(const QString &path);
 
 // Writes all of bytes to the open file, going on after a short write; false when a write fails,

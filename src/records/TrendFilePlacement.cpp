@@ -2,7 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
+#include "platform/BesideWindow.h"
 #include "platform/Failure.h"
+#include "platform/ShortSteps.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
 #include "records/TrendLog.h"
@@ -13,8 +15,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -43,11 +47,10 @@ QString unsettledListPath()
 }
 
 // The trend files the list at `listPath` names; nothing when there is no list (or no data folder).
-// A list is outside input: only trend files inside the data folder are taken. Throws Failure File
-// when the list cannot be read.
-std::optional<QStringList> listedFiles(const QString &listPath)
+// A list is outside input: only trend files inside `dataFolder` (modTrendFile::DataFolder) are
+// taken. Throws Failure File when the list cannot be read.
+std::optional<QStringList> listedFiles(const QString &listPath, const QString &dataFolder)
 {
-    const QString dataFolder = modTrendFile::DataFolder();
     if (dataFolder.isEmpty())
         return std::nullopt;
     QFile list(listPath);
@@ -64,22 +67,68 @@ std::optional<QStringList> listedFiles(const QString &listPath)
     return files;
 }
 
-// No row names a file under its temporary name: removes every one under Data/.
-void removePendingFiles()
+// No row names a file under its temporary name: removes every one under the data folder.
+void removePendingFiles(const QString &dataFolder)
 {
-    for (QDirIterator files(modTrendFile::DataFolder(), {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
+    for (QDirIterator files(dataFolder, {QStringLiteral("*") + kPendingSuffix}, QDir::Files,
                             QDirIterator::Subdirectories);
          files.hasNext();)
         QFile::remove(files.next());
 }
 
-// Writes the files (one a line) into the unsettled list, or removes the list when there are none.
-// False when the list could not be written or removed.
-bool keepUnsettled(const QByteArray &files)
+// Writes the files (one a line) into the unsettled list at `listPath`, or removes the list when
+// there are none. False when the list could not be written or removed.
+bool keepUnsettled(const QString &listPath, const QByteArray &files)
 {
     if (!files.isEmpty())
-        return wholefile::replace(unsettledListPath(), files);
-    return !QFileInfo::exists(unsettledListPath()) || QFile::remove(unsettledListPath());
+        return wholefile::replace(listPath, files);
+    return !QFileInfo::exists(listPath) || QFile::remove(listPath);
+}
+
+// The data folder and the lists a start settles (Tidy), taken on the caller's thread.
+struct StartLists
+{
+    QString dataFolder; // as modTrendFile::DataFolder gives it
+    QString placed;
+    QString unsettled;
+};
+
+// How far a start's settling has come, counted by its work and read between the steps of its wait.
+struct SettlingCount
+{
+    std::atomic<TidyProgress::Stage> stage = TidyProgress::Stage::Looking;
+    std::atomic<qsizetype> done = 0;
+    std::atomic<qsizetype> total = 0;
+};
+
+// The start's work on the files once the rows are read (Tidy): removes the files left under a
+// temporary name (after a store cut short) and the listed files that no row in `stored` names, keeps
+// those a row that could not be read may name in the unsettled list, then removes the list of
+// placed files, counting into `count` as it goes.
+void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count)
+{
+    const std::optional<QStringList> placed = listedFiles(lists.placed, lists.dataFolder);
+    const std::optional<QStringList> unsettled = listedFiles(lists.unsettled, lists.dataFolder);
+    // Only a store cut short leaves files under a temporary name.
+    if (placed)
+        removePendingFiles(lists.dataFolder);
+    QStringList listed = placed.value_or(QStringList()) + unsettled.value_or(QStringList());
+    listed.removeDuplicates();
+    count.total = listed.size();
+    count.stage = TidyProgress::Stage::Files;
+    QByteArray stillUnsettled;
+    for (const QString &path : std::as_const(listed)) {
+        if (!stored.files.contains(path)) {
+            if (stored.unreadableRowMayName(path))
+                stillUnsettled += QFile::encodeName(path) + '\n';
+            else
+                QFile::remove(path);
+        }
+        ++count.done;
+    }
+    // Should what is still to be settled not be kept for the next start, both lists stay.
+    if (keepUnsettled(lists.unsettled, stillUnsettled))
+        QFile::remove(lists.placed);
 }
 
 // Appends the files (one a line) to the list; false when there was nothing to note.
@@ -188,7 +237,7 @@ void EndStore(const QList<Placement> &placed, bool committed)
 {
     Settle(placed, committed);
     try {
-        const std::optional<QStringList> listed = listedFiles(placedListPath());
+        const std::optional<QStringList> listed = listedFiles(placedListPath(), modTrendFile::DataFolder());
         if (!listed)
             return;
         for (const QString &path : *listed)
@@ -199,30 +248,29 @@ void EndStore(const QList<Placement> &placed, bool committed)
     }
 }
 
-QString Tidy(dao::Database &db)
+QString Tidy(dao::Database &db, TidyProgress *progress)
 {
-    const std::optional<QStringList> placed = listedFiles(placedListPath());
-    const std::optional<QStringList> unsettled = listedFiles(unsettledListPath());
-    if (!placed && !unsettled)
+    const StartLists lists{modTrendFile::DataFolder(), placedListPath(), unsettledListPath()};
+    if (lists.dataFolder.isEmpty() || (!QFileInfo::exists(lists.placed) && !QFileInfo::exists(lists.unsettled)))
         return {};
-    // Only a store cut short leaves files under a temporary name.
-    if (placed)
-        removePendingFiles();
-    const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db);
-    QStringList listed = placed.value_or(QStringList()) + unsettled.value_or(QStringList());
-    listed.removeDuplicates();
-    QByteArray stillUnsettled;
-    for (const QString &path : std::as_const(listed)) {
-        if (stored.files.contains(path))
-            continue;
-        if (stored.unreadableRowMayName(path))
-            stillUnsettled += QFile::encodeName(path) + '\n';
-        else
-            QFile::remove(path);
+    // The rows first, in steps at the pace of rows read one at a time: no statement runs from
+    // inside the work beside the window.
+    std::function<void()> betweenRows;
+    if (progress)
+        betweenRows = shortsteps::Stepper(shortsteps::kRows,
+                                          [progress] { progress->between(TidyProgress::Stage::Looking, 0, 0); });
+    const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db, {}, betweenRows);
+    SettlingCount count;
+    const auto settle = [&lists, &stored, &count] { settleListedFiles(lists, stored, count); };
+    if (!progress) {
+        settle();
+    } else {
+        // Beside the window: the work touches the listed files, the files under the data folder left
+        // under a temporary name, the two lists and `count` (atomic) alone, and reads `lists` and
+        // `stored`, which nothing changes until it has ended. At the start nothing else touches the
+        // trend files: no command runs before the main window is up.
+        besidewindow::Run(settle, [&] { progress->between(count.stage, count.done, count.total); });
     }
-    // Should what is still to be settled not be kept for the next start, both lists stay.
-    if (keepUnsettled(stillUnsettled))
-        QFile::remove(placedListPath());
     return stored.firstFailure;
 }
 

@@ -65,12 +65,31 @@ void Settle(const QList<Placement> &placed, bool committed);
 // then the list.
 void EndStore(const QList<Placement> &placed, bool committed);
 
+// How far the start's settling of the trend files has come (Tidy), told between the steps of its
+// read of the rows and of its wait for the work beside the window, on the caller's thread.
+class TidyProgress
+{
+public:
+    enum class Stage {
+        Looking, // the stored logs' rows and the lists read, Data/ looked through for files left
+                 // under a temporary name
+        Files,   // `done` of the `total` listed files settled: removed, or kept for a log
+    };
+    virtual ~TidyProgress() = default;
+    virtual void between(Stage stage, qsizetype done, qsizetype total) = 0;
+};
+
 // At start, when the list shows a store that was cut short: removes every file under Data/ left
 // under a temporary name and the listed files that no Log_Head row names, then the list. A row
 // with a value that cannot be read is passed over; the listed files it may name stay, kept in the
 // start's own list, and every later start settles them in the same way until none is left.
 // Returns why such a row could not be read (empty when every row was read). Throws the Failure of
 // the query or of a list that cannot be read; the listed files and the lists then stay.
-QString Tidy(dao::Database &db);
+// The rows are read first, here; the files are then looked at and removed in one piece of work,
+// which, given a progress, runs beside the window (besidewindow::Run), whatever their number and
+// however slow each removal. The progress is told between the steps of both, where the caller lets
+// the window's events through: in the read at the pace of rows (shortsteps::kRows), however many
+// there are. Without one all runs here at once.
+QString Tidy(dao::Database &db, TidyProgress *progress = nullptr);
 
 } // namespace trendfiles

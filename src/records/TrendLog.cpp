@@ -417,7 +417,8 @@ bool StoredTrendFiles::unreadableRowMayName(const QString &path) const
     });
 }
 
-StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition)
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition,
+                                      const std::function<void()> &afterRow)
 {
     StoredTrendFiles stored;
     for (dao::Recordset rows = trendLogRows(db, andCondition); !rows.atEnd(); rows.moveNext()) {
@@ -430,6 +431,8 @@ StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondi
             if (stored.firstFailure.isEmpty())
                 stored.firstFailure = failure.message();
         }
+        if (afterRow)
+            afterRow();
     }
     return stored;
 }

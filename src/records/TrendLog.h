@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -153,8 +154,11 @@ struct StoredTrendFiles
     bool unreadableRowMayName(const QString &path) const;
 };
 // Of the trend logs whose Log_Head rows also meet `andCondition` (as TrendFilesOf takes it), every
-// trend log when it is empty. Throws the Failure of the query.
-StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition = {});
+// trend log when it is empty. `afterRow`, when given, is called after each row is read: a caller
+// that lets the window's events through between the steps of a long read. Throws the Failure of the
+// query.
+StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition = {},
+                                      const std::function<void()> &afterRow = {});
 
 // The channel fields of a trend log's Log_Head row, all 25.
 extern const std::array<qint32, GasChannelInfo::Count> kTrendChannelColumns;

@@ -7,6 +7,8 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "platform/SteadyClock.h"
+#include "platform/UserInput.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/CertificateTable.h"
@@ -49,6 +51,49 @@ QString storeNewIdentity(dao::Database &db)
     return identity;
 }
 
+// The settling of the trend files as the start shows it: the window's events pass between the steps
+// of its wait for the work beside the window, the user's input begun meanwhile going nowhere, as in
+// the start's other waits (userinput::PassEventsWhileWaiting); once it has run a second, the teller
+// shows what it does, then how far it has come, until it ends.
+class SettlingShown final : public trendfiles::TidyProgress
+{
+public:
+    explicit SettlingShown(const StartTeller &tell) : m_tell(tell), m_began(userinput::now()) {}
+    ~SettlingShown() override
+    {
+        if (m_told)
+            m_tell(QString());
+    }
+    SettlingShown(const SettlingShown &) = delete;
+    SettlingShown &operator=(const SettlingShown &) = delete;
+
+    void between(Stage stage, qsizetype done, qsizetype total) override
+    {
+        if (m_tell && (m_told || steadyclock::now() - m_began >= kShownAfterMs)) {
+            m_told = true;
+            m_tell(stageText(stage, done, total));
+        }
+        userinput::PassEventsWhileWaiting(m_began);
+    }
+
+private:
+    static constexpr steadyclock::Moment kShownAfterMs = 1000;
+
+    static QString stageText(Stage stage, qsizetype done, qsizetype total)
+    {
+        switch (stage) {
+        case Stage::Looking: return modMain::LoadText(textid::SettlingTrendFiles);
+        case Stage::Files:
+            return modMain::LoadText(textid::SettlingTrendFilesOf, {QString::number(done), QString::number(total)});
+        }
+        return QString();
+    }
+
+    const StartTeller &m_tell;
+    userinput::Moment m_began;
+    bool m_told = false;
+};
+
 // A file or folder of the data that could not be written, and the reason.
 using Unwritable = std::pair<QString, QString>;
 
@@ -63,8 +108,8 @@ class StoredDataStart
 {
 public:
     // `heldAlready`: the look at the database found it held; no step waits for it then.
-    StoredDataStart(dao::Database &db, bool heldAlready, Writes writes)
-        : m_db(db), m_mayWrite(writes == Writes::Allowed)
+    StoredDataStart(dao::Database &db, bool heldAlready, Writes writes, const StartTeller &tell)
+        : m_db(db), m_mayWrite(writes == Writes::Allowed), m_tell(tell)
     {
         if (heldAlready)
             m_db.stopWaitingWhen([] { return true; });
@@ -81,13 +126,15 @@ public:
             cannotWrite(Globals::DatabasePath, outcome.failure);
     }
 
-    // Finishes a store of trend logs that was cut short: no trend file stays without its log.
+    // Finishes a store or a deletion of trend logs that was cut short: no trend file stays without
+    // its log.
     void recoverTrendFiles()
     {
         if (!m_mayWrite)
             return;
         try {
-            m_unread = trendfiles::Tidy(m_db);
+            SettlingShown shown(m_tell);
+            m_unread = trendfiles::Tidy(m_db, &shown);
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
@@ -136,6 +183,7 @@ private:
 
     dao::Database &m_db;
     bool m_mayWrite;
+    const StartTeller &m_tell;
     QStringList m_left;
     QString m_unread;
     std::optional<Unwritable> m_unwritten;
@@ -150,14 +198,14 @@ struct StoredDataEnd
 
 // The start's work on a sound database, or one another program holds as the start looks at it;
 // a database that is not sound is left as it is: nothing upgrades or repairs anything in it.
-StoredDataEnd startStoredData(Writes writes)
+StoredDataEnd startStoredData(Writes writes, const StartTeller &tell)
 {
     const dataaccess::DatabaseCheck check = dataaccess::CheckDatabase(Globals::DatabasePath);
     if (!check.reason.isEmpty() && !check.held)
         return {};
     try {
         dao::Database db(Globals::DatabasePath);
-        StoredDataStart start(db, check.held, writes);
+        StoredDataStart start(db, check.held, writes, tell);
         start.upgrade();
         start.recoverTrendFiles();
         start.readIdentity();
@@ -261,7 +309,7 @@ QString DatabaseIdentity(dao::Database &db)
     return stored.isEmpty() ? storeNewIdentity(db) : stored;
 }
 
-bool PrepareDatabase(LockedFile &lock, QString &startNotice)
+bool PrepareDatabase(LockedFile &lock, QString &startNotice, const StartTeller &tell)
 {
     startNotice.clear();
     // A relative folder (or none) is taken from the start folder, the working directory.
@@ -291,7 +339,7 @@ bool PrepareDatabase(LockedFile &lock, QString &startNotice)
         break;
     }
     // Data this copy only looks at still gives the identity of a sound database, for the reports.
-    const StoredDataEnd end = startStoredData(writes);
+    const StoredDataEnd end = startStoredData(writes, tell);
     if (end.unwritten) {
         // The upgrade or the recovery could not be written (a full disk, a file-size limit): this
         // copy only looks, as where the lock file cannot be written, and its lock file goes.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class LockedFile;
 class QWidget;
 
@@ -22,11 +24,18 @@ QString LockFilePath(const QString &databasePath);
 // the Failure of a database where it can be neither read nor stored.
 QString DatabaseIdentity(dao::Database &db);
 
+// Where the start shows what it does while a step of it lasts (the splash window's line): the text,
+// on the window's thread; an empty text once the step is over.
+using StartTeller = std::function<void(const QString &what)>;
+
 // Chooses and makes the data folder (the "-D:" folder, else DataLocation), sets DataFolder and
 // DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder).
 // With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
-// trend files of an import that was cut short (trendfiles::Tidy) and reads its identity into
-// DatabaseId, all on one connection. Data that this copy cannot write leaves the data open for
+// trend files of an import or a deletion that was cut short (trendfiles::Tidy) and reads its
+// identity into DatabaseId, all on one connection. The trend files are settled in short steps and
+// beside the window, which takes its events meanwhile as in the start's other waits (the user's
+// input begun in them goes nowhere); once that has lasted a second, `tell` is told what the start does and how far it has
+// come, and an empty text once it is over. Data that this copy cannot write leaves the data open for
 // looking only (dataaccess), with the path and the reason: a lock file that can be neither created
 // nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
 // that cannot be made, a database file that cannot be written (read-only in a folder that can be
@@ -41,7 +50,7 @@ QString DatabaseIdentity(dao::Database &db);
 // trend files' recovery could not read (text 305). False when the program must end: a folder that
 // cannot be made (text 301), or a lock file held by another copy or that cannot be locked (text
 // 300), each told to the user first.
-bool PrepareDatabase(LockedFile &lock, QString &startNotice);
+bool PrepareDatabase(LockedFile &lock, QString &startNotice, const StartTeller &tell = {});
 
 // Tells what the start of the data found, over `window` once it is up, in one message:
 // dataaccess::StoreRefusal (data open for looking only, a damaged or held database), then the

@@ -162,7 +162,7 @@ MainWindowParts frmMain::parts() const
 
 // ---------------------------------------------------------------- start-up
 
-bool frmMain::Load()
+bool frmMain::Load(const databasestartup::StartTeller &tellStart)
 {
     Globals::StartFolder = QDir::currentPath();
     FirstActivation = true;
@@ -176,7 +176,7 @@ bool frmMain::Load()
         modMain::LoadSettings();
         applyWindowSettings();
     });
-    if (!databasestartup::PrepareDatabase(m_lock, m_startNotice))
+    if (!databasestartup::PrepareDatabase(m_lock, m_startNotice, tellStart))
         return false;
     // The start may have settled a store that was cut short.
     m_storedLogs.send(StoredLogsNotice::Change::Stored);

@@ -8,6 +8,7 @@
 #include "records/BrowseDatasType.h"
 #include "shell/CommandGate.h"
 #include "shell/DataViewCommands.h"
+#include "shell/DatabaseStartup.h"
 #include "shell/DownloadPageCommands.h"
 #include "shell/HistoryPageCommands.h"
 #include "shell/InstrumentReadNotice.h"
@@ -50,8 +51,10 @@ public:
 
     // The start-up steps, in order. A step that fails is written to standard error and the next
     // one runs. False when the program must end: the data folder cannot be made or another copy
-    // holds the database's lock file (the user has been told).
-    bool Load();
+    // holds the database's lock file (the user has been told). `tellStart` shows what a long step
+    // does (databasestartup::PrepareDatabase), on the window that stands for the program meanwhile:
+    // the splash window.
+    bool Load(const databasestartup::StartTeller &tellStart = {});
     // One coloured line at the end of the download page's on-screen log.
     void AddStatusLine(const QString &text, const QColor &colour);
 

@@ -146,6 +146,11 @@ void frmOpen::buildControls()
     imgProduct->setFrameShape(QFrame::Panel);
     imgProduct->setFrameShadow(QFrame::Sunken);
     imgProduct->setGeometry(twips::toPixels(480, 780, 1275, 2490));
+    lblStartStep = new QLabel(fraOpen);
+    lblStartStep->setObjectName(QStringLiteral("lblStartStep"));
+    lblStartStep->setWordWrap(true);
+    lblStartStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStartStep->hide();
 }
 
 std::optional<QString> frmOpen::takeRunningCopyLocks()
@@ -204,6 +209,10 @@ void frmOpen::ArrangeControls()
     rightAligned(lblVersion, Top(lblPCs) + Height(lblPCs) + kMargin);
     rightAligned(lblCopyright, Height(fraOpen) - kMargin - Height(lblCopyright));
     rightAligned(lblCompany, Top(lblCopyright) - kMargin - Height(lblCompany));
+    // The start's line: right of the picture, between the part number and the maker's name.
+    const int stepLeft = Left(imgProduct) + Width(imgProduct) + 2 * kMargin;
+    const int stepTop = Top(lblVersion) + Height(lblVersion) + kMargin;
+    Move(lblStartStep, stepLeft, stepTop, Width(fraOpen) - kMargin - stepLeft, Top(lblCompany) - kMargin - stepTop);
 }
 
 std::unique_ptr<frmMain> frmOpen::Activate()
@@ -213,7 +222,7 @@ std::unique_ptr<frmMain> frmOpen::Activate()
     // Bounded by the ticks; a "Pause!!" box opened meanwhile holds the hand-over until it closes.
     shortsteps::PauseUntil([this] { return m_ticks >= m_options.handOverTicks; });
     auto window = std::make_unique<frmMain>();
-    const bool loaded = window->Load();
+    const bool loaded = window->Load([this](const QString &what) { showStartStep(what); });
     if (loaded) {
         window->show();
         window->activateWindow();
@@ -223,6 +232,13 @@ std::unique_ptr<frmMain> frmOpen::Activate()
     close();
     QApplication::restoreOverrideCursor();
     return window;
+}
+
+void frmOpen::showStartStep(const QString &what)
+{
+    if (what != lblStartStep->text())
+        lblStartStep->setText(what);
+    lblStartStep->setVisible(!what.isEmpty());
 }
 
 bool frmOpen::eventFilter(QObject *watched, QEvent *event)

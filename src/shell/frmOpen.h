@@ -16,7 +16,9 @@ class frmMain;
 
 // The splash window, the program's first window: it refuses a second copy, shows the product
 // name and part number, reads the command-line switches and, after five ticks of its 500 ms
-// timer, hands over to the main window.
+// timer, hands over to the main window. It stands for the program until the main window is up: a
+// step of the main window's start that lasts (the trend files of an import or a deletion cut short
+// put in order) says on its line what it does.
 class frmOpen : public QWidget
 {
     Q_OBJECT
@@ -55,6 +57,8 @@ public:
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
     // Nothing when the main window's load ends the program.
     std::unique_ptr<frmMain> Activate();
+    // Shows on the window's line what the start does; an empty text takes the line away.
+    void showStartStep(const QString &what);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,4 +88,5 @@ private:
     QLabel *lblCopyright;
     QLabel *lblCompany;
     QLabel *imgProduct;
+    QLabel *lblStartStep; // what a long step of the start does, shown only while one runs
 };

@@ -35,7 +35,7 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        {300, "", {{300, 311}}},
+        {300, "", {{300, 313}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -439,7 +439,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 692);
+    QCOMPARE(expected.size(), 694);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,13 @@ class tst_wholefile : public QObject
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // The names in `folder`, links and folders included, sorted.
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
 
     static void put(const QString &path, const QByteArray &bytes)
@@ -100,29 +108,34 @@ private slots:
     }
 
     // A program ends in the middle of a replacement of the file: the temporary file it left beside
-    // the file goes, and nothing else: not the file, not the files whose names are near it, nor a
-    // folder or a link of a temporary's name, nor the temporary files of another file.
+    // the file goes, and nothing else, each file kept to the byte: not the file, nor a file a user
+    // keeps beside it whatever its name (a copy with a suffix of six letters or digits, as the
+    // temporaries of older versions had, a hard link to the file), nor a name near the temporary's,
+    // nor a folder or a link of a temporary's name, nor the temporary files of another file.
     void removesWhatAnInterruptedReplacementLeft()
     {
         QFETCH(bool, throughLink);
         const QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("settings"));
         QVERIFY(QDir().mkdir(folder));
-        const QString file = QDir(folder).filePath(QStringLiteral("KVDorin.ini"));
+        const QDir files(folder);
+        const QString file = files.filePath(QStringLiteral("KVDorin.ini"));
         put(file, "old");
         const QString named = throughLink ? dir.filePath(QStringLiteral("link.ini")) : file;
         if (throughLink)
             QVERIFY(QFile::link(file, named));
-        const QStringList others{"KVDorin.ini.Ab12C",  "KVDorin.ini.Ab12Cd7", "KVDorin.ini.Ab-2Cd",
-                                 "KVDorin.ini-Ab12Cd", "KVDorin.iniAb12Cd7",  "kvdorin.ini.Ab12Cd",
-                                 "KVDorin.mdb.Ab12Cd"};
-        for (const QString &other : others)
-            put(QDir(folder).filePath(other), "other");
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("KVDorin.ini.Zz99Yy")));
-        QVERIFY(QFile::link(file, QDir(folder).filePath(QStringLiteral("KVDorin.ini.Yy88Xx"))));
-        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList usersFiles{"KVDorin.ini.backup", "KVDorin.ini.before", "KVDorin.ini.copy01",
+                                     "KVDorin.ini.Ab12Cd", "KVDorin.ini.old",    "KVDorin.ini-Ab12Cd",
+                                     "kvdorin.ini.Ab12Cd", "KVDorin.mdb.Ab12Cd"};
+        for (const QString &name : usersFiles)
+            put(files.filePath(name), "user's " + name.toUtf8());
+        QVERIFY(QFile::link(file, files.filePath(QStringLiteral("KVDorin.ini.linked"))));
+        QCOMPARE(::link(QFile::encodeName(file).constData(),
+                        QFile::encodeName(files.filePath(QStringLiteral("KVDorin.ini.hard01"))).constData()),
+                 0);
 
         // A child process writes the replacement and ends before its commit.
+        const QStringList before = entries(folder);
         const pid_t child = ::fork();
         if (child == 0) {
             wholefile::ReplacingFile replacement(named);
@@ -131,15 +144,39 @@ private slots:
         int status = -1;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QStringList left = entries(folder);
         for (const QString &name : before)
             left.removeOne(name);
         QCOMPARE(left.size(), 1);
+        QCOMPARE(contents(files.filePath(left.constFirst())), QByteArray("cut"));
+
+        // Beside it, names that differ from a temporary's by a character, and a folder and a link
+        // of a temporary's name.
+        const QString temporary = left.constFirst();
+        const QString marked = temporary.chopped(6);
+        const QString mark = marked.mid(QStringLiteral("KVDorin.ini").size());
+        const QStringList nearNames{marked + "Ab12C",
+                                    marked + "Ab12Cd7",
+                                    marked + "Ab-2Cd",
+                                    marked.chopped(1) + "Ab12Cd",
+                                    QStringLiteral("KVDorin.ini.x") + mark.mid(1) + "Ab12Cd",
+                                    QStringLiteral("KVDorin.mdb") + mark + "Ab12Cd"};
+        for (const QString &name : nearNames)
+            put(files.filePath(name), "near " + name.toUtf8());
+        QVERIFY(files.mkdir(marked + QStringLiteral("Zz99Yy")));
+        QVERIFY(QFile::link(file, files.filePath(marked + QStringLiteral("Yy88Xx"))));
+        QStringList kept = entries(folder);
+        kept.removeOne(temporary);
+        QMap<QString, QByteArray> bytes;
+        for (const QString &name : std::as_const(kept))
+            if (QFileInfo(files.filePath(name)).isFile())
+                bytes.insert(name, contents(files.filePath(name)));
 
         wholefile::removeLeftTemporaries(named);
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+        QCOMPARE(entries(folder), kept);
+        for (auto at = bytes.cbegin(); at != bytes.cend(); ++at)
+            QCOMPARE(contents(files.filePath(at.key())), at.value());
         QCOMPARE(contents(file), QByteArray("old"));
-        QCOMPARE(contents(QDir(folder).filePath(others.constFirst())), QByteArray("other"));
     }
 };
 

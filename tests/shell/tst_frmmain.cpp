@@ -35,6 +35,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,9 @@
 
 #include <atomic>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestFrmMain : public QObject
 {
@@ -72,7 +76,7 @@ private slots:
     void startNoticeIsToldOnce();
     void startNoticeWaitsForTheDisk();
     void settingsFileValuesReachTheWindow();
-    void startRemovesWhatAnInterruptedSettingsWriteLeft();
+    void startRemovesOnlyWhatAnInterruptedSettingsWriteLeft();
     void handEditedGasLineOutlivesStartsAndExits();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable_data();
     void settingsOutsideWhatTheProgramTakesLeaveTheWindowReadable();
@@ -620,25 +624,68 @@ void TestFrmMain::settingsFileValuesReachTheWindow()
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
 }
 
-// The program ended while it wrote the settings: the next start removes the temporary file that
-// write left beside them, and only that, and reads the settings file as it stands.
-void TestFrmMain::startRemovesWhatAnInterruptedSettingsWriteLeft()
+// The program ended while Exit wrote the settings: the next start removes the temporary file that
+// write left beside them, and only that. The files a user keeps beside the settings file, whatever
+// their names (copies with suffixes of six letters or digits, as the temporaries of older versions
+// had, a hard link to the file), stay to the byte through that start and its Exit; the start reads
+// the settings file as it stands.
+void TestFrmMain::startRemovesOnlyWhatAnInterruptedSettingsWriteLeft()
 {
     writeSettings([] { Globals::FactoryRecordSuffix = QStringLiteral("_A"); });
-    const auto put = [this](const char *name) {
+    const QString settings = m_start->filePath(QStringLiteral("KVDorin.ini"));
+    for (const char *name : {"KVDorin.ini.backup", "KVDorin.ini.before", "KVDorin.ini.copy01", "KVDorin.ini.Ab12Cd",
+                             "KVDorin.ini.old", "KVDorin.LCK.Ab12Cd"}) {
         QFile file(m_start->filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Factory Record Suffix\t_B\r\n");
+        file.write(QByteArray("Factory Record Suffix\t_B\r\n; kept by hand as ") + name + "\r\n");
+    }
+    QCOMPARE(::link(QFile::encodeName(settings).constData(),
+                    QFile::encodeName(m_start->filePath(QStringLiteral("KVDorin.ini.hard01"))).constData()),
+             0);
+    const auto startFolder = [this] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(m_start->path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(m_start->filePath(name));
+            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+        }
+        return files;
     };
-    put("KVDorin.ini.Ab12Cd");
-    put("KVDorin.ini.old");
-    put("KVDorin.LCK.Ab12Cd");
+    const QMap<QString, QByteArray> usersFolder = startFolder();
+
+    // A copy of the program is killed as Exit's write of the settings waits for the disk.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        slowsync::onSync = [&settings](const std::string &path) {
+            if (QString::fromStdString(path).startsWith(settings + QLatin1Char('.')))
+                ::_exit(0);
+        };
+        Globals::FactoryRecordSuffix = QStringLiteral("_C");
+        (void)modMain::SaveSettings();
+        ::_exit(1);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QStringList left = startFolder().keys();
+    for (const QString &name : usersFolder.keys())
+        left.removeOne(name);
+    QCOMPARE(left.size(), 1);
+    const QString temporary = m_start->filePath(left.constFirst());
+
     frmMain window;
     QVERIFY(window.Load());
-    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.Ab12Cd"))));
-    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini.old"))));
-    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK.Ab12Cd"))));
+    QVERIFY(!QFileInfo::exists(temporary));
     QCOMPARE(control<QLineEdit>(window, QStringLiteral("txtSuffix"))->text(), QStringLiteral("_A"));
+    const auto keptToTheByte = [&] {
+        const QMap<QString, QByteArray> now = startFolder();
+        for (auto file = usersFolder.cbegin(); file != usersFolder.cend(); ++file)
+            if (file.key() != QLatin1String("KVDorin.ini"))
+                QVERIFY2(now.value(file.key()) == file.value(), qPrintable(file.key()));
+    };
+    keptToTheByte();
+    QVERIFY(window.close());
+    keptToTheByte();
+    QVERIFY(lines(settings).contains(QStringLiteral("Factory Record Suffix\t_A")));
 }
 
 // A gas line a user wrote by hand, its decimal places without a value (-101, as the program itself

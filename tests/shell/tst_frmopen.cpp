@@ -1,6 +1,8 @@
+#include "CutDeletionData.h"
 #include "StartFolderFixture.h"
 
 #include "core/Globals.h"
+#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/dialogs.h"
@@ -9,19 +11,26 @@
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "support/CutTexts.h"
 #include "support/OnWindowThread.h"
+#include "support/SlowFileRemoval.h"
 #include "support/SlowSync.h"
 #include "support/TestMain.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
 
 class TestFrmOpen : public QObject
@@ -38,9 +47,12 @@ private slots:
     void splashShowsWhileTheLockIsMadeDurable();
     void loadShowsThePartNumberAndReadsTheSwitches();
     void controlsAreArranged();
+    void startStepShowsWhole_data();
+    void startStepShowsWhole();
     void doubleClickPauses();
     void handOverShowsTheMainWindow();
     void handOverEndsWhenTheMainWindowCannotLoad();
+    void startAfterADeletionCutShortKeepsTheSplashLive();
 
 private:
     frmOpen::Options options(const QStringList &arguments = {}) const
@@ -221,6 +233,44 @@ void TestFrmOpen::controlsAreArranged()
     QVERIFY(qAbs(Left(label("lblTM")) - (Left(label("lblTitle")) + Width(label("lblTitle")) + 120)) <= tolerance);
 }
 
+void TestFrmOpen::startStepShowsWhole_data()
+{
+    QTest::addColumn<modMain::TextLanguage>("language");
+    QTest::addColumn<int>("text");
+    for (const auto &[name, language] : {std::pair{"English", modMain::TextLanguage::English},
+                                         std::pair{"Japanese", modMain::TextLanguage::Japanese}}) {
+        QTest::addRow("%s, looking", name) << language << textid::SettlingTrendFiles;
+        QTest::addRow("%s, counting", name) << language << textid::SettlingTrendFilesOf;
+    }
+}
+
+// The start's line shows what the start does whole, the largest counts in it, beside the window's
+// other texts, over none of them and under none; it goes with the step.
+void TestFrmOpen::startStepShowsWhole()
+{
+    QFETCH(modMain::TextLanguage, language);
+    QFETCH(int, text);
+    modMain::setTextLanguage(language);
+    const auto english = qScopeGuard([] { modMain::setTextLanguage(modMain::TextLanguage::English); });
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const auto *line = splash.findChild<QLabel *>(QStringLiteral("lblStartStep"));
+    QVERIFY(line->isHidden());
+    const QString step = modMain::LoadText(text, {QStringLiteral("100000"), QStringLiteral("100000")});
+    splash.showStartStep(step);
+    QVERIFY(line->isVisible());
+    // Painted line by line as it wraps, every character of it.
+    const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    QCOMPARE(withoutBlanks(cuttexts::paintedTexts(*line).join(QString())), withoutBlanks(step));
+    // Whole in its place, beside the other texts (the design's own overlaps of the rule and the
+    // picture are theirs).
+    QCOMPARE(cuttexts::find(splash).filter(QStringLiteral("lblStartStep")), QStringList());
+    splash.showStartStep(QString());
+    QVERIFY(line->isHidden());
+}
+
 void TestFrmOpen::doubleClickPauses()
 {
     frmOpen::RunningCopyLocks runningCopy;
@@ -263,6 +313,145 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(m_script->messages().size(), 1);
     QVERIFY(m_script->messages().first().text.startsWith(QStringLiteral("A data base is being used for")));
+}
+
+namespace {
+
+// The splash window as one look from the thread that removes the files found it, once the window
+// had handled the event that look posted to it (or not: `handled` false).
+struct SplashLook
+{
+    bool fromWindowThread = false; // the file was removed on the window's own thread
+    bool handled = false;
+    bool stepShown = false;
+    QString step;
+};
+
+// The counts of the start's line "Putting in order ...: <done> of <total>"; none for another text.
+std::optional<std::pair<int, int>> settledOf(const QString &step)
+{
+    static const QRegularExpression numbers(QStringLiteral("(\\d+)\\D+(\\d+)$"));
+    const QRegularExpressionMatch match = numbers.match(step);
+    if (!match.hasMatch()
+        || step != modMain::LoadText(textid::SettlingTrendFilesOf, {match.captured(1), match.captured(2)}))
+        return std::nullopt;
+    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+} // namespace
+
+// A start after a Delete of a month of thousands of trend logs that was cut short as it began to
+// remove their files, on a disk where each removal takes 1 ms more: the start puts the files in
+// order beside the splash window, which takes its events throughout, no two passes of its event
+// loop more than the bound apart while the files go; once that has run a second, the splash says
+// what the start does and how far it has come, and the line goes with the step. The month's files
+// go with the list that noted them; the logs still stored keep theirs.
+void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
+{
+    constexpr int kMonthTrends = 2000;
+    constexpr int kLookEvery = 100;
+    // The first look after the start has put files in order for a second at least.
+    constexpr int kShownFromLook = 11;
+    constexpr double kBoundMs = 200;
+    QList<StoredLog> logs;
+    for (int k = 1; k <= kMonthTrends; ++k)
+        logs << StoredLog(k, LogType::IntervalTrend);
+    for (int k = 1; k <= 3; ++k)
+        logs << StoredLog(kMonthTrends + k, LogType::IntervalTrend).withMonth(QStringLiteral("02/24"));
+    const CutDeletionData cut(m_start->path(), logs, QStringLiteral("01/24"));
+    QVERIFY(cut.cut);
+    QVERIFY(QFileInfo::exists(cut.list));
+    for (const QString &file : cut.listed)
+        QVERIFY(QFileInfo::exists(file));
+    // And files an import cut short left under their temporary names, for the start to look for.
+    QStringList pending;
+    for (const char *name : {"24/01/CUT1_T1_L9001.Dat.pending", "24/03/CUT2_T2_L9002.Dat.pending"}) {
+        pending << QDir(Globals::DataFolder).filePath(QLatin1String(name));
+        QVERIFY(QDir().mkpath(QFileInfo(pending.constLast()).path()));
+        QFile file(pending.constLast());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    StartFolderFixture::resetProgramSettings();
+
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+
+    // Every pass of the splash's event loop fires the timer; the gaps count that span a time in
+    // which files went.
+    std::atomic<int> removals = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastPass = 0;
+    int removalsAtLastPass = 0;
+    qint64 longestGap = 0;
+    const auto pass = [&] {
+        const qint64 now = clock.elapsed();
+        const int removed = removals;
+        if (removed > 0 && removalsAtLastPass < kMonthTrends)
+            longestGap = std::max(longestGap, now - lastPass);
+        lastPass = now;
+        removalsAtLastPass = removed;
+    };
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, pass);
+    everyPass.start();
+
+    QList<SplashLook> looks;
+    const QThread *windowThread = QThread::currentThread();
+    std::atomic<int> pendingOnWindowThread = 0;
+    slowremoval::onRemoval = [&](const char *path) {
+        if (QByteArray(path).endsWith(".pending") && QThread::currentThread() == windowThread)
+            ++pendingOnWindowThread;
+        if (!QByteArray(path).endsWith(".Dat") || ++removals % kLookEvery != 0)
+            return;
+        SplashLook look;
+        look.fromWindowThread = QThread::currentThread() == windowThread;
+        // The window's own thread cannot wait here for its event loop, which does not run meanwhile.
+        if (!look.fromWindowThread)
+            look.handled = onWindowThread(splash, [&] {
+                const auto *line = splash.findChild<QLabel *>(QStringLiteral("lblStartStep"));
+                look.stepShown = line->isVisible();
+                look.step = line->text();
+            });
+        looks << look;
+    };
+    slowremoval::delayMicroseconds = 1000;
+    const std::unique_ptr<frmMain> window = splash.Activate();
+    // Back in the event loop.
+    pass();
+    slowremoval::delayMicroseconds = 0;
+    slowremoval::onRemoval = nullptr;
+    everyPass.stop();
+    QVERIFY(window);
+
+    QCOMPARE(removals.load(), kMonthTrends);
+    QCOMPARE(looks.size(), kMonthTrends / kLookEvery);
+    QVERIFY2(longestGap <= kBoundMs, qPrintable(QStringLiteral("%1 ms without a pass").arg(longestGap)));
+    int lastSettled = 0;
+    for (qsizetype k = 0; k < looks.size(); ++k) {
+        const SplashLook &look = looks[k];
+        QVERIFY2(!look.fromWindowThread && look.handled, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+        if (k + 1 < kShownFromLook)
+            continue;
+        QVERIFY2(look.stepShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+        const std::optional<std::pair<int, int>> count = settledOf(look.step);
+        QVERIFY2(count, qPrintable(look.step));
+        QCOMPARE(count->second, kMonthTrends);
+        QVERIFY(count->first >= lastSettled && count->first <= (k + 1) * kLookEvery);
+        lastSettled = count->first;
+    }
+    QVERIFY(splash.findChild<QLabel *>(QStringLiteral("lblStartStep"))->isHidden());
+
+    // The month's files and their list are gone, the files under temporary names too, removed
+    // beside the window; the logs still stored keep theirs.
+    QCOMPARE(pendingOnWindowThread.load(), 0);
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), cut.kept);
+    QCOMPARE(StoredLogs::DataFolderFiles(), cut.keptFiles);
+    QVERIFY(m_script->messages().isEmpty());
+    m_script->answer(dialogs::Yes);
+    QVERIFY(window->close());
 }
 
 KV_TEST_MAIN(TestFrmOpen)
