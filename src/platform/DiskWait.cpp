@@ -50,21 +50,41 @@ void endWait()
         runAfterWaits();
 }
 
-// The listeners alive, the one that hears last. Only the window's thread waits beside the window.
-std::vector<const std::function<void()> *> s_listeners;
+// A listener alive, with the time its count of the waits stands at.
+struct Listening
+{
+    const LongWaitListener *listener;
+    const std::function<void()> *heard;
+    steadyclock::Moment waitedMs = 0; // the waits that have ended since its count began
+};
 
-// Tells the listener that hears of a wait that has lasted kLongWaitMs. Showing that a command works
-// is no part of its write: what fails there leaves the wait as it is.
+// The listeners alive, the one that hears last. Only the window's thread waits beside the window.
+std::vector<Listening> s_listeners;
+
+// Whether the waits counted by the listener that hears, with the one under way `waitingMs` long,
+// have lasted kLongWaitMs in all.
+bool longWaitsHeard(steadyclock::Moment waitingMs)
+{
+    return !s_listeners.empty() && s_listeners.back().waitedMs + waitingMs >= kLongWaitMs;
+}
+
+// Tells the listener that hears of waits that have lasted kLongWaitMs. Showing that a command
+// works is no part of its write: what fails there leaves the wait as it is.
 void tellLongWait()
 {
-    if (s_listeners.empty())
-        return;
     try {
-        (*s_listeners.back())();
+        (*s_listeners.back().heard)();
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("A long wait for the disk could not be shown: %1")
                                     .arg(QString::fromLocal8Bit(failure.what()));
     }
+}
+
+// A wait beside the window has ended after `waitedMs`: every listener counts it.
+void countWait(steadyclock::Moment waitedMs)
+{
+    for (Listening &listening : s_listeners)
+        listening.waitedMs += waitedMs;
 }
 
 // Whether a wait here lets the window's events through: on the window's thread, with a window of
@@ -87,8 +107,12 @@ void Run(const std::function<void()> &wait)
         return;
     }
     const userinput::Moment began = userinput::now();
+    const steadyclock::Moment counted = steadyclock::now();
     ++t_waiting;
-    const auto ended = qScopeGuard(&endWait);
+    const auto ended = qScopeGuard([counted] {
+        countWait(steadyclock::now() - counted);
+        endWait();
+    });
     bool stepped = false;
     bool told = false;
     besidewindow::Run(wait, [&] {
@@ -97,7 +121,7 @@ void Run(const std::function<void()> &wait)
         if (!std::exchange(stepped, true))
             return;
         // Told before the step's events pass, so that what it shows is drawn with them.
-        if (!told && steadyclock::now() - began >= kLongWaitMs) {
+        if (!told && longWaitsHeard(steadyclock::now() - counted)) {
             told = true;
             tellLongWait();
         }
@@ -130,12 +154,20 @@ void WhenWaitsEnd(const QObject *context, std::function<void()> then)
 
 LongWaitListener::LongWaitListener(std::function<void()> heard) : m_heard(std::move(heard))
 {
-    s_listeners.push_back(&m_heard);
+    s_listeners.push_back({this, &m_heard});
 }
 
 LongWaitListener::~LongWaitListener()
 {
-    s_listeners.erase(std::find(s_listeners.begin(), s_listeners.end(), &m_heard));
+    s_listeners.erase(std::find_if(s_listeners.begin(), s_listeners.end(),
+                                   [this](const Listening &listening) { return listening.listener == this; }));
+}
+
+void LongWaitListener::restart()
+{
+    for (Listening &listening : s_listeners)
+        if (listening.listener == this)
+            listening.waitedMs = 0;
 }
 
 } // namespace diskwait

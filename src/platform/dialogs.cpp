@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -13,8 +12,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -115,21 +112,6 @@ QStringList qtFilters(const QString &pipeFilter)
     return filters;
 }
 
-// The toolkit keeps the settings of its own dialogs (the file dialog's folders and history, the
-// colour dialog's custom colours) in the user's runtime folder, which lives in memory, instead of the
-// user's configuration folder on the disk: a file dialog writes them as it closes, on the window's
-// thread, waiting twice for the disk to make them durable (a lock file and the settings), however
-// busy the disk. Set before the toolkit first reads them.
-void keepToolkitSettingsInMemory()
-{
-    static bool kept = false;
-    if (std::exchange(kept, true))
-        return;
-    const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       runtime.filePath(QStringLiteral("kvdorin-toolkit")));
-}
-
 FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
                       const QString &filter, int filterIndex, QFileDialog::Options options = {})
 {
@@ -149,7 +131,6 @@ FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title,
         }
         return {answer.toString(), filterIndex};
     }
-    keepToolkitSettingsInMemory();
     const QStringList filters = qtFilters(filter);
     const QString nameFilters = filters.join(QStringLiteral(";;"));
     QString selectedFilter = filters.value(filterIndex - 1); // none outside the entries: the first
@@ -414,7 +395,6 @@ std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial)
             return answer.value<QColor>();
         return std::nullopt;
     }
-    keepToolkitSettingsInMemory();
     const QColor colour = QColorDialog::getColor(initial, parent);
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }

@@ -46,8 +46,9 @@ bool confirmed(const QString &question, int titleText, QWidget *parent)
 }
 
 // A deletion as the window shows it: the window's events pass between its steps, and once it has
-// run about a second, or once one of its waits for the disk has (the note of its files, its
-// commit), the progress window shows what it is doing, under the deletion's title, until it ends.
+// run about a second, or once its waits for the disk (the note of its files, its commit) have
+// lasted a second in all, however short each, the progress window shows what it is doing, under
+// the deletion's title, until it ends.
 // The window offers no Cancel: the rows go all at once at the commit, and what is gone then is gone.
 class ShownDeletion final : public logdeletion::DeletionProgress
 {
@@ -101,7 +102,7 @@ private:
     QElapsedTimer m_clock;
     bool m_shown = false;
     QString m_stage; // what the deletion does now
-    // A wait for the disk that lasts a second shows the deletion, whenever it comes.
+    // The deletion's waits for the disk, counted from its start, show it once they last a second.
     diskwait::LongWaitListener m_longWaits;
 };
 

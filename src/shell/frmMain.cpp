@@ -96,7 +96,8 @@ void frmMain::colourLamp(StatusLamp *lamp, const std::array<quint32, 2> &colours
 
 frmMain::frmMain(QWidget *parent)
     : QWidget(parent),
-      // Every command that waits for the disk a second shows that it works, as the downloads do.
+      // Every command whose waits for the disk last a second in all shows that it works, as the
+      // downloads do.
       m_longWaits([this] { showWaitingCommand(); })
 {
     setObjectName(QStringLiteral("frmMain"));

@@ -329,10 +329,11 @@ private:
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
-    // A command's wait for the disk has lasted a second (diskwait::LongWaitListener): the progress
-    // window shows that the command writes ("Now Writing"), unless one is up already or a window of
-    // the command stands over this one, which it would hide. It goes when the command ends, and
-    // gives way to a window of the command that comes over it (a message).
+    // A command's waits for the disk have lasted a second in all since it began, in one wait or in
+    // many short ones (diskwait::LongWaitListener): the progress window shows that the command
+    // writes ("Now Writing"), unless one is up already or a window of the command stands over this
+    // one, which it would hide. It goes when the command ends, and gives way to a window of the
+    // command that comes over it (a message).
     void showWaitingCommand();
     // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
     // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870

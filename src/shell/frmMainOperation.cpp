@@ -30,6 +30,8 @@ void frmMain::connectCommandGate()
     connect(&Gate, &CommandGate::heldChanged, this, [this](bool held) {
         if (held) {
             m_cancelShown = false;
+            // The command's waits for the disk are counted from its start.
+            m_longWaits.restart();
         } else {
             // The notice that an operation runs goes with the operation, as does the progress
             // window shown for its waits.

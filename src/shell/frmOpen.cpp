@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QStandardPaths>
 
 namespace {
 
@@ -91,10 +90,9 @@ QString startFolderHeld(const QString &path)
 
 } // namespace
 
-QString frmOpen::defaultInstanceLockPath()
+QString frmOpen::instanceLockPath(const QString &userFolder)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("KVDorin.instance"));
+    return QDir(userFolder).filePath(QStringLiteral("KVDorin.instance"));
 }
 
 QString frmOpen::defaultStartFolderLockPath()
@@ -155,7 +153,10 @@ void frmOpen::buildControls()
 
 std::optional<QString> frmOpen::takeRunningCopyLocks()
 {
-    if (!takeRunningCopyLock(m_locks.user, m_options.instanceLockPath))
+    // Without a folder of the user's own no lock of the user's is taken: never one in the working
+    // directory, which would keep one copy per folder, not per user.
+    if (!m_options.userFolder.path.isEmpty()
+        && !takeRunningCopyLock(m_locks.user, instanceLockPath(m_options.userFolder.path)))
         return modMain::LoadText(textid::AlreadyRunning);
     if (!takeRunningCopyLock(m_locks.startFolder, m_options.startFolderLockPath))
         return startFolderHeld(m_options.startFolderLockPath);
@@ -186,11 +187,22 @@ bool frmOpen::Load()
     ArrangeControls();
     place::CentreOnScreen(this);
     show();
+    tellNoUserFolder();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Once the window shows: the wait for the disk to make the names durable goes beside it.
     nameStartFolderLock();
     commandline::StoreSwitches(commandline::ReadSwitches(commandline::CommandLineText(m_options.arguments)));
     return true;
+}
+
+void frmOpen::tellNoUserFolder()
+{
+    if (!m_options.userFolder.path.isEmpty())
+        return;
+    const QString told = modMain::LoadText(textid::NoUserFolder, {m_options.userFolder.problem});
+    qWarning().noquote() << told;
+    dialogs::messageBox(told, dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle),
+                        this);
 }
 
 void frmOpen::ArrangeControls()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/UserFolder.h"
 #include "shell/LockedFile.h"
 
 #include <QString>
@@ -25,22 +26,25 @@ class frmOpen : public QWidget
 
 public:
     // The locks that mark a running copy, held for the whole run: one of the user's, in the
-    // user's runtime folder (which only the user can reach, so nobody else can hold it), and one
-    // on the start folder, against a copy of another user that would share its settings file and
-    // communication log; that one holds the names of the copy that holds it (LockHolder).
+    // user's own folder (platform/UserFolder.h, which only the user can reach, so nobody else can
+    // hold it), and one on the start folder, against a copy of another user that would share its
+    // settings file and communication log; that one holds the names of the copy that holds it
+    // (LockHolder).
     struct RunningCopyLocks
     {
         LockedFile user;
         LockedFile startFolder;
     };
-    // "KVDorin.instance" in the user's runtime folder.
-    static QString defaultInstanceLockPath();
+    // "KVDorin.instance" in the user's own folder `userFolder`.
+    static QString instanceLockPath(const QString &userFolder);
     // "KVDorin.RUN" in the start folder, the working directory.
     static QString defaultStartFolderLockPath();
 
     struct Options
     {
-        QString instanceLockPath = defaultInstanceLockPath();
+        // Where the user's lock lies; without one, the user is told once that a second copy of the
+        // user's is not refused, and why.
+        userfolder::Folder userFolder = userfolder::Find();
         QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments; // the command line without the program's name
         int handOverTicks = 5; // timer ticks before the main window is shown
@@ -52,7 +56,8 @@ public:
     // False when another copy of this user runs (text 99), or a copy of any user in this start
     // folder (who runs it, text 100): the user has been told and the program must end without
     // touching its files.
-    // Otherwise shows the window and reads the command-line switches.
+    // Otherwise shows the window, tells the user when there is no folder of the user's own for the
+    // user's lock (text 103), and reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
     // Nothing when the main window's load ends the program.
@@ -67,6 +72,9 @@ private:
     // The message that refuses this copy when another holds either lock: text 99, or for the
     // start folder's, who holds it (text 100) when its names can be read.
     std::optional<QString> takeRunningCopyLocks();
+    // Without a folder of the user's own: the user is told once, over this window, and on standard
+    // error.
+    void tellNoUserFolder();
     // Writes this copy's names into the start folder's lock, so that a copy of another user
     // started here can be told who runs; a lock that cannot be written only says so on standard
     // error.

@@ -1,5 +1,6 @@
 #include "platform/InputJudge.h"
 #include "platform/ScreenRule.h"
+#include "platform/UserFolder.h"
 #include "shell/ToolkitTranslation.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
@@ -15,11 +16,13 @@ int main(int argc, char *argv[])
     // tells and recovers from as it does a full disk, instead of ending the program at once.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    // The program's rules for all its windows, from the start: each window stays on its screen, and
-    // the user's input is judged by when it was given, the window system's clock learnt from the
-    // first input on. The tests' start installs them too (tests/support/TestMain.h).
+    // The program's rules for all its windows, from the start: each window stays on its screen, the
+    // user's input is judged by when it was given, the window system's clock learnt from the first
+    // input on, and the toolkit keeps its own settings (every user setting of the process) in the
+    // user's own folder. The tests' start installs them too (tests/support/TestMain.h).
     place::InstallScreenRule();
     userinput::InputJudge::install();
+    userfolder::InstallToolkitSettings();
     const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;

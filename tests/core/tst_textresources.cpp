@@ -35,6 +35,8 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
+        // The start without a folder of the user's own for the user's lock.
+        {103, "", {{103, 103}}},
         {300, "", {{300, 313}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
@@ -439,7 +441,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 694);
+    QCOMPARE(expected.size(), 695);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

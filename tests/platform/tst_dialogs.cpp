@@ -1,4 +1,6 @@
+#include "platform/UserFolder.h"
 #include "platform/dialogs.h"
+#include "support/ChangedEnvironment.h"
 #include "support/SlowSync.h"
 #include "support/TestMain.h"
 
@@ -11,7 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -36,7 +38,8 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
-    void saveAsDialogWritesNoToolkitSettingsToTheDisk();
+    void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data();
+    void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder();
     void fontColourAndPrinter();
     void scriptedFontOutsideTheSizesIsRefused();
     void fontDialogOffersOnlyItsSizes_data();
@@ -58,9 +61,10 @@ void TestDialogs::initTestCase()
     m_runtime.emplace();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration->path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
-    // Where the toolkit would keep the settings of its dialogs, read before any dialog is shown.
-    m_toolkitSettings = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-    QCOMPARE(QFileInfo(m_toolkitSettings).absolutePath(), m_configuration->path());
+    // The rule of the program's start, installed again for the user's folders of this test.
+    userfolder::InstallToolkitSettings();
+    // Where the toolkit keeps the settings of its dialogs by default.
+    m_toolkitSettings = QDir(m_configuration->path()).filePath(QStringLiteral("QtProject.conf"));
 }
 
 void TestDialogs::queuedAnswersInOrder()
@@ -208,16 +212,48 @@ void TestDialogs::saveChoiceTellsTheChosenFilter()
     QCOMPARE(script.requests().at(0).kind, Request::Kind::SaveFile);
 }
 
+void TestDialogs::saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data()
+{
+    QTest::addColumn<bool>("runtimeFolder"); // the user has a runtime folder, and a temporary folder
+    QTest::newRow("in the runtime folder") << true;
+    QTest::newRow("no runtime folder nor temporary folder") << false;
+}
+
 // The Save As dialog accepted over a window: the toolkit writes the settings of its file dialog as
 // the dialog goes, on the window's thread, waiting for the disk to make them durable. They go to the
-// user's runtime folder, which lives in memory: the configuration file on the disk is not written,
-// and what is made durable on the window's thread lies in the runtime folder.
-void TestDialogs::saveAsDialogWritesNoToolkitSettingsToTheDisk()
+// user's runtime folder, which lives in memory, or without one to the user's own folder in the
+// cache folder: the configuration file is not written, nothing lands in the working directory, the
+// folder that holds them only the user can reach, and what is made durable on the window's thread
+// lies in that folder.
+void TestDialogs::saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder()
 {
+    QFETCH(bool, runtimeFolder);
+    const QTemporaryDir folder;
+    const QTemporaryDir start;
+    const QString startedIn = QDir::currentPath();
+    QDir::setCurrent(start.path());
+    const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
+    QString ownFolder = m_runtime->path();
+    std::optional<ChangedEnvironment> noRuntimeFolder;
+    if (!runtimeFolder) {
+        noRuntimeFolder.emplace();
+        noRuntimeFolder->unset("XDG_RUNTIME_DIR");
+        noRuntimeFolder->set("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
+        QFile notAFolder(folder.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        noRuntimeFolder->set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        ownFolder = folder.filePath(QStringLiteral("cache/kvdorin"));
+    }
+    userfolder::InstallToolkitSettings();
+    const auto installedAsBefore = qScopeGuard([&noRuntimeFolder] {
+        noRuntimeFolder.reset();
+        userfolder::InstallToolkitSettings();
+    });
+    const QString toolkitFolder = QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"));
+
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QTemporaryDir folder;
     const QString offered = QDir(folder.path()).filePath(QStringLiteral("Sample.csv"));
     const QThread *windowThread = QThread::currentThread();
     QStringList syncedOnTheWindowsThread;
@@ -240,8 +276,14 @@ void TestDialogs::saveAsDialogWritesNoToolkitSettingsToTheDisk()
 
     QCOMPARE(choice.path, offered);
     QVERIFY(!QFile::exists(m_toolkitSettings));
+    QVERIFY(QFile::exists(QDir(toolkitFolder).filePath(QStringLiteral("QtProject.conf"))));
+    const QFile::Permissions othersReach =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(toolkitFolder) & othersReach, QFile::Permissions());
+    QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!syncedOnTheWindowsThread.isEmpty());
     for (const QString &path : std::as_const(syncedOnTheWindowsThread))
-        QVERIFY2(path.startsWith(m_runtime->path() + QLatin1Char('/')), qPrintable(path));
+        QVERIFY2(path.startsWith(toolkitFolder + QLatin1Char('/')), qPrintable(path));
 }
 
 void TestDialogs::fontColourAndPrinter()

@@ -3,7 +3,8 @@
 // thread of their own while the window's thread lets its events through. The user's input begun in
 // the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
 // from inside the wait, not even on the connection that commits; and the write is whole all the
-// same. A wait that lasts a second is told, once, to the listener made last, on the window's thread.
+// same. A wait that lasts a second is told, once, to the listener made last, on the window's thread;
+// so are short waits once they have lasted a second in all since the listener began to count.
 // A sync that fails there fails the write, with the system's reason. Where no thread can be
 // had, the sync runs on the window's thread and the write goes through; whatever else ends the
 // wait in an exception fails a commit as an I/O error, never unwinding through the database engine,
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -62,6 +64,8 @@ private slots:
     void windowTakesItsEventsInTheWait();
     void longWaitIsTold_data();
     void longWaitIsTold();
+    void waitsThatLastASecondInAllAreTold_data();
+    void waitsThatLastASecondInAllAreTold();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
     void whatWaitsForTheEndRunsAfterIt();
@@ -278,6 +282,67 @@ void tst_DiskWait::longWaitIsTold()
     QVERIFY(heardOnTheWindowsThread);
     QCOMPARE(heardBefore, 0);
     QCOMPARE(written(kind), expected);
+}
+
+void tst_DiskWait::waitsThatLastASecondInAllAreTold_data()
+{
+    QTest::addColumn<QList<int>>("waits");    // the time let pass in each wait, in milliseconds
+    QTest::addColumn<int>("restartBefore");   // the wait before which the listener counts anew; -1 none
+    QTest::addColumn<QList<bool>>("heardIn"); // whether the listener hears in each wait
+    QTest::newRow("one of a second") << QList<int>{1000} << -1 << QList<bool>{true};
+    QTest::newRow("two of half a second") << QList<int>{500, 500} << -1 << QList<bool>{false, true};
+    QTest::newRow("six of half a second")
+        << QList<int>(6, 500) << -1 << QList<bool>{false, true, true, true, true, true};
+    QTest::newRow("three making a second") << QList<int>{300, 300, 400} << -1 << QList<bool>{false, false, true};
+    QTest::newRow("two short of a second") << QList<int>{300, 300} << -1 << QList<bool>{false, false};
+    QTest::newRow("counted anew between two halves") << QList<int>{500, 500} << 1 << QList<bool>{false, false};
+    QTest::newRow("counted anew, then a second") << QList<int>{500, 500, 500} << 1 << QList<bool>{false, false, true};
+}
+
+// A command syncs a file several times, each sync a wait of its own in which the time given passes
+// at once: the listener hears, once, in the wait that brings the waits since it began to count to a
+// second in all, and in each wait after it, however short each is; never before.
+void tst_DiskWait::waitsThatLastASecondInAllAreTold()
+{
+    QFETCH(QList<int>, waits);
+    QFETCH(int, restartBefore);
+    QFETCH(QList<bool>, heardIn);
+    const QThread *windowThread = QThread::currentThread();
+    qsizetype wait = -1; // the wait under way
+    QList<int> heard(waits.size(), 0);
+    bool heardOnTheWindowsThread = true;
+    diskwait::LongWaitListener listener([&] {
+        ++heard[wait];
+        heardOnTheWindowsThread = heardOnTheWindowsThread && QThread::currentThread() == windowThread;
+    });
+    steadyclock::PassingTime passing;
+    QFile file(path("synced.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (wait = 0; wait < waits.size(); ++wait) {
+        if (wait == restartBefore)
+            listener.restart();
+        bool besideTheWindow = false;
+        slowsync::onSync = [&](const std::string &) {
+            besideTheWindow = QThread::currentThread() != windowThread;
+            if (!besideTheWindow)
+                return;
+            passing.pass(waits[wait]);
+            // A step of the wait after the time has passed: it tells before its events pass.
+            onWindowThread(m_window, [] {});
+        };
+        QVERIFY(file.write("a") == 1 && file.flush());
+        QCOMPARE(diskwait::Sync(int(file.handle())), 0);
+        QVERIFY(besideTheWindow);
+    }
+    slowsync::onSync = nullptr;
+
+    QList<bool> heardInTheWaits;
+    for (const int times : std::as_const(heard)) {
+        QVERIFY(times <= 1);
+        heardInTheWaits << (times == 1);
+    }
+    QCOMPARE(heardInTheWaits, heardIn);
+    QVERIFY(heardOnTheWindowsThread);
 }
 
 void tst_DiskWait::failedSyncFailsTheWrite_data()

@@ -8,7 +8,8 @@
 // and the database at its commit) beside the window, which takes its events meanwhile; nothing of
 // the database is made durable before the list.
 // Where one of those waits lasts a second, the progress window shows, under the deletion's title,
-// that the deletion is being stored, and stays until the deletion ends.
+// that the deletion is being stored, and stays until the deletion ends; where each is shorter, it
+// shows once they have lasted a second in all.
 
 #include "LogWindowFixture.h"
 
@@ -137,6 +138,7 @@ private slots:
     void slowDiskDeletionKeepsTheWindowLive();
     void busyDiskDeletionWaitsBesideTheWindow();
     void busyDiskDeletionShowsItsProgressThroughTheCommit();
+    void deletionWhoseSyncsTakeASecondInAllShowsItsProgress();
 
 private:
     // Stores the logs, shows the window on the page of their tree, the pointer over it; false when
@@ -359,6 +361,58 @@ void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
         QVERIFY(!look.cancelShown);
     }
     QCOMPARE(waited.constFirst(), Synced::NotedList);
+    QCOMPARE(progressWindow(), nullptr);
+    checkWhatTheDeletionLeft(fixture, month);
+}
+
+// Each sync of the deletion takes a quarter of a second (time let pass at once while it syncs): no
+// wait for the disk lasts a second (the longest, the list's, starts its writeback and then syncs
+// it), but once they have taken a second in all the progress window shows, under the deletion's
+// title and without a Cancel, in the wait that brings them to a second and in every one after it,
+// through the commit; the window goes with the deletion.
+void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
+{
+    LogWindowFixture fixture;
+    frmMain &window = fixture.window();
+    MonthOnScreen month;
+    QVERIFY(showMonth(fixture, month));
+
+    constexpr int kSyncMs = diskwait::kLongWaitMs / 4;
+    const QThread *windowThread = QThread::currentThread();
+    steadyclock::PassingTime passing;
+    QList<Synced> synced; // what each sync beside the window made durable, in order
+    QList<Look> looks;    // the window in each
+    slowsync::onSync = [&](const std::string &path) {
+        if (QThread::currentThread() == windowThread)
+            return;
+        synced << syncedOf(path);
+        passing.pass(kSyncMs);
+        // Shown in the next step of the wait, before its events pass: one look, so that the
+        // deletion itself runs no longer than its steps take.
+        Look look;
+        look.handled = onWindowThread(window, [&look] {
+            if (QWidget *progress = progressWindow()) {
+                look.progressShown = true;
+                look.title = progress->windowTitle();
+                look.cancelShown = progress->findChild<QPushButton *>(QStringLiteral("cmdUpload"))->isVisible();
+            }
+        });
+        looks << look;
+    };
+    fixture.deleteKey(month.key);
+    slowsync::onSync = nullptr;
+
+    // The list of the files, then the journal and the database at the commit: a second in all.
+    constexpr qsizetype kSecondInAll = diskwait::kLongWaitMs / kSyncMs;
+    QVERIFY2(synced.size() >= kSecondInAll, qPrintable(QString::number(synced.size())));
+    for (const Synced waitedFor : {Synced::NotedList, Synced::Journal, Synced::Database})
+        QVERIFY2(synced.contains(waitedFor), qPrintable(QStringLiteral("sync %1").arg(int(waitedFor))));
+    for (qsizetype k = kSecondInAll - 1; k < looks.size(); ++k) {
+        const Look &look = looks[k];
+        QVERIFY2(look.handled && look.progressShown, qPrintable(QStringLiteral("sync %1").arg(k + 1)));
+        QCOMPARE(look.title, modMain::LoadText(textid::DeleteFolderSamplesTitle));
+        QVERIFY(!look.cancelShown);
+    }
     QCOMPARE(progressWindow(), nullptr);
     checkWhatTheDeletionLeft(fixture, month);
 }

@@ -412,17 +412,27 @@ void TestFrmMain::exitOnABusyDisk()
 
 void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks_data()
 {
-    QTest::addColumn<bool>("dialogUp"); // a window of the command stands over the main window
-    QTest::newRow("over the main window") << false;
-    QTest::newRow("under a dialog of the command") << true;
+    QTest::addColumn<QList<int>>("waits");    // how long each sync of the command lasts, in milliseconds
+    QTest::addColumn<int>("waitedBefore");    // how long an earlier command waited for the disk
+    QTest::addColumn<bool>("dialogUp");       // a window of the command stands over the main window
+    QTest::addColumn<QList<bool>>("shownIn"); // whether the progress window shows in each sync
+    QTest::newRow("a second, over the main window") << QList<int>{1000} << 0 << false << QList<bool>{true};
+    QTest::newRow("twice half a second") << QList<int>{500, 500} << 0 << false << QList<bool>{false, true};
+    QTest::newRow("half a second after another command's") << QList<int>{500} << 500 << false << QList<bool>{false};
+    QTest::newRow("a second, under a dialog of the command") << QList<int>{1000} << 0 << true << QList<bool>{false};
 }
 
-// A command writes a file whose sync lasts a second (time let pass at once while it waits): the
-// progress window shows that it writes, and gives way to a window of the command that comes over
-// it; under a dialog of the command it does not open, which it would hide. It goes with the command.
+// A command writes files whose syncs last the time let pass at once while each waits: once its
+// waits have lasted a second in all since it began, in one or in several, the progress window shows
+// that it writes, and gives way to a window of the command that comes over it; under a dialog of
+// the command it does not open, which it would hide. It goes with the command. What an earlier
+// command waited does not count.
 void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks()
 {
+    QFETCH(QList<int>, waits);
+    QFETCH(int, waitedBefore);
     QFETCH(bool, dialogUp);
+    QFETCH(QList<bool>, shownIn);
     frmMain window;
     QVERIFY(window.Load());
     activate(window);
@@ -439,42 +449,54 @@ void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks()
     const auto progressShown = [&window] {
         return window.Progress->window() && window.Progress->window()->isVisible();
     };
-    bool shownInTheWait = false;
-    bool shownOverTheDialog = true;
-    int syncs = 0;
-    slowsync::onSync = [&](const std::string &) {
-        if (syncs++ > 0 || QThread::currentThread() == windowThread)
-            return;
-        passing.pass(diskwait::kLongWaitMs);
-        // Within a few passes of the wait's events.
-        for (int pass = 0; pass < 10 && !shownInTheWait; ++pass)
-            onWindowThread(window, [&] { shownInTheWait = progressShown(); });
-        if (!shownInTheWait)
-            return;
-        QPointer<QDialog> message;
-        onWindowThread(window, [&] { message = modalOver(); });
-        onWindowThread(window, [&] { shownOverTheDialog = progressShown(); });
-        onWindowThread(window, [&] { message->close(); });
+    const auto writeFile = [&](int waitMs, const auto &look) {
+        QString error;
+        slowsync::onSync = [&](const std::string &) {
+            if (QThread::currentThread() == windowThread) // not beside the window: no wait to look into
+                return;
+            passing.pass(waitMs);
+            look();
+        };
+        const bool written = wholefile::replace(m_start->filePath(QStringLiteral("Written.txt")), "written", &error);
+        slowsync::onSync = nullptr;
+        return written ? QString() : error;
     };
+    if (waitedBefore > 0) {
+        const frmMain::RunningCommand earlier(window);
+        const QString error = writeFile(waitedBefore, [] {});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    QList<bool> shownInTheWaits;
+    bool shownOverTheDialog = false;
     QPointer<QDialog> dialog;
     if (dialogUp)
         dialog = modalOver();
-    QString error;
     {
         const frmMain::RunningCommand running(window);
-        QVERIFY2(wholefile::replace(m_start->filePath(QStringLiteral("Written.txt")), "written", &error),
-                 qPrintable(error));
+        for (const int waitMs : std::as_const(waits)) {
+            bool shownInTheWait = false;
+            const QString error = writeFile(waitMs, [&] {
+                // Shown in the next step of the wait, before its events pass: one look, so that the
+                // command's waits last no longer than the time let pass and a step.
+                onWindowThread(window, [&] { shownInTheWait = progressShown(); });
+                if (!shownInTheWait)
+                    return;
+                QPointer<QDialog> message;
+                onWindowThread(window, [&] { message = modalOver(); });
+                onWindowThread(window, [&] { shownOverTheDialog = shownOverTheDialog || progressShown(); });
+                onWindowThread(window, [&] { message->close(); });
+            });
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            shownInTheWaits << shownInTheWait;
+        }
     }
-    slowsync::onSync = nullptr;
     if (dialog)
         dialog->close();
 
-    QVERIFY(syncs > 0);
-    QCOMPARE(shownInTheWait, !dialogUp);
-    if (shownInTheWait) {
-        QVERIFY(!shownOverTheDialog);
+    QCOMPARE(shownInTheWaits, shownIn);
+    QVERIFY(!shownOverTheDialog);
+    if (shownIn.contains(true))
         QCOMPARE(window.Progress->window(), nullptr);
-    }
     QVERIFY(!window.Progress->IsLoaded());
 }
 

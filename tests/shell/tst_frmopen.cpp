@@ -5,12 +5,14 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
+#include "platform/UserFolder.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "support/ChangedEnvironment.h"
 #include "support/CutTexts.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowFileRemoval.h"
@@ -31,6 +33,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 class TestFrmOpen : public QObject
@@ -44,6 +48,9 @@ private slots:
     void secondCopyIsRefusedBeforeAnythingElse_data();
     void secondCopyIsRefusedBeforeAnythingElse();
     void runningCopyLocksAreTheUsersAndTheStartFolders();
+    void oneCopyPerUserWithoutARuntimeFolder_data();
+    void oneCopyPerUserWithoutARuntimeFolder();
+    void noFolderOfTheUsersOwnIsToldOnce();
     void splashShowsWhileTheLockIsMadeDurable();
     void loadShowsThePartNumberAndReadsTheSwitches();
     void controlsAreArranged();
@@ -58,7 +65,7 @@ private:
     frmOpen::Options options(const QStringList &arguments = {}) const
     {
         frmOpen::Options chosen;
-        chosen.instanceLockPath = QDir(m_runtime->path()).filePath(QStringLiteral("KVDorin.instance"));
+        chosen.userFolder = {m_runtime->path(), QString()};
         chosen.arguments = arguments;
         chosen.handOverTicks = 0;
         return chosen;
@@ -110,7 +117,7 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     const QTemporaryDir otherRuntime;
     frmOpen::Options firstOptions = options();
     if (first != FirstCopy::SameUser)
-        firstOptions.instanceLockPath = QDir(otherRuntime.path()).filePath(QStringLiteral("KVDorin.instance"));
+        firstOptions.userFolder = {otherRuntime.path(), QString()};
     frmOpen::RunningCopyLocks firstCopy;
     std::optional<frmOpen> firstSplash;
     if (first == FirstCopy::OtherUserNotNamedYet) {
@@ -150,15 +157,14 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
 void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
 {
     // The user's lock lies where only the user can reach it, so nobody else can hold it.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QVERIFY(!runtime.isEmpty());
-    const QFileInfo userLock(frmOpen::defaultInstanceLockPath());
-    QCOMPARE(userLock.absolutePath(), QDir(runtime).absolutePath());
-    QCOMPARE(userLock.fileName(), QStringLiteral("KVDorin.instance"));
-    QCOMPARE(QFileInfo(runtime).permissions()
+    const QString userFolder = frmOpen::Options().userFolder.path;
+    QVERIFY(QDir::isAbsolutePath(userFolder));
+    QCOMPARE(userFolder, userfolder::Find().path);
+    QCOMPARE(QFileInfo(userFolder).permissions()
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                     | QFile::ExeOther),
              QFile::Permissions());
+    QCOMPARE(QFileInfo(frmOpen::instanceLockPath(userFolder)).fileName(), QStringLiteral("KVDorin.instance"));
     QCOMPARE(frmOpen::defaultStartFolderLockPath(), m_start->filePath(QStringLiteral("KVDorin.RUN")));
 
     // A copy that runs holds both, the start folder's with its names.
@@ -166,11 +172,103 @@ void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
     LockedFile another;
-    QCOMPARE(another.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
+    QCOMPARE(another.lock(frmOpen::instanceLockPath(m_runtime->path())), LockedFile::Outcome::HeldElsewhere);
     QCOMPARE(another.lock(options().startFolderLockPath), LockedFile::Outcome::HeldElsewhere);
     const std::optional<LockHolder> holder = LockHolder::Read(options().startFolderLockPath);
     QVERIFY(holder);
     QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
+}
+
+void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder_data()
+{
+    QTest::addColumn<bool>("runtimeFolderSet"); // set, to a folder others can reach
+    QTest::newRow("no runtime folder") << false;
+    QTest::newRow("a runtime folder others can reach") << true;
+}
+
+// Without a runtime folder of the user's alone, and with no temporary folder to be had, a copy
+// started as the program starts takes the user's lock in the user's own folder in the cache folder,
+// which only the user can reach, and leaves nothing but its start folder's lock in the start
+// folder; a second copy of the user's, started in another folder, is refused.
+void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
+{
+    QFETCH(bool, runtimeFolderSet);
+    const QTemporaryDir user;
+    const QTemporaryDir otherStart;
+    const QString startedIn = QDir::currentPath();
+    const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
+    ChangedEnvironment environment;
+    environment.set("XDG_CACHE_HOME", QFile::encodeName(user.filePath(QStringLiteral("cache"))));
+    QFile notAFolder(user.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    if (runtimeFolderSet) {
+        const QString runtime = user.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    } else {
+        environment.unset("XDG_RUNTIME_DIR");
+    }
+    const QString ownFolder = user.filePath(QStringLiteral("cache/kvdorin"));
+
+    frmOpen::RunningCopyLocks firstCopy;
+    frmOpen::Options firstOptions;
+    firstOptions.handOverTicks = 0;
+    frmOpen first(firstCopy, firstOptions);
+    QVERIFY(first.Load());
+    QCOMPARE(m_script->requests().size(), 0);
+    QCOMPARE(QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("KVDorin.RUN")});
+    QCOMPARE(QFileInfo(ownFolder).permissions()
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
+             QFile::Permissions());
+    LockedFile another;
+    QCOMPARE(another.lock(QDir(ownFolder).filePath(QStringLiteral("KVDorin.instance"))),
+             LockedFile::Outcome::HeldElsewhere);
+
+    QDir::setCurrent(otherStart.path());
+    frmOpen::RunningCopyLocks secondCopy;
+    frmOpen second(secondCopy, frmOpen::Options());
+    QVERIFY(!second.Load());
+    QCOMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().constFirst().text, QStringLiteral("It has already started."));
+    QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the cache
+// folder's place taken by a file): the copy runs, and says once why another copy of the user's is
+// not refused, naming the folder it tried; nothing of the user's lock lies in the start folder.
+void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
+{
+    const QTemporaryDir user;
+    ChangedEnvironment environment;
+    environment.unset("XDG_RUNTIME_DIR");
+    QFile notAFolder(user.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    environment.set("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName() + QStringLiteral("/cache")));
+
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen::Options options;
+    options.handOverTicks = 0;
+    frmOpen splash(runningCopy, options);
+    QVERIFY(splash.Load());
+    QVERIFY(splash.isVisible());
+    QCOMPARE(m_script->messages().size(), 1);
+    const dialogs::Request told = m_script->messages().constFirst();
+    QCOMPARE(told.text,
+             modMain::LoadText(textid::NoUserFolder,
+                               {QStringLiteral("%1/cache/kvdorin: %2")
+                                    .arg(notAFolder.fileName(), QString::fromLocal8Bit(std::strerror(ENOTDIR)))}));
+    QCOMPARE(told.icon, dialogs::Icon::Exclamation);
+    QCOMPARE(told.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
+    QVERIFY(!runningCopy.user.isLocked());
+    QVERIFY(runningCopy.startFolder.isLocked());
+    QCOMPARE(QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("KVDorin.RUN")});
 }
 
 // On a busy disk the start folder's lock waits for the disk to make this copy's names durable: the
@@ -295,7 +393,7 @@ void TestFrmOpen::handOverShowsTheMainWindow()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!window->cmdInst[6]->isHidden()); // debug view
     LockedFile anotherCopy;
-    QCOMPARE(anotherCopy.lock(options().instanceLockPath), LockedFile::Outcome::HeldElsewhere);
+    QCOMPARE(anotherCopy.lock(frmOpen::instanceLockPath(m_runtime->path())), LockedFile::Outcome::HeldElsewhere);
     m_script->answer(dialogs::Yes);
     window->cmdInst[5]->click();
     QVERIFY(!window->isVisible());

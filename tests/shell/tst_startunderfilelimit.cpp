@@ -1,8 +1,9 @@
 // The program's real start as a user's shell starts it under a file-size limit (ulimit -f): the
-// kvdorin program in a child process, with SIGXFSZ at its default disposition whatever this
-// process does with it, and the limit set in the child alone.
+// kvdorin program in a child process (StartedProgram.h), with SIGXFSZ at its default disposition
+// whatever this process does with it, and the limit set in the child alone.
 
 #include "OlderDatabase.h"
+#include "StartedProgram.h"
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -16,15 +17,12 @@
 #include "support/SavedProgramState.h"
 #include "support/StoredLogs.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -32,8 +30,7 @@
 
 namespace {
 
-// The longest a start may take on a loaded machine: a bound on the waits, not a measure.
-constexpr int kStartMs = 60000;
+constexpr int kStartMs = StartedProgram::kStartMs;
 // Rows of the older database: enough that the upgrade's fill must grow the file.
 constexpr int kOlderRows = 2000;
 
@@ -43,94 +40,27 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The kvdorin program started in `startFolder` with its data in `dataFolder` (-D:), on the offscreen
-// platform, in English, in a session of its own (the one-copy-per-user lock lies in the runtime
-// folder); no file it writes can grow past `limit` bytes (none when negative).
-class Program
+// The kvdorin program as a user's shell starts it (StartedProgram), in a session of its own (the
+// one-copy-per-user lock lies in the runtime folder); no file it writes can grow past `limit` bytes
+// (none when negative).
+class Program : public StartedProgram
 {
 public:
     Program(const QString &startFolder, const QString &dataFolder, const QString &runtimeFolder, qint64 limit)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // No instrument port nor any other setting of the test run.
-        for (const QString &name : environment.keys())
-            if (name.startsWith(QLatin1String("KVDORIN_")))
-                environment.remove(name);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-        m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(startFolder);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setReadChannel(QProcess::StandardError);
-        m_process.setChildProcessModifier([limit] {
-            // Between fork and exec, so only calls that are safe there. An ignored or blocked
-            // signal would stay so across exec: the shell's default disposition is put back.
-            struct sigaction byDefault = {};
-            byDefault.sa_handler = SIG_DFL;
-            ::sigaction(SIGXFSZ, &byDefault, nullptr);
-            sigset_t xfsz;
-            ::sigemptyset(&xfsz);
-            ::sigaddset(&xfsz, SIGXFSZ);
-            ::sigprocmask(SIG_UNBLOCK, &xfsz, nullptr);
-            // A program that the signal ends would leave no core file here.
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            if (limit >= 0) {
-                rlimit fileSize{};
-                ::getrlimit(RLIMIT_FSIZE, &fileSize);
-                fileSize.rlim_cur = rlim_t(limit);
-                ::setrlimit(RLIMIT_FSIZE, &fileSize);
-            }
-        });
-        m_process.start(QStringLiteral(KVDORIN_PROGRAM), {QStringLiteral("-D:") + dataFolder});
-        m_process.waitForStarted(kStartMs);
-    }
-    ~Program() { end(); }
-    Program(const Program &) = delete;
-    Program &operator=(const Program &) = delete;
-
-    // All the program wrote to standard error, once `text` is among it, the program ended or the
-    // wait ran out.
-    QString errorOutputOnce(const QString &text)
-    {
-        const QDeadlineTimer deadline(kStartMs);
-        while (!errorOutput().contains(text) && m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            m_process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
-        return errorOutput();
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-    // How the program ended, for a failure's message.
-    QString ending() const
-    {
-        if (running())
-            return QStringLiteral("running");
-        return m_process.exitStatus() == QProcess::CrashExit
-                   ? QStringLiteral("ended by a signal: %1").arg(m_process.errorString())
-                   : QStringLiteral("ended with exit code %1").arg(m_process.exitCode());
-    }
-
-    // There is no user to close its window: the program is ended from outside.
-    void end()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QString errorOutput()
-    {
-        m_error += m_process.readAllStandardError();
-        return QString::fromLocal8Bit(m_error);
-    }
-
-    QProcess m_process;
-    QByteArray m_error;
+        : StartedProgram(
+            startFolder, dataFolder,
+            [&runtimeFolder](QProcessEnvironment &environment) {
+                environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+            },
+            [limit] {
+                if (limit >= 0) {
+                    rlimit fileSize{};
+                    ::getrlimit(RLIMIT_FSIZE, &fileSize);
+                    fileSize.rlim_cur = rlim_t(limit);
+                    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+                }
+            })
+    {}
 };
 
 } // namespace

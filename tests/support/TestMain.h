@@ -2,22 +2,26 @@
 
 // The start of a test program that runs in a QApplication: the rules the program's own start
 // (shell/main.cpp) installs for all its windows are installed there too, so that the windows a
-// test shows keep to their screen and the input it gives is judged as in the program.
+// test shows keep to their screen, the input it gives is judged as in the program and the toolkit's
+// dialogs keep their settings where the program's do.
 
 #include "platform/InputJudge.h"
 #include "platform/ScreenRule.h"
+#include "platform/UserFolder.h"
 
 #include <QApplication>
 #include <QtTest>
 
 namespace testmain {
 
-// The program's rules for all its windows: the screen rule and the input judge. A test program
-// with a main of its own calls it once its QApplication is made.
+// The program's rules for all its windows: the screen rule, the input judge and the folder of the
+// toolkit's own settings. A test program with a main of its own calls it once its QApplication is
+// made.
 inline void InstallProgramRules()
 {
     place::InstallScreenRule();
     userinput::InputJudge::install();
+    userfolder::InstallToolkitSettings();
 }
 
 } // namespace testmain

@@ -1,0 +1,107 @@
+#pragma once
+
+// The kvdorin program started as a user's shell starts it: a child process in a start folder of
+// its own, with its data in a folder of its own (-D:), on the offscreen platform, in English,
+// without the test run's instrument port or any other setting of the program's, and with SIGXFSZ
+// at its default disposition whatever this process does with it. Header-only; a test program that
+// includes it is given the program's path as KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+class StartedProgram
+{
+public:
+    // The longest a start may take on a loaded machine: a bound on the waits, not a measure.
+    static constexpr int kStartMs = 60000;
+
+    // `environment` changes the environment the program is given (the user's folders); `inChild`
+    // runs in the child between fork and exec, where only calls safe there may be made.
+    StartedProgram(const QString &startFolder, const QString &dataFolder,
+                   const std::function<void(QProcessEnvironment &)> &environment, std::function<void()> inChild = {})
+    {
+        QProcessEnvironment given = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : given.keys())
+            if (name.startsWith(QLatin1String("KVDORIN_")))
+                given.remove(name);
+        given.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        given.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        given.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        environment(given);
+        m_process.setProcessEnvironment(given);
+        m_process.setWorkingDirectory(startFolder);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.setChildProcessModifier([inChild = std::move(inChild)] {
+            // An ignored or blocked signal would stay so across exec: the shell's default
+            // disposition is put back.
+            struct sigaction byDefault = {};
+            byDefault.sa_handler = SIG_DFL;
+            ::sigaction(SIGXFSZ, &byDefault, nullptr);
+            sigset_t xfsz;
+            ::sigemptyset(&xfsz);
+            ::sigaddset(&xfsz, SIGXFSZ);
+            ::sigprocmask(SIG_UNBLOCK, &xfsz, nullptr);
+            // A program that a signal ends would leave no core file here.
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (inChild)
+                inChild();
+        });
+        m_process.start(QStringLiteral(KVDORIN_PROGRAM), {QStringLiteral("-D:") + dataFolder});
+        m_process.waitForStarted(kStartMs);
+    }
+    ~StartedProgram() { end(); }
+    StartedProgram(const StartedProgram &) = delete;
+    StartedProgram &operator=(const StartedProgram &) = delete;
+
+    // All the program wrote to standard error, once `text` is among it, the program ended or the
+    // wait ran out.
+    QString errorOutputOnce(const QString &text)
+    {
+        const QDeadlineTimer deadline(kStartMs);
+        while (!errorOutput().contains(text) && m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            m_process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+        return errorOutput();
+    }
+    // All the program wrote to standard error so far.
+    QString errorOutput()
+    {
+        m_error += m_process.readAllStandardError();
+        return QString::fromLocal8Bit(m_error);
+    }
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+    // How the program ended, for a failure's message.
+    QString ending() const
+    {
+        if (running())
+            return QStringLiteral("running");
+        return m_process.exitStatus() == QProcess::CrashExit
+                   ? QStringLiteral("ended by a signal: %1").arg(m_process.errorString())
+                   : QStringLiteral("ended with exit code %1").arg(m_process.exitCode());
+    }
+
+    // There is no user to close its window: the program is ended from outside.
+    void end()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_error;
+};

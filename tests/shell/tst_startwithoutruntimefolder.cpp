@@ -1,0 +1,141 @@
+// The program's real start as a user's shell starts it (StartedProgram.h) where the system gives no
+// runtime folder ($XDG_RUNTIME_DIR unset) and the temporary folder cannot be used: the user's own
+// files (the running-copy lock, the toolkit's settings) lie in a folder only the user can reach, in
+// the user's cache folder, and nothing of them in the start folder; where no such folder can be had
+// the program says so once and runs.
+
+#include "StartedProgram.h"
+
+#include "core/TextIds.h"
+#include "core/TextResources.h"
+#include "shell/LockedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+class TestStartWithoutRuntimeFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void usersFilesLieInAFolderOfTheUsersOwn();
+    void noFolderOfTheUsersOwnIsToldOnce();
+
+private:
+    QString userPath(const QString &name) const { return QDir(m_user->path()).filePath(name); }
+    QStringList startFolder() const
+    {
+        return QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // The program started with `home` as the user's home, no runtime folder nor user folders named,
+    // and the temporary folder's name standing for a file.
+    std::unique_ptr<StartedProgram> start(const QString &home) const;
+
+    std::optional<QTemporaryDir> m_user; // the user's home and what else the user's files need
+    std::optional<QTemporaryDir> m_start;
+    std::optional<QTemporaryDir> m_data;
+};
+
+void TestStartWithoutRuntimeFolder::init()
+{
+    m_user.emplace();
+    m_start.emplace();
+    m_data.emplace();
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+    QVERIFY(QDir().mkdir(userPath(QStringLiteral("home"))));
+    QFile notAFolder(userPath(QStringLiteral("not-a-folder")));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+}
+
+void TestStartWithoutRuntimeFolder::cleanup()
+{
+    m_data.reset();
+    m_start.reset();
+    m_user.reset();
+}
+
+std::unique_ptr<StartedProgram> TestStartWithoutRuntimeFolder::start(const QString &home) const
+{
+    const QString temporary = userPath(QStringLiteral("not-a-folder"));
+    return std::make_unique<StartedProgram>(m_start->path(), m_data->path(), [&](QProcessEnvironment &environment) {
+        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+    });
+}
+
+// The program comes up; the start folder holds what a start makes there and nothing of the user's
+// own files; they lie in "kvdorin" in the user's cache folder, which the start made the user's
+// alone, the toolkit's folder in it too, and the program holds its lock there, against a second
+// copy of the user's wherever it is started.
+void TestStartWithoutRuntimeFolder::usersFilesLieInAFolderOfTheUsersOwn()
+{
+    // The start folder's communication log begins with a line that tells that the window is up.
+    const QString standby =
+        modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
+    const QString serialLog = QDir(m_start->path()).filePath(QStringLiteral("SerialLog.log"));
+    const std::unique_ptr<StartedProgram> program = start(userPath(QStringLiteral("home")));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !program->running() || QString::fromUtf8(fileBytes(serialLog)).contains(standby); },
+        StartedProgram::kStartMs));
+    QVERIFY2(program->running(), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
+
+    QCOMPARE(startFolder(), (QStringList{QStringLiteral("KVDorin.RUN"), QStringLiteral("SerialLog.log")}));
+    const QString ownFolder = userPath(QStringLiteral("home/.cache/kvdorin"));
+    for (const QString &folder : {userPath(QStringLiteral("home/.cache")), ownFolder,
+                                  QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"))})
+        QVERIFY2(modeOf(folder) == 0700, qPrintable(QStringLiteral("%1: %2").arg(folder).arg(modeOf(folder), 0, 8)));
+    LockedFile secondCopy;
+    QCOMPARE(secondCopy.lock(QDir(ownFolder).filePath(QStringLiteral("KVDorin.instance"))),
+             LockedFile::Outcome::HeldElsewhere);
+    const QString noFolder =
+        modMain::LoadText(textid::NoUserFolder, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
+    QVERIFY2(!program->errorOutput().contains(noFolder), qPrintable(program->errorOutput()));
+}
+
+// The user's home is no folder, so no folder of the user's own can be made in it: the program
+// tells, on standard error as on the screen, once, the folder it tried and why, and goes on; the
+// start folder holds its own lock alone.
+void TestStartWithoutRuntimeFolder::noFolderOfTheUsersOwnIsToldOnce()
+{
+    const QString home = userPath(QStringLiteral("not-a-folder"));
+    const std::unique_ptr<StartedProgram> program = start(home);
+    const QString told = modMain::LoadText(
+        textid::NoUserFolder,
+        {QStringLiteral("%1/.cache/kvdorin: %2").arg(home, QString::fromLocal8Bit(std::strerror(ENOTDIR)))});
+    const QString output = program->errorOutputOnce(told);
+    QVERIFY2(program->running(), qPrintable(program->ending() + QLatin1Char('\n') + output));
+    QCOMPARE(output.count(told), 1);
+    QCOMPARE(startFolder(), QStringList{QStringLiteral("KVDorin.RUN")});
+}
+
+QTEST_GUILESS_MAIN(TestStartWithoutRuntimeFolder)
+#include "tst_startwithoutruntimefolder.moc"
