@@ -9,8 +9,9 @@
 class QWidget;
 
 // The one gate that every command of the main window passes: the buttons and menus that read,
-// store, delete, print, export or talk to the instrument, and what a timer starts (the automatic
-// download once an instrument connects). One command holds it at a time, from its start to its
+// store, delete, print, export or talk to the instrument, Exit (its question and the settings it
+// writes, however it was asked for), and what a timer starts (the automatic download once an
+// instrument connects). One command holds it at a time, from its start to its
 // end, waits included: a statement waiting for a database another program holds, the link waiting
 // for the instrument, a question or a progress window standing over the window.
 //
