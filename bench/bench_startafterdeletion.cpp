@@ -91,7 +91,7 @@ void startAfterCutDeletion(bool slow, bool moreKept)
 
     frmOpen::RunningCopyLocks locks;
     frmOpen::Options options;
-    options.instanceLockPath = QDir(runtime.path()).filePath(QStringLiteral("KVDorin.instance"));
+    options.userFolder = {runtime.path(), QString()};
     options.handOverTicks = 0;
     frmOpen splash(locks, options);
     if (!splash.Load()) {

@@ -705,7 +705,8 @@ void TestFrmMain::startRemovesOnlyWhatAnInterruptedSettingsWriteLeft()
                 QVERIFY2(now.value(file.key()) == file.value(), qPrintable(file.key()));
     };
     keptToTheByte();
-    QVERIFY(window.close());
+    window.cmdInst[5]->click();
+    QVERIFY(!window.isVisible());
     keptToTheByte();
     QVERIFY(lines(settings).contains(QStringLiteral("Factory Record Suffix\t_A")));
 }

@@ -549,7 +549,8 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
     QCOMPARE(StoredLogs::DataFolderFiles(), cut.keptFiles);
     QVERIFY(m_script->messages().isEmpty());
     m_script->answer(dialogs::Yes);
-    QVERIFY(window->close());
+    window->cmdInst[5]->click();
+    QVERIFY(!window->isVisible());
 }
 
 KV_TEST_MAIN(TestFrmOpen)
