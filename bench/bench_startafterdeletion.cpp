@@ -143,7 +143,7 @@ void startAfterCutDeletion(bool slow, bool moreKept)
                     step.shownMs / 1000, qPrintable(step.lastText.simplified()));
     if (window) {
         script.answer(dialogs::Yes);
-        window->close();
+        window->cmdInst[5]->click();
     }
 }
 
