@@ -18,6 +18,7 @@
 #include "platform/DiskWait.h"
 #include "platform/SteadyClock.h"
 #include "support/OnWindowThread.h"
+#include "support/ProgressCounts.h"
 #include "support/SlowFileRemoval.h"
 #include "support/SlowSync.h"
 #include "support/TestMain.h"
@@ -25,7 +26,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -76,17 +76,6 @@ QWidget *progressWindow()
         if (window->objectName() == QLatin1String("frmUpload") && window->isVisible())
             return window;
     return nullptr;
-}
-
-// The counts of a progress line "Removing the trend files: <removed> of <total>"; none for another.
-std::optional<std::pair<int, int>> removedOf(const QString &label)
-{
-    static const QRegularExpression numbers(QStringLiteral("(\\d+)\\D+(\\d+)"));
-    const QRegularExpressionMatch match = numbers.match(label);
-    if (!match.hasMatch()
-        || label != modMain::LoadText(textid::RemovingTrendFiles, {match.captured(1), match.captured(2)}))
-        return std::nullopt;
-    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
 // The month on the Log In/Out page of the window on the screen: its key, and the logs and files
@@ -249,7 +238,7 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
         QVERIFY2(look.progressShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
         QCOMPARE(look.title, modMain::LoadText(textid::DeleteFolderSamplesTitle));
         QVERIFY(!look.cancelShown);
-        const std::optional<std::pair<int, int>> count = removedOf(look.label);
+        const std::optional<std::pair<int, int>> count = ProgressCounts(look.label, textid::RemovingTrendFiles);
         QVERIFY2(count, qPrintable(look.label));
         QCOMPARE(count->second, kMonthTrends + 1);
         QVERIFY(count->first >= lastRemoved && count->first <= (k + 1) * kLookEvery);

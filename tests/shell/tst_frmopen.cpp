@@ -15,6 +15,7 @@
 #include "support/ChangedEnvironment.h"
 #include "support/CutTexts.h"
 #include "support/OnWindowThread.h"
+#include "support/ProgressCounts.h"
 #include "support/SlowFileRemoval.h"
 #include "support/SlowSync.h"
 #include "support/TestMain.h"
@@ -425,17 +426,6 @@ struct SplashLook
     QString step;
 };
 
-// The counts of the start's line "Putting in order ...: <done> of <total>"; none for another text.
-std::optional<std::pair<int, int>> settledOf(const QString &step)
-{
-    static const QRegularExpression numbers(QStringLiteral("(\\d+)\\D+(\\d+)$"));
-    const QRegularExpressionMatch match = numbers.match(step);
-    if (!match.hasMatch()
-        || step != modMain::LoadText(textid::SettlingTrendFilesOf, {match.captured(1), match.captured(2)}))
-        return std::nullopt;
-    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
-}
-
 } // namespace
 
 // A start after a Delete of a month of thousands of trend logs that was cut short as it began to
@@ -534,7 +524,7 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
         if (k + 1 < kShownFromLook)
             continue;
         QVERIFY2(look.stepShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
-        const std::optional<std::pair<int, int>> count = settledOf(look.step);
+        const std::optional<std::pair<int, int>> count = ProgressCounts(look.step, textid::SettlingTrendFilesOf);
         QVERIFY2(count, qPrintable(look.step));
         QCOMPARE(count->second, kMonthTrends);
         QVERIFY(count->first >= lastSettled && count->first <= (k + 1) * kLookEvery);

@@ -170,6 +170,7 @@ private slots:
 
 private:
     static void screensFontsAndLanguages();
+    static std::unique_ptr<ScrolledWindow> windowOfTheRow();
 };
 
 void TestPageChange::cleanup()
@@ -193,8 +194,9 @@ void TestPageChange::screensFontsAndLanguages()
     QTest::newRow("1920x1080, 24 pt, Japanese") << QSize(1920, 1080) << TextLanguage::Japanese << 24.0 << false;
 }
 
-// Each click shows its page, and the view and the page buttons stand where they stood.
-void TestPageChange::pageButtonsStayUnderThePointer()
+// The main window on the current row's screen, in its language and at its display font, under a
+// window system that tells its panels or not as the row says.
+std::unique_ptr<ScrolledWindow> TestPageChange::windowOfTheRow()
 {
     QFETCH(QSize, screen);
     QFETCH(modMain::TextLanguage, language);
@@ -202,17 +204,23 @@ void TestPageChange::pageButtonsStayUnderThePointer()
     QFETCH(bool, panelsUntold);
     if (panelsUntold)
         place::InstallScreenRule(place::Panels::Untold);
-    ScrolledWindow shown(screen, language, points);
-    QVERIFY(shown.ready());
-    QVERIFY(shown.scrolls());
+    return std::make_unique<ScrolledWindow>(screen, language, points);
+}
+
+// Each click shows its page, and the view and the page buttons stand where they stood.
+void TestPageChange::pageButtonsStayUnderThePointer()
+{
+    const std::unique_ptr<ScrolledWindow> shown = windowOfTheRow();
+    QVERIFY(shown->ready());
+    QVERIFY(shown->scrolls());
     for (const auto &[button, page] : kClickedThrough) {
-        const QAbstractButton &clicked = *shown.window->cmdInst[std::size_t(button)];
-        shown.bringIntoView(clicked);
-        const View before = shown.view();
+        const QAbstractButton &clicked = *shown->window->cmdInst[std::size_t(button)];
+        shown->bringIntoView(clicked);
+        const View before = shown->view();
         windowsystem::click(clicked);
         letRun();
-        QCOMPARE(shown.visiblePages(), QList<int>{page});
-        QCOMPARE(shown.view(), before);
+        QCOMPARE(shown->visiblePages(), QList<int>{page});
+        QCOMPARE(shown->view(), before);
     }
 }
 
@@ -220,28 +228,22 @@ void TestPageChange::pageButtonsStayUnderThePointer()
 // they were aimed at, and the last one's page is shown.
 void TestPageChange::quickClicksLandWhereAimed()
 {
-    QFETCH(QSize, screen);
-    QFETCH(modMain::TextLanguage, language);
-    QFETCH(double, points);
-    QFETCH(bool, panelsUntold);
-    if (panelsUntold)
-        place::InstallScreenRule(place::Panels::Untold);
-    ScrolledWindow shown(screen, language, points);
-    QVERIFY(shown.ready());
+    const std::unique_ptr<ScrolledWindow> shown = windowOfTheRow();
+    QVERIFY(shown->ready());
     QList<int> reached;
     for (int k = 0; k < MainWindowParts::pageButtonCount; ++k)
-        connect(shown.window->cmdInst[std::size_t(k)], &QAbstractButton::clicked, this,
+        connect(shown->window->cmdInst[std::size_t(k)], &QAbstractButton::clicked, this,
                 [&reached, k] { reached << k; });
     const QList<int> aimed{Button::DataButton, Button::InstrumentsButton, Button::DataButton};
     for (const int button : aimed)
-        shown.bringIntoView(*shown.window->cmdInst[std::size_t(button)]);
+        shown->bringIntoView(*shown->window->cmdInst[std::size_t(button)]);
     for (const int button : aimed)
-        QVERIFY(shown.inView(*shown.window->cmdInst[std::size_t(button)]));
+        QVERIFY(shown->inView(*shown->window->cmdInst[std::size_t(button)]));
     for (const int button : aimed)
-        windowsystem::click(*shown.window->cmdInst[std::size_t(button)]);
+        windowsystem::click(*shown->window->cmdInst[std::size_t(button)]);
     QTRY_COMPARE(reached, aimed);
     letRun();
-    QCOMPARE(shown.visiblePages(), QList<int>{2});
+    QCOMPARE(shown->visiblePages(), QList<int>{2});
 }
 
 KV_TEST_MAIN(TestPageChange)
