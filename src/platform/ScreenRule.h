@@ -63,10 +63,11 @@ void SetInsideWithinScreen(QWidget *window, const QSize &inside);
 // it so as the frame becomes known and the screen changes.
 void SetLeastSizeWithinScreen(QWidget *window, const QSize &least);
 // Gives a window of fixed border the inside `inside` (pixels), as large as what it shows: it can be
-// made neither smaller nor larger, so that the window manager offers no maximise button. A screen
-// too small for it makes it smaller, as the rule makes any window, and its border stays fixed at
-// that size (what it shows then scrolls, place::MakeScrollingClient); back on a larger screen it is
-// given its size again as far as the screen allows.
+// made neither smaller nor larger, so that the window manager neither maximises it nor lets the user
+// resize it (openbox still draws its maximise button, which then does nothing). A screen too small
+// for it makes it smaller, as the rule makes any window, and its border stays fixed at that size
+// (what it shows then scrolls, place::MakeScrollingClient); back on a larger screen it is given its
+// size again as far as the screen allows.
 void SetFixedInsideWithinScreen(QWidget *window, const QSize &inside);
 
 } // namespace place
