@@ -537,9 +537,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     // would take it down at once. So the close is answered No, and Exit runs from the event loop as
     // the command it is, closing the window again once the settings are written.
     event->ignore();
-    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled())
-        return tellOperationRunning();
-    if (std::exchange(m_exitQueued, true))
+    if (exitRefused() || std::exchange(m_exitQueued, true))
         return;
     QMetaObject::invokeMethod(
         this,
@@ -550,10 +548,18 @@ void frmMain::closeEvent(QCloseEvent *event)
         Qt::QueuedConnection);
 }
 
+bool frmMain::exitRefused()
+{
+    if (!OperationRunning() && cmdInst[ExitButton]->isEnabled())
+        return false;
+    tellOperationRunning();
+    return true;
+}
+
 void frmMain::Exit()
 {
-    if (OperationRunning() || !cmdInst[ExitButton]->isEnabled())
-        return tellOperationRunning();
+    if (exitRefused())
+        return;
     // The question and the settings' write hold the gate, so that nothing starts inside their waits;
     // the window closes before the gate goes, so that nothing starts after the settings were written.
     const RunningCommand exiting(*this);

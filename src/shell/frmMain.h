@@ -167,6 +167,8 @@ private:
     // told while an operation runs; else a command that asks (QueryUnload), writes the settings and
     // removes the lock file (Unload), then closes the window.
     void Exit();
+    // Whether Exit is refused now, an operation running (told to the user).
+    bool exitRefused();
     // Exit's question, unless the program ends without it; false when the user answered No. The
     // link supervision stops once the answer is Yes.
     bool QueryUnload();
