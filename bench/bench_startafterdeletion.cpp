@@ -5,12 +5,12 @@
 // slow one, where each removal of a file takes 1 ms more, as on a network share or a busy disk
 // (support/SlowFileRemoval.h, the stand-in for the C library's unlink).
 //
-// Printed for each: the hand-over's time, from its beginning to the main window up; the longest time
-// the window's event loop went without a pass during it, and the longest of those gaps in which
-// files were removed, measured by a timer of no interval, which fires at every pass; whether the splash window said what the start
-// does, how long after the hand-over began, and the last text it showed; the logs and files left.
-// Targets: no pass more than 200 ms apart, the splash's line shown on the slow disk, the month's files
-// and the list gone.
+// Printed for each: the hand-over's time, from its beginning to the main window up; the longest
+// time the window's event loop went without a pass during it, and the longest of those gaps in
+// which files were removed, measured by a timer of no interval, which fires at every pass; whether
+// the splash window said what the start does, how long after the hand-over began, and the last text
+// it showed; the logs and files left. Targets: no pass more than 200 ms apart, the splash's line
+// shown on the slow disk, the month's files and the list gone.
 //
 //     bench_startafterdeletion         the plain disk, then the slow one
 //     bench_startafterdeletion slow    the slow disk only
@@ -152,10 +152,7 @@ void startAfterCutDeletion(bool slow, bool moreKept)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     modMain::setTextLanguage(modMain::TextLanguage::English);
     const bool slowOnly = argc > 1 && qstrcmp(argv[1], "slow") == 0;
     const bool moreKept = argc > 1 && qstrcmp(argv[1], "large") == 0;

@@ -18,9 +18,10 @@ namespace wholefile {
 // it is written whole and its bytes are on the disk, as Qt's QSaveFile does (which it stands in
 // for, to wait for the disk beside the window): it is written under a temporary name in the same
 // folder (the file's name, the program's mark ".kvdorin-writing-" and six letters or digits), made
-// durable, then moved over the old one, which until then stays as it was. A new file gets the permissions the system gives a new
-// file, one that replaces another that file's. A file given up, or gone before its commit, leaves
-// no temporary file behind; only a program ended during the write does (removeLeftTemporaries).
+// durable, then moved over the old one, which until then stays as it was. A new file gets the
+// permissions the system gives a new file, one that replaces another that file's. A file given up,
+// or gone before its commit, leaves no temporary file behind; only a program ended during the write
+// does (removeLeftTemporaries).
 class ReplacingFile
 {
 public:

@@ -29,22 +29,22 @@ QString DatabaseIdentity(dao::Database &db);
 using StartTeller = std::function<void(const QString &what)>;
 
 // Chooses and makes the data folder (the "-D:" folder, else DataLocation), sets DataFolder and
-// DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder).
-// With the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the
-// trend files of an import or a deletion that was cut short (trendfiles::Tidy) and reads its
-// identity into DatabaseId, all on one connection. The trend files are settled in short steps and
-// beside the window, which takes its events meanwhile as in the start's other waits (the user's
-// input begun in them goes nowhere); once that has lasted a second, `tell` is told what the start does and how far it has
-// come, and an empty text once it is over. Data that this copy cannot write leaves the data open for
-// looking only (dataaccess), with the path and the reason: a lock file that can be neither created
-// nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a database
-// that cannot be made, a database file that cannot be written (read-only in a folder that can be
-// written), a database larger than the file-size limit (ulimit -f) lets this process
-// write, or an upgrade (the engine rolls back its step) or a recovery that fails for another cause
-// than a hold (a full disk, a file-size limit); the lock file then goes; the identity is still
-// read, not stored. A database that is not sound is left untouched. The start never
-// waits long for another program that holds the database: not at all when it is held as the start
-// looks at it, else once at most; what that hold kept from running is left for the next start.
+// DatabasePath and takes the lock file into `lock`, with this copy's names in it (LockHolder). With
+// the lock it makes the "Data" folder, creates a missing database, upgrades it, finishes the trend
+// files of an import or a deletion that was cut short (trendfiles::Tidy) and reads its identity
+// into DatabaseId, all on one connection. The trend files are settled in short steps and beside the
+// window, which takes its events meanwhile as in the start's other waits (the user's input begun in
+// them goes nowhere); once that has lasted a second, `tell` is told what the start does and how far
+// it has come, and an empty text once it is over. Data that this copy cannot write leaves the data
+// open for looking only (dataaccess), with the path and the reason: a lock file that can be neither
+// created nor written (a read-only share, a full folder), and with the lock, a "Data" folder or a
+// database that cannot be made, a database file that cannot be written (read-only in a folder that
+// can be written), a database larger than the file-size limit (ulimit -f) lets this process write,
+// or an upgrade (the engine rolls back its step) or a recovery that fails for another cause than a
+// hold (a full disk, a file-size limit); the lock file then goes; the identity is still read, not
+// stored. A database that is not sound is left untouched. The start never waits long for another
+// program that holds the database: not at all when it is held as the start looks at it, else once
+// at most; what that hold kept from running is left for the next start.
 // Nothing is told here: the window tells it once it is up (TellStartNotice) with `startNotice`
 // (emptied first): what was left for the next start and why (text 307 over text 306), and what the
 // trend files' recovery could not read (text 305). False when the program must end: a folder that
