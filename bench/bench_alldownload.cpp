@@ -50,10 +50,7 @@ qint64 bytesExchanged(const QList<instrumentframes::Frame> &frames, const Instru
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     modMain::setTextLanguage(modMain::TextLanguage::English);
 
     QTemporaryDir folder;

@@ -384,10 +384,7 @@ Figure measure(const MakeRun &make, int delayMs)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QStringList arguments = app.arguments().mid(1);
     bool isDelay = false;

@@ -105,10 +105,7 @@ void deleteNode(const QString &path, bool slow)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "data") == 0) {
         const QDir start(QString::fromLocal8Bit(argv[2]));
         Globals::DataFolder = start.filePath(QStringLiteral("Data"));

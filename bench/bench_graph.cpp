@@ -203,10 +203,7 @@ void pressKey(QWidget *picture, Qt::Key key)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     Globals::GraphColor = {0x0000FF, 0x008000, 0xFF0000, 0x800080, 0x808000}; // the long trends' channels
     const QStringList arguments = app.arguments();
     if (arguments.size() > 1 && arguments.at(1) == QStringLiteral("noise")) {

@@ -314,10 +314,7 @@ int transactions(const std::vector<Statement> &statements)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication application(argc, argv);
     const QByteArray image = fulldownloadimage::build();
     const QStringList arguments = application.arguments();
 

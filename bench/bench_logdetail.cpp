@@ -169,10 +169,7 @@ double fillMilliseconds(FlexGrid &grid, qint32 seqNo, const QString &letter)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     RecordsFixture fixture;
     {
         dao::Database db(Globals::DatabasePath);

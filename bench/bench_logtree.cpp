@@ -338,10 +338,7 @@ double deleteFigure()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication application(argc, argv);
     LogPage page;
     page.resize(1200, 800);
     const QStringList arguments = application.arguments();

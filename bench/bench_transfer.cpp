@@ -82,10 +82,7 @@ bool measure(const char *name, uclKvif &link, InstrumentEmulator &emulator, cons
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
 
     QTemporaryDir folder;
     Globals::StartFolder = folder.path();

@@ -27,10 +27,7 @@ using benchmeasures::elapsedSeconds;
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     RecordsFixture fixture;
     const DumpImageBuilder builder = fulltrendimage::build();
     if (!builder.save(fixture.imagePath())) {

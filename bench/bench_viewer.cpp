@@ -59,10 +59,7 @@ Opening timeOpening(ViewerFixture &fixture, qint32 seqNo, const LinkedTrendPageS
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testmain::InstallProgramRules();
+    testmain::BenchApplication app(argc, argv);
     ViewerFixture fixture;
     if (!fulltrendimage::build().save(fixture.imagePath())) {
         std::fprintf(stderr, "cannot write the image\n");

@@ -24,6 +24,23 @@ inline void InstallProgramRules()
     userfolder::InstallToolkitSettings();
 }
 
+// The application of a program of the tests' own that is no test (a benchmark): on the offscreen
+// platform unless QT_QPA_PLATFORM names another, with the program's rules installed.
+class BenchApplication : public QApplication
+{
+public:
+    BenchApplication(int &argc, char **argv) : QApplication(offscreenUnlessNamed(argc), argv) { InstallProgramRules(); }
+
+private:
+    // Chooses the platform before the application is made, which reads it.
+    static int &offscreenUnlessNamed(int &argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
 } // namespace testmain
 
 // QTEST_MAIN with the program's rules installed.
