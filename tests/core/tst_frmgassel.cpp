@@ -3,6 +3,7 @@
 #include "core/modGasCommon.h"
 #include "platform/Failure.h"
 #include "platform/twips.h"
+#include "support/FixedBorder.h"
 #include "support/TestMain.h"
 
 #include <QGroupBox>
@@ -183,10 +184,8 @@ void TestFrmGasSel::borderIsFixed()
     frmGasSel dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(!(dialog.windowFlags()
-              & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
-    QCOMPARE(dialog.minimumSize(), dialog.size());
-    QCOMPARE(dialog.maximumSize(), dialog.size());
+    QCOMPARE(borderNotFixed(dialog), QString());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
 }
 
 void TestFrmGasSel::windowKeepsItsLeastSize()

@@ -4,6 +4,7 @@
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "platform/dialogs.h"
+#include "support/FixedBorder.h"
 #include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
 #include "support/TestMain.h"
@@ -431,9 +432,7 @@ void TestFrmPassword::borderIsFixed()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-    QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(dialog.minimumSize(), dialog.size());
-    QCOMPARE(dialog.maximumSize(), dialog.size());
+    QCOMPARE(borderNotFixed(dialog), QString());
     if (!fits) {
         QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
         return;

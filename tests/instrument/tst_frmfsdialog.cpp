@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "instrument/CaptionButton.h"
+#include "support/FixedBorder.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -497,10 +498,8 @@ private slots:
         f.open();
         frmFsDialog &dialog = f.dialog;
 
-        QVERIFY(!(dialog.windowFlags()
-                  & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
-        QCOMPARE(dialog.minimumSize(), dialog.size());
-        QCOMPARE(dialog.maximumSize(), dialog.size());
+        QCOMPARE(borderNotFixed(dialog), QString());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         const QWidget *client = dialog.findChild<QWidget *>(QStringLiteral("client"));
         const QSize design = client->minimumSize();
         // What it shows: OK and Cancel, the lower right of the design, inside the design.

@@ -83,7 +83,7 @@ public:
     ~ScrolledWindow()
     {
         m_script.answer(dialogs::Yes);
-        window->close();
+        window->cmdInst[std::size_t(Button::ExitButton)]->click();
         window.reset();
     }
     ScrolledWindow(const ScrolledWindow &) = delete;
@@ -228,9 +228,10 @@ void TestPageChange::pageButtonsStayUnderThePointer()
 // they were aimed at, and the last one's page is shown.
 void TestPageChange::quickClicksLandWhereAimed()
 {
+    // Made before the window, so that it outlives the window's Exit at the end, which is a click too.
+    QList<int> reached;
     const std::unique_ptr<ScrolledWindow> shown = windowOfTheRow();
     QVERIFY(shown->ready());
-    QList<int> reached;
     for (int k = 0; k < MainWindowParts::pageButtonCount; ++k)
         connect(shown->window->cmdInst[std::size_t(k)], &QAbstractButton::clicked, this,
                 [&reached, k] { reached << k; });
