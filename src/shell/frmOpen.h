@@ -42,9 +42,10 @@ public:
 
     struct Options
     {
-        // Where the user's lock lies; without one, the user is told once that a second copy of the
-        // user's is not refused, and why.
-        userfolder::Folder userFolder = userfolder::Find();
+        // Where the user's lock lies, the user's own folder the start made (userfolder::Prepare);
+        // without one, the user is told once that a second copy of the user's is not refused, and
+        // why.
+        userfolder::Folder userFolder;
         QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments; // the command line without the program's name
         int handOverTicks = 5; // timer ticks before the main window is shown

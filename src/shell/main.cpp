@@ -22,10 +22,13 @@ int main(int argc, char *argv[])
     // user's own folder. The tests' start installs them too (tests/support/TestMain.h).
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    userfolder::InstallToolkitSettings();
+    // Made once, here: the toolkit's settings and the user's running-copy lock lie in it.
+    const userfolder::Folder ownFolder = userfolder::Prepare();
+    userfolder::InstallToolkitSettings(ownFolder);
     const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;
+    options.userFolder = ownFolder;
     options.arguments = QApplication::arguments().mid(1);
     frmOpen splash(runningCopy, options);
     if (!splash.Load())

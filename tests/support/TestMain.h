@@ -21,7 +21,7 @@ inline void InstallProgramRules()
 {
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    userfolder::InstallToolkitSettings();
+    userfolder::InstallToolkitSettings(userfolder::Prepare());
 }
 
 // The application of a program of the tests' own that is no test (a benchmark): on the offscreen
