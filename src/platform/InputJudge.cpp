@@ -44,19 +44,24 @@ std::unique_ptr<QMouseEvent> pressOf(const QMouseEvent &doubleClick)
     return press;
 }
 
+// The judge installed; gone with the application that owns it.
+QPointer<InputJudge> &theJudge()
+{
+    static QPointer<InputJudge> s_judge;
+    return s_judge;
+}
+
 } // namespace
 
 void InputJudge::install()
 {
-    instance();
+    if (!theJudge())
+        theJudge() = new InputJudge;
 }
 
-InputJudge &InputJudge::instance()
+InputJudge *InputJudge::installed()
 {
-    static QPointer<InputJudge> s_judge;
-    if (!s_judge)
-        s_judge = new InputJudge;
-    return *s_judge;
+    return theJudge();
 }
 
 InputJudge::InputJudge() : QObject(QCoreApplication::instance())

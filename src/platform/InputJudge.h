@@ -3,7 +3,8 @@
 // The judge behind platform/UserInput.h: it watches every event on its way through the program from
 // the application's start, learns the window system's clock from the stamps of its input, and
 // decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
-// nowhere. The program's start installs it; only UserInput.cpp asks it.
+// nowhere. The program's start installs it, with the program's other rules; only UserInput.cpp asks
+// it.
 
 #include "platform/UserInput.h"
 
@@ -25,11 +26,11 @@ public:
     // Makes the judge watch the application's events from now on: the program's start installs it
     // (shell/main.cpp), as does the start of every test program that shows windows, so that the
     // window system's clock is known from the first input on, before any command runs. A second call
-    // changes nothing.
+    // changes nothing. Nothing else installs it: it is not made on first use.
     static void install();
-    // The one judge, watching the application's events from its installation, or else from its
-    // first use, on.
-    static InputJudge &instance();
+    // The one judge, watching the application's events since its installation; none where none was
+    // installed (a program that shows no window, where there is no input to judge).
+    static InputJudge *installed();
 
     // The window system's clock, as the input's stamps tell it.
     InputClock &clock() { return m_clock; }
