@@ -528,7 +528,7 @@ void frmMain::showOnly(MenuPage &page)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Exit has written the settings: its own close goes through.
-    if (m_unloaded) {
+    if (m_exit == ExitState::Closing) {
         event->accept();
         return;
     }
@@ -537,42 +537,48 @@ void frmMain::closeEvent(QCloseEvent *event)
     // would take it down at once. So the close is answered No, and Exit runs from the event loop as
     // the command it is, closing the window again once the settings are written.
     event->ignore();
-    if (exitRefused() || std::exchange(m_exitQueued, true))
+    if (exitRefused())
+        return tellOperationRunning();
+    if (m_exit == ExitState::Queued)
         return;
+    m_exit = ExitState::Queued;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_exitQueued = false;
+            if (m_exit == ExitState::Queued)
+                m_exit = ExitState::Idle;
             Exit();
         },
         Qt::QueuedConnection);
 }
 
-bool frmMain::exitRefused()
+bool frmMain::exitRefused() const
 {
-    if (!OperationRunning() && cmdInst[ExitButton]->isEnabled())
-        return false;
-    tellOperationRunning();
-    return true;
+    return OperationRunning() || !cmdInst[ExitButton]->isEnabled();
 }
 
-void frmMain::Exit()
+void frmMain::Exit(ExitQuestion question)
 {
-    if (exitRefused())
+    if (m_exit == ExitState::Closing)
         return;
+    if (exitRefused())
+        return tellOperationRunning();
     // The question and the settings' write hold the gate, so that nothing starts inside their waits;
     // the window closes before the gate goes, so that nothing starts after the settings were written.
     const RunningCommand exiting(*this);
-    if (!QueryUnload())
+    m_exit = question == ExitQuestion::Asked ? ExitState::Asking : ExitState::Ending;
+    if (!QueryUnload()) {
+        m_exit = ExitState::Idle;
         return;
+    }
     Unload();
-    m_unloaded = true;
+    m_exit = ExitState::Closing;
     close();
 }
 
 bool frmMain::QueryUnload()
 {
-    if (!m_closeWithoutQuestion
+    if (m_exit == ExitState::Asking
         && dialogs::messageBox(modMain::LoadText(textid::EndQuestion), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                uclKV5750->ModelName(), this)
                != dialogs::Yes)

@@ -163,14 +163,24 @@ private:
     // The client area that holds the pages and the page buttons, in a scroller filling the window.
     void createClientArea();
     void createPageButtons();
-    // Exit, from its page button, the close box or the end of the automatic sequence: refused and
-    // told while an operation runs; else a command that asks (QueryUnload), writes the settings and
-    // removes the lock file (Unload), then closes the window.
-    void Exit();
-    // Whether Exit is refused now, an operation running (told to the user).
-    bool exitRefused();
-    // Exit's question, unless the program ends without it; false when the user answered No. The
-    // link supervision stops once the answer is Yes.
+    // Where Exit stands: one state for the close request, Exit's question and the window's own close.
+    enum class ExitState {
+        Idle,    // no Exit runs or waits
+        Queued,  // a close request's Exit waits for the event loop
+        Asking,  // Exit runs with its question
+        Ending,  // Exit runs without its question
+        Closing, // the settings are written: the window's own close goes through
+    };
+    enum class ExitQuestion { Asked, NotAsked };
+    // Exit, from its page button and the close box (asked), or the end of the automatic sequence
+    // (not asked): refused and told while an operation runs; else a command
+    // that asks (QueryUnload), writes the settings and removes the lock file (Unload), then closes
+    // the window. Nothing once the window closes.
+    void Exit(ExitQuestion question = ExitQuestion::Asked);
+    // Whether Exit is refused now: an operation runs, or Exit's button is off.
+    bool exitRefused() const;
+    // Exit's question, unless Exit runs without it; false when the user answered No. The link
+    // supervision stops once the answer is Yes.
     bool QueryUnload();
     // The link's timer stopped, the settings file written (a failure told), the lock file removed.
     void Unload();
@@ -266,10 +276,9 @@ private:
     void stopBeforeAnotherInstrument();
     // The instrument switched off and the program reset, what failed shown again after the reset.
     void autoPowerOff(bool succeeded);
-    // The end lines, the boxes and state given back, and the program ended when asked.
+    // The end lines, the boxes and state given back, and the program ended through Exit without its
+    // question when the user asked for that.
     void endAutoSequence(bool succeeded);
-    // Ends the program through its normal shutdown, without the close question.
-    void endProgram();
 
     // Instruments and Option pages (frmMainOption.cpp).
     void connectOptionPage();
@@ -351,11 +360,9 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr;         // the client area: the pages and the page buttons
-    bool m_closeWithoutQuestion = false; // Exit asks no question (the automatic sequence's end)
-    bool m_exitQueued = false;           // a close request's Exit waits for the event loop
-    bool m_unloaded = false;             // Exit has written the settings: the window may close
-    bool m_progressForWait = false;      // the progress window is up for a command's wait (showWaitingCommand)
+    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
+    ExitState m_exit = ExitState::Idle; // where Exit stands
+    bool m_progressForWait = false;     // the progress window is up for a command's wait (showWaitingCommand)
     diskwait::LongWaitListener m_longWaits;
     // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;
