@@ -25,6 +25,7 @@
 #include "platform/PageControls.h"
 #include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
+#include "platform/SystemEnd.h"
 #include "platform/WholeFile.h"
 #include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
@@ -201,6 +202,13 @@ bool frmMain::Load(const databasestartup::StartTeller &tellStart)
     runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(downloadPage().dumpPath()); });
     // The grouping and the automatic mode the settings gave, the lists' first views.
     showShownChoices();
+    // The system asked the program to end during the start: it ends before its window shows. The
+    // settings file stays as it was, this run having changed nothing of it (nor shown the window
+    // whose size and place it keeps); the data folder's lock goes.
+    if (systemend::Requested()) {
+        m_lock.removeAndUnlock();
+        return false;
+    }
     return true;
 }
 
@@ -585,6 +593,23 @@ bool frmMain::QueryUnload()
         return false;
     m_supervision->stop();
     return true;
+}
+
+void frmMain::endAtSystemRequest()
+{
+    if (m_exit == ExitState::Closing)
+        return;
+    if (exitRefused()) {
+        // What runs ends first, as its Cancel ends it where it offers one; then this request again,
+        // from the event loop (a command begun meanwhile is met as this one).
+        if (cancelOffered())
+            Progress->window()->cmdUpload()->click();
+        connect(
+            &Gate, &CommandGate::heldChanged, this,
+            [this] { QTimer::singleShot(0, this, &frmMain::endAtSystemRequest); }, Qt::SingleShotConnection);
+        return;
+    }
+    Exit(ExitQuestion::NotAsked);
 }
 
 void frmMain::Unload()

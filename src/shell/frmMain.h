@@ -51,7 +51,8 @@ public:
 
     // The start-up steps, in order. A step that fails is written to standard error and the next
     // one runs. False when the program must end: the data folder cannot be made or another copy
-    // holds the database's lock file (the user has been told). `tellStart` shows what a long step
+    // holds the database's lock file (the user has been told), or the system asked the program to
+    // end meanwhile (systemend::Requested; the lock file removed). `tellStart` shows what a long step
     // does (databasestartup::PrepareDatabase), on the window that stands for the program meanwhile:
     // the splash window.
     bool Load(const databasestartup::StartTeller &tellStart = {});
@@ -65,6 +66,11 @@ public:
     // A page button: brings its page up to date and shows it; button 5 closes the window. A page
     // whose fill was refused (told) is not shown.
     void cmdInst_Click(int index);
+    // The system asks the program to end (systemend::Watch: an end signal, the session manager's
+    // end): Exit without its question, at once when no operation runs; else the operation is
+    // stopped as its Cancel stops it, where its progress window offers one, and Exit runs once it
+    // has ended.
+    void endAtSystemRequest();
 
     // ---------------------------------------------------------------- the areas the window owns
     // Each keeps its own state and reaches the window only through the small interface it is
@@ -173,7 +179,7 @@ private:
     };
     enum class ExitQuestion { Asked, NotAsked };
     // Exit, from its page button and the close box (asked), or the end of the automatic sequence
-    // (not asked): refused and told while an operation runs; else a command
+    // and the system's end (not asked): refused and told while an operation runs; else a command
     // that asks (QueryUnload), writes the settings and removes the lock file (Unload), then closes
     // the window. Nothing once the window closes.
     void Exit(ExitQuestion question = ExitQuestion::Asked);
@@ -346,6 +352,8 @@ private:
     // one, which it would hide. It goes when the command ends, and gives way to a window of the
     // command that comes over it (a message).
     void showWaitingCommand();
+    // Whether the progress window is loaded and offers its Cancel now.
+    bool cancelOffered() const;
     // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
     // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
     // (wait); one message at a time, brought to the front while it is up, giving way to the

@@ -3,13 +3,15 @@
 // The kvdorin program started as a user's shell starts it: a child process in a start folder of
 // its own, with its data in a folder of its own (-D:), on the offscreen platform, in English,
 // without the test run's instrument port or any other setting of the program's, and with SIGXFSZ
-// at its default disposition whatever this process does with it. Header-only; a test program that
-// includes it is given the program's path as KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
+// and the end signals (SIGTERM, SIGHUP, SIGINT) at their default dispositions whatever this process
+// does with them. Header-only; a test program that includes it is given the program's path as
+// KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 class StartedProgram
 {
@@ -46,11 +49,13 @@ public:
             // disposition is put back.
             struct sigaction byDefault = {};
             byDefault.sa_handler = SIG_DFL;
-            ::sigaction(SIGXFSZ, &byDefault, nullptr);
-            sigset_t xfsz;
-            ::sigemptyset(&xfsz);
-            ::sigaddset(&xfsz, SIGXFSZ);
-            ::sigprocmask(SIG_UNBLOCK, &xfsz, nullptr);
+            sigset_t defaults;
+            ::sigemptyset(&defaults);
+            for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT}) {
+                ::sigaction(number, &byDefault, nullptr);
+                ::sigaddset(&defaults, number);
+            }
+            ::sigprocmask(SIG_UNBLOCK, &defaults, nullptr);
             // A program that a signal ends would leave no core file here.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
@@ -81,6 +86,18 @@ public:
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
+
+    // Sends the program the signal, as `kill` does.
+    void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
+    // Whether the program ends within `milliseconds`, this process's events (an emulated
+    // instrument's) passing meanwhile.
+    bool ended(int milliseconds)
+    {
+        return QTest::qWaitFor([this] { return !running(); }, milliseconds);
+    }
+    // Once it ended: whether it exited by itself, not ended by a signal, and with which code.
+    bool exitedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
+    int exitCode() const { return m_process.exitCode(); }
 
     // How the program ended, for a failure's message.
     QString ending() const
