@@ -1,8 +1,8 @@
 #include "platform/SystemEnd.h"
 
+#include <QCoreApplication>
 #include <QDebug>
-#include <QGuiApplication>
-#include <QSessionManager>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <array>
@@ -99,8 +99,7 @@ Watch::Watch()
         });
         takeSignals();
     }
-    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::commitDataRequest, this, &Watch::request);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Watch::~Watch()
@@ -114,6 +113,15 @@ Watch::~Watch()
     s_writeEnd = -1;
     s_requested = 0;
     s_watching = false;
+}
+
+bool Watch::eventFilter(QObject *watched, QEvent *event)
+{
+    // The program's own end asks to quit too, once its window has closed: a request then changes
+    // nothing, the program ending already.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+        request();
+    return QObject::eventFilter(watched, event);
 }
 
 void Watch::request()

@@ -10,13 +10,16 @@ class QSocketNotifier;
 
 // The system's requests that the program end: the signals by which the end of the user's session,
 // a shutdown, a closed terminal or Ctrl+C reach it (SIGTERM, SIGHUP, SIGINT), and the session
-// manager's end where the window system has one (QGuiApplication::commitDataRequest, under X with
-// a session manager).
+// manager's end of the session where the window system has one (under X with a session manager),
+// which the toolkit hands the application as a request to quit (QEvent::Quit). Not the session
+// manager's request to save (QGuiApplication::commitDataRequest): that also comes at a checkpoint of
+// a session that goes on, and before an end of the session that may yet be cancelled.
 //
 // A signal is taken safely: its handler makes no toolkit call. It notes that the end was asked and
 // writes one byte into a socket pair, whose other end a QSocketNotifier reads on the thread that made
 // the watch; there the first request is told (endRequested), once, from the event loop. The session
-// manager's request is told the same way (request()).
+// manager's end is told the same way (request()), and left to the application too, whose windows
+// may refuse to close meanwhile.
 //
 // From the first request on the program waits for no answer, the user being gone as likely as not:
 // every modal window is closed as its Escape key closes it (ModalEscape), so that what runs comes to
@@ -31,9 +34,9 @@ class Watch : public QObject
     Q_OBJECT
 
 public:
-    // Takes the three signals, and the session manager's request of the application when it has
-    // one, until it goes; then the signals end the program by default again. One watch at a time in
-    // a process, made once the application is.
+    // Takes the three signals, and the application's requests to quit, until it goes; then the
+    // signals end the program by default again. One watch at a time in a process, made once the
+    // application is.
     Watch();
     ~Watch() override;
     Watch(const Watch &) = delete;
@@ -45,6 +48,9 @@ public:
 signals:
     // The first request, once, from the event loop.
     void endRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void takeRequest();

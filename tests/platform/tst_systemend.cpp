@@ -1,7 +1,8 @@
-// The system's requests that the program end: each end signal, and the session manager's end, is
-// noted at once and told once from the event loop, and from then on the program's modal windows are
-// answered as their Escape answers them; a signal ignored when the program started stays ignored,
-// and once the watch goes each signal is as it was before.
+// The system's requests that the program end: each end signal, and the session manager's end (a
+// request to quit sent to the application), is noted at once and told once from the event loop,
+// and from then on the program's modal windows are answered as their Escape answers them; a signal
+// ignored when the program started stays ignored, and once the watch goes each signal is as it was
+// before.
 
 #include "platform/SystemEnd.h"
 
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtGui/private/qguiapplication_p.h>
 
 #include <csignal>
 
@@ -26,6 +26,31 @@ void (*disposition(int number))(int)
     ::sigaction(number, nullptr, &now);
     return now.sa_handler;
 }
+
+// While it lives, the application's events of one type go no further than the event filters
+// installed after it.
+class KeptFromTheApplication : public QObject
+{
+public:
+    explicit KeptFromTheApplication(QEvent::Type type) : m_type(type)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != QCoreApplication::instance() || event->type() != m_type)
+            return false;
+        ++m_count;
+        return true;
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -68,19 +93,23 @@ void tst_SystemEnd::eachEndSignalIsToldOnce()
     QCOMPARE(told.count(), 1);
 }
 
-// The session manager's end (commitDataRequest, as the window system hands it on) is told as a
-// signal is, from the event loop, never inside the session manager's call.
+// The session manager's end reaches the application as a request to quit, which the toolkit sends
+// it: told as a signal is, from the event loop, never inside the session manager's call. The test
+// keeps the request from the application itself, which would end the test program.
 void tst_SystemEnd::sessionManagersEndIsToldOnce()
 {
+    KeptFromTheApplication kept(QEvent::Quit);
     systemend::Watch watch;
     const QSignalSpy told(&watch, &systemend::Watch::endRequested);
-    QGuiApplicationPrivate::instance()->commitData();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     QVERIFY(systemend::Requested());
     QCOMPARE(told.count(), 0);
     QVERIFY(QTest::qWaitFor([&told] { return told.count() > 0; }, kPatienceMs));
-    QGuiApplicationPrivate::instance()->commitData();
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     QTest::qWait(3 * ModalEscape::kLookMs);
     QCOMPARE(told.count(), 1);
+    QCOMPARE(kept.count(), 2);
 }
 
 // A modal window up when the end comes is answered as its Escape answers it, and so is one that
