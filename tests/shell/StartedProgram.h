@@ -7,7 +7,12 @@
 // does with them. Header-only; a test program that includes it is given the program's path as
 // KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
 
+#include "core/TextIds.h"
+#include "core/TextResources.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,6 +36,7 @@ public:
     // runs in the child between fork and exec, where only calls safe there may be made.
     StartedProgram(const QString &startFolder, const QString &dataFolder,
                    const std::function<void(QProcessEnvironment &)> &environment, std::function<void()> inChild = {})
+        : m_startFolder(startFolder)
     {
         QProcessEnvironment given = QProcessEnvironment::systemEnvironment();
         for (const QString &name : given.keys())
@@ -87,6 +93,25 @@ public:
 
     bool running() const { return m_process.state() == QProcess::Running; }
 
+    // Whether the main window comes up, the program running: its first activation writes the first
+    // line of the start folder's communication log, which holds no earlier start's log.
+    bool windowUp()
+    {
+        const QString standby = modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")})
+                                    .section(QLatin1Char('\x01'), 0, 0);
+        const QString log = QDir(m_startFolder).filePath(QStringLiteral("SerialLog.log"));
+        return QTest::qWaitFor([&] { return !running() || QString::fromUtf8(fileBytes(log)).contains(standby); },
+                               kStartMs)
+               && running();
+    }
+
+    // The whole content of a file; empty where it cannot be read.
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // Sends the program the signal, as `kill` does.
     void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
     // Whether the program ends within `milliseconds`, this process's events (an emulated
@@ -119,6 +144,7 @@ public:
     }
 
 private:
+    QString m_startFolder;
     QProcess m_process;
     QByteArray m_error;
 };

@@ -9,7 +9,6 @@
 
 #include "StartedProgram.h"
 
-#include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/dao.h"
 #include "support/EveryLogImage.h"
@@ -37,18 +36,12 @@ constexpr int kBlocksBeforeSignal = 20;
 // Each answer of the emulated instrument is this late, so that the transfer lasts.
 constexpr int kReplyDelayMs = 5;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The run count the settings file holds; -1 without one.
 int runCount(const QString &settingsPath)
 {
     const QRegularExpressionMatch found =
         QRegularExpression(QStringLiteral("^Execute Count\\t(\\d+)\\r?$"), QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(fileBytes(settingsPath)));
+            .match(QString::fromUtf8(StartedProgram::fileBytes(settingsPath)));
     return found.hasMatch() ? found.captured(1).toInt() : -1;
 }
 
@@ -91,8 +84,6 @@ private:
     void writeSettings(const QStringList &lines = {}) const;
     // The program started in its own session, its instrument port the emulator's when there is one.
     std::unique_ptr<StartedProgram> start();
-    // Once the main window is up: the first line of its communication log is written.
-    bool windowUp(StartedProgram &program) const;
     // The program, given a signal, ends within its patience with status 0, its locks gone.
     void endsCleanly(StartedProgram &program) const;
     // The automatic download under way, `signal` sent once the transfer has begun.
@@ -137,16 +128,6 @@ std::unique_ptr<StartedProgram> tst_SystemEnd::start()
     });
 }
 
-bool tst_SystemEnd::windowUp(StartedProgram &program) const
-{
-    const QString standby =
-        modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
-    const QString log = startPath(QStringLiteral("SerialLog.log"));
-    return QTest::qWaitFor([&] { return !program.running() || QString::fromUtf8(fileBytes(log)).contains(standby); },
-                           kStartMs)
-           && program.running();
-}
-
 void tst_SystemEnd::endsCleanly(StartedProgram &program) const
 {
     QVERIFY2(program.ended(kStartMs), "the program still runs");
@@ -175,7 +156,7 @@ void tst_SystemEnd::idleProgramEndsAsExitEndsIt()
     if (!firstRun)
         writeSettings();
     const std::unique_ptr<StartedProgram> program = start();
-    QVERIFY2(windowUp(*program), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
+    QVERIFY2(program->windowUp(), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
     program->signal(signal);
     endsCleanly(*program);
     if (QTest::currentTestFailed())
@@ -226,7 +207,7 @@ void tst_SystemEnd::downloadIsCancelledFirst()
     endsCleanly(*program);
     if (QTest::currentTestFailed())
         return;
-    const QString log = QString::fromUtf8(fileBytes(startPath(QStringLiteral("SerialLog.log"))));
+    const QString log = QString::fromUtf8(StartedProgram::fileBytes(startPath(QStringLiteral("SerialLog.log"))));
     QVERIFY2(log.contains(QStringLiteral("= User Cancel =")), qPrintable(log));
     QVERIFY(!QFileInfo::exists(startPath(QStringLiteral("KVDorin.DAT"))));
     QVERIFY(!QFileInfo::exists(startPath(QStringLiteral("KVDorin.DAT.part"))));
@@ -244,13 +225,13 @@ void tst_SystemEnd::secondSignalEndsAtOnce()
     const std::unique_ptr<StartedProgram> program = signalDuringTransfer(SIGTERM);
     QVERIFY2(program, "the transfer did not begin");
     m_emulator->injectFault(InstrumentEmulator::Fault::Silence, {}, -1);
-    const QByteArray settings = fileBytes(startPath(QStringLiteral("KVDorin.ini")));
+    const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
     QTest::qWait(200);
     QVERIFY2(program->running(), qPrintable(program->ending()));
     program->signal(SIGTERM);
     QVERIFY(program->ended(kStartMs));
     QVERIFY2(!program->exitedNormally(), qPrintable(program->ending()));
-    QCOMPARE(fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
+    QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
     const QStringList started = entries(m_start->path());
     QCOMPARE(started.filter(QStringLiteral("KVDorin.ini")), QStringList{QStringLiteral("KVDorin.ini")});
 }
@@ -271,7 +252,7 @@ void tst_SystemEnd::startEndsBeforeTheWindowShows()
     if (!firstRun)
         writeSettings();
     const QStringList before = entries(m_start->path());
-    const QByteArray settings = fileBytes(startPath(QStringLiteral("KVDorin.ini")));
+    const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
     const std::unique_ptr<StartedProgram> program = start();
     QVERIFY(QTest::qWaitFor(
         [&] { return QFileInfo::exists(startPath(QStringLiteral("KVDorin.RUN"))) || !program->running(); }, kStartMs));
@@ -281,7 +262,7 @@ void tst_SystemEnd::startEndsBeforeTheWindowShows()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(entries(m_start->path()), before);
-    QCOMPARE(fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
+    QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
 }
 
 QTEST_GUILESS_MAIN(tst_SystemEnd)
