@@ -117,6 +117,7 @@ Watch::~Watch()
 
 bool Watch::eventFilter(QObject *watched, QEvent *event)
 {
+    // The session manager's end is such a request to quit, which the toolkit sends the application.
     // The program's own end asks to quit too, once its window has closed: a request then changes
     // nothing, the program ending already.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
