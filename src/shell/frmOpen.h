@@ -61,7 +61,7 @@ public:
     // user's lock (text 103), and reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
-    // Nothing when the main window's load ends the program.
+    // Nothing when the main window's load ends the program, or the system asked it to end.
     std::unique_ptr<frmMain> Activate();
     // Shows on the window's line what the start does; an empty text takes the line away.
     void showStartStep(const QString &what);
