@@ -180,10 +180,13 @@ bool InputJudge::keepsInputOf(const QWidget *window) const
                        [window](const Kept &kept) { return kept.receiver && kept.receiver->window() == window; });
 }
 
-bool InputJudge::coveredByARunningRefusal(const QWidget &widget) const
+bool InputJudge::coveredByARefusal(const QWidget &widget) const
 {
+    // An ended refusal still covers its input: its last judgement runs inside the delivery of the
+    // input that began the command, where what was kept in the command's own passes, its hand-on
+    // already posted, would otherwise reach its control before the rest of that delivery.
     return std::any_of(m_refusals.cbegin(), m_refusals.cend(),
-                       [&widget](const Refusal *refusal) { return refusal->m_running && refusal->m_covers(widget); });
+                       [&widget](const Refusal *refusal) { return refusal->m_covers(widget); });
 }
 
 bool InputJudge::handingOn(const QEvent &event) const
@@ -203,13 +206,13 @@ void InputJudge::handOnKept()
     if (m_handedOn)
         return;
     for (;;) {
-        // The first kept input that no running refusal covers, and that nothing kept of its
-        // window comes before.
+        // The first kept input that no refusal covers, and that nothing kept of its window comes
+        // before.
         QSet<const QWidget *> stillRefused;
         auto next = m_kept.end();
         for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
             const QWidget *receiver = kept->receiver;
-            if (receiver && (stillRefused.contains(receiver->window()) || coveredByARunningRefusal(*receiver))) {
+            if (receiver && (stillRefused.contains(receiver->window()) || coveredByARefusal(*receiver))) {
                 stillRefused.insert(receiver->window());
                 continue;
             }

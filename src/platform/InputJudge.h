@@ -37,8 +37,8 @@ public:
 
     void add(Refusal &refusal);
     void remove(Refusal &refusal);
-    // Hands the input kept back to its controls, in its order, but what a running refusal still
-    // covers (and what was given after it on the same window), from the event loop: never inside the
+    // Hands the input kept back to its controls, in its order, but what a refusal alive still covers
+    // (and what was given after it on the same window), from the event loop: never inside the
     // delivery of the input that began a command, which reaches its control first.
     void handOnLater();
 
@@ -87,7 +87,9 @@ private:
     Verdict verdictOfRefusals(const QWidget &receiver, Input input, std::optional<Moment> given,
                               Refusal *&teller) const;
     bool keepsInputOf(const QWidget *window) const;
-    bool coveredByARunningRefusal(const QWidget &widget) const;
+    // Whether a refusal alive covers the widget: a running one, or one that ended and is judging
+    // the last of the input the window system held for it (CommandGate's last pass).
+    bool coveredByARefusal(const QWidget &widget) const;
     // Whether the event is the one handed on now, or a copy of it on its way to a parent.
     bool handingOn(const QEvent &event) const;
     void handOnKept();
