@@ -1,23 +1,27 @@
 // The start of the program after a Delete of a month of 10,000 interval trends was cut short as it
 // began to remove their trend files (the deletion committed, every file still there and noted in the
 // list), beside a month of 100 logs that stays: the splash window's hand-over to the main window, as
-// the program runs it, in which the start puts the files in order. Run on the plain disk and on a
-// slow one, where each removal of a file takes 1 ms more, as on a network share or a busy disk
-// (support/SlowFileRemoval.h, the stand-in for the C library's unlink).
+// the program runs it, in which the start puts the files in order. Run on the plain disk with the
+// files just stored, and once they are written back (as they are when the start comes a while after
+// the deletion), and on a slow disk, where each removal of a file takes 1 ms more, as on a network
+// share or a busy disk (support/SlowFileRemoval.h, the stand-in for the C library's unlink): the
+// same disks as bench_deletion's, whose removal of its own files the start's is to keep pace with.
 //
-// Printed for each: the hand-over's time, from its beginning to the main window up; the longest
-// time the window's event loop went without a pass during it, and the longest of those gaps in
-// which files were removed, measured by a timer of no interval, which fires at every pass; whether
-// the splash window said what the start does, how long after the hand-over began, and the last text
-// it showed; the logs and files left. Targets: no pass more than 200 ms apart, the splash's line
-// shown on the slow disk, the month's files and the list gone.
+// Printed for each: the hand-over's time, from its beginning to the main window up; the removal of
+// the trend files, from the first to the last; the longest time the window's event loop went without
+// a pass during it, and the longest of those gaps in which files were removed, measured by a timer
+// of no interval, which fires at every pass; whether the splash window said what the start does,
+// how long after the hand-over began, and the last text it showed; the logs and files left.
+// Targets: no pass more than 200 ms apart, the splash's line shown on the slow disk, the month's
+// files and the list gone.
 //
-//     bench_startafterdeletion         the plain disk, then the slow one
+//     bench_startafterdeletion         each disk
 //     bench_startafterdeletion slow    the slow disk only
-//     bench_startafterdeletion large   both, beside a year of 40,000 interval trends that stays too:
-//                                      the rows the start reads to know which files stay
+//     bench_startafterdeletion large   each disk, beside a year of 40,000 interval trends that stays
+//                                      too: the rows the start reads to know which files stay
 
 #include "MonthOfTrends.h"
+#include "TrendFileRemovals.h"
 
 #include "core/TextResources.h"
 #include "platform/dialogs.h"
@@ -26,7 +30,6 @@
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
 #include "support/BenchMeasures.h"
-#include "support/SlowFileRemoval.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -36,7 +39,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,7 +80,7 @@ QList<StoredLog> storedLogs(bool moreKept)
     return logs;
 }
 
-void startAfterCutDeletion(bool slow, bool moreKept)
+void startAfterCutDeletion(trendfileremovals::Disk disk, bool moreKept)
 {
     const StartFolderFixture start;
     const CutDeletionData cut(start.path(), storedLogs(moreKept), QStringLiteral("01/24"));
@@ -102,24 +104,20 @@ void startAfterCutDeletion(bool slow, bool moreKept)
 
     benchmeasures::LoopGaps gaps;
     StepSeen step;
+    trendfileremovals::Pace removals;
     // The gaps between two passes in which files were removed count apart.
-    std::atomic<int> removals = 0;
     int removalsAtLastPass = 0;
     double lastPassMs = 0;
     double longestWhileRemoving = 0;
     gaps.onPass = [&](double ms) {
         step.look(splash, ms);
-        const int removed = removals;
+        const int removed = removals.count();
         if (removed != removalsAtLastPass)
             longestWhileRemoving = std::max(longestWhileRemoving, ms - lastPassMs);
         removalsAtLastPass = removed;
         lastPassMs = ms;
     };
-    slowremoval::onRemoval = [&removals](const char *path) {
-        if (QByteArray(path).endsWith(".Dat"))
-            ++removals;
-    };
-    slowremoval::delayMicroseconds = slow ? 1000 : 0;
+    trendfileremovals::Ready(disk);
     QElapsedTimer whole;
     gaps.start();
     whole.start();
@@ -127,16 +125,16 @@ void startAfterCutDeletion(bool slow, bool moreKept)
     const double seconds = benchmeasures::elapsedSeconds(whole);
     const double longest = gaps.stop();
     slowremoval::delayMicroseconds = 0;
-    slowremoval::onRemoval = nullptr;
 
     const QStringList left = StoredLogs::DataFolderFiles();
-    std::printf("%s disk%s: the hand-over %.2f s, the main window %s (%lld logs and %lld files left, the list %s)\n",
-                slow ? "slow " : "plain", moreKept ? ", 40,000 logs more kept" : "", seconds, window ? "up" : "not up",
-                qlonglong(StoredLogs::StoredSeqNos(Globals::DatabasePath).size()), qlonglong(left.size()),
-                QFileInfo::exists(cut.list) ? "kept" : "gone");
-    std::printf("  longest time without an event-loop pass: %.0f ms, %.0f ms of it while %d files were removed"
+    std::printf("%s%s: the hand-over %.2f s, the main window %s (%lld logs and %lld files left, the list %s)\n",
+                trendfileremovals::Name(disk), moreKept ? ", 40,000 logs more kept" : "", seconds,
+                window ? "up" : "not up", qlonglong(StoredLogs::StoredSeqNos(Globals::DatabasePath).size()),
+                qlonglong(left.size()), QFileInfo::exists(cut.list) ? "kept" : "gone");
+    std::printf("  trend files removed: %d in %.2f s\n", removals.count(), removals.seconds());
+    std::printf("  longest time without an event-loop pass: %.0f ms, %.0f ms of it while files were removed"
                 " (target <= 200 ms)\n",
-                longest, longestWhileRemoving, removals.load());
+                longest, longestWhileRemoving);
     if (step.shownMs < 0)
         std::printf("  splash's line: not shown\n");
     else
@@ -160,8 +158,11 @@ int main(int argc, char **argv)
         double load = 0;
         return getloadavg(&load, 1) == 1 ? load : -1.0;
     }());
-    if (!slowOnly)
-        startAfterCutDeletion(false, moreKept);
-    startAfterCutDeletion(true, moreKept);
+    using trendfileremovals::Disk;
+    if (!slowOnly) {
+        startAfterCutDeletion(Disk::Plain, moreKept);
+        startAfterCutDeletion(Disk::WrittenBack, moreKept);
+    }
+    startAfterCutDeletion(Disk::Slow, moreKept);
     return 0;
 }

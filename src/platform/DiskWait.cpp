@@ -1,6 +1,7 @@
 #include "platform/DiskWait.h"
 
 #include "platform/BesideWindow.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 
@@ -50,41 +51,33 @@ void endWait()
         runAfterWaits();
 }
 
-// A listener alive, with the time its count of the waits stands at.
+// A listener alive: what it tells, and when the command it counts for began.
 struct Listening
 {
     const LongWaitListener *listener;
-    const std::function<void()> *heard;
-    steadyclock::Moment waitedMs = 0; // the waits that have ended since its count began
+    std::function<void()> heard;
+    steadyclock::Moment began;
 };
 
 // The listeners alive, the one that hears last. Only the window's thread waits beside the window.
 std::vector<Listening> s_listeners;
 
-// Whether the waits counted by the listener that hears, with the one under way `waitingMs` long,
-// have lasted kLongWaitMs in all.
-bool longWaitsHeard(steadyclock::Moment waitingMs)
+// Whether the command counted by the listener that hears has run long enough to show that it waits.
+bool longWaitHeard()
 {
-    return !s_listeners.empty() && s_listeners.back().waitedMs + waitingMs >= kLongWaitMs;
+    return !s_listeners.empty() && steadyclock::now() - s_listeners.back().began >= shortsteps::kProgressShownAfterMs;
 }
 
-// Tells the listener that hears of waits that have lasted kLongWaitMs. Showing that a command
-// works is no part of its write: what fails there leaves the wait as it is.
+// Tells the listener that hears that the command has run a second and waits for the disk. Showing
+// that a command works is no part of its write: what fails there leaves the wait as it is.
 void tellLongWait()
 {
     try {
-        (*s_listeners.back().heard)();
+        s_listeners.back().heard();
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("A long wait for the disk could not be shown: %1")
                                     .arg(QString::fromLocal8Bit(failure.what()));
     }
-}
-
-// A wait beside the window has ended after `waitedMs`: every listener counts it.
-void countWait(steadyclock::Moment waitedMs)
-{
-    for (Listening &listening : s_listeners)
-        listening.waitedMs += waitedMs;
 }
 
 // Whether a wait here lets the window's events through: on the window's thread, with a window of
@@ -107,12 +100,8 @@ void Run(const std::function<void()> &wait)
         return;
     }
     const userinput::Moment began = userinput::now();
-    const steadyclock::Moment counted = steadyclock::now();
     ++t_waiting;
-    const auto ended = qScopeGuard([counted] {
-        countWait(steadyclock::now() - counted);
-        endWait();
-    });
+    const auto ended = qScopeGuard([] { endWait(); });
     bool stepped = false;
     bool told = false;
     besidewindow::Run(wait, [&] {
@@ -121,7 +110,7 @@ void Run(const std::function<void()> &wait)
         if (!std::exchange(stepped, true))
             return;
         // Told before the step's events pass, so that what it shows is drawn with them.
-        if (!told && longWaitsHeard(steadyclock::now() - counted)) {
+        if (!told && longWaitHeard()) {
             told = true;
             tellLongWait();
         }
@@ -152,9 +141,9 @@ void WhenWaitsEnd(const QObject *context, std::function<void()> then)
         runAfterWaits();
 }
 
-LongWaitListener::LongWaitListener(std::function<void()> heard) : m_heard(std::move(heard))
+LongWaitListener::LongWaitListener(std::function<void()> heard)
 {
-    s_listeners.push_back({this, &m_heard});
+    s_listeners.push_back({this, std::move(heard), steadyclock::now()});
 }
 
 LongWaitListener::~LongWaitListener()
@@ -167,7 +156,7 @@ void LongWaitListener::restart()
 {
     for (Listening &listening : s_listeners)
         if (listening.listener == this)
-            listening.waitedMs = 0;
+            listening.began = steadyclock::now();
 }
 
 } // namespace diskwait

@@ -16,13 +16,10 @@ class QObject;
 // the command gate, what the user gave before the wait reaches its control after it. A wait the
 // disk answers within a step lets nothing through. From inside the wait no statement runs on the
 // window's thread (dao::Database refuses it as a held database's), and the command that writes
-// still holds the gate, so that nothing else starts. Once a command's waits have lasted a second in
-// all, in one wait or in a chain of short ones, the program is told (LongWaitListener) and shows
-// that the command still works.
+// still holds the gate, so that nothing else starts. Once a command has run a second and waits for
+// the disk, however short its waits, the program is told (LongWaitListener) and shows that the
+// command still works.
 namespace diskwait {
-
-// How long the waits beside the window last in all before they are told to the LongWaitListener.
-inline constexpr int kLongWaitMs = 1000;
 
 // Runs `wait` (a sync, or the writes it ends) and returns once it has ended: beside the window as
 // above when called on the window's thread while a window of the program is shown, and not from
@@ -43,15 +40,16 @@ int Sync(int fd);
 // turn whether it has ended.
 void WhenWaitsEnd(const QObject *context, std::function<void()> then);
 
-// While it lives, `heard` is told once the waits beside the window since it began to count (as it
-// was made, and again at each restart()) have lasted kLongWaitMs in all on the program's clock
-// (steadyclock), however long each of them was: a command that waits for the disk a second, in one
-// wait or in six of half a second, shows that it works from that second on (the main window its
-// progress window, a deletion its own progress). It is told once in each wait that goes on past that
-// second, on the window's thread, between two steps of the wait and before the events of that step
-// pass; a wait the disk answers within a step tells nothing. Every listener counts every wait; the
-// one made last hears, and when it goes, the one before it hears again. What `heard` throws is no
-// failure of the write: it is written to standard error and the wait goes on.
+// While it lives, `heard` is told once the command it counts for has run a second
+// (shortsteps::kProgressShownAfterMs, on the program's clock, steadyclock) since it began, as the
+// listener was made and again at each restart(), and waits for the disk beside the window: a
+// command whose work before its first wait took half a second shows that it works half a second
+// into its waits, however short each (the main window its progress window, a deletion its own
+// progress). It is told once in each wait that goes on past that second, on the window's thread,
+// between two steps of the wait and before the events of that step pass; a wait the disk answers
+// within a step tells nothing. The listener made last hears, and when it goes, the one before it
+// hears again. What `heard` throws is no failure of the write: it is written to standard error and
+// the wait goes on.
 class LongWaitListener
 {
 public:
@@ -60,11 +58,8 @@ public:
     LongWaitListener(const LongWaitListener &) = delete;
     LongWaitListener &operator=(const LongWaitListener &) = delete;
 
-    // Counts the waits anew from now on: what shows them (a command) begins.
+    // Counts anew from now on: what shows the waits (a command) begins.
     void restart();
-
-private:
-    std::function<void()> m_heard;
 };
 
 } // namespace diskwait

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/SteadyClock.h"
+
+#include <QtGlobal>
+
 #include <functional>
 
 // The window's own work on its thread, in short steps: long work (a list read, a table written, the
@@ -46,6 +50,17 @@ std::function<void()> Stepper(Pace pace = kRows, Input input = Input::Passes);
 // them through in a way of its own (the start's settling of the trend files, which refuses the
 // user's input begun meanwhile, as a wait does).
 std::function<void()> Stepper(Pace pace, std::function<void()> between);
+
+// How long work runs before it shows how far it has come (a deletion's progress window, the
+// splash's line at the start, the progress window of a command that waits for the disk): work
+// shorter than this shows nothing.
+inline constexpr steadyclock::Moment kProgressShownAfterMs = 1000;
+
+// How far work of many steps has come, told to its caller between the steps on the caller's thread,
+// where the caller lets the window's events through: what the work does now (one of its own
+// `Stage`s) and `done` of `total`. The work that is given none tells nothing and runs at once.
+template <typename Stage>
+using Progress = std::function<void(Stage stage, qsizetype done, qsizetype total)>;
 
 // Lets the events through now, for work that takes its steps itself: a page printed, a slice of a
 // deletion, an item of an export's table.

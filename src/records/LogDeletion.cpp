@@ -8,6 +8,7 @@
 #include "core/modTrendFile.h"
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
+#include "platform/FileRemoval.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -67,21 +69,18 @@ void commitNoted(dao::Transaction &transaction, const QStringList &trendFiles)
     }
 }
 
-using Stage = DeletionProgress::Stage;
+using Stage = DeletionStage;
 
 // Removes the noted files, counting each into `removed`, then the notes of those that went; those
 // that exist and stay are returned, still noted, for the next start to try again.
 QStringList removeNotedFiles(const QStringList &files, std::atomic<qsizetype> &removed)
 {
-    QStringList left;
+    const QStringList left = fileremoval::RemoveAll(files, removed);
+    const QSet<QString> staying(left.cbegin(), left.cend());
     QStringList gone;
     for (const QString &path : files) {
-        // A file that was gone already counts as removed: only one that stays is left.
-        if (!QFile::remove(path) && QFileInfo::exists(path))
-            left << path;
-        else
+        if (!staying.contains(path))
             gone << path;
-        ++removed;
     }
     trendfiles::ForgetNotes(gone);
     return left;
@@ -93,7 +92,7 @@ QStringList removeNotedFiles(const QStringList &files, std::atomic<qsizetype> &r
 // nothing is thrown from here: a removal stopped by a failure (the thread it runs on refused, the
 // caller's progress failing) leaves the files it did not get to, which stay noted for the next start
 // to remove, and says why it stopped.
-Outcome removeFiles(const QStringList &files, DeletionProgress *progress,
+Outcome removeFiles(const QStringList &files, const DeletionProgress &progress,
                     const std::function<QStringList(std::atomic<qsizetype> &)> &removal)
 {
     std::atomic<qsizetype> removed = 0;
@@ -105,7 +104,7 @@ Outcome removeFiles(const QStringList &files, DeletionProgress *progress,
             // Beside the window: the removal touches the files and their notes, `removed` (atomic)
             // and the outcome alone, and reads the data folder, which the caller's command keeps.
             besidewindow::Run([&] { outcome.filesLeft = removal(removed); },
-                              [&] { progress->between(Stage::Files, removed.load(), files.size()); });
+                              [&] { progress(Stage::Files, removed.load(), files.size()); });
         }
     } catch (const std::exception &failure) {
         const auto *ours = dynamic_cast<const Failure *>(&failure);
@@ -204,7 +203,7 @@ QStringList trendFilesOfSlice(dao::Database &db)
 class Slices
 {
 public:
-    Slices(dao::Database &db, const QString &table, const QString &key, DeletionProgress *progress)
+    Slices(dao::Database &db, const QString &table, const QString &key, const DeletionProgress &progress)
         : m_db(db), m_table(table), m_key(key), m_progress(progress)
     {
         m_db.execute(QStringLiteral("CREATE TEMP TABLE SliceLogs (Log INTEGER PRIMARY KEY)"));
@@ -217,14 +216,14 @@ public:
     void stepDone()
     {
         if (m_progress)
-            m_progress->between(Stage::Rows, m_done, m_total);
+            m_progress(Stage::Rows, m_done, m_total);
     }
 
     // Every log was taken: the progress is told that the deletion is stored next.
     void storing()
     {
         if (m_progress)
-            m_progress->between(Stage::Storing, m_done, m_total);
+            m_progress(Stage::Storing, m_done, m_total);
     }
 
     // Ends the slice before (telling the progress) and takes the next; false, the table of the
@@ -235,7 +234,7 @@ public:
             m_done += m_taken;
             adaptSize(m_clock.elapsed());
             if (m_progress)
-                m_progress->between(Stage::Rows, m_done, m_total);
+                m_progress(Stage::Rows, m_done, m_total);
         }
         m_clock.start();
         m_db.execute(QStringLiteral("DELETE FROM temp.SliceLogs"));
@@ -268,7 +267,7 @@ private:
     dao::Database &m_db;
     QString m_table;
     QString m_key;
-    DeletionProgress *m_progress;
+    DeletionProgress m_progress;
     qint64 m_total = 0;
     qint64 m_done = 0;
     qint64 m_taken = 0;
@@ -279,7 +278,7 @@ private:
 
 // Deletes the logs of temp.DeletedLogs with their detail rows, a slice of them at a time, telling the
 // progress that the deletion is stored next; returns their trend files.
-QStringList deleteInSlices(dao::Database &db, DeletionProgress *progress)
+QStringList deleteInSlices(dao::Database &db, const DeletionProgress &progress)
 {
     const QStringList tables = detailTables(db);
     QStringList trendFiles;
@@ -296,7 +295,7 @@ QStringList deleteInSlices(dao::Database &db, DeletionProgress *progress)
 
 // Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
 // The selection is taken first, so that it stays the same while the rows go.
-Outcome deleteSelected(dao::Database &db, const SqlPiece &where, DeletionProgress *progress)
+Outcome deleteSelected(dao::Database &db, const SqlPiece &where, const DeletionProgress &progress)
 {
     QStringList trendFiles;
     {
@@ -316,7 +315,7 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where, DeletionProgres
 }
 
 // Every row of Log_Head and of the detail tables, then everything in the data folder.
-Outcome deleteEverything(dao::Database &db, DeletionProgress *progress)
+Outcome deleteEverything(dao::Database &db, const DeletionProgress &progress)
 {
     QStringList trendFiles;
     {
@@ -365,13 +364,14 @@ void checkDataFolder(const dao::Database &db)
 
 } // namespace
 
-Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter, DeletionProgress *progress)
+Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter,
+                   const DeletionProgress &progress)
 {
     return deleteSelected(db, loghead::Where(model, filter), progress);
 }
 
 Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos,
-                   DeletionProgress *progress)
+                   const DeletionProgress &progress)
 {
     if (seqNos.isEmpty())
         return {};
@@ -387,7 +387,7 @@ Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const
     return deleteSelected(db, where, progress);
 }
 
-Outcome DeleteModel(dao::Database &db, const QString &model, DeletionProgress *progress)
+Outcome DeleteModel(dao::Database &db, const QString &model, const DeletionProgress &progress)
 {
     checkDataFolder(db);
     if (loghead::StoredModels(db).size() <= 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ShortSteps.h"
 #include "records/LogHeadQuery.h"
 
 #include <QStringList>
@@ -32,33 +33,28 @@ struct Outcome
     QString removalStopped; // why the removal of the files stopped before it was through, if it did
 };
 
-// How far a deletion has come, told to its caller between its steps, on the caller's thread.
-class DeletionProgress
-{
-public:
-    enum class Stage {
-        Rows,    // `done` of the `total` logs' rows deleted; nothing is committed yet
-        Storing, // the rows of all `total` logs deleted: the deletion is stored next (its trend files
-                 // noted, its transaction committed), which on a busy disk waits for the disk
-        Files,   // committed: `done` of the `total` trend files removed
-    };
-    virtual ~DeletionProgress() = default;
-    virtual void between(Stage stage, qsizetype done, qsizetype total) = 0;
+// What a deletion does, told to its progress.
+enum class DeletionStage {
+    Rows,    // `done` of the `total` logs' rows deleted; nothing is committed yet
+    Storing, // the rows of all `total` logs deleted: the deletion is stored next (its trend files
+             // noted, its transaction committed), which on a busy disk waits for the disk
+    Files,   // committed: `done` of the `total` trend files removed
 };
+using DeletionProgress = shortsteps::Progress<DeletionStage>;
 
 // Every log of `model` that `filter` selects.
 Outcome DeleteLogs(dao::Database &db, const QString &model, const loghead::Filter &filter,
-                   DeletionProgress *progress = nullptr);
+                   const DeletionProgress &progress = {});
 
 // The logs of one listed power-on span (logspans::ListSpans): exactly the logs of `model` and kind
 // `types` among `seqNos`, the SeqNo values the span lists.
 Outcome DeleteSpan(dao::Database &db, const QString &model, LogType types, const QList<qint32> &seqNos,
-                   DeletionProgress *progress = nullptr);
+                   const DeletionProgress &progress = {});
 
 // The deletion of a model's root. With one stored model (or none) every log of the database goes
 // and the data folder is emptied and kept; with more, the logs of `model` and their trend files.
 // Before anything is deleted the data folder is checked: one that is not set, or is not the folder
 // "Data" beside the database, refuses the deletion with a Failure of kind File.
-Outcome DeleteModel(dao::Database &db, const QString &model, DeletionProgress *progress = nullptr);
+Outcome DeleteModel(dao::Database &db, const QString &model, const DeletionProgress &progress = {});
 
 } // namespace logdeletion

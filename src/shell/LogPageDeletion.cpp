@@ -17,6 +17,7 @@
 #include "platform/Failure.h"
 #include "platform/PageControls.h"
 #include "platform/ShortSteps.h"
+#include "platform/SteadyClock.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
 #include "records/BrowseDatasType.h"
@@ -25,7 +26,6 @@
 #include "shell/frmMainLayout.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -36,7 +36,7 @@ namespace {
 
 const QString kFirstRootKey = QStringLiteral("0 #");
 
-using Deletion = std::function<logdeletion::Outcome(dao::Database &, logdeletion::DeletionProgress &)>;
+using Deletion = std::function<logdeletion::Outcome(dao::Database &, const logdeletion::DeletionProgress &)>;
 
 bool confirmed(const QString &question, int titleText, QWidget *parent)
 {
@@ -46,19 +46,17 @@ bool confirmed(const QString &question, int titleText, QWidget *parent)
 }
 
 // A deletion as the window shows it: the window's events pass between its steps, and once it has
-// run about a second, or once its waits for the disk (the note of its files, its commit) have
-// lasted a second in all, however short each, the progress window shows what it is doing, under
-// the deletion's title, until it ends.
+// run about a second, between its steps or in a wait for the disk (the note of its files, its
+// commit) however short, the progress window shows what it is doing, under the deletion's title,
+// until it ends.
 // The window offers no Cancel: the rows go all at once at the commit, and what is gone then is gone.
-class ShownDeletion final : public logdeletion::DeletionProgress
+class ShownDeletion
 {
 public:
     ShownDeletion(ProgressWindow &window, int titleText)
-        : m_window(window), m_titleText(titleText), m_longWaits([this] { show(); })
-    {
-        m_clock.start();
-    }
-    ~ShownDeletion() override
+        : m_window(window), m_titleText(titleText), m_began(steadyclock::now()), m_longWaits([this] { show(); })
+    {}
+    ~ShownDeletion()
     {
         if (m_shown)
             m_window.Unload();
@@ -66,24 +64,23 @@ public:
     ShownDeletion(const ShownDeletion &) = delete;
     ShownDeletion &operator=(const ShownDeletion &) = delete;
 
-    void between(Stage stage, qsizetype done, qsizetype total) override
+    // The deletion's progress (logdeletion::DeletionProgress), told between its steps.
+    void between(logdeletion::DeletionStage stage, qsizetype done, qsizetype total)
     {
         m_stage = stageText(stage, done, total);
-        if (m_shown || m_clock.elapsed() >= kShownAfterMs)
+        if (m_shown || steadyclock::now() - m_began >= shortsteps::kProgressShownAfterMs)
             show();
         shortsteps::PassEvents();
     }
 
 private:
-    static constexpr qint64 kShownAfterMs = 1000;
-
-    static QString stageText(Stage stage, qsizetype done, qsizetype total)
+    static QString stageText(logdeletion::DeletionStage stage, qsizetype done, qsizetype total)
     {
         const QVariantList counts{QString::number(done), QString::number(total)};
         switch (stage) {
-        case Stage::Rows: return modMain::LoadText(textid::DeletingLogs, counts);
-        case Stage::Storing: return modMain::LoadText(textid::StoringDeletion);
-        case Stage::Files: return modMain::LoadText(textid::RemovingTrendFiles, counts);
+        case logdeletion::DeletionStage::Rows: return modMain::LoadText(textid::DeletingLogs, counts);
+        case logdeletion::DeletionStage::Storing: return modMain::LoadText(textid::StoringDeletion);
+        case logdeletion::DeletionStage::Files: return modMain::LoadText(textid::RemovingTrendFiles, counts);
         }
         return QString();
     }
@@ -99,10 +96,10 @@ private:
 
     ProgressWindow &m_window;
     int m_titleText;
-    QElapsedTimer m_clock;
+    steadyclock::Moment m_began;
     bool m_shown = false;
     QString m_stage; // what the deletion does now
-    // The deletion's waits for the disk, counted from its start, show it once they last a second.
+    // The deletion's waits for the disk show it once it has run a second, counted from its start.
     diskwait::LongWaitListener m_longWaits;
 };
 
@@ -132,7 +129,9 @@ std::optional<logdeletion::Outcome> runDeletion(const Deletion &deletion, int ti
     try {
         ShownDeletion shown(progressWindow, titleText);
         dao::Database db(Globals::DatabasePath);
-        outcome = deletion(db, shown);
+        outcome = deletion(db, [&shown](logdeletion::DeletionStage stage, qsizetype done, qsizetype total) {
+            shown.between(stage, done, total);
+        });
     } catch (const Failure &failure) {
         dataaccess::TellFailure(failure, textid::NothingDeleted, dataaccess::Access::Store, parent, titleText);
         return std::nullopt;
@@ -167,8 +166,8 @@ void LogPageCommands::deleteRoot(const QString &key)
         return;
     const QString model = root->text(0);
     const std::optional<logdeletion::Outcome> outcome = runDeletion(
-        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
-            return logdeletion::DeleteModel(db, model, &progress);
+        [&](dao::Database &db, const logdeletion::DeletionProgress &progress) {
+            return logdeletion::DeleteModel(db, model, progress);
         },
         textid::DeleteSamplesTitle, owner, m_window->progressWindow());
     if (!outcome)
@@ -187,8 +186,8 @@ void LogPageCommands::deleteFolder(const QString &key)
     const QString model = logtree::NodeRootName(*folder);
     const loghead::Filter filter = logtree::NodeFilter(*folder);
     const std::optional<logdeletion::Outcome> outcome = runDeletion(
-        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
-            return logdeletion::DeleteLogs(db, model, filter, &progress);
+        [&](dao::Database &db, const logdeletion::DeletionProgress &progress) {
+            return logdeletion::DeleteLogs(db, model, filter, progress);
         },
         textid::DeleteFolderSamplesTitle, owner, m_window->progressWindow());
     if (!outcome)
@@ -208,13 +207,13 @@ void LogPageCommands::deleteListedLogs(const QString &key, const logkinds::LogKi
     const QString model = loglist::ItemTag(*item);
     const QList<qint32> logs = loglist::ItemLogs(*item);
     const std::optional<logdeletion::Outcome> outcome = runDeletion(
-        [&](dao::Database &db, logdeletion::DeletionProgress &progress) {
+        [&](dao::Database &db, const logdeletion::DeletionProgress &progress) {
             if (kind.listedBySpan)
-                return logdeletion::DeleteSpan(db, model, kind.type, logs, &progress);
+                return logdeletion::DeleteSpan(db, model, kind.type, logs, progress);
             loghead::Filter thisLog;
             thisLog.types = {kind.type};
             thisLog.seqNo = modMain::NumberBeforeBlank(key);
-            return logdeletion::DeleteLogs(db, model, thisLog, &progress);
+            return logdeletion::DeleteLogs(db, model, thisLog, progress);
         },
         textid::DeleteSampleTitle, owner, m_window->progressWindow());
     if (!outcome)

@@ -346,11 +346,11 @@ private:
 
     // Exit and the Option page's commands follow the command gate; input refused by it is told.
     void connectCommandGate();
-    // A command's waits for the disk have lasted a second in all since it began, in one wait or in
-    // many short ones (diskwait::LongWaitListener): the progress window shows that the command
-    // writes ("Now Writing"), unless one is up already or a window of the command stands over this
-    // one, which it would hide. It goes when the command ends, and gives way to a window of the
-    // command that comes over it (a message).
+    // A command has run a second since it began and waits for the disk, in one wait or in many short
+    // ones (diskwait::LongWaitListener): the progress window shows that the command writes ("Now
+    // Writing"), unless one is up already or a window of the command stands over this one, which it
+    // would hide. It goes when the command ends, and gives way to a window of the command that comes
+    // over it (a message).
     void showWaitingCommand();
     // Whether the progress window is loaded and offers its Cancel now.
     bool cancelOffered() const;

@@ -4,7 +4,7 @@
 // the wait goes nowhere, then or after it, and is told; no statement runs on the window's thread
 // from inside the wait, not even on the connection that commits; and the write is whole all the
 // same. A wait that lasts a second is told, once, to the listener made last, on the window's thread;
-// so are short waits once they have lasted a second in all since the listener began to count.
+// so is a short wait once a second has passed since the listener began to count.
 // A sync that fails there fails the write, with the system's reason. Where no thread can be
 // had, the sync runs on the window's thread and the write goes through; whatever else ends the
 // wait in an exception fails a commit as an I/O error, never unwinding through the database engine,
@@ -12,6 +12,7 @@
 
 #include "platform/BesideWindow.h"
 #include "platform/DiskWait.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 #include "platform/WholeFile.h"
@@ -64,8 +65,8 @@ private slots:
     void windowTakesItsEventsInTheWait();
     void longWaitIsTold_data();
     void longWaitIsTold();
-    void waitsThatLastASecondInAllAreTold_data();
-    void waitsThatLastASecondInAllAreTold();
+    void waitsASecondAfterTheStartAreTold_data();
+    void waitsASecondAfterTheStartAreTold();
     void failedSyncFailsTheWrite_data();
     void failedSyncFailsTheWrite();
     void whatWaitsForTheEndRunsAfterIt();
@@ -267,7 +268,7 @@ void tst_DiskWait::longWaitIsTold()
     slowsync::onSync = [&](const std::string &) {
         if (syncs++ > 0 || !lasting || QThread::currentThread() == windowThread)
             return;
-        passing.pass(diskwait::kLongWaitMs);
+        passing.pass(shortsteps::kProgressShownAfterMs);
         // Told between two steps of the wait: within a few passes of its events.
         for (int look = 0; look < 10 && heardInTheWait == 0; ++look)
             onWindowThread(m_window, [&] { heardInTheWait = heard; });
@@ -284,26 +285,36 @@ void tst_DiskWait::longWaitIsTold()
     QCOMPARE(written(kind), expected);
 }
 
-void tst_DiskWait::waitsThatLastASecondInAllAreTold_data()
+void tst_DiskWait::waitsASecondAfterTheStartAreTold_data()
 {
+    QTest::addColumn<QList<int>>("worked");   // the time let pass before each wait, outside the waits
     QTest::addColumn<QList<int>>("waits");    // the time let pass in each wait, in milliseconds
     QTest::addColumn<int>("restartBefore");   // the wait before which the listener counts anew; -1 none
     QTest::addColumn<QList<bool>>("heardIn"); // whether the listener hears in each wait
-    QTest::newRow("one of a second") << QList<int>{1000} << -1 << QList<bool>{true};
-    QTest::newRow("two of half a second") << QList<int>{500, 500} << -1 << QList<bool>{false, true};
-    QTest::newRow("six of half a second")
-        << QList<int>(6, 500) << -1 << QList<bool>{false, true, true, true, true, true};
-    QTest::newRow("three making a second") << QList<int>{300, 300, 400} << -1 << QList<bool>{false, false, true};
-    QTest::newRow("two short of a second") << QList<int>{300, 300} << -1 << QList<bool>{false, false};
-    QTest::newRow("counted anew between two halves") << QList<int>{500, 500} << 1 << QList<bool>{false, false};
-    QTest::newRow("counted anew, then a second") << QList<int>{500, 500, 500} << 1 << QList<bool>{false, false, true};
+    const auto row = [](const char *name, const QList<int> &worked, const QList<int> &waits, int restartBefore,
+                        const QList<bool> &heardIn) {
+        QTest::newRow(name) << worked << waits << restartBefore << heardIn;
+    };
+    row("one of a second", {0}, {1000}, -1, {true});
+    row("two of half a second", {0, 0}, {500, 500}, -1, {false, true});
+    row("six of half a second", QList<int>(6, 0), QList<int>(6, 500), -1, {false, true, true, true, true, true});
+    row("three making a second", {0, 0, 0}, {300, 300, 400}, -1, {false, false, true});
+    row("two short of a second", {0, 0}, {300, 300}, -1, {false, false});
+    row("work, then a wait that ends past the second", {600}, {500}, -1, {true});
+    row("work, then a wait that ends short of it", {400}, {500}, -1, {false});
+    row("work between two waits", {0, 500}, {300, 300}, -1, {false, true});
+    row("counted anew between two halves", {0, 0}, {500, 500}, 1, {false, false});
+    row("counted anew, then a second", {0, 0, 0}, {500, 500, 500}, 1, {false, false, true});
+    row("work before the count began", {900, 0}, {0, 500}, 1, {false, false});
 }
 
-// A command syncs a file several times, each sync a wait of its own in which the time given passes
-// at once: the listener hears, once, in the wait that brings the waits since it began to count to a
-// second in all, and in each wait after it, however short each is; never before.
-void tst_DiskWait::waitsThatLastASecondInAllAreTold()
+// A command works and syncs a file several times, each sync a wait of its own, in which the time
+// given passes at once, as it does in the work before it: the listener hears, once, in the wait in
+// which a second has passed since it began to count, and in each wait after it, however short each
+// is; never before.
+void tst_DiskWait::waitsASecondAfterTheStartAreTold()
 {
+    QFETCH(QList<int>, worked);
     QFETCH(QList<int>, waits);
     QFETCH(int, restartBefore);
     QFETCH(QList<bool>, heardIn);
@@ -319,6 +330,7 @@ void tst_DiskWait::waitsThatLastASecondInAllAreTold()
     QFile file(path("synced.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     for (wait = 0; wait < waits.size(); ++wait) {
+        passing.pass(worked[wait]);
         if (wait == restartBefore)
             listener.restart();
         bool besideTheWindow = false;

@@ -469,20 +469,15 @@ void tst_LogDeletion::failureAfterTheCommitIsNoFailureOfTheDeletion()
     QFETCH(bool, wholeModel);
     store({StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")),
            StoredLog(2, LogType::AlarmTrend).withSerial(QStringLiteral("SN1"))});
-    class FailingAtTheFiles final : public logdeletion::DeletionProgress
-    {
-    public:
-        void between(Stage stage, qsizetype, qsizetype) override
-        {
-            if (stage == Stage::Files)
-                throw Failure(Failure::Kind::File, QStringLiteral("The window went."));
-        }
-    } progress;
+    const logdeletion::DeletionProgress failingAtTheFiles = [](logdeletion::DeletionStage stage, qsizetype, qsizetype) {
+        if (stage == logdeletion::DeletionStage::Files)
+            throw Failure(Failure::Kind::File, QStringLiteral("The window went."));
+    };
     dao::Database db(Globals::DatabasePath);
     logdeletion::Outcome outcome;
     try {
-        outcome = wholeModel ? logdeletion::DeleteModel(db, kModel, &progress)
-                             : logdeletion::DeleteLogs(db, kModel, Filter(), &progress);
+        outcome = wholeModel ? logdeletion::DeleteModel(db, kModel, failingAtTheFiles)
+                             : logdeletion::DeleteLogs(db, kModel, Filter(), failingAtTheFiles);
     } catch (const Failure &failure) {
         QFAIL(qPrintable(QStringLiteral("thrown after the commit: ") + failure.message()));
     }

@@ -1,5 +1,5 @@
 // A Delete of a month folder of many trend logs on a slow disk, where each removal of a file takes
-// 2 ms more: the window takes its events throughout, between the steps that delete the logs' rows
+// longer: the window takes its events throughout, between the steps that delete the logs' rows
 // and while their files are removed; once the deletion has run a second the progress window shows
 // how many files are gone of how many, under the deletion's title and without a Cancel; a click
 // given meanwhile is refused and told; and the deletion leaves the database, the data folder and
@@ -9,13 +9,14 @@
 // the database is made durable before the list.
 // Where one of those waits lasts a second, the progress window shows, under the deletion's title,
 // that the deletion is being stored, and stays until the deletion ends; where each is shorter, it
-// shows once they have lasted a second in all.
+// shows in the wait under way once the deletion has run a second since the answer Yes, however
+// much of that second went to its work before the first wait.
 
 #include "LogWindowFixture.h"
 
 #include "core/TextIds.h"
 #include "pages/DownloadPage.h"
-#include "platform/DiskWait.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "support/OnWindowThread.h"
 #include "support/ProgressCounts.h"
@@ -24,25 +25,33 @@
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace {
 
 constexpr int kMonthTrends = 1000;
 // The removals between two looks at the window from the thread that removes the files.
 constexpr int kLookEvery = 100;
-// The look at which the user clicks a page button; the look at which the notice is looked for.
+// The look at which the user clicks a page button.
 constexpr int kClickAt = 3;
-constexpr int kNoticeAt = 6;
-// The first look made after the deletion has run a second whatever the machine: 600 removals of
-// 2 ms each at least.
-constexpr int kShownFromLook = 6;
+// How much longer each removal of a file takes: the month's files, removed side by side, still take
+// a few seconds.
+constexpr int kRemovalDelayMs = 20;
+// A look the window handles this long after the answer finds the progress shown: a second, and a
+// step of the window's.
+constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfterMs + 100;
+// The detail rows of each log where the deletion of the rows is to take a good part of a second.
+constexpr int kManyDetailRows = 200;
 
 // The month deleted (01/24): its interval trends and an alarm trend. The month kept (02/24).
 QList<StoredLog> logs()
@@ -60,8 +69,10 @@ QList<StoredLog> logs()
 // that look posted to it (or not: `handled` false).
 struct Look
 {
+    int at = 0;                    // the look's number, in the order of the removals
     bool fromWindowThread = false; // the files were removed on the window's own thread
     bool handled = false;
+    qint64 sinceAnswerMs = -1; // when the window handled it
     bool progressShown = false;
     QString title;
     QString label;
@@ -88,14 +99,15 @@ struct MonthOnScreen
 };
 
 // What a deletion leaves: the month's logs gone with their rows and files, the notes of the files
-// taken back, the other month as it was, the tree without the month.
-void checkWhatTheDeletionLeft(LogWindowFixture &fixture, const MonthOnScreen &month)
+// taken back, the other month as it was (each log with `detailRows` rows), the tree without the month.
+void checkWhatTheDeletionLeft(LogWindowFixture &fixture, const MonthOnScreen &month, int detailRows = 2)
 {
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), month.kept);
     QCOMPARE(StoredLogs::DataFolderFiles(), month.keptFiles);
     {
         dao::Database db(Globals::DatabasePath);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Data")).toInt(), 2 * int(month.kept.size()));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Interval_Data")).toInt(),
+                 detailRows * int(month.kept.size()));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Alarm_Data")).toInt(), 0);
     }
     QVERIFY(!fixture.treeLines().contains(QStringLiteral("    01/24")));
@@ -128,17 +140,19 @@ private slots:
     void busyDiskDeletionWaitsBesideTheWindow();
     void busyDiskDeletionShowsItsProgressThroughTheCommit();
     void deletionWhoseSyncsTakeASecondInAllShowsItsProgress();
+    void progressShowsASecondAfterYes_data();
+    void progressShowsASecondAfterYes();
 
 private:
-    // Stores the logs, shows the window on the page of their tree, the pointer over it; false when
-    // the window did not come up.
-    bool showMonth(LogWindowFixture &fixture, MonthOnScreen &month);
+    // Stores the logs, each with `detailRows` rows in its detail tables, shows the window on the page
+    // of their tree, the pointer over it; false when the window did not come up.
+    bool showMonth(LogWindowFixture &fixture, MonthOnScreen &month, int detailRows = 2);
 };
 
-bool tst_DeletionProgress::showMonth(LogWindowFixture &fixture, MonthOnScreen &month)
+bool tst_DeletionProgress::showMonth(LogWindowFixture &fixture, MonthOnScreen &month, int detailRows)
 {
     frmMain &window = fixture.window();
-    fixture.store(logs());
+    fixture.store(logs(), detailRows);
     fixture.group(true, false, false);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -169,32 +183,40 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
     connect(&everyPass, &QTimer::timeout, this, [&passes] { ++passes; });
     everyPass.start();
     int passesAtAnswer = -1;
+    QElapsedTimer sinceAnswer;
     // The first request is the question; the notice of the refused click comes later.
     fixture.script().whileAsked([&](const dialogs::Request &) {
-        if (passesAtAnswer < 0)
+        if (passesAtAnswer < 0) {
             passesAtAnswer = passes;
+            sinceAnswer.start();
+        }
     });
 
+    // The files are removed side by side: each thread that removes one looks at the window now and
+    // then, and waits until the window has handled its look.
     std::atomic<int> passesAtFirstRemoval = -1;
-    int removals = 0;
+    std::atomic<int> removals = 0;
+    QMutex looking;
     QList<Look> looks;
     const QThread *windowThread = QThread::currentThread();
     slowremoval::onRemoval = [&](const char *path) {
         if (!QByteArray(path).endsWith(".Dat"))
             return;
-        if (removals++ == 0)
+        const int removal = ++removals;
+        if (removal == 1)
             passesAtFirstRemoval = passes.load();
-        if (removals % kLookEvery != 0)
+        if (removal % kLookEvery != 0)
             return;
         Look look;
+        look.at = removal / kLookEvery;
         look.fromWindowThread = QThread::currentThread() == windowThread;
         // The window's own thread cannot wait here for its event loop, which does not run meanwhile.
         if (!look.fromWindowThread) {
             QSemaphore handled;
-            const int at = int(looks.size()) + 1;
             QMetaObject::invokeMethod(
                 &window,
-                [&, at] {
+                [&] {
+                    look.sinceAnswerMs = sinceAnswer.elapsed();
                     if (QWidget *progress = progressWindow()) {
                         look.progressShown = true;
                         look.title = progress->windowTitle();
@@ -203,7 +225,7 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
                     }
                     look.noticesUp = fixture.script().noticesUp();
                     // The user clicks the Download page's button.
-                    if (at == kClickAt)
+                    if (look.at == kClickAt)
                         windowsystem::click(*window.cmdInst[0]);
                     handled.release();
                 },
@@ -211,9 +233,10 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
             // Bounded only so that a window that never passes fails the test instead of hanging it.
             look.handled = handled.tryAcquire(1, 60000);
         }
+        const QMutexLocker locked(&looking);
         looks << look;
     };
-    slowremoval::delayMicroseconds = 2000;
+    slowremoval::delayMicroseconds = kRemovalDelayMs * 1000;
     fixture.deleteKey(month.key);
     slowremoval::delayMicroseconds = 0;
     slowremoval::onRemoval = nullptr;
@@ -226,30 +249,38 @@ void tst_DeletionProgress::slowDiskDeletionKeepsTheWindowLive()
     QVERIFY2(passesAtFirstRemoval - passesAtAnswer >= 3,
              qPrintable(QStringLiteral("%1 passes before the files").arg(passesAtFirstRemoval - passesAtAnswer)));
     // The files were removed beside the window, which handled what was posted to it at every look.
-    QCOMPARE(removals, kMonthTrends + 1);
+    QCOMPARE(removals.load(), kMonthTrends + 1);
     QCOMPARE(looks.size(), removals / kLookEvery);
+    std::sort(looks.begin(), looks.end(),
+              [](const Look &one, const Look &other) { return one.sinceAnswerMs < other.sinceAnswerMs; });
     int lastRemoved = 0;
-    for (qsizetype k = 0; k < looks.size(); ++k) {
-        const Look &look = looks[k];
-        QVERIFY2(!look.fromWindowThread && look.handled, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+    qint64 clickedMs = -1;
+    bool toldAfterTheClick = false;
+    for (const Look &look : std::as_const(looks)) {
+        QVERIFY2(!look.fromWindowThread && look.handled, qPrintable(QStringLiteral("look %1").arg(look.at)));
+        if (look.at == kClickAt)
+            clickedMs = look.sinceAnswerMs;
+        else if (clickedMs >= 0)
+            toldAfterTheClick =
+                toldAfterTheClick || look.noticesUp == QStringList{modMain::LoadText(textid::OperationRunningWait)};
         // After a second the progress window shows its count, under the title and without a Cancel.
-        if (k + 1 < kShownFromLook)
+        if (look.sinceAnswerMs < kShownFromMs)
             continue;
-        QVERIFY2(look.progressShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
+        QVERIFY2(look.progressShown, qPrintable(QStringLiteral("look %1").arg(look.at)));
         QCOMPARE(look.title, modMain::LoadText(textid::DeleteFolderSamplesTitle));
         QVERIFY(!look.cancelShown);
         const std::optional<std::pair<int, int>> count = ProgressCounts(look.label, textid::RemovingTrendFiles);
         QVERIFY2(count, qPrintable(look.label));
         QCOMPARE(count->second, kMonthTrends + 1);
-        QVERIFY(count->first >= lastRemoved && count->first <= (k + 1) * kLookEvery);
+        QVERIFY(count->first >= lastRemoved && count->first <= kMonthTrends + 1);
         lastRemoved = count->first;
     }
-    QVERIFY(lastRemoved > 0);
+    QVERIFY2(lastRemoved > 0, "no look a second after the answer");
     QCOMPARE(progressWindow(), nullptr);
 
     // The click was refused and told once, while the deletion ran; the notice went with it, and the
     // page stayed.
-    QCOMPARE(looks[kNoticeAt - 1].noticesUp, QStringList{modMain::LoadText(textid::OperationRunningWait)});
+    QVERIFY(toldAfterTheClick);
     QCOMPARE(fixture.script().noticesUp(), QStringList());
     QVERIFY(fixture.page().isVisible());
     QVERIFY(!window.pages.download->isVisible());
@@ -323,7 +354,7 @@ void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
         if (synced == Synced::Other || QThread::currentThread() == windowThread || waited.contains(synced))
             return;
         waited << synced;
-        passing.pass(diskwait::kLongWaitMs);
+        passing.pass(shortsteps::kProgressShownAfterMs);
         // Shown between two steps of the wait: within a few passes of its events.
         Look look;
         for (int pass = 0; pass < 10 && !look.progressShown; ++pass) {
@@ -356,9 +387,9 @@ void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
 
 // Each sync of the deletion takes a quarter of a second (time let pass at once while it syncs): no
 // wait for the disk lasts a second (the longest, the list's, starts its writeback and then syncs
-// it), but once they have taken a second in all the progress window shows, under the deletion's
-// title and without a Cancel, in the wait that brings them to a second and in every one after it,
-// through the commit; the window goes with the deletion.
+// it), but once the deletion has run a second the progress window shows, under the deletion's title
+// and without a Cancel, in the wait under way and in every one after it, through the commit; the
+// window goes with the deletion.
 void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
 {
     LogWindowFixture fixture;
@@ -366,7 +397,7 @@ void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
     MonthOnScreen month;
     QVERIFY(showMonth(fixture, month));
 
-    constexpr int kSyncMs = diskwait::kLongWaitMs / 4;
+    constexpr int kSyncMs = shortsteps::kProgressShownAfterMs / 4;
     const QThread *windowThread = QThread::currentThread();
     steadyclock::PassingTime passing;
     QList<Synced> synced; // what each sync beside the window made durable, in order
@@ -392,7 +423,7 @@ void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
     slowsync::onSync = nullptr;
 
     // The list of the files, then the journal and the database at the commit: a second in all.
-    constexpr qsizetype kSecondInAll = diskwait::kLongWaitMs / kSyncMs;
+    constexpr qsizetype kSecondInAll = shortsteps::kProgressShownAfterMs / kSyncMs;
     QVERIFY2(synced.size() >= kSecondInAll, qPrintable(QString::number(synced.size())));
     for (const Synced waitedFor : {Synced::NotedList, Synced::Journal, Synced::Database})
         QVERIFY2(synced.contains(waitedFor), qPrintable(QStringLiteral("sync %1").arg(int(waitedFor))));
@@ -404,6 +435,52 @@ void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
     }
     QCOMPARE(progressWindow(), nullptr);
     checkWhatTheDeletionLeft(fixture, month);
+}
+
+void tst_DeletionProgress::progressShowsASecondAfterYes_data()
+{
+    QTest::addColumn<int>("syncMs"); // how much longer each sync takes
+    QTest::newRow("half a second a sync") << 500;
+    QTest::newRow("a fifth of a second a sync") << 200;
+}
+
+// Each sync takes longer by the time given, as on a busy disk, and the logs' rows take a while to go
+// before the deletion first waits for the disk: the progress window shows a second after the answer
+// Yes, within the longest step the window may take, the work before the first wait counted.
+void tst_DeletionProgress::progressShowsASecondAfterYes()
+{
+    QFETCH(int, syncMs);
+    constexpr steadyclock::Moment kLongestStepMs = 200;
+    LogWindowFixture fixture;
+    MonthOnScreen month;
+    QVERIFY(showMonth(fixture, month, kManyDetailRows));
+
+    std::optional<steadyclock::Moment> answered;
+    std::optional<steadyclock::Moment> shown;
+    // The question is the first request; it is answered Yes as the look returns.
+    fixture.script().whileAsked([&answered](const dialogs::Request &) {
+        if (!answered)
+            answered = steadyclock::now();
+    });
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    connect(&everyPass, &QTimer::timeout, this, [&shown] {
+        if (!shown && progressWindow())
+            shown = steadyclock::now();
+    });
+    everyPass.start();
+    slowsync::delayMilliseconds = syncMs;
+    fixture.deleteKey(month.key);
+    slowsync::delayMilliseconds = 0;
+    everyPass.stop();
+    fixture.script().whileAsked(nullptr);
+
+    QVERIFY(answered);
+    QVERIFY(shown);
+    const steadyclock::Moment after = *shown - *answered;
+    QVERIFY2(after >= shortsteps::kProgressShownAfterMs && after <= shortsteps::kProgressShownAfterMs + kLongestStepMs,
+             qPrintable(QStringLiteral("shown %1 ms after Yes").arg(after)));
+    checkWhatTheDeletionLeft(fixture, month, kManyDetailRows);
 }
 
 KV_TEST_MAIN(tst_DeletionProgress)

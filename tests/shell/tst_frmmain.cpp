@@ -13,6 +13,7 @@
 #include "pages/StatusLamp.h"
 #include "platform/ControlPlace.h"
 #include "platform/DiskWait.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -381,7 +382,7 @@ void TestFrmMain::exitOnABusyDisk()
             || !QFileInfo(QString::fromStdString(path)).fileName().startsWith(QLatin1String("KVDorin.ini")))
             return;
         inTheWait.emplace();
-        passing.pass(diskwait::kLongWaitMs);
+        passing.pass(shortsteps::kProgressShownAfterMs);
         onWindowThread(window, [&window] { windowsystem::closeRequest(window); });
         // Within a few passes of the wait's events.
         for (int pass = 0; pass < 10 && (inTheWait->progress.isEmpty() || inTheWait->notices.isEmpty()); ++pass) {
@@ -412,23 +413,30 @@ void TestFrmMain::exitOnABusyDisk()
 
 void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks_data()
 {
-    QTest::addColumn<QList<int>>("waits");    // how long each sync of the command lasts, in milliseconds
+    QTest::addColumn<int>("workedFirst");     // how long the command works before it writes, in milliseconds
+    QTest::addColumn<QList<int>>("waits");    // how long each sync of the command lasts
     QTest::addColumn<int>("waitedBefore");    // how long an earlier command waited for the disk
     QTest::addColumn<bool>("dialogUp");       // a window of the command stands over the main window
     QTest::addColumn<QList<bool>>("shownIn"); // whether the progress window shows in each sync
-    QTest::newRow("a second, over the main window") << QList<int>{1000} << 0 << false << QList<bool>{true};
-    QTest::newRow("twice half a second") << QList<int>{500, 500} << 0 << false << QList<bool>{false, true};
-    QTest::newRow("half a second after another command's") << QList<int>{500} << 500 << false << QList<bool>{false};
-    QTest::newRow("a second, under a dialog of the command") << QList<int>{1000} << 0 << true << QList<bool>{false};
+    QTest::newRow("a second, over the main window") << 0 << QList<int>{1000} << 0 << false << QList<bool>{true};
+    QTest::newRow("twice half a second") << 0 << QList<int>{500, 500} << 0 << false << QList<bool>{false, true};
+    QTest::newRow("half a second's work, then half a second")
+        << 500 << QList<int>{500} << 0 << false << QList<bool>{true};
+    QTest::newRow("a little work, then half a second") << 300 << QList<int>{500} << 0 << false << QList<bool>{false};
+    QTest::newRow("half a second after another command's")
+        << 0 << QList<int>{500} << 500 << false << QList<bool>{false};
+    QTest::newRow("a second, under a dialog of the command")
+        << 0 << QList<int>{1000} << 0 << true << QList<bool>{false};
 }
 
-// A command writes files whose syncs last the time let pass at once while each waits: once its
-// waits have lasted a second in all since it began, in one or in several, the progress window shows
-// that it writes, and gives way to a window of the command that comes over it; under a dialog of
-// the command it does not open, which it would hide. It goes with the command. What an earlier
-// command waited does not count.
+// A command works, then writes files whose syncs last the time let pass at once while each waits:
+// once it has run a second since it began and waits for the disk, in one wait or in several, the
+// progress window shows that it writes, and gives way to a window of the command that comes over
+// it; under a dialog of the command it does not open, which it would hide. It goes with the command.
+// What an earlier command waited does not count.
 void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks()
 {
+    QFETCH(int, workedFirst);
     QFETCH(QList<int>, waits);
     QFETCH(int, waitedBefore);
     QFETCH(bool, dialogUp);
@@ -473,6 +481,7 @@ void TestFrmMain::commandWaitingForTheDiskShowsThatItWorks()
         dialog = modalOver();
     {
         const frmMain::RunningCommand running(window);
+        passing.pass(workedFirst);
         for (const int waitMs : std::as_const(waits)) {
             bool shownInTheWait = false;
             const QString error = writeFile(waitMs, [&] {
