@@ -22,6 +22,7 @@ inline constexpr int IdentityLeft = 310;         // - reading the identity of th
 inline constexpr int DatabaseNotWritten = 311;   // The database ~1 could not be written: ~2
 inline constexpr int SettlingTrendFiles = 312;   // Putting in order the trend files of an interrupted import...
 inline constexpr int SettlingTrendFilesOf = 313; // Putting in order the trend files of an interrupted ...:~c~1 of ~2
+inline constexpr int TrendFilesElsewhere = 314;  // The list ~1 names ~3 trend files of an interrupted...
 inline constexpr int NewDataAnnouncement = 2001; // New Data! Name - ~1
 inline constexpr int ProgramTitle = 5001;        // KV-Dorin - Data Logger Management Program
 inline constexpr int DownloadTab = 5002;         // Download

@@ -4,9 +4,11 @@
 #include "core/modTrendFile.h"
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
+#include "platform/FileRemoval.h"
 #include "platform/ShortSteps.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
+#include "records/TrendFileList.h"
 #include "records/TrendLog.h"
 
 #include <QDir>
@@ -46,27 +48,6 @@ QString unsettledListPath()
     throw Failure(Failure::Kind::File, QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason));
 }
 
-// The trend files the list at `listPath` names; nothing when there is no list (or no data folder).
-// A list is outside input: only trend files inside `dataFolder` (modTrendFile::DataFolder) are
-// taken. Throws Failure File when the list cannot be read.
-std::optional<QStringList> listedFiles(const QString &listPath, const QString &dataFolder)
-{
-    if (dataFolder.isEmpty())
-        return std::nullopt;
-    QFile list(listPath);
-    if (!list.exists())
-        return std::nullopt;
-    if (!list.open(QIODevice::ReadOnly))
-        fileFailure(QStringLiteral("Cannot read"), listPath, list.errorString());
-    QStringList files;
-    for (const QByteArray &line : list.readAll().split('\n')) {
-        const QString path = QDir::cleanPath(QFile::decodeName(line));
-        if (modTrendFile::IsStrictlyInside(path, dataFolder) && path.endsWith(QLatin1String(".Dat")))
-            files << path;
-    }
-    return files;
-}
-
 // No row names a file under its temporary name: removes every one under the data folder.
 void removePendingFiles(const QString &dataFolder)
 {
@@ -76,12 +57,12 @@ void removePendingFiles(const QString &dataFolder)
         QFile::remove(files.next());
 }
 
-// Writes the files (one a line) into the unsettled list at `listPath`, or removes the list when
-// there are none. False when the list could not be written or removed.
-bool keepUnsettled(const QString &listPath, const QByteArray &files)
+// Writes the lines into the unsettled list at `listPath`, or removes the list when there are none.
+// False when the list could not be written or removed.
+bool keepUnsettled(const QString &listPath, const QByteArray &lines)
 {
-    if (!files.isEmpty())
-        return wholefile::replace(listPath, files);
+    if (!lines.isEmpty())
+        return wholefile::replace(listPath, lines);
     return !QFileInfo::exists(listPath) || QFile::remove(listPath);
 }
 
@@ -96,38 +77,66 @@ struct StartLists
 // How far a start's settling has come, counted by its work and read between the steps of its wait.
 struct SettlingCount
 {
-    std::atomic<TidyProgress::Stage> stage = TidyProgress::Stage::Looking;
+    std::atomic<TidyStage> stage = TidyStage::Looking;
     std::atomic<qsizetype> done = 0;
     std::atomic<qsizetype> total = 0;
 };
 
-// The start's work on the files once the rows are read (Tidy): removes the files left under a
-// temporary name (after a store cut short) and the listed files that no row in `stored` names, keeps
-// those a row that could not be read may name in the unsettled list, then removes the list of
-// placed files, counting into `count` as it goes.
-void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count)
+// The files the lists name, each once, and into `unusable` their lines that name no file inside the
+// data folder, each once.
+QList<trendfilelist::Listed> filesOfLists(const QList<std::optional<trendfilelist::Contents>> &lists,
+                                          QList<QByteArray> &unusable)
 {
-    const std::optional<QStringList> placed = listedFiles(lists.placed, lists.dataFolder);
-    const std::optional<QStringList> unsettled = listedFiles(lists.unsettled, lists.dataFolder);
+    QList<trendfilelist::Listed> files;
+    QSet<QString> seen;
+    for (const std::optional<trendfilelist::Contents> &list : lists) {
+        if (!list)
+            continue;
+        for (const trendfilelist::Listed &file : list->files) {
+            if (!seen.contains(file.path)) {
+                seen.insert(file.path);
+                files << file;
+            }
+        }
+        for (const QByteArray &line : list->unusable) {
+            if (!unusable.contains(line))
+                unusable << line;
+        }
+    }
+    return files;
+}
+
+// The start's work on the files once the rows are read (Tidy): removes the files left under a
+// temporary name (after a store cut short) and the listed files that no row in `stored` names,
+// keeps those a row that could not be read may name in the unsettled list, with the lines that name
+// no file inside the data folder (into `unusable` too), then removes the list of placed files,
+// counting into `count` as it goes.
+void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count,
+                       QList<QByteArray> &unusable)
+{
+    const std::optional<trendfilelist::Contents> placed = trendfilelist::Read(lists.placed, lists.dataFolder);
+    const std::optional<trendfilelist::Contents> unsettled = trendfilelist::Read(lists.unsettled, lists.dataFolder);
     // Only a store cut short leaves files under a temporary name.
     if (placed)
         removePendingFiles(lists.dataFolder);
-    QStringList listed = placed.value_or(QStringList()) + unsettled.value_or(QStringList());
-    listed.removeDuplicates();
-    count.total = listed.size();
-    count.stage = TidyProgress::Stage::Files;
-    QByteArray stillUnsettled;
-    for (const QString &path : std::as_const(listed)) {
-        if (!stored.files.contains(path)) {
-            if (stored.unreadableRowMayName(path))
-                stillUnsettled += QFile::encodeName(path) + '\n';
-            else
-                QFile::remove(path);
-        }
-        ++count.done;
+    const QList<trendfilelist::Listed> listed = filesOfLists({placed, unsettled}, unusable);
+    QStringList stillUnsettled;
+    QStringList unnamed;
+    for (const trendfilelist::Listed &file : listed) {
+        if (stored.files.contains(file.path))
+            continue;
+        if (stored.unreadableRowMayName(file.path))
+            stillUnsettled << file.path;
+        else
+            unnamed << file.removable;
     }
+    // What stays for a log is settled at once; the rest as it goes.
+    count.total = listed.size();
+    count.done = listed.size() - unnamed.size();
+    count.stage = TidyStage::Files;
+    fileremoval::RemoveAll(unnamed, count.done);
     // Should what is still to be settled not be kept for the next start, both lists stay.
-    if (keepUnsettled(lists.unsettled, stillUnsettled))
+    if (keepUnsettled(lists.unsettled, trendfilelist::Lines(stillUnsettled, lists.dataFolder, unusable)))
         QFile::remove(lists.placed);
 }
 
@@ -135,12 +144,10 @@ void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles
 bool appendNotes(const QStringList &files)
 {
     // Without a data folder there is no list of ours to write (never in the working folder).
-    if (modTrendFile::DataFolder().isEmpty())
+    const QString dataFolder = modTrendFile::DataFolder();
+    if (dataFolder.isEmpty())
         return false;
-    QByteArray lines;
-    for (const QString &path : files)
-        if (!path.isEmpty())
-            lines += QFile::encodeName(path) + '\n';
+    const QByteArray lines = trendfilelist::Lines(files, dataFolder);
     if (lines.isEmpty())
         return false;
     QString error;
@@ -175,24 +182,30 @@ void ForgetNotes(const QStringList &files)
     // file is harmless. The next start's Tidy keeps every listed file a stored row names (a
     // deletion that did not commit) and removes the others, which for a file already gone is
     // nothing, then the list; and the next store that ends removes the list too.
-    if (files.isEmpty() || modTrendFile::DataFolder().isEmpty())
+    const QString dataFolder = modTrendFile::DataFolder();
+    if (files.isEmpty() || dataFolder.isEmpty())
         return;
-    QFile list(placedListPath());
-    if (!list.open(QIODevice::ReadOnly))
+    std::optional<trendfilelist::Contents> listed;
+    try {
+        listed = trendfilelist::Read(placedListPath(), dataFolder);
+    } catch (const Failure &) {
+        return;
+    }
+    if (!listed)
         return;
     QSet<QString> forgotten;
     for (const QString &path : files)
         forgotten.insert(QDir::cleanPath(path));
-    QByteArray others;
-    for (const QByteArray &line : list.readAll().split('\n')) {
-        if (!line.isEmpty() && !forgotten.contains(QDir::cleanPath(QFile::decodeName(line))))
-            others += line + '\n';
+    QStringList others;
+    for (const trendfilelist::Listed &file : std::as_const(listed->files)) {
+        if (!forgotten.contains(file.path))
+            others << file.path;
     }
-    list.close();
-    if (others.isEmpty())
+    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->unusable);
+    if (lines.isEmpty())
         QFile::remove(placedListPath());
     else
-        wholefile::replace(placedListPath(), others);
+        wholefile::replace(placedListPath(), lines);
 }
 
 Placement Place(const QString &storedPath, bool named)
@@ -237,18 +250,22 @@ void EndStore(const QList<Placement> &placed, bool committed)
 {
     Settle(placed, committed);
     try {
-        const std::optional<QStringList> listed = listedFiles(placedListPath(), modTrendFile::DataFolder());
+        const std::optional<trendfilelist::Contents> listed =
+            trendfilelist::Read(placedListPath(), modTrendFile::DataFolder());
         if (!listed)
             return;
-        for (const QString &path : *listed)
-            QFile::remove(PendingPath(path));
-        QFile::remove(placedListPath());
+        for (const trendfilelist::Listed &file : listed->files) {
+            if (!file.removable.isEmpty())
+                QFile::remove(PendingPath(file.removable));
+        }
+        if (listed->unusable.isEmpty())
+            QFile::remove(placedListPath());
     } catch (const Failure &) {
         // An unreadable list stays: the next start finishes the store.
     }
 }
 
-QString Tidy(dao::Database &db, TidyProgress *progress)
+TidyOutcome Tidy(dao::Database &db, const TidyProgress &progress)
 {
     const StartLists lists{modTrendFile::DataFolder(), placedListPath(), unsettledListPath()};
     if (lists.dataFolder.isEmpty() || (!QFileInfo::exists(lists.placed) && !QFileInfo::exists(lists.unsettled)))
@@ -257,21 +274,23 @@ QString Tidy(dao::Database &db, TidyProgress *progress)
     // inside the work beside the window.
     std::function<void()> betweenRows;
     if (progress)
-        betweenRows = shortsteps::Stepper(shortsteps::kRows,
-                                          [progress] { progress->between(TidyProgress::Stage::Looking, 0, 0); });
+        betweenRows = shortsteps::Stepper(shortsteps::kRows, [progress] { progress(TidyStage::Looking, 0, 0); });
     const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db, {}, betweenRows);
     SettlingCount count;
-    const auto settle = [&lists, &stored, &count] { settleListedFiles(lists, stored, count); };
+    TidyOutcome outcome{stored.firstFailure, {}, lists.unsettled};
+    const auto settle = [&lists, &stored, &count, &outcome] {
+        settleListedFiles(lists, stored, count, outcome.unusable);
+    };
     if (!progress) {
         settle();
     } else {
         // Beside the window: the work touches the listed files, the files under the data folder left
-        // under a temporary name, the two lists and `count` (atomic) alone, and reads `lists` and
-        // `stored`, which nothing changes until it has ended. At the start nothing else touches the
-        // trend files: no command runs before the main window is up.
-        besidewindow::Run(settle, [&] { progress->between(count.stage, count.done, count.total); });
+        // under a temporary name, the two lists, `count` (atomic) and the outcome's unusable lines
+        // alone, and reads `lists` and `stored`, which nothing changes until it has ended. At the
+        // start nothing else touches the trend files: no command runs before the main window is up.
+        besidewindow::Run(settle, [&] { progress(count.stage, count.done, count.total); });
     }
-    return stored.firstFailure;
+    return outcome;
 }
 
 } // namespace trendfiles

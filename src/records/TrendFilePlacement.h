@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ShortSteps.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +12,17 @@ class Database;
 }
 
 // Keeps the trend files under Data/ in step with the Log_Head rows that name them, however a store
-// ends. A log's trend file is noted in a list in Data/ and then written under a temporary name;
-// just before its rows are written it moves to its own name. Once the transaction has ended,
-// committed or not, an import removes the files it placed that no row names, the temporary files
-// the list names, and the list (EndStore): from what it did, without looking through Data/ or the
-// stored logs. A record stored on its own, outside an import, settles only its own file (Settle)
-// and leaves its note in the list. A deletion notes the trend files of the logs it deletes in the
-// same list before its transaction commits, and takes the notes back once the files are gone. A
-// list found at start is a store or a deletion that was cut short, or such a note: Tidy finishes it
-// there. What a start cannot settle it keeps in a list of its own, which no store touches, until a
-// later start settles it.
+// ends. A log's trend file is noted in a list in Data/ (records/TrendFileList.h: by its path
+// relative to the data folder, so that the list holds wherever the folder lies when it is read) and
+// then written under a temporary name; just before its rows are written it moves to its own name.
+// Once the transaction has ended, committed or not, an import removes the files it placed that no
+// row names, the temporary files the list names, and the list (EndStore): from what it did, without
+// looking through Data/ or the stored logs. A record stored on its own, outside an import, settles
+// only its own file (Settle) and leaves its note in the list. A deletion notes the trend files of
+// the logs it deletes in the same list before its transaction commits, and takes the notes back once
+// the files are gone. A list found at start is a store or a deletion that was cut short, or such a
+// note: Tidy finishes it there. What a start cannot settle it keeps in a list of its own, which no
+// store touches, until a later start settles it.
 namespace trendfiles {
 
 // The temporary name of the trend file at `storedPath`, in the same folder; empty for an empty path
@@ -62,34 +66,37 @@ void ForgetNotes(const QStringList &files);
 void Settle(const QList<Placement> &placed, bool committed);
 
 // Ends an import's store: settles its placements, then removes the temporary files the list names,
-// then the list.
+// then the list, unless a line of it names no file inside the data folder: the next start tells it.
 void EndStore(const QList<Placement> &placed, bool committed);
 
-// How far the start's settling of the trend files has come (Tidy), told between the steps of its
-// read of the rows and of its wait for the work beside the window, on the caller's thread.
-class TidyProgress
+// What the start's settling of the trend files does (Tidy), told to its progress.
+enum class TidyStage {
+    Looking, // the stored logs' rows and the lists read, Data/ looked through for files left under
+             // a temporary name
+    Files,   // `done` of the `total` listed files settled: removed, or kept for a log
+};
+using TidyProgress = shortsteps::Progress<TidyStage>;
+
+// What the start's settling left for a later start, for the start to tell.
+struct TidyOutcome
 {
-public:
-    enum class Stage {
-        Looking, // the stored logs' rows and the lists read, Data/ looked through for files left
-                 // under a temporary name
-        Files,   // `done` of the `total` listed files settled: removed, or kept for a log
-    };
-    virtual ~TidyProgress() = default;
-    virtual void between(Stage stage, qsizetype done, qsizetype total) = 0;
+    QString unreadRow;          // why a stored row could not be read; empty when every one was
+    QList<QByteArray> unusable; // the lines of the lists that name no file inside the data folder
+    QString keptIn;             // the list that keeps what was left for a later start
 };
 
 // At start, when the list shows a store that was cut short: removes every file under Data/ left
 // under a temporary name and the listed files that no Log_Head row names, then the list. A row
 // with a value that cannot be read is passed over; the listed files it may name stay, kept in the
-// start's own list, and every later start settles them in the same way until none is left.
-// Returns why such a row could not be read (empty when every row was read). Throws the Failure of
-// the query or of a list that cannot be read; the listed files and the lists then stay.
+// start's own list, and every later start settles them in the same way until none is left. A line
+// of a list that names no file inside the data folder (trendfilelist::Read) stays in the start's
+// list as it stands, and nothing it names is touched. Throws the Failure of the query or of a list
+// that cannot be read; the listed files and the lists then stay.
 // The rows are read first, here; the files are then looked at and removed in one piece of work,
 // which, given a progress, runs beside the window (besidewindow::Run), whatever their number and
 // however slow each removal. The progress is told between the steps of both, where the caller lets
 // the window's events through: in the read at the pace of rows (shortsteps::kRows), however many
 // there are. Without one all runs here at once.
-QString Tidy(dao::Database &db, TidyProgress *progress = nullptr);
+TidyOutcome Tidy(dao::Database &db, const TidyProgress &progress = {});
 
 } // namespace trendfiles

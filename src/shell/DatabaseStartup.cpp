@@ -7,6 +7,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "core/modMain.h"
+#include "platform/ShortSteps.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 #include "platform/dao.h"
@@ -55,11 +56,11 @@ QString storeNewIdentity(dao::Database &db)
 // of its wait for the work beside the window, the user's input begun meanwhile going nowhere, as in
 // the start's other waits (userinput::PassEventsWhileWaiting); once it has run a second, the teller
 // shows what it does, then how far it has come, until it ends.
-class SettlingShown final : public trendfiles::TidyProgress
+class SettlingShown
 {
 public:
-    explicit SettlingShown(const StartTeller &tell) : m_tell(tell), m_began(userinput::now()) {}
-    ~SettlingShown() override
+    explicit SettlingShown(StartTeller tell) : m_tell(std::move(tell)), m_began(userinput::now()) {}
+    ~SettlingShown()
     {
         if (m_told)
             m_tell(QString());
@@ -67,9 +68,9 @@ public:
     SettlingShown(const SettlingShown &) = delete;
     SettlingShown &operator=(const SettlingShown &) = delete;
 
-    void between(Stage stage, qsizetype done, qsizetype total) override
+    void between(trendfiles::TidyStage stage, qsizetype done, qsizetype total)
     {
-        if (m_tell && (m_told || steadyclock::now() - m_began >= kShownAfterMs)) {
+        if (m_tell && (m_told || steadyclock::now() - m_began >= shortsteps::kProgressShownAfterMs)) {
             m_told = true;
             m_tell(stageText(stage, done, total));
         }
@@ -77,19 +78,17 @@ public:
     }
 
 private:
-    static constexpr steadyclock::Moment kShownAfterMs = 1000;
-
-    static QString stageText(Stage stage, qsizetype done, qsizetype total)
+    static QString stageText(trendfiles::TidyStage stage, qsizetype done, qsizetype total)
     {
         switch (stage) {
-        case Stage::Looking: return modMain::LoadText(textid::SettlingTrendFiles);
-        case Stage::Files:
+        case trendfiles::TidyStage::Looking: return modMain::LoadText(textid::SettlingTrendFiles);
+        case trendfiles::TidyStage::Files:
             return modMain::LoadText(textid::SettlingTrendFilesOf, {QString::number(done), QString::number(total)});
         }
         return QString();
     }
 
-    const StartTeller &m_tell;
+    StartTeller m_tell;
     userinput::Moment m_began;
     bool m_told = false;
 };
@@ -108,8 +107,8 @@ class StoredDataStart
 {
 public:
     // `heldAlready`: the look at the database found it held; no step waits for it then.
-    StoredDataStart(dao::Database &db, bool heldAlready, Writes writes, const StartTeller &tell)
-        : m_db(db), m_mayWrite(writes == Writes::Allowed), m_tell(tell)
+    StoredDataStart(dao::Database &db, bool heldAlready, Writes writes)
+        : m_db(db), m_mayWrite(writes == Writes::Allowed)
     {
         if (heldAlready)
             m_db.stopWaitingWhen([] { return true; });
@@ -127,14 +126,16 @@ public:
     }
 
     // Finishes a store or a deletion of trend logs that was cut short: no trend file stays without
-    // its log.
-    void recoverTrendFiles()
+    // its log. `tell` shows how far it has come once that has lasted.
+    void recoverTrendFiles(const StartTeller &tell)
     {
         if (!m_mayWrite)
             return;
         try {
-            SettlingShown shown(m_tell);
-            m_unread = trendfiles::Tidy(m_db, &shown);
+            SettlingShown shown(tell);
+            m_settling = trendfiles::Tidy(m_db, [&shown](trendfiles::TidyStage stage, qsizetype done, qsizetype total) {
+                shown.between(stage, done, total);
+            });
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
@@ -156,14 +157,20 @@ public:
         }
     }
 
-    // What the recovery could not read (text 305), then what was left for the next start with its
-    // cause, the hold (texts 307 and 306); empty when there is nothing to tell.
+    // What the recovery could not read (text 305), the lines of its lists that name no file inside
+    // the data folder (text 314), then what was left for the next start with its cause, the hold
+    // (texts 307 and 306); empty when there is nothing to tell.
     QString notice() const
     {
         QStringList told;
-        if (!m_unread.isEmpty())
+        if (!m_settling.unreadRow.isEmpty())
             told << modMain::LoadText(textid::TrendFilesNotSettled,
-                                      {QDir::toNativeSeparators(Globals::DataFolder), m_unread});
+                                      {QDir::toNativeSeparators(Globals::DataFolder), m_settling.unreadRow});
+        if (!m_settling.unusable.isEmpty())
+            told << modMain::LoadText(
+                textid::TrendFilesElsewhere,
+                {QDir::toNativeSeparators(m_settling.keptIn), QDir::toNativeSeparators(Globals::DataFolder),
+                 QString::number(m_settling.unusable.size()), QFile::decodeName(m_settling.unusable.constFirst())});
         if (!m_left.isEmpty())
             told << dataaccess::HeldMessage(
                 modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}),
@@ -183,9 +190,8 @@ private:
 
     dao::Database &m_db;
     bool m_mayWrite;
-    const StartTeller &m_tell;
     QStringList m_left;
-    QString m_unread;
+    trendfiles::TidyOutcome m_settling;
     std::optional<Unwritable> m_unwritten;
 };
 
@@ -205,9 +211,9 @@ StoredDataEnd startStoredData(Writes writes, const StartTeller &tell)
         return {};
     try {
         dao::Database db(Globals::DatabasePath);
-        StoredDataStart start(db, check.held, writes, tell);
+        StoredDataStart start(db, check.held, writes);
         start.upgrade();
-        start.recoverTrendFiles();
+        start.recoverTrendFiles(tell);
         start.readIdentity();
         return {start.notice(), start.unwritten()};
     } catch (const Failure &failure) {

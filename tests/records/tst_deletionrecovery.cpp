@@ -94,7 +94,9 @@ bool deletionKilledAt(const Deletion &deletion, const KillPoint &point)
 void startAgain()
 {
     dao::Database db(Globals::DatabasePath);
-    QCOMPARE(trendfiles::Tidy(db), QString());
+    const trendfiles::TidyOutcome settled = trendfiles::Tidy(db);
+    QCOMPARE(settled.unreadRow, QString());
+    QCOMPARE(settled.unusable, QList<QByteArray>());
 }
 
 } // namespace
@@ -222,7 +224,7 @@ void tst_DeletionRecovery::notesOfOthersStay()
     }
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), kept);
     QCOMPARE(RecordsFixture::readFile(QDir(Globals::DataFolder).filePath(QString::fromLatin1(kListName))),
-             QFile::encodeName(othersNote) + '\n');
+             QFile::encodeName(QDir(Globals::DataFolder).relativeFilePath(othersNote)) + '\n');
     startAgain();
     QCOMPARE(StoredLogs::DataFolderFiles(), filesOfStoredLogs(stored));
 }

@@ -92,6 +92,8 @@ private slots:
     void startGoesPastAStoredValueItCannotRead_data();
     void startGoesPastAStoredValueItCannotRead();
     void unsettledFilesOutlastImportsAndStarts();
+    void startRemovesNothingOutsideTheDataFolder_data();
+    void startRemovesNothingOutsideTheDataFolder();
 
 private:
     std::optional<RecordsFixture> m_fixture;
@@ -229,19 +231,19 @@ void tst_TrendFilePlacement::startGoesPastAStoredValueItCannotRead()
 
     {
         dao::Database db(Globals::DatabasePath);
-        QCOMPARE(trendfiles::Tidy(db), reason);
+        QCOMPARE(trendfiles::Tidy(db).unreadRow, reason);
     }
     QCOMPARE(RecordsFixture::dataFiles(), left);
     QByteArray expectedList;
     for (const QString &file : listed)
-        expectedList += QFile::encodeName(QDir(Globals::DataFolder).filePath(file)) + '\n';
+        expectedList += QFile::encodeName(file) + '\n';
     QCOMPARE(listContent(kUnsettledListName), expectedList);
 
     // The row mended, the next start settles the rest.
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(QStringLiteral("DELETE FROM Log_Head WHERE Names <> 'NAMED'"));
-        QCOMPARE(trendfiles::Tidy(db), QString());
+        QCOMPARE(trendfiles::Tidy(db).unreadRow, QString());
     }
     QCOMPARE(RecordsFixture::dataFiles(), QStringList{QStringLiteral("24/03/NAMED_T1_L1.Dat")});
 }
@@ -255,7 +257,7 @@ void tst_TrendFilePlacement::unsettledFilesOutlastImportsAndStarts()
     storeRow(QStringLiteral("PLACED"), QVariant(qint64(1) << 32));
     const auto start = [] {
         dao::Database db(Globals::DatabasePath);
-        return trendfiles::Tidy(db);
+        return trendfiles::Tidy(db).unreadRow;
     };
     QVERIFY(!start().isEmpty());
 
@@ -278,6 +280,73 @@ void tst_TrendFilePlacement::unsettledFilesOutlastImportsAndStarts()
     QCOMPARE(start(), QString());
     QCOMPARE(RecordsFixture::dataFiles(),
              (QStringList{QStringLiteral("24/03/IMPORTED_T1_L1.Dat"), QStringLiteral("24/03/NAMED_T1_L1.Dat")}));
+}
+
+void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder_data()
+{
+    // The line of the list, "DATA" standing for the data folder as it is named now (reached by a
+    // link), "REAL" for its real path and "OUTSIDE" for a folder beside it; the data folder's "25"
+    // is a link to the outside folder's "24".
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("inside");  // the file the line would name lies in the data folder, else outside
+    QTest::addColumn<QString>("file"); // that file, relative to the folder it lies in
+    QTest::addColumn<bool>("removed"); // the line names a trend file in the data folder: it goes
+
+    const QString trendFile = QStringLiteral("24/03/LOG1_T1_L1.Dat");
+    QTest::newRow("relative to the folder") << QByteArray("24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+    QTest::newRow("absolute, as the folder is named now")
+        << QByteArray("DATA/24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+    QTest::newRow("absolute, by the folder's real path")
+        << QByteArray("REAL/24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+    QTest::newRow("absolute, in another folder (where the data folder lay before)")
+        << QByteArray("OUTSIDE/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+    QTest::newRow("leaving the folder by ..")
+        << QByteArray("../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+    QTest::newRow("absolute, leaving the folder by ..")
+        << QByteArray("DATA/../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+    QTest::newRow("through a link that leads out of the folder")
+        << QByteArray("25/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+    QTest::newRow("no trend file") << QByteArray("24/03/LOG1_T1_L1.txt") << true
+                                   << QStringLiteral("24/03/LOG1_T1_L1.txt") << false;
+}
+
+// A list is outside input: a start removes what a line names only inside the data folder, however
+// the folder is reached. A line that names no trend file there leaves everything as it is, and stays
+// as it stands in the start's own list, for the start to tell and for the starts after it; the
+// store's list goes.
+void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, inside);
+    QFETCH(QString, file);
+    QFETCH(bool, removed);
+    const QString real = QFileInfo(Globals::DataFolder).canonicalFilePath();
+    const QString outside = m_fixture->path(QStringLiteral("Outside"));
+    const QString reached = m_fixture->path(QStringLiteral("Reached"));
+    QVERIFY(QFile::link(QFileInfo(real).path(), reached));
+    QVERIFY(QDir().mkpath(outside + QStringLiteral("/24")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/24"), real + QStringLiteral("/25")));
+    Globals::DataFolder = reached + QStringLiteral("/Data");
+    Globals::DatabasePath = reached + QStringLiteral("/KVDorin.mdb");
+    const QString named = QDir(inside ? real : outside).filePath(file);
+    QVERIFY(writeFile(named));
+    line.replace("DATA", QFile::encodeName(Globals::DataFolder))
+        .replace("REAL", QFile::encodeName(real))
+        .replace("OUTSIDE", QFile::encodeName(outside));
+    QFile list(QDir(Globals::DataFolder).filePath(kListName));
+    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(line + '\n') == line.size() + 1);
+    list.close();
+
+    trendfiles::TidyOutcome outcome;
+    {
+        dao::Database db(Globals::DatabasePath);
+        outcome = trendfiles::Tidy(db);
+    }
+    QCOMPARE(QFileInfo::exists(named), !removed);
+    QCOMPARE(outcome.unusable, removed ? QList<QByteArray>() : QList<QByteArray>{line});
+    QCOMPARE(outcome.keptIn, QDir(Globals::DataFolder).filePath(kUnsettledListName));
+    QCOMPARE(listContent(kUnsettledListName), removed ? QByteArray() : line + '\n');
+    QVERIFY(!list.exists());
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFilePlacement)

@@ -1,3 +1,4 @@
+#include "CutDeletionData.h"
 #include "CutStoreData.h"
 #include "OlderDatabase.h"
 
@@ -75,6 +76,9 @@ private slots:
     void startThatCannotWriteItsWorkLeavesTheDataToLookAt_data();
     void startThatCannotWriteItsWorkLeavesTheDataToLookAt();
     void trendFilesItCouldNotSettleAreTheStartsNotice();
+    void dataFolderMovedAfterACutDeletionIsSettled_data();
+    void dataFolderMovedAfterACutDeletionIsSettled();
+    void olderListOfAMovedDataFolderIsToldAndKept();
     void startOnASoundDatabaseWritesNothing();
     void startWhileAnotherProgramHoldsTheDatabase_data();
     void startWhileAnotherProgramHoldsTheDatabase();
@@ -976,7 +980,7 @@ void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
     QVERIFY(!QFileInfo::exists(cut.list));
     QFile unsettled(cut.unsettled);
     QVERIFY(unsettled.open(QIODevice::ReadOnly));
-    QCOMPARE(unsettled.readAll(), QFile::encodeName(cut.kept) + '\n');
+    QCOMPARE(unsettled.readAll(), QFile::encodeName(QDir(cut.data).relativeFilePath(cut.kept)) + '\n');
     unsettled.close();
     lock.removeAndUnlock();
 
@@ -985,6 +989,144 @@ void TestDatabaseStartup::trendFilesItCouldNotSettleAreTheStartsNotice()
     LockedFile next;
     QVERIFY(PrepareDatabase(next, m_notice));
     QCOMPARE(m_notice, QString());
+}
+
+enum class FolderMove { Moved, MovedReachedByLink, Copied, ReachedByLink };
+
+namespace {
+
+// The logs a deletion of January cut short leaves: January's trend logs, whose files it noted, and
+// February's, which stay.
+QList<StoredLog> januaryAndFebruary()
+{
+    QList<StoredLog> logs;
+    for (int k = 1; k <= 40; ++k)
+        logs << StoredLog(k, LogType::IntervalTrend);
+    for (int k = 41; k <= 43; ++k)
+        logs << StoredLog(k, LogType::AlarmTrend).withMonth(QStringLiteral("02/24"));
+    return logs;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestDatabaseStartup::dataFolderMovedAfterACutDeletionIsSettled_data()
+{
+    QTest::addColumn<FolderMove>("move");
+    QTest::newRow("moved") << FolderMove::Moved;
+    QTest::newRow("moved, then reached by a link") << FolderMove::MovedReachedByLink;
+    QTest::newRow("copied, the copy started") << FolderMove::Copied;
+    QTest::newRow("reached by a link where it lies") << FolderMove::ReachedByLink;
+}
+
+// A Delete of a month of trend logs cut short as it began to remove their files, then the data
+// folder moved, copied or reached by a link before the next start: that start removes the month's
+// files and the list wherever the folder now lies, and has nothing to tell; the logs still stored
+// keep their files. The folder a copy was made of stays as the deletion left it.
+void TestDatabaseStartup::dataFolderMovedAfterACutDeletionIsSettled()
+{
+    QFETCH(FolderMove, move);
+    QDir root(m_folder->path());
+    const QString before = root.filePath(QStringLiteral("Before"));
+    const QString after = root.filePath(QStringLiteral("After"));
+    const QString link = root.filePath(QStringLiteral("Link"));
+    QVERIFY(root.mkpath(before));
+    const CutDeletionData cut(before, januaryAndFebruary(), QStringLiteral("01/24"));
+    QVERIFY(cut.cut);
+    QVERIFY(QFileInfo::exists(cut.list));
+    const QStringList leftByTheDeletion = StoredLogs::DataFolderFiles();
+
+    switch (move) {
+    case FolderMove::Moved: QVERIFY(root.rename(before, after)); break;
+    case FolderMove::MovedReachedByLink:
+        QVERIFY(root.rename(before, after));
+        QVERIFY(QFile::link(after, link));
+        break;
+    case FolderMove::Copied: QVERIFY(copyFolder(before, after)); break;
+    case FolderMove::ReachedByLink: QVERIFY(QFile::link(before, link)); break;
+    }
+    const bool throughLink = move == FolderMove::MovedReachedByLink || move == FolderMove::ReachedByLink;
+    Globals::DataLocation = throughLink ? link : after;
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QCOMPARE(m_notice, QString());
+    QVERIFY(script.messages().isEmpty());
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), cut.kept);
+    QCOMPARE(StoredLogs::DataFolderFiles(), cut.keptFiles);
+    lock.removeAndUnlock();
+    if (move == FolderMove::Copied) {
+        Globals::DataFolder = QDir(before).filePath(QStringLiteral("Data"));
+        QCOMPARE(StoredLogs::DataFolderFiles(), leftByTheDeletion);
+    }
+}
+
+// The list of a version that named the files by their absolute paths, in a data folder moved since:
+// its lines lie in no folder the start may touch. The start removes nothing, keeps the lines in its
+// own list for the starts after it and tells so in its notice, naming the list, the folder, how many
+// lines and the first; so does the next start. Once the folder is back where the list was written,
+// the start settles the files as they are listed.
+void TestDatabaseStartup::olderListOfAMovedDataFolderIsToldAndKept()
+{
+    QDir root(m_folder->path());
+    const QString before = root.filePath(QStringLiteral("Before"));
+    const QString after = root.filePath(QStringLiteral("After"));
+    QVERIFY(root.mkpath(before));
+    const CutDeletionData cut(before, januaryAndFebruary(), QStringLiteral("01/24"));
+    QVERIFY(cut.cut);
+    QByteArray older;
+    for (const QString &file : cut.listed)
+        older += QFile::encodeName(file) + '\n';
+    {
+        QFile list(cut.list);
+        QVERIFY(list.open(QIODevice::WriteOnly) && list.write(older) == older.size());
+    }
+    const QStringList leftByTheDeletion = StoredLogs::DataFolderFiles();
+    QVERIFY(root.rename(before, after));
+    Globals::DataLocation = after;
+
+    const QString unsettled = QDir(after).filePath(QStringLiteral("Data/Unsettled trend files.txt"));
+    const QString told = QStringLiteral("The list %1 names %2 trend files of an interrupted import or deletion by "
+                                        "paths that do not lie inside the data folder %3, which may have been moved "
+                                        "or reached by another path since. The first of them:\r\n%4\r\nNothing "
+                                        "outside the data folder is removed: these files are left as they are, and "
+                                        "the list is kept for the next start.")
+                             .arg(unsettled)
+                             .arg(cut.listed.size())
+                             .arg(QDir(after).filePath(QStringLiteral("Data")), cut.listed.constFirst());
+    QStringList keptForLater = leftByTheDeletion;
+    keptForLater.removeOne(QStringLiteral("Placed trend files.txt"));
+    keptForLater << QStringLiteral("Unsettled trend files.txt");
+    keptForLater.sort();
+    for (int start = 1; start <= 2; ++start) {
+        LockedFile lock;
+        QVERIFY(PrepareDatabase(lock, m_notice));
+        QCOMPARE(m_notice, told);
+        QCOMPARE(StoredLogs::DataFolderFiles(), keptForLater);
+        QFile list(unsettled);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), older);
+    }
+
+    QVERIFY(root.rename(after, before));
+    Globals::DataLocation = before;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QCOMPARE(m_notice, QString());
+    QCOMPARE(StoredLogs::DataFolderFiles(), cut.keptFiles);
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), cut.kept);
 }
 
 // A start on a sound database that holds logs only reads it: no statement of the upgrade, the

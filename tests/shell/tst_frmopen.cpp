@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
+#include "platform/ShortSteps.h"
 #include "platform/UserFolder.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -33,6 +35,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -466,6 +469,7 @@ struct SplashLook
 {
     bool fromWindowThread = false; // the file was removed on the window's own thread
     bool handled = false;
+    qint64 sinceFirstRemovalMs = -1; // when the window handled it
     bool stepShown = false;
     QString step;
 };
@@ -473,7 +477,7 @@ struct SplashLook
 } // namespace
 
 // A start after a Delete of a month of thousands of trend logs that was cut short as it began to
-// remove their files, on a disk where each removal takes 1 ms more: the start puts the files in
+// remove their files, on a disk where each removal takes longer: the start puts the files in
 // order beside the splash window, which takes its events throughout, no two passes of its event
 // loop more than the bound apart while the files go; once that has run a second, the splash says
 // what the start does and how far it has come, and the line goes with the step. The month's files
@@ -482,8 +486,12 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
 {
     constexpr int kMonthTrends = 2000;
     constexpr int kLookEvery = 100;
-    // The first look after the start has put files in order for a second at least.
-    constexpr int kShownFromLook = 11;
+    // How much longer each removal of a file takes: the month's files, removed side by side, still
+    // take a few seconds.
+    constexpr int kRemovalDelayMs = 10;
+    // A look the window handles this long after the first removal finds the splash's line shown: a
+    // second since the settling began, and a step of the window's.
+    constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfterMs + 100;
     constexpr double kBoundMs = 200;
     QList<StoredLog> logs;
     for (int k = 1; k <= kMonthTrends; ++k)
@@ -530,26 +538,40 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
     connect(&everyPass, &QTimer::timeout, this, pass);
     everyPass.start();
 
+    // The files are removed side by side: each thread that removes one looks at the splash now and
+    // then, and waits until the window has handled its look.
+    QMutex looking;
     QList<SplashLook> looks;
+    QElapsedTimer sinceFirstRemoval;
     const QThread *windowThread = QThread::currentThread();
     std::atomic<int> pendingOnWindowThread = 0;
     slowremoval::onRemoval = [&](const char *path) {
         if (QByteArray(path).endsWith(".pending") && QThread::currentThread() == windowThread)
             ++pendingOnWindowThread;
-        if (!QByteArray(path).endsWith(".Dat") || ++removals % kLookEvery != 0)
+        if (!QByteArray(path).endsWith(".Dat"))
+            return;
+        const int removal = ++removals;
+        if (removal == 1) {
+            const QMutexLocker locked(&looking);
+            sinceFirstRemoval.start();
+        }
+        if (removal % kLookEvery != 0)
             return;
         SplashLook look;
         look.fromWindowThread = QThread::currentThread() == windowThread;
         // The window's own thread cannot wait here for its event loop, which does not run meanwhile.
         if (!look.fromWindowThread)
             look.handled = onWindowThread(splash, [&] {
+                const QMutexLocker locked(&looking);
+                look.sinceFirstRemovalMs = sinceFirstRemoval.elapsed();
                 const auto *line = splash.findChild<QLabel *>(QStringLiteral("lblStartStep"));
                 look.stepShown = line->isVisible();
                 look.step = line->text();
             });
+        const QMutexLocker locked(&looking);
         looks << look;
     };
-    slowremoval::delayMicroseconds = 1000;
+    slowremoval::delayMicroseconds = kRemovalDelayMs * 1000;
     const std::unique_ptr<frmMain> window = splash.Activate();
     // Back in the event loop.
     pass();
@@ -561,19 +583,23 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
     QCOMPARE(removals.load(), kMonthTrends);
     QCOMPARE(looks.size(), kMonthTrends / kLookEvery);
     QVERIFY2(longestGap <= kBoundMs, qPrintable(QStringLiteral("%1 ms without a pass").arg(longestGap)));
+    std::sort(looks.begin(), looks.end(), [](const SplashLook &one, const SplashLook &other) {
+        return one.sinceFirstRemovalMs < other.sinceFirstRemovalMs;
+    });
     int lastSettled = 0;
     for (qsizetype k = 0; k < looks.size(); ++k) {
         const SplashLook &look = looks[k];
         QVERIFY2(!look.fromWindowThread && look.handled, qPrintable(QStringLiteral("look %1").arg(k + 1)));
-        if (k + 1 < kShownFromLook)
+        if (look.sinceFirstRemovalMs < kShownFromMs)
             continue;
         QVERIFY2(look.stepShown, qPrintable(QStringLiteral("look %1").arg(k + 1)));
         const std::optional<std::pair<int, int>> count = ProgressCounts(look.step, textid::SettlingTrendFilesOf);
         QVERIFY2(count, qPrintable(look.step));
         QCOMPARE(count->second, kMonthTrends);
-        QVERIFY(count->first >= lastSettled && count->first <= (k + 1) * kLookEvery);
+        QVERIFY(count->first >= lastSettled && count->first <= kMonthTrends);
         lastSettled = count->first;
     }
+    QVERIFY2(lastSettled > 0, "no look a second after the first removal");
     QVERIFY(splash.findChild<QLabel *>(QStringLiteral("lblStartStep"))->isHidden());
 
     // The month's files and their list are gone, the files under temporary names too, removed
