@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace timetable {
@@ -114,8 +115,8 @@ struct IntervalEventColumns
 class EventReader
 {
 public:
-    EventReader(dao::Database &db, const QString &serialNo, const std::function<void()> &between)
-        : m_db(db), m_serialNo(serialNo), m_between(between)
+    EventReader(dao::Database &db, const QString &serialNo, std::function<void()> between)
+        : m_db(db), m_serialNo(serialNo), m_between(std::move(between))
     {}
 
     std::vector<EventRow> read();
@@ -184,7 +185,7 @@ private:
 
     dao::Database &m_db;
     QString m_serialNo;
-    const std::function<void()> &m_between;
+    std::function<void()> m_between; // a Stepper's copies share its step
     std::vector<EventRow> m_rows;
 };
 
