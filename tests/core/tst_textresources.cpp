@@ -37,7 +37,7 @@ const QList<TextBlock> &textBlocks()
         {101, "", {{101, 102}}},
         // The start without a folder of the user's own for the user's lock.
         {103, "", {{103, 103}}},
-        {300, "", {{300, 313}}},
+        {300, "", {{300, 314}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},
@@ -441,7 +441,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 695);
+    QCOMPARE(expected.size(), 696);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

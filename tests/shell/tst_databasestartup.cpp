@@ -1098,11 +1098,9 @@ void TestDatabaseStartup::olderListOfAMovedDataFolderIsToldAndKept()
     Globals::DataLocation = after;
 
     const QString unsettled = QDir(after).filePath(QStringLiteral("Data/Unsettled trend files.txt"));
-    const QString told = QStringLiteral("The list %1 names %2 trend files of an interrupted import or deletion by "
-                                        "paths that do not lie inside the data folder %3, which may have been moved "
-                                        "or reached by another path since. The first of them:\r\n%4\r\nNothing "
-                                        "outside the data folder is removed: these files are left as they are, and "
-                                        "the list is kept for the next start.")
+    const QString told = QStringLiteral("%1 names %2 trend files of an interrupted import or deletion outside the "
+                                        "data folder %3, which may have moved. The first:\r\n%4\r\nNothing "
+                                        "outside it is removed; the list stays for the next start.")
                              .arg(unsettled)
                              .arg(cut.listed.size())
                              .arg(QDir(after).filePath(QStringLiteral("Data")), cut.listed.constFirst());
