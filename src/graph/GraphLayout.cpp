@@ -92,6 +92,7 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
     double leftTexts = kFirstColumnLeft; // where the texts of the left columns end, as drawn
     for (qint32 i = 0; i < n; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
+        // Every series counts here, shown or not: the first right one stands beside the ticks.
         const double column = valueColumnWidth(
             series, surface, i == h ? ColumnPlace::BesideTheRightTicks : ColumnPlace::ApartFromTheTicks);
         // A column wider than the design's keeps the room the design leaves beside it.

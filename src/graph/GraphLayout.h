@@ -40,8 +40,9 @@ double valueTickLength();
 // keeps the room beside it that the design gives. Where that leaves less than a value tick and a
 // blank between the left columns' texts and the plot (formats narrower than their columns' texts,
 // as in a small font), the plot starts that far beyond them instead, its right edge kept; on the
-// right the first column keeps a value tick's length beside its texts. So the texts stand clear of
-// the ticks at any size, and where they fit their columns the plot stands where the design puts it.
+// right the first column is wider by a value tick's length where its texts need it. So the texts
+// stand clear of the ticks at any size, and where they fit their columns the plot stands where the
+// design puts it.
 //
 // A top title stands 1.5 lines of "8888" above the plot; where that would put it above the area
 // (a large font), the plot starts lower, its bottom kept.
