@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "platform/SwitchWithDefault.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 
 #include <QHash>
@@ -330,10 +331,9 @@ QDateTime toDate(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
-        return date.isValid() ? QDateTime(date.date(), date.time(), Qt::UTC) : QDateTime();
+        return date.isValid() ? wallclock::at(date.date(), date.time()) : QDateTime();
     }
-    case QMetaType::QDate:
-        return value.toDate().isValid() ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC) : QDateTime();
+    case QMetaType::QDate: return value.toDate().isValid() ? wallclock::at(value.toDate()) : QDateTime();
     default: break;
     }
     if (!isText(value))
@@ -344,7 +344,7 @@ QDateTime toDate(const QVariant &value)
           QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd")}) {
         const QDateTime date = QDateTime::fromString(text, format);
         if (date.isValid())
-            return QDateTime(date.date(), date.time(), Qt::UTC);
+            return wallclock::at(date.date(), date.time());
     }
     return {};
 }
