@@ -50,8 +50,9 @@ protected:
         case PdmPhysicalDpiY: return 96;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        // The metrics a newer toolkit adds, as the toolkit answers them from those above.
+        default: return QPaintDevice::metric(metric);
         }
-        return 0;
     }
 
 private:
