@@ -44,19 +44,24 @@ std::unique_ptr<QMouseEvent> pressOf(const QMouseEvent &doubleClick)
     return press;
 }
 
+// The judge installed; gone with the application that owns it.
+QPointer<InputJudge> &theJudge()
+{
+    static QPointer<InputJudge> s_judge;
+    return s_judge;
+}
+
 } // namespace
 
 void InputJudge::install()
 {
-    instance();
+    if (!theJudge())
+        theJudge() = new InputJudge;
 }
 
-InputJudge &InputJudge::instance()
+InputJudge *InputJudge::installed()
 {
-    static QPointer<InputJudge> s_judge;
-    if (!s_judge)
-        s_judge = new InputJudge;
-    return *s_judge;
+    return theJudge();
 }
 
 InputJudge::InputJudge() : QObject(QCoreApplication::instance())
@@ -175,10 +180,13 @@ bool InputJudge::keepsInputOf(const QWidget *window) const
                        [window](const Kept &kept) { return kept.receiver && kept.receiver->window() == window; });
 }
 
-bool InputJudge::coveredByARunningRefusal(const QWidget &widget) const
+bool InputJudge::coveredByARefusal(const QWidget &widget) const
 {
+    // An ended refusal still covers its input: its last judgement runs inside the delivery of the
+    // input that began the command, where what was kept in the command's own passes, its hand-on
+    // already posted, would otherwise reach its control before the rest of that delivery.
     return std::any_of(m_refusals.cbegin(), m_refusals.cend(),
-                       [&widget](const Refusal *refusal) { return refusal->m_running && refusal->m_covers(widget); });
+                       [&widget](const Refusal *refusal) { return refusal->m_covers(widget); });
 }
 
 bool InputJudge::handingOn(const QEvent &event) const
@@ -198,13 +206,13 @@ void InputJudge::handOnKept()
     if (m_handedOn)
         return;
     for (;;) {
-        // The first kept input that no running refusal covers, and that nothing kept of its
-        // window comes before.
+        // The first kept input that no refusal covers, and that nothing kept of its window comes
+        // before.
         QSet<const QWidget *> stillRefused;
         auto next = m_kept.end();
         for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
             const QWidget *receiver = kept->receiver;
-            if (receiver && (stillRefused.contains(receiver->window()) || coveredByARunningRefusal(*receiver))) {
+            if (receiver && (stillRefused.contains(receiver->window()) || coveredByARefusal(*receiver))) {
                 stillRefused.insert(receiver->window());
                 continue;
             }

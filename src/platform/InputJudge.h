@@ -3,7 +3,8 @@
 // The judge behind platform/UserInput.h: it watches every event on its way through the program from
 // the application's start, learns the window system's clock from the stamps of its input, and
 // decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
-// nowhere. The program's start installs it; only UserInput.cpp asks it.
+// nowhere. The program's start installs it, with the program's other rules; only UserInput.cpp asks
+// it.
 
 #include "platform/UserInput.h"
 
@@ -25,19 +26,19 @@ public:
     // Makes the judge watch the application's events from now on: the program's start installs it
     // (shell/main.cpp), as does the start of every test program that shows windows, so that the
     // window system's clock is known from the first input on, before any command runs. A second call
-    // changes nothing.
+    // changes nothing. Nothing else installs it: it is not made on first use.
     static void install();
-    // The one judge, watching the application's events from its installation, or else from its
-    // first use, on.
-    static InputJudge &instance();
+    // The one judge, watching the application's events since its installation; none where none was
+    // installed (a program that shows no window, where there is no input to judge).
+    static InputJudge *installed();
 
     // The window system's clock, as the input's stamps tell it.
     InputClock &clock() { return m_clock; }
 
     void add(Refusal &refusal);
     void remove(Refusal &refusal);
-    // Hands the input kept back to its controls, in its order, but what a running refusal still
-    // covers (and what was given after it on the same window), from the event loop: never inside the
+    // Hands the input kept back to its controls, in its order, but what a refusal alive still covers
+    // (and what was given after it on the same window), from the event loop: never inside the
     // delivery of the input that began a command, which reaches its control first.
     void handOnLater();
 
@@ -86,7 +87,9 @@ private:
     Verdict verdictOfRefusals(const QWidget &receiver, Input input, std::optional<Moment> given,
                               Refusal *&teller) const;
     bool keepsInputOf(const QWidget *window) const;
-    bool coveredByARunningRefusal(const QWidget &widget) const;
+    // Whether a refusal alive covers the widget: a running one, or one that ended and is judging
+    // the last of the input the window system held for it (CommandGate's last pass).
+    bool coveredByARefusal(const QWidget &widget) const;
     // Whether the event is the one handed on now, or a copy of it on its way to a parent.
     bool handingOn(const QEvent &event) const;
     void handOnKept();

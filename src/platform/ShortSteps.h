@@ -8,9 +8,9 @@
 // timers run and it takes (or, during a command, refuses) input meanwhile. Work too long for one
 // step runs beside the window instead (platform/BesideWindow.h), a wait for the disk likewise
 // (platform/DiskWait.h); a statement's wait for a held database lets the events through by
-// userinput::PassEventsWhileWaiting (platform/UserInput.h). These are the program's doors for
-// letting the events through, with the command gate's last pass (shell/CommandGate.h):
-// scripts/check-event-passes refuses a pass of the event loop anywhere else.
+// userinput::PassEventsWhileWaiting (platform/UserInput.h). Each lets the events through at one of
+// the program's doors, which scripts/event-doors lists: scripts/check-event-passes refuses a pass
+// of the event loop anywhere else.
 namespace shortsteps {
 
 // Whether the user's input goes through with the other events.

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,35 @@ namespace userfolder {
 namespace {
 
 constexpr mode_t kPrivate = 0700;
+constexpr char kProgramFolder[] = "kvdorin";
+constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// A folder held open, closed when it goes: what is judged of it is what is made in it, whatever a
+// link names meanwhile.
+class OpenFolder
+{
+public:
+    OpenFolder() = default;
+    explicit OpenFolder(int fd) : m_fd(fd) {}
+    OpenFolder(OpenFolder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OpenFolder &operator=(OpenFolder &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
 
 QString systemText(int error)
 {
@@ -29,11 +60,17 @@ QString problemOf(const QString &path, const QString &reason)
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// Absolute as the system takes a path (the toolkit would also take ":name" for one of its resources).
+bool isAbsolute(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/'));
+}
+
 // Whether `path` names a folder of the user's own that no other user can reach, as the runtime
 // folder must be; the folder itself is left as it is.
 bool isOwnPrivateFolder(const QString &path)
 {
-    if (!QDir::isAbsolutePath(path))
+    if (!isAbsolute(path))
         return false;
     const QByteArray name = QFile::encodeName(path);
     struct stat status
@@ -42,65 +79,128 @@ bool isOwnPrivateFolder(const QString &path)
            && (status.st_mode & 077) == 0 && ::access(name.constData(), W_OK | X_OK) == 0;
 }
 
-// Makes the folders of the absolute `path` that are missing, each with mode 0700 as the folders of
-// the user's own base folders are made; an empty string, else why not.
-QString makeMissingFolders(const QString &path)
+// 0 when the open folder is the user's own: the user's, and nobody else may write in it but under
+// the sticky bit (else anyone could move or remove what is made there); else the system's error.
+int notOwnError(int fd)
 {
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString made;
-    for (const QString &part : parts) {
-        made += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(made).constData(), kPrivate) != 0 && errno != EEXIST)
-            return systemText(errno);
+    struct stat status
+    {};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    const bool anyoneMovesEntries = (status.st_mode & S_IWOTH) != 0 && (status.st_mode & S_ISVTX) == 0;
+    return status.st_uid == ::geteuid() && !anyoneMovesEntries ? 0 : EACCES;
+}
+
+// Makes `name` in the folder `at` (AT_FDCWD: the working directory) as MakePrivate says; 0, else
+// the system's error.
+int makePrivate(int at, const char *name)
+{
+    if (::mkdirat(at, name, kPrivate) != 0 && errno != EEXIST)
+        return errno;
+    // Opened without following a link, so that what is checked and changed is the folder itself.
+    const int fd = ::openat(at, name, kOpenFolder | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    const OpenFolder folder(fd);
+    struct stat status
+    {};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    if (status.st_uid != ::geteuid())
+        return EACCES; // another user's, who could read or change what it holds
+    if ((status.st_mode & 07777) != kPrivate && ::fchmod(fd, kPrivate) != 0)
+        return errno;
+    return 0;
+}
+
+// Opens the absolute cache folder `cache`, after links, when it is the user's own. When it is
+// missing it is made, each missing folder with mode 0700 as the user's own base folders are made,
+// only inside its nearest folder that exists, when that one is the user's own. 0, else the
+// system's error, and nothing is made.
+int openOwnCache(const QString &cache, OpenFolder &opened)
+{
+    QString existing = QDir::cleanPath(cache);
+    QStringList missing;
+    int fd = -1;
+    while ((fd = ::open(QFile::encodeName(existing).constData(), kOpenFolder)) < 0) {
+        if (errno != ENOENT || existing == QLatin1String("/"))
+            return errno;
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        missing.prepend(existing.mid(slash + 1));
+        existing = slash == 0 ? QStringLiteral("/") : existing.left(slash);
     }
-    return QString();
+    OpenFolder folder(fd);
+    for (;;) {
+        if (const int error = notOwnError(folder.fd()))
+            return error;
+        if (missing.isEmpty())
+            break;
+        const QByteArray name = QFile::encodeName(missing.takeFirst());
+        if (::mkdirat(folder.fd(), name.constData(), kPrivate) != 0 && errno != EEXIST)
+            return errno;
+        const int made = ::openat(folder.fd(), name.constData(), kOpenFolder | O_NOFOLLOW);
+        if (made < 0)
+            return errno;
+        folder = OpenFolder(made);
+    }
+    opened = std::move(folder);
+    return 0;
+}
+
+// Makes the program's folder in the cache folder `cache`; an empty string, else why not.
+QString makeInCache(const QString &cache)
+{
+    // A home of no absolute path would make it relative to the working directory.
+    if (!isAbsolute(cache))
+        return systemText(ENOENT);
+    OpenFolder own;
+    int error = openOwnCache(cache, own);
+    if (error == 0)
+        error = makePrivate(own.fd(), kProgramFolder);
+    return error == 0 ? QString() : systemText(error);
+}
+
+// The cache folders to try, in order, each written as the user would write it: $XDG_CACHE_HOME
+// when it is absolute (the base-directory rules pass over a relative one), then ~/.cache.
+QStringList cacheFolders()
+{
+    QStringList folders;
+    const QString named = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (isAbsolute(named))
+        folders << QDir::cleanPath(named);
+    const QString home = qEnvironmentVariable("HOME");
+    const QString inHome = QDir::cleanPath((home.isEmpty() ? QStringLiteral("/") : home) + QStringLiteral("/.cache"));
+    if (!folders.contains(inHome))
+        folders << inHome;
+    return folders;
 }
 
 } // namespace
 
 QString MakePrivate(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), kPrivate) != 0 && errno != EEXIST)
-        return systemText(errno);
-    // Opened without following a link, so that what is checked and changed is the folder itself.
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return systemText(errno);
-    QString problem;
-    struct stat status
-    {};
-    if (::fstat(fd, &status) != 0)
-        problem = systemText(errno);
-    else if (status.st_uid != ::geteuid())
-        problem = systemText(EACCES); // another user's, who could read or change what it holds
-    else if ((status.st_mode & 07777) != kPrivate && ::fchmod(fd, kPrivate) != 0)
-        problem = systemText(errno);
-    ::close(fd);
-    return problem;
+    const int error = makePrivate(AT_FDCWD, QFile::encodeName(path).constData());
+    return error == 0 ? QString() : systemText(error);
 }
 
-Folder Find()
+Folder Prepare()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isOwnPrivateFolder(runtime))
         return {QDir::cleanPath(runtime), QString()};
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = QDir(cache).filePath(QStringLiteral("kvdorin"));
-    // A home of no absolute path would make it relative to the working directory.
-    if (!QDir::isAbsolutePath(cache))
-        return {QString(), problemOf(folder, systemText(ENOENT))};
-    QString problem = makeMissingFolders(cache);
-    if (problem.isEmpty())
-        problem = MakePrivate(folder);
-    if (!problem.isEmpty())
-        return {QString(), problemOf(folder, problem)};
-    return {QDir::cleanPath(folder), QString()};
+    QStringList problems;
+    for (const QString &cache : cacheFolders()) {
+        const QString folder = QDir::cleanPath(cache + QLatin1Char('/') + QLatin1String(kProgramFolder));
+        const QString problem = makeInCache(cache);
+        if (problem.isEmpty())
+            return {folder, QString()};
+        problems << problemOf(folder, problem);
+    }
+    return {QString(), problems.join(QLatin1Char('\n'))};
 }
 
-void InstallToolkitSettings()
+void InstallToolkitSettings(const Folder &own)
 {
-    const Folder own = Find();
     QString toolkit;
     if (!own.path.isEmpty()) {
         toolkit = QDir(own.path).filePath(QStringLiteral("kvdorin-toolkit"));

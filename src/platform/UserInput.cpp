@@ -102,8 +102,9 @@ Moment now()
             const auto serverTime = InputTime(reinterpret_cast<quintptr>(
                 native->nativeResourceForScreen(QByteArrayLiteral("gettimestamp"), QGuiApplication::primaryScreen())));
             const Moment answered = steadyclock::now();
-            if (serverTime != 0)
-                InputJudge::instance().clock().learnAnswer(serverTime, answered);
+            InputJudge *judge = InputJudge::installed();
+            if (judge && serverTime != 0)
+                judge->clock().learnAnswer(serverTime, answered);
             return answered;
         }
     }
@@ -111,14 +112,16 @@ Moment now()
 }
 
 Refusal::Refusal(std::function<bool(const QWidget &)> covers, std::function<void()> told, Moment since)
-    : m_covers(std::move(covers)), m_told(std::move(told)), m_since(since)
+    : m_covers(std::move(covers)), m_told(std::move(told)), m_since(since), m_judge(InputJudge::installed())
 {
-    InputJudge::instance().add(*this);
+    if (m_judge)
+        m_judge->add(*this);
 }
 
 Refusal::~Refusal()
 {
-    InputJudge::instance().remove(*this);
+    if (m_judge)
+        m_judge->remove(*this);
 }
 
 void Refusal::end()

@@ -2,6 +2,8 @@
 
 #include "platform/InputClock.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QEvent;
@@ -27,6 +29,8 @@ class QWidget;
 // (InputClock.h), whatever clock the window system stamps with; input without a stamp counts as
 // given when it reaches the program.
 namespace userinput {
+
+class InputJudge;
 
 // What an event is of the user's input.
 enum class Input {
@@ -54,7 +58,8 @@ Moment now();
 // `since` on. While it runs, a gesture begun since then goes nowhere (a close request is answered
 // No, so that the window stays) and each that begins is told through `told`; what the user gave
 // before, and the rest of a gesture taken, is kept back for its control. Input to other widgets
-// goes through.
+// goes through. Where no judge is installed (InputJudge.h: a program that shows no window) there is
+// no input to judge, and it refuses nothing.
 class Refusal
 {
 public:
@@ -79,6 +84,8 @@ private:
     Moment m_since;
     Moment m_ended = 0;
     bool m_running = true;
+    // The judge it was given to, which it leaves when it goes.
+    QPointer<InputJudge> m_judge;
 };
 
 // Who tells the user, while it lives, that input given during a wait for a held database was

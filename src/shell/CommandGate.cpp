@@ -50,7 +50,7 @@ void CommandGate::release(bool unwinding)
     // queued to run after it; a command among it takes the gate anew. Timers and the link's data
     // wait for the event loop. This one pass is the gate's own judgement of the held input, not a
     // step of work that lets the events through (platform/ShortSteps.h): hence its own flags, and a
-    // door of its own (scripts/check-event-passes).
+    // door of its own (scripts/event-doors).
     ending->end();
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
 }

@@ -25,6 +25,7 @@
 #include "platform/PageControls.h"
 #include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
+#include "platform/SystemEnd.h"
 #include "platform/WholeFile.h"
 #include "platform/WrappingButton.h"
 #include "platform/dialogs.h"
@@ -201,6 +202,13 @@ bool frmMain::Load(const databasestartup::StartTeller &tellStart)
     runStep("unfinished dump image", [this] { uclKvif::RemoveUnfinishedImage(downloadPage().dumpPath()); });
     // The grouping and the automatic mode the settings gave, the lists' first views.
     showShownChoices();
+    // The system asked the program to end during the start: it ends before its window shows. The
+    // settings file stays as it was, this run having changed nothing of it (nor shown the window
+    // whose size and place it keeps); the data folder's lock goes.
+    if (systemend::Requested()) {
+        m_lock.removeAndUnlock();
+        return false;
+    }
     return true;
 }
 
@@ -528,7 +536,7 @@ void frmMain::showOnly(MenuPage &page)
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Exit has written the settings: its own close goes through.
-    if (m_unloaded) {
+    if (m_exit == ExitState::Closing) {
         event->accept();
         return;
     }
@@ -537,48 +545,71 @@ void frmMain::closeEvent(QCloseEvent *event)
     // would take it down at once. So the close is answered No, and Exit runs from the event loop as
     // the command it is, closing the window again once the settings are written.
     event->ignore();
-    if (exitRefused() || std::exchange(m_exitQueued, true))
+    if (exitRefused())
+        return tellOperationRunning();
+    if (m_exit == ExitState::Queued)
         return;
+    m_exit = ExitState::Queued;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_exitQueued = false;
+            if (m_exit == ExitState::Queued)
+                m_exit = ExitState::Idle;
             Exit();
         },
         Qt::QueuedConnection);
 }
 
-bool frmMain::exitRefused()
+bool frmMain::exitRefused() const
 {
-    if (!OperationRunning() && cmdInst[ExitButton]->isEnabled())
-        return false;
-    tellOperationRunning();
-    return true;
+    return OperationRunning() || !cmdInst[ExitButton]->isEnabled();
 }
 
-void frmMain::Exit()
+void frmMain::Exit(ExitQuestion question)
 {
-    if (exitRefused())
+    if (m_exit == ExitState::Closing)
         return;
+    if (exitRefused())
+        return tellOperationRunning();
     // The question and the settings' write hold the gate, so that nothing starts inside their waits;
     // the window closes before the gate goes, so that nothing starts after the settings were written.
     const RunningCommand exiting(*this);
-    if (!QueryUnload())
+    m_exit = question == ExitQuestion::Asked ? ExitState::Asking : ExitState::Ending;
+    if (!QueryUnload()) {
+        m_exit = ExitState::Idle;
         return;
+    }
     Unload();
-    m_unloaded = true;
+    m_exit = ExitState::Closing;
     close();
 }
 
 bool frmMain::QueryUnload()
 {
-    if (!m_closeWithoutQuestion
+    if (m_exit == ExitState::Asking
         && dialogs::messageBox(modMain::LoadText(textid::EndQuestion), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                uclKV5750->ModelName(), this)
                != dialogs::Yes)
         return false;
     m_supervision->stop();
     return true;
+}
+
+void frmMain::endAtSystemRequest()
+{
+    if (m_exit == ExitState::Closing)
+        return;
+    if (exitRefused()) {
+        // What runs ends first, as its Cancel ends it where it offers one; then this request again,
+        // from the event loop (a command begun meanwhile is met as this one).
+        if (cancelOffered())
+            Progress->window()->cmdUpload()->click();
+        connect(
+            &Gate, &CommandGate::heldChanged, this,
+            [this] { QTimer::singleShot(0, this, &frmMain::endAtSystemRequest); }, Qt::SingleShotConnection);
+        return;
+    }
+    Exit(ExitQuestion::NotAsked);
 }
 
 void frmMain::Unload()

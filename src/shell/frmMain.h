@@ -51,7 +51,8 @@ public:
 
     // The start-up steps, in order. A step that fails is written to standard error and the next
     // one runs. False when the program must end: the data folder cannot be made or another copy
-    // holds the database's lock file (the user has been told). `tellStart` shows what a long step
+    // holds the database's lock file (the user has been told), or the system asked the program to
+    // end meanwhile (systemend::Requested; the lock file removed). `tellStart` shows what a long step
     // does (databasestartup::PrepareDatabase), on the window that stands for the program meanwhile:
     // the splash window.
     bool Load(const databasestartup::StartTeller &tellStart = {});
@@ -65,6 +66,11 @@ public:
     // A page button: brings its page up to date and shows it; button 5 closes the window. A page
     // whose fill was refused (told) is not shown.
     void cmdInst_Click(int index);
+    // The system asks the program to end (systemend::Watch: an end signal, the session manager's
+    // end): Exit without its question, at once when no operation runs; else the operation is
+    // stopped as its Cancel stops it, where its progress window offers one, and Exit runs once it
+    // has ended.
+    void endAtSystemRequest();
 
     // ---------------------------------------------------------------- the areas the window owns
     // Each keeps its own state and reaches the window only through the small interface it is
@@ -163,14 +169,24 @@ private:
     // The client area that holds the pages and the page buttons, in a scroller filling the window.
     void createClientArea();
     void createPageButtons();
-    // Exit, from its page button, the close box or the end of the automatic sequence: refused and
-    // told while an operation runs; else a command that asks (QueryUnload), writes the settings and
-    // removes the lock file (Unload), then closes the window.
-    void Exit();
-    // Whether Exit is refused now, an operation running (told to the user).
-    bool exitRefused();
-    // Exit's question, unless the program ends without it; false when the user answered No. The
-    // link supervision stops once the answer is Yes.
+    // Where Exit stands: one state for the close request, Exit's question and the window's own close.
+    enum class ExitState {
+        Idle,    // no Exit runs or waits
+        Queued,  // a close request's Exit waits for the event loop
+        Asking,  // Exit runs with its question
+        Ending,  // Exit runs without its question
+        Closing, // the settings are written: the window's own close goes through
+    };
+    enum class ExitQuestion { Asked, NotAsked };
+    // Exit, from its page button and the close box (asked), or the end of the automatic sequence
+    // and the system's end (not asked): refused and told while an operation runs; else a command
+    // that asks (QueryUnload), writes the settings and removes the lock file (Unload), then closes
+    // the window. Nothing once the window closes.
+    void Exit(ExitQuestion question = ExitQuestion::Asked);
+    // Whether Exit is refused now: an operation runs, or Exit's button is off.
+    bool exitRefused() const;
+    // Exit's question, unless Exit runs without it; false when the user answered No. The link
+    // supervision stops once the answer is Yes.
     bool QueryUnload();
     // The link's timer stopped, the settings file written (a failure told), the lock file removed.
     void Unload();
@@ -266,10 +282,9 @@ private:
     void stopBeforeAnotherInstrument();
     // The instrument switched off and the program reset, what failed shown again after the reset.
     void autoPowerOff(bool succeeded);
-    // The end lines, the boxes and state given back, and the program ended when asked.
+    // The end lines, the boxes and state given back, and the program ended through Exit without its
+    // question when the user asked for that.
     void endAutoSequence(bool succeeded);
-    // Ends the program through its normal shutdown, without the close question.
-    void endProgram();
 
     // Instruments and Option pages (frmMainOption.cpp).
     void connectOptionPage();
@@ -337,6 +352,8 @@ private:
     // one, which it would hide. It goes when the command ends, and gives way to a window of the
     // command that comes over it (a message).
     void showWaitingCommand();
+    // Whether the progress window is loaded and offers its Cancel now.
+    bool cancelOffered() const;
     // Tells the user that an operation runs: a close request, a command or input refused meanwhile.
     // Text 5374 (wait, or cancel) while the progress window offers its Cancel, else text 5870
     // (wait); one message at a time, brought to the front while it is up, giving way to the
@@ -351,11 +368,9 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr;         // the client area: the pages and the page buttons
-    bool m_closeWithoutQuestion = false; // Exit asks no question (the automatic sequence's end)
-    bool m_exitQueued = false;           // a close request's Exit waits for the event loop
-    bool m_unloaded = false;             // Exit has written the settings: the window may close
-    bool m_progressForWait = false;      // the progress window is up for a command's wait (showWaitingCommand)
+    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
+    ExitState m_exit = ExitState::Idle; // where Exit stands
+    bool m_progressForWait = false;     // the progress window is up for a command's wait (showWaitingCommand)
     diskwait::LongWaitListener m_longWaits;
     // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;

@@ -177,15 +177,9 @@ void frmMain::endAutoSequence(bool succeeded)
     downloadPage().enableAutoModeBoxes();
     Progress->Unload();
     Globals::OperationState = Operation::None;
+    // Once the sequence's command has ended.
     if (succeeded && Globals::AutoTerminate)
-        QTimer::singleShot(0, this, &frmMain::endProgram);
-}
-
-void frmMain::endProgram()
-{
-    m_closeWithoutQuestion = true;
-    Exit();
-    m_closeWithoutQuestion = false;
+        QTimer::singleShot(0, this, [this] { Exit(ExitQuestion::NotAsked); });
 }
 
 void frmMain::chkAutoLoad_Click(int index)

@@ -66,6 +66,12 @@ void frmMain::showWaitingCommand()
     m_progressForWait = true;
 }
 
+bool frmMain::cancelOffered() const
+{
+    const frmUpload *progress = Progress->window();
+    return progress && progress->cmdUpload()->isVisibleTo(progress) && progress->cmdUpload()->isEnabled();
+}
+
 void frmMain::tellOperationRunning()
 {
     // The message stands over the window in front: a modal window of the command, else the progress
@@ -76,8 +82,7 @@ void frmMain::tellOperationRunning()
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = progress && progress->isVisible() ? static_cast<QWidget *>(progress) : this;
-    const bool cancellable =
-        owner == progress && progress->cmdUpload()->isVisibleTo(progress) && progress->cmdUpload()->isEnabled();
+    const bool cancellable = owner == progress && cancelOffered();
     const QString text = modMain::LoadText(cancellable ? textid::OperationRunning : textid::OperationRunningWait);
     // One message at a time: while it is up, it only comes to the front (its text is the message
     // box's property). One closed stays until the event loop deletes it, which a command's waits

@@ -9,6 +9,7 @@
 #include "platform/ScreenRule.h"
 #include "platform/ShortSteps.h"
 #include "platform/SwitchWithDefault.h"
+#include "platform/SystemEnd.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
@@ -232,14 +233,17 @@ std::unique_ptr<frmMain> frmOpen::Activate()
     m_ticks = 0;
     tmrTimer.start(kTickMs);
     // Bounded by the ticks; a "Pause!!" box opened meanwhile holds the hand-over until it closes.
-    shortsteps::PauseUntil([this] { return m_ticks >= m_options.handOverTicks; });
-    auto window = std::make_unique<frmMain>();
-    const bool loaded = window->Load([this](const QString &what) { showStartStep(what); });
-    if (loaded) {
-        window->show();
-        window->activateWindow();
-    } else {
-        window.reset();
+    // The system's end ends the start here, before the main window is made.
+    shortsteps::PauseUntil([this] { return m_ticks >= m_options.handOverTicks || systemend::Requested(); });
+    std::unique_ptr<frmMain> window;
+    if (!systemend::Requested()) {
+        window = std::make_unique<frmMain>();
+        if (window->Load([this](const QString &what) { showStartStep(what); })) {
+            window->show();
+            window->activateWindow();
+        } else {
+            window.reset();
+        }
     }
     close();
     QApplication::restoreOverrideCursor();

@@ -42,9 +42,10 @@ public:
 
     struct Options
     {
-        // Where the user's lock lies; without one, the user is told once that a second copy of the
-        // user's is not refused, and why.
-        userfolder::Folder userFolder = userfolder::Find();
+        // Where the user's lock lies, the user's own folder the start made (userfolder::Prepare);
+        // without one, the user is told once that a second copy of the user's is not refused, and
+        // why.
+        userfolder::Folder userFolder;
         QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments; // the command line without the program's name
         int handOverTicks = 5; // timer ticks before the main window is shown
@@ -60,7 +61,7 @@ public:
     // user's lock (text 103), and reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window and closes this one.
-    // Nothing when the main window's load ends the program.
+    // Nothing when the main window's load ends the program, or the system asked it to end.
     std::unique_ptr<frmMain> Activate();
     // Shows on the window's line what the start does; an empty text takes the line away.
     void showStartStep(const QString &what);

@@ -1,5 +1,6 @@
 #include "platform/InputJudge.h"
 #include "platform/ScreenRule.h"
+#include "platform/SystemEnd.h"
 #include "platform/UserFolder.h"
 #include "shell/ToolkitTranslation.h"
 #include "shell/frmMain.h"
@@ -22,10 +23,17 @@ int main(int argc, char *argv[])
     // user's own folder. The tests' start installs them too (tests/support/TestMain.h).
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    userfolder::InstallToolkitSettings();
+    // Made once, here: the toolkit's settings and the user's running-copy lock lie in it.
+    const userfolder::Folder ownFolder = userfolder::Prepare();
+    userfolder::InstallToolkitSettings(ownFolder);
+    // The system's end from here on (SIGTERM, SIGHUP, SIGINT, the session manager's end): before
+    // the main window is up it ends the start (frmOpen::Activate, frmMain::Load), after that it runs
+    // the window's Exit without its question; a second request ends the program at once.
+    systemend::Watch systemEnd;
     const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;
+    options.userFolder = ownFolder;
     options.arguments = QApplication::arguments().mid(1);
     frmOpen splash(runningCopy, options);
     if (!splash.Load())
@@ -34,6 +42,9 @@ int main(int argc, char *argv[])
     const auto releaseStartFolder = qScopeGuard([&runningCopy] { runningCopy.startFolder.removeAndUnlock(); });
     const std::unique_ptr<frmMain> window = splash.Activate();
     if (!window)
-        return 1;
+        return systemend::Requested() ? 0 : 1;
+    // No event has passed since the start's last look at the end (frmMain::Load): a request since
+    // is told from the event loop.
+    QObject::connect(&systemEnd, &systemend::Watch::endRequested, window.get(), &frmMain::endAtSystemRequest);
     return app.exec();
 }

@@ -62,7 +62,7 @@ void TestDialogs::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration->path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
     // The rule of the program's start, installed again for the user's folders of this test.
-    userfolder::InstallToolkitSettings();
+    userfolder::InstallToolkitSettings(userfolder::Prepare());
     // Where the toolkit keeps the settings of its dialogs by default.
     m_toolkitSettings = QDir(m_configuration->path()).filePath(QStringLiteral("QtProject.conf"));
 }
@@ -244,10 +244,10 @@ void TestDialogs::saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder()
         noRuntimeFolder->set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
         ownFolder = folder.filePath(QStringLiteral("cache/kvdorin"));
     }
-    userfolder::InstallToolkitSettings();
+    userfolder::InstallToolkitSettings(userfolder::Prepare());
     const auto installedAsBefore = qScopeGuard([&noRuntimeFolder] {
         noRuntimeFolder.reset();
-        userfolder::InstallToolkitSettings();
+        userfolder::InstallToolkitSettings(userfolder::Prepare());
     });
     const QString toolkitFolder = QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"));
 

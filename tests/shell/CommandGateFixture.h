@@ -99,7 +99,9 @@ public:
         m_replugged.setIdentity(InstrumentIdentity::sampleRunningNow());
         if (!download().openConnected())
             qFatal("CommandGateFixture: the instrument did not connect");
-        modMain::SetProgramPassword(QStringLiteral("Secret"));
+        // The built-in password, whose stored form the program carries: no key is derived for each
+        // case, only where a deletion checks what was typed.
+        modMain::SetDefaultProgramPassword();
         window().resize(1200, 800);
     }
     ~CommandGateFixture()
@@ -202,7 +204,7 @@ inline void CommandGateFixture::start(Command command)
         QTimer::singleShot(0, &window(), [] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->findChild<QLineEdit *>(QStringLiteral("txtPass"))->setText(QStringLiteral("Secret"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("txtPass"))->setText(modMain::DefaultProgramPassword());
             dialog->findChild<QPushButton *>(QStringLiteral("cmdPass_0"))->click();
         });
         script.answer(dialogs::Yes);

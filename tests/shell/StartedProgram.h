@@ -3,13 +3,20 @@
 // The kvdorin program started as a user's shell starts it: a child process in a start folder of
 // its own, with its data in a folder of its own (-D:), on the offscreen platform, in English,
 // without the test run's instrument port or any other setting of the program's, and with SIGXFSZ
-// at its default disposition whatever this process does with it. Header-only; a test program that
-// includes it is given the program's path as KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
+// and the end signals (SIGTERM, SIGHUP, SIGINT) at their default dispositions whatever this process
+// does with them. Header-only; a test program that includes it is given the program's path as
+// KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
+
+#include "core/TextIds.h"
+#include "core/TextResources.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -17,6 +24,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 class StartedProgram
 {
@@ -28,6 +36,7 @@ public:
     // runs in the child between fork and exec, where only calls safe there may be made.
     StartedProgram(const QString &startFolder, const QString &dataFolder,
                    const std::function<void(QProcessEnvironment &)> &environment, std::function<void()> inChild = {})
+        : m_startFolder(startFolder)
     {
         QProcessEnvironment given = QProcessEnvironment::systemEnvironment();
         for (const QString &name : given.keys())
@@ -46,11 +55,13 @@ public:
             // disposition is put back.
             struct sigaction byDefault = {};
             byDefault.sa_handler = SIG_DFL;
-            ::sigaction(SIGXFSZ, &byDefault, nullptr);
-            sigset_t xfsz;
-            ::sigemptyset(&xfsz);
-            ::sigaddset(&xfsz, SIGXFSZ);
-            ::sigprocmask(SIG_UNBLOCK, &xfsz, nullptr);
+            sigset_t defaults;
+            ::sigemptyset(&defaults);
+            for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT}) {
+                ::sigaction(number, &byDefault, nullptr);
+                ::sigaddset(&defaults, number);
+            }
+            ::sigprocmask(SIG_UNBLOCK, &defaults, nullptr);
             // A program that a signal ends would leave no core file here.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
@@ -82,6 +93,37 @@ public:
 
     bool running() const { return m_process.state() == QProcess::Running; }
 
+    // Whether the main window comes up, the program running: its first activation writes the first
+    // line of the start folder's communication log, which holds no earlier start's log.
+    bool windowUp()
+    {
+        const QString standby = modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")})
+                                    .section(QLatin1Char('\x01'), 0, 0);
+        const QString log = QDir(m_startFolder).filePath(QStringLiteral("SerialLog.log"));
+        return QTest::qWaitFor([&] { return !running() || QString::fromUtf8(fileBytes(log)).contains(standby); },
+                               kStartMs)
+               && running();
+    }
+
+    // The whole content of a file; empty where it cannot be read.
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Sends the program the signal, as `kill` does.
+    void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
+    // Whether the program ends within `milliseconds`, this process's events (an emulated
+    // instrument's) passing meanwhile.
+    bool ended(int milliseconds)
+    {
+        return QTest::qWaitFor([this] { return !running(); }, milliseconds);
+    }
+    // Once it ended: whether it exited by itself, not ended by a signal, and with which code.
+    bool exitedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
+    int exitCode() const { return m_process.exitCode(); }
+
     // How the program ended, for a failure's message.
     QString ending() const
     {
@@ -102,6 +144,7 @@ public:
     }
 
 private:
+    QString m_startFolder;
     QProcess m_process;
     QByteArray m_error;
 };

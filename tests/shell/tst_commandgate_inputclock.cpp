@@ -1,7 +1,8 @@
 // Input the window system held while a command let no event through is judged by when the user
-// gave it, on the clock that stamped it: given before the command began, it runs after it; begun
-// during the command, it goes nowhere, without a notice once the command is over, however long the
-// command let no event through. Input during a command and its waits: shell/tst_commandgate_input.
+// gave it, on the clock that stamped it: given before the command began, it runs after it, and
+// after the rest of the click that began it; begun during the command, it goes nowhere, without a
+// notice once the command is over, however long the command let no event through. Input during a
+// command and its waits: shell/tst_commandgate_input.
 
 #include "CommandGateInputCase.h"
 
@@ -38,6 +39,7 @@ private slots:
     void inputJudgedOnTheClockThatStampedIt();
     void inputGivenBeforeACommandRunsAfterIt_data();
     void inputGivenBeforeACommandRunsAfterIt();
+    void inputKeptInACommandRunsAfterTheClickThatBeganIt();
     void inputBegunWhileACommandLetsNoEventThroughGoesNowhere_data();
     void inputBegunWhileACommandLetsNoEventThroughGoesNowhere();
     void inputHeldThroughAStepLongerThanTheTrust_data();
@@ -172,6 +174,36 @@ void tst_CommandGateInputClock::inputGivenBeforeACommandRunsAfterIt()
     const MenuPage *clicked = given == Given::LastCalibration ? static_cast<MenuPage *>(window().pages.history)
                                                               : static_cast<MenuPage *>(window().pages.option);
     QVERIFY(clicked->isVisible());
+    QVERIFY(!window().Gate.held());
+}
+
+// Exit's question lets the window system's events through while it stands (its own loop, for which
+// the script's answer stands in): the click on Set given before Exit began, held by the window
+// system until then, is taken there and kept. It runs once the click on Exit has reached all that
+// it reaches, from the event loop; never inside Exit's end, ahead of what follows the command.
+void tst_CommandGateInputClock::inputKeptInACommandRunsAfterTheClickThatBeganIt()
+{
+    dialogs::Script &script = fixture().download().script;
+    script.clear();
+    windowsystem::movePointer(window());
+    QStringList reached;
+    for (QAbstractButton *button : {window().cmdInst[4], window().cmdInst[5]})
+        connect(button, &QAbstractButton::clicked, this, [&reached, button] { reached << button->objectName(); });
+    script.whileAsked([](const dialogs::Request &) { QCoreApplication::processEvents(); });
+    script.answer(dialogs::No);
+
+    // Given 30 ms before the command begins, however busy the machine that runs the test.
+    windowsystem::PassingTime time;
+    give(Given::Set);
+    time.pass(30);
+    QTest::mouseClick(window().cmdInst[5], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(reached, (QStringList{QStringLiteral("cmdInst_5"), QStringLiteral("cmdInst_4")}));
+    QCOMPARE(script.messages().size(), 1); // the question alone
+    QVERIFY(window().isVisible());
+    QVERIFY(window().pages.option->isVisible());
     QVERIFY(!window().Gate.held());
 }
 

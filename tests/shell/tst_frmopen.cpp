@@ -38,6 +38,9 @@
 #include <cstring>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestFrmOpen : public QObject
 {
     Q_OBJECT
@@ -158,9 +161,8 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
 void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
 {
     // The user's lock lies where only the user can reach it, so nobody else can hold it.
-    const QString userFolder = frmOpen::Options().userFolder.path;
+    const QString userFolder = userfolder::Prepare().path;
     QVERIFY(QDir::isAbsolutePath(userFolder));
-    QCOMPARE(userFolder, userfolder::Find().path);
     QCOMPARE(QFileInfo(userFolder).permissions()
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                     | QFile::ExeOther),
@@ -180,26 +182,61 @@ void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
     QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
 }
 
+// An id no user of the machine has.
+constexpr uid_t kOtherUser = 12345;
+
+enum class NamedCache {
+    Own,              // a folder of the user's: the user's own folder lies there
+    LinkToOthersOpen, // a link to a folder of another user's that anyone may write
+    Relative,         // a relative path
+};
+
 void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder_data()
 {
     QTest::addColumn<bool>("runtimeFolderSet"); // set, to a folder others can reach
-    QTest::newRow("no runtime folder") << false;
-    QTest::newRow("a runtime folder others can reach") << true;
+    QTest::addColumn<NamedCache>("cache");      // $XDG_CACHE_HOME
+    QTest::newRow("no runtime folder") << false << NamedCache::Own;
+    QTest::newRow("a runtime folder others can reach") << true << NamedCache::Own;
+    QTest::newRow("a cache folder by a link to another user's folder anyone may write")
+        << false << NamedCache::LinkToOthersOpen;
+    QTest::newRow("a cache folder of a relative path") << false << NamedCache::Relative;
 }
 
 // Without a runtime folder of the user's alone, and with no temporary folder to be had, a copy
 // started as the program starts takes the user's lock in the user's own folder in the cache folder,
-// which only the user can reach, and leaves nothing but its start folder's lock in the start
-// folder; a second copy of the user's, started in another folder, is refused.
+// which only the user can reach: the one the user names, else, when that one is not the user's own
+// or is relative, the home's, and nothing is made in the one passed over. It leaves nothing but its
+// start folder's lock in the start folder; a second copy of the user's, started in another folder,
+// is refused.
 void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
 {
     QFETCH(bool, runtimeFolderSet);
+    QFETCH(NamedCache, cache);
     const QTemporaryDir user;
     const QTemporaryDir otherStart;
     const QString startedIn = QDir::currentPath();
     const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
     ChangedEnvironment environment;
-    environment.set("XDG_CACHE_HOME", QFile::encodeName(user.filePath(QStringLiteral("cache"))));
+    QVERIFY(QDir().mkdir(user.filePath(QStringLiteral("home"))));
+    environment.set("HOME", QFile::encodeName(user.filePath(QStringLiteral("home"))));
+    QString ownFolder = user.filePath(QStringLiteral("home/.cache/kvdorin"));
+    const QString othersOpen = user.filePath(QStringLiteral("others-open"));
+    switch (cache) {
+    case NamedCache::Own:
+        environment.set("XDG_CACHE_HOME", QFile::encodeName(user.filePath(QStringLiteral("cache"))));
+        ownFolder = user.filePath(QStringLiteral("cache/kvdorin"));
+        break;
+    case NamedCache::LinkToOthersOpen:
+        QVERIFY(QDir().mkdir(othersOpen));
+        QCOMPARE(::chmod(QFile::encodeName(othersOpen).constData(), 0777), 0);
+        if (::chown(QFile::encodeName(othersOpen).constData(), kOtherUser, kOtherUser) != 0)
+            QSKIP(qPrintable(QStringLiteral("This run cannot give a folder to another user: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        QVERIFY(QFile::link(othersOpen, user.filePath(QStringLiteral("cache-link"))));
+        environment.set("XDG_CACHE_HOME", QFile::encodeName(user.filePath(QStringLiteral("cache-link"))));
+        break;
+    case NamedCache::Relative: environment.set("XDG_CACHE_HOME", "cache"); break;
+    }
     QFile notAFolder(user.filePath(QStringLiteral("not-a-folder")));
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
@@ -212,10 +249,10 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
     } else {
         environment.unset("XDG_RUNTIME_DIR");
     }
-    const QString ownFolder = user.filePath(QStringLiteral("cache/kvdorin"));
 
     frmOpen::RunningCopyLocks firstCopy;
     frmOpen::Options firstOptions;
+    firstOptions.userFolder = userfolder::Prepare();
     firstOptions.handOverTicks = 0;
     frmOpen first(firstCopy, firstOptions);
     QVERIFY(first.Load());
@@ -229,19 +266,24 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
     LockedFile another;
     QCOMPARE(another.lock(QDir(ownFolder).filePath(QStringLiteral("KVDorin.instance"))),
              LockedFile::Outcome::HeldElsewhere);
+    if (cache == NamedCache::LinkToOthersOpen)
+        QCOMPARE(QDir(othersOpen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     QDir::setCurrent(otherStart.path());
     frmOpen::RunningCopyLocks secondCopy;
-    frmOpen second(secondCopy, frmOpen::Options());
+    frmOpen::Options secondOptions;
+    secondOptions.userFolder = userfolder::Prepare();
+    frmOpen second(secondCopy, secondOptions);
     QVERIFY(!second.Load());
     QCOMPARE(m_script->messages().size(), 1);
     QCOMPARE(m_script->messages().constFirst().text, QStringLiteral("It has already started."));
     QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the cache
-// folder's place taken by a file): the copy runs, and says once why another copy of the user's is
-// not refused, naming the folder it tried; nothing of the user's lock lies in the start folder.
+// No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the places
+// of the cache folder the user names and of the home's taken by a file): the copy runs, and says
+// once why another copy of the user's is not refused, naming each folder it tried; nothing of the
+// user's lock lies in the start folder.
 void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
 {
     const QTemporaryDir user;
@@ -251,9 +293,11 @@ void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
     environment.set("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName() + QStringLiteral("/cache")));
+    environment.set("HOME", QFile::encodeName(notAFolder.fileName()));
 
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen::Options options;
+    options.userFolder = userfolder::Prepare();
     options.handOverTicks = 0;
     frmOpen splash(runningCopy, options);
     QVERIFY(splash.Load());
@@ -262,7 +306,7 @@ void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
     const dialogs::Request told = m_script->messages().constFirst();
     QCOMPARE(told.text,
              modMain::LoadText(textid::NoUserFolder,
-                               {QStringLiteral("%1/cache/kvdorin: %2")
+                               {QStringLiteral("%1/cache/kvdorin: %2\n%1/.cache/kvdorin: %2")
                                     .arg(notAFolder.fileName(), QString::fromLocal8Bit(std::strerror(ENOTDIR)))}));
     QCOMPARE(told.icon, dialogs::Icon::Exclamation);
     QCOMPARE(told.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));

@@ -1,14 +1,89 @@
 // The program's own close of its windows against the window system's close request: the automatic
 // sequence's end closes the program, as the user set it to; the close the program makes while input
-// is refused goes through, where the window system's close is refused and told.
+// is refused goes through, where the window system's close is refused and told. The system's end
+// (platform/SystemEnd.h) runs Exit without its question: at once when nothing runs, answering a
+// question of Exit's or of a command as its Escape would, and once a command has ended, which it
+// cancels where the command offers its Cancel.
 
 #include "DownloadFixture.h"
 
 #include "core/TextIds.h"
+#include "platform/SystemEnd.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+// Long enough for a loaded machine never to reach it.
+constexpr int kPatienceMs = 10000;
+
+// The main window up in a start folder of its own, the system's end watched and handed to it as the
+// program's start hands it.
+class EndingWindow
+{
+public:
+    EndingWindow()
+    {
+        modMain::setTextLanguage(modMain::TextLanguage::English);
+        Globals::StartFolder = start.path();
+    }
+
+    bool open()
+    {
+        if (!window.Load())
+            return false;
+        QObject::connect(&watch, &systemend::Watch::endRequested, &window, &frmMain::endAtSystemRequest);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QString lockFile() const { return start.filePath(QStringLiteral("KVDorin.LCK")); }
+    // The program ended as Exit ends it: the window closed, the settings written, the lock file gone.
+    bool endedAsExitEnds()
+    {
+        if (!QTest::qWaitFor([this] { return !window.isVisible(); }, kPatienceMs))
+            return false;
+        QFile settings(start.filePath(QStringLiteral("KVDorin.ini")));
+        return settings.open(QIODevice::ReadOnly) && settings.readAll().contains("Execute Count\t1")
+               && !QFile::exists(lockFile());
+    }
+
+    StartFolderFixture start;
+    systemend::Watch watch;
+    frmMain window;
+};
+
+// A question still up once the patience has run out is answered No, so that the test goes on to
+// fail instead of waiting for ever.
+class UnansweredQuestion
+{
+public:
+    UnansweredQuestion()
+    {
+        QTimer::singleShot(kPatienceMs, &m_timer, [this] {
+            if (auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                m_stood = true;
+                question->done(QMessageBox::No);
+            }
+        });
+    }
+    bool stood() const { return m_stood; }
+
+private:
+    QObject m_timer;
+    bool m_stood = false;
+};
+
+} // namespace
+
+// What stands when the system's end comes.
+enum class CommandStands { CancelOffered, NoCancel, Asking };
 
 class tst_ProgramClose : public QObject
 {
@@ -17,6 +92,11 @@ class tst_ProgramClose : public QObject
 private slots:
     void automaticEndClosesTheProgram();
     void windowSystemsCloseRefusedWhileACommandRuns();
+    void systemEndDuringTheStartEndsIt();
+    void systemEndClosesWithoutQuestion();
+    void systemEndAnswersExitsQuestion();
+    void systemEndWaitsForTheCommand_data();
+    void systemEndWaitsForTheCommand();
 };
 
 // In maker mode the user ticks Automatic Download and Automatic Termination, each asked and answered
@@ -87,6 +167,85 @@ void tst_ProgramClose::windowSystemsCloseRefusedWhileACommandRuns()
     QCOMPARE(script.messages().size(), 2);
     QCOMPARE(script.messages().constLast().text, modMain::LoadText(textid::EndQuestion));
     QVERIFY(!QFile::exists(lockFile));
+}
+
+// The end asked during the start (the trend files' settling lets the events through): the window's
+// load ends the start before the window shows, the data folder's lock taken and removed again, and
+// no settings file written, the run having changed nothing of what it keeps.
+void tst_ProgramClose::systemEndDuringTheStartEndsIt()
+{
+    EndingWindow ending;
+    ending.watch.request();
+    QVERIFY(!ending.window.Load());
+    QVERIFY(QFile::exists(ending.start.filePath(QStringLiteral("KVDorin.mdb"))));
+    QVERIFY(!QFile::exists(ending.lockFile()));
+    QVERIFY(!QFile::exists(ending.start.filePath(QStringLiteral("KVDorin.ini"))));
+}
+
+// Nothing runs: the program ends at once, asking nothing.
+void tst_ProgramClose::systemEndClosesWithoutQuestion()
+{
+    EndingWindow ending;
+    QVERIFY(ending.open());
+    const dialogs::Script script;
+    ending.watch.request();
+    QVERIFY(ending.endedAsExitEnds());
+    QCOMPARE(script.requests().size(), 0);
+}
+
+// The user's Exit asks its question as the end comes: the question is answered as its Escape
+// answers it, and the program ends without it.
+void tst_ProgramClose::systemEndAnswersExitsQuestion()
+{
+    EndingWindow ending;
+    QVERIFY(ending.open());
+    // The end comes while the question is up.
+    QTimer::singleShot(0, &ending.watch, [&ending] { ending.watch.request(); });
+    const UnansweredQuestion unanswered;
+    ending.window.cmdInst[MainWindowParts::ExitButton]->click();
+    QVERIFY(!unanswered.stood());
+    QVERIFY(ending.endedAsExitEnds());
+}
+
+void tst_ProgramClose::systemEndWaitsForTheCommand_data()
+{
+    QTest::addColumn<CommandStands>("stands");
+    QTest::newRow("its progress window offers its Cancel") << CommandStands::CancelOffered;
+    QTest::newRow("its progress window offers no Cancel") << CommandStands::NoCancel;
+    QTest::newRow("its question is up") << CommandStands::Asking;
+}
+
+// The command ends as its Cancel ends it, where it offers one; a question of it is answered as its
+// Escape answers it; the window stays, its lock held, until the command has ended, then the
+// program ends.
+void tst_ProgramClose::systemEndWaitsForTheCommand()
+{
+    QFETCH(CommandStands, stands);
+    EndingWindow ending;
+    QVERIFY(ending.open());
+    frmMain &window = ending.window;
+    const QSignalSpy told(&ending.watch, &systemend::Watch::endRequested);
+    std::optional<frmMain::RunningCommand> running(std::in_place, window);
+    if (stands == CommandStands::Asking) {
+        QTimer::singleShot(0, &ending.watch, [&ending] { ending.watch.request(); });
+        const UnansweredQuestion unanswered;
+        QVERIFY(dialogs::messageBox(QStringLiteral("Go on?"), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                                    QString(), &window)
+                != dialogs::Yes);
+        QVERIFY(!unanswered.stood());
+    } else {
+        window.Progress->Show(stands == CommandStands::CancelOffered ? ProgressWindow::Cancel::Offered
+                                                                     : ProgressWindow::Cancel::NotOffered);
+        ending.watch.request();
+        QVERIFY(QTest::qWaitFor([&told] { return told.count() > 0; }, kPatienceMs));
+        QCOMPARE(window.Progress->Canceled(), stands == CommandStands::CancelOffered);
+        window.Progress->Unload();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(window.isVisible());
+    QVERIFY(QFile::exists(ending.lockFile()));
+    running.reset();
+    QVERIFY(ending.endedAsExitEnds());
 }
 
 KV_TEST_MAIN(tst_ProgramClose)

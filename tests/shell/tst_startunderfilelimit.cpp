@@ -30,15 +30,8 @@
 
 namespace {
 
-constexpr int kStartMs = StartedProgram::kStartMs;
 // Rows of the older database: enough that the upgrade's fill must grow the file.
 constexpr int kOlderRows = 2000;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The kvdorin program as a user's shell starts it (StartedProgram), in a session of its own (the
 // one-copy-per-user lock lies in the runtime folder); no file it writes can grow past `limit` bytes
@@ -160,16 +153,8 @@ void TestStartUnderFileSizeLimit::startsNormally()
     // The start folder's communication log begins anew at each start; its first line tells that
     // the window is up.
     QFile::remove(startPath(QStringLiteral("SerialLog.log")));
-    const QString standby =
-        modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
     Program program(m_start->path(), m_data->path(), m_runtime->path(), -1);
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return !program.running()
-                   || QString::fromUtf8(fileBytes(startPath(QStringLiteral("SerialLog.log")))).contains(standby);
-        },
-        kStartMs));
-    QVERIFY2(program.running(), qPrintable(program.ending()));
+    QVERIFY2(program.windowUp(), qPrintable(program.ending()));
     const std::optional<LockHolder> holder = LockHolder::Read(dataPath(QStringLiteral("KVDorin.LCK")));
     QVERIFY(holder);
     QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
@@ -218,7 +203,7 @@ void TestStartUnderFileSizeLimit::startIsToldAndLeavesNothingHalfWritten()
     QFETCH(QString, cause);
     const qint64 limit = layOut(stored);
     const QString database = dataPath(QStringLiteral("KVDorin.mdb"));
-    const QByteArray before = fileBytes(database);
+    const QByteArray before = StartedProgram::fileBytes(database);
     const QStringList filesBefore = dataFiles();
     {
         Program program(m_start->path(), m_data->path(), m_runtime->path(), limit);
@@ -231,7 +216,7 @@ void TestStartUnderFileSizeLimit::startIsToldAndLeavesNothingHalfWritten()
         QVERIFY2(output.indexOf(told.section(QLatin1Char('\x01'), 1), output.indexOf(head)) > 0, qPrintable(output));
         QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("KVDorin.LCK"))));
         QCOMPARE(dataFiles(), filesBefore);
-        QVERIFY(fileBytes(database) == before);
+        QVERIFY(StartedProgram::fileBytes(database) == before);
     }
     startsNormally();
     storesALog();

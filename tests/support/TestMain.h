@@ -3,7 +3,8 @@
 // The start of a test program that runs in a QApplication: the rules the program's own start
 // (shell/main.cpp) installs for all its windows are installed there too, so that the windows a
 // test shows keep to their screen, the input it gives is judged as in the program and the toolkit's
-// dialogs keep their settings where the program's do.
+// dialogs keep their settings where the program's do. scripts/check-test-starts refuses a test or
+// benchmark that makes a QApplication without them.
 
 #include "platform/InputJudge.h"
 #include "platform/ScreenRule.h"
@@ -21,7 +22,16 @@ inline void InstallProgramRules()
 {
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    userfolder::InstallToolkitSettings();
+    userfolder::InstallToolkitSettings(userfolder::Prepare());
+}
+
+// Runs the test class's static initMain() where it has one, before the application is made, as Qt
+// Test's own start does: for what must be settled before (the platform, an application attribute).
+template <typename TestObject>
+void RunInitMain()
+{
+    if constexpr (requires { &TestObject::initMain; })
+        TestObject::initMain();
 }
 
 // The application of a program of the tests' own that is no test (a benchmark): on the offscreen
@@ -43,10 +53,13 @@ private:
 
 } // namespace testmain
 
-// QTEST_MAIN with the program's rules installed.
+// Qt Test's own start of a test that runs in a QApplication (what QTEST_MAIN makes of it: the test
+// class's initMain(), the application with Qt Test's attribute, the source folder its test data is
+// found beside, the run), with the program's rules installed once the application is made.
 #define KV_TEST_MAIN(TestObject)                 \
     int main(int argc, char *argv[])             \
     {                                            \
+        testmain::RunInitMain<TestObject>();     \
         QApplication app(argc, argv);            \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         testmain::InstallProgramRules();         \

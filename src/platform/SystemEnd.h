@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ModalEscape.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QSocketNotifier;
+
+// The system's requests that the program end: the signals by which the end of the user's session,
+// a shutdown, a closed terminal or Ctrl+C reach it (SIGTERM, SIGHUP, SIGINT), and the session
+// manager's end of the session where the window system has one (under X with a session manager),
+// which the toolkit hands the application as a request to quit (QEvent::Quit). Not the session
+// manager's request to save (QGuiApplication::commitDataRequest): that also comes at a checkpoint of
+// a session that goes on, and before an end of the session that may yet be cancelled.
+//
+// A signal is taken safely: its handler makes no toolkit call. It notes that the end was asked and
+// writes one byte into a socket pair, whose other end a QSocketNotifier reads on the thread that made
+// the watch; there the first request is told (endRequested), once, from the event loop. The session
+// manager's end is told the same way (request()), and left to the application too, whose windows
+// may refuse to close meanwhile.
+//
+// From the first request on the program waits for no answer, the user being gone as likely as not:
+// every modal window is closed as its Escape key closes it (ModalEscape), so that what runs comes to
+// its end unattended. A second signal, while the program still winds down, ends it at once as the
+// signal ends a program by default: it leaves what a kill leaves (a file written whole or not at
+// all, the database whole by its transactions, the lock files for the next start to take over).
+// A signal after the session manager's request is such a second one.
+namespace systemend {
+
+class Watch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes the three signals, and the application's requests to quit, until it goes; then the
+    // signals end the program by default again. One watch at a time in a process, made once the
+    // application is.
+    Watch();
+    ~Watch() override;
+    Watch(const Watch &) = delete;
+    Watch &operator=(const Watch &) = delete;
+
+    // The end asked as a first signal asks it; nothing more once one was asked.
+    void request();
+
+signals:
+    // The first request, once, from the event loop.
+    void endRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void takeRequest();
+
+    QSocketNotifier *m_notifier = nullptr;
+    std::optional<ModalEscape> m_escape; // from the first request on
+};
+
+// Whether the end was asked of the watch that runs, at once from the signal's arrival on, even
+// before the event loop tells it; false without a watch.
+bool Requested();
+
+} // namespace systemend

@@ -1,0 +1,269 @@
+// The system's end signals reaching the program as a user's shell starts it (StartedProgram.h),
+// sent as `kill` sends them: SIGTERM (the end of the user's session, a shutdown), SIGHUP (its
+// terminal closed) and SIGINT (Ctrl+C). Standing idle, the program ends through Exit without its
+// question, with status 0: the settings file written, also where none was before, and the lock
+// files gone. During an automatic download the download is cancelled, nothing of it stored, then
+// the same. In the splash window's wait the start ends before the main window shows, leaving no lock
+// and the settings file as it was. A second signal while the program winds down ends it at once,
+// leaving no settings file half-written.
+
+#include "StartedProgram.h"
+
+#include "core/TextResources.h"
+#include "platform/dao.h"
+#include "support/EveryLogImage.h"
+#include "support/InstrumentEmulator.h"
+#include "support/InstrumentIdentity.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kStartMs = StartedProgram::kStartMs;
+// The settings file's run count before the start, where there is one.
+constexpr int kRunsBefore = 4;
+// Blocks of the flash image the instrument sends before the signal comes: the transfer is under way.
+constexpr int kBlocksBeforeSignal = 20;
+// Each answer of the emulated instrument is this late, so that the transfer lasts.
+constexpr int kReplyDelayMs = 5;
+
+// The run count the settings file holds; -1 without one.
+int runCount(const QString &settingsPath)
+{
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("^Execute Count\\t(\\d+)\\r?$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(StartedProgram::fileBytes(settingsPath)));
+    return found.hasMatch() ? found.captured(1).toInt() : -1;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Every file under `folder`, however deep.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator found(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files << found.next();
+    return files;
+}
+
+} // namespace
+
+class tst_SystemEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void idleProgramEndsAsExitEndsIt_data();
+    void idleProgramEndsAsExitEndsIt();
+    void downloadIsCancelledFirst_data();
+    void downloadIsCancelledFirst();
+    void secondSignalEndsAtOnce();
+    void startEndsBeforeTheWindowShows_data();
+    void startEndsBeforeTheWindowShows();
+
+private:
+    QString startPath(const QString &name) const { return QDir(m_start->path()).filePath(name); }
+    QString dataPath(const QString &name) const { return QDir(m_data->path()).filePath(name); }
+    // A settings file of an earlier run with `lines` beside its run count.
+    void writeSettings(const QStringList &lines = {}) const;
+    // The program started in its own session, its instrument port the emulator's when there is one.
+    std::unique_ptr<StartedProgram> start();
+    // The program, given a signal, ends within its patience with status 0, its locks gone.
+    void endsCleanly(StartedProgram &program) const;
+    // The automatic download under way, `signal` sent once the transfer has begun.
+    std::unique_ptr<StartedProgram> signalDuringTransfer(int signal);
+
+    std::optional<QTemporaryDir> m_start;
+    std::optional<QTemporaryDir> m_data;
+    std::optional<QTemporaryDir> m_runtime;
+    std::unique_ptr<InstrumentEmulator> m_emulator;
+};
+
+void tst_SystemEnd::init()
+{
+    m_start.emplace();
+    m_data.emplace();
+    m_runtime.emplace();
+    modMain::setTextLanguage(modMain::TextLanguage::English);
+}
+
+void tst_SystemEnd::cleanup()
+{
+    m_emulator.reset();
+    m_runtime.reset();
+    m_data.reset();
+    m_start.reset();
+}
+
+void tst_SystemEnd::writeSettings(const QStringList &lines) const
+{
+    QFile file(startPath(QStringLiteral("KVDorin.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QString &line : QStringList{QStringLiteral("Execute Count\t%1").arg(kRunsBefore)} + lines)
+        file.write(line.toUtf8() + "\r\n");
+}
+
+std::unique_ptr<StartedProgram> tst_SystemEnd::start()
+{
+    return std::make_unique<StartedProgram>(m_start->path(), m_data->path(), [this](QProcessEnvironment &environment) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+        if (m_emulator)
+            environment.insert(QStringLiteral("KVDORIN_SERIAL_PORT"), m_emulator->slavePath());
+    });
+}
+
+void tst_SystemEnd::endsCleanly(StartedProgram &program) const
+{
+    QVERIFY2(program.ended(kStartMs), "the program still runs");
+    QVERIFY2(program.exitedNormally() && program.exitCode() == 0,
+             qPrintable(program.ending() + QLatin1Char('\n') + program.errorOutput()));
+    QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("KVDorin.LCK"))));
+    QVERIFY(!QFileInfo::exists(startPath(QStringLiteral("KVDorin.RUN"))));
+}
+
+void tst_SystemEnd::idleProgramEndsAsExitEndsIt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("firstRun"); // no settings file before the start
+    for (const auto &[name, number] : {std::pair{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}}) {
+        QTest::addRow("%s", name) << number << false;
+        QTest::addRow("%s, first run", name) << number << true;
+    }
+}
+
+// The settings file is written whole as Exit writes it, one run more, and nothing else is left in
+// the start folder but the run's communication log.
+void tst_SystemEnd::idleProgramEndsAsExitEndsIt()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, firstRun);
+    if (!firstRun)
+        writeSettings();
+    const std::unique_ptr<StartedProgram> program = start();
+    QVERIFY2(program->windowUp(), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
+    program->signal(signal);
+    endsCleanly(*program);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(runCount(startPath(QStringLiteral("KVDorin.ini"))), firstRun ? 1 : kRunsBefore + 1);
+    QCOMPARE(entries(m_start->path()), (QStringList{QStringLiteral("KVDorin.ini"), QStringLiteral("SerialLog.log")}));
+}
+
+std::unique_ptr<StartedProgram> tst_SystemEnd::signalDuringTransfer(int signal)
+{
+    m_emulator = std::make_unique<InstrumentEmulator>();
+    if (!m_emulator->isOpen())
+        return nullptr;
+    m_emulator->setIdentity(InstrumentIdentity::sampleRunningNow(0));
+    m_emulator->setImage(everylogimage::build().bytes());
+    m_emulator->setReplyDelay(kReplyDelayMs);
+    int blocks = 0;
+    std::unique_ptr<StartedProgram> program;
+    connect(m_emulator.get(), &InstrumentEmulator::frameReceived, m_emulator.get(),
+            [&blocks, &program, signal](const QByteArray &body) {
+                if (body.startsWith("EP,R") && ++blocks == kBlocksBeforeSignal)
+                    program->signal(signal);
+            });
+    writeSettings({QStringLiteral("Timeout\t1"), QStringLiteral("Retry\t1"),
+                   QStringLiteral("Auto Load Mode\tTrue\tFalse\tFalse")});
+    program = start();
+    if (!QTest::qWaitFor([&] { return blocks >= kBlocksBeforeSignal || !program->running(); }, kStartMs))
+        return nullptr;
+    disconnect(m_emulator.get(), &InstrumentEmulator::frameReceived, m_emulator.get(), nullptr);
+    return program;
+}
+
+void tst_SystemEnd::downloadIsCancelledFirst_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// The transfer stops as its Cancel stops it: no image, not even a part of one, no log stored, no
+// trend file; the sequence ends as after a Cancel, then the program as Exit ends it.
+void tst_SystemEnd::downloadIsCancelledFirst()
+{
+    QFETCH(int, signal);
+    const std::unique_ptr<StartedProgram> program = signalDuringTransfer(signal);
+    QVERIFY2(program, "the transfer did not begin");
+    endsCleanly(*program);
+    if (QTest::currentTestFailed())
+        return;
+    const QString log = QString::fromUtf8(StartedProgram::fileBytes(startPath(QStringLiteral("SerialLog.log"))));
+    QVERIFY2(log.contains(QStringLiteral("= User Cancel =")), qPrintable(log));
+    QVERIFY(!QFileInfo::exists(startPath(QStringLiteral("KVDorin.DAT"))));
+    QVERIFY(!QFileInfo::exists(startPath(QStringLiteral("KVDorin.DAT.part"))));
+    dao::Database stored(dataPath(QStringLiteral("KVDorin.mdb")));
+    QCOMPARE(stored.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);
+    QCOMPARE(filesUnder(dataPath(QStringLiteral("Data"))), QStringList());
+    QVERIFY(runCount(startPath(QStringLiteral("KVDorin.ini"))) > kRunsBefore);
+}
+
+// The instrument falls silent as the first signal comes, so that the cancelled transfer waits for
+// it; the second signal ends the program before anything more is written: the settings file is the
+// one it found, and no temporary file of a write stands beside it.
+void tst_SystemEnd::secondSignalEndsAtOnce()
+{
+    const std::unique_ptr<StartedProgram> program = signalDuringTransfer(SIGTERM);
+    QVERIFY2(program, "the transfer did not begin");
+    m_emulator->injectFault(InstrumentEmulator::Fault::Silence, {}, -1);
+    const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
+    QTest::qWait(200);
+    QVERIFY2(program->running(), qPrintable(program->ending()));
+    program->signal(SIGTERM);
+    QVERIFY(program->ended(kStartMs));
+    QVERIFY2(!program->exitedNormally(), qPrintable(program->ending()));
+    QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
+    const QStringList started = entries(m_start->path());
+    QCOMPARE(started.filter(QStringLiteral("KVDorin.ini")), QStringList{QStringLiteral("KVDorin.ini")});
+}
+
+void tst_SystemEnd::startEndsBeforeTheWindowShows_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("settings of an earlier run") << false;
+    QTest::newRow("first run") << true;
+}
+
+// The signal comes once the start holds its start folder's lock, in the splash window's wait: the
+// program ends with status 0, its lock gone, no data folder's lock taken, and the start folder as it
+// was, the settings file untouched.
+void tst_SystemEnd::startEndsBeforeTheWindowShows()
+{
+    QFETCH(bool, firstRun);
+    if (!firstRun)
+        writeSettings();
+    const QStringList before = entries(m_start->path());
+    const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
+    const std::unique_ptr<StartedProgram> program = start();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(startPath(QStringLiteral("KVDorin.RUN"))) || !program->running(); }, kStartMs));
+    QVERIFY2(!QFileInfo::exists(startPath(QStringLiteral("SerialLog.log"))), "the main window is up already");
+    program->signal(SIGTERM);
+    endsCleanly(*program);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(entries(m_start->path()), before);
+    QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
+}
+
+QTEST_GUILESS_MAIN(tst_SystemEnd)
+#include "tst_systemend.moc"
