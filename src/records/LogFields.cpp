@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/SwitchWithDefault.h"
 #include "platform/WallClock.h"
+#include "platform/locale.h"
 #include "platform/oledate.h"
 
 #include <QHash>
@@ -338,7 +339,8 @@ QDateTime toDate(const QVariant &value)
     }
     if (!isText(value))
         return {};
-    const QString text = value.toString().trimmed();
+    // The blank between the date and the time may be a no-break one, as some locales' data write it.
+    const QString text = userlocale::withPlainBlanks(value.toString()).trimmed();
     for (const QString &format :
          {QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
           QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd")}) {

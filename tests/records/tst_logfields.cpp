@@ -171,6 +171,9 @@ void tst_LogFields::dates_data()
     QTest::newRow("date and time") << QVariant(moment) << moment;
     QTest::newRow("slashes") << QVariant("2024/3/14 9:05:07") << moment;
     QTest::newRow("stored form") << QVariant("2024-03-14 09:05:07") << moment;
+    QTest::newRow("no-break space before the time") << QVariant(QStringLiteral("2024/3/14\u00A09:05:07")) << moment;
+    QTest::newRow("narrow no-break space before the time")
+        << QVariant(QStringLiteral("2024-03-14\u202F09:05:07")) << moment;
     QTest::newRow("no time") << QVariant("2024/03/14") << wallclock::at(QDate(2024, 3, 14));
     QTest::newRow("no date") << QVariant("14th") << QDateTime();
     QTest::newRow("number") << QVariant(45000) << QDateTime();
