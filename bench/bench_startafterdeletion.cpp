@@ -18,6 +18,7 @@
 //                                      the rows the start reads to know which files stay
 
 #include "MonthOfTrends.h"
+#include "platform/WallClock.h"
 
 #include "core/TextResources.h"
 #include "platform/dialogs.h"
@@ -67,7 +68,7 @@ QList<StoredLog> storedLogs(bool moreKept)
 {
     QList<StoredLog> logs = monthoftrends::Logs();
     if (moreKept) {
-        const QDateTime start(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime start = wallclock::at(QDate(2023, 1, 1));
         for (int k = 1; k <= kMoreKeptLogs; ++k) {
             const QDateTime date = start.addSecs(qint64(k) * 780);
             logs << StoredLog(2 * monthoftrends::kMonthTrends + k, LogType::IntervalTrend)

@@ -50,6 +50,25 @@ generate_missing_locale() {
     $sudo locale-gen
 }
 
+# clang_format_version <tree>: the major version of clang-format that the tree's .clang-format is
+# written for ("# Written for clang-format N"), printed; nothing when it names none.
+clang_format_version() {
+    sed -n 's/^# Written for clang-format \([0-9]*\).*/\1/p' "$1/.clang-format"
+}
+
+# installed_clang_format <major>: the clang-format of that major version on the PATH, printed
+# (clang-format-N, or clang-format when it is that version); fails when there is none.
+installed_clang_format() {
+    local candidate
+    for candidate in "clang-format-$1" clang-format; do
+        if command -v "$candidate" >/dev/null && "$candidate" --version | grep -q "version $1\."; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # KVDORIN_CMAKE_ARGS: further options of a build directory's first configuration.
 # KVDORIN_BUILD_TARGETS: the targets to build, all unless given.
 configure_and_build() {

@@ -1,4 +1,5 @@
 #include "GraphTestSupport.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QFontMetricsF>
@@ -90,7 +91,7 @@ void fillPoints(uclTzkGraph &graph, const QList<Point> &points)
 
 QDateTime farOff(double msecs)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
+    return wallclock::at(QDate(1970, 1, 1)).addMSecs(qint64(msecs));
 }
 
 // A picture of the graph on the screen, or on a printer page of `dpi` dots per inch; the twips
@@ -1003,7 +1004,7 @@ void TestGraphDrawing::scatteredDatesDrawTheWindow()
     QFETCH(int, dpi);
     auto graph = makeGraph();
     graph->AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("#0.0"));
-    const auto far = [](double msecs) { return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC); };
+    const auto far = [](double msecs) { return wallclock::at(QDate(1970, 1, 1)).addMSecs(qint64(msecs)); };
     const QList<std::pair<QDateTime, float>> points{{kStart, 2},    {kStart.addSecs(20), 8}, {far(-4e18), 5},
                                                     {far(4e18), 3}, {kStart.addSecs(30), 6}, {far(-9e15), 9},
                                                     {far(9e15), 1}, {kStart.addSecs(40), 4}};
