@@ -4,6 +4,7 @@
 // page, beside a month of 100 that stays, of one instrument: each log with its trend file and two
 // rows in each detail table of its kind (support/StoredLogs.h). Header-only.
 
+#include "platform/WallClock.h"
 #include "support/StoredLogs.h"
 
 namespace monthoftrends {
@@ -17,7 +18,7 @@ inline const QString kMonthPath = QStringLiteral("KV-Dorin|SN1|01/24");
 inline QList<StoredLog> Logs()
 {
     QList<StoredLog> stored;
-    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime start = wallclock::at(QDate(2024, 1, 1));
     for (int k = 1; k <= kMonthTrends; ++k)
         stored << StoredLog(k, LogType::IntervalTrend).withDates(start.addSecs(qint64(k) * 240));
     for (int k = 1; k <= kKeptLogs; ++k)

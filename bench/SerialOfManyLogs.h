@@ -6,6 +6,7 @@
 // trouble-event, alarm-event and setting-change log of 200 events each; beside them one power-event
 // log of each of 100 other serial numbers. Their Log_Head rows hold gases CH4, O2 and CO. Header-only.
 
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "records/LogStore.h"
 #include "records/LogType.h"
@@ -23,7 +24,7 @@ namespace manylogs {
 
 // The serial number of the many logs: the first of the list of serial numbers.
 inline const QString kSerial = QStringLiteral("A-BENCH");
-inline const QDateTime kStart(QDate(2023, 6, 1), QTime(8, 0), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2023, 6, 1), QTime(8, 0));
 // The alarm trends, snap logs, calibration and bump-test logs of the serial number, of each kind.
 inline constexpr int kOtherLogsOfAKind = 250;
 inline constexpr int kEventsOfAnEventLog = 200;

@@ -6,6 +6,7 @@
 // Run it on the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_flexgrid
 
 #include "platform/FlexGrid.h"
+#include "platform/WallClock.h"
 #include "support/BenchMeasures.h"
 #include "support/TestMain.h"
 
@@ -26,7 +27,7 @@ constexpr int kEventEvery = 20; // one row in 20 is an event with coloured, bold
 // The text of a data cell: a sample's time in column 0, a reading elsewhere.
 QString cellText(int row, int col)
 {
-    static const QDateTime start(QDate(2024, 3, 14), QTime(9, 0, 0), Qt::UTC);
+    static const QDateTime start = wallclock::at(QDate(2024, 3, 14), QTime(9, 0, 0));
     if (col == 0)
         return start.addSecs(10 * row).toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
     return QString::number((row * 7 + col * 13) % 1000 / 10.0, 'f', 1);

@@ -18,6 +18,7 @@
 // reading. Target: at or below 200 ms on a quiet machine, for the fill is one step of the window's.
 
 #include "SerialOfManyLogs.h"
+#include "platform/WallClock.h"
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
@@ -84,7 +85,7 @@ void storeLatestLists(dao::Database &db)
                              30 + k % 180};
             for (int n = 1; n <= 4; ++n) {
                 row << QStringLiteral("GAS%1").arg(n) << (n != 3 || k % 2 == 0) << n % 3
-                    << dateText(QDateTime(kStart.date().addDays((k * 7 + n) % 360), QTime(0, 0), Qt::UTC));
+                    << dateText(wallclock::at(kStart.date().addDays((k * 7 + n) % 360)));
                 for (int v = 0; v < values.size(); ++v)
                     row << 12.5 + v;
             }
@@ -163,7 +164,7 @@ void historyPages()
 {
     RecordsFixture fixture;
     upgradeDatabase();
-    duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
+    duestate::setClock([] { return wallclock::at(QDate(2024, 3, 24), QTime(10, 0)); });
     Globals::LimitDays = 7;
     {
         dao::Database db(Globals::DatabasePath);

@@ -28,6 +28,7 @@
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "records/LogImport.h"
 #include "records/RecordsFixture.h"
@@ -82,7 +83,7 @@ std::unique_ptr<RecordsFixture> freshFolder()
 void storeTrendLogs(int count)
 {
     QList<StoredLog> logs;
-    const QDateTime first(QDate(2022, 1, 1), QTime(8, 0), Qt::UTC);
+    const QDateTime first = wallclock::at(QDate(2022, 1, 1), QTime(8, 0));
     for (int i = 1; i <= count; ++i) {
         StoredLog log(i, i % 2 ? LogType::IntervalTrend : LogType::AlarmTrend);
         log.model = kModelName;

@@ -12,6 +12,7 @@
 #include "logviews/LogDetail.h"
 #include "logviews/LogDetailFixture.h"
 #include "platform/FlexGrid.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "records/TrendLog.h"
 #include "support/TestMain.h"
@@ -62,9 +63,8 @@ const Kind &kindOf(qint32 seqNo)
 
 QVariantList detailValues(const QString &table, qint64 seqNo, qint32 relNo, int k)
 {
-    const QString dates = QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC)
-                              .addSecs(seqNo * 7 + k)
-                              .toString(QLatin1String(dao::kDateFormat));
+    const QString dates =
+        wallclock::at(QDate(2024, 3, 14)).addSecs(seqNo * 7 + k).toString(QLatin1String(dao::kDateFormat));
     if (table == QLatin1String("Alarm_Event") || table == QLatin1String("Trouble_Event"))
         return {seqNo, relNo, k % 4, "CO", -104, dates};
     if (table == QLatin1String("Power_Event"))
@@ -144,7 +144,7 @@ void writeAlarmTrendFile()
     const QVariantMap sample = LogDetailFixture::sampleTrendHead();
     modTrendFile::TrendFileWriter writer;
     for (int record = 1; record <= 720; ++record)
-        writer.WriteTrendValue(record, 1, float(record % 100), QDateTime(QDate(2024, 3, 14), QTime(10, 0), Qt::UTC));
+        writer.WriteTrendValue(record, 1, float(record % 100), wallclock::at(QDate(2024, 3, 14), QTime(10, 0)));
     const QString path =
         trendlog::TrendDatFilePath(sample.value("FolderID").toString(), sample.value("Names").toString(),
                                    logtype::Code(LogType::AlarmTrend), sample.value("LogNo").toInt());

@@ -29,6 +29,7 @@
 //                                   (--toggle-collect='*buildPreviousRoundTree*')
 
 #include "PreviousRoundLogTree.h"
+#include "platform/WallClock.h"
 
 #include "core/DatabaseUpgrade.h"
 #include "core/Globals.h"
@@ -60,7 +61,7 @@ namespace {
 constexpr int kRuns = 3;
 constexpr int kTreeRuns = 5;
 const QString kModel = QStringLiteral("KV-Dorin");
-const QDateTime kStart(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+const QDateTime kStart = wallclock::at(QDate(2024, 1, 1), QTime(8, 0));
 
 // A repeatable spread of values.
 class Spread

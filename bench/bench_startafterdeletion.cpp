@@ -24,6 +24,7 @@
 #include "TrendFileRemovals.h"
 
 #include "core/TextResources.h"
+#include "platform/WallClock.h"
 #include "platform/dialogs.h"
 #include "shell/CutDeletionData.h"
 #include "shell/StartFolderFixture.h"
@@ -69,7 +70,7 @@ QList<StoredLog> storedLogs(bool moreKept)
 {
     QList<StoredLog> logs = monthoftrends::Logs();
     if (moreKept) {
-        const QDateTime start(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime start = wallclock::at(QDate(2023, 1, 1));
         for (int k = 1; k <= kMoreKeptLogs; ++k) {
             const QDateTime date = start.addSecs(qint64(k) * 780);
             logs << StoredLog(2 * monthoftrends::kMonthTrends + k, LogType::IntervalTrend)

@@ -10,18 +10,27 @@ TEST_LOCALE=en_US.UTF-8
 
 # install_missing_packages [package...]: the build's packages and those given, and the tests' locale.
 install_missing_packages() {
-    local missing=()
-    for pkg in "${PACKAGES[@]}" locales "$@"; do
+    install_when_missing "${PACKAGES[@]}" locales "$@"
+    generate_missing_locale "$TEST_LOCALE" "$(root_command)"
+}
+
+# install_when_missing <package>...: installs those of the packages that are missing.
+install_when_missing() {
+    local missing=() pkg sudo
+    sudo="$(root_command)"
+    for pkg in "$@"; do
         dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
     done
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
-    generate_missing_locale "$TEST_LOCALE" "$sudo"
+}
+
+# What runs a command as root: nothing for root, sudo for another user.
+root_command() {
+    [ "$(id -u)" -eq 0 ] || echo sudo
 }
 
 # generate_missing_locale <locale> <sudo>: generates the locale (en_US.UTF-8) when the machine lacks
@@ -39,6 +48,25 @@ generate_missing_locale() {
         echo "$line" | $sudo tee -a /etc/locale.gen >/dev/null
     fi
     $sudo locale-gen
+}
+
+# clang_format_version <tree>: the major version of clang-format that the tree's .clang-format is
+# written for ("# Written for clang-format N"), printed; nothing when it names none.
+clang_format_version() {
+    sed -n 's/^# Written for clang-format \([0-9]*\).*/\1/p' "$1/.clang-format"
+}
+
+# installed_clang_format <major>: the clang-format of that major version on the PATH, printed
+# (clang-format-N, or clang-format when it is that version); fails when there is none.
+installed_clang_format() {
+    local candidate
+    for candidate in "clang-format-$1" clang-format; do
+        if command -v "$candidate" >/dev/null && "$candidate" --version | grep -q "version $1\."; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
 }
 
 # KVDORIN_CMAKE_ARGS: further options of a build directory's first configuration.

@@ -2,6 +2,7 @@
 
 #include "core/TextResources.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/WholeFile.h"
 #include "platform/oledate.h"
 
@@ -208,7 +209,7 @@ QDateTime BytesToDate(const QByteArray &bytes, qint32 index)
     const QTime time(field(3), field(4), field(5));
     if (!date.isValid() || !time.isValid())
         return oledate::fromDays(2.0);
-    return QDateTime(date, time, Qt::UTC);
+    return wallclock::at(date, time);
 }
 
 QString BytesToText(const QByteArray &bytes, qint32 index, qint32 count)

@@ -21,6 +21,7 @@ namespace graphdrawing {
 
 namespace {
 
+using graphlayout::ColumnPlace;
 using graphlayout::xPos;
 using graphlayout::yPos;
 
@@ -114,12 +115,13 @@ ValueTextsBeside valueTextsBeside(const GraphData &graph, const TwipsSurface &su
         const GraphSeries &series = graph.Series[std::size_t(i)];
         if (!series.Visible)
             continue;
-        const double width = graphlayout::valueColumnWidth(series, surface);
         if (i < frame.leftSeries) {
-            leftColumn += width;
+            leftColumn += graphlayout::valueColumnWidth(series, surface, ColumnPlace::ApartFromTheTicks);
             beside.leftEnd = leftColumn;
         } else {
-            beside.rightStart = frame.right + width - graphlayout::valueColumnTextWidth(series, surface);
+            beside.rightStart = frame.right
+                                + graphlayout::valueColumnWidth(series, surface, ColumnPlace::BesideTheRightTicks)
+                                - graphlayout::valueColumnTextWidth(series, surface);
             break;
         }
     }
@@ -187,7 +189,10 @@ void drawValueColumns(GraphData &graph, TwipsSurface &surface, const Frame &fram
             continue;
         const bool onLeft = i < frame.leftSeries;
         double &column = onLeft ? leftColumn : rightColumn;
-        const double width = graphlayout::valueColumnWidth(series, surface);
+        // The first right column stands beside the value ticks at the plot's right edge.
+        const ColumnPlace place =
+            !onLeft && column == frame.right ? ColumnPlace::BesideTheRightTicks : ColumnPlace::ApartFromTheTicks;
+        const double width = graphlayout::valueColumnWidth(series, surface, place);
         const double textRight = column + width;
         const auto rightAligned = [&](const QString &text, double top) {
             printAt(surface, textRight - surface.TextWidth(text), top, text);

@@ -92,7 +92,9 @@ void CalcLayout(GraphData &graph, const TwipsSurface &surface, const Area &area)
     double leftTexts = kFirstColumnLeft; // where the texts of the left columns end, as drawn
     for (qint32 i = 0; i < n; ++i) {
         const GraphSeries &series = graph.Series[std::size_t(i)];
-        const double column = valueColumnWidth(series, surface);
+        // Every series counts here, shown or not: the first right one stands beside the ticks.
+        const double column = valueColumnWidth(
+            series, surface, i == h ? ColumnPlace::BesideTheRightTicks : ColumnPlace::ApartFromTheTicks);
         // A column wider than the design's keeps the room the design leaves beside it.
         const double width = surface.TextWidth(widerFormat(series)) + kColumnPadding + (column - kColumnWidth);
         allColumns += width;
@@ -159,10 +161,11 @@ double valueColumnTextWidth(const GraphSeries &series, const TwipsSurface &surfa
     return widest;
 }
 
-double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface)
+double valueColumnWidth(const GraphSeries &series, const TwipsSurface &surface, ColumnPlace place)
 {
-    return std::max(kColumnWidth,
-                    valueColumnTextWidth(series, surface) + surface.TextWidth(QStringLiteral(" ")) + valueTickLength());
+    const double besideTexts =
+        surface.TextWidth(QStringLiteral(" ")) + (place == ColumnPlace::BesideTheRightTicks ? valueTickLength() : 0);
+    return std::max(kColumnWidth, valueColumnTextWidth(series, surface) + besideTexts);
 }
 
 double xPos(const GraphData &graph, double seconds)

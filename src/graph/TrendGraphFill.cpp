@@ -9,6 +9,7 @@
 #include "graph/PeakDecimation.h"
 #include "graph/uclTzkGraph.h"
 #include "instrument/GasChannels.h"
+#include "platform/WallClock.h"
 #include "platform/locale.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
@@ -32,7 +33,7 @@ constexpr qint16 kAlarmPoint = 360;     // the alarm moment of an alarm trend
 constexpr qint16 kAlarmFlagAbove = 361; // trends of more samples show it
 constexpr qint32 kCommonRow = 1000;     // a series index that addresses the common flag row
 constexpr float kNotDrawnYet = -99.0f;  // the thinning's last drawn values at the start
-const QDateTime kDataEnd(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+const QDateTime kDataEnd = wallclock::at(QDate(2099, 12, 31), QTime(23, 59, 59));
 // The longest span of dates a trend is drawn over: 2^31 - 1 seconds, about 68 years, the reach of
 // the 32-bit seconds the time axis has always counted. An instrument records hours or days; dates
 // further apart come from a damaged trend file, and the time labels, which show no year, could

@@ -9,6 +9,7 @@
 #include "link/ReplyFields.h"
 #include "platform/Failure.h"
 #include "platform/SwitchWithDefault.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 
 #include <QDateTime>
@@ -167,7 +168,7 @@ constexpr PropertyId EmptyLibraryNumbers[] = {
 QDateTime rolledDate(int year, int month, int day)
 {
     const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    return QDateTime(date, QTime(0, 0), Qt::UTC);
+    return wallclock::at(date);
 }
 
 bool allNumbers(std::initializer_list<QString> parts)
@@ -718,13 +719,13 @@ bool ReplyParser::readClock(const Row &)
     const QString text = QStringLiteral("20%1/%2/%3 %4:%5:%6")
                              .arg(digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2), digits.mid(6, 2),
                                   digits.mid(8, 2), digits.mid(10, 2));
-    QDateTime clock = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    if (!clock.isValid()) {
+    const QDateTime read = QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (!read.isValid()) {
         target.setFailLine(QStringLiteral("HC,R"));
         m_logLine = QStringLiteral("<<< improper date at HC >>> ") + digits;
         return false;
     }
-    clock.setTimeSpec(Qt::UTC);
+    const QDateTime clock = wallclock::at(read.date(), read.time());
     target.setSysDate(clock);
     target.setSysDateOffset(oledate::fromDays(oledate::toDays(oledate::wallClockNow()) - oledate::toDays(clock)));
     return true;

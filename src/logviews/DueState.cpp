@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "platform/WallClock.h"
 #include "platform/locale.h"
 #include "platform/oledate.h"
 
@@ -44,7 +45,7 @@ QDateTime Now()
 
 QDateTime Today()
 {
-    return QDateTime(Now().date(), QTime(0, 0), Qt::UTC);
+    return wallclock::at(Now().date());
 }
 
 QDateTime DueDate(const QDateTime &last, qint16 interval)

@@ -9,6 +9,7 @@
 #include "logviews/LogDetail.h"
 #include "logviews/LogIcons.h"
 #include "logviews/LogTree.h"
+#include "platform/WallClock.h"
 #include "platform/WidestTexts.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
@@ -86,7 +87,7 @@ qreal widestDateWidth(const QFont &font)
     }
     qreal widest = 0;
     for (const int hour : {10, 22}) {
-        QString text = userlocale::generalDateText(QDateTime(QDate(2028, 12, 28), QTime(hour, 58, 58), Qt::UTC));
+        QString text = userlocale::generalDateText(wallclock::at(QDate(2028, 12, 28), QTime(hour, 58, 58)));
         for (QChar &character : text) {
             if (character.isDigit())
                 character = widestDigit;

@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
 #include "platform/NumberFormat.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "platform/wincolor.h"
@@ -42,7 +43,7 @@ constexpr quint32 kPowerOnGreen = wincolor::rgb(0, 255, 0);
 constexpr int kSnapDigits = 15;
 
 // The Last of an interval trend that has no end.
-const QDateTime kNoEnd(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+const QDateTime kNoEnd = wallclock::at(QDate(1900, 1, 1));
 
 // Time order; rows of one time by Interval Trend text, greatest first, then by Power Event text.
 bool comesBefore(const EventRow &a, const EventRow &b)

@@ -2,6 +2,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/NumberFormat.h"
+#include "platform/WallClock.h"
 #include "platform/locale.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ QString GridCellText(const QVariant &value)
     case QMetaType::Float: return numberformat::userText(value.toFloat(), -1);
     case QMetaType::Double: return numberformat::userText(value.toDouble(), -1);
     case QMetaType::QDateTime: return userlocale::generalDateText(value.toDateTime());
-    case QMetaType::QDate: return userlocale::generalDateText(value.toDate().startOfDay(Qt::UTC));
+    case QMetaType::QDate: return userlocale::generalDateText(wallclock::at(value.toDate()));
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return value.toString();
     }

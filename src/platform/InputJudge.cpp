@@ -95,12 +95,12 @@ std::optional<InputJudge::Gesture> InputJudge::gestureOf(const QEvent &event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return Gesture{true, static_cast<const QKeyEvent &>(event).key()};
     case QEvent::ContextMenu:
-        switch (static_cast<const QContextMenuEvent &>(event).reason()) {
+        // A menu asked for otherwise (Other, or a way a newer toolkit adds) is no gesture of its own.
+        KV_SWITCH_WITH_DEFAULT (static_cast<const QContextMenuEvent &>(event).reason()) {
         case QContextMenuEvent::Mouse: return Gesture{false, int(Qt::RightButton)};
         case QContextMenuEvent::Keyboard: return Gesture{true, Qt::Key_Menu};
-        case QContextMenuEvent::Other: return std::nullopt;
+        default: return std::nullopt;
         }
-        return std::nullopt;
     default: return std::nullopt;
     }
 }

@@ -1,9 +1,10 @@
 #include "platform/ScreenRule.h"
 
+#include "platform/DialogPlace.h"
 #include "platform/SwitchWithDefault.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -13,61 +14,29 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace place {
 
 namespace {
 
+using windowframe::availableArea;
+using windowframe::frameSize;
+using windowframe::keptOnScreen;
+using windowframe::kPlacedBySystem;
+using windowframe::kSizedBySystem;
+
 // What the rule takes of the panels of the application's window system.
 Panels s_panels = Panels::Told;
 
-// What the window system's panels may take of a screen's width and of its height where it does not
-// tell: one panel at the usual sizes (Weston's takes 32 pixels).
-constexpr int kPanelReserve = 48;
+// The part the rule keeps a window in, with the panels as it takes them.
+QRect keptArea(const QWidget *window)
+{
+    return windowframe::keptArea(window, s_panels);
+}
 
 // The least size of a window that has none: a least size of nothing would hand the window's least
 // size to its layout.
 constexpr QSize kNoLeast(1, 1);
-
-// The states in which the window system places a window, and those in which it sizes it too.
-constexpr Qt::WindowStates kPlacedBySystem = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-constexpr Qt::WindowStates kSizedBySystem = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-// The part of a window's screen that windows may take (the screen less its panels), of the
-// primary screen while the window has none yet; empty without any screen.
-QRect availableArea(const QWidget *window)
-{
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-// The part the rule keeps a window in: the part that windows may take, less a reserve for the
-// panels where the window system does not tell them.
-QRect keptArea(const QWidget *window)
-{
-    const QRect area = availableArea(window);
-    return s_panels == Panels::Told || area.isEmpty() ? area : area.adjusted(0, 0, -kPanelReserve, -kPanelReserve);
-}
-
-QSize frameSize(const QWidget *window)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    // A frame smaller than the window itself is one the window system read before the window
-    // manager had framed the window (of the frame window it had not sized yet): none is known.
-    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
-}
-
-// What the frame adds on each side of a window, nothing before the window manager has framed it.
-QMargins frameMargins(const QWidget *window)
-{
-    if (frameSize(window).isNull())
-        return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 
 // Shown in its normal state: neither minimised, maximised nor full screen, which the window system
 // places itself.
@@ -111,46 +80,6 @@ void placeOuter(QWidget *window, const WantedSize &wanted, Centring centring)
     resizeToOuter(window, wanted.outer(window));
     if (centring == Centring::Centre)
         CentreOnScreen(window);
-}
-
-// The windows the rule keeps on the screen: the program's windows and dialogs (popups, tool tips
-// and the splash window place themselves).
-bool keptOnScreen(const QWidget *widget)
-{
-    const Qt::WindowType type = widget->windowType();
-    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
-}
-
-// The window a dialog stands over: the window of its parent, while that shows in its place.
-const QWidget *ownerOf(const QWidget *dialog)
-{
-    const QWidget *parent = dialog->parentWidget();
-    const QWidget *owner = parent ? parent->window() : nullptr;
-    return owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr;
-}
-
-// The frame a dialog is to have: its own once the window manager has framed it; before that the
-// frame of its owner, or of another window of the program, which the same window manager drew.
-QMargins expectedFrame(const QWidget *dialog)
-{
-    if (!frameSize(dialog).isNull())
-        return frameMargins(dialog);
-    if (const QWidget *owner = ownerOf(dialog); owner && !frameSize(owner).isNull())
-        return frameMargins(owner);
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != dialog && keptOnScreen(window) && window->isVisible() && !frameSize(window).isNull())
-            return frameMargins(window);
-    }
-    return {};
-}
-
-// The dialogs the toolkit centres on their owner as they show (on their screen without one), tool
-// windows among them (the printer list): those the program did not place itself, shown in their
-// normal state.
-bool centredByTheToolkit(const QWidget *widget)
-{
-    return qobject_cast<const QDialog *>(widget) && widget->isWindow() && widget->windowType() != Qt::Popup
-           && !widget->testAttribute(Qt::WA_Moved) && !(widget->windowState() & kPlacedBySystem);
 }
 
 const QString kKeeperName = QStringLiteral("place_windowKeeper");
@@ -202,31 +131,8 @@ public:
         giveLeast(size);
     }
 
-    // Centres the dialog on its owner (on its screen without one), frame on frame, title bar
-    // included, within the part of that screen that windows may take. A dialog whose frame is not
-    // known yet is centred with the frame it is to have, and again once the window manager has
-    // framed it, unless it was moved meanwhile.
-    void centreOnOwner()
-    {
-        const QMargins frame = expectedFrame(m_window);
-        const QWidget *owner = ownerOf(m_window);
-        const QRect over = owner ? owner->frameGeometry() : availableArea(m_window);
-        const QRect area = keptArea(owner ? owner : m_window);
-        const QSize outer = m_window->size().grownBy(frame);
-        const auto centred = [](int start, int length, int areaStart, int areaLength, int size) {
-            const int at = start + (length - size) / 2;
-            return std::max(areaStart, std::min(at, areaStart + areaLength - size));
-        };
-        const QPoint inside = QPoint(centred(over.x(), over.width(), area.x(), area.width(), outer.width()),
-                                     centred(over.y(), over.height(), area.y(), area.height(), outer.height()))
-                              + QPoint(frame.left(), frame.top());
-        // A window is moved by its frame's corner, which is its inside's before it is framed.
-        m_window->move(inside - (m_window->geometry().topLeft() - m_window->pos()));
-        // The place is the toolkit's, as its own centring is: the dialog is centred again as it
-        // next shows.
-        m_window->setAttribute(Qt::WA_Moved, false);
-        m_centredAt = frameSize(m_window).isNull() ? std::optional<QPoint>(inside) : std::nullopt;
-    }
+    // A dialog the program does not place itself: centred on its owner as it shows.
+    void centreDialog() { m_dialogCentring.centre(m_window, s_panels); }
 
     void notice(const QEvent &event)
     {
@@ -254,7 +160,7 @@ public:
     // centred again with its frame.
     void noticeFraming()
     {
-        if (m_centredAt && !frameSize(m_window).isNull())
+        if (m_dialogCentring.framedSinceCentred(m_window))
             settleSoon();
     }
 
@@ -343,11 +249,7 @@ private:
                     placeOuter(m_window, *m_wanted, m_centring);
                 m_wanted.reset();
             }
-            // Centred before the window manager framed it: centred again with the frame it drew,
-            // unless the dialog was moved meanwhile.
-            if (const std::optional<QPoint> centredAt = std::exchange(m_centredAt, std::nullopt);
-                centredAt && m_window->geometry().topLeft() == *centredAt)
-                centreOnOwner();
+            m_dialogCentring.centreWithItsFrame(m_window, s_panels);
         }
         keepLeastWithin(frame);
         keepWithinScreen(frame);
@@ -407,8 +309,8 @@ private:
     QWidget *m_window;
     // The window of the window system whose screen the keeper watches.
     QPointer<QWindow> m_screenWatched;
-    // Where a dialog centred before its frame was known put its inside.
-    std::optional<QPoint> m_centredAt;
+    // A dialog's centring on its owner.
+    DialogCentring m_dialogCentring;
     std::optional<WantedSize> m_wanted;
     Centring m_centring = Centring::Keep;
     QSize m_given;
@@ -474,8 +376,8 @@ private:
     {
         KV_SWITCH_WITH_DEFAULT (event.type()) {
         case QEvent::Show:
-            if (QWidget *window = widgetOf(native); window && centredByTheToolkit(window))
-                WindowKeeper::of(window).centreOnOwner();
+            if (QWidget *window = widgetOf(native); window && CentredByTheToolkit(window))
+                WindowKeeper::of(window).centreDialog();
             return;
         case QEvent::Move:
         case QEvent::Resize:

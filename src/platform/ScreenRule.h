@@ -22,11 +22,8 @@ class QWidget;
 // system sizes such a window (maximised or full screen), its least size goes, so that it never
 // holds the window larger than the panels leave.
 //
-// A dialog that the program does not place itself stands centred on the window it stands over (on
-// its screen without one), frame on frame, title bar included, as it shows: the toolkit's own
-// centring guesses the frame. A dialog shows before the window manager frames it; it is centred
-// with the frame of its owner until then, and once more with its own if that differs. Where the
-// window system places the windows itself (Wayland), it stands where the window system puts it.
+// The rule also places a dialog that the program does not place itself, as it shows: centred on
+// the window it stands over, frame on frame (platform/DialogPlace.h).
 namespace place {
 
 // Whether the part of a screen that windows may take, as the window system tells it, leaves out

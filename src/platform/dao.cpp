@@ -3,6 +3,7 @@
 #include "platform/DiskWait.h"
 #include "platform/EngineSyncs.h"
 #include "platform/UserInput.h"
+#include "platform/WallClock.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -170,8 +172,9 @@ double shortestDouble(float value)
     return shortest;
 }
 
-// The stored text of a date (kDateFormat): those of years 1 to 9999 written digit by digit,
-// others as QDateTime writes them.
+// The stored text of a date: kDateFormat, written digit by digit, the same whatever the toolkit's
+// version. A year outside 1 to 9999 has as many digits as it needs, a "-" before one before year 1
+// (there is no year 0): "10000-01-01 00:00:00", "-0005-01-01 00:00:00".
 QString formattedDateText(const QDateTime &dateTime)
 {
     int year = 0;
@@ -179,21 +182,23 @@ QString formattedDateText(const QDateTime &dateTime)
     int day = 0;
     // One reckoning of the calendar for the three parts, where year(), month() and day() make one each.
     dateTime.date().getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return dateTime.toString(QLatin1String(kDateFormat));
     const QTime time = dateTime.time();
     char text[] = "0000-00-00 00:00:00";
     const auto put = [&text](int at, int number, int digits) {
         for (int i = at + digits - 1; i >= at; --i, number /= 10)
             text[i] = char('0' + number % 10);
     };
-    put(0, year, 4);
     put(5, month, 2);
     put(8, day, 2);
     put(11, time.hour(), 2);
     put(14, time.minute(), 2);
     put(17, time.second(), 2);
-    return QString::fromLatin1(text, qsizetype(sizeof text - 1));
+    if (year >= 1 && year <= 9999) {
+        put(0, year, 4);
+        return QString::fromLatin1(text, qsizetype(sizeof text - 1));
+    }
+    const QString digits = QString::number(std::abs(qint64(year))).rightJustified(4, QLatin1Char('0'));
+    return (year < 0 ? QStringLiteral("-") : QString()) + digits + QLatin1String(text + 4);
 }
 
 // The stored text of a date. Every stored row holds dates, mostly in runs of one date (the time of
@@ -292,7 +297,7 @@ QVariant toSqlValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QDateTime: return boundDate(value.toDateTime());
-    case QMetaType::QDate: return boundDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+    case QMetaType::QDate: return boundDate(wallclock::at(value.toDate()));
     case QMetaType::QString: return boundText(*static_cast<const QString *>(value.constData()));
     case QMetaType::Bool: return boundTruth(value.toBool());
     case QMetaType::Float: return boundSingle(value.toFloat());
@@ -326,18 +331,33 @@ QDateTime toDate(const QVariant &stored)
     if (stored.isNull())
         return {};
     // Read as wall-clock time straight away: parsed as local time, a stored time that falls in
-    // the local zone's daylight-saving gap would come back invalid. The fixed form is read digit
-    // by digit, since tables read dates by the ten thousand.
-    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
+    // the local zone's daylight-saving gap would come back invalid. The form formattedDateText
+    // writes is read digit by digit, since tables read dates by the ten thousand: the year, then
+    // the fixed rest.
+    static constexpr char kRest[] = "-dd-dd dd:dd:dd";
+    constexpr qsizetype restSize = sizeof kRest - 1;
     const QString text = stored.toString();
-    if (text.size() != qsizetype(sizeof kForm - 1))
+    const bool beforeYearOne = text.startsWith(QLatin1Char('-'));
+    const qsizetype yearStart = beforeYearOne ? 1 : 0;
+    const qsizetype yearDigits = text.size() - restSize - yearStart;
+    // Four digits, or more without a leading zero; no more than a date's year can have.
+    if (yearDigits < 4 || yearDigits > 10 || (yearDigits > 4 && text.at(yearStart) == QLatin1Char('0')))
         return {};
-    int numbers[6] = {};
-    int field = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qint64 year = 0;
+    for (qsizetype i = yearStart; i < yearStart + yearDigits; ++i) {
         const QChar c = text.at(i);
-        if (kForm[i] != 'd') {
-            if (c != QLatin1Char(kForm[i]))
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        year = year * 10 + (c.unicode() - '0');
+    }
+    if (year > std::numeric_limits<int>::max())
+        return {};
+    int numbers[5] = {};
+    int field = -1;
+    for (qsizetype i = 0; i < restSize; ++i) {
+        const QChar c = text.at(yearStart + yearDigits + i);
+        if (kRest[i] != 'd') {
+            if (c != QLatin1Char(kRest[i]))
                 return {};
             ++field;
         } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
@@ -346,11 +366,11 @@ QDateTime toDate(const QVariant &stored)
             return {};
         }
     }
-    const QDate date(numbers[0], numbers[1], numbers[2]);
-    const QTime time(numbers[3], numbers[4], numbers[5]);
+    const QDate date(beforeYearOne ? -int(year) : int(year), numbers[0], numbers[1]);
+    const QTime time(numbers[2], numbers[3], numbers[4]);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time, Qt::UTC);
+    return wallclock::at(date, time);
 }
 
 // ---------------------------------------------------------------- Recordset

@@ -46,6 +46,8 @@ struct sqlite3;
 // from inside them.
 namespace dao {
 
+// The text of a stored date of the years 1 to 9999; a year outside them is written with the digits
+// it needs and a "-" before year 1 (boundDate).
 inline constexpr const char *kDateFormat = "yyyy-MM-dd HH:mm:ss";
 // How long a statement waits for the database while another connection holds it.
 inline constexpr int kBusyTimeoutMs = 1000;

@@ -25,6 +25,15 @@ QString perLocale(Make make)
 
 } // namespace
 
+QString withPlainBlanks(QString text)
+{
+    for (QChar &character : text) {
+        if (character == QChar(0x00A0) || character == QChar(0x202F))
+            character = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QChar decimalSymbol()
 {
     const QString point = QLocale().decimalPoint();
@@ -39,7 +48,7 @@ QString listSeparator()
 QString shortDatePattern()
 {
     return perLocale([](const QLocale &locale) {
-        QString pattern = locale.dateFormat(QLocale::ShortFormat);
+        QString pattern = withPlainBlanks(locale.dateFormat(QLocale::ShortFormat));
         // Always four digits of year: a lone "yy" becomes "yyyy".
         static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
         pattern.replace(twoDigitYear, QStringLiteral("yyyy"));
@@ -50,7 +59,7 @@ QString shortDatePattern()
 QString longTimePattern()
 {
     return perLocale([](const QLocale &locale) {
-        QString pattern = locale.timeFormat(QLocale::LongFormat);
+        QString pattern = withPlainBlanks(locale.timeFormat(QLocale::LongFormat));
         static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
         pattern.replace(zone, QStringLiteral(" "));
         return pattern.trimmed();
@@ -64,7 +73,7 @@ namespace {
 QString separatorOf(const QString &pattern, const QString &fallback)
 {
     static const QRegularExpression between(QStringLiteral("[A-Za-z]([^A-Za-z]+)[A-Za-z]"));
-    const QRegularExpressionMatch match = between.match(pattern);
+    const QRegularExpressionMatch match = between.match(withPlainBlanks(pattern));
     if (!match.hasMatch())
         return fallback;
     const QString separator = match.captured(1).trimmed();
@@ -97,12 +106,12 @@ QString GeneralDateFormat::text(const QDateTime &dateTime) const
     const QDate date = dateTime.date();
     if (date != m_lastDate) {
         m_lastDate = date;
-        m_lastDateText = m_locale.toString(date, m_datePattern);
+        m_lastDateText = withPlainBlanks(m_locale.toString(date, m_datePattern));
     }
     const QTime time = dateTime.time();
     if (time == QTime(0, 0))
         return m_lastDateText;
-    return m_lastDateText + QLatin1Char(' ') + m_locale.toString(time, m_timePattern);
+    return m_lastDateText + QLatin1Char(' ') + withPlainBlanks(m_locale.toString(time, m_timePattern));
 }
 
 SeparatedDateFormat::SeparatedDateFormat() : m_dateSeparator(dateSeparator()), m_timeSeparator(timeSeparator())
@@ -144,7 +153,7 @@ QString generalDateText(const QDateTime &dateTime)
 
 QString countText(qint64 count)
 {
-    return QLocale().toString(count);
+    return withPlainBlanks(QLocale().toString(count));
 }
 
 QString nowText()
@@ -154,17 +163,22 @@ QString nowText()
 
 QString shortDateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, shortDatePattern()) : QString();
+    return date.isValid() ? withPlainBlanks(QLocale().toString(date, shortDatePattern())) : QString();
+}
+
+QDate readShortDate(const QString &text)
+{
+    return QLocale().toDate(withPlainBlanks(text), shortDatePattern());
 }
 
 QString mediumDateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, QStringLiteral("dd-MMM-yy")) : QString();
+    return date.isValid() ? withPlainBlanks(QLocale().toString(date, QStringLiteral("dd-MMM-yy"))) : QString();
 }
 
 QString longTimeText(const QTime &time)
 {
-    return time.isValid() ? QLocale().toString(time, longTimePattern()) : QString();
+    return time.isValid() ? withPlainBlanks(QLocale().toString(time, longTimePattern())) : QString();
 }
 
 QString monthDayTimeText(const QDateTime &dateTime)

@@ -7,7 +7,16 @@
 
 // The user's number and date formats, read from the default QLocale (the system locale unless a
 // test sets another). Numbers sent to the instrument never go through here: they always use ".".
+//
+// What the locale's data puts as a no-break space (U+00A0) or a narrow no-break space (U+202F) in a
+// date, time or number pattern or text (the English time's blank before AM or PM, from the toolkit
+// releases with newer locale data on; a French count's digit grouping) is written as a plain blank,
+// on screen, in files and on paper, so that the program's texts are the same whatever the toolkit's
+// data; a date it reads takes either.
 namespace userlocale {
+
+// The text with a plain blank in place of each no-break and narrow no-break space.
+QString withPlainBlanks(QString text);
 
 QChar decimalSymbol();
 // ";" where the decimal symbol is ",", else ",": the field separator of comma-separated files.
@@ -69,6 +78,10 @@ QString monthDayTimeText(const QDateTime &dateTime);
 // The format patterns behind the texts above, for grids and reports that format columns.
 QString shortDatePattern();
 QString longTimePattern();
+
+// The date a short date (shortDateText's form) stands for, its blanks plain or no-break; invalid
+// when the text reads as none.
+QDate readShortDate(const QString &text);
 
 // The separators the locale puts between the parts of a date and of a time ("/" and ":" in
 // English, "." and ":" in German).

@@ -1,5 +1,7 @@
 #include "platform/oledate.h"
 
+#include "platform/WallClock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -13,7 +15,7 @@ constexpr qint64 kMsPerDay = 86400000;
 constexpr double kFirstDay = -657434.0;
 constexpr double kLastDay = 2958466.0;
 // The last second of that span: rounding to whole seconds must not carry past it.
-const QDateTime kLatest(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+const QDateTime kLatest = wallclock::at(QDate(9999, 12, 31), QTime(23, 59, 59));
 
 // Both toDays forms end here, so that they give the same bits for the same date.
 double daysOf(qint64 wholeDays, qint64 msecsOfDay)
@@ -33,8 +35,7 @@ QDateTime fromDays(double days)
     qint64 ms = std::llround(fraction * kMsPerDay);
     // Dates keep whole seconds, as the stored values always do.
     ms = (ms + 500) / 1000 * 1000;
-    const QDateTime result =
-        QDateTime(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0), Qt::UTC).addMSecs(ms);
+    const QDateTime result = wallclock::at(kEpoch.addDays(static_cast<qint64>(wholeDays))).addMSecs(ms);
     return std::min(result, kLatest);
 }
 
@@ -43,8 +44,7 @@ double toDays(const QDateTime &dateTime)
     return daysOf(kEpoch.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
 }
 
-SecondsAfter::SecondsAfter(const QDateTime &start)
-    : m_start(start), m_counted(start.isValid() && start.timeSpec() == Qt::UTC)
+SecondsAfter::SecondsAfter(const QDateTime &start) : m_start(start), m_counted(wallclock::isWallClock(start))
 {
     if (m_counted)
         m_msecs = kEpoch.daysTo(start.date()) * kMsPerDay + start.time().msecsSinceStartOfDay();
@@ -65,7 +65,7 @@ double SecondsAfter::toDays(qint64 seconds) const
 
 QDateTime fromSerial(int serial)
 {
-    return QDateTime(kEpoch.addDays(serial), QTime(0, 0), Qt::UTC);
+    return wallclock::at(kEpoch.addDays(serial));
 }
 
 QDateTime wallClockNow()
@@ -77,10 +77,10 @@ QDateTime wallClockNow()
     std::tm local{};
     if (!localtime_r(&seconds, &local)) {
         const QDateTime now = QDateTime::currentDateTime();
-        return QDateTime(now.date(), now.time(), Qt::UTC);
+        return wallclock::at(now.date(), now.time());
     }
-    return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                     QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs % 1000)), Qt::UTC);
+    return wallclock::at(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                         QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs % 1000)));
 }
 
 } // namespace oledate

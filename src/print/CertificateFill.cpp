@@ -4,8 +4,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/locale.h"
 
-#include <QLocale>
-
 namespace certificate {
 
 namespace {
@@ -17,7 +15,7 @@ const QString kNoReading = QStringLiteral("-----");
 
 bool readsAsShortDate(const QString &text)
 {
-    return QLocale().toDate(text, userlocale::shortDatePattern()).isValid();
+    return userlocale::readShortDate(text).isValid();
 }
 
 // The unit of a caption without its number, "CO(ppm)": what stands between its first "(" and its
@@ -49,15 +47,16 @@ GasColumn gasColumn(const FlexGrid &grid, int beforeRow, int col)
 
 QString IssueDate(const QString &generalDate)
 {
-    for (qsizetype blank = generalDate.indexOf(QLatin1Char(' ')); blank > 0;
-         blank = generalDate.indexOf(QLatin1Char(' '), blank + 1)) {
-        if (readsAsShortDate(generalDate.left(blank)))
-            return generalDate.left(blank);
+    const QString plain = userlocale::withPlainBlanks(generalDate);
+    for (qsizetype blank = plain.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = plain.indexOf(QLatin1Char(' '), blank + 1)) {
+        if (readsAsShortDate(plain.left(blank)))
+            return plain.left(blank);
     }
-    if (readsAsShortDate(generalDate))
-        return generalDate;
-    const qsizetype blank = generalDate.indexOf(QLatin1Char(' '));
-    return blank > 0 ? generalDate.left(blank) : generalDate;
+    if (readsAsShortDate(plain))
+        return plain;
+    const qsizetype blank = plain.indexOf(QLatin1Char(' '));
+    return blank > 0 ? plain.left(blank) : plain;
 }
 
 std::optional<RecordReport> FillFromTable(const FlexGrid &vfgBrowse, int beforeRow, const FlexGrid &vfgSummary,

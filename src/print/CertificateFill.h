@@ -29,8 +29,9 @@ struct RecordReport
 std::optional<RecordReport> FillFromTable(const FlexGrid &vfgBrowse, int beforeRow, const FlexGrid &vfgSummary,
                                           const QString &maker, const QString &model);
 
-// The date part of a general-date text: the first part before a blank that reads
-// as a short date; the text up to its first blank when no part does.
+// The date part of a general-date text, its blanks plain or no-break: the first part before a
+// blank that reads as a short date; the text up to its first blank when no part does. Written
+// with plain blanks.
 QString IssueDate(const QString &generalDate);
 
 } // namespace certificate

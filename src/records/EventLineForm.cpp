@@ -7,6 +7,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 #include "records/EventCollection.h"
 #include "records/GasEventRecord.h"
@@ -76,7 +77,7 @@ std::optional<qint64> carriedTime(const QString &line)
 
 QDateTime midnightOf(const QDate &date)
 {
-    return QDateTime(date, QTime(0, 0), Qt::UTC);
+    return wallclock::at(date);
 }
 
 bool isAbsent(const QString &field, const QString &mark)

@@ -6,6 +6,8 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
 #include "platform/SwitchWithDefault.h"
+#include "platform/WallClock.h"
+#include "platform/locale.h"
 #include "platform/oledate.h"
 
 #include <QHash>
@@ -330,21 +332,21 @@ QDateTime toDate(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
-        return date.isValid() ? QDateTime(date.date(), date.time(), Qt::UTC) : QDateTime();
+        return date.isValid() ? wallclock::at(date.date(), date.time()) : QDateTime();
     }
-    case QMetaType::QDate:
-        return value.toDate().isValid() ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC) : QDateTime();
+    case QMetaType::QDate: return value.toDate().isValid() ? wallclock::at(value.toDate()) : QDateTime();
     default: break;
     }
     if (!isText(value))
         return {};
-    const QString text = value.toString().trimmed();
+    // The blank between the date and the time may be a no-break one, as some locales' data write it.
+    const QString text = userlocale::withPlainBlanks(value.toString()).trimmed();
     for (const QString &format :
          {QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
           QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd")}) {
         const QDateTime date = QDateTime::fromString(text, format);
         if (date.isValid())
-            return QDateTime(date.date(), date.time(), Qt::UTC);
+            return wallclock::at(date.date(), date.time());
     }
     return {};
 }

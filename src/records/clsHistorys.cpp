@@ -4,6 +4,7 @@
 #include "core/modGasCommon.h"
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 
 #include <array>
@@ -94,7 +95,7 @@ bool clsHistorys::SetDatas(qint16 gasNo, const QString &line, qint16 testFlag)
     const auto ymd = threeNumbers(line, 3);
     const QDate day = ymd ? QDate(2000 + (*ymd)[0], (*ymd)[1], (*ymd)[2]) : QDate();
     if (day.isValid()) {
-        date = QDateTime(day, QTime(0, 0), Qt::UTC);
+        date = wallclock::at(day);
         const auto hms = threeNumbers(line, 9);
         const QTime time = hms ? QTime((*hms)[0], (*hms)[1], (*hms)[2]) : QTime();
         if (time.isValid())

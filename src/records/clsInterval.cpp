@@ -11,6 +11,7 @@
 #include "instrument/GasChannels.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "platform/oledate.h"
 #include "records/LogStore.h"
@@ -354,8 +355,8 @@ qint32 clsInterval::SerchEvent(const QDateTime &dates, qint32 from) const
 
 qint32 clsInterval::SerchValue(const QDateTime &dates) const
 {
-    const QDateTime first(QDate(1998, 1, 1), QTime(0, 0), Qt::UTC);
-    const QDateTime last(QDate(2199, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime first = wallclock::at(QDate(1998, 1, 1));
+    const QDateTime last = wallclock::at(QDate(2199, 1, 1));
     if (!(dates > first && dates < last))
         return 0;
     qint32 sample = SerchDatas(dates, 0);

@@ -5,6 +5,7 @@
 #include "core/modGasCommon.h"
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/WallClock.h"
 #include "records/GasChannelRecord.h"
 
 namespace trendtable {
@@ -17,7 +18,7 @@ constexpr int kDateColumn = 1;
 
 bool isPastEnd(const QDateTime &date)
 {
-    static const QDateTime kLastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    static const QDateTime kLastUsable = wallclock::at(QDate(2099, 12, 31), QTime(23, 59, 59));
     return date > kLastUsable;
 }
 

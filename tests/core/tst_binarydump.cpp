@@ -3,6 +3,7 @@
 #include "core/modBinaryDump.h"
 #include "core/modHexSingle.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "support/DumpImageBuilder.h"
 #include "support/FailureOf.h"
 
@@ -39,7 +40,7 @@ QByteArray hex(const char *digits)
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    return wallclock::at(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 using RingSearch = void (*)(const DumpImage &, qint32 &, qint32 &, qint16 &);

@@ -352,5 +352,6 @@ void TestDataAccess::refusedWriteIsToldInTheProgramsWords()
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Filler")).toInt(), 1);
 }
 
-QTEST_APPLESS_MAIN(TestDataAccess)
+// The toolkit's SQL module works only in an application, which newer releases hold it to.
+QTEST_GUILESS_MAIN(TestDataAccess)
 #include "tst_dataaccess.moc"

@@ -178,12 +178,14 @@ void TestFrmGasSel::optionsArePlacedByIndexInTheGrid()
 }
 
 // Its border is fixed: it asks for no button but the title, and the window manager can make it
-// neither smaller nor larger than its design.
+// neither smaller nor larger than its design, from the moment the window system first maps it.
 void TestFrmGasSel::borderIsFixed()
 {
     frmGasSel dialog;
+    const BorderAtFirstShow atFirstShow(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(atFirstShow.notFixed(), QString());
     QCOMPARE(borderNotFixed(dialog), QString());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
 }

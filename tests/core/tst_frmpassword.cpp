@@ -419,9 +419,10 @@ void TestFrmPassword::borderIsFixed_data()
 
 // The window's border is fixed at the size of what it shows at the display font: it asks for no
 // minimise or maximise button, and the window manager can make it neither smaller nor larger; only
-// a screen too small for it makes it smaller, its border fixed there. Once its width was free, so
-// that the window manager offered a maximise button and the user could make the buttons narrower
-// than their captions.
+// a screen too small for it makes it smaller, its border fixed there. It is fixed by the time the
+// window system first maps the window, where a window manager reads it. Once its width was free,
+// so that the window manager offered a maximise button and the user could make the buttons
+// narrower than their captions.
 void TestFrmPassword::borderIsFixed()
 {
     QFETCH(double, points);
@@ -429,9 +430,11 @@ void TestFrmPassword::borderIsFixed()
     Globals::DisplayFont.setPointSizeF(points);
     Window window;
     frmPassword &dialog = *window.dialog;
+    const BorderAtFirstShow atFirstShow(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
+    QCOMPARE(atFirstShow.notFixed(), QString());
     QCOMPARE(borderNotFixed(dialog), QString());
     if (!fits) {
         QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));

@@ -1,5 +1,6 @@
 #include "core/modMain.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 #include "platform/twips.h"
 #include "support/FailureOf.h"
@@ -18,7 +19,7 @@ const QLocale kGerman(QLocale::German, QLocale::Germany);
 
 QDateTime wallClock(int y, int mo, int d, int h, int mi, int s)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    return wallclock::at(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 } // namespace

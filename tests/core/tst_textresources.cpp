@@ -1,6 +1,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/locale.h"
 #include "support/FailureOf.h"
 
@@ -263,9 +264,9 @@ void TestTextResources::expandMarks_data()
     QTest::newRow("single") << "~1" << QVariantList{20.9f} << "20.9";
     QTest::newRow("truth value") << "~1" << QVariantList{true} << "True";
     QTest::newRow("empty value") << "[~1]" << QVariantList{QVariant()} << "[]";
-    QTest::newRow("date and time")
-        << "Date = ~1" << QVariantList{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)}
-        << "Date = " + userlocale::generalDateText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC));
+    const QDateTime date = wallclock::at(QDate(2024, 3, 5), QTime(14, 7, 9));
+    QTest::newRow("date and time") << "Date = ~1" << QVariantList{date}
+                                   << "Date = " + userlocale::generalDateText(date);
 }
 
 void TestTextResources::expandMarks()

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 #include "support/SavedProgramState.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    return wallclock::at(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 bool writeFile(const QString &path, const QByteArray &content)

@@ -5,6 +5,7 @@
 
 #include "graph/uclTzkGraph.h"
 #include "platform/TwipsSurface.h"
+#include "platform/WallClock.h"
 #include "platform/twips.h"
 #include "platform/wincolor.h"
 
@@ -17,7 +18,7 @@
 
 namespace graphtest {
 
-inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 inline constexpr quint32 kRed = wincolor::rgb(255, 0, 0);
 inline constexpr quint32 kGreen = wincolor::rgb(0, 160, 0);

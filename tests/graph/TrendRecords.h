@@ -3,6 +3,7 @@
 // Trend records built in memory for the tests of the graph filling: channels, samples 10 s apart
 // from one start, and interval events. Header-only, so that the print tests can use it too.
 
+#include "platform/WallClock.h"
 #include "records/LogFields.h"
 #include "records/clsAlarm.h"
 #include "records/clsInterval.h"
@@ -13,7 +14,7 @@
 
 namespace trendrecords {
 
-inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 // The dates of a damaged trend file, `count` of them: 10 s apart, going back from kStart.
 inline QList<QDateTime> backwardDates(int count)
@@ -30,7 +31,7 @@ inline QList<QDateTime> scatteredDates(int count)
 {
     QList<QDateTime> dates;
     for (int i = 0; i < count; ++i)
-        dates << QDateTime(QDate(100 + (1987 + 7919 * i) % 1990, 1 + i % 12, 1), QTime(12, 0), Qt::UTC);
+        dates << wallclock::at(QDate(100 + (1987 + 7919 * i) % 1990, 1 + i % 12, 1), QTime(12, 0));
     return dates;
 }
 inline constexpr float kNoData = -101;

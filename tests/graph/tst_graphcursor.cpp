@@ -1,5 +1,6 @@
 #include "GraphTestSupport.h"
 #include "graph/GraphPicture.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QDialog>
@@ -438,7 +439,7 @@ void TestGraphCursor::searchEvent()
     QString name = QStringLiteral("old");
     graph->SearchEvent(seconds, row + rowDistance, date, name);
     QCOMPARE(name, found ? QStringLiteral("ALARM") : QString());
-    QCOMPARE(date, found ? kStart.addSecs(100) : QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC));
+    QCOMPARE(date, found ? kStart.addSecs(100) : wallclock::at(QDate(1899, 12, 30)));
 }
 
 // Two events of different series equally far in time: the nearer flag row wins, with its date.

@@ -1,4 +1,5 @@
 #include "GraphTestSupport.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 #include <utility>
 
 using namespace graphtest;
@@ -89,7 +91,7 @@ void fillPoints(uclTzkGraph &graph, const QList<Point> &points)
 
 QDateTime farOff(double msecs)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
+    return wallclock::at(QDate(1970, 1, 1)).addMSecs(qint64(msecs));
 }
 
 // A picture of the graph on the screen, or on a printer page of `dpi` dots per inch; the twips
@@ -218,19 +220,25 @@ struct TimeScaleDrawn
     double plotRight = 0;
 };
 
-// Paints the graph in a font of `points` with its series shown or hidden, on a picture as large as
-// the viewer lays it out at that size, or on a printed page of 300 dpi in the band the report gives
-// the graph. A hidden series keeps its room beside the plot but prints no value texts there.
-TimeScaleDrawn paintTimeScale(uclTzkGraph &graph, double points, bool printed, bool seriesShown)
+// The size of the graph's picture at a font of `points`: as large as the viewer lays it out at that
+// size, larger by the font's size over 9 points.
+QSize pictureSize(double points)
 {
-    for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
-        graph.setSampleVisible(s, seriesShown);
     const double scale = std::max(1.0, points / 9);
-    QImage page = printed ? pageAt(300, 300 * 8, 300 * 10) : pageAt(96, int(1000 * scale), int(400 * scale));
-    RecordingSurface surface(page, printed ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
-    QFont font = surface.Font();
-    font.setPointSizeF(points);
-    surface.setFont(font);
+    return {int(1000 * scale), int(400 * scale)};
+}
+
+// A picture of the graph's size at a font of `points` on the screen, or a printed page of 300 dpi.
+QImage pageFor(double points, bool printed)
+{
+    const QSize picture = pictureSize(points);
+    return printed ? pageAt(300, 300 * 8, 300 * 10) : pageAt(96, picture.width(), picture.height());
+}
+
+// Points the graph at the whole of a picture, or at the band a report gives the graph on a printed
+// page.
+void drawOn(uclTzkGraph &graph, TwipsSurface &surface, bool printed)
+{
     graph.setDrawObj(&surface);
     if (printed) {
         graph.setSetDrawLeft(0.02 * surface.ScaleWidth());
@@ -241,6 +249,21 @@ TimeScaleDrawn paintTimeScale(uclTzkGraph &graph, double points, bool printed, b
         graph.setSetDrawWidth(surface.ScaleWidth());
         graph.setSetDrawHeight(surface.ScaleHeight());
     }
+}
+
+// Paints the graph in a font of `points` with its series shown or hidden, on a picture as large as
+// the viewer lays it out at that size, or on a printed page of 300 dpi in the band the report gives
+// the graph. A hidden series keeps its room beside the plot but prints no value texts there.
+TimeScaleDrawn paintTimeScale(uclTzkGraph &graph, double points, bool printed, bool seriesShown)
+{
+    for (qint32 s = 0; s < graph.SampleDataCount(); ++s)
+        graph.setSampleVisible(s, seriesShown);
+    QImage page = pageFor(points, printed);
+    RecordingSurface surface(page, printed ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
+    QFont font = surface.Font();
+    font.setPointSizeF(points);
+    surface.setFont(font);
+    drawOn(graph, surface, printed);
     graph.Refresh();
     surface.end();
     graph.setDrawObj(nullptr);
@@ -281,34 +304,71 @@ bool tintOf(const QColor &pixel, quint32 colour)
     });
 }
 
+// The program's built-in display font at `points`, bold as the data view's graph shows it.
+QFont displayFont(double points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// A channel as the data view hands it to the graph, and its reading.
+struct Channel
+{
+    const char *name;
+    quint32 colour;
+    const char *unit;
+    const char *format;
+    float fullScale;
+    float value;
+};
+
+// Fills the graph with the channels' readings at 20 time points 10 s apart; with `ripple` each
+// reading rises by 0, 1 and 2 % in turn, so that the lines run between the value texts' lines.
+void fillChannels(uclTzkGraph &graph, std::span<const Channel> channels, bool ripple)
+{
+    graph.Clear();
+    for (const Channel &channel : channels)
+        graph.AddSample(QLatin1String(channel.name), channel.colour, QString::fromUtf8(channel.unit),
+                        QLatin1String(channel.format), channel.fullScale);
+    for (int t = 0; t < 20; ++t) {
+        graph.setvalueX(t, kStart.addSecs(10 * t));
+        const float rise = ripple ? 1 + 0.01f * float(t % 3) : 1;
+        for (std::size_t c = 0; c < channels.size(); ++c)
+            graph.setvalueY(qint32(c), t, channels[c].value * rise);
+    }
+    graph.setSampleCount(20);
+}
+
 // The graph as the data view fills a trend of five gases, each scale in the decimals of its gas:
 // two value columns on the left of the plot (%LEL without decimals, O2 with one, its scale up to
 // "30.0"), three on the right (the first, H2S, up to "110.0"). The lines run between the value
 // texts' lines.
 void fillFiveGases(uclTzkGraph &graph)
 {
-    struct Gas
-    {
-        const char *name;
-        quint32 colour;
-        const char *unit;
-        const char *format;
-        float value;
-    };
-    const std::array<Gas, 5> gases{{{"CH4", kRed, "%LEL", "#0", 8},
-                                    {"O2", kBlue, "vol%", "#0.0", 19.5f},
-                                    {"H2S", kGreen, "ppm", "#0.0", 82.5f},
-                                    {"CO", wincolor::rgb(255, 0, 255), "ppm", "#0", 12},
-                                    {"CO2", wincolor::rgb(0, 170, 170), "ppm", "#0", 400}}};
-    graph.Clear();
-    for (const Gas &gas : gases)
-        graph.AddSample(QLatin1String(gas.name), gas.colour, QLatin1String(gas.unit), QLatin1String(gas.format));
-    for (int t = 0; t < 20; ++t) {
-        graph.setvalueX(t, kStart.addSecs(10 * t));
-        for (std::size_t g = 0; g < gases.size(); ++g)
-            graph.setvalueY(qint32(g), t, gases[g].value * (1 + 0.01f * float(t % 3)));
-    }
-    graph.setSampleCount(20);
+    const std::array<Channel, 5> gases{{{"CH4", kRed, "%LEL", "#0", 10, 8},
+                                        {"O2", kBlue, "vol%", "#0.0", 10, 19.5f},
+                                        {"H2S", kGreen, "ppm", "#0.0", 10, 82.5f},
+                                        {"CO", wincolor::rgb(255, 0, 255), "ppm", "#0", 10, 12},
+                                        {"CO2", wincolor::rgb(0, 170, 170), "ppm", "#0", 10, 400}}};
+    fillChannels(graph, gases, true);
+}
+
+// The graph as the data view fills the alarm trend of the emulator's sample image: CH4 in %LEL
+// (full scale 100, its scale 0 to 20) and O2 in vol% (full scale 25.0, its scale 0.0 to 30.0) on
+// the left of the plot; on the right the two channels the instrument lacks, without readings and
+// hidden, and the temperature (0.0 to 40.0).
+void fillSampleAlarmTrend(uclTzkGraph &graph)
+{
+    const std::array<Channel, 5> channels{{{"CH4", kRed, "%LEL", "#0", 100, 10},
+                                           {"O2", kBlue, "vol%", "#0.0", 25, 20.9f},
+                                           {"----", kBlack, "---", "#0", 0, graphdata::kMissing},
+                                           {"----", kBlack, "---", "#0", 0, graphdata::kMissing},
+                                           {"Temp.", kGreen, "\u00b0C", "#0.0", 100, 25}}};
+    fillChannels(graph, channels, false);
+    graph.setSampleVisible(2, false);
+    graph.setSampleVisible(3, false);
 }
 
 } // namespace
@@ -335,6 +395,8 @@ private slots:
     void scalesStandApart();
     void valueTextsClearOfThePlot_data();
     void valueTextsClearOfThePlot();
+    void valueColumnsKeepTheirWidth_data();
+    void valueColumnsKeepTheirWidth();
     void cornerLabelLeftOutAlone_data();
     void cornerLabelLeftOutAlone();
     void autoRedrawOffDrawsOnlyOnRefresh();
@@ -644,12 +706,8 @@ void TestGraphDrawing::valueTextsClearOfThePlot()
 {
     QFETCH(double, points);
     QFETCH(bool, printed);
-    const double scale = std::max(1.0, points / 9);
-    auto graph = makeGraph(int(1000 * scale), int(400 * scale));
-    // The program's built-in display font, bold as the data view's graph shows it.
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
+    auto graph = makeGraph(pictureSize(points).width(), pictureSize(points).height());
+    const QFont font = displayFont(points);
     graph->setFont(font);
     fillFiveGases(*graph);
     const auto paint = [&](bool seriesShown) {
@@ -659,14 +717,10 @@ void TestGraphDrawing::valueTextsClearOfThePlot()
             graph->Refresh();
             return graph->Picture();
         }
-        QImage page = pageAt(300, 300 * 8, 300 * 10);
+        QImage page = pageFor(points, printed);
         TwipsSurface surface(page, TwipsSurface::Kind::Printer);
         surface.setFont(font);
-        graph->setDrawObj(&surface);
-        graph->setSetDrawLeft(0.02 * surface.ScaleWidth());
-        graph->setSetDrawTop(0.4 * surface.ScaleHeight());
-        graph->setSetDrawWidth(0.95 * surface.ScaleWidth());
-        graph->setSetDrawHeight(0.45 * surface.ScaleHeight());
+        drawOn(*graph, surface, printed);
         graph->Refresh();
         surface.end();
         graph->setDrawObj(nullptr);
@@ -717,6 +771,68 @@ void TestGraphDrawing::valueTextsClearOfThePlot()
         rightInk - rightTick > least,
         qPrintable(
             QStringLiteral("the right ticks end at pixel %1, the H2S texts begin at %2").arg(rightTick).arg(rightInk)));
+}
+
+void TestGraphDrawing::valueColumnsKeepTheirWidth_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("printed");
+    // Whether the design's margin, measured on the value formats, leaves the plot's edge clear of
+    // the left columns' texts: at the default size it does; in a small font the formats are the
+    // narrower.
+    QTest::addColumn<bool>("plotWhereDesigned");
+    QTest::newRow("screen, 9 points") << 9.0 << false << true;
+    QTest::newRow("printed page, 9 points") << 9.0 << true << true;
+    QTest::newRow("screen, 6 points") << 6.0 << false << false;
+    QTest::newRow("printed page, 6 points") << 6.0 << true << false;
+}
+
+// Where their texts fit them, at the default font and below, on the screen and on a printed page,
+// the value columns of the sample's alarm trend are 560 twips wide: the texts of the left columns
+// (CH4, O2) end 560 and 1120 twips from the surface's left edge, those of the first shown right
+// column (the temperature) 560 twips beyond the plot. The plot's right edge stands where the
+// design puts it, the right formats' margin from the area's right edge; so does its left edge at
+// the default size. In a small font only the plot's left edge moves, further right, to clear O2's
+// texts (valueTextsClearOfThePlot measures how far in the painted pixels). Once every column took
+// a value tick's length more than its texts, and at 9 points the plot started 2 pixels further
+// right on the screen, and 2.1 points on paper, than the design puts it.
+void TestGraphDrawing::valueColumnsKeepTheirWidth()
+{
+    QFETCH(double, points);
+    QFETCH(bool, printed);
+    QFETCH(bool, plotWhereDesigned);
+    auto graph = makeGraph(pictureSize(points).width(), pictureSize(points).height());
+    fillSampleAlarmTrend(*graph);
+    QImage page = pageFor(points, printed);
+    RecordingSurface surface(page, printed ? TwipsSurface::Kind::Printer : TwipsSurface::Kind::Screen);
+    surface.setFont(displayFont(points));
+    drawOn(*graph, surface, printed);
+    graph->Refresh();
+    // The design's margin of a series: its value format's text and 370 twips.
+    const auto margin = [&](qint32 series) { return surface.TextWidth(graph->FormatY(series)) + 370; };
+    const double designLeft = graph->SetDrawLeft() + 300 + margin(0) + margin(1);
+    const double designRight = graph->SetDrawLeft() + graph->SetDrawWidth() + 300 - (margin(2) + margin(3) + margin(4));
+    surface.end();
+    graph->setDrawObj(nullptr);
+
+    const double plotLeft = graph->xPos(graph->MinX());
+    const double plotRight = graph->xPos(graph->MaxX());
+    const auto at = [](const char *what, double found, double expected) {
+        return QStringLiteral("%1 at %2 twips, not %3").arg(QLatin1String(what)).arg(found).arg(expected);
+    };
+    const auto near = [](double a, double b) { return qAbs(a - b) < 0.01; };
+    const double ch4End = surface.extent(kRed).second;
+    const double o2End = surface.extent(kBlue).second;
+    const double temperatureEnd = surface.extent(kGreen).second;
+    QVERIFY2(near(ch4End, 300 + 560), qPrintable(at("the CH4 texts end", ch4End, 300 + 560)));
+    QVERIFY2(near(o2End, 300 + 1120), qPrintable(at("the O2 texts end", o2End, 300 + 1120)));
+    QVERIFY2(near(temperatureEnd, plotRight + 560),
+             qPrintable(at("the temperature's texts end", temperatureEnd, plotRight + 560)));
+    QVERIFY2(near(plotRight, designRight), qPrintable(at("the plot's right edge", plotRight, designRight)));
+    if (plotWhereDesigned)
+        QVERIFY2(near(plotLeft, designLeft), qPrintable(at("the plot's left edge", plotLeft, designLeft)));
+    else
+        QVERIFY2(plotLeft > designLeft, qPrintable(at("the plot's left edge", plotLeft, designLeft)));
 }
 
 void TestGraphDrawing::cornerLabelLeftOutAlone_data()
@@ -888,7 +1004,7 @@ void TestGraphDrawing::scatteredDatesDrawTheWindow()
     QFETCH(int, dpi);
     auto graph = makeGraph();
     graph->AddSample(QStringLiteral("CO"), kRed, QStringLiteral("ppm"), QStringLiteral("#0.0"));
-    const auto far = [](double msecs) { return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC); };
+    const auto far = [](double msecs) { return wallclock::at(QDate(1970, 1, 1)).addMSecs(qint64(msecs)); };
     const QList<std::pair<QDateTime, float>> points{{kStart, 2},    {kStart.addSecs(20), 8}, {far(-4e18), 5},
                                                     {far(4e18), 3}, {kStart.addSecs(30), 6}, {far(-9e15), 9},
                                                     {far(9e15), 1}, {kStart.addSecs(40), 4}};

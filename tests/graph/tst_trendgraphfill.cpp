@@ -4,6 +4,7 @@
 #include "core/TextResources.h"
 #include "graph/PeakDecimation.h"
 #include "graph/TrendGraphFill.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -343,7 +344,7 @@ void TestTrendGraphFill::intervalEvents()
     event(1, 30, -103);
     event(4, 40, -104);
     event(3, 50, -101);
-    trend.AddEvents(2, QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), -104, kStart, QString());
+    trend.AddEvents(2, wallclock::at(QDate(2100, 1, 1)), -104, kStart, QString());
     FillOptions options;
     options.eventMarksVisible = true;
     auto graph = graphtest::makeGraph();
@@ -400,7 +401,7 @@ void TestTrendGraphFill::alarmFlagNeedsTheAlarmMoment()
     clsAlarm trend;
     setChannels(trend, plainChannels());
     setAlarmSamples(trend, QList<QList<float>>(720, QList<float>(5, 3.0f)));
-    const QDateTime lastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime lastUsable = wallclock::at(QDate(2099, 12, 31), QTime(23, 59, 59));
     for (qint16 i = 0; i < 720; ++i)
         trend.setDateTimes(i, lastUsable.addSecs(i - firstAfter2099 + 1));
     auto graph = graphtest::makeGraph();
@@ -475,7 +476,7 @@ void TestTrendGraphFill::dataEndsAfter2099_data()
 void TestTrendGraphFill::dataEndsAfter2099()
 {
     QFETCH(bool, alarm);
-    const QDateTime lastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime lastUsable = wallclock::at(QDate(2099, 12, 31), QTime(23, 59, 59));
     QList<QList<float>> samples;
     for (int i = 0; i < 720; ++i)
         samples << QList<float>(5, float(i % 7));
@@ -512,10 +513,10 @@ void TestTrendGraphFill::undrawableDates_data()
     const auto inYears = [](std::initializer_list<int> years) {
         QList<QDateTime> dates;
         for (int year : years)
-            dates << QDateTime(QDate(year, 3, 14), QTime(9, 5, 7), Qt::UTC);
+            dates << wallclock::at(QDate(year, 3, 14), QTime(9, 5, 7));
         return dates;
     };
-    const QDateTime afterEnd(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime afterEnd = wallclock::at(QDate(2100, 1, 1));
     const qint64 longest = std::numeric_limits<qint32>::max(); // seconds, about 68 years
     QTest::newRow("in order") << sampleDates({0, 1, 2, 3, 4, 5}) << 0;
     QTest::newRow("backwards") << sampleDates({5, 4, 3, 2, 1, 0}) << textid::TrendDatesOutOfOrder;

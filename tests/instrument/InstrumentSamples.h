@@ -2,6 +2,7 @@
 
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "support/FailureOf.h"
 
 #include <QDateTime>
@@ -37,7 +38,7 @@ inline QVariant sampleValue(ValueType type)
     case ValueType::Int32: return QVariant::fromValue(qint32(70000));
     case ValueType::Single: return QVariant::fromValue(2.5f);
     case ValueType::Text: return QVariant::fromValue(QStringLiteral("X'1"));
-    case ValueType::Date: return QVariant::fromValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+    case ValueType::Date: return QVariant::fromValue(wallclock::at(QDate(2024, 2, 29), QTime(23, 59, 59)));
     }
     return {};
 }

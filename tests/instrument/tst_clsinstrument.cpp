@@ -2,6 +2,7 @@
 // the index rules of the named members, the change flags and the reset.
 
 #include "InstrumentSamples.h"
+#include "platform/WallClock.h"
 
 #include <QSet>
 #include <QTest>
@@ -343,8 +344,7 @@ void tst_clsInstrument::clearDatasGivesTheDefaults_data()
     QTest::newRow("AlarmH") << "AlarmH" << 2 << single(-101);
     QTest::newRow("Ratio") << "Ratio" << 2 << single(-101);
     QTest::newRow("MainteDate") << "MainteDate" << 2 << text(QStringLiteral("170101"));
-    QTest::newRow("CalibDate") << "CalibDate" << 0
-                               << QVariant::fromValue(QDateTime(QDate(1899, 9, 20), QTime(0, 0), Qt::UTC));
+    QTest::newRow("CalibDate") << "CalibDate" << 0 << QVariant::fromValue(wallclock::at(QDate(1899, 9, 20)));
 }
 
 void tst_clsInstrument::clearDatasGivesTheDefaults()

@@ -485,19 +485,21 @@ private slots:
     }
 
     // The dialog's border is fixed at its design's size at the display font: it asks for no button
-    // in its title bar, and the window manager can make it neither smaller nor larger. Only a screen
-    // too small for it makes it smaller, its border fixed there within the screen, and its inside
-    // scrolls. Once it could be made smaller and maximised, where it stood at 0,0 no larger than
-    // its design.
+    // in its title bar, and the window manager can make it neither smaller nor larger, from the
+    // moment the window system first maps it. Only a screen too small for it makes it smaller, its
+    // border fixed there within the screen, and its inside scrolls. Once it could be made smaller
+    // and maximised, where it stood at 0,0 no larger than its design.
     void borderIsFixed()
     {
         QFETCH(double, points);
         QFETCH(bool, fits);
         FsDialogFixture f;
         Globals::DisplayFont.setPointSizeF(points);
+        const BorderAtFirstShow atFirstShow(f.dialog);
         f.open();
         frmFsDialog &dialog = f.dialog;
 
+        QCOMPARE(atFirstShow.notFixed(), QString());
         QCOMPARE(borderNotFixed(dialog), QString());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         const QWidget *client = dialog.findChild<QWidget *>(QStringLiteral("client"));

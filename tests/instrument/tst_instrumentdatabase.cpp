@@ -2,6 +2,7 @@
 // and the update of the latest calibration and bump-test lists.
 
 #include "InstrumentSamples.h"
+#include "platform/WallClock.h"
 
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
@@ -23,7 +24,7 @@ const QString kModel = QStringLiteral("KV-Dorin");
 
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+    return wallclock::at(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 // Inserts a row with the given columns; every other column stays Null.
@@ -153,7 +154,7 @@ bool takeWriteDate(QVariantMap &row, const QDateTime &from, const QDateTime &to)
 QDateTime wallClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
+    return wallclock::at(now.date(), now.time());
 }
 
 // A stored field compares with its expected value by its text (REAL 1 and 1.0 alike).

@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "platform/WallClock.h"
 
 #include "link/DumpListing.h"
 #include "link/uclKvif.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QDateTime ListingDate(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
+const QDateTime ListingDate = wallclock::at(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 QString readText(const QString &path)
 {

@@ -1,4 +1,5 @@
 #include "link/LinkFixture.h"
+#include "platform/WallClock.h"
 
 #include "support/DumpImageBuilder.h"
 #include "support/InstrumentFrames.h"
@@ -52,16 +53,16 @@ void tst_KvifOperations::cleanup()
 
 void tst_KvifOperations::setDateTime()
 {
-    QVERIFY(link().SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC)));
+    QVERIFY(link().SetDateTime(wallclock::at(QDate(2026, 3, 7), QTime(14, 5, 9))));
     QCOMPARE(m_f->bodies(), QList<QByteArray>{"HC,W,260307140509"});
-    QCOMPARE(m_f->emulator.instrument().clock(), QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC));
+    QCOMPARE(m_f->emulator.instrument().clock(), wallclock::at(QDate(2026, 3, 7), QTime(14, 5, 9)));
 }
 
 void tst_KvifOperations::setDateTimeWrongEcho()
 {
     link().setRetry(0);
     m_f->emulator.scriptReply("HC,W", instrumentframes::frame("HC,W,260307140510"));
-    QVERIFY(!link().SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC)));
+    QVERIFY(!link().SetDateTime(wallclock::at(QDate(2026, 3, 7), QTime(14, 5, 9))));
     QVERIFY(m_f->logLines().contains(QStringLiteral("<<< Response error >>>")));
 }
 

@@ -3,6 +3,7 @@
 #include "link/CommandFrame.h"
 #include "link/ReplyParser.h"
 #include "link/uclKvif.h"
+#include "platform/WallClock.h"
 #include "support/InstrumentFrames.h"
 #include "support/SavedProgramState.h"
 #include "support/TestMain.h"
@@ -466,7 +467,7 @@ void tst_KvifParser::clock()
     QFETCH(bool, valid);
     QCOMPARE(parse("HC,R", ACK, digits), valid);
     if (valid) {
-        QCOMPARE(m_instrument.SysDate(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+        QCOMPARE(m_instrument.SysDate(), wallclock::at(QDate(2024, 2, 29), QTime(23, 59, 59)));
         QVERIFY(m_instrument.SysDateOffset().isValid());
         QCOMPARE(m_instrument.FailLine(), QString());
     } else if (digits.size() == 12) {
@@ -484,11 +485,11 @@ void tst_KvifParser::latestResults()
     QCOMPARE(m_instrument.CalibDate(0), before);
     QCOMPARE(m_instrument.CalibBefore(0), -101.0f);
     QCOMPARE(m_instrument.CalibAfter(0), 100.0f);
-    QCOMPARE(m_instrument.CalibDate(1), QDateTime(QDate(2024, 3, 1), QTime(10, 15, 30), Qt::UTC));
+    QCOMPARE(m_instrument.CalibDate(1), wallclock::at(QDate(2024, 3, 1), QTime(10, 15, 30)));
     QCOMPARE(m_instrument.CalibAfter(1), 20.9f);
     // Month 13 rolls into the next year.
-    QCOMPARE(m_instrument.CalibDate(2), QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
-    QCOMPARE(m_instrument.CalibDate(3), QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC));
+    QCOMPARE(m_instrument.CalibDate(2), wallclock::at(QDate(2025, 1, 1)));
+    QCOMPARE(m_instrument.CalibDate(3), wallclock::at(QDate(2024, 3, 1)));
 }
 
 void tst_KvifParser::zeroPoll()

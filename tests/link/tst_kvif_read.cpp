@@ -1,4 +1,5 @@
 #include "link/LinkFixture.h"
+#include "platform/WallClock.h"
 
 #include "support/InstrumentFrames.h"
 #include "support/TestMain.h"
@@ -82,7 +83,7 @@ void tst_KvifRead::wholeRead()
     QCOMPARE(i.Intervals(), qint16(10));
     QCOMPARE(i.BumpLimit(), qint16(30));
     QCOMPARE(i.RomNumber(), 1234567);
-    QCOMPARE(i.SysDate(), QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC));
+    QCOMPARE(i.SysDate(), wallclock::at(QDate(2024, 3, 1), QTime(12, 0)));
     QCOMPARE(i.AnalogValue(21), 0.0f);
     // What was read is no change of the user's.
     QCOMPARE(i.Change_Warn(2), instrument::kFalse);
@@ -139,7 +140,7 @@ void tst_KvifRead::latestResults()
     LinkFixture f;
     QVERIFY(f.connectLink());
     QVERIFY(f.link->GetLatestHistory(&f.instrument));
-    QCOMPARE(f.instrument.CalibDate(1), QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC));
+    QCOMPARE(f.instrument.CalibDate(1), wallclock::at(QDate(2024, 3, 1), QTime(10, 0)));
     QCOMPARE(f.instrument.CalibAfter(1), 20.9f);
     QVERIFY(f.link->GetLatestBumpHistory(&f.instrument));
     QCOMPARE(f.instrument.BumpConcentration(3), 25.0f);

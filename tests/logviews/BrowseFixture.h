@@ -5,6 +5,7 @@
 // opening does, fills the page and reads the grids. Message boxes are answered and recorded.
 // Header-only, shared by the tests of the data view's tables and by the benchmark.
 
+#include "platform/WallClock.h"
 #include "records/RecordsFixture.h"
 
 #include "core/Globals.h"
@@ -43,7 +44,7 @@ namespace browsetest {
 inline const QString kModel = QStringLiteral("KV-Dorin");
 inline const QString kSerial = QStringLiteral("A1234");
 
-inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 inline QDateTime at(qint64 seconds)
 {

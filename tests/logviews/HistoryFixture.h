@@ -5,6 +5,7 @@
 // and LimitDays 7, the program password "Secret", and a print of the lists that records its jobs.
 
 #include "LogDetailFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/Globals.h"
 #include "core/ProgramPassword.h"
@@ -25,7 +26,7 @@ class HistoryFixture : public LogDetailFixture
 public:
     HistoryFixture()
     {
-        duestate::setClock([] { return QDateTime(QDate(2024, 3, 24), QTime(10, 0), Qt::UTC); });
+        duestate::setClock([] { return wallclock::at(QDate(2024, 3, 24), QTime(10, 0)); });
         Globals::LimitDays = 7;
         modMain::SetProgramPassword(QStringLiteral("Secret"));
         window.FirstActivation = false;

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "logviews/DueState.h"
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 #include "support/SavedProgramState.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+    return wallclock::at(QDate(year, month, day), QTime(hour, minute));
 }
 
 } // namespace

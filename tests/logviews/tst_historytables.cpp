@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -33,7 +34,7 @@ private:
 void tst_HistoryTables::calibrationTable()
 {
     const QDateTime older = at(0);
-    const QDateTime newer = QDateTime(QDate(2024, 4, 2), QTime(0, 0), Qt::UTC);
+    const QDateTime newer = wallclock::at(QDate(2024, 4, 2));
     QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {historyEntry(7, older), historyEntry(9, newer)}));
     QCOMPARE(table().Cols(), 10);
     QCOMPARE(table().Rows(), 7);

@@ -1,4 +1,5 @@
 #include "LogDetailFixture.h"
+#include "platform/WallClock.h"
 
 #include "platform/twips.h"
 
@@ -163,7 +164,7 @@ void tst_LogDetailDispatch::storedLogs()
     QVERIFY2(!shape.isEmpty(), "a stored kind this test does not know: add what its detail shows");
     storeLog(types);
     modTrendFile::TrendFileWriter trend;
-    trend.WriteTrendValue(720, 1, 1, QDateTime(QDate(2024, 3, 14), QTime(10, 12), Qt::UTC));
+    trend.WriteTrendValue(720, 1, 1, wallclock::at(QDate(2024, 3, 14), QTime(10, 12)));
     const QString trendPath =
         trendlog::TrendDatFilePath("03/24", "iv14090000_A1234", logtype::Code(LogType::AlarmTrend), 3);
     QVERIFY(QDir().mkpath(QFileInfo(trendPath).path()));

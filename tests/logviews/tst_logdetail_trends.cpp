@@ -1,4 +1,5 @@
 #include "LogDetailFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/modTrendFile.h"
 #include "records/TrendLog.h"
@@ -14,7 +15,7 @@ namespace {
 void writeAlarmTrendFile(const QString &path, int records, const std::array<float, 5> &alarmValues)
 {
     modTrendFile::TrendFileWriter writer;
-    const QDateTime start(QDate(2024, 3, 14), QTime(10, 0), Qt::UTC);
+    const QDateTime start = wallclock::at(QDate(2024, 3, 14), QTime(10, 0));
     for (int record = 1; record <= records; ++record)
         for (qint16 channel = 1; channel <= 5; ++channel)
             writer.WriteTrendValue(record, channel, record == 361 ? alarmValues[channel - 1] : 1.0f,

@@ -3,6 +3,7 @@
 // leak checks.
 
 #include "BrowseFixture.h"
+#include "platform/WallClock.h"
 
 #include "logviews/SensorHistoryTable.h"
 #include "pages/DataExport.h"
@@ -117,7 +118,7 @@ private:
 
 void tst_LogExports::calibrationHistory()
 {
-    QVariantMap newer = historyEntry(9, QDateTime(QDate(2024, 4, 2), QTime(0, 0), Qt::UTC));
+    QVariantMap newer = historyEntry(9, wallclock::at(QDate(2024, 4, 2)));
     newer.insert(QStringLiteral("Gas1LoFlag"), 1);
     newer.insert(QStringLiteral("Gas2After"), 26);
     QVERIFY(m_fixture->showHistory(LogType::CalibrationHistory, {historyEntry(7, at(0)), newer}));
@@ -332,11 +333,11 @@ void tst_LogExports::sensorHistory()
 {
     createSensorHistoryTable();
     storeHead(LogType::SensorChangeHistory);
-    insertSensorChange(1, 1, QDateTime(QDate(2005, 6, 1), QTime(8, 0), Qt::UTC), 1, QStringLiteral("CH4"), 100);
-    insertSensorChange(2, 1, QDateTime(QDate(2007, 6, 1), QTime(8, 0), Qt::UTC), 2, QStringLiteral("O2"), 25);
-    insertSensorChange(3, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
+    insertSensorChange(1, 1, wallclock::at(QDate(2005, 6, 1), QTime(8, 0)), 1, QStringLiteral("CH4"), 100);
+    insertSensorChange(2, 1, wallclock::at(QDate(2007, 6, 1), QTime(8, 0)), 2, QStringLiteral("O2"), 25);
+    insertSensorChange(3, 1, wallclock::at(QDate(2006, 6, 1)), 3, QStringLiteral("H2"), 0.5);
     insertSensorChange(4, 2, at(0), 4, QStringLiteral("CO"), 500); // another log's
-    const QDateTime early(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime early = wallclock::at(QDate(2004, 1, 1));
     insertRow(QStringLiteral("SensorHistory"), {{QStringLiteral("SeqNo"), 5},
                                                 {QStringLiteral("RelNo"), 1},
                                                 {QStringLiteral("Dates"), early},

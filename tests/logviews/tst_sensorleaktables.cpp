@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -44,10 +45,10 @@ void tst_SensorLeakTables::sensorHistory()
 {
     createSensorHistoryTable();
     insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::SensorChangeHistory));
-    insertSensorChange(1, 1, QDateTime(QDate(2005, 6, 1), QTime(8, 0), Qt::UTC), 1, QStringLiteral("CH4"), 100);
-    insertSensorChange(2, 1, QDateTime(QDate(2007, 6, 1), QTime(8, 0), Qt::UTC), 2, QStringLiteral("O2"), 25);
-    insertSensorChange(3, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
-    insertSensorChange(4, 2, QDateTime(QDate(2008, 6, 1), QTime(0, 0), Qt::UTC), 4, QStringLiteral("CO"), 500);
+    insertSensorChange(1, 1, wallclock::at(QDate(2005, 6, 1), QTime(8, 0)), 1, QStringLiteral("CH4"), 100);
+    insertSensorChange(2, 1, wallclock::at(QDate(2007, 6, 1), QTime(8, 0)), 2, QStringLiteral("O2"), 25);
+    insertSensorChange(3, 1, wallclock::at(QDate(2006, 6, 1)), 3, QStringLiteral("H2"), 0.5);
+    insertSensorChange(4, 2, wallclock::at(QDate(2008, 6, 1)), 4, QStringLiteral("CO"), 500);
     QVERIFY(m_fixture->show(LogType::SensorChangeHistory));
 
     QCOMPARE(table().Cols(), 5);
@@ -56,7 +57,7 @@ void tst_SensorLeakTables::sensorHistory()
     QCOMPARE(rowTexts(table(), 1), (QStringList{"1", "6/1/2007 8:00:00 AM", "2", "O2", "25"}));
     QCOMPARE(rowTexts(table(), 2), (QStringList{"2", "6/1/2006", "3", "H2", "0.5"}));
     QCOMPARE(rowTexts(table(), 3), (QStringList{"3", "6/1/2005 8:00:00 AM", "1", "CH4", "100"}));
-    QCOMPARE(table().RowData(2).toDateTime(), QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC));
+    QCOMPARE(table().RowData(2).toDateTime(), wallclock::at(QDate(2006, 6, 1)));
     QCOMPARE(table().CellAlignment(1, 0), FlexGrid::flexAlignCenterCenter);
     QCOMPARE(table().CellAlignment(1, 1), FlexGrid::flexAlignLeftCenter);
     QCOMPARE(table().CellAlignment(1, 4), FlexGrid::flexAlignCenterCenter);
@@ -76,7 +77,7 @@ void tst_SensorLeakTables::sensorHistoryCommaDecimal()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     createSensorHistoryTable();
     insertRow(QStringLiteral("Log_Head"), logHead(1, LogType::SensorChangeHistory));
-    insertSensorChange(1, 1, QDateTime(QDate(2006, 6, 1), QTime(0, 0), Qt::UTC), 3, QStringLiteral("H2"), 0.5);
+    insertSensorChange(1, 1, wallclock::at(QDate(2006, 6, 1)), 3, QStringLiteral("H2"), 0.5);
     QVERIFY(m_fixture->show(LogType::SensorChangeHistory));
     QCOMPARE(table().TextMatrix(1, 4), QStringLiteral("0,5"));
 }

@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "platform/WallClock.h"
 
 #include "logviews/TimeTable.h"
 #include "platform/WholeFile.h"
@@ -385,7 +386,7 @@ void tst_TimePage::manyEventsFillInSteps()
     constexpr int kStoredTwiceEvery = 100;
     HistoryFixture f;
     head(1, LogType::PowerEvents);
-    const QDateTime first(QDate(2024, 3, 14), QTime(9, 0, 30), Qt::UTC);
+    const QDateTime first = wallclock::at(QDate(2024, 3, 14), QTime(9, 0, 30));
     QStringList expected;
     const userlocale::GeneralDateFormat dates;
     {

@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -135,10 +136,9 @@ void tst_TrendSummaries::samplingPeriod_data()
     const QString note = QStringLiteral(" (After Lunch break) ");
     QTest::newRow("start to end") << 0 << QVariant(at(3600)) << kStartText + " to 3/14/2024 10:05:07 AM";
     QTest::newRow("lunch break") << 2 << QVariant(at(3600)) << kStartText + note + " to 3/14/2024 10:05:07 AM";
-    QTest::newRow("no end date") << 0 << QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC))
-                                 << kStartText + " to ";
+    QTest::newRow("no end date") << 0 << QVariant(wallclock::at(QDate(1900, 1, 1))) << kStartText + " to ";
     QTest::newRow("lunch break, no end") << 1 << QVariant() << kStartText + note + " to ";
-    QTest::newRow("end at midnight") << 0 << QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC))
+    QTest::newRow("end at midnight") << 0 << QVariant(wallclock::at(QDate(2024, 3, 15)))
                                      << kStartText + " to 3/15/2024";
 }
 
@@ -157,7 +157,7 @@ void tst_TrendSummaries::samplingPeriod()
 void tst_TrendSummaries::alarmSummary()
 {
     QVariantMap head = statisticsTrendHead(1, LogType::AlarmTrend);
-    head.insert(QStringLiteral("Dates"), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+    head.insert(QStringLiteral("Dates"), wallclock::at(QDate(1900, 1, 1)));
     showSummary(head);
     QCOMPARE(summary().Rows(), 14);
     QCOMPARE(summary().Cols(), 6);
@@ -199,8 +199,8 @@ void tst_TrendSummaries::gasCells_data()
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -101}} << 11 << "-----";
     QTest::newRow("max blank mark") << LogType::IntervalTrend << Fields{{GasChannelInfo::Max, -118}} << 11 << "-----";
     QTest::newRow("max time not recorded")
-        << LogType::IntervalTrend
-        << Fields{{GasChannelInfo::MaxDate, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)}} << 11 << "*****";
+        << LogType::IntervalTrend << Fields{{GasChannelInfo::MaxDate, wallclock::at(QDate(1900, 1, 1))}} << 11
+        << "*****";
     QTest::newRow("min below the upper limit")
         << LogType::IntervalTrend << Fields{{GasChannelInfo::Min, -6}} << 12 << "-OVER";
     QTest::newRow("min within the upper limit")

@@ -1,4 +1,5 @@
 #include "BrowseFixture.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QtTest>
@@ -273,7 +274,7 @@ void tst_TrendTables::endsAfter2099()
     QVariantMap head = fiveGasHead(1, LogType::IntervalTrend);
     head.insert(QStringLiteral("Last"), last);
     QList<TrendSample> trend{sample(0), sample(20)};
-    trend << TrendSample{QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), {1, 2, 3, 4, 5}} << sample(30);
+    trend << TrendSample{wallclock::at(QDate(2100, 1, 1)), {1, 2, 3, 4, 5}} << sample(30);
     showInterval(head, trend, {{15, {-103, kNone, kNone, kNone, kNone}}});
     QCOMPARE(table().Rows(), 4);
     QCOMPARE(table().RowData(3).toDateTime(), at(20));
@@ -306,7 +307,7 @@ void tst_TrendTables::alarmTable()
 void tst_TrendTables::alarmTableEndsAfter2099()
 {
     QList<TrendSample> trend = trendSamples(720);
-    trend[500].date = QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+    trend[500].date = wallclock::at(QDate(2100, 1, 1));
     QVariantMap head = fiveGasHead(1, LogType::AlarmTrend);
     setChannel(head, 4, {{GasChannelInfo::Name, QString()}});
     showAlarm(head, trend);

@@ -1,4 +1,5 @@
 #include "logviews/BrowseFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/TextResources.h"
 #include "logviews/DataViewKinds.h"
@@ -145,7 +146,7 @@ void tst_BrowseTable::commonSummary()
     QFETCH(LogType, types);
     QVariantMap head = logHead(1, types);
     head.insert(QStringLiteral("StationID"), QString());
-    head.insert(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 15), QTime(0, 0), Qt::UTC));
+    head.insert(QStringLiteral("Dates"), wallclock::at(QDate(2024, 3, 15)));
     insertRow(QStringLiteral("Log_Head"), head);
     switch (types) {
     case LogType::PowerEvents: m_fixture->load(browse().Power(), 1); break;

@@ -1,4 +1,5 @@
 #include "logviews/BrowseFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
@@ -310,7 +311,7 @@ void tst_DataViewGraph::undrawableDatesSaySo_data()
     const QList<QDateTime> backwards = trendrecords::backwardDates(60);
     const QList<QDateTime> scattered = trendrecords::scatteredDates(60);
     QList<QDateTime> pastTheEnd = scattered;
-    pastTheEnd.first() = QDateTime(QDate(8830, 1, 1), QTime(12, 0), Qt::UTC);
+    pastTheEnd.first() = wallclock::at(QDate(8830, 1, 1), QTime(12, 0));
     QTest::newRow("interval trend dated backwards")
         << LogType::IntervalTrend << backwards << textid::TrendDatesOutOfOrder << false;
     QTest::newRow("alarm trend dated backwards, Japanese")

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 #include "pages/frmUpload.h"
 #include "platform/twips.h"
+#include "support/FixedBorder.h"
 #include "support/SavedProgramState.h"
 #include "support/TestMain.h"
 
@@ -24,6 +25,8 @@ private slots:
     void cancelButtonAsTheOperationOffersIt_data();
     void cancelButtonAsTheOperationOffersIt();
     void windowWithoutButtonIsLower();
+    void borderIsFixedAsItFirstShows_data();
+    void borderIsFixedAsItFirstShows();
     void controlsStackInsideTheWindow();
     void cancelButtonCancelsOnce();
     void escapePressesTheCancelButton();
@@ -118,6 +121,27 @@ void tst_frmUpload::windowWithoutButtonIsLower()
     QVERIFY2(qAbs(difference - twips::toPixelsY(0.6 * 612)) <= 1, qPrintable(QString::number(difference)));
     // Fixed border.
     QCOMPARE(withButton.minimumSize(), withButton.maximumSize());
+}
+
+void tst_frmUpload::borderIsFixedAsItFirstShows_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("with its Cancel") << true;
+    QTest::newRow("without") << false;
+}
+
+// The window's border is fixed, with or without its Cancel, by the time the window system first
+// maps it: a window manager reads its least and largest size there.
+void tst_frmUpload::borderIsFixedAsItFirstShows()
+{
+    QFETCH(bool, offered);
+    Globals::OperationState = Operation::CompleteDownload;
+    frmUpload window(offered ? frmUpload::Cancel::Offered : frmUpload::Cancel::NotOffered);
+    const BorderAtFirstShow atFirstShow(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(atFirstShow.notFixed(), QString());
+    QCOMPARE(borderNotFixed(window), QString());
 }
 
 void tst_frmUpload::controlsStackInsideTheWindow()

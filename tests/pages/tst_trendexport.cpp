@@ -1,6 +1,7 @@
 // The text export of the trend logs: interval trend, bar-hole log and alarm trend.
 
 #include "logviews/BrowseFixture.h"
+#include "platform/WallClock.h"
 
 #include "pages/DataExport.h"
 #include "support/TestMain.h"
@@ -284,7 +285,7 @@ void tst_TrendExport::samplingPeriod_data()
     QTest::addColumn<QVariant>("last");
     QTest::addColumn<int>("lunchBreak");
     QTest::addColumn<QString>("period");
-    const QVariant noEnd = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    const QVariant noEnd = wallclock::at(QDate(1900, 1, 1));
     QTest::newRow("start to end") << QVariant(at(3600)) << 0 << "2024/03/14 09:05:07 to 2024/03/14 10:05:07";
     QTest::newRow("without an end") << noEnd << 0 << "2024/03/14 09:05:07 to ";
     QTest::newRow("after a lunch break") << QVariant(at(3600)) << 1

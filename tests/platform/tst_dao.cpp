@@ -1,3 +1,4 @@
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "support/FailureOf.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    return wallclock::at(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 // A case of typedValues: `value` added to a row as its own type, and as a QVariant of that type.
@@ -66,6 +67,8 @@ private slots:
     void datesRoundTrip_data();
     void datesRoundTrip();
     void dateInLocalDaylightSavingGap();
+    void datesOfEveryYearReadBack_data();
+    void datesOfEveryYearReadBack();
     void unreadableDateTextIsNoDate_data();
     void unreadableDateTextIsNoDate();
     void nullFields();
@@ -174,6 +177,10 @@ void TestDao::boundValues_data()
                                          << "10000-01-01 00:00:00";
     QTest::newRow("year before the era") << QVariant(wallClock(-5, 1, 1)) << "text"
                                          << "-0005-01-01 00:00:00";
+    QTest::newRow("year of nine digits") << QVariant(wallClock(123456789, 12, 31, 23, 59, 59)) << "text"
+                                         << "123456789-12-31 23:59:59";
+    QTest::newRow("year of six digits before the era") << QVariant(wallClock(-123456, 1, 1)) << "text"
+                                                       << "-123456-01-01 00:00:00";
     QTest::newRow("invalid date is Null") << QVariant(QDateTime()) << "null"
                                           << "";
     QTest::newRow("text with apostrophe") << QVariant(QStringLiteral("O'Neil")) << "text"
@@ -223,7 +230,7 @@ void TestDao::datesRoundTrip()
     auto rs = m_db->openRecordset(QStringLiteral("SELECT Dates FROM T"));
     const QDateTime back = rs.date(QStringLiteral("Dates"));
     QCOMPARE(back, date);
-    QCOMPARE(back.timeSpec(), Qt::UTC);
+    QVERIFY(wallclock::isWallClock(back));
     // Stored dates compare as text, in time order.
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Dates >= ?"), {date}).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Dates > ?"), {date.addSecs(-1)}).toInt(), 1);
@@ -237,6 +244,28 @@ void TestDao::dateInLocalDaylightSavingGap()
     m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Dates) VALUES (?, ?)"), {1, date});
     auto rs = m_db->openRecordset(QStringLiteral("SELECT Dates FROM T"));
     QCOMPARE(rs.text(QStringLiteral("Dates")), QStringLiteral("2024-03-31 02:30:00"));
+    QCOMPARE(rs.date(QStringLiteral("Dates")), date);
+}
+
+// Whatever the digits of its year, a date is read back as it was stored (its text: boundValues).
+void TestDao::datesOfEveryYearReadBack_data()
+{
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("year 1") << wallClock(1, 1, 1);
+    QTest::newRow("year of three digits") << wallClock(999, 1, 2, 3, 4, 5);
+    QTest::newRow("last second of year 9999") << wallClock(9999, 12, 31, 23, 59, 59);
+    QTest::newRow("year of five digits") << wallClock(10000, 1, 1);
+    QTest::newRow("year of nine digits") << wallClock(123456789, 12, 31, 23, 59, 59);
+    QTest::newRow("year before year 1") << wallClock(-1, 12, 31, 23, 59, 59);
+    QTest::newRow("year of six digits before the era") << wallClock(-123456, 1, 1);
+}
+
+void TestDao::datesOfEveryYearReadBack()
+{
+    QFETCH(QDateTime, date);
+    QVERIFY(date.isValid());
+    m_db->execute(QStringLiteral("INSERT INTO T (SeqNo, Dates) VALUES (?, ?)"), {1, date});
+    auto rs = m_db->openRecordset(QStringLiteral("SELECT Dates FROM T"));
     QCOMPARE(rs.date(QStringLiteral("Dates")), date);
 }
 
@@ -255,6 +284,12 @@ void TestDao::unreadableDateTextIsNoDate_data()
     QTest::newRow("a sign in a field") << QVariant("2024-+2-01 10:00:00");
     QTest::newRow("one-digit month") << QVariant("2024-2-01 10:00:00");
     QTest::newRow("year 0") << QVariant("0000-01-01 00:00:00");
+    QTest::newRow("year 0 before the era") << QVariant("-0000-01-01 00:00:00");
+    QTest::newRow("year of three digits") << QVariant("999-01-01 00:00:00");
+    QTest::newRow("a long year's leading zero") << QVariant("010000-01-01 00:00:00");
+    QTest::newRow("a plus sign before the year") << QVariant("+10000-01-01 00:00:00");
+    QTest::newRow("a year beyond any date") << QVariant("99999999999-01-01 00:00:00");
+    QTest::newRow("a sign and no year") << QVariant("--01-01 00:00:00");
 }
 
 void TestDao::unreadableDateTextIsNoDate()
@@ -742,5 +777,6 @@ void TestDao::missingFileWithoutCreateThrowsAndCreatesNothing()
     QVERIFY(QFile::exists(missing));
 }
 
-QTEST_APPLESS_MAIN(TestDao)
+// The toolkit's SQL module works only in an application, which newer releases hold it to.
+QTEST_GUILESS_MAIN(TestDao)
 #include "tst_dao.moc"

@@ -1,3 +1,4 @@
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "support/FailureOf.h"
 
@@ -79,7 +80,7 @@ void TestDaoRowReader::valuesAsARecordSetReadsThem_data()
     QTest::newRow("whole number") << QVariant(qint64(5000000000)) << false;
     QTest::newRow("real") << QVariant(20.5) << false;
     QTest::newRow("single precision") << QVariant(20.9f) << false;
-    QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7), Qt::UTC)) << true;
+    QTest::newRow("date") << QVariant(wallclock::at(QDate(2024, 3, 4), QTime(5, 6, 7))) << true;
     QTest::newRow("ASCII text") << QVariant(QStringLiteral("SN0001")) << true;
     QTest::newRow("text beyond Latin-1") << QVariant(QStringLiteral("\u00B0C \u6FC3\u5EA6 \U0001F600")) << true;
     QTest::newRow("empty text") << QVariant(QStringLiteral("")) << true;

@@ -6,7 +6,7 @@
 // toolkit's own centring guesses a frame where it finds none: once every dialog stood a title bar's
 // height above its owner's centre and a frame's side to its left.
 
-#include "platform/ScreenRule.h"
+#include "platform/DialogPlace.h"
 
 #include "support/TestMain.h"
 

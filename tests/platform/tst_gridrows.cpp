@@ -1,5 +1,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/GridRows.h"
+#include "platform/WallClock.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
@@ -73,10 +74,10 @@ void TestGridRows::cellTexts_data()
     QTest::newRow("single keeps its shortest form") << QVariant(20.9f) << QStringLiteral("20.9");
     QTest::newRow("double") << QVariant(0.5) << QStringLiteral("0.5");
     QTest::newRow("negative code") << QVariant(-101.0f) << QStringLiteral("-101");
-    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2021, 3, 5), QTime(13, 4, 5), Qt::UTC))
+    QTest::newRow("date and time") << QVariant(wallclock::at(QDate(2021, 3, 5), QTime(13, 4, 5)))
                                    << QStringLiteral("3/5/2021 1:04:05 PM");
     QTest::newRow("midnight shows the date alone")
-        << QVariant(QDateTime(QDate(2021, 3, 5), QTime(0, 0), Qt::UTC)) << QStringLiteral("3/5/2021");
+        << QVariant(wallclock::at(QDate(2021, 3, 5))) << QStringLiteral("3/5/2021");
     QTest::newRow("text") << QVariant(QStringLiteral("ST,A")) << QStringLiteral("ST,A");
 }
 

@@ -1,3 +1,4 @@
+#include "platform/WallClock.h"
 #include "platform/oledate.h"
 
 #include <QtTest>
@@ -9,7 +10,7 @@ namespace {
 
 QDateTime wallClock(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    return wallclock::at(QDate(y, mo, d), QTime(h, mi, s));
 }
 
 constexpr double kFirstDay = -657434.0;     // 0100-01-01
@@ -62,7 +63,7 @@ void TestOleDate::fromDays()
     QFETCH(QDateTime, date);
     const QDateTime result = oledate::fromDays(days);
     QCOMPARE(result, date);
-    QCOMPARE(result.timeSpec(), Qt::UTC);
+    QVERIFY(wallclock::isWallClock(result));
 }
 
 void TestOleDate::toDays()
@@ -122,7 +123,7 @@ void TestOleDate::secondsAfterMatchesTheDateItNames_data()
 {
     QTest::addColumn<QDateTime>("start");
     QTest::addColumn<qint64>("seconds");
-    const QDateTime withMsecs(QDate(2024, 2, 28), QTime(23, 59, 59, 750), Qt::UTC);
+    const QDateTime withMsecs = wallclock::at(QDate(2024, 2, 28), QTime(23, 59, 59, 750));
     QTest::newRow("the start itself") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(0);
     QTest::newRow("within the day") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(3600);
     QTest::newRow("into the next days") << wallClock(2024, 3, 31, 2, 30, 15) << qint64(86400 * 3 + 7);
@@ -134,7 +135,7 @@ void TestOleDate::secondsAfterMatchesTheDateItNames_data()
     QTest::newRow("onto the epoch from before") << wallClock(1899, 12, 29, 23, 59) << qint64(60);
     QTest::newRow("a log a million samples long") << wallClock(2020, 6, 1, 8) << qint64(1 << 20) * 3600;
     // Dates that are not plain wall-clock dates take the long way and agree with it.
-    QTest::newRow("local time") << QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::LocalTime) << qint64(3600);
+    QTest::newRow("local time") << QDateTime(QDate(2024, 3, 31), QTime(1, 30)) << qint64(3600);
     QTest::newRow("invalid start") << QDateTime() << qint64(60);
 }
 
@@ -153,7 +154,7 @@ void TestOleDate::fromSerial()
 {
     QCOMPARE(oledate::fromSerial(-101), wallClock(1899, 9, 20));
     QCOMPARE(oledate::fromSerial(2), wallClock(1900, 1, 1));
-    QCOMPARE(oledate::fromSerial(0).timeSpec(), Qt::UTC);
+    QVERIFY(wallclock::isWallClock(oledate::fromSerial(0)));
 }
 
 void TestOleDate::wallClockIsTheLocalTime_data()
@@ -176,8 +177,8 @@ void TestOleDate::wallClockIsTheLocalTime()
     const QDateTime after = QDateTime::currentDateTime();
     qputenv("TZ", saved);
     tzset();
-    QCOMPARE(wallClock.timeSpec(), Qt::UTC);
-    const auto asWallClock = [](const QDateTime &local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
+    QVERIFY(wallclock::isWallClock(wallClock));
+    const auto asWallClock = [](const QDateTime &local) { return wallclock::at(local.date(), local.time()); };
     QVERIFY2(asWallClock(before) <= wallClock && wallClock <= asWallClock(after), qPrintable(wallClock.toString()));
 }
 

@@ -5,6 +5,7 @@
 
 #include "graph/TrendRecords.h"
 #include "platform/FlexGrid.h"
+#include "platform/WallClock.h"
 #include "records/LogFields.h"
 #include "records/LogRecordBase.h"
 
@@ -17,7 +18,7 @@
 
 namespace printrecords {
 
-inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 0, 5), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 0, 5));
 
 // Serial number A1234, station ST-01, user USER1, dated kStart.
 inline void setIdentity(LogRecordBase &record)

@@ -121,7 +121,7 @@ void TestCalibrationReport::init()
     setCounter(QStringLiteral("0"));
     m_folder = std::make_unique<QTemporaryDir>();
     const QString broken = m_folder->filePath(QStringLiteral("not a folder"));
-    QFile(broken).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(broken).open(QIODevice::WriteOnly));
     m_printers = std::make_unique<printers::StandIns>(
         QList<printers::Printer>{{QStringLiteral("PDF"), m_folder->path()}, {QStringLiteral("Broken"), broken}},
         QStringLiteral("PDF"));

@@ -220,6 +220,14 @@ void TestCertificateText::issueDate_data()
                               << "3/14/2024";
     QTest::newRow("short date with blanks") << QLocale(QLocale::Hungarian, QLocale::Hungary) << "2024. 03. 14. 9:00:05"
                                             << "2024. 03. 14.";
+    // Written with the no-break spaces of a locale's data, read alike and given with plain blanks.
+    QTest::newRow("narrow no-break space before AM")
+        << english << QStringLiteral("3/14/2024 9:00:05\u202FAM") << "3/14/2024";
+    QTest::newRow("no-break space after the date")
+        << english << QStringLiteral("3/14/2024\u00A09:00:05 AM") << "3/14/2024";
+    QTest::newRow("short date with no-break spaces")
+        << QLocale(QLocale::Hungarian, QLocale::Hungary) << QStringLiteral("2024.\u00A003.\u202F14.\u00A09:00:05")
+        << "2024. 03. 14.";
     QTest::newRow("not a date") << english << "no date here"
                                 << "no";
     QTest::newRow("leading blank") << english << " 3/14/2024"

@@ -1,4 +1,5 @@
 #include "RecordingSurface.h"
+#include "platform/WallClock.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr qint32 kSeqNo = 40001; // beyond 16 bits
 const QString kModel = QStringLiteral("KV'5");
-const QDateTime kFirst(QDate(2024, 3, 14), QTime(9, 0, 0), Qt::UTC);
+const QDateTime kFirst = wallclock::at(QDate(2024, 3, 14), QTime(9, 0, 0));
 
 void insert(const QString &table, const QVariantMap &columns)
 {
@@ -71,7 +72,7 @@ QStringList headerBlock()
         QStringLiteral("Station ID|ST-01"),
         QStringLiteral("User ID|USER1"),
         QStringLiteral("Last Download|")
-            + userlocale::generalDateText(QDateTime(QDate(2024, 3, 20), QTime(17, 30), Qt::UTC)),
+            + userlocale::generalDateText(wallclock::at(QDate(2024, 3, 20), QTime(17, 30))),
     };
 }
 
@@ -292,10 +293,10 @@ void TestEventReport::longDatesWidenTheirColumn()
                                            {"RelNo", kSeqNo},
                                            {"GasName", "CO"},
                                            {"Alarm_Type", -104},
-                                           {"Dates", QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)}});
+                                           {"Dates", wallclock::at(QDate(2024, 12, 28), QTime(22, 58, 58))}});
     printReport(pageFor(LogType::AlarmEvents));
     const RecordingSurface::Text date =
-        m_surface->find(userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
+        m_surface->find(userlocale::generalDateText(wallclock::at(QDate(2024, 12, 28), QTime(22, 58, 58))));
     const RecordingSurface::Text gas = m_surface->find(QStringLiteral("CO"));
     QVERIFY(date.x + m_surface->TextWidth(date.text) < gas.x);
     QCOMPARE(m_page->ColumnX[6], float(m_surface->ScaleWidth()));

@@ -6,6 +6,7 @@
 #include "print/CertificateText.h"
 #include "print/PrintMessages.h"
 #include "print/frmCertificate.h"
+#include "support/FixedBorder.h"
 #include "support/TestMain.h"
 
 #include <QGroupBox>
@@ -42,6 +43,8 @@ private slots:
     void alignmentOfTheTexts();
     void fitsTheScreen();
     void lowScreenScrollsToTheBottom();
+    void borderIsFixedAsItFirstShows_data();
+    void borderIsFixedAsItFirstShows();
     void printAndClose();
     void textThatWouldNotPrintWholeIsRefused_data();
     void textThatWouldNotPrintWholeIsRefused();
@@ -230,6 +233,26 @@ void TestFrmCertificate::lowScreenScrollsToTheBottom()
     QVERIFY(bottomOf("txtEXEC") >= window.height() - twips::toPixelsY(200));
     scroll->setValue(0);
     QCOMPARE(control<QWidget>(window, "pic2")->y(), 0);
+}
+
+void TestFrmCertificate::borderIsFixedAsItFirstShows_data()
+{
+    QTest::addColumn<int>("workAreaHeight");
+    QTest::newRow("a screen that holds it") << 5000;
+    QTest::newRow("a low screen, where it scrolls") << 400;
+}
+
+// The window's border is fixed, on a screen that holds it and on one where it scrolls, by the time
+// the window system first maps it: a window manager reads its least and largest size there.
+void TestFrmCertificate::borderIsFixedAsItFirstShows()
+{
+    QFETCH(int, workAreaHeight);
+    frmCertificate window(nullptr, workAreaHeight);
+    const BorderAtFirstShow atFirstShow(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(atFirstShow.notFixed(), QString());
+    QCOMPARE(borderNotFixed(window), QString());
 }
 
 void TestFrmCertificate::printAndClose()

@@ -1,4 +1,5 @@
 #include "print/frmSetPrinter.h"
+#include "support/FixedBorder.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@ class TestFrmSetPrinter : public QObject
 private slots:
     void choiceOfTheDialog_data();
     void choiceOfTheDialog();
+    void borderIsFixedAsItFirstShows();
 };
 
 namespace {
@@ -57,6 +59,18 @@ void TestFrmSetPrinter::choiceOfTheDialog()
     });
     dialog.exec();
     QCOMPARE(dialog.SelNo(), choice);
+}
+
+// The printer list's border is fixed by the time the window system first maps it, where a window
+// manager reads its least and largest size: it asks for no minimise or maximise button.
+void TestFrmSetPrinter::borderIsFixedAsItFirstShows()
+{
+    frmSetPrinter dialog({QStringLiteral("Office"), QStringLiteral("Lab")}, 0);
+    const BorderAtFirstShow atFirstShow(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(atFirstShow.notFixed(), QString());
+    QCOMPARE(borderNotFixed(dialog), QString());
 }
 
 KV_TEST_MAIN(TestFrmSetPrinter)

@@ -399,7 +399,7 @@ void TestPrintRun::failedJobIsToldAndLeavesNoFile()
     QFETCH(QString, reason);
     QFETCH(QString, report);
     const QString notAFolder = m_folders->filePath(QStringLiteral("file"));
-    QFile(notAFolder).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(notAFolder).open(QIODevice::WriteOnly));
     printers::StandIns broken({{QStringLiteral("Office"), m_folderA}, {QStringLiteral("Broken"), notAFolder}},
                               QStringLiteral("Office"));
     PrintJob job = tableJob(failure == 1   ? LogType::AlarmEvents

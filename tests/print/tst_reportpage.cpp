@@ -1,4 +1,5 @@
 #include "RecordingSurface.h"
+#include "platform/WallClock.h"
 
 #include "core/TextResources.h"
 #include "platform/locale.h"
@@ -148,7 +149,7 @@ void TestReportPage::cellsPrintAsTheirText_data()
     QTest::newRow("decimal, comma locale") << german << QVariant(1.5) << "1,5";
     QTest::newRow("null") << english << QVariant(QMetaType(QMetaType::QString)) << "";
     QTest::newRow("no value") << english << QVariant() << "";
-    const QDateTime date(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    const QDateTime date = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
     QTest::newRow("date") << english << QVariant(date) << userlocale::generalDateText(date);
 }
 

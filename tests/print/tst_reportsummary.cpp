@@ -1,5 +1,6 @@
 #include "PrintRecords.h"
 #include "RecordingSurface.h"
+#include "platform/WallClock.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -31,8 +32,8 @@ using namespace printrecords;
 
 namespace {
 
-const QDateTime kMaxAt(QDate(2024, 3, 14), QTime(9, 30, 0), Qt::UTC);
-const QDateTime kMinAt(QDate(2024, 3, 14), QTime(9, 45, 15), Qt::UTC);
+const QDateTime kMaxAt = wallclock::at(QDate(2024, 3, 14), QTime(9, 30, 0));
+const QDateTime kMinAt = wallclock::at(QDate(2024, 3, 14), QTime(9, 45, 15));
 
 // Four gases and the temperature, with statistics and alarm levels: CO in ppm, H2S with a low
 // range below 10 ppm holding its average there, "H2_CO-H2" as channel 2, O2 in vol%.

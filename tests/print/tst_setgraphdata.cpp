@@ -3,6 +3,7 @@
 #include "graph/TrendRecords.h"
 #include "graph/uclTzkGraph.h"
 #include "platform/TwipsSurface.h"
+#include "platform/WallClock.h"
 #include "print/SetGraphData.h"
 #include "records/RecordsFixture.h"
 #include "records/TrendLog.h"
@@ -232,7 +233,7 @@ void TestSetGraphData::alarmFlagAfter361Samples()
 
 void TestSetGraphData::alarmTrendEndsAfter2099()
 {
-    const QDateTime lastUsable(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime lastUsable = wallclock::at(QDate(2099, 12, 31), QTime(23, 59, 59));
     QList<StoredSample> samples;
     for (int i = 0; i < 720; ++i)
         samples << StoredSample{lastUsable.addSecs(i - 499), QList<float>(5, float(i % 9 + 1))};

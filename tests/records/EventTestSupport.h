@@ -4,6 +4,7 @@
 // Header-only.
 
 #include "RecordTestSupport.h"
+#include "platform/WallClock.h"
 #include "support/DumpImageBuilder.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@ using Row = QMap<QString, QString>;
 
 inline QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+    return wallclock::at(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 // Every row of the table (those matching `where`) in SeqNo order: each column that is not Null, as

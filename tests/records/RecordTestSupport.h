@@ -5,6 +5,7 @@
 // Header-only.
 
 #include "RecordsFixture.h"
+#include "platform/WallClock.h"
 #include "support/DumpImageBuilder.h"
 
 #include <QDateTime>
@@ -127,7 +128,7 @@ inline bool namesUnwrittenFile(const QString &failure, const QString &path)
 // The start of the trend logs of the tests and the statistics blocks of their trailers.
 namespace trendtest {
 
-inline const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+inline const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 inline QDateTime later(qint64 seconds)
 {
@@ -145,7 +146,7 @@ inline TrendLogHeader twoGasHeader()
 // The instrument and moment of the snapshot and leak-check tests.
 namespace snapshottest {
 
-inline const QDateTime kTestDate(QDate(2023, 5, 7), QTime(14, 3, 9), Qt::UTC);
+inline const QDateTime kTestDate = wallclock::at(QDate(2023, 5, 7), QTime(14, 3, 9));
 inline const QString kSerial = QStringLiteral("ABC123");
 
 inline QDateTime at(qint64 seconds)

@@ -3,6 +3,7 @@
 #include "core/modBinaryDump.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "records/clsAlarms.h"
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
@@ -162,7 +163,7 @@ void tst_Alarm::dataCountAndValues()
     log.setValue(3, 720, 5.0f);
     QCOMPARE(log.Value(5, 10), 0.0f);
     QCOMPARE(log.Value(3, 720), 0.0f);
-    QCOMPARE(log.DateTimes(720), QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC));
+    QCOMPARE(log.DateTimes(720), wallclock::at(QDate(1899, 12, 30)));
     QCOMPARE(log.LoFlag(-1), qint16(0));
 }
 

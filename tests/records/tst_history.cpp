@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "platform/oledate.h"
 #include "records/clsHistorys.h"
@@ -19,7 +20,7 @@ using namespace recordtest;
 
 namespace {
 
-const QDateTime kTestDate(QDate(2024, 9, 15), QTime(13, 5, 7), Qt::UTC);
+const QDateTime kTestDate = wallclock::at(QDate(2024, 9, 15), QTime(13, 5, 7));
 
 QDateTime day(int offset)
 {
@@ -728,7 +729,7 @@ void tst_History::textLines()
     QCOMPARE(logs.Count(), 1);
     const clsHistory &record = *logs.Item(QStringLiteral("01 L"));
     QCOMPARE(record.Dcount(), qint16(1));
-    QCOMPARE(record.Dates(0), QDateTime(QDate(2010, 10, 10), QTime(12, 30, 45), Qt::UTC));
+    QCOMPARE(record.Dates(0), wallclock::at(QDate(2010, 10, 10), QTime(12, 30, 45)));
     QCOMPARE(record.Before(0, 0), 12.3f);
     QCOMPARE(record.After(0, 0), 45.6f);
     QCOMPARE(record.gasName(0, 0), QStringLiteral("CO"));
@@ -764,7 +765,7 @@ void tst_History::textLineWithImproperDate()
     QVERIFY(record.Error());
     QCOMPARE(record.Dcount(), qint16(filed ? 1 : 0));
     if (filed)
-        QCOMPARE(record.Dates(0), QDateTime(QDate(2010, 10, 10), QTime(0, 0), Qt::UTC));
+        QCOMPARE(record.Dates(0), wallclock::at(QDate(2010, 10, 10)));
     const QByteArray log = RecordsFixture::readFile(m_fixture->path(QStringLiteral("Start/SerialLog.log")));
     QCOMPARE(log, logged ? "<<< improper date in clsHistory.SetDatas() >>> " + line.toUtf8() + "\r\n" : QByteArray());
 }
@@ -833,7 +834,7 @@ void tst_History::firstStoreRows()
     QCOMPARE(head["AH1"].toInt(), 1);
     QCOMPARE(head["Model"].toString(), kModel);
     const QDateTime stored = dao::toDate(head["Dates"]);
-    QVERIFY(stored >= QDateTime(before.date(), before.time(), Qt::UTC));
+    QVERIFY(stored >= wallclock::at(before.date(), before.time()));
     QCOMPARE(head["Gas1Name"].toString(), QStringLiteral("CO"));
     QCOMPARE(head["Gas2Full"].toDouble(), 25.0);
     QCOMPARE(head["Gas2Point"].toInt(), 1);
@@ -1083,9 +1084,9 @@ void tst_History::reloadNewestFirst()
     record.setModelName(kModel);
     record.ReLoad();
     QCOMPARE(record.DataCount(), 3);
-    QCOMPARE(record.Dates(0), QDateTime(QDate(2024, 9, 3), QTime(10, 0), Qt::UTC));
-    QCOMPARE(record.Dates(1), QDateTime(QDate(2024, 9, 2), QTime(10, 0), Qt::UTC));
-    QCOMPARE(record.Dates(2), QDateTime(QDate(2024, 9, 1), QTime(10, 0), Qt::UTC));
+    QCOMPARE(record.Dates(0), wallclock::at(QDate(2024, 9, 3), QTime(10, 0)));
+    QCOMPARE(record.Dates(1), wallclock::at(QDate(2024, 9, 2), QTime(10, 0)));
+    QCOMPARE(record.Dates(2), wallclock::at(QDate(2024, 9, 1), QTime(10, 0)));
     QCOMPARE(record.RealSeqNo(0), 21);
     QCOMPARE(record.RealSeqNo(1), 20);
     QCOMPARE(record.RealSeqNo(2), 22);
@@ -1094,7 +1095,7 @@ void tst_History::reloadNewestFirst()
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::StationID).toString(), QStringLiteral("ST1"));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::SerialNo).toString(), QString(20, '-'));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::FolderID).toString(), QStringLiteral("-----"));
-    QCOMPARE(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), QDateTime(QDate(2024, 9, 20), QTime(8, 0), Qt::UTC));
+    QCOMPARE(record.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), wallclock::at(QDate(2024, 9, 20), QTime(8, 0)));
     QCOMPARE(record.GasBaseInfo(LogBaseInfo::AH1).toInt(), 1);
     QCOMPARE(record.Dcount(), qint16(0));
 }

@@ -4,6 +4,7 @@
 // files move into place leaves no log without its file, and after the next start no file without
 // its log.
 
+#include "platform/WallClock.h"
 #include "records/KillTrial.h"
 #include "records/RecordsFixture.h"
 #include "records/StoredKindShapes.h"
@@ -87,7 +88,7 @@ DumpImageBuilder image()
 {
     DumpImageBuilder builder = everylogimage::build();
     historyimage::layHeaderBlock(builder, historyimage::kFirstRegion + 2 * historyimage::kBlockSize,
-                                 twoGasHeader(QDateTime(QDate(2024, 3, 27), QTime(9, 5, 7), Qt::UTC)), "ST0001",
+                                 twoGasHeader(wallclock::at(QDate(2024, 3, 27), QTime(9, 5, 7))), "ST0001",
                                  {{0x61, 0, 51, 0, 0}});
     return builder;
 }

@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "records/clsInterval.h"
 #include "support/FailureOf.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QDateTime kStart(QDate(2024, 3, 14), QTime(10, 0, 0), Qt::UTC);
+const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(10, 0, 0));
 
 QDateTime later(qint64 seconds)
 {
@@ -92,7 +93,7 @@ void tst_Interval::clearDatas()
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::UserID).toString(), QString(16, '-'));
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::StationID).toString(), QString(16, '-'));
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::SerialNo).toString(), QString(20, '-'));
-    QCOMPARE(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
+    QCOMPARE(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime(), wallclock::at(QDate(1900, 1, 1)));
     for (qint16 c = 0; c < 5; ++c) {
         QCOMPARE(log.GasListInfo(c, GasChannelInfo::Unit_l).toString(), QStringLiteral("-101"));
         QCOMPARE(log.GasListInfo(c, GasChannelInfo::MaxDate).toDateTime(), logfields::EmptyDate());
@@ -209,7 +210,7 @@ void tst_Interval::accessorsOutsideTheItems()
 {
     clsInterval log;
     fill(log, {10}, {20});
-    const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    const QDateTime zero = wallclock::at(QDate(1899, 12, 30));
     QCOMPARE(log.DateTimes(1), zero);
     QCOMPARE(log.EventDateTimes(-1), zero);
     QCOMPARE(log.StartTime(5), zero);
@@ -316,8 +317,8 @@ void tst_Interval::serchValue_data()
     QTest::newRow("event first") << later(15) << -1; // event at 20 s before sample at 30 s
     QTest::newRow("equal seconds: the event") << later(35) << -2;
     QTest::newRow("nothing after") << later(60) << 0;
-    QTest::newRow("1998-01-01 exactly") << QDateTime(QDate(1998, 1, 1), QTime(0, 0), Qt::UTC) << 0;
-    QTest::newRow("2199-01-01 exactly") << QDateTime(QDate(2199, 1, 1), QTime(0, 0), Qt::UTC) << 0;
+    QTest::newRow("1998-01-01 exactly") << wallclock::at(QDate(1998, 1, 1)) << 0;
+    QTest::newRow("2199-01-01 exactly") << wallclock::at(QDate(2199, 1, 1)) << 0;
 }
 
 void tst_Interval::serchValue()

@@ -2,6 +2,7 @@
 #include "TrendExpect.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "records/TrendFilePlacement.h"
 #include "records/clsIntervals.h"
 #include "support/DumpImageBuilder.h"
@@ -550,9 +551,8 @@ void tst_IntervalStore::nullColumnsGiveTheirDefaults()
     const QDateTime before = QDateTime::currentDateTime();
     clsInterval log = reloaded(3);
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::Names).toString(), QStringLiteral("Name None"));
-    QVERIFY(
-        qAbs(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime().secsTo(QDateTime(before.date(), before.time(), Qt::UTC)))
-        < 5);
+    QVERIFY(qAbs(log.GasBaseInfo(LogBaseInfo::Dates).toDateTime().secsTo(wallclock::at(before.date(), before.time())))
+            < 5);
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::Last).toDateTime(), logfields::EmptyDate());
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::UserID).toString(), QStringLiteral("AB"));
     QCOMPARE(log.GasBaseInfo(LogBaseInfo::SerialNo).toString(), QString(20, '-'));
@@ -788,7 +788,7 @@ void tst_IntervalStore::rawDataFile()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TrendExpect file;
-    file.set(1, 1, 12.5f, QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC));
+    file.set(1, 1, 12.5f, wallclock::at(QDate(2024, 3, 14)));
     file.set(2, 1, -100, later(10)).set(2, 5, 21.25f, later(10));
     insertHead({{"SeqNo", 1}, {"Names", "a/b:c"}, {"FolderID", "03/24"}});
     writeFile(Globals::DataFolder + "/24/03/a_b_c_T1_L0.Dat", file.bytes());

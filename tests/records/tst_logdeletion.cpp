@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 #include "core/DatabaseSchema.h"
 #include "core/TextResources.h"
+#include "platform/WallClock.h"
 #include "records/LogDeletion.h"
 #include "records/LogKinds.h"
 #include "records/LogSpans.h"
@@ -33,7 +34,7 @@ const QStringList kDetailTables = detailTables();
 
 QDateTime at(int hour, int minute = 0)
 {
-    return QDateTime(QDate(2024, 1, 15), QTime(hour, minute), Qt::UTC);
+    return wallclock::at(QDate(2024, 1, 15), QTime(hour, minute));
 }
 
 // Trend logs whose file names begin alike or hold path characters, logs of other kinds, of a

@@ -1,4 +1,5 @@
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "records/LogFields.h"
 #include "support/FailureOf.h"
 
@@ -52,8 +53,8 @@ void tst_LogFields::nullIsNotEmpty()
 
 void tst_LogFields::specialDates()
 {
-    QCOMPARE(EmptyDate(), QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC));
-    QCOMPARE(NoDataDate(), QDateTime(QDate(1899, 9, 20), QTime(0, 0), Qt::UTC));
+    QCOMPARE(EmptyDate(), wallclock::at(QDate(1900, 1, 1)));
+    QCOMPARE(NoDataDate(), wallclock::at(QDate(1899, 9, 20)));
 }
 
 void tst_LogFields::rulesDecideWhatIsHeld()
@@ -84,7 +85,7 @@ void tst_LogFields::lets()
     header.StationSerialNo.clear();
     QCOMPARE(headerValue(header, kHeader, LogBaseInfo::StationSerialNo).toString(), QString(20, '-'));
     setHeaderValue(header, kHeader, LogBaseInfo::PowerOnStart, QDate(2024, 1, 2));
-    QCOMPARE(header.PowerOnStart, QDateTime(QDate(2024, 1, 2), QTime(0, 0), Qt::UTC));
+    QCOMPARE(header.PowerOnStart, wallclock::at(QDate(2024, 1, 2)));
     setHeaderValue(header, kHeader, LogBaseInfo::Dcount, QStringLiteral("12"));
     QCOMPARE(header.Dcount, 12);
     setHeaderValue(header, kHeader, LogBaseInfo::Dcount, QVariant());
@@ -166,11 +167,14 @@ void tst_LogFields::dates_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QDateTime>("expected"); // invalid: no date
-    const QDateTime moment(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    const QDateTime moment = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
     QTest::newRow("date and time") << QVariant(moment) << moment;
     QTest::newRow("slashes") << QVariant("2024/3/14 9:05:07") << moment;
     QTest::newRow("stored form") << QVariant("2024-03-14 09:05:07") << moment;
-    QTest::newRow("no time") << QVariant("2024/03/14") << QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::UTC);
+    QTest::newRow("no-break space before the time") << QVariant(QStringLiteral("2024/3/14\u00A09:05:07")) << moment;
+    QTest::newRow("narrow no-break space before the time")
+        << QVariant(QStringLiteral("2024-03-14\u202F09:05:07")) << moment;
+    QTest::newRow("no time") << QVariant("2024/03/14") << wallclock::at(QDate(2024, 3, 14));
     QTest::newRow("no date") << QVariant("14th") << QDateTime();
     QTest::newRow("number") << QVariant(45000) << QDateTime();
 }

@@ -1,4 +1,5 @@
 #include "RecordsFixture.h"
+#include "platform/WallClock.h"
 #include "records/LogHeadQuery.h"
 #include "support/FailureOf.h"
 #include "support/StoredLogs.h"
@@ -14,7 +15,7 @@ const QString kDashes20(20, QLatin1Char('-'));
 
 QDateTime minute(int m)
 {
-    return QDateTime(QDate(2024, 1, 15), QTime(10, m), Qt::UTC);
+    return wallclock::at(QDate(2024, 1, 15), QTime(10, m));
 }
 
 // Logs whose identities are stored in every form the tree groups: spellings of one serial number,

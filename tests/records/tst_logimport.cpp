@@ -1,3 +1,4 @@
+#include "platform/WallClock.h"
 #include "records/RecordsFixture.h"
 #include "records/StoredKindShapes.h"
 
@@ -593,7 +594,7 @@ void tst_LogImport::recordsLeftOutKeepTheirImage()
 {
     QFETCH(QString, leftOut);
     QFETCH(QString, table);
-    const QDateTime start(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    const QDateTime start = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
     DumpImageBuilder builder;
     if (table == QLatin1String("SnapShot")) {
         snapshotimage::laySnapshotBlock(builder, snapshotimage::kFirstRegion, twoGasHeader(start, 7));

@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "records/LogStore.h"
 #include "records/LogType.h"
 #include "support/FailureOf.h"
@@ -154,10 +155,10 @@ void tst_LogStore::headRowExists()
     static InsertColumns headColumns(QStringLiteral("Log_Head"), 1);
     RowValues head(headColumns);
     head.add(QStringLiteral("UserID"), QStringLiteral("O'Neil"))
-        .add(QStringLiteral("Dates"), QDateTime(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC))
+        .add(QStringLiteral("Dates"), wallclock::at(QDate(2024, 3, 14), QTime(9, 0)))
         .add(QStringLiteral("Types"), kAlarmTrend);
     StoreLog(db, head);
-    const QDateTime dates(QDate(2024, 3, 14), QTime(9, 0), Qt::UTC);
+    const QDateTime dates = wallclock::at(QDate(2024, 3, 14), QTime(9, 0));
     QVERIFY(HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kAlarmTrend}}));
     QVERIFY(!HeadRowExists(db, {{"UserID", "o'neil"}, {"Dates", dates}, {"Types", kIntervalTrend}}));
     QVERIFY(!HeadRowExists(db, {{"UserID", "O'Neil"}, {"Dates", dates.addSecs(1)}}));

@@ -1,6 +1,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "records/LogType.h"
 #include "records/PowerPeriod.h"
@@ -13,9 +14,8 @@ namespace {
 
 QDateTime at(const char *text)
 {
-    QDateTime time = QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm"));
-    time.setTimeSpec(Qt::UTC);
-    return time;
+    const QDateTime time = QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+    return wallclock::at(time.date(), time.time());
 }
 
 struct StoredLog

@@ -1,3 +1,4 @@
+#include "platform/WallClock.h"
 #include "records/SerialLogArchive.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+const QDateTime kNow = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

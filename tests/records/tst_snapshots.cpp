@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "platform/oledate.h"
 #include "records/clsSnapShots.h"
@@ -764,7 +765,7 @@ void tst_SnapShots::snapshotRows()
     QCOMPARE(row["UserID"].toString(), QStringLiteral("USER01"));
     QCOMPARE(row["SerialNo"].toString(), kSerial);
     QCOMPARE(row["Dates"].toString(), QStringLiteral("2023-05-07 14:03:09"));
-    QVERIFY(dao::toDate(row["WriteDates"]) >= QDateTime(before.date(), before.time(), Qt::UTC));
+    QVERIFY(dao::toDate(row["WriteDates"]) >= wallclock::at(before.date(), before.time()));
     QCOMPARE(row["Gas1val"].toDouble(), -50.0);
     QCOMPARE(row["Gas1sts"].toInt(), 1);
     QCOMPARE(row["Gas2Name"].toString(), QStringLiteral(" "));

@@ -3,9 +3,19 @@
 # out otherwise are refused, each named by its file and line, and counted as the lines and files
 # they are (however many changes a line needs); --fix lays them out again, and the check then passes.
 #
+# The layout is the one clang-format 14 gives (.clang-format names the version): where that version
+# is not installed, as on systems that no longer offer it, the test is skipped (exit 77), saying so.
+#
 # Usage: tst_checkformat.sh <source tree>
 set -uo pipefail
 source "$(dirname "$0")/CheckCases.sh"
+
+version="$(source "$TREE/scripts/common.sh" && clang_format_version "$TREE")"
+if [ -n "$version" ] && ! (source "$TREE/scripts/common.sh" && installed_clang_format "$version" >/dev/null); then
+    echo "SKIP: the format check is defined by clang-format $version, which is not installed here;" \
+         "install clang-format-$version to run it"
+    exit 77
+fi
 
 mkdir "$WORK/tree"
 cp -a "$TREE/.clang-format" "$TREE/scripts" "$TREE/src" "$WORK/tree/"

@@ -27,10 +27,12 @@ struct CutStoreData
                    {qint64(1) << 32});
         QDir(data).mkpath(QStringLiteral("24/03"));
         QFile listed(list);
-        listed.open(QIODevice::WriteOnly);
+        if (!listed.open(QIODevice::WriteOnly))
+            qFatal("CutStoreData: cannot write %s", qPrintable(list));
         for (const QString &file : {kept, stray}) {
             listed.write(QFile::encodeName(file) + '\n');
-            QFile(file).open(QIODevice::WriteOnly);
+            if (!QFile(file).open(QIODevice::WriteOnly))
+                qFatal("CutStoreData: cannot write %s", qPrintable(file));
         }
     }
 

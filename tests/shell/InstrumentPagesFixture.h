@@ -5,6 +5,7 @@
 // 2 "H2S", 3 "CO") with their levels and limits, dated results, and every change flag lowered.
 
 #include "StartFolderFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/Globals.h"
 #include "core/TextResources.h"
@@ -44,7 +45,7 @@ inline constexpr SampleGas kGases[4] = {
 
 inline QDateTime at(int year, int month, int day, int hour = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC);
+    return wallclock::at(QDate(year, month, day), QTime(hour, 0));
 }
 
 inline clsInstrument readInstrument()

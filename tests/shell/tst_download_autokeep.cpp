@@ -4,6 +4,7 @@
 // program holds the database, the instrument is not cleared.
 
 #include "DownloadFixture.h"
+#include "platform/WallClock.h"
 
 #include "records/StatusColours.h"
 #include "support/SnapshotImageBuilder.h"
@@ -33,7 +34,7 @@ private:
 QByteArray tst_DownloadAutoKeep::imageWithUnknownSnapshot()
 {
     DumpImageBuilder builder = everylogimage::build();
-    const QDateTime taken(QDate(2024, 3, 20), QTime(8, 1, 2), Qt::UTC);
+    const QDateTime taken = wallclock::at(QDate(2024, 3, 20), QTime(8, 1, 2));
     snapshotimage::laySnapshotBlock(builder, snapshotimage::kSecondRegion, twoGasHeader(taken, 200));
     return builder.bytes();
 }

@@ -1,4 +1,5 @@
 #include "LogWindowFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/DataAccess.h"
 #include "pages/BrowsePage.h"
@@ -22,7 +23,7 @@ const QString kModel = QStringLiteral("KV-Dorin");
 
 QDateTime at(int hour)
 {
-    return QDateTime(QDate(2024, 1, 15), QTime(hour, 0), Qt::UTC);
+    return wallclock::at(QDate(2024, 1, 15), QTime(hour, 0));
 }
 
 // Two serial numbers in two months, one of them holding quote marks, and a second model.
@@ -357,7 +358,7 @@ void tst_LogDelete::refusedDeletionChangesNothing_data()
     // What the message tells after "Nothing was deleted.": the log named, exactly, and the cause.
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("cause");
-    const QString date = userlocale::generalDateText(QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC));
+    const QString date = userlocale::generalDateText(wallclock::at(QDate(2024, 1, 15), QTime(10, 0)));
     const QString logTwo =
         QStringLiteral("The log LOG2 (Alarm Trend, serial number SN1, %1) holds a value this program cannot read:")
             .arg(date);

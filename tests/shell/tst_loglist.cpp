@@ -1,4 +1,5 @@
 #include "LogWindowFixture.h"
+#include "platform/WallClock.h"
 
 #include "core/DisplayFont.h"
 #include "core/Globals.h"
@@ -26,7 +27,7 @@ const QString kModel = QStringLiteral("KV-Dorin");
 
 QDateTime at(int day, int hour, int minute = 0)
 {
-    return QDateTime(QDate(2024, 1, day), QTime(hour, minute), Qt::UTC);
+    return wallclock::at(QDate(2024, 1, day), QTime(hour, minute));
 }
 
 enum class View { Tree, List };
@@ -403,8 +404,8 @@ void tst_LogList::columnsFitAtEveryFontSize()
     QCOMPARE(list.font().pointSizeF(), points);
     // The widest date in place of a listed one.
     const int dates = list.columnCount() - 1;
-    list.topLevelItem(0)->setText(
-        dates, userlocale::generalDateText(QDateTime(QDate(2024, 12, 28), QTime(22, 58, 58), Qt::UTC)));
+    list.topLevelItem(0)->setText(dates,
+                                  userlocale::generalDateText(wallclock::at(QDate(2024, 12, 28), QTime(22, 58, 58))));
     const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }

@@ -1,4 +1,5 @@
 #include "LogWindowFixture.h"
+#include "platform/WallClock.h"
 
 #include "platform/dao.h"
 #include "records/LogKinds.h"
@@ -318,10 +319,9 @@ void tst_LogTree::unreadableLogIsLeftOutAndNamed()
     QFETCH(QStringList, named);
     QFETCH(bool, listed);
     LogWindowFixture fixture;
-    fixture.store(
-        {StoredLog(1, types).withMonth("01/24"),
-         StoredLog(2, types).withMonth("01/24").withDates(QDateTime(QDate(2024, 1, 20), QTime(9, 0), Qt::UTC)),
-         StoredLog(3, LogType::AlarmEvents).withMonth("02/24")});
+    fixture.store({StoredLog(1, types).withMonth("01/24"),
+                   StoredLog(2, types).withMonth("01/24").withDates(wallclock::at(QDate(2024, 1, 20), QTime(9, 0))),
+                   StoredLog(3, LogType::AlarmEvents).withMonth("02/24")});
     {
         dao::Database db(Globals::DatabasePath);
         db.execute(change);

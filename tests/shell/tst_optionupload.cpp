@@ -3,6 +3,7 @@
 // operation at a time.
 
 #include "DownloadFixture.h"
+#include "platform/WallClock.h"
 
 #include "instrument/InstrumentSamples.h"
 #include "pages/OptionPage.h"
@@ -314,7 +315,7 @@ void tst_OptionUpload::dateTimeSet()
     QVERIFY(bodies.constLast().startsWith("HC,W,"));
     QDateTime sent =
         QDateTime::fromString(QString::fromLatin1(bodies.constLast().mid(5)), QStringLiteral("yyMMddHHmmss"));
-    sent = QDateTime(sent.date().addYears(100), sent.time(), Qt::UTC);
+    sent = wallclock::at(sent.date().addYears(100), sent.time());
     QVERIFY2(sent >= before && sent <= after, qPrintable(sent.toString(Qt::ISODate)));
     QCOMPARE(instrument.SysDateOffset(), oledate::fromSerial(0));
     QCOMPARE(askedMessages(fixture.script), (QStringList{message(5309, 5310, dialogs::Icon::Question),

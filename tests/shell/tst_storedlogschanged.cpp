@@ -7,6 +7,7 @@
 
 #include "DownloadFixture.h"
 #include "LogWindowFixture.h"
+#include "platform/WallClock.h"
 
 #include "logviews/LatestList.h"
 #include "logviews/LogTree.h"
@@ -119,7 +120,7 @@ void tst_StoredLogsChanged::storeOtherInstrument()
               StoredLog(2, LogType::IntervalTrend)
                   .withSerial(kStoredSerialNo)
                   .withMonth(QStringLiteral("02/24"))
-                  .withDates(QDateTime(QDate(2024, 2, 15), QTime(10, 0), Qt::UTC))});
+                  .withDates(wallclock::at(QDate(2024, 2, 15), QTime(10, 0)))});
     window().storedLogs().send(StoredLogsNotice::Change::Stored);
 }
 

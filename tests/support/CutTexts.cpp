@@ -50,8 +50,9 @@ protected:
         case PdmPhysicalDpiY: return 96;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        // The metrics a newer toolkit adds, as the toolkit answers them from those above.
+        default: return QPaintDevice::metric(metric);
         }
-        return 0;
     }
 
 private:
@@ -319,6 +320,24 @@ void checkGrid(const FlexGrid &grid, const QWidget &window, QStringList &found)
     }
 }
 
+// The room a heading's text has in its section: the style's place for the label, less the part the
+// sort arrow is drawn over (some styles leave the arrow room beside the label, others draw it over
+// the label's end).
+QRect headingRoom(const QStyle &style, const QStyleOptionHeader &option, const QHeaderView &header)
+{
+    QRect room = style.subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+    if (option.sortIndicator == QStyleOptionHeader::None)
+        return room;
+    const QRect arrow = style.subElementRect(QStyle::SE_HeaderArrow, &option, &header);
+    if (!arrow.intersects(room))
+        return room;
+    if (arrow.center().x() >= room.center().x())
+        room.setRight(arrow.left() - 1);
+    else
+        room.setLeft(arrow.right() + 1);
+    return room;
+}
+
 // The headings of a list's columns, each against the room its section leaves for its label.
 void checkHeadings(const QHeaderView &header, const QWidget &window, QStringList &found)
 {
@@ -339,7 +358,7 @@ void checkHeadings(const QHeaderView &header, const QWidget &window, QStringList
             option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                                      : QStyleOptionHeader::SortUp;
         }
-        const int has = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
+        const int has = headingRoom(*header.style(), option, header).width();
         const qreal needs = QFontMetricsF(header.font()).horizontalAdvance(text);
         if (needs > has)
             found << cellFinding(header, window, QStringLiteral("[heading %1] ").arg(section), text, needs, has);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DumpImage.h"
+#include "platform/WallClock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -55,7 +56,7 @@ struct TrendLogHeader
     QList<TrendChannelBlock> channels{TrendChannelBlock()};
     quint8 endCode = 0x09; // 0x08, 0x28, 0x48: the range limits follow
     std::array<quint16, 6> ranges{0, 100, 0, 1000, 0, 100};
-    QDateTime dates = QDateTime(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+    QDateTime dates = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
     quint8 lunchBreak = 0;
     quint8 ah1 = 0;
     QList<quint16> upperLimits; // none: nothing is laid after AH1
@@ -78,9 +79,9 @@ struct TrendStatistics
     quint8 code = 0x20; // 0x20-0x25 or 0x60-0x65: the channel
     quint16 avr = 5;
     quint16 max = 9;
-    QDateTime maxDate = QDateTime(QDate(2024, 3, 14), QTime(9, 10, 0), Qt::UTC); // invalid: DD DD
+    QDateTime maxDate = wallclock::at(QDate(2024, 3, 14), QTime(9, 10, 0)); // invalid: DD DD
     quint16 min = 1;
-    QDateTime minDate = QDateTime(QDate(2024, 3, 14), QTime(9, 20, 0), Qt::UTC);
+    QDateTime minDate = wallclock::at(QDate(2024, 3, 14), QTime(9, 20, 0));
     quint8 signs = 0; // bit 0 Max negative, bit 1 Min negative
 };
 

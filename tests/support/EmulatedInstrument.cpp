@@ -1,5 +1,7 @@
 #include "support/EmulatedInstrument.h"
 
+#include "platform/WallClock.h"
+
 #include <cstring>
 #include <optional>
 
@@ -165,7 +167,7 @@ void EmulatedInstrument::setClock(const QByteArray &digits)
     const QTime time = QTime::fromString(QString::fromLatin1(digits.mid(6)), QStringLiteral("HHmmss"));
     if (digits.size() != 12 || !date.isValid() || !time.isValid())
         return;
-    m_identity.clock = QDateTime(date, time, Qt::UTC);
+    m_identity.clock = wallclock::at(date, time);
     m_clockAge.restart();
 }
 

@@ -1,5 +1,6 @@
 #include "support/EveryLogImage.h"
 
+#include "platform/WallClock.h"
 #include "support/EventImageBuilder.h"
 #include "support/HistoryImageBuilder.h"
 #include "support/SnapshotImageBuilder.h"
@@ -10,7 +11,7 @@ namespace everylogimage {
 
 namespace {
 
-const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 // A bar-hole log: the header of `dates` with the channel codes of a bar-hole log.
 TrendLogHeader barHoleHeader(const QDateTime &dates)

@@ -1,5 +1,6 @@
 #include "support/FullDownloadImage.h"
 
+#include "platform/WallClock.h"
 #include "support/DumpImageBuilder.h"
 #include "support/EventImageBuilder.h"
 #include "support/HistoryImageBuilder.h"
@@ -11,7 +12,7 @@ namespace fulldownloadimage {
 
 namespace {
 
-const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 5, 7), Qt::UTC);
+const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 5, 7));
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "support/FullTrendImage.h"
 
+#include "platform/WallClock.h"
+
 #include <QDateTime>
 
 namespace fulltrendimage {
@@ -8,7 +10,7 @@ namespace {
 
 constexpr int kRun = 16;
 
-const QDateTime kStart(QDate(2024, 3, 14), QTime(9, 0, 0), Qt::UTC);
+const QDateTime kStart = wallclock::at(QDate(2024, 3, 14), QTime(9, 0, 0));
 
 TrendLogHeader header(const QDateTime &dates, quint16 logNo)
 {

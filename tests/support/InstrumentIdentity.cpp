@@ -1,5 +1,6 @@
 #include "support/InstrumentIdentity.h"
 
+#include "platform/WallClock.h"
 #include "support/InstrumentFrames.h"
 
 namespace {
@@ -70,7 +71,7 @@ InstrumentIdentity InstrumentIdentity::sample()
         id.userList << padded(entry < 3 ? "USER 0" + QByteArray::number(entry + 1) : QByteArray(), 16);
         id.stationList << padded(entry < 3 ? "STATION 0" + QByteArray::number(entry + 1) : QByteArray(), 16);
     }
-    id.clock = QDateTime(QDate(2024, 3, 1), QTime(12, 0, 0), Qt::UTC);
+    id.clock = wallclock::at(QDate(2024, 3, 1), QTime(12, 0, 0));
 
     QMap<QString, QByteArray> &s = id.settings;
     for (int channel = 0; channel < 4; ++channel) {
@@ -177,9 +178,9 @@ InstrumentIdentity InstrumentIdentity::sample()
 InstrumentIdentity InstrumentIdentity::sampleRunningNow(qint64 secondsBehind)
 {
     InstrumentIdentity id = sample();
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTimeSpec(Qt::UTC); // wall-clock time, as the program keeps dates
-    id.clock = now.addSecs(-secondsBehind);
+    const QDateTime now = QDateTime::currentDateTime();
+    // Wall-clock time, as the program keeps dates.
+    id.clock = wallclock::at(now.date(), now.time()).addSecs(-secondsBehind);
     id.clockRuns = true;
     return id;
 }

@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/modTrendFile.h"
+#include "platform/WallClock.h"
 #include "platform/dao.h"
 #include "records/LogKinds.h"
 #include "records/LogType.h"
@@ -74,7 +75,7 @@ struct StoredLog
     QVariant stationID = QStringLiteral("ST1");
     QVariant userID = QStringLiteral("US1");
     QVariant folderID = QStringLiteral("01/24");
-    QDateTime dates = QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC);
+    QDateTime dates = wallclock::at(QDate(2024, 1, 15), QTime(10, 0));
     QString names; // "LOG<seqNo>" when empty
     QVariant sampling = 0;
     QString model = QStringLiteral("KV-Dorin");

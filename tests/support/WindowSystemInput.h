@@ -135,25 +135,33 @@ inline void slowClick(const QWidget &control, std::optional<QPoint> at = std::nu
     QCoreApplication::processEvents();
 }
 
-// Two clicks of the left button given together, which the window system makes a double click.
-inline void doubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
-{
-    click(control, at);
-    click(control, at);
-}
-
-// The same double click given slowly: each press and release taken, and what it started, before
-// the next is given. The window system's stamps keep the clicks a millisecond apart, so that they
-// make a double click however long the program took over the first.
-inline void slowDoubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
+// Two clicks of the left button that the window system makes a double click: the second stamped a
+// millisecond after the first, as a person's hand gives it however quick (the toolkit may take two
+// presses of one millisecond for no double click), and so however long the program took over the
+// first. Each press and release is taken, and what it started, before the next is given when
+// `slowly`; else all four are given together.
+inline void twoClicks(const QWidget &control, std::optional<QPoint> at, bool slowly)
 {
     const userinput::InputTime first = clockNow();
     for (const userinput::InputTime given : {first, first + 1}) {
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             mouseButton(type, control, at, Qt::LeftButton, given);
-            QCoreApplication::processEvents();
+            if (slowly)
+                QCoreApplication::processEvents();
         }
     }
+}
+
+// A double click given together, as a touchpad's double tap or a busy machine gives it.
+inline void doubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
+{
+    twoClicks(control, at, false);
+}
+
+// The same double click given slowly.
+inline void slowDoubleClick(const QWidget &control, std::optional<QPoint> at = std::nullopt)
+{
+    twoClicks(control, at, true);
 }
 
 // A key pressed and let go on the window of `widget`, which hands it to its focus.

@@ -73,8 +73,9 @@ public:
     }
 
     // True when the view paints the measured text whole. A cell's text that does not fit is painted
-    // elided; a heading's is painted whole but clipped at its section's edge, its sort arrow drawn
-    // over its end: a heading is whole when its pixels are those it has in a section with room to spare.
+    // elided; a heading's is painted whole but clipped at its room's edge or with its sort arrow drawn
+    // over its end, as the toolkit's version has it: a heading is whole when its pixels are those it
+    // has in a section with room to spare.
     bool paintsWhole()
     {
         if (m_place != Place::ListHeading)

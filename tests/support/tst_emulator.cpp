@@ -1,4 +1,5 @@
 #include "platform/SerialPort.h"
+#include "platform/WallClock.h"
 #include "support/InstrumentEmulator.h"
 
 #include <QElapsedTimer>
@@ -337,7 +338,7 @@ void tst_Emulator::clockWriteIsEchoedAndSet()
     const QByteArray write = frame("HC,W,260307140509");
     QCOMPARE(m_client->request("HC,W,260307140509"), write);
     QCOMPARE(m_client->request("HC,R,"), reply("HC,R", ACK, "260307140509"));
-    QCOMPARE(m_emulator->instrument().clock(), QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9), Qt::UTC));
+    QCOMPARE(m_emulator->instrument().clock(), wallclock::at(QDate(2026, 3, 7), QTime(14, 5, 9)));
 
     // An impossible date is echoed all the same and leaves the clock.
     QCOMPARE(m_client->request("HC,W,261307140509"), frame("HC,W,261307140509"));
