@@ -105,10 +105,19 @@ std::optional<LineSettings> parseSettings(const QString &text)
 
 // ------------------------------------------------------------------------------------------------
 
-SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(this)
+namespace {
+
+// How often an open device is asked whether it is still there.
+constexpr int DeviceWatchMs = 250;
+
+} // namespace
+
+SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(this), m_deviceWatch(this)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::onReadyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::onError);
+    m_deviceWatch.setInterval(DeviceWatchMs);
+    connect(&m_deviceWatch, &QTimer::timeout, this, &SerialLine::watchDevice);
 }
 
 SerialLine::~SerialLine()
@@ -179,6 +188,7 @@ bool SerialLine::openDevice(const QString &devicePath, QString *failure)
     m_lost = false;
     ++m_openCount;
     m_receivePosted = false;
+    m_deviceWatch.start();
     return true;
 }
 
@@ -236,7 +246,18 @@ void SerialLine::deliverLost(int openCount)
 
 void SerialLine::closeDevice()
 {
+    m_deviceWatch.stop();
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
+}
+
+void SerialLine::watchDevice()
+{
+    if (!m_open || m_lost)
+        return;
+    // A lost device answers with an error that onError() takes; a device without modem lines
+    // answers that it has none, which is no loss.
+    m_port.pinoutSignals();
+    serialport::tolerateUnsupported(m_port);
 }

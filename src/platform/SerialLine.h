@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 // Line settings texts.
@@ -28,6 +29,10 @@ std::optional<LineSettings> parseSettings(const QString &text);
 // with the line settings text, DTR, RTS and handshaking kept while it is closed and applied when it
 // opens. A pseudo-terminal refuses parity, modem lines and some flow controls; such refusals are
 // not failures of the link, so they are cleared and ignored.
+//
+// The loss of the device is taken from the toolkit's errors. Some Qt releases (6.8) report the loss
+// of a pseudo-terminal's other end only when the device is asked something, not when it is read, so
+// an open device is asked for its modem lines every watch interval as well.
 //
 // Everything the link sees happens on the thread that owns the object, through one signal,
 // OnComm(event code). The received and lost hooks are called through queued calls, never from
@@ -96,8 +101,10 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void deliverLost(int openCount);
     void closeDevice();
+    void watchDevice();
 
     QSerialPort m_port;
+    QTimer m_deviceWatch;
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     serialport::LineSettings m_settings;
     bool m_dtr = false;

@@ -450,7 +450,13 @@ void tst_DeletionProgress::progressShowsASecondAfterYes_data()
 void tst_DeletionProgress::progressShowsASecondAfterYes()
 {
     QFETCH(int, syncMs);
+    // The longest the window waits between its passes; a sanitized build runs each step two or
+    // three times slower.
+#ifdef KVDORIN_SANITIZED
+    constexpr steadyclock::Moment kLongestStepMs = 500;
+#else
     constexpr steadyclock::Moment kLongestStepMs = 200;
+#endif
     LogWindowFixture fixture;
     MonthOnScreen month;
     QVERIFY(showMonth(fixture, month, kManyDetailRows));
