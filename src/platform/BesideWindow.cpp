@@ -13,20 +13,20 @@ namespace {
 // The start a test put in place of std::async's; none in the program.
 ThreadStart s_testStart;
 
-std::future<void> startThread(const std::function<void()> &work)
+} // namespace
+
+std::future<void> StartThread(const std::function<void()> &work)
 {
     if (s_testStart)
         return s_testStart(work);
     return std::async(std::launch::async, work);
 }
 
-} // namespace
-
 void Run(const std::function<void()> &work, const std::function<void()> &between)
 {
     std::future<void> done;
     try {
-        done = startThread(work);
+        done = StartThread(work);
     } catch (const std::system_error &) {
         // No thread to be had: the work is done where it was asked for, as a step of its own.
         work();

@@ -26,7 +26,11 @@ void Run(const std::function<void()> &work);
 // std::system_error where the system has no thread to give.
 using ThreadStart = std::function<std::future<void>(const std::function<void()> &work)>;
 
-// For tests only: while it lives, Run starts the work's thread through `start` instead (one that
+// Starts `work` on a thread of its own, as Run does (through the test's start while one is in
+// place); throws std::system_error where no thread can be had.
+std::future<void> StartThread(const std::function<void()> &work);
+
+// For tests only: while it lives, Run and StartThread start the work's thread through `start` instead (one that
 // throws as the system does when no thread can be had, say). One at a time, made and dropped on the
 // thread that calls Run.
 class TestThreadStart

@@ -1,11 +1,13 @@
 #include "platform/FileRemoval.h"
 
+#include "platform/BesideWindow.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace fileremoval {
@@ -52,18 +54,17 @@ private:
 QStringList RemoveAll(const QStringList &paths, std::atomic<qsizetype> &done)
 {
     Removals removals(paths, done);
-    {
-        const qsizetype besides = std::min<qsizetype>(kSideBySide, paths.size() / kFilesPerRemover) - 1;
-        // Joined as they go, whatever ends this scope.
-        std::vector<std::jthread> removers;
-        try {
-            for (qsizetype k = 0; k < besides; ++k)
-                removers.emplace_back([&removals] { removals.run(); });
-        } catch (const std::system_error &) {
-            // No more threads to be had: the ones there are, and this one, remove them all.
-        }
-        removals.run();
+    const qsizetype besides = std::min<qsizetype>(kSideBySide, paths.size() / kFilesPerRemover) - 1;
+    std::vector<std::future<void>> removers;
+    try {
+        for (qsizetype k = 0; k < besides; ++k)
+            removers.push_back(besidewindow::StartThread([&removals] { removals.run(); }));
+    } catch (const std::system_error &) {
+        // No more threads to be had: the ones there are, and this one, remove them all.
     }
+    removals.run();
+    for (std::future<void> &remover : removers)
+        remover.wait();
     return removals.staying();
 }
 

@@ -6,8 +6,8 @@ namespace wallclock {
 
 QDateTime at(QDate date, QTime time)
 {
-    // Qt 6.5 gave UTC a light zone of its own, and Qt 6.9 deprecated the time spec that stood for it
-    // before: both make the same light date, one that carries no time zone's data.
+    // Qt 6.5 gave UTC a light zone of its own, and Qt 6.9 deprecated the Qt::TimeSpec value that
+    // stood for it before: both make the same light date, one that carries no time zone's data.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     return QDateTime(date, time, QTimeZone::UTC);
 #else

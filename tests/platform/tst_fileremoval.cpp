@@ -1,9 +1,12 @@
 // The removal of many files at a time: every file named goes and is counted once, whatever else
 // the list holds (an empty path, a file gone already); a file that cannot be removed stays and is
-// named, in the order given, the others going all the same; and many files go side by side, a few
-// one after the other.
+// named, in the order given, the others going all the same; many files go side by side, a few one
+// after the other; and where the system gives fewer threads than asked for, or none, the threads
+// there are remove them all.
 
 #include "platform/FileRemoval.h"
+
+#include "platform/BesideWindow.h"
 
 #include "support/ReadOnlyFolder.h"
 #include "support/SlowFileRemoval.h"
@@ -15,7 +18,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <future>
+#include <system_error>
 #include <thread>
 
 class tst_FileRemoval : public QObject
@@ -28,6 +34,8 @@ private slots:
     void fileThatCannotBeRemovedStays();
     void manyFilesGoSideBySide_data();
     void manyFilesGoSideBySide();
+    void everyFileGoesWithFewerThreads_data();
+    void everyFileGoesWithFewerThreads();
 
 private:
     // `count` files made in a folder of their own, "name0" to "name<count - 1>".
@@ -131,6 +139,35 @@ void tst_FileRemoval::manyFilesGoSideBySide()
         QCOMPARE(most.load(), mostAtOnce);
     else
         QVERIFY2(most > 1 && most <= fileremoval::kSideBySide, qPrintable(QString::number(most)));
+}
+
+void tst_FileRemoval::everyFileGoesWithFewerThreads_data()
+{
+    QTest::addColumn<int>("threadsGiven"); // the threads the system gives before its limit
+    QTest::newRow("none") << 0;
+    QTest::newRow("two of the seven asked for") << 2;
+}
+
+// The system's limit of processes reached after `threadsGiven` threads: each further start throws as
+// std::async does then.
+void tst_FileRemoval::everyFileGoesWithFewerThreads()
+{
+    QFETCH(int, threadsGiven);
+    const QString folder = QStringLiteral("limited%1").arg(threadsGiven);
+    const QStringList paths = makeFiles(folder, int(fileremoval::kSideBySide * fileremoval::kFilesPerRemover));
+    int started = 0;
+    const besidewindow::TestThreadStart limited([&](const std::function<void()> &work) {
+        if (started == threadsGiven)
+            throw std::system_error(EAGAIN, std::generic_category());
+        ++started;
+        return std::async(std::launch::async, work);
+    });
+
+    std::atomic<qsizetype> done = 0;
+    QCOMPARE(fileremoval::RemoveAll(paths, done), QStringList());
+    QCOMPARE(started, threadsGiven);
+    QCOMPARE(done.load(), paths.size());
+    QCOMPARE(QDir(m_dir.filePath(folder)).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_FileRemoval)
