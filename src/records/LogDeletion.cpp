@@ -9,9 +9,11 @@
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
 #include "platform/FileRemoval.h"
+#include "platform/ShortSteps.h"
 #include "platform/dao.h"
 #include "platform/locale.h"
 #include "records/LogKinds.h"
+#include "records/TrendFileList.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
 
@@ -71,18 +73,29 @@ void commitNoted(dao::Transaction &transaction, const QStringList &trendFiles)
 
 using Stage = DeletionStage;
 
-// Removes the noted files, counting each into `removed`, then the notes of those that went; those
-// that exist and stay are returned, still noted, for the next start to try again.
-QStringList removeNotedFiles(const QStringList &files, std::atomic<qsizetype> &removed)
+// Removes the noted files, counting each into `removed`, but those that a log still stored names
+// through another path (`staying`: a month folder linked to the deleted log's), then the notes of
+// those that went or stay for that log; those that exist and stay otherwise are returned, still
+// noted, for the next start to try again.
+QStringList removeNotedFiles(const QStringList &files, const trendlog::StoredTrendFiles &staying,
+                             const QString &dataFolder, std::atomic<qsizetype> &removed)
 {
-    const QStringList left = fileremoval::RemoveAll(files, removed);
-    const QSet<QString> staying(left.cbegin(), left.cend());
-    QStringList gone;
+    trendfilelist::StoredFiles named(staying, dataFolder);
+    QStringList removable;
     for (const QString &path : files) {
-        if (!staying.contains(path))
-            gone << path;
+        if (named.names(path))
+            ++removed;
+        else
+            removable << path;
     }
-    trendfiles::ForgetNotes(gone);
+    const QStringList left = fileremoval::RemoveAll(removable, removed);
+    const QSet<QString> staysNoted(left.cbegin(), left.cend());
+    QStringList forgotten;
+    for (const QString &path : files) {
+        if (!staysNoted.contains(path))
+            forgotten << path;
+    }
+    trendfiles::ForgetNotes(forgotten);
     return left;
 }
 
@@ -293,11 +306,38 @@ QStringList deleteInSlices(dao::Database &db, const DeletionProgress &progress)
     return trendFiles;
 }
 
-// Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files.
+// The trend files of the logs that stay (not in temp.DeletedLogs) whose file may be one of the
+// deleted logs' files through another path: a trend file's name ends with its log's Types and LogNo,
+// so only the logs of the Types and LogNo of a deleted log are read, a row at a time, the progress
+// told between the rows.
+trendlog::StoredTrendFiles filesOfLogsThatStay(dao::Database &db, const DeletionProgress &progress)
+{
+    db.execute(QStringLiteral("CREATE TEMP TABLE DeletedNumbers (Types, LogNo, PRIMARY KEY (Types, LogNo)) "
+                              "WITHOUT ROWID"));
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO temp.DeletedNumbers SELECT Types, LogNo FROM Log_head "
+                              "WHERE SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
+    std::function<void()> betweenRows;
+    if (progress) {
+        const qsizetype total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.DeletedLogs")).toLongLong();
+        betweenRows = shortsteps::Stepper(shortsteps::kRows, [progress, total] { progress(Stage::Rows, 0, total); });
+    }
+    trendlog::StoredTrendFiles staying = trendlog::ReadStoredTrendFiles(
+        db,
+        QStringLiteral(" AND SeqNo NOT IN (SELECT SeqNo FROM temp.DeletedLogs) AND EXISTS (SELECT 1 FROM "
+                       "temp.DeletedNumbers AS Deleted WHERE Deleted.Types = Log_Head.Types AND Deleted.LogNo = "
+                       "Log_Head.LogNo)"),
+        betweenRows);
+    db.execute(QStringLiteral("DROP TABLE temp.DeletedNumbers"));
+    return staying;
+}
+
+// Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files, but
+// a file that a log still stored names through another path.
 // The selection is taken first, so that it stays the same while the rows go.
 Outcome deleteSelected(dao::Database &db, const SqlPiece &where, const DeletionProgress &progress)
 {
     QStringList trendFiles;
+    trendlog::StoredTrendFiles staying;
     {
         refuseUnreadableSeqNo(db, where);
         keepChangedPagesUntilCommit(db);
@@ -305,12 +345,14 @@ Outcome deleteSelected(dao::Database &db, const SqlPiece &where, const DeletionP
         db.execute(QStringLiteral("CREATE TEMP TABLE DeletedLogs (SeqNo INTEGER PRIMARY KEY)"));
         db.execute(QStringLiteral("INSERT INTO temp.DeletedLogs SELECT SeqNo FROM Log_head WHERE ") + where.sql,
                    where.values);
+        staying = filesOfLogsThatStay(db, progress);
         trendFiles = deleteInSlices(db, progress);
         db.execute(QStringLiteral("DROP TABLE temp.DeletedLogs"));
         commitNoted(transaction, trendFiles);
     }
-    return removeFiles(trendFiles, progress, [&trendFiles](std::atomic<qsizetype> &removed) {
-        return removeNotedFiles(trendFiles, removed);
+    const QString dataFolder = modTrendFile::DataFolder();
+    return removeFiles(trendFiles, progress, [&](std::atomic<qsizetype> &removed) {
+        return removeNotedFiles(trendFiles, staying, dataFolder, removed);
     });
 }
 
@@ -346,7 +388,7 @@ Outcome deleteEverything(dao::Database &db, const DeletionProgress &progress)
     // The logs' files and their notes go first: a deletion cut short while the folder empties
     // leaves none of them without its note.
     return removeFiles(trendFiles, progress, [&trendFiles](std::atomic<qsizetype> &removed) {
-        removeNotedFiles(trendFiles, removed);
+        removeNotedFiles(trendFiles, {}, modTrendFile::DataFolder(), removed);
         return modTrendFile::EmptyDataFolder();
     });
 }

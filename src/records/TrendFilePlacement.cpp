@@ -82,61 +82,138 @@ struct SettlingCount
     std::atomic<qsizetype> total = 0;
 };
 
-// The files the lists name, each once, and into `unusable` their lines that name no file inside the
-// data folder, each once.
-QList<trendfilelist::Listed> filesOfLists(const QList<std::optional<trendfilelist::Contents>> &lists,
-                                          QList<QByteArray> &unusable)
+// What the lists name, each file and each line once.
+struct Gathered
 {
     QList<trendfilelist::Listed> files;
-    QSet<QString> seen;
+    QList<QByteArray> leadingOut;
+    QList<QByteArray> noTrendFile;
+
+    QList<QByteArray> unusable() const { return leadingOut + noTrendFile; }
+};
+
+Gathered filesOfLists(const QList<std::optional<trendfilelist::Contents>> &lists)
+{
+    Gathered gathered;
+    QSet<QString> seenFiles;
+    QSet<QByteArray> seenLines;
+    const auto gather = [&seenLines](const QList<QByteArray> &lines, QList<QByteArray> &into) {
+        for (const QByteArray &line : lines) {
+            if (!seenLines.contains(line)) {
+                seenLines.insert(line);
+                into << line;
+            }
+        }
+    };
     for (const std::optional<trendfilelist::Contents> &list : lists) {
         if (!list)
             continue;
         for (const trendfilelist::Listed &file : list->files) {
-            if (!seen.contains(file.path)) {
-                seen.insert(file.path);
-                files << file;
+            if (!seenFiles.contains(file.path)) {
+                seenFiles.insert(file.path);
+                gathered.files << file;
             }
         }
-        for (const QByteArray &line : list->unusable) {
-            if (!unusable.contains(line))
-                unusable << line;
-        }
+        gather(list->leadingOut, gathered.leadingOut);
+        gather(list->noTrendFile, gathered.noTrendFile);
     }
-    return files;
+    return gathered;
 }
 
-// The start's work on the files once the rows are read (Tidy): removes the files left under a
-// temporary name (after a store cut short) and the listed files that no row in `stored` names,
-// keeps those a row that could not be read may name in the unsettled list, with the lines that name
-// no file inside the data folder (into `unusable` too), then removes the list of placed files,
-// counting into `count` as it goes.
-void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count,
-                       QList<QByteArray> &unusable)
+// The line as the start tells it (UnusableLines).
+QString shownLine(const QByteArray &line)
 {
-    const std::optional<trendfilelist::Contents> placed = trendfilelist::Read(lists.placed, lists.dataFolder);
-    const std::optional<trendfilelist::Contents> unsettled = trendfilelist::Read(lists.unsettled, lists.dataFolder);
+    constexpr qsizetype shown = UnusableLines::kShownCharacters;
+    // No character takes more than four bytes: these are more than enough.
+    QString text = QFile::decodeName(line.left(4 * shown));
+    bool cut = line.size() > 4 * shown;
+    if (text.size() > shown) {
+        text.truncate(text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown);
+        cut = true;
+    }
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode()); // the control pictures: U+2400 for a NUL
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    if (cut)
+        text += QChar(0x2026);
+    return text;
+}
+
+UnusableLines told(const QList<QByteArray> &lines)
+{
+    return {lines.size(), lines.isEmpty() ? QString() : shownLine(lines.constFirst())};
+}
+
+// Renames the list at `listPath`, too large to be read, to a name of its own beside it that no start
+// reads: "<name> (set aside).txt", or with a number when that is taken. Never replaces a file.
+// Throws Failure File, with the system's reason, when it cannot be renamed.
+QString setAside(const QString &listPath)
+{
+    const QFileInfo list(listPath);
+    QFile file(listPath);
+    for (int k = 1; k <= 100; ++k) {
+        const QString mark = k == 1 ? QStringLiteral(" (set aside)") : QStringLiteral(" (set aside %1)").arg(k);
+        const QString keptAs = list.dir().filePath(list.completeBaseName() + mark + QStringLiteral(".txt"));
+        if (QFileInfo::exists(keptAs))
+            continue;
+        if (file.rename(keptAs))
+            return keptAs;
+        break;
+    }
+    fileFailure(QStringLiteral("Cannot set aside the list of trend files"), listPath, file.errorString());
+}
+
+// The list at `listPath` read (trendfilelist::Read), or set aside into `outcome` when it is too large
+// to be read: nothing then, as for no list.
+std::optional<trendfilelist::Contents> readOrSetAside(const QString &listPath, const QString &dataFolder,
+                                                      TidyOutcome &outcome)
+{
+    std::optional<trendfilelist::Contents> contents = trendfilelist::Read(listPath, dataFolder);
+    if (!contents || !contents->tooLarge)
+        return contents;
+    outcome.setAside << SetAsideList{listPath, setAside(listPath)};
+    return std::nullopt;
+}
+
+// The start's work on the files once the rows are read (Tidy): sets aside a list too large to be
+// read, removes the files left under a temporary name (after a store cut short) and the listed files
+// that no row in `stored` names by any path, keeps those a row that could not be read may name in
+// the unsettled list, with the lines that name no file inside the data folder (told in `outcome`),
+// then removes the list of placed files, counting into `count` as it goes. Each step takes as long
+// as the lists are: what is listed is looked up, never searched for.
+void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count,
+                       TidyOutcome &outcome)
+{
+    const bool storeCut = QFileInfo::exists(lists.placed);
+    const std::optional<trendfilelist::Contents> placed = readOrSetAside(lists.placed, lists.dataFolder, outcome);
+    const std::optional<trendfilelist::Contents> unsettled = readOrSetAside(lists.unsettled, lists.dataFolder, outcome);
     // Only a store cut short leaves files under a temporary name.
-    if (placed)
+    if (storeCut)
         removePendingFiles(lists.dataFolder);
-    const QList<trendfilelist::Listed> listed = filesOfLists({placed, unsettled}, unusable);
+    const Gathered listed = filesOfLists({placed, unsettled});
+    trendfilelist::StoredFiles named(stored, lists.dataFolder);
     QStringList stillUnsettled;
     QStringList unnamed;
-    for (const trendfilelist::Listed &file : listed) {
-        if (stored.files.contains(file.path))
+    for (const trendfilelist::Listed &file : listed.files) {
+        if (named.names(file.path))
             continue;
-        if (stored.unreadableRowMayName(file.path))
+        if (named.mayBeNamed(file.path))
             stillUnsettled << file.path;
         else
             unnamed << file.removable;
     }
+    outcome.leadingOut = told(listed.leadingOut);
+    outcome.noTrendFile = told(listed.noTrendFile);
     // What stays for a log is settled at once; the rest as it goes.
-    count.total = listed.size();
-    count.done = listed.size() - unnamed.size();
+    count.total = listed.files.size();
+    count.done = listed.files.size() - unnamed.size();
     count.stage = TidyStage::Files;
     fileremoval::RemoveAll(unnamed, count.done);
     // Should what is still to be settled not be kept for the next start, both lists stay.
-    if (keepUnsettled(lists.unsettled, trendfilelist::Lines(stillUnsettled, lists.dataFolder, unusable)))
+    if (keepUnsettled(lists.unsettled, trendfilelist::Lines(stillUnsettled, lists.dataFolder, listed.unusable())))
         QFile::remove(lists.placed);
 }
 
@@ -191,7 +268,7 @@ void ForgetNotes(const QStringList &files)
     } catch (const Failure &) {
         return;
     }
-    if (!listed)
+    if (!listed || listed->tooLarge)
         return;
     QSet<QString> forgotten;
     for (const QString &path : files)
@@ -201,7 +278,7 @@ void ForgetNotes(const QStringList &files)
         if (!forgotten.contains(file.path))
             others << file.path;
     }
-    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->unusable);
+    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->leadingOut + listed->noTrendFile);
     if (lines.isEmpty())
         QFile::remove(placedListPath());
     else
@@ -258,7 +335,7 @@ void EndStore(const QList<Placement> &placed, bool committed)
             if (!file.removable.isEmpty())
                 QFile::remove(PendingPath(file.removable));
         }
-        if (listed->unusable.isEmpty())
+        if (listed->leadingOut.isEmpty() && listed->noTrendFile.isEmpty() && !listed->tooLarge)
             QFile::remove(placedListPath());
     } catch (const Failure &) {
         // An unreadable list stays: the next start finishes the store.
@@ -277,16 +354,15 @@ TidyOutcome Tidy(dao::Database &db, const TidyProgress &progress)
         betweenRows = shortsteps::Stepper(shortsteps::kRows, [progress] { progress(TidyStage::Looking, 0, 0); });
     const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db, {}, betweenRows);
     SettlingCount count;
-    TidyOutcome outcome{stored.firstFailure, {}, lists.unsettled};
-    const auto settle = [&lists, &stored, &count, &outcome] {
-        settleListedFiles(lists, stored, count, outcome.unusable);
-    };
+    TidyOutcome outcome{stored.firstFailure, {}, {}, lists.unsettled, {}};
+    const auto settle = [&lists, &stored, &count, &outcome] { settleListedFiles(lists, stored, count, outcome); };
     if (!progress) {
         settle();
     } else {
         // Beside the window: the work touches the listed files, the files under the data folder left
-        // under a temporary name, the two lists, `count` (atomic) and the outcome's unusable lines
-        // alone, and reads `lists` and `stored`, which nothing changes until it has ended. At the
+        // under a temporary name, the two lists, `count` (atomic) and the outcome alone, and reads
+        // `lists` and `stored`, which nothing changes until it has ended; the outcome holds only
+        // what the start tells, however long the lists. At the
         // start nothing else touches the trend files: no command runs before the main window is up.
         besidewindow::Run(settle, [&] { progress(count.stage, count.done, count.total); });
     }

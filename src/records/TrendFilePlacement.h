@@ -66,7 +66,8 @@ void ForgetNotes(const QStringList &files);
 void Settle(const QList<Placement> &placed, bool committed);
 
 // Ends an import's store: settles its placements, then removes the temporary files the list names,
-// then the list, unless a line of it names no file inside the data folder: the next start tells it.
+// then the list, unless a line of it names no file inside the data folder, or it is too large to be
+// read: the next start tells it.
 void EndStore(const QList<Placement> &placed, bool committed);
 
 // What the start's settling of the trend files does (Tidy), told to its progress.
@@ -77,21 +78,43 @@ enum class TidyStage {
 };
 using TidyProgress = shortsteps::Progress<TidyStage>;
 
+// Lines of the lists, of one kind, that name no file the start may touch: how many (each line
+// counted once), and the first as the start tells it: its first kShownCharacters characters, elided
+// ("…") when it is longer, each control character (a NUL of a list of zeros) shown by its picture.
+struct UnusableLines
+{
+    static constexpr qsizetype kShownCharacters = 200;
+    qsizetype count = 0;
+    QString first;
+};
+
+// A list larger than any the program writes (trendfilelist::Contents::tooLarge), set aside unread
+// for the user under another name in the same folder.
+struct SetAsideList
+{
+    QString list;
+    QString keptAs;
+};
+
 // What the start's settling left for a later start, for the start to tell.
 struct TidyOutcome
 {
-    QString unreadRow;          // why a stored row could not be read; empty when every one was
-    QList<QByteArray> unusable; // the lines of the lists that name no file inside the data folder
-    QString keptIn;             // the list that keeps what was left for a later start
+    QString unreadRow;         // why a stored row could not be read; empty when every one was
+    UnusableLines leadingOut;  // the lines of the lists that lead out of the data folder
+    UnusableLines noTrendFile; // the lines that are no trend file's path in it
+    QString keptIn;            // the list that keeps what was left for a later start
+    QList<SetAsideList> setAside;
 };
 
 // At start, when the list shows a store that was cut short: removes every file under Data/ left
-// under a temporary name and the listed files that no Log_Head row names, then the list. A row
-// with a value that cannot be read is passed over; the listed files it may name stay, kept in the
-// start's own list, and every later start settles them in the same way until none is left. A line
-// of a list that names no file inside the data folder (trendfilelist::Read) stays in the start's
-// list as it stands, and nothing it names is touched. Throws the Failure of the query or of a list
-// that cannot be read; the listed files and the lists then stay.
+// under a temporary name and the listed files that no Log_Head row names, by their path or through
+// another (a month folder linked to another), then the list. A row with a value that cannot be read
+// is passed over; the listed files it may name stay, kept in the start's own list, and every later
+// start settles them in the same way until none is left. A line of a list that names no file inside
+// the data folder (trendfilelist::Read) stays in the start's list as it stands, and nothing it names
+// is touched; a list too large to be read is set aside whole, unread. Throws the Failure of the
+// query, of a list that cannot be read or of one that cannot be set aside; the listed files and the
+// lists then stay. Its work on the lists takes as long as reading them.
 // The rows are read first, here; the files are then looked at and removed in one piece of work,
 // which, given a progress, runs beside the window (besidewindow::Run), whatever their number and
 // however slow each removal. The progress is told between the steps of both, where the caller lets

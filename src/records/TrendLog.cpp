@@ -391,16 +391,6 @@ dao::Recordset trendLogRows(dao::Database &db, const QString &andCondition)
                             codes, dao::Scroll::ForwardOnly);
 }
 
-// The trend file's path without the Types and LogNo that end its name (as TrendDatFilePath writes
-// them): what every trend file of its log's FolderID and Names has. Empty for a path that is no
-// trend file's.
-QString withoutNumbers(const QString &trendFile)
-{
-    static const QRegularExpression kNumbers(QStringLiteral("_T-?\\d+_L-?\\d+\\.Dat$"));
-    const QRegularExpressionMatch numbers = kNumbers.match(trendFile);
-    return numbers.hasMatch() ? trendFile.left(numbers.capturedStart()) : QString();
-}
-
 } // namespace
 
 QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
@@ -409,12 +399,11 @@ QStringList TrendFilesOf(dao::Database &db, const QString &andCondition)
     return trendFilesOfRows(rows);
 }
 
-bool StoredTrendFiles::unreadableRowMayName(const QString &path) const
+QString LogOfTrendFile(const QString &trendFile)
 {
-    const QString log = withoutNumbers(path);
-    return !log.isEmpty() && std::any_of(unreadable.cbegin(), unreadable.cend(), [&log](const UnreadableRow &row) {
-        return withoutNumbers(TrendDatFilePath(row.folderID, row.names, 0, 0)) == log;
-    });
+    static const QRegularExpression kNumbers(QStringLiteral("_T-?\\d+_L-?\\d+\\.Dat$"));
+    const QRegularExpressionMatch numbers = kNumbers.match(trendFile);
+    return numbers.hasMatch() ? trendFile.left(numbers.capturedStart()) : QString();
 }
 
 StoredTrendFiles ReadStoredTrendFiles(dao::Database &db, const QString &andCondition,

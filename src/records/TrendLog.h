@@ -150,9 +150,11 @@ struct StoredTrendFiles
     QSet<QString> files; // cleaned paths
     QList<UnreadableRow> unreadable;
     QString firstFailure; // why the first of them could not be read
-    // Whether a row that could not be read may name the trend file at `path`.
-    bool unreadableRowMayName(const QString &path) const;
 };
+// The trend file's path without the Types and LogNo that end its name (as TrendDatFilePath writes
+// them): what every trend file of its log's FolderID and Names has, and so every file a row that
+// could not be read may name. Empty for a path that is no trend file's.
+QString LogOfTrendFile(const QString &trendFile);
 // Of the trend logs whose Log_Head rows also meet `andCondition` (as TrendFilesOf takes it), every
 // trend log when it is empty. `afterRow`, when given, is called after each row is read: a caller
 // that lets the window's events through between the steps of a long read. Throws the Failure of the

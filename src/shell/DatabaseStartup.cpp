@@ -157,20 +157,24 @@ public:
         }
     }
 
-    // What the recovery could not read (text 305), the lines of its lists that name no file inside
-    // the data folder (text 314), then what was left for the next start with its cause, the hold
-    // (texts 307 and 306); empty when there is nothing to tell.
+    // What the recovery could not read (text 305), the lists it set aside unread (text 318), the
+    // lines of its lists that lead out of the data folder (text 314) and those that are no trend
+    // file's path (text 316), then what was left for the next start with its cause, the hold (texts
+    // 307 and 306); empty when there is nothing to tell. However long the lists, it names each line
+    // of theirs it tells by its first characters alone.
     QString notice() const
     {
         QStringList told;
         if (!m_settling.unreadRow.isEmpty())
             told << modMain::LoadText(textid::TrendFilesNotSettled,
                                       {QDir::toNativeSeparators(Globals::DataFolder), m_settling.unreadRow});
-        if (!m_settling.unusable.isEmpty())
-            told << modMain::LoadText(
-                textid::TrendFilesElsewhere,
-                {QDir::toNativeSeparators(m_settling.keptIn), QDir::toNativeSeparators(Globals::DataFolder),
-                 QString::number(m_settling.unusable.size()), QFile::decodeName(m_settling.unusable.constFirst())});
+        for (const trendfiles::SetAsideList &list : m_settling.setAside)
+            told << modMain::LoadText(textid::TrendListSetAside,
+                                      {QDir::toNativeSeparators(list.list), QDir::toNativeSeparators(list.keptAs)});
+        if (m_settling.leadingOut.count > 0)
+            told << unusableLines(m_settling.leadingOut, textid::TrendFileElsewhere, textid::TrendFilesElsewhere);
+        if (m_settling.noTrendFile.count > 0)
+            told << unusableLines(m_settling.noTrendFile, textid::LineNoTrendFile, textid::LinesNoTrendFile);
         if (!m_left.isEmpty())
             told << dataaccess::HeldMessage(
                 modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}),
@@ -182,6 +186,15 @@ public:
     const std::optional<Unwritable> &unwritten() const { return m_unwritten; }
 
 private:
+    // The lines of one kind that the settling kept in its list: the list, the data folder, how many
+    // (in a text of its own for one) and the first.
+    QString unusableLines(const trendfiles::UnusableLines &lines, int oneText, int manyText) const
+    {
+        return modMain::LoadText(lines.count == 1 ? oneText : manyText, {QDir::toNativeSeparators(m_settling.keptIn),
+                                                                         QDir::toNativeSeparators(Globals::DataFolder),
+                                                                         QString::number(lines.count), lines.first});
+    }
+
     void cannotWrite(const QString &path, const QString &reason)
     {
         m_unwritten = Unwritable{path, reason};

@@ -38,7 +38,7 @@ const QList<TextBlock> &textBlocks()
         {101, "", {{101, 102}}},
         // The start without a folder of the user's own for the user's lock.
         {103, "", {{103, 103}}},
-        {300, "", {{300, 314}}},
+        {300, "", {{300, 318}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
         {3000, "clsInstrument", {{3000, 3001}}},

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -36,6 +38,8 @@ private slots:
     void messageRequestIsRecorded();
     void notifyDoesNotWait();
     void boxIsWideEnoughForItsTitle();
+    void longWordWrapsInsideTheBox_data();
+    void longWordWrapsInsideTheBox();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
     void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data();
@@ -168,6 +172,38 @@ void TestDialogs::boxIsWideEnoughForItsTitle()
     const QFontMetrics metrics(bold);
     QVERIFY2(box->width() >= metrics.horizontalAdvance(title) + 5 * metrics.height(),
              qPrintable(QStringLiteral("%1 px").arg(box->width())));
+    box->close();
+    QTRY_VERIFY(!box);
+}
+
+void TestDialogs::longWordWrapsInsideTheBox_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("letters") << QString(300, QLatin1Char('A'));
+    QTest::newRow("a list of zeros, shown by their pictures") << QString(300, QChar(0x2400));
+    QString wide;
+    for (int k = 0; k < 150; ++k)
+        wide += QStringLiteral("W\U0001F600"); // a letter and a character beyond 16 bits
+    QTest::newRow("wide letters and characters beyond 16 bits") << wide;
+}
+
+// A word far longer than a line of the box (a path without blanks, a damaged line of a list quoted
+// in a message) wraps inside it: the box stays within the screen and shows the whole word.
+void TestDialogs::longWordWrapsInsideTheBox()
+{
+    QFETCH(QString, word);
+    QPointer<QWidget> box =
+        dialogs::notify(QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."),
+                        dialogs::Icon::Exclamation, QStringLiteral("Database Error"));
+    QVERIFY(box);
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
+    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+             qPrintable(QStringLiteral("%1 px in %2 px").arg(label->minimumSizeHint().width()).arg(label->width())));
+    QCOMPARE(label->text().remove(QChar(0x200B)),
+             QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."));
     box->close();
     QTRY_VERIFY(!box);
 }

@@ -96,7 +96,8 @@ void startAgain()
     dao::Database db(Globals::DatabasePath);
     const trendfiles::TidyOutcome settled = trendfiles::Tidy(db);
     QCOMPARE(settled.unreadRow, QString());
-    QCOMPARE(settled.unusable, QList<QByteArray>());
+    QCOMPARE(settled.leadingOut.count + settled.noTrendFile.count, 0);
+    QVERIFY(settled.setAside.isEmpty());
 }
 
 } // namespace

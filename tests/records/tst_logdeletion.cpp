@@ -119,6 +119,8 @@ private slots:
     void badDataFolderRefusesTheModel_data();
     void badDataFolderRefusesTheModel();
     void undeletableFileIsNamed();
+    void fileALogThatStaysNamesThroughALinkStays_data();
+    void fileALogThatStaysNamesThroughALinkStays();
     void failureAfterTheCommitIsNoFailureOfTheDeletion_data();
     void failureAfterTheCommitIsNoFailureOfTheDeletion();
     void manyLogsAreDurableOnlyAtTheCommit_data();
@@ -441,6 +443,42 @@ void tst_LogDeletion::badDataFolderRefusesTheModel()
 
 // A trend file that cannot be removed (here a folder stands in its place) does not hold the
 // deletion back; it is named.
+void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays_data()
+{
+    QTest::addColumn<QList<qint32>>("deleted");
+    QTest::addColumn<bool>("fileStays");
+    QTest::newRow("the log of the linked month") << QList<qint32>{1} << true;
+    QTest::newRow("both logs") << QList<qint32>{1, 2} << false;
+}
+
+// A month folder linked to another (24/05 to 24/02) makes one file the trend file of two logs of the
+// same name, kind and number, one in each month: the file goes only with the last of them, and the
+// deletion leaves no note of it.
+void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays()
+{
+    QFETCH(QList<qint32>, deleted);
+    QFETCH(bool, fileStays);
+    store({StoredLog(1, LogType::IntervalTrend).withMonth(QStringLiteral("05/24")).withNames(QStringLiteral("SAME")),
+           StoredLog(2, LogType::IntervalTrend).withMonth(QStringLiteral("02/24")).withNames(QStringLiteral("SAME"))});
+    dao::Database db(Globals::DatabasePath);
+    db.execute(QStringLiteral("UPDATE Log_head SET LogNo = 1"));
+    const QDir data(Globals::DataFolder);
+    const QString file = data.filePath(QStringLiteral("24/02/SAME_T1_L1.Dat"));
+    QVERIFY(data.rename(QStringLiteral("24/02/SAME_T1_L2.Dat"), file));
+    QVERIFY(QDir(data.filePath(QStringLiteral("24/05"))).removeRecursively());
+    QVERIFY(QFile::link(QStringLiteral("02"), data.filePath(QStringLiteral("24/05"))));
+
+    Filter filter;
+    filter.serialNo = QStringLiteral("SN1");
+    if (deleted.size() == 1)
+        filter.seqNo = deleted.constFirst();
+    const logdeletion::Outcome outcome = logdeletion::DeleteLogs(db, kModel, filter);
+    QCOMPARE(outcome.filesLeft, QStringList());
+    QCOMPARE(QFileInfo::exists(file), fileStays);
+    QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), fileStays ? QList<qint32>{2} : QList<qint32>());
+    QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Placed trend files.txt"))));
+}
+
 void tst_LogDeletion::undeletableFileIsNamed()
 {
     store({StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")),

@@ -67,13 +67,24 @@ bool leaveACutStore()
     return writePending(QStringLiteral("WRITTEN"));
 }
 
+bool writeList(const QString &name, const QByteArray &content)
+{
+    QFile list(QDir(Globals::DataFolder).filePath(name));
+    return list.open(QIODevice::WriteOnly) && list.write(content) == content.size();
+}
+
 QByteArray listContent(const QString &name)
 {
     QFile list(QDir(Globals::DataFolder).filePath(name));
     return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
 }
 
+// What the start finds a line of a list to be.
+enum class Line { File, LeadsOut, NoTrendFile };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Line)
 
 class tst_TrendFilePlacement : public QObject
 {
@@ -94,6 +105,12 @@ private slots:
     void unsettledFilesOutlastImportsAndStarts();
     void startRemovesNothingOutsideTheDataFolder_data();
     void startRemovesNothingOutsideTheDataFolder();
+    void startKeepsWhatAStoredLogNamesThroughALink_data();
+    void startKeepsWhatAStoredLogNamesThroughALink();
+    void unusableLinesAreCountedOnceAndShownShort_data();
+    void unusableLinesAreCountedOnceAndShownShort();
+    void listLargerThanAnyOfOursIsSetAsideUnread_data();
+    void listLargerThanAnyOfOursIsSetAsideUnread();
 
 private:
     std::optional<RecordsFixture> m_fixture;
@@ -290,24 +307,37 @@ void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("inside");  // the file the line would name lies in the data folder, else outside
     QTest::addColumn<QString>("file"); // that file, relative to the folder it lies in
-    QTest::addColumn<bool>("removed"); // the line names a trend file in the data folder: it goes
+    QTest::addColumn<Line>("kind");    // what the start finds the line to be: a file's removed
 
     const QString trendFile = QStringLiteral("24/03/LOG1_T1_L1.Dat");
-    QTest::newRow("relative to the folder") << QByteArray("24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+    QTest::newRow("relative to the folder") << QByteArray("24/03/LOG1_T1_L1.Dat") << true << trendFile << Line::File;
     QTest::newRow("absolute, as the folder is named now")
-        << QByteArray("DATA/24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+        << QByteArray("DATA/24/03/LOG1_T1_L1.Dat") << true << trendFile << Line::File;
     QTest::newRow("absolute, by the folder's real path")
-        << QByteArray("REAL/24/03/LOG1_T1_L1.Dat") << true << trendFile << true;
+        << QByteArray("REAL/24/03/LOG1_T1_L1.Dat") << true << trendFile << Line::File;
+    QTest::newRow("ended by CR LF, as a copy edited on another system")
+        << QByteArray("24/03/LOG1_T1_L1.Dat\r") << true << trendFile << Line::File;
     QTest::newRow("absolute, in another folder (where the data folder lay before)")
-        << QByteArray("OUTSIDE/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+        << QByteArray("OUTSIDE/24/03/LOG1_T1_L1.Dat") << false << trendFile << Line::LeadsOut;
     QTest::newRow("leaving the folder by ..")
-        << QByteArray("../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+        << QByteArray("../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << Line::LeadsOut;
     QTest::newRow("absolute, leaving the folder by ..")
-        << QByteArray("DATA/../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+        << QByteArray("DATA/../Outside/24/03/LOG1_T1_L1.Dat") << false << trendFile << Line::LeadsOut;
     QTest::newRow("through a link that leads out of the folder")
-        << QByteArray("25/03/LOG1_T1_L1.Dat") << false << trendFile << false;
+        << QByteArray("25/03/LOG1_T1_L1.Dat") << false << trendFile << Line::LeadsOut;
+    QTest::newRow("absolute, elsewhere and no trend file") << QByteArray("OUTSIDE/24/03/LOG1_T1_L1.txt") << false
+                                                           << QStringLiteral("24/03/LOG1_T1_L1.txt") << Line::LeadsOut;
     QTest::newRow("no trend file") << QByteArray("24/03/LOG1_T1_L1.txt") << true
-                                   << QStringLiteral("24/03/LOG1_T1_L1.txt") << false;
+                                   << QStringLiteral("24/03/LOG1_T1_L1.txt") << Line::NoTrendFile;
+    QTest::newRow("zeros, as a disk keeps a file half written at a power cut")
+        << QByteArray(64, '\0') << true << trendFile << Line::NoTrendFile;
+    QTest::newRow("a NUL inside a trend file's path")
+        << QByteArray("24/03/LOG1\0_T1_L1.Dat", 21) << true << trendFile << Line::NoTrendFile;
+    QTest::newRow("bytes that are no UTF-8")
+        << QByteArray("24/03/LOG1_T1_L1\xff\xfe.Dat") << true << trendFile << Line::NoTrendFile;
+    QTest::newRow("a name longer than the system takes")
+        << QByteArray("24/03/") + QByteArray(300, 'A') + QByteArray("_T1_L1.Dat") << true << trendFile
+        << Line::NoTrendFile;
 }
 
 // A list is outside input: a start removes what a line names only inside the data folder, however
@@ -319,7 +349,7 @@ void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder()
     QFETCH(QByteArray, line);
     QFETCH(bool, inside);
     QFETCH(QString, file);
-    QFETCH(bool, removed);
+    QFETCH(Line, kind);
     const QString real = QFileInfo(Globals::DataFolder).canonicalFilePath();
     const QString outside = m_fixture->path(QStringLiteral("Outside"));
     const QString reached = m_fixture->path(QStringLiteral("Reached"));
@@ -333,20 +363,139 @@ void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder()
     line.replace("DATA", QFile::encodeName(Globals::DataFolder))
         .replace("REAL", QFile::encodeName(real))
         .replace("OUTSIDE", QFile::encodeName(outside));
-    QFile list(QDir(Globals::DataFolder).filePath(kListName));
-    QVERIFY(list.open(QIODevice::WriteOnly) && list.write(line + '\n') == line.size() + 1);
-    list.close();
+    QVERIFY(writeList(kListName, line + '\n'));
 
     trendfiles::TidyOutcome outcome;
     {
         dao::Database db(Globals::DatabasePath);
         outcome = trendfiles::Tidy(db);
     }
+    const bool removed = kind == Line::File;
     QCOMPARE(QFileInfo::exists(named), !removed);
-    QCOMPARE(outcome.unusable, removed ? QList<QByteArray>() : QList<QByteArray>{line});
+    QCOMPARE(outcome.leadingOut.count, kind == Line::LeadsOut ? 1 : 0);
+    QCOMPARE(outcome.noTrendFile.count, kind == Line::NoTrendFile ? 1 : 0);
     QCOMPARE(outcome.keptIn, QDir(Globals::DataFolder).filePath(kUnsettledListName));
     QCOMPARE(listContent(kUnsettledListName), removed ? QByteArray() : line + '\n');
-    QVERIFY(!list.exists());
+    QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
+}
+
+void tst_TrendFilePlacement::startKeepsWhatAStoredLogNamesThroughALink_data()
+{
+    // The listed file, in the month folder 24/03 that the list reaches through 24/05, a link to it.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a stored log's file") << QStringLiteral("NAMED_T1_L1.Dat") << true;
+    QTest::newRow("a file that a row which cannot be read may name") << QStringLiteral("UNREAD_T1_L7.Dat") << true;
+    QTest::newRow("a file that no stored log names") << QStringLiteral("OTHER_T1_L1.Dat") << false;
+}
+
+// A month folder linked to another (24/05 to 24/03): a listed file reached through the link is the
+// file a stored log names through the other folder, and stays; the link gives no other file a way
+// past the stored logs, and none of theirs a way to go.
+void tst_TrendFilePlacement::startKeepsWhatAStoredLogNamesThroughALink()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    storeRow(QStringLiteral("NAMED"));
+    storeRow(QStringLiteral("UNREAD"), QVariant(qint64(1) << 32));
+    const QDir data(Globals::DataFolder);
+    const QString file = data.filePath(QStringLiteral("24/03/") + name);
+    QVERIFY(writeFile(file));
+    QVERIFY(QFile::link(QStringLiteral("03"), data.filePath(QStringLiteral("24/05"))));
+    QVERIFY(writeList(kListName, "24/05/" + QFile::encodeName(name) + '\n'));
+
+    {
+        dao::Database db(Globals::DatabasePath);
+        trendfiles::Tidy(db);
+    }
+    QCOMPARE(QFileInfo::exists(file), kept);
+    QVERIFY(!QFileInfo::exists(data.filePath(kListName)));
+}
+
+void tst_TrendFilePlacement::unusableLinesAreCountedOnceAndShownShort_data()
+{
+    QTest::addColumn<QByteArray>("first"); // the first line of the lists that names no trend file
+    QTest::addColumn<QString>("shown");    // as the start tells it
+
+    QTest::newRow("short") << QByteArray("24/03/LOG1.txt") << QStringLiteral("24/03/LOG1.txt");
+    QTest::newRow("as long as a path can be, without a blank")
+        << QByteArray(4095, 'A') << QString(200, QLatin1Char('A')) + QChar(0x2026);
+    QTest::newRow("zeros, shown by their picture") << QByteArray(3, '\0') << QString(3, QChar(0x2400));
+    QString wide = QStringLiteral("A");
+    for (int k = 0; k < 99; ++k)
+        wide += QStringLiteral("\U0001F600");
+    QByteArray wideLine = "A";
+    for (int k = 0; k < 150; ++k)
+        wideLine += "\xF0\x9F\x98\x80";
+    QTest::newRow("characters beyond 16 bits, cut between them") << wideLine << wide + QChar(0x2026);
+}
+
+// The lines of both lists that name nothing the start may touch are told by their number, each
+// counted once however often the lists hold it, and by the first, cut short: the start never hands
+// the window more than that, however long the lists and their lines.
+void tst_TrendFilePlacement::unusableLinesAreCountedOnceAndShownShort()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QString, shown);
+    const QByteArray out = QFile::encodeName(m_fixture->path(QStringLiteral("Outside/24/03/LOG1_T1_L1.Dat")));
+    const QByteArray noFile = "24/03/LOG2.txt";
+    QVERIFY(writeList(kListName, first + '\n' + out + '\n' + noFile + '\n' + first + '\n'));
+    QVERIFY(writeList(kUnsettledListName, out + '\n' + noFile + "\r\n" + "../elsewhere_T1_L1.Dat\n"));
+
+    trendfiles::TidyOutcome outcome;
+    {
+        dao::Database db(Globals::DatabasePath);
+        outcome = trendfiles::Tidy(db);
+    }
+    QCOMPARE(outcome.noTrendFile.count, 2);
+    QCOMPARE(outcome.noTrendFile.first, shown);
+    QCOMPARE(outcome.leadingOut.count, 2);
+    QCOMPARE(outcome.leadingOut.first, QFile::decodeName(out));
+    QCOMPARE(listContent(kUnsettledListName), out + '\n' + "../elsewhere_T1_L1.Dat\n" + first + '\n' + noFile + '\n');
+}
+
+void tst_TrendFilePlacement::listLargerThanAnyOfOursIsSetAsideUnread_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("setAsideBefore"); // a list set aside by an earlier start is there
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("the store's list") << kListName << false << QStringLiteral("Placed trend files (set aside).txt");
+    QTest::newRow("the start's own list")
+        << kUnsettledListName << false << QStringLiteral("Unsettled trend files (set aside).txt");
+    QTest::newRow("beside a list set aside before")
+        << kListName << true << QStringLiteral("Placed trend files (set aside 2).txt");
+}
+
+// A list with a line longer than a path can be is none the program wrote (a disk that kept half a
+// file, a file of zeros): it is not read, nothing it names is touched, and it is kept for the user,
+// whole, under a name of its own that no start reads, and told; a list set aside before stays too.
+void tst_TrendFilePlacement::listLargerThanAnyOfOursIsSetAsideUnread()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, setAsideBefore);
+    QFETCH(QString, keptAs);
+    const QDir data(Globals::DataFolder);
+    QVERIFY(writeFile(trendFile(QStringLiteral("LISTED"))));
+    const QByteArray content = "24/03/LISTED_T1_L1.Dat\n" + QByteArray(4096, 'A') + "\n24/03/LISTED_T1_L1.Dat\n";
+    QVERIFY(writeList(list, content));
+    const QString before = QStringLiteral("Placed trend files (set aside).txt");
+    if (setAsideBefore)
+        QVERIFY(writeList(before, "kept by the user\n"));
+
+    trendfiles::TidyOutcome outcome;
+    {
+        dao::Database db(Globals::DatabasePath);
+        outcome = trendfiles::Tidy(db);
+    }
+    QVERIFY(QFileInfo::exists(trendFile(QStringLiteral("LISTED"))));
+    QVERIFY(!QFileInfo::exists(data.filePath(list)));
+    QCOMPARE(listContent(keptAs), content);
+    if (setAsideBefore)
+        QCOMPARE(listContent(before), QByteArray("kept by the user\n"));
+    QCOMPARE(outcome.setAside.size(), 1);
+    QCOMPARE(outcome.setAside.constFirst().list, data.filePath(list));
+    QCOMPARE(outcome.setAside.constFirst().keptAs, data.filePath(keptAs));
+    QCOMPARE(outcome.leadingOut.count + outcome.noTrendFile.count, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFilePlacement)

@@ -79,6 +79,8 @@ private slots:
     void dataFolderMovedAfterACutDeletionIsSettled_data();
     void dataFolderMovedAfterACutDeletionIsSettled();
     void olderListOfAMovedDataFolderIsToldAndKept();
+    void listTheStartCannotUseIsToldInAFewWords_data();
+    void listTheStartCannotUseIsToldInAFewWords();
     void startOnASoundDatabaseWritesNothing();
     void startWhileAnotherProgramHoldsTheDatabase_data();
     void startWhileAnotherProgramHoldsTheDatabase();
@@ -1125,6 +1127,78 @@ void TestDatabaseStartup::olderListOfAMovedDataFolderIsToldAndKept()
     QCOMPARE(m_notice, QString());
     QCOMPARE(StoredLogs::DataFolderFiles(), cut.keptFiles);
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), cut.kept);
+}
+
+void TestDatabaseStartup::listTheStartCannotUseIsToldInAFewWords_data()
+{
+    // The list of placed trend files ("OUTSIDE" standing for a folder beside the data folder), and
+    // the notice, "LIST" standing for the start's own list, "DATA" for the data folder.
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("notice");
+
+    const QString oneOut = QStringLiteral("LIST names 1 trend file of an interrupted import or deletion outside the "
+                                          "data folder DATA, which may have moved:\r\n%1\r\nNothing outside it "
+                                          "is removed; the list stays for the next start.");
+    QTest::newRow("one line leading out")
+        << QByteArray("OUTSIDE/24/01/LOG1_T1_L1.Dat\n") << oneOut.arg(QStringLiteral("OUTSIDE/24/01/LOG1_T1_L1.Dat"));
+    QByteArray manyOut;
+    for (int k = 1; k <= 2000; ++k)
+        manyOut += "OUTSIDE/24/01/LOG" + QByteArray::number(k) + "_T1_L1.Dat\n";
+    QTest::newRow("2,000 lines leading out")
+        << manyOut
+        << QStringLiteral("LIST names 2000 trend files of an interrupted import or deletion outside the data "
+                          "folder DATA, which may have moved. The first:\r\nOUTSIDE/24/01/LOG1_T1_L1.Dat\r\n"
+                          "Nothing outside it is removed; the list stays for the next start.");
+    QTest::newRow("a line of zeros")
+        << QByteArray(5, '\0')
+        << QStringLiteral("LIST holds 1 line that is no path of a trend file: the list was damaged or edited:\r\n"
+                          "%1\r\nNothing is removed for it; it stays in the list for the next start.")
+               .arg(QString(5, QChar(0x2400)));
+    QTest::newRow("lines of both kinds")
+        << QByteArray("garbage\nOUTSIDE/24/01/LOG1_T1_L1.Dat\nmore garbage\r\n")
+        << oneOut.arg(QStringLiteral("OUTSIDE/24/01/LOG1_T1_L1.Dat")) + QStringLiteral("\n\n")
+               + QStringLiteral("LIST holds 2 lines that are no path of a trend file: the list was damaged or "
+                                "edited. The first:\r\ngarbage\r\nNothing is removed for them; they stay in the "
+                                "list for the next start.");
+    QTest::newRow("one line of 20 MB")
+        << QByteArray(20 << 20, 'A')
+        << QStringLiteral("DATA/Placed trend files.txt is larger than any list of trend files this program "
+                          "writes: it was set aside unread as DATA/Placed trend files (set aside).txt, and nothing "
+                          "it names was removed.");
+}
+
+// A list of placed trend files that the start cannot use, whatever it holds (a line that leads out
+// of the data folder, zeros a disk kept after a power cut, a line longer than any path): the start
+// tells what it found in a few words, one line of the list at most and that one cut short, one file
+// and one line told in the singular, and removes nothing.
+void TestDatabaseStartup::listTheStartCannotUseIsToldInAFewWords()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, notice);
+    const QDir root(m_folder->path());
+    const QString outside = root.filePath(QStringLiteral("Outside"));
+    const QString data = root.filePath(QStringLiteral("Data"));
+    QVERIFY(QDir().mkpath(outside + QStringLiteral("/24/01")));
+    QVERIFY(QDir().mkpath(data));
+    const QString outsideFile = outside + QStringLiteral("/24/01/LOG1_T1_L1.Dat");
+    {
+        QFile file(outsideFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        list.replace("OUTSIDE", QFile::encodeName(outside));
+        QFile placed(QDir(data).filePath(QStringLiteral("Placed trend files.txt")));
+        QVERIFY(placed.open(QIODevice::WriteOnly) && placed.write(list) == list.size());
+    }
+    notice.replace(QStringLiteral("LIST"), QDir(data).filePath(QStringLiteral("Unsettled trend files.txt")))
+        .replace(QStringLiteral("OUTSIDE"), outside)
+        .replace(QStringLiteral("DATA"), data);
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QVERIFY(script.messages().isEmpty());
+    QVERIFY2(m_notice.size() < 2000, qPrintable(QString::number(m_notice.size())));
+    QCOMPARE(m_notice, notice);
+    QVERIFY(QFileInfo::exists(outsideFile));
 }
 
 // A start on a sound database that holds logs only reads it: no statement of the upgrade, the
