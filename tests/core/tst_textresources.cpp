@@ -442,7 +442,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 696);
+    QCOMPARE(expected.size(), 700);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

@@ -462,7 +462,7 @@ void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays()
            StoredLog(2, LogType::IntervalTrend).withMonth(QStringLiteral("02/24")).withNames(QStringLiteral("SAME"))});
     dao::Database db(Globals::DatabasePath);
     db.execute(QStringLiteral("UPDATE Log_head SET LogNo = 1"));
-    const QDir data(Globals::DataFolder);
+    QDir data(Globals::DataFolder);
     const QString file = data.filePath(QStringLiteral("24/02/SAME_T1_L1.Dat"));
     QVERIFY(data.rename(QStringLiteral("24/02/SAME_T1_L2.Dat"), file));
     QVERIFY(QDir(data.filePath(QStringLiteral("24/05"))).removeRecursively());
