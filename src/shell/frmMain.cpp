@@ -603,7 +603,7 @@ void frmMain::endAtSystemRequest()
         // What runs ends first, as its Cancel ends it where it offers one; then this request again,
         // from the event loop (a command begun meanwhile is met as this one).
         if (cancelOffered())
-            Progress->window()->cmdUpload()->click();
+            Progress->window()->cancelOperation();
         connect(
             &Gate, &CommandGate::heldChanged, this,
             [this] { QTimer::singleShot(0, this, &frmMain::endAtSystemRequest); }, Qt::SingleShotConnection);
