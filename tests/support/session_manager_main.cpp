@@ -2,8 +2,8 @@
 // manager side: it listens, writes the address its clients are given in SESSION_MANAGER as its
 // first line on standard output ("SESSION_MANAGER=<address>"), then a line "registered" for each
 // client that registers with it. SIGUSR1 asks it to end the session as a logout does: every client
-// is asked to save itself for a shutdown, and told to die once it has saved. It accepts every
-// client of this computer without authentication, which is all a test needs. Killed, it leaves its
+// is asked to save itself for a shutdown, and told to die once it has saved. It lets in the clients
+// of this computer that connect locally, without authentication, which is all a test needs. Killed, it leaves its
 // clients' connections broken, as a crashed manager does.
 
 #include <X11/ICE/ICElib.h>
@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,9 +28,11 @@ std::vector<SmsConn> s_clients;
 std::vector<IceConn> s_connections;
 int s_logoutPipe[2] = {-1, -1};
 
-Bool acceptEveryHost(char *)
+// A client of this computer, by a local connection; none from the network.
+Bool acceptLocalHost(char *hostName)
 {
-    return True;
+    const std::string_view host(hostName ? hostName : "");
+    return host.starts_with("local/") || host.starts_with("unix/") ? True : False;
 }
 
 // A client gone: its connection is closed by the loop that served it, never by an exit().
@@ -153,7 +156,7 @@ int main()
 {
     IceSetIOErrorHandler(onBrokenConnection);
     std::array<char, 256> error{};
-    if (!SmsInitialize("kvdorin-tests", "1", onNewClient, nullptr, acceptEveryHost, int(error.size()), error.data())) {
+    if (!SmsInitialize("kvdorin-tests", "1", onNewClient, nullptr, acceptLocalHost, int(error.size()), error.data())) {
         std::fprintf(stderr, "The session manager cannot start: %s\n", error.data());
         return 1;
     }
@@ -164,7 +167,7 @@ int main()
         return 1;
     }
     for (int k = 0; k < listenerCount; ++k)
-        IceSetHostBasedAuthProc(listeners[k], acceptEveryHost);
+        IceSetHostBasedAuthProc(listeners[k], acceptLocalHost);
     if (::pipe2(s_logoutPipe, O_CLOEXEC) != 0)
         return 1;
     std::signal(SIGUSR1, onLogoutSignal);
