@@ -96,6 +96,8 @@ void startAfterCutDeletion(trendfileremovals::Disk disk, bool moreKept)
     frmOpen::RunningCopyLocks locks;
     frmOpen::Options options;
     options.userFolder = {runtime.path(), QString()};
+    // A running copy of this run alone, whatever else the user runs.
+    options.userCopyName = UserRunningCopy::nameForRun(QStringLiteral("bench_startafterdeletion"));
     options.handOverTicks = 0;
     frmOpen splash(locks, options);
     if (!splash.Load()) {

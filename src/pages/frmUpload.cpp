@@ -162,6 +162,11 @@ void frmUpload::closeEvent(QCloseEvent *event)
 
 void frmUpload::reject()
 {
+    cancelOperation();
+}
+
+void frmUpload::cancelOperation()
+{
     if (m_cmdUpload->isVisibleTo(this))
         m_cmdUpload->click();
 }

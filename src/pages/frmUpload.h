@@ -38,6 +38,9 @@ public:
     // window put up again anew, and one taken down while it is still putting it up may leave it
     // unmapped or out of place.
     void setCancelButtonShown(bool shown);
+    // Stops the operation shown as a press of its cancel button does, where the button is shown and
+    // not yet pressed; nothing otherwise. Esc does it, and whatever ends the operation for the user.
+    void cancelOperation();
 
 signals:
     // The cancel button was pressed, once per window: the operation shown is to stop.
@@ -46,7 +49,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Esc: presses the cancel button when it is shown; the window never closes itself.
+    // Esc: cancelOperation; the window never closes itself.
     void reject() override;
 
 private:

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <utility>
 
+#include <X11/ICE/ICElib.h>
+#include <X11/SM/SMlib.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +31,76 @@ bool s_watching = false;
 std::array<struct sigaction, kEndSignals.size()> s_previous{};
 std::array<bool, kEndSignals.size()> s_taken{}; // the signal's handler is ours
 int s_readEnd = -1;
+
+// The watch that runs, which the session manager's connection lost asks to end the program.
+Watch *s_watch = nullptr;
+IceIOErrorHandler s_previousIceIOError = nullptr;
+IceErrorHandler s_previousIceError = nullptr;
+SmcErrorHandler s_previousSmcError = nullptr;
+// The end of a pipe whose other end stands where the lost connection's socket stood (silence).
+int s_silentWriteEnd = -1;
+
+// The toolkit reads the session manager's socket whenever it is readable, which a socket whose other
+// end is gone is at once and for ever: its number is given to the read end of a pipe that nothing
+// writes into, whose write end stays open, so that nothing spins and the number names no other file.
+void silence(IceConn connection)
+{
+    const int socket = IceConnectionNumber(connection);
+    std::array<int, 2> pipeEnds{};
+    if (socket < 0 || s_silentWriteEnd >= 0 || ::pipe2(pipeEnds.data(), O_CLOEXEC) != 0)
+        return;
+    ::dup3(pipeEnds[0], socket, O_CLOEXEC);
+    ::close(pipeEnds[0]);
+    s_silentWriteEnd = pipeEnds[1];
+}
+
+// The session manager's connection broke (the manager killed, crashed, or gone before its clients),
+// or the manager spoke so that the connection cannot go on: the session ends, and so does the program,
+// as at the system's end. Called from inside libICE, where nothing may throw.
+void loseSessionManager(IceConn connection, const char *why) noexcept
+{
+    try {
+        silence(connection);
+        qWarning().noquote() << QStringLiteral("The session manager's connection was lost (%1): the program ends.")
+                                    .arg(QLatin1String(why));
+        if (s_watch)
+            s_watch->request();
+    } catch (...) {
+    }
+}
+
+void onIceIOError(IceConn connection)
+{
+    loseSessionManager(connection, "no more data");
+}
+
+void onIceError(IceConn connection, Bool, int, unsigned long, int, int severity, IcePointer)
+{
+    if (severity != IceCanContinue)
+        loseSessionManager(connection, "an error of the connection");
+}
+
+void onSmcError(SmcConn connection, Bool, int, unsigned long, int, int severity, SmPointer)
+{
+    if (severity != IceCanContinue)
+        loseSessionManager(SmcGetIceConnection(connection), "an error of the session protocol");
+}
+
+// In place of the libraries' defaults, which end the process at once (exit(1)) when the connection
+// breaks: then no setting would be written and the lock files would stay.
+void takeSessionManagerErrors()
+{
+    s_previousIceIOError = IceSetIOErrorHandler(onIceIOError);
+    s_previousIceError = IceSetErrorHandler(onIceError);
+    s_previousSmcError = SmcSetErrorHandler(onSmcError);
+}
+
+void giveSessionManagerErrorsBack()
+{
+    IceSetIOErrorHandler(s_previousIceIOError);
+    IceSetErrorHandler(s_previousIceError);
+    SmcSetErrorHandler(s_previousSmcError);
+}
 
 // Runs on whatever thread the signal reaches, between any two instructions of it: it makes calls
 // that are safe there alone.
@@ -81,7 +154,9 @@ Watch::Watch()
 {
     Q_ASSERT(!s_watching);
     s_watching = true;
+    s_watch = this;
     s_requested = 0;
+    takeSessionManagerErrors();
     std::array<int, 2> ends{};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends.data()) != 0) {
         // Without the pair no signal can be taken safely: the signals keep ending the program at once.
@@ -104,6 +179,8 @@ Watch::Watch()
 
 Watch::~Watch()
 {
+    giveSessionManagerErrorsBack();
+    s_watch = nullptr;
     giveSignalsBack();
     delete m_notifier;
     for (const int end : {s_readEnd, int(s_writeEnd)})
@@ -144,6 +221,16 @@ void Watch::takeRequest()
 bool Requested()
 {
     return s_requested != 0;
+}
+
+void WhenRequested(QObject *context, std::function<void()> onEnd)
+{
+    if (!s_watch)
+        return;
+    if (s_watch->told())
+        QMetaObject::invokeMethod(context, std::move(onEnd), Qt::QueuedConnection);
+    else
+        QObject::connect(s_watch, &Watch::endRequested, context, std::move(onEnd), Qt::SingleShotConnection);
 }
 
 } // namespace systemend

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QSocketNotifier;
@@ -14,6 +15,11 @@ class QSocketNotifier;
 // which the toolkit hands the application as a request to quit (QEvent::Quit). Not the session
 // manager's request to save (QGuiApplication::commitDataRequest): that also comes at a checkpoint of
 // a session that goes on, and before an end of the session that may yet be cancelled.
+//
+// The session manager's connection lost (the manager killed or crashed, or gone before its
+// clients) is such an end too, where the libraries of the X session management would end the program
+// at once: their handlers of a broken connection request the end, and the connection, of no more use,
+// falls silent.
 //
 // A signal is taken safely: its handler makes no toolkit call. It notes that the end was asked and
 // writes one byte into a socket pair, whose other end a QSocketNotifier reads on the thread that made
@@ -34,8 +40,8 @@ class Watch : public QObject
     Q_OBJECT
 
 public:
-    // Takes the three signals, and the application's requests to quit, until it goes; then the
-    // signals end the program by default again. One watch at a time in a process, made once the
+    // Takes the three signals, the application's requests to quit and the session manager's
+    // connection lost, until it goes; then the signals end the program by default again. One watch at a time in a process, made once the
     // application is.
     Watch();
     ~Watch() override;
@@ -44,6 +50,8 @@ public:
 
     // The end asked as a first signal asks it; nothing more once one was asked.
     void request();
+    // Whether the first request was told (endRequested).
+    bool told() const { return m_escape.has_value(); }
 
 signals:
     // The first request, once, from the event loop.
@@ -62,5 +70,11 @@ private:
 // Whether the end was asked of the watch that runs, at once from the signal's arrival on, even
 // before the event loop tells it; false without a watch.
 bool Requested();
+
+// Hands the end to `onEnd`, run from the event loop while `context` lives, whenever the end is
+// asked: at the watch's telling, or, where it was told already, at once after this call. So what
+// joins late (the main window, made after a start that let events through) never misses a request.
+// Nothing without a watch.
+void WhenRequested(QObject *context, std::function<void()> onEnd);
 
 } // namespace systemend

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The folder of the program's own files for the user who runs it: the user's running-copy lock
-// (shell/frmOpen.h) and the toolkit's settings (InstallToolkitSettings). It is a folder of the
+// The folder of the program's own files for the user who runs it: the toolkit's settings
+// (InstallToolkitSettings). It is a folder of the
 // user's own that no other user can reach, and that no other user can make, move or remove in the
 // user's place. It is the first of these that can be had:
 //

@@ -39,9 +39,9 @@
 #include "shell/frmMainLayout.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +117,7 @@ frmMain::frmMain(QWidget *parent)
     createHistoryPageCommands();
     createTimePageCommands();
     createDataViewCommands();
+    createExitCommand();
     connectAutoModeBoxes();
     keepLeastSize();
     place::SetOuterSizeWithinScreen(this, leastClientSize(m_client));
@@ -142,7 +143,7 @@ void frmMain::createPageButtons()
         auto *button = new WrappingButton(QString::fromLatin1(designCaptions[std::size_t(k)]), m_client);
         button->setObjectName(pagecontrols::controlName(QStringLiteral("cmdInst"), k));
         connect(button, &QPushButton::clicked, this, [this, k] {
-            // Exit is a command of its own, which takes the gate itself (Exit).
+            // Exit is a command of its own, which takes the gate itself (ExitCommand).
             if (k == ExitButton)
                 return cmdInst_Click(k);
             runControlCommand([this, k] { cmdInst_Click(k); });
@@ -512,7 +513,7 @@ bool frmMain::fillLogPage()
 void frmMain::cmdInst_Click(int index)
 {
     if (index == ExitButton)
-        return Exit();
+        return m_exit->Exit();
     // A page whose fill was refused (told) is not shown: the window stays where it was.
     if (!fillPageOfButton(index))
         return;
@@ -532,94 +533,6 @@ void frmMain::showOnly(MenuPage &page)
 }
 
 // ---------------------------------------------------------------- shutdown
-
-void frmMain::closeEvent(QCloseEvent *event)
-{
-    // Exit has written the settings: its own close goes through.
-    if (m_exit == ExitState::Closing) {
-        event->accept();
-        return;
-    }
-    // Exit asks and writes letting the window's events through, which it never does inside this
-    // handler: a close request meanwhile would find the window closing already, and the toolkit
-    // would take it down at once. So the close is answered No, and Exit runs from the event loop as
-    // the command it is, closing the window again once the settings are written.
-    event->ignore();
-    if (exitRefused())
-        return tellOperationRunning();
-    if (m_exit == ExitState::Queued)
-        return;
-    m_exit = ExitState::Queued;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_exit == ExitState::Queued)
-                m_exit = ExitState::Idle;
-            Exit();
-        },
-        Qt::QueuedConnection);
-}
-
-bool frmMain::exitRefused() const
-{
-    return OperationRunning() || !cmdInst[ExitButton]->isEnabled();
-}
-
-void frmMain::Exit(ExitQuestion question)
-{
-    if (m_exit == ExitState::Closing)
-        return;
-    if (exitRefused())
-        return tellOperationRunning();
-    // The question and the settings' write hold the gate, so that nothing starts inside their waits;
-    // the window closes before the gate goes, so that nothing starts after the settings were written.
-    const RunningCommand exiting(*this);
-    m_exit = question == ExitQuestion::Asked ? ExitState::Asking : ExitState::Ending;
-    if (!QueryUnload()) {
-        m_exit = ExitState::Idle;
-        return;
-    }
-    Unload();
-    m_exit = ExitState::Closing;
-    close();
-}
-
-bool frmMain::QueryUnload()
-{
-    if (m_exit == ExitState::Asking
-        && dialogs::messageBox(modMain::LoadText(textid::EndQuestion), dialogs::Buttons::YesNo, dialogs::Icon::Question,
-                               uclKV5750->ModelName(), this)
-               != dialogs::Yes)
-        return false;
-    m_supervision->stop();
-    return true;
-}
-
-void frmMain::endAtSystemRequest()
-{
-    if (m_exit == ExitState::Closing)
-        return;
-    if (exitRefused()) {
-        // What runs ends first, as its Cancel ends it where it offers one; then this request again,
-        // from the event loop (a command begun meanwhile is met as this one).
-        if (cancelOffered())
-            Progress->window()->cmdUpload()->click();
-        connect(
-            &Gate, &CommandGate::heldChanged, this,
-            [this] { QTimer::singleShot(0, this, &frmMain::endAtSystemRequest); }, Qt::SingleShotConnection);
-        return;
-    }
-    Exit(ExitQuestion::NotAsked);
-}
-
-void frmMain::Unload()
-{
-    uclKV5750->setTimerEnabled(false);
-    // The settings wait for the disk as a command's writes do, the window's events passing, inside
-    // Exit's command.
-    SaveSettingsNow();
-    m_lock.removeAndUnlock();
-}
 
 void frmMain::SaveSettingsNow()
 {

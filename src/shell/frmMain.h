@@ -10,6 +10,7 @@
 #include "shell/DataViewCommands.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/DownloadPageCommands.h"
+#include "shell/ExitCommand.h"
 #include "shell/HistoryPageCommands.h"
 #include "shell/InstrumentReadNotice.h"
 #include "shell/LinkSupervision.h"
@@ -63,14 +64,9 @@ public:
     void Form_Resize();
     // Runs on every activation of the window.
     void Form_Activate();
-    // A page button: brings its page up to date and shows it; button 5 closes the window. A page
+    // A page button: brings its page up to date and shows it; button 5 is Exit (exitCommand()). A page
     // whose fill was refused (told) is not shown.
     void cmdInst_Click(int index);
-    // The system asks the program to end (systemend::Watch: an end signal, the session manager's
-    // end): Exit without its question, at once when no operation runs; else the operation is
-    // stopped as its Cancel stops it, where its progress window offers one, and Exit runs once it
-    // has ended.
-    void endAtSystemRequest();
 
     // ---------------------------------------------------------------- the areas the window owns
     // Each keeps its own state and reaches the window only through the small interface it is
@@ -95,6 +91,9 @@ public:
     // The Time page's commands (shell/TimePageCommands.h; frmMainTimePage.cpp): the serial numbers,
     // the event table and its save.
     TimePageCommands &timePage() { return *m_timePage; }
+    // Exit's life (shell/ExitCommand.h; frmMainExit.cpp): where Exit stands, its question, the
+    // settings' write, the system's end and the window's close.
+    ExitCommand &exitCommand() { return *m_exit; }
     // The notice that the stored logs changed (shell/StoredLogsNotice.h): sent by whatever stores or
     // deletes logs, heard by the Log In/Out page and the data view.
     StoredLogsNotice &storedLogs() { return m_storedLogs; }
@@ -169,27 +168,6 @@ private:
     // The client area that holds the pages and the page buttons, in a scroller filling the window.
     void createClientArea();
     void createPageButtons();
-    // Where Exit stands: one state for the close request, Exit's question and the window's own close.
-    enum class ExitState {
-        Idle,    // no Exit runs or waits
-        Queued,  // a close request's Exit waits for the event loop
-        Asking,  // Exit runs with its question
-        Ending,  // Exit runs without its question
-        Closing, // the settings are written: the window's own close goes through
-    };
-    enum class ExitQuestion { Asked, NotAsked };
-    // Exit, from its page button and the close box (asked), or the end of the automatic sequence
-    // and the system's end (not asked): refused and told while an operation runs; else a command
-    // that asks (QueryUnload), writes the settings and removes the lock file (Unload), then closes
-    // the window. Nothing once the window closes.
-    void Exit(ExitQuestion question = ExitQuestion::Asked);
-    // Whether Exit is refused now: an operation runs, or Exit's button is off.
-    bool exitRefused() const;
-    // Exit's question, unless Exit runs without it; false when the user answered No. The link
-    // supervision stops once the answer is Yes.
-    bool QueryUnload();
-    // The link's timer stopped, the settings file written (a failure told), the lock file removed.
-    void Unload();
     // The built-in defaults of the window and the program-wide settings; run by Load() and by a
     // power-off reset.
     void LoadDefaults();
@@ -317,11 +295,13 @@ private:
     class DataViewWindow;
     class HistoryPageWindow;
     class TimePageWindow;
+    class ExitWindow;
     void createDownloadPageCommands();
     void createLogPageCommands();
     void createDataViewCommands();
     void createHistoryPageCommands();
     void createTimePageCommands();
+    void createExitCommand();
     // The Automatic Mode boxes: each click through chkAutoLoad_Click, and the boxes among the choice
     // controls, showing the mode in force.
     void connectAutoModeBoxes();
@@ -368,9 +348,8 @@ private:
     QString m_startNotice;               // what the start left for the next one, what the recovery could not read
     QPointer<QWidget> m_operationNotice; // what tellOperationRunning shows, while it is shown
     bool m_inLayout = false;
-    QWidget *m_client = nullptr;        // the client area: the pages and the page buttons
-    ExitState m_exit = ExitState::Idle; // where Exit stands
-    bool m_progressForWait = false;     // the progress window is up for a command's wait (showWaitingCommand)
+    QWidget *m_client = nullptr;    // the client area: the pages and the page buttons
+    bool m_progressForWait = false; // the progress window is up for a command's wait (showWaitingCommand)
     diskwait::LongWaitListener m_longWaits;
     // Before the areas: they add their controls to the choices and send or listen to the notices.
     ShownChoices m_shownChoices;
@@ -382,4 +361,5 @@ private:
     std::unique_ptr<DataViewCommands> m_dataView;
     std::unique_ptr<TimePageCommands> m_timePage;
     std::unique_ptr<HistoryPageCommands> m_historyPage;
+    std::unique_ptr<ExitCommand> m_exit;
 };

@@ -179,7 +179,7 @@ void frmMain::endAutoSequence(bool succeeded)
     Globals::OperationState = Operation::None;
     // Once the sequence's command has ended.
     if (succeeded && Globals::AutoTerminate)
-        QTimer::singleShot(0, this, [this] { Exit(ExitQuestion::NotAsked); });
+        QTimer::singleShot(0, this, [this] { m_exit->Exit(ExitCommand::Question::NotAsked); });
 }
 
 void frmMain::chkAutoLoad_Click(int index)

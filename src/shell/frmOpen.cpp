@@ -91,11 +91,6 @@ QString startFolderHeld(const QString &path)
 
 } // namespace
 
-QString frmOpen::instanceLockPath(const QString &userFolder)
-{
-    return QDir(userFolder).filePath(QStringLiteral("KVDorin.instance"));
-}
-
 QString frmOpen::defaultStartFolderLockPath()
 {
     return QDir::current().filePath(QStringLiteral("KVDorin.RUN"));
@@ -154,11 +149,15 @@ void frmOpen::buildControls()
 
 std::optional<QString> frmOpen::takeRunningCopyLocks()
 {
-    // Without a folder of the user's own no lock of the user's is taken: never one in the working
-    // directory, which would keep one copy per folder, not per user.
-    if (!m_options.userFolder.path.isEmpty()
-        && !takeRunningCopyLock(m_locks.user, instanceLockPath(m_options.userFolder.path)))
-        return modMain::LoadText(textid::AlreadyRunning);
+    switch (m_locks.user.take(m_options.userCopyName)) {
+    case UserRunningCopy::Outcome::Taken: break;
+    case UserRunningCopy::Outcome::HeldByAnotherCopy: return modMain::LoadText(textid::AlreadyRunning);
+    case UserRunningCopy::Outcome::NotTaken:
+        // Without the mark a second copy of the user's cannot be recognised; this one still runs.
+        qWarning().noquote() << QStringLiteral("The user's running-copy mark %1 could not be taken: %2")
+                                    .arg(m_options.userCopyName, m_locks.user.errorString());
+        break;
+    }
     if (!takeRunningCopyLock(m_locks.startFolder, m_options.startFolderLockPath))
         return startFolderHeld(m_options.startFolderLockPath);
     return std::nullopt;
@@ -174,7 +173,7 @@ void frmOpen::nameStartFolderLock()
 bool frmOpen::Load()
 {
     if (const std::optional<QString> refusal = takeRunningCopyLocks()) {
-        m_locks.user.unlock();
+        m_locks.user.release();
         dialogs::messageBox(*refusal, dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             modMain::LoadText(textid::ProgramTitle));
         return false;
@@ -241,6 +240,10 @@ std::unique_ptr<frmMain> frmOpen::Activate()
         if (window->Load([this](const QString &what) { showStartStep(what); })) {
             window->show();
             window->activateWindow();
+            // From here on the system's end is the window's, however late it is told: a request
+            // since the load's last look reaches it as one after it does.
+            systemend::WhenRequested(window.get(),
+                                     [shown = window.get()] { shown->exitCommand().endAtSystemRequest(); });
         } else {
             window.reset();
         }

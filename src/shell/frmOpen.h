@@ -2,6 +2,7 @@
 
 #include "platform/UserFolder.h"
 #include "shell/LockedFile.h"
+#include "shell/UserRunningCopy.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,27 +26,24 @@ class frmOpen : public QWidget
     Q_OBJECT
 
 public:
-    // The locks that mark a running copy, held for the whole run: one of the user's, in the
-    // user's own folder (platform/UserFolder.h, which only the user can reach, so nobody else can
-    // hold it), and one on the start folder, against a copy of another user that would share its
-    // settings file and communication log; that one holds the names of the copy that holds it
-    // (LockHolder).
+    // The locks that mark a running copy, held for the whole run: the user's, one for each user on
+    // this computer whatever the environment of a start (shell/UserRunningCopy.h), and one on the
+    // start folder, against a copy of another user that would share its settings file and
+    // communication log; that one holds the names of the copy that holds it (LockHolder).
     struct RunningCopyLocks
     {
-        LockedFile user;
+        UserRunningCopy user;
         LockedFile startFolder;
     };
-    // "KVDorin.instance" in the user's own folder `userFolder`.
-    static QString instanceLockPath(const QString &userFolder);
     // "KVDorin.RUN" in the start folder, the working directory.
     static QString defaultStartFolderLockPath();
 
     struct Options
     {
-        // Where the user's lock lies, the user's own folder the start made (userfolder::Prepare);
-        // without one, the user is told once that a second copy of the user's is not refused, and
-        // why.
+        // The user's own folder the start made (userfolder::Prepare), where the toolkit keeps its
+        // settings; without one, the user is told once why.
         userfolder::Folder userFolder;
+        QString userCopyName = UserRunningCopy::nameOfThisUser();
         QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments; // the command line without the program's name
         int handOverTicks = 5; // timer ticks before the main window is shown
@@ -58,10 +56,11 @@ public:
     // folder (who runs it, text 100): the user has been told and the program must end without
     // touching its files.
     // Otherwise shows the window, tells the user when there is no folder of the user's own for the
-    // user's lock (text 103), and reads the command-line switches.
+    // toolkit's settings (text 103), and reads the command-line switches.
     bool Load();
-    // Waits for the ticks, then creates, loads and shows the main window and closes this one.
-    // Nothing when the main window's load ends the program, or the system asked it to end.
+    // Waits for the ticks, then creates, loads and shows the main window, hands it the system's end
+    // (ExitCommand::endAtSystemRequest, systemend::WhenRequested) and closes this one. Nothing when the
+    // main window's load ends the program, or the system asked it to end before the window was up.
     std::unique_ptr<frmMain> Activate();
     // Shows on the window's line what the start does; an empty text takes the line away.
     void showStartStep(const QString &what);

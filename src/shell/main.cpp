@@ -23,12 +23,13 @@ int main(int argc, char *argv[])
     // user's own folder. The tests' start installs them too (tests/support/TestMain.h).
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    // Made once, here: the toolkit's settings and the user's running-copy lock lie in it.
+    // Made once, here: the toolkit's settings lie in it.
     const userfolder::Folder ownFolder = userfolder::Prepare();
     userfolder::InstallToolkitSettings(ownFolder);
-    // The system's end from here on (SIGTERM, SIGHUP, SIGINT, the session manager's end): before
-    // the main window is up it ends the start (frmOpen::Activate, frmMain::Load), after that it runs
-    // the window's Exit without its question; a second request ends the program at once.
+    // The system's end from here on (SIGTERM, SIGHUP, SIGINT, the session manager's end or its
+    // connection lost): before the main window is up it ends the start (frmOpen::Activate,
+    // frmMain::Load), after that, handed to the window whenever it came, it runs the window's Exit
+    // without its question; a second request ends the program at once.
     systemend::Watch systemEnd;
     const ToolkitTranslation toolkitTexts;
     frmOpen::RunningCopyLocks runningCopy;
@@ -43,8 +44,5 @@ int main(int argc, char *argv[])
     const std::unique_ptr<frmMain> window = splash.Activate();
     if (!window)
         return systemend::Requested() ? 0 : 1;
-    // No event has passed since the start's last look at the end (frmMain::Load): a request since
-    // is told from the event loop.
-    QObject::connect(&systemEnd, &systemend::Watch::endRequested, window.get(), &frmMain::endAtSystemRequest);
     return app.exec();
 }

@@ -62,6 +62,8 @@ private slots:
     void eachEndSignalIsToldOnce_data();
     void eachEndSignalIsToldOnce();
     void sessionManagersEndIsToldOnce();
+    void endReachesWhatJoinsLate_data();
+    void endReachesWhatJoinsLate();
     void modalWindowsAreAnsweredFromTheRequestOn();
     void ignoredSignalStaysIgnored();
     void signalsAreAsBeforeOnceTheWatchGoes();
@@ -110,6 +112,40 @@ void tst_SystemEnd::sessionManagersEndIsToldOnce()
     QTest::qWait(3 * ModalEscape::kLookMs);
     QCOMPARE(told.count(), 1);
     QCOMPARE(kept.count(), 2);
+}
+
+// When what takes the end joins the watch.
+enum class Joins { BeforeTheRequest, BeforeItIsTold, AfterItWasTold };
+
+void tst_SystemEnd::endReachesWhatJoinsLate_data()
+{
+    QTest::addColumn<Joins>("joins");
+    QTest::newRow("before the request") << Joins::BeforeTheRequest;
+    QTest::newRow("between the request and its telling") << Joins::BeforeItIsTold;
+    QTest::newRow("after the request was told") << Joins::AfterItWasTold;
+}
+
+// The end reaches what takes it whenever that joins, once, from the event loop: never inside the
+// call that hands it over, never missed because the telling came first.
+void tst_SystemEnd::endReachesWhatJoinsLate()
+{
+    QFETCH(Joins, joins);
+    systemend::Watch watch;
+    const QSignalSpy told(&watch, &systemend::Watch::endRequested);
+    QObject taker;
+    int taken = 0;
+    const auto join = [&] { systemend::WhenRequested(&taker, [&taken] { ++taken; }); };
+    if (joins == Joins::BeforeTheRequest)
+        join();
+    ::raise(SIGTERM);
+    if (joins == Joins::BeforeItIsTold)
+        join();
+    QVERIFY(QTest::qWaitFor([&told] { return told.count() > 0; }, kPatienceMs));
+    if (joins == Joins::AfterItWasTold) {
+        join();
+        QCOMPARE(taken, 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(taken, 1, kPatienceMs);
 }
 
 // A modal window up when the end comes is answered as its Escape answers it, and so is one that

@@ -2,19 +2,24 @@
 
 // The kvdorin program started as a user's shell starts it: a child process in a start folder of
 // its own, with its data in a folder of its own (-D:), on the offscreen platform, in English,
-// without the test run's instrument port or any other setting of the program's, and with SIGXFSZ
+// without the test run's instrument port or any other setting of the program's but a run of running
+// copies of this test program's own (runningCopyRun), and with SIGXFSZ
 // and the end signals (SIGTERM, SIGHUP, SIGINT) at their default dispositions whatever this process
 // does with them. Header-only; a test program that includes it is given the program's path as
 // KVDORIN_PROGRAM (tests/shell/CMakeLists.txt).
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
+#include "shell/UserRunningCopy.h"
+
+#include <QCoreApplication>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 
@@ -42,6 +47,8 @@ public:
         for (const QString &name : given.keys())
             if (name.startsWith(QLatin1String("KVDORIN_")))
                 given.remove(name);
+        // A running copy of the user's for this test program alone, whatever else the user runs.
+        given.insert(QStringLiteral("KVDORIN_RUNNING_COPY_NAME"), runningCopyRun());
         given.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         given.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         given.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
@@ -72,6 +79,14 @@ public:
         m_process.waitForStarted(kStartMs);
     }
     ~StartedProgram() { end(); }
+
+    // The run of the copies this test program starts: they are refused as one user's copies among
+    // themselves alone (shell/UserRunningCopy.h).
+    static QString runningCopyRun()
+    {
+        return QStringLiteral("kvdorin-test-%1").arg(QCoreApplication::applicationPid());
+    }
+    static QString runningCopyName() { return UserRunningCopy::nameForRun(runningCopyRun()); }
     StartedProgram(const StartedProgram &) = delete;
     StartedProgram &operator=(const StartedProgram &) = delete;
 
@@ -110,6 +125,14 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The run count the settings file at `settingsPath` holds; -1 without one.
+    static int runCount(const QString &settingsPath)
+    {
+        const QRegularExpressionMatch found =
+            QRegularExpression(QStringLiteral("^Execute Count\\t(\\d+)\\r?$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(fileBytes(settingsPath)));
+        return found.hasMatch() ? found.captured(1).toInt() : -1;
     }
 
     // Sends the program the signal, as `kill` does.

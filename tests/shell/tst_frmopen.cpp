@@ -6,11 +6,13 @@
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
 #include "platform/ShortSteps.h"
+#include "platform/SystemEnd.h"
 #include "platform/UserFolder.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "shell/LockHolder.h"
 #include "shell/LockedFile.h"
+#include "shell/UserRunningCopy.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
 #include "support/ChangedEnvironment.h"
@@ -57,6 +59,8 @@ private slots:
     void runningCopyLocksAreTheUsersAndTheStartFolders();
     void oneCopyPerUserWithoutARuntimeFolder_data();
     void oneCopyPerUserWithoutARuntimeFolder();
+    void oneCopyPerUserWhateverTheEnvironment_data();
+    void oneCopyPerUserWhateverTheEnvironment();
     void noFolderOfTheUsersOwnIsToldOnce();
     void splashShowsWhileTheLockIsMadeDurable();
     void loadShowsThePartNumberAndReadsTheSwitches();
@@ -66,6 +70,7 @@ private slots:
     void doubleClickPauses();
     void handOverShowsTheMainWindow();
     void handOverEndsWhenTheMainWindowCannotLoad();
+    void endAskedAsTheWindowComesReachesIt();
     void startAfterADeletionCutShortKeepsTheSplashLive();
 
 private:
@@ -86,6 +91,8 @@ private:
 void TestFrmOpen::initTestCase()
 {
     modMain::setTextLanguage(modMain::TextLanguage::English);
+    // The user's running copy of this test run, whatever else the user runs meanwhile.
+    qputenv("KVDORIN_RUNNING_COPY_NAME", "tst_frmopen-" + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 void TestFrmOpen::init()
@@ -123,8 +130,10 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     // The first copy runs in this start folder; another user's has a runtime folder of its own.
     const QTemporaryDir otherRuntime;
     frmOpen::Options firstOptions = options();
-    if (first != FirstCopy::SameUser)
+    if (first != FirstCopy::SameUser) {
         firstOptions.userFolder = {otherRuntime.path(), QString()};
+        firstOptions.userCopyName += QStringLiteral("-of-another-user");
+    }
     frmOpen::RunningCopyLocks firstCopy;
     std::optional<frmOpen> firstSplash;
     if (first == FirstCopy::OtherUserNotNamedYet) {
@@ -157,28 +166,23 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     QFile run(m_start->filePath(QStringLiteral("KVDorin.RUN")));
     QVERIFY(run.open(QIODevice::ReadOnly));
     QCOMPARE(run.readAll(), runBefore);
-    QVERIFY(!secondCopy.user.isLocked());
+    QVERIFY(!secondCopy.user.isHeld());
     QVERIFY(!secondCopy.startFolder.isLocked());
 }
 
 void TestFrmOpen::runningCopyLocksAreTheUsersAndTheStartFolders()
 {
-    // The user's lock lies where only the user can reach it, so nobody else can hold it.
-    const QString userFolder = userfolder::Prepare().path;
-    QVERIFY(QDir::isAbsolutePath(userFolder));
-    QCOMPARE(QFileInfo(userFolder).permissions()
-                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                    | QFile::ExeOther),
-             QFile::Permissions());
-    QCOMPARE(QFileInfo(frmOpen::instanceLockPath(userFolder)).fileName(), QStringLiteral("KVDorin.instance"));
+    // The user's mark is named by the user's id.
+    QVERIFY(UserRunningCopy::nameOfThisUser().endsWith(QLatin1Char('-') + QString::number(::geteuid())));
     QCOMPARE(frmOpen::defaultStartFolderLockPath(), m_start->filePath(QStringLiteral("KVDorin.RUN")));
 
     // A copy that runs holds both, the start folder's with its names.
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
+    UserRunningCopy anotherCopy;
+    QCOMPARE(anotherCopy.take(options().userCopyName), UserRunningCopy::Outcome::HeldByAnotherCopy);
     LockedFile another;
-    QCOMPARE(another.lock(frmOpen::instanceLockPath(m_runtime->path())), LockedFile::Outcome::HeldElsewhere);
     QCOMPARE(another.lock(options().startFolderLockPath), LockedFile::Outcome::HeldElsewhere);
     const std::optional<LockHolder> holder = LockHolder::Read(options().startFolderLockPath);
     QVERIFY(holder);
@@ -206,11 +210,10 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder_data()
 }
 
 // Without a runtime folder of the user's alone, and with no temporary folder to be had, a copy
-// started as the program starts takes the user's lock in the user's own folder in the cache folder,
-// which only the user can reach: the one the user names, else, when that one is not the user's own
-// or is relative, the home's, and nothing is made in the one passed over. It leaves nothing but its
-// start folder's lock in the start folder; a second copy of the user's, started in another folder,
-// is refused.
+// started as the program starts makes the user's own folder in the cache folder, which only the user
+// can reach: the one the user names, else, when that one is not the user's own or is relative, the
+// home's, and nothing is made in the one passed over. It leaves nothing but its start folder's lock
+// in the start folder; a second copy of the user's, started in another folder, is refused.
 void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
 {
     QFETCH(bool, runtimeFolderSet);
@@ -266,9 +269,7 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                     | QFile::ExeOther),
              QFile::Permissions());
-    LockedFile another;
-    QCOMPARE(another.lock(QDir(ownFolder).filePath(QStringLiteral("KVDorin.instance"))),
-             LockedFile::Outcome::HeldElsewhere);
+    QVERIFY(firstCopy.user.isHeld());
     if (cache == NamedCache::LinkToOthersOpen)
         QCOMPARE(QDir(othersOpen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
@@ -283,10 +284,72 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
     QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// What the environment of a start names of the user's folders.
+enum class UsersFolders { RuntimeFolder, NoRuntimeFolder, OtherHomeAndCache };
+
+void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment_data()
+{
+    QTest::addColumn<UsersFolders>("first");
+    QTest::addColumn<UsersFolders>("second");
+    QTest::newRow("first with a runtime folder, second without")
+        << UsersFolders::RuntimeFolder << UsersFolders::NoRuntimeFolder;
+    QTest::newRow("first without a runtime folder, second with one")
+        << UsersFolders::NoRuntimeFolder << UsersFolders::RuntimeFolder;
+    QTest::newRow("second with another home and cache folder")
+        << UsersFolders::NoRuntimeFolder << UsersFolders::OtherHomeAndCache;
+}
+
+// Two copies of the user's, started in two folders as a login and a cleaned environment start them
+// (su without a login, a script): the second is refused as a second copy of the user's, text 99,
+// whichever runtime, cache or home folder each start sees.
+void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment()
+{
+    QFETCH(UsersFolders, first);
+    QFETCH(UsersFolders, second);
+    const QTemporaryDir user;
+    const QTemporaryDir otherStart;
+    const QString startedIn = QDir::currentPath();
+    const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
+    ChangedEnvironment environment;
+    const auto see = [&](UsersFolders folders) {
+        const QString home = user.filePath(folders == UsersFolders::OtherHomeAndCache ? QStringLiteral("other-home")
+                                                                                      : QStringLiteral("home"));
+        QDir().mkpath(home);
+        environment.set("HOME", QFile::encodeName(home));
+        environment.set("XDG_CACHE_HOME", QFile::encodeName(QDir(home).filePath(QStringLiteral("cache"))));
+        if (folders == UsersFolders::RuntimeFolder)
+            environment.set("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+        else
+            environment.unset("XDG_RUNTIME_DIR");
+    };
+
+    see(first);
+    frmOpen::RunningCopyLocks firstCopy;
+    frmOpen::Options firstOptions;
+    firstOptions.userFolder = userfolder::Prepare();
+    firstOptions.handOverTicks = 0;
+    frmOpen firstSplash(firstCopy, firstOptions);
+    QVERIFY(firstSplash.Load());
+    QVERIFY(m_script->requests().isEmpty());
+
+    see(second);
+    QDir::setCurrent(otherStart.path());
+    frmOpen::RunningCopyLocks secondCopy;
+    frmOpen::Options secondOptions;
+    secondOptions.userFolder = userfolder::Prepare();
+    QVERIFY(secondOptions.userFolder.path != firstOptions.userFolder.path);
+    frmOpen secondSplash(secondCopy, secondOptions);
+    QVERIFY(!secondSplash.Load());
+    QCOMPARE(m_script->messages().size(), 1);
+    QCOMPARE(m_script->messages().constFirst().text, modMain::LoadText(textid::AlreadyRunning));
+    QVERIFY(!secondCopy.user.isHeld());
+    QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 // No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the places
 // of the cache folder the user names and of the home's taken by a file): the copy runs, and says
-// once why another copy of the user's is not refused, naming each folder it tried; nothing of the
-// user's lock lies in the start folder.
+// once where the toolkit's settings go instead, naming each folder it tried; it is still the user's
+// running copy.
 void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
 {
     const QTemporaryDir user;
@@ -313,7 +376,7 @@ void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
                                     .arg(notAFolder.fileName(), QString::fromLocal8Bit(std::strerror(ENOTDIR)))}));
     QCOMPARE(told.icon, dialogs::Icon::Exclamation);
     QCOMPARE(told.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
-    QVERIFY(!runningCopy.user.isLocked());
+    QVERIFY(runningCopy.user.isHeld());
     QVERIFY(runningCopy.startFolder.isLocked());
     QCOMPARE(QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("KVDorin.RUN")});
@@ -353,7 +416,7 @@ void TestFrmOpen::loadShowsThePartNumberAndReadsTheSwitches()
     frmOpen splash(runningCopy, options({QStringLiteral("-D:/data/My Logs"), QStringLiteral("-niROD")}));
     QVERIFY(splash.Load());
     QVERIFY(splash.isVisible());
-    QVERIFY(runningCopy.user.isLocked());
+    QVERIFY(runningCopy.user.isHeld());
     QVERIFY(runningCopy.startFolder.isLocked());
     QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("P.No.48216"));
     QCOMPARE(Globals::CommandLineFolder, QStringLiteral("/data/My Logs"));
@@ -440,8 +503,8 @@ void TestFrmOpen::handOverShowsTheMainWindow()
     QVERIFY(!splash.isVisible());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!window->cmdInst[6]->isHidden()); // debug view
-    LockedFile anotherCopy;
-    QCOMPARE(anotherCopy.lock(frmOpen::instanceLockPath(m_runtime->path())), LockedFile::Outcome::HeldElsewhere);
+    UserRunningCopy anotherCopy;
+    QCOMPARE(anotherCopy.take(options().userCopyName), UserRunningCopy::Outcome::HeldByAnotherCopy);
     m_script->answer(dialogs::Yes);
     window->cmdInst[5]->click();
     QVERIFY(!window->isVisible());
@@ -459,6 +522,23 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(m_script->messages().size(), 1);
     QVERIFY(m_script->messages().first().text.startsWith(QStringLiteral("A data base is being used for")));
+}
+
+// The system's end asked once the main window is loaded and shown, before it has taken any event:
+// the window takes it and ends the program as Exit does, without its question.
+void TestFrmOpen::endAskedAsTheWindowComesReachesIt()
+{
+    systemend::Watch watch;
+    frmOpen::RunningCopyLocks runningCopy;
+    frmOpen splash(runningCopy, options());
+    QVERIFY(splash.Load());
+    const std::unique_ptr<frmMain> window = splash.Activate();
+    QVERIFY(window);
+    watch.request();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    QVERIFY(m_script->requests().isEmpty());
+    QVERIFY(QFile::exists(m_start->filePath(QStringLiteral("KVDorin.ini"))));
+    QVERIFY(!QFile::exists(m_start->filePath(QStringLiteral("KVDorin.LCK"))));
 }
 
 namespace {

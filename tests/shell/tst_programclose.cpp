@@ -9,6 +9,7 @@
 
 #include "core/TextIds.h"
 #include "platform/SystemEnd.h"
+#include "support/SlowSync.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -39,7 +41,8 @@ public:
     {
         if (!window.Load())
             return false;
-        QObject::connect(&watch, &systemend::Watch::endRequested, &window, &frmMain::endAtSystemRequest);
+        QObject::connect(&watch, &systemend::Watch::endRequested, &window.exitCommand(),
+                         &ExitCommand::endAtSystemRequest);
         window.show();
         return QTest::qWaitForWindowExposed(&window);
     }
@@ -94,6 +97,7 @@ private slots:
     void windowSystemsCloseRefusedWhileACommandRuns();
     void systemEndDuringTheStartEndsIt();
     void systemEndClosesWithoutQuestion();
+    void sessionEndClosesWithoutAWord();
     void systemEndAnswersExitsQuestion();
     void systemEndWaitsForTheCommand_data();
     void systemEndWaitsForTheCommand();
@@ -190,6 +194,34 @@ void tst_ProgramClose::systemEndClosesWithoutQuestion()
     const dialogs::Script script;
     ending.watch.request();
     QVERIFY(ending.endedAsExitEnds());
+    QCOMPARE(script.requests().size(), 0);
+}
+
+// The session manager's end, as the toolkit hands it over: a request to quit, which also closes
+// every window. Exit's settings write is slow, letting the window's events through: the close the
+// end brought tells the user nothing (no "wait until it ends" behind the write's progress), and the
+// program ends as Exit ends it.
+void tst_ProgramClose::sessionEndClosesWithoutAWord()
+{
+    EndingWindow ending;
+    QVERIFY(ending.open());
+    const dialogs::Script script;
+    // What the program tells meanwhile, looked at on every pass of the event loop.
+    QStringList told;
+    QTimer everyPass;
+    everyPass.setInterval(0);
+    QObject::connect(&everyPass, &QTimer::timeout, &everyPass, [&] {
+        for (const QString &notice : script.noticesUp())
+            if (!told.contains(notice))
+                told << notice;
+    });
+    everyPass.start();
+    slowsync::delayMilliseconds = 300;
+    const auto quickDisk = qScopeGuard([] { slowsync::delayMilliseconds = 0; });
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    QVERIFY(ending.endedAsExitEnds());
+    QCOMPARE(told, QStringList());
     QCOMPARE(script.requests().size(), 0);
 }
 

@@ -3,7 +3,7 @@
 // whatever this process does with it, and the limit set in the child alone.
 
 #include "OlderDatabase.h"
-#include "StartedProgram.h"
+#include "StartedProgramFolders.h"
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <sys/resource.h>
@@ -33,28 +34,17 @@ namespace {
 // Rows of the older database: enough that the upgrade's fill must grow the file.
 constexpr int kOlderRows = 2000;
 
-// The kvdorin program as a user's shell starts it (StartedProgram), in a session of its own (the
-// one-copy-per-user lock lies in the runtime folder); no file it writes can grow past `limit` bytes
-// (none when negative).
-class Program : public StartedProgram
+// What the program's child runs before the program starts (StartedProgram): no file it writes can
+// grow past `limit` bytes.
+std::function<void()> fileSizeLimit(qint64 limit)
 {
-public:
-    Program(const QString &startFolder, const QString &dataFolder, const QString &runtimeFolder, qint64 limit)
-        : StartedProgram(
-            startFolder, dataFolder,
-            [&runtimeFolder](QProcessEnvironment &environment) {
-                environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-            },
-            [limit] {
-                if (limit >= 0) {
-                    rlimit fileSize{};
-                    ::getrlimit(RLIMIT_FSIZE, &fileSize);
-                    fileSize.rlim_cur = rlim_t(limit);
-                    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-                }
-            })
-    {}
-};
+    return [limit] {
+        rlimit fileSize{};
+        ::getrlimit(RLIMIT_FSIZE, &fileSize);
+        fileSize.rlim_cur = rlim_t(limit);
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    };
+}
 
 } // namespace
 
@@ -76,8 +66,8 @@ private slots:
     void startIsToldAndLeavesNothingHalfWritten();
 
 private:
-    QString startPath(const QString &name) const { return QDir(m_start->path()).filePath(name); }
-    QString dataPath(const QString &name) const { return QDir(m_data->path()).filePath(name); }
+    QString startPath(const QString &name) const { return m_folders->startPath(name); }
+    QString dataPath(const QString &name) const { return m_folders->dataPath(name); }
     // Lays out the stored data; the limit under which the start cannot write it, in bytes.
     qint64 layOut(StoredData stored);
     // What the data folder holds but for the "Data" folder, which holds nothing.
@@ -89,25 +79,19 @@ private:
     void storesALog();
 
     std::optional<SavedProgramState> m_saved;
-    std::optional<QTemporaryDir> m_start;
-    std::optional<QTemporaryDir> m_data;
-    std::optional<QTemporaryDir> m_runtime;
+    std::optional<StartedProgramFolders> m_folders;
 };
 
 void TestStartUnderFileSizeLimit::init()
 {
     m_saved.emplace();
-    m_start.emplace();
-    m_data.emplace();
-    m_runtime.emplace();
+    m_folders.emplace();
     modMain::setTextLanguage(modMain::TextLanguage::English);
 }
 
 void TestStartUnderFileSizeLimit::cleanup()
 {
-    m_runtime.reset();
-    m_data.reset();
-    m_start.reset();
+    m_folders.reset();
     m_saved.reset();
 }
 
@@ -140,7 +124,7 @@ qint64 TestStartUnderFileSizeLimit::layOut(StoredData stored)
 
 QStringList TestStartUnderFileSizeLimit::dataFiles() const
 {
-    const QDir folder(m_data->path());
+    const QDir folder(m_folders->data());
     QStringList files = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (files.removeAll(QStringLiteral("Data")) > 0)
         files += QDir(folder.filePath(QStringLiteral("Data")))
@@ -153,8 +137,8 @@ void TestStartUnderFileSizeLimit::startsNormally()
     // The start folder's communication log begins anew at each start; its first line tells that
     // the window is up.
     QFile::remove(startPath(QStringLiteral("SerialLog.log")));
-    Program program(m_start->path(), m_data->path(), m_runtime->path(), -1);
-    QVERIFY2(program.windowUp(), qPrintable(program.ending()));
+    const std::unique_ptr<StartedProgram> program = m_folders->startProgram();
+    QVERIFY2(program->windowUp(), qPrintable(program->ending()));
     const std::optional<LockHolder> holder = LockHolder::Read(dataPath(QStringLiteral("KVDorin.LCK")));
     QVERIFY(holder);
     QCOMPARE(holder->content(), LockHolder::ThisCopy().content());
@@ -206,13 +190,13 @@ void TestStartUnderFileSizeLimit::startIsToldAndLeavesNothingHalfWritten()
     const QByteArray before = StartedProgram::fileBytes(database);
     const QStringList filesBefore = dataFiles();
     {
-        Program program(m_start->path(), m_data->path(), m_runtime->path(), limit);
+        const std::unique_ptr<StartedProgram> program = m_folders->startProgram({}, fileSizeLimit(limit));
         const QString told =
-            modMain::LoadText(textid::LookOnlyData, {QDir::toNativeSeparators(m_data->path()),
+            modMain::LoadText(textid::LookOnlyData, {QDir::toNativeSeparators(m_folders->data()),
                                                      QStringLiteral("%1: %2\x01").arg(dataPath(unwritten), cause)});
         const QString head = told.section(QLatin1Char('\x01'), 0, 0);
-        const QString output = program.errorOutputOnce(head);
-        QVERIFY2(program.running(), qPrintable(program.ending() + QStringLiteral("\n") + output));
+        const QString output = program->errorOutputOnce(head);
+        QVERIFY2(program->running(), qPrintable(program->ending() + QStringLiteral("\n") + output));
         QVERIFY2(output.indexOf(told.section(QLatin1Char('\x01'), 1), output.indexOf(head)) > 0, qPrintable(output));
         QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("KVDorin.LCK"))));
         QCOMPARE(dataFiles(), filesBefore);

@@ -1,18 +1,17 @@
 // The program's real start as a user's shell starts it (StartedProgram.h) where the system gives no
 // runtime folder ($XDG_RUNTIME_DIR unset) and the temporary folder cannot be used: the user's own
-// files (the running-copy lock, the toolkit's settings) lie in a folder only the user can reach, in
-// the user's cache folder, and nothing of them in the start folder; where no such folder can be had
-// the program says so once and runs.
+// files (the toolkit's settings) lie in a folder only the user can reach, in the user's cache folder,
+// and nothing of them in the start folder; the program is the user's running copy all the same; where
+// no such folder can be had the program says so once and runs.
 
-#include "StartedProgram.h"
+#include "StartedProgramFolders.h"
 
 #include "core/TextIds.h"
 #include "core/TextResources.h"
-#include "shell/LockedFile.h"
+#include "shell/UserRunningCopy.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -49,25 +48,22 @@ private slots:
     void noFolderOfTheUsersOwnIsToldOnce();
 
 private:
-    QString userPath(const QString &name) const { return QDir(m_user->path()).filePath(name); }
+    QString userPath(const QString &name) const { return m_folders->userPath(name); }
     QStringList startFolder() const
     {
-        return QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_folders->start())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     // The program started with `home` as the user's home, no runtime folder nor user folders named,
     // and the temporary folder's name standing for a file.
     std::unique_ptr<StartedProgram> start(const QString &home) const;
 
-    std::optional<QTemporaryDir> m_user; // the user's home and what else the user's files need
-    std::optional<QTemporaryDir> m_start;
-    std::optional<QTemporaryDir> m_data;
+    std::optional<StartedProgramFolders> m_folders;
 };
 
 void TestStartWithoutRuntimeFolder::init()
 {
-    m_user.emplace();
-    m_start.emplace();
-    m_data.emplace();
+    m_folders.emplace();
     modMain::setTextLanguage(modMain::TextLanguage::English);
     QVERIFY(QDir().mkdir(userPath(QStringLiteral("home"))));
     QFile notAFolder(userPath(QStringLiteral("not-a-folder")));
@@ -76,15 +72,13 @@ void TestStartWithoutRuntimeFolder::init()
 
 void TestStartWithoutRuntimeFolder::cleanup()
 {
-    m_data.reset();
-    m_start.reset();
-    m_user.reset();
+    m_folders.reset();
 }
 
 std::unique_ptr<StartedProgram> TestStartWithoutRuntimeFolder::start(const QString &home) const
 {
     const QString temporary = userPath(QStringLiteral("not-a-folder"));
-    return std::make_unique<StartedProgram>(m_start->path(), m_data->path(), [&](QProcessEnvironment &environment) {
+    return m_folders->startProgram([&](QProcessEnvironment &environment) {
         for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
             environment.remove(QLatin1String(name));
         environment.insert(QStringLiteral("HOME"), home);
@@ -94,14 +88,14 @@ std::unique_ptr<StartedProgram> TestStartWithoutRuntimeFolder::start(const QStri
 
 // The program comes up; the start folder holds what a start makes there and nothing of the user's
 // own files; they lie in "kvdorin" in the user's cache folder, which the start made the user's
-// alone, the toolkit's folder in it too, and the program holds its lock there, against a second
-// copy of the user's wherever it is started.
+// alone, the toolkit's folder in it too, and the program holds the user's running copy, against a
+// second copy of the user's wherever it is started.
 void TestStartWithoutRuntimeFolder::usersFilesLieInAFolderOfTheUsersOwn()
 {
     // The start folder's communication log begins with a line that tells that the window is up.
     const QString standby =
         modMain::LoadText(textid::LogSerialPortStandby, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
-    const QString serialLog = QDir(m_start->path()).filePath(QStringLiteral("SerialLog.log"));
+    const QString serialLog = m_folders->startPath(QStringLiteral("SerialLog.log"));
     const std::unique_ptr<StartedProgram> program = start(userPath(QStringLiteral("home")));
     QVERIFY(QTest::qWaitFor(
         [&] { return !program->running() || QString::fromUtf8(fileBytes(serialLog)).contains(standby); },
@@ -113,9 +107,8 @@ void TestStartWithoutRuntimeFolder::usersFilesLieInAFolderOfTheUsersOwn()
     for (const QString &folder : {userPath(QStringLiteral("home/.cache")), ownFolder,
                                   QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"))})
         QVERIFY2(modeOf(folder) == 0700, qPrintable(QStringLiteral("%1: %2").arg(folder).arg(modeOf(folder), 0, 8)));
-    LockedFile secondCopy;
-    QCOMPARE(secondCopy.lock(QDir(ownFolder).filePath(QStringLiteral("KVDorin.instance"))),
-             LockedFile::Outcome::HeldElsewhere);
+    UserRunningCopy secondCopy;
+    QCOMPARE(secondCopy.take(StartedProgram::runningCopyName()), UserRunningCopy::Outcome::HeldByAnotherCopy);
     const QString noFolder =
         modMain::LoadText(textid::NoUserFolder, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
     QVERIFY2(!program->errorOutput().contains(noFolder), qPrintable(program->errorOutput()));

@@ -7,7 +7,7 @@
 // and the settings file as it was. A second signal while the program winds down ends it at once,
 // leaving no settings file half-written.
 
-#include "StartedProgram.h"
+#include "StartedProgramFolders.h"
 
 #include "core/TextResources.h"
 #include "platform/dao.h"
@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -35,15 +33,6 @@ constexpr int kRunsBefore = 4;
 constexpr int kBlocksBeforeSignal = 20;
 // Each answer of the emulated instrument is this late, so that the transfer lasts.
 constexpr int kReplyDelayMs = 5;
-
-// The run count the settings file holds; -1 without one.
-int runCount(const QString &settingsPath)
-{
-    const QRegularExpressionMatch found =
-        QRegularExpression(QStringLiteral("^Execute Count\\t(\\d+)\\r?$"), QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(StartedProgram::fileBytes(settingsPath)));
-    return found.hasMatch() ? found.captured(1).toInt() : -1;
-}
 
 QStringList entries(const QString &folder)
 {
@@ -78,8 +67,8 @@ private slots:
     void startEndsBeforeTheWindowShows();
 
 private:
-    QString startPath(const QString &name) const { return QDir(m_start->path()).filePath(name); }
-    QString dataPath(const QString &name) const { return QDir(m_data->path()).filePath(name); }
+    QString startPath(const QString &name) const { return m_folders->startPath(name); }
+    QString dataPath(const QString &name) const { return m_folders->dataPath(name); }
     // A settings file of an earlier run with `lines` beside its run count.
     void writeSettings(const QStringList &lines = {}) const;
     // The program started in its own session, its instrument port the emulator's when there is one.
@@ -89,26 +78,20 @@ private:
     // The automatic download under way, `signal` sent once the transfer has begun.
     std::unique_ptr<StartedProgram> signalDuringTransfer(int signal);
 
-    std::optional<QTemporaryDir> m_start;
-    std::optional<QTemporaryDir> m_data;
-    std::optional<QTemporaryDir> m_runtime;
+    std::optional<StartedProgramFolders> m_folders;
     std::unique_ptr<InstrumentEmulator> m_emulator;
 };
 
 void tst_SystemEnd::init()
 {
-    m_start.emplace();
-    m_data.emplace();
-    m_runtime.emplace();
+    m_folders.emplace();
     modMain::setTextLanguage(modMain::TextLanguage::English);
 }
 
 void tst_SystemEnd::cleanup()
 {
     m_emulator.reset();
-    m_runtime.reset();
-    m_data.reset();
-    m_start.reset();
+    m_folders.reset();
 }
 
 void tst_SystemEnd::writeSettings(const QStringList &lines) const
@@ -121,8 +104,7 @@ void tst_SystemEnd::writeSettings(const QStringList &lines) const
 
 std::unique_ptr<StartedProgram> tst_SystemEnd::start()
 {
-    return std::make_unique<StartedProgram>(m_start->path(), m_data->path(), [this](QProcessEnvironment &environment) {
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    return m_folders->startProgram([this](QProcessEnvironment &environment) {
         if (m_emulator)
             environment.insert(QStringLiteral("KVDORIN_SERIAL_PORT"), m_emulator->slavePath());
     });
@@ -161,8 +143,9 @@ void tst_SystemEnd::idleProgramEndsAsExitEndsIt()
     endsCleanly(*program);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(runCount(startPath(QStringLiteral("KVDorin.ini"))), firstRun ? 1 : kRunsBefore + 1);
-    QCOMPARE(entries(m_start->path()), (QStringList{QStringLiteral("KVDorin.ini"), QStringLiteral("SerialLog.log")}));
+    QCOMPARE(StartedProgram::runCount(startPath(QStringLiteral("KVDorin.ini"))), firstRun ? 1 : kRunsBefore + 1);
+    QCOMPARE(entries(m_folders->start()),
+             (QStringList{QStringLiteral("KVDorin.ini"), QStringLiteral("SerialLog.log")}));
 }
 
 std::unique_ptr<StartedProgram> tst_SystemEnd::signalDuringTransfer(int signal)
@@ -214,7 +197,7 @@ void tst_SystemEnd::downloadIsCancelledFirst()
     dao::Database stored(dataPath(QStringLiteral("KVDorin.mdb")));
     QCOMPARE(stored.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);
     QCOMPARE(filesUnder(dataPath(QStringLiteral("Data"))), QStringList());
-    QVERIFY(runCount(startPath(QStringLiteral("KVDorin.ini"))) > kRunsBefore);
+    QVERIFY(StartedProgram::runCount(startPath(QStringLiteral("KVDorin.ini"))) > kRunsBefore);
 }
 
 // The instrument falls silent as the first signal comes, so that the cancelled transfer waits for
@@ -232,7 +215,7 @@ void tst_SystemEnd::secondSignalEndsAtOnce()
     QVERIFY(program->ended(kStartMs));
     QVERIFY2(!program->exitedNormally(), qPrintable(program->ending()));
     QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
-    const QStringList started = entries(m_start->path());
+    const QStringList started = entries(m_folders->start());
     QCOMPARE(started.filter(QStringLiteral("KVDorin.ini")), QStringList{QStringLiteral("KVDorin.ini")});
 }
 
@@ -251,7 +234,7 @@ void tst_SystemEnd::startEndsBeforeTheWindowShows()
     QFETCH(bool, firstRun);
     if (!firstRun)
         writeSettings();
-    const QStringList before = entries(m_start->path());
+    const QStringList before = entries(m_folders->start());
     const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
     const std::unique_ptr<StartedProgram> program = start();
     QVERIFY(QTest::qWaitFor(
@@ -261,7 +244,7 @@ void tst_SystemEnd::startEndsBeforeTheWindowShows()
     endsCleanly(*program);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(entries(m_start->path()), before);
+    QCOMPARE(entries(m_folders->start()), before);
     QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
 }
 
