@@ -12,6 +12,7 @@
 #include "trendsearch/LinkedTrend.h"
 #include "trendsearch/frmIntermittence.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QThread>
 
