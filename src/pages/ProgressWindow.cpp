@@ -3,6 +3,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +19,24 @@ void ProgressWindow::Show(Cancel cancel, const QString &caption)
 {
     load(cancel, caption);
     m_window->show();
+}
+
+void ProgressWindow::ShowWaiting()
+{
+    if (m_window)
+        return;
+    const QString writing = modMain::LoadText(textid::NowWriting);
+    Show(Cancel::NotOffered, writing);
+    setLabel(writing);
+    m_window->installEventFilter(this);
+}
+
+bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a window shown for a wait is watched (ShowWaiting).
+    if (watched == m_window.get() && event->type() == QEvent::WindowBlocked)
+        m_window->hide();
+    return QObject::eventFilter(watched, event);
 }
 
 void ProgressWindow::load(Cancel cancel, const QString &caption)

@@ -37,6 +37,12 @@ public:
     // cancel button is there as `cancel` says), gives it the caption when one is given and shows
     // it, not modal. A window already loaded keeps its label and cancel button.
     void Show(Cancel cancel, const QString &caption = QString());
+    // Loads the window and shows it for a command's wait for the disk (diskwait::LongWaitListener):
+    // not modal, without a cancel button, captioned and labelled with what the command does (it
+    // writes). A window of the command that comes over it (a message) makes it give way, hidden,
+    // so that its bid for the focus never hides that window. A window already loaded is left as it
+    // is.
+    void ShowWaiting();
     void Unload() override;
     bool IsLoaded() const override { return bool(m_window); }
     // The loaded window; null when none is.
@@ -60,6 +66,9 @@ public:
     void ShowBlocking(const QString &caption) override;
     // Whether the loaded window keeps the user's input from every other window (ShowBlocking).
     bool IsBlocking() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The user pressed the loaded window's cancel button (or Esc while it is shown), once per

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +40,13 @@ QMargins expectedFrame(const QWidget *dialog)
     return {};
 }
 
+// Whether the window system has put the dialog on the screen.
+bool onScreen(const QWidget *dialog)
+{
+    const QWindow *shown = dialog->windowHandle();
+    return shown && shown->isExposed();
+}
+
 } // namespace
 
 bool CentredByTheToolkit(const QWidget *widget)
@@ -48,6 +56,12 @@ bool CentredByTheToolkit(const QWidget *widget)
 }
 
 void DialogCentring::centre(QWidget *dialog, Panels panels)
+{
+    place(dialog, panels);
+    m_comingOnScreen = true;
+}
+
+void DialogCentring::place(QWidget *dialog, Panels panels)
 {
     const QMargins frame = expectedFrame(dialog);
     const QWidget *owner = ownerOf(dialog);
@@ -69,16 +83,24 @@ void DialogCentring::centre(QWidget *dialog, Panels panels)
     m_centredAt = frameSize(dialog).isNull() ? std::optional<QPoint>(inside) : std::nullopt;
 }
 
-bool DialogCentring::framedSinceCentred(const QWidget *dialog) const
+bool DialogCentring::dueAgain(const QWidget *dialog) const
 {
-    return m_centredAt && !frameSize(dialog).isNull();
+    return (m_comingOnScreen && onScreen(dialog)) || (m_centredAt && !frameSize(dialog).isNull());
 }
 
-void DialogCentring::centreWithItsFrame(QWidget *dialog, Panels panels)
+void DialogCentring::centreAgain(QWidget *dialog, Panels panels)
 {
-    if (const std::optional<QPoint> centredAt = std::exchange(m_centredAt, std::nullopt);
-        centredAt && dialog->geometry().topLeft() == *centredAt)
-        centre(dialog, panels);
+    if (m_comingOnScreen && onScreen(dialog)) {
+        m_comingOnScreen = false;
+        if (!dialog->testAttribute(Qt::WA_Moved))
+            place(dialog, panels);
+        return;
+    }
+    if (!m_centredAt || frameSize(dialog).isNull())
+        return;
+    const std::optional<QPoint> centredAt = std::exchange(m_centredAt, std::nullopt);
+    if (dialog->geometry().topLeft() == *centredAt)
+        place(dialog, panels);
 }
 
 } // namespace place

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenRule.h"
+#include "platform/ScreenPanels.h"
 
 #include <QPoint>
 
@@ -10,11 +10,14 @@ class QWidget;
 
 // A dialog that the program does not place itself stands centred on the window it stands over (on
 // its screen without one), frame on frame, title bar included, as it shows: the toolkit's own
-// centring guesses the frame. A dialog shows before the window manager frames it; it is centred
-// with the frame of its owner until then, and once more with its own if that differs. Where the
-// window system places the windows itself (Wayland), it stands where the window system puts it.
-// The screen rule (platform/ScreenRule.h), which sees every dialog show and be framed, places it
-// so.
+// centring guesses the frame. A dialog shows before the window system puts it on the screen and
+// before the window manager frames it: it is centred with the frame of its owner as it shows, again
+// once it has come onto the screen, wherever the window manager put it meanwhile (its own choice of
+// a place, made before it knew the program's, puts it in the screen's corner), and once more with
+// its own frame if that is told later and differs. Where the window system places the windows
+// itself (Wayland), it stands where the window system puts it. The screen rule
+// (platform/ScreenRule.h), which sees every dialog show, come onto the screen and be framed, places
+// it so.
 namespace place {
 
 // Whether the toolkit centres `widget` on its owner as it shows (on its screen without one): a
@@ -26,18 +29,25 @@ bool CentredByTheToolkit(const QWidget *widget);
 class DialogCentring
 {
 public:
-    // Centres `dialog` on its owner (on its screen without one), frame on frame, title bar
-    // included, within the part of that screen the screen rule keeps windows in (with the panels
-    // as it takes them). A dialog whose frame is not known yet is centred with the frame it is to
-    // have: its owner's, or another window's of the program, which the same window manager drew.
+    // Centres `dialog` as it shows, on its owner (on its screen without one), frame on frame,
+    // title bar included, within the part of that screen the screen rule keeps windows in (with
+    // the panels as it takes them). A dialog whose frame is not known yet is centred with the frame
+    // it is to have: its owner's, or another window's of the program, which the same window
+    // manager drew.
     void centre(QWidget *dialog, Panels panels);
-    // Whether the dialog was centred before the window manager framed it, and is framed now.
-    bool framedSinceCentred(const QWidget *dialog) const;
-    // The dialog is framed: centred before it was, it is centred again with the frame the window
-    // manager drew, unless it was moved meanwhile.
-    void centreWithItsFrame(QWidget *dialog, Panels panels);
+    // Whether the dialog is to be centred again: it has come onto the screen since it showed, or it
+    // was centred before the window manager framed it and is framed now.
+    bool dueAgain(const QWidget *dialog) const;
+    // Centres the dialog again where that is due: once it is on the screen, wherever it stands (no
+    // user can have moved it before), unless the program has placed it since; once it is framed,
+    // with the frame the window manager drew, unless it was moved meanwhile.
+    void centreAgain(QWidget *dialog, Panels panels);
 
 private:
+    void place(QWidget *dialog, Panels panels);
+
+    // Shown and centred, not on the screen yet when last looked at.
+    bool m_comingOnScreen = false;
     // Where the dialog's inside was put as it was centred before its frame was known.
     std::optional<QPoint> m_centredAt;
 };

@@ -156,11 +156,11 @@ public:
         }
     }
 
-    // The window manager may have framed the window: a dialog centred before it was framed is
-    // centred again with its frame.
-    void noticeFraming()
+    // The window system may have put the window on the screen, or the window manager framed it: a
+    // dialog centred as it showed is centred again.
+    void noticeWindowSystem()
     {
-        if (m_dialogCentring.framedSinceCentred(m_window))
+        if (m_dialogCentring.dueAgain(m_window))
             settleSoon();
     }
 
@@ -249,8 +249,8 @@ private:
                     placeOuter(m_window, *m_wanted, m_centring);
                 m_wanted.reset();
             }
-            m_dialogCentring.centreWithItsFrame(m_window, s_panels);
         }
+        m_dialogCentring.centreAgain(m_window, s_panels);
         keepLeastWithin(frame);
         keepWithinScreen(frame);
     }
@@ -369,9 +369,11 @@ private:
     // What the rule sees of a widget's native window. It shows once the widget has shown, the
     // toolkit's own centring of a dialog done, and before the window system puts it on the screen:
     // a dialog is centred there, so that it comes onto the screen where it stays. The window
+    // manager may still put it elsewhere before it comes onto the screen, placing it as it would a
+    // window of no place of its own: once it is there (exposed), it is centred again. The window
     // manager's framing of a dialog moves and sizes its native window, where the dialog's inside
     // stays put and the dialog sees no move or resize of its own; the frame may be told only by
-    // the time the window comes onto the screen (exposed).
+    // the time the window comes onto the screen, or after.
     static void noticeNativeWindow(QWindow &native, const QEvent &event)
     {
         KV_SWITCH_WITH_DEFAULT (event.type()) {
@@ -384,7 +386,7 @@ private:
         case QEvent::Expose:
             if (QWidget *window = event.spontaneous() ? widgetOf(native) : nullptr)
                 if (WindowKeeper *keeper = WindowKeeper::existing(window))
-                    keeper->noticeFraming();
+                    keeper->noticeWindowSystem();
             return;
         default: return;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScreenPanels.h"
+
 class QSize;
 class QWidget;
 
@@ -26,10 +28,7 @@ class QWidget;
 // the window it stands over, frame on frame (platform/DialogPlace.h).
 namespace place {
 
-// Whether the part of a screen that windows may take, as the window system tells it, leaves out
-// the window system's panels.
-enum class Panels { Told, Untold };
-// As the application's window system tells them: untold under Wayland.
+// The panels as the application's window system tells them: untold under Wayland.
 Panels PanelsOfTheWindowSystem();
 
 // How long the window manager's restore of a window goes on after the last place it gave it: the

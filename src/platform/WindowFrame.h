@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenRule.h"
+#include "platform/ScreenPanels.h"
 
 #include <QMargins>
 #include <QRect>

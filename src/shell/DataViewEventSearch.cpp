@@ -11,6 +11,7 @@
 #include "logviews/DataViewKinds.h"
 #include "logviews/EventSearch.h"
 #include "pages/BrowsePage.h"
+#include "pages/ProgressWindow.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
 #include "print/CalibrationReportEntry.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -148,7 +150,13 @@ void DataViewCommands::openLinkedTrend(const QDateTime &eventDate, const std::fu
     state.alarmG = m_page.AlarmG->pixmap();
     state.interval0 = m_page.Interval0->pixmap();
     state.alarm0 = m_page.Alarm0->pixmap();
-    ShowLinkedTrend(browsed.ModelName(), m_unitIR, state, &owner);
+    // The viewer's waits for the disk show in a progress window of their own over it: the main
+    // window's stands under the modal viewer.
+    ShowLinkedTrend(browsed.ModelName(), m_unitIR, state, &owner, [](QWidget *viewer) -> std::unique_ptr<QObject> {
+        auto progress = std::make_unique<ProgressWindow>(viewer);
+        progress->ShowWaiting();
+        return progress;
+    });
     setPointer(kDefaultPointer);
 }
 

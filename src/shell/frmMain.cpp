@@ -418,10 +418,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // The client area takes its new size from the window's: the pages follow it.
     if (watched == m_client && event->type() == QEvent::Resize)
         Form_Resize();
-    // A window of the command comes over the progress window of its wait (a message): the progress
-    // window gives way, so that its bid for the focus never hides that window.
-    if (m_progressForWait && watched == Progress->window() && event->type() == QEvent::WindowBlocked)
-        Progress->window()->hide();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -59,10 +59,7 @@ void frmMain::showWaitingCommand()
     // The start's waits, before a command can run, show the splash window.
     if (!Gate.held() || Progress->IsLoaded() || QApplication::activeModalWidget())
         return;
-    const QString writing = modMain::LoadText(textid::NowWriting);
-    Progress->Show(ProgressWindow::Cancel::NotOffered, writing);
-    Progress->setLabel(writing);
-    Progress->window()->installEventFilter(this);
+    Progress->ShowWaiting();
     m_progressForWait = true;
 }
 

@@ -28,7 +28,8 @@ void setLinkedTrendHook(LinkedTrendHook newHook)
     hook() = std::move(newHook);
 }
 
-void ShowLinkedTrend(const QString &modelName, qint16 unitIR, const LinkedTrendPageState &page, QWidget *parent)
+void ShowLinkedTrend(const QString &modelName, qint16 unitIR, const LinkedTrendPageState &page, QWidget *parent,
+                     const WaitShown &waitShown)
 {
     if (hook()) {
         hook()(modelName, unitIR, page);
@@ -37,6 +38,7 @@ void ShowLinkedTrend(const QString &modelName, qint16 unitIR, const LinkedTrendP
     frmIntermittence &window = viewer(parent);
     window.setModelName(modelName);
     window.setUnitIR(unitIR);
+    window.setWaitShown(waitShown);
     if (window.Load(page))
         window.exec();
 }

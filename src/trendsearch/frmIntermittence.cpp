@@ -149,6 +149,11 @@ void frmIntermittence::setUnitIR(qint16 unitIR)
     m_unitIR = unitIR;
 }
 
+void frmIntermittence::setWaitShown(WaitShown waitShown)
+{
+    m_waitShown = std::move(waitShown);
+}
+
 // ---------------------------------------------------------------- loading
 
 bool frmIntermittence::Load(const LinkedTrendPageState &page)

@@ -37,6 +37,8 @@ public:
     // IR range code (-173 %LEL, -175 vol%).
     void setModelName(const QString &modelName);
     void setUnitIR(qint16 unitIR);
+    // What shows that a command of the window waits for the disk.
+    void setWaitShown(WaitShown waitShown);
 
     // Prepares the window for an opening on the trend named by Globals::LinkedSeqNo and
     // LinkedTypes: fonts, title, the page's size, view and check boxes, the trend loaded into the
@@ -128,6 +130,7 @@ private:
     // Loaded for an opening and not shown since: its show places the window and the alarm row.
     bool m_opening = false;
     qint16 m_unitIR = -173;
+    WaitShown m_waitShown;
     QString m_lastSavePath;
     // The window icons the page hands over: table view, graph view, each for an interval or an
     // alarm trend.

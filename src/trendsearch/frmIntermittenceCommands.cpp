@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "graph/uclTzkGraph.h"
+#include "platform/DiskWait.h"
 #include "platform/FlexGrid.h"
 #include "platform/WholeFile.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -54,12 +56,33 @@ QByteArray bitmapBytes(const QImage &picture)
     return bytes;
 }
 
+// A command of the viewer as its waits for the disk show: once it has run a second since its click
+// and waits for the disk, however short each wait, what shows it stands over the viewer until the
+// command ends, as the main window's progress window does for a command of its own.
+class ShownWaits
+{
+public:
+    ShownWaits(QWidget *viewer, const WaitShown &waitShown)
+        : m_longWaits([this, viewer, &waitShown] {
+              if (!m_shown && waitShown)
+                  m_shown = waitShown(viewer);
+          })
+    {}
+
+private:
+    std::unique_ptr<QObject> m_shown;
+    // Goes before what it showed.
+    diskwait::LongWaitListener m_longWaits;
+};
+
 } // namespace
 
-// A command that fails shows why and ends; cancelling a dialog ends it silently.
+// A command that fails shows why and ends; cancelling a dialog ends it silently. What shows its
+// waits goes before its failure is shown.
 void frmIntermittence::cmdBrowse_Click(int index)
 {
     try {
+        const ShownWaits shownWaits(this, m_waitShown);
         switch (index) {
         case kPrint: printTrend(); break;
         case kExport: exportTrend(); break;

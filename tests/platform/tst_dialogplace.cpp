@@ -11,11 +11,14 @@
 #include "support/TestMain.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QtTest>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -71,6 +74,34 @@ bool centredOn(const QRect &inner, const QRect &outer)
     return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
 }
 
+// A window manager that puts a window where it chooses as it maps it, whatever place the program
+// asked for before (openbox's own placement, the screen's top-left corner, for a window whose place
+// it took as none).
+class PlacingWindowManager : public QObject
+{
+public:
+    explicit PlacingWindowManager(QWidget &window)
+    {
+        window.winId();
+        window.windowHandle()->installEventFilter(this);
+    }
+
+    bool placed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !placed) {
+            placed = true;
+            auto *shown = static_cast<QWindow *>(watched);
+            const QRect corner(QPoint(0, 0), shown->geometry().size());
+            shown->handle()->QPlatformWindow::setGeometry(corner);
+            QWindowSystemInterface::handleGeometryChange(shown, corner);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(DialogKind)
@@ -85,6 +116,8 @@ private slots:
     void centredOnTheScreenWithoutOwner();
     void placedByTheProgramStays();
     void centredAgainAtTheNextShow();
+    void centredOnceOnTheScreen_data();
+    void centredOnceOnTheScreen();
 };
 
 void TestDialogPlace::centredOnItsOwner_data()
@@ -163,6 +196,40 @@ void TestDialogPlace::centredAgainAtTheNextShow()
     QVERIFY2(centredOn(dialog->frameGeometry(), window.frameGeometry()),
              qPrintable(QStringLiteral("the dialog at %1 over %2")
                             .arg(describe(dialog->frameGeometry()), describe(window.frameGeometry()))));
+}
+
+void TestDialogPlace::centredOnceOnTheScreen_data()
+{
+    QTest::addColumn<DialogKind>("kind");
+    QTest::addColumn<bool>("fileDialogFirst"); // a file dialog came and went over the owner before
+    QTest::newRow("a question") << DialogKind::Message << false;
+    QTest::newRow("a question after a file dialog") << DialogKind::Message << true;
+    QTest::newRow("the font dialog") << DialogKind::Font << false;
+}
+
+// The window manager puts a dialog where it chooses as it maps it: once on the screen the dialog is
+// centred on its owner, however it came there.
+void TestDialogPlace::centredOnceOnTheScreen()
+{
+    QFETCH(DialogKind, kind);
+    QFETCH(bool, fileDialogFirst);
+    QWidget window;
+    window.setGeometry(500, 300, 900, 600);
+    showAndSettle(window);
+    if (fileDialogFirst) {
+        QFileDialog files(&window);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        showAndSettle(files);
+        files.reject();
+    }
+    const std::unique_ptr<QDialog> dialog = makeDialog(kind, &window);
+    const PlacingWindowManager windowManager(*dialog);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(windowManager.placed);
+    QTRY_VERIFY2(centredOn(dialog->frameGeometry(), window.frameGeometry()),
+                 qPrintable(QStringLiteral("the dialog at %1 over %2")
+                                .arg(describe(dialog->frameGeometry()), describe(window.frameGeometry()))));
 }
 
 KV_TEST_MAIN(TestDialogPlace)

@@ -1,13 +1,20 @@
 #include "DataViewFixture.h"
 
+#include "pages/frmUpload.h"
 #include "platform/Printers.h"
+#include "platform/SteadyClock.h"
 #include "platform/twips.h"
 #include "print/CalibrationReportEntry.h"
+#include "support/OnWindowThread.h"
 #include "support/PdfFile.h"
+#include "support/SlowSync.h"
 #include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
+#include "trendsearch/frmIntermittence.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QThread>
 
 #include <cmath>
 #include <optional>
@@ -46,6 +53,8 @@ private slots:
     void calibrationReportMenu_data();
     void calibrationReportMenu();
     void reportOfTheChosenRecordIsStoredAndPrinted();
+    void viewerWaitingForTheDiskShowsThatItWorks_data();
+    void viewerWaitingForTheDiskShowsThatItWorks();
 
 private:
     DataViewFixture &fixture() { return *m_fixture; }
@@ -293,6 +302,106 @@ void tst_DataViewSearch::reportOfTheChosenRecordIsStoredAndPrinted()
           QStringLiteral("Serial ") + fixture().summary().TextMatrix(1, 1),
           QStringLiteral("-") + stored.text(QStringLiteral("C_NUMBER")), QStringLiteral("Result PASS PASS PASS PASS")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+void tst_DataViewSearch::viewerWaitingForTheDiskShowsThatItWorks_data()
+{
+    QTest::addColumn<int>("command"); // the viewer's button: Print or Export
+    QTest::addColumn<int>("openMs");  // how long the viewer was open before the click, in milliseconds
+    QTest::addColumn<int>("askedMs"); // how long its dialog (the file, the printer) was up
+    QTest::addColumn<bool>("shown");  // whether the progress window shows in the sync of half a second
+    constexpr int print = 0;
+    constexpr int exportFile = 2;
+    QTest::newRow("export, half a second in the file dialog") << exportFile << 0 << 500 << true;
+    QTest::newRow("export at once") << exportFile << 0 << 0 << false;
+    QTest::newRow("export at once, the viewer open a minute") << exportFile << 60000 << 0 << false;
+    QTest::newRow("print, half a second in the printer list") << print << 0 << 500 << true;
+    QTest::newRow("print at once") << print << 0 << 0 << false;
+}
+
+// The linked-trend viewer, opened from an event of the table, prints or exports, and each sync of
+// the file it writes lasts half a second, the time let pass at once while it waits. Once its
+// command has run a second since the click (its dialog's time included, not the time the viewer
+// stood open before) and waits for the disk, the progress window stands over the viewer, modal as
+// it is, saying that the program writes; it goes as the command ends.
+void tst_DataViewSearch::viewerWaitingForTheDiskShowsThatItWorks()
+{
+    QFETCH(int, command);
+    QFETCH(int, openMs);
+    QFETCH(int, askedMs);
+    QFETCH(bool, shown);
+    setLinkedTrendHook({});
+    storeTrend(fiveGasHead(1, LogType::IntervalTrend), trendSamples(12),
+               {{kEventSecond, {-103, -104, kNone, kNone, kNone}}});
+    QVariantMap alarm = fiveGasHead(10, LogType::AlarmTrend);
+    alarm.insert(QStringLiteral("Dates"), at(kEventSecond + 5));
+    storeTrend(alarm, trendSamples(12));
+    fixture().open(1, LogType::IntervalTrend);
+    FlexGrid &table = fixture().table();
+    int eventRow = 1;
+    while (eventRow < table.Rows() && table.TextMatrix(eventRow, 2) != QLatin1String("WARNING"))
+        ++eventRow;
+    QVERIFY(eventRow < table.Rows());
+    table.scrollTo(table.model()->index(eventRow, 2));
+
+    QTemporaryDir folder;
+    const printers::StandIns printer({{QStringLiteral("PDF"), folder.path()}}, QStringLiteral("PDF"));
+    const QString exported = folder.filePath(QStringLiteral("Trend.csv"));
+    fixture().script().clear();
+    fixture().script().answer(command == 0 ? QVariant(0) : QVariant(exported));
+    steadyclock::PassingTime passing;
+    fixture().script().whileAsked([&](const dialogs::Request &) { passing.pass(askedMs); });
+
+    struct Look
+    {
+        bool viewerUp = false;
+        bool overTheViewer = false; // the progress window shown, a window of the viewer's
+        QString label;
+        bool goneAfter = false;
+    };
+    std::optional<Look> look;
+    QTimer commands;
+    commands.setInterval(0);
+    QObject::connect(&commands, &QTimer::timeout, [&] {
+        auto *viewer = qobject_cast<frmIntermittence *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        commands.stop();
+        look.emplace();
+        look->viewerUp = true;
+        const QThread *windowThread = QThread::currentThread();
+        slowsync::onSync = [&, viewer, windowThread](const std::string &) {
+            if (QThread::currentThread() == windowThread) // not beside the window: no wait to look into
+                return;
+            passing.pass(500);
+            // Shown in the next step of the wait, before its events pass.
+            onWindowThread(*viewer, [&, viewer] {
+                for (const frmUpload *progress : viewer->findChildren<frmUpload *>()) {
+                    if (progress->isVisible() && progress->parentWidget() == viewer) {
+                        look->overTheViewer = true;
+                        look->label = progress->lblUpload()->text();
+                    }
+                }
+            });
+        };
+        passing.pass(openMs);
+        viewer->cmdBrowse[std::size_t(command)]->click();
+        slowsync::onSync = nullptr;
+        look->goneAfter = viewer->findChildren<frmUpload *>().isEmpty();
+        viewer->close();
+    });
+    commands.start();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(eventRow, 3)).center());
+    commands.stop();
+
+    QVERIFY(look);
+    QCOMPARE(fixture().takeMessages(), QStringList());
+    QCOMPARE(look->overTheViewer, shown);
+    if (shown)
+        QCOMPARE(look->label, modMain::LoadText(textid::NowWriting));
+    QVERIFY(look->goneAfter);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
 
 KV_TEST_MAIN(tst_DataViewSearch)

@@ -360,7 +360,7 @@ private:
             }
             viewer->close();
         });
-        ShowLinkedTrend(browsetestModel(), -173, state, &window());
+        ShowLinkedTrend(browsetestModel(), -173, state, &window(), {});
         return found;
     }
 

@@ -139,7 +139,7 @@ public:
         m_openTimer.start();
         Globals::LinkedSeqNo = seqNo;
         Globals::LinkedTypes = logtype::Code(LogType::AlarmTrend);
-        ShowLinkedTrend(model, unitIR, page, &window);
+        ShowLinkedTrend(model, unitIR, page, &window, waitShown);
         m_openTimer.stop();
         QObject::disconnect(connection);
         return shown;
@@ -150,6 +150,9 @@ public:
 
     QWidget window;
     dialogs::Script script;
+    // What the opener hands the viewer to show its commands' waits for the disk; none unless a test
+    // gives it.
+    WaitShown waitShown;
     frmIntermittence *lastViewer = nullptr;
 
 private:
