@@ -58,13 +58,6 @@ struct PortOnPseudoTerminal
         });
     }
 
-    // Waits until the port has read its modem lines again (modemlines::requests).
-    void waitForModemLinesRead()
-    {
-        const int asked = modemlines::requests;
-        QTRY_VERIFY(modemlines::requests > asked);
-    }
-
     bool open(const QString &settings = QStringLiteral("115200,e,8,1"))
     {
         return pty.isOpen() && port.setCommPort(TestPortNumber) && port.setSettings(settings)
@@ -322,8 +315,8 @@ void tst_SerialPort::pseudoTerminalModemLinesNeverBothOff()
     PortOnPseudoTerminal line;
     QVERIFY(line.open());
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
-    for (int poll = 0; poll < 3; ++poll)
-        line.waitForModemLinesRead();
+    const int asked = modemlines::requests;
+    QTRY_VERIFY(modemlines::requests >= asked + 3); // several polls
     QVERIFY(!line.events.contains(SerialPort::EvCTS));
     QVERIFY(!line.events.contains(SerialPort::EvDSR));
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
@@ -359,7 +352,8 @@ void tst_SerialPort::modemLineChangesAreEvents()
     QCOMPARE(line.port.ModemStatus(), modemStatusOf(before));
 
     modemlines::lines = after;
-    line.waitForModemLinesRead();
+    const int asked = modemlines::requests;
+    QTRY_VERIFY(modemlines::requests > asked); // the poll read them
     QTEST(line.events, "events");
     QTEST(line.port.ModemStatus(), "status");
     QVERIFY(line.port.PortOpen());
