@@ -65,7 +65,7 @@ std::vector<Listening> s_listeners;
 // Whether the command counted by the listener that hears has run long enough to show that it waits.
 bool longWaitHeard()
 {
-    return !s_listeners.empty() && steadyclock::now() - s_listeners.back().began >= shortsteps::kProgressShownAfterMs;
+    return !s_listeners.empty() && shortsteps::ProgressDue(s_listeners.back().began);
 }
 
 // Tells the listener that hears that the command has run a second and waits for the disk. Showing

@@ -41,7 +41,7 @@ int Sync(int fd);
 void WhenWaitsEnd(const QObject *context, std::function<void()> then);
 
 // While it lives, `heard` is told once the command it counts for has run a second
-// (shortsteps::kProgressShownAfterMs, on the program's clock, steadyclock) since it began, as the
+// (shortsteps::kProgressShownAfter, on the program's clock, steadyclock) since it began, as the
 // listener was made and again at each restart(), and waits for the disk beside the window: a
 // command whose work before its first wait took half a second shows that it works half a second
 // into its waits, however short each (the main window its progress window, a deletion its own

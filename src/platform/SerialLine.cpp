@@ -1,6 +1,7 @@
 #include "platform/SerialLine.h"
 
 #include <QStringList>
+#include <chrono>
 #include <iterator>
 
 namespace serialport {
@@ -107,17 +108,18 @@ std::optional<LineSettings> parseSettings(const QString &text)
 
 namespace {
 
-// How often an open device is asked whether it is still there.
-constexpr int DeviceWatchMs = 250;
+// How often an open device's modem lines are read: each tick of the link's protocol timer sees a
+// CTS or DSR change of the tick before, and a lost device is seen within a tick as well.
+constexpr std::chrono::milliseconds kModemLinePoll{100};
 
 } // namespace
 
-SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(this), m_deviceWatch(this)
+SerialLine::SerialLine(QObject *parent) : QObject(parent), m_port(this), m_modemLinePoll(this)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::onReadyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLine::onError);
-    m_deviceWatch.setInterval(DeviceWatchMs);
-    connect(&m_deviceWatch, &QTimer::timeout, this, &SerialLine::watchDevice);
+    m_modemLinePoll.setInterval(kModemLinePoll);
+    connect(&m_modemLinePoll, &QTimer::timeout, this, &SerialLine::pollModemLines);
 }
 
 SerialLine::~SerialLine()
@@ -188,7 +190,7 @@ bool SerialLine::openDevice(const QString &devicePath, QString *failure)
     m_lost = false;
     ++m_openCount;
     m_receivePosted = false;
-    m_deviceWatch.start();
+    m_modemLinePoll.start();
     return true;
 }
 
@@ -246,18 +248,29 @@ void SerialLine::deliverLost(int openCount)
 
 void SerialLine::closeDevice()
 {
-    m_deviceWatch.stop();
+    m_modemLinePoll.stop();
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
 }
 
-void SerialLine::watchDevice()
+std::optional<QSerialPort::PinoutSignals> SerialLine::modemLines()
+{
+    // A lost device answers with an error that onError() takes at once.
+    const QSerialPort::PinoutSignals lines = m_port.pinoutSignals();
+    if (m_port.error() == QSerialPort::NoError && !m_lost)
+        return lines;
+    serialport::tolerateUnsupported(m_port);
+    return std::nullopt;
+}
+
+void SerialLine::modemLinesPolled(QSerialPort::PinoutSignals)
+{}
+
+void SerialLine::pollModemLines()
 {
     if (!m_open || m_lost)
         return;
-    // A lost device answers with an error that onError() takes; a device without modem lines
-    // answers that it has none, which is no loss.
-    m_port.pinoutSignals();
-    serialport::tolerateUnsupported(m_port);
+    if (const auto lines = modemLines())
+        modemLinesPolled(*lines);
 }

@@ -30,9 +30,10 @@ std::optional<LineSettings> parseSettings(const QString &text);
 // opens. A pseudo-terminal refuses parity, modem lines and some flow controls; such refusals are
 // not failures of the link, so they are cleared and ignored.
 //
-// The loss of the device is taken from the toolkit's errors. Some Qt releases (6.8) report the loss
-// of a pseudo-terminal's other end only when the device is asked something, not when it is read, so
-// an open device is asked for its modem lines every watch interval as well.
+// An open device's modem lines are read by one poll, for two needs: the serial control's CTS and
+// DSR events (modemLinesPolled), and the loss of the device, which is taken from the toolkit's
+// errors: some Qt releases (6.8) report the loss of a pseudo-terminal's other end only when the
+// device is asked something, not when it is read.
 //
 // Everything the link sees happens on the thread that owns the object, through one signal,
 // OnComm(event code). The received and lost hooks are called through queued calls, never from
@@ -88,12 +89,18 @@ protected:
     int lossError() const { return m_lossError; }
     QSerialPort &device() { return m_port; }
     const QSerialPort &device() const { return m_port; }
+    // The modem lines of the open device; nothing when it has none to tell (a pseudo-terminal
+    // answers that it has none, which is no failure) or was lost in the asking.
+    std::optional<QSerialPort::PinoutSignals> modemLines();
 
     // Bytes may be waiting in device(); called only while the port is open and its device not lost.
     virtual void received() = 0;
     // The device opened last was lost. It is already closed while PortOpen() still tells whether
     // the port was open; the handler closes the port with closePort().
     virtual void lost() = 0;
+    // The poll read the modem lines of the open device, which was not lost in the asking. Called
+    // only for a device that has modem lines to tell; nothing by default.
+    virtual void modemLinesPolled(QSerialPort::PinoutSignals lines);
 
 private:
     void onReadyRead();
@@ -101,10 +108,10 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void deliverLost(int openCount);
     void closeDevice();
-    void watchDevice();
+    void pollModemLines();
 
     QSerialPort m_port;
-    QTimer m_deviceWatch;
+    QTimer m_modemLinePoll;
     QString m_settingsText = QStringLiteral("9600,n,8,1");
     serialport::LineSettings m_settings;
     bool m_dtr = false;

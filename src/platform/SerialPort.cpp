@@ -102,15 +102,21 @@ int portNumberOfDevice(const QString &devicePath)
 
 namespace {
 
-constexpr int ModemPollMs = 100;
+// CTS and DSR as ModemStatus bits.
+int modemStatusOf(QSerialPort::PinoutSignals lines)
+{
+    int status = 0;
+    if (lines & QSerialPort::ClearToSendSignal)
+        status |= SerialPort::CtsLine;
+    if (lines & QSerialPort::DataSetReadySignal)
+        status |= SerialPort::DsrLine;
+    return status;
+}
 
 } // namespace
 
-SerialPort::SerialPort(QObject *parent) : SerialLine(parent), m_modemPoll(this)
-{
-    m_modemPoll.setInterval(ModemPollMs);
-    connect(&m_modemPoll, &QTimer::timeout, this, &SerialPort::pollModemLines);
-}
+SerialPort::SerialPort(QObject *parent) : SerialLine(parent)
+{}
 
 bool SerialPort::setCommPort(int portNumber)
 {
@@ -125,7 +131,6 @@ bool SerialPort::setPortOpen(bool open)
     if (open == PortOpen())
         return true;
     if (!open) {
-        m_modemPoll.stop();
         closePort();
         return true;
     }
@@ -138,10 +143,8 @@ bool SerialPort::setPortOpen(bool open)
     }
     if (!openDevice(path, &m_openError))
         return false;
-    const auto lines = readModemLines();
-    m_modemStatus = lines.value_or(CtsLine | DsrLine);
-    if (lines)
-        m_modemPoll.start();
+    const auto lines = modemLines();
+    m_modemStatus = lines ? modemStatusOf(*lines) : CtsLine | DsrLine;
     return true;
 }
 
@@ -170,37 +173,17 @@ void SerialPort::received()
 // A lost device reads as the loss of both modem lines.
 void SerialPort::lost()
 {
-    m_modemPoll.stop();
     m_modemStatus = 0;
     if (PortOpen())
         raise(EvDSR);
     closePort();
 }
 
-std::optional<int> SerialPort::readModemLines()
+void SerialPort::modemLinesPolled(QSerialPort::PinoutSignals lines)
 {
-    QSerialPort &port = device();
-    const QSerialPort::PinoutSignals lines = port.pinoutSignals();
-    if (port.error() != QSerialPort::NoError) {
-        if (port.error() == QSerialPort::UnsupportedOperationError)
-            port.clearError();
-        return std::nullopt;
-    }
-    int status = 0;
-    if (lines & QSerialPort::ClearToSendSignal)
-        status |= CtsLine;
-    if (lines & QSerialPort::DataSetReadySignal)
-        status |= DsrLine;
-    return status;
-}
-
-void SerialPort::pollModemLines()
-{
-    const auto lines = readModemLines();
-    if (!lines || deviceLost())
-        return;
-    const int changed = *lines ^ m_modemStatus;
-    m_modemStatus = *lines;
+    const int status = modemStatusOf(lines);
+    const int changed = status ^ m_modemStatus;
+    m_modemStatus = status;
     if (changed & CtsLine)
         raise(EvCTS);
     if ((changed & DsrLine) && PortOpen())

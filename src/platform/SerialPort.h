@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTimer>
-#include <optional>
 
 // Port numbers of the serial stand-in.
 namespace serialport {
@@ -74,11 +72,8 @@ private:
     void raise(int commEvent);
     void received() override;
     void lost() override;
-    // CTS and DSR as ModemStatus bits; nothing when the device cannot report them.
-    std::optional<int> readModemLines();
-    void pollModemLines();
+    void modemLinesPolled(QSerialPort::PinoutSignals lines) override;
 
-    QTimer m_modemPoll;
     int m_commPort = 1;
     bool m_enableBreak = false;
     QString m_openError;

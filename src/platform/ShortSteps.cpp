@@ -10,6 +10,11 @@
 
 namespace shortsteps {
 
+bool ProgressDue(steadyclock::Moment began)
+{
+    return steadyclock::Span(steadyclock::now() - began) >= kProgressShownAfter;
+}
+
 std::function<void()> Stepper(Pace pace, Input input)
 {
     return Stepper(pace, [input] { PassEvents(input); });

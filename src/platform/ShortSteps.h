@@ -54,7 +54,10 @@ std::function<void()> Stepper(Pace pace, std::function<void()> between);
 // How long work runs before it shows how far it has come (a deletion's progress window, the
 // splash's line at the start, the progress window of a command that waits for the disk): work
 // shorter than this shows nothing.
-inline constexpr steadyclock::Moment kProgressShownAfterMs = 1000;
+inline constexpr steadyclock::Span kProgressShownAfter = std::chrono::seconds(1);
+// Whether work that began at `began` (steadyclock::now()) has run kProgressShownAfter, so that it
+// shows how far it has come from now on.
+bool ProgressDue(steadyclock::Moment began);
 
 // How far work of many steps has come, told to its caller between the steps on the caller's thread,
 // where the caller lets the window's events through: what the work does now (one of its own

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+
 // The program's own clock: milliseconds from a start of the system's choosing that only ever go
 // forward, whatever is done to the wall clock. The link times its silences by it and the user's
 // input is placed on it (InputClock.h).
@@ -9,6 +11,8 @@ namespace steadyclock {
 
 // A moment of the clock, in milliseconds.
 using Moment = qint64;
+// A span of the clock: how long from one moment to another.
+using Span = std::chrono::milliseconds;
 
 Moment now();
 

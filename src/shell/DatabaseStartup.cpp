@@ -8,7 +8,6 @@
 #include "core/TextResources.h"
 #include "core/modMain.h"
 #include "platform/ShortSteps.h"
-#include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 #include "platform/dao.h"
 #include "platform/dialogs.h"
@@ -70,7 +69,7 @@ public:
 
     void between(trendfiles::TidyStage stage, qsizetype done, qsizetype total)
     {
-        if (m_tell && (m_told || steadyclock::now() - m_began >= shortsteps::kProgressShownAfterMs)) {
+        if (m_tell && (m_told || shortsteps::ProgressDue(m_began))) {
             m_told = true;
             m_tell(stageText(stage, done, total));
         }

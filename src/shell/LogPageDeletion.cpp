@@ -68,7 +68,7 @@ public:
     void between(logdeletion::DeletionStage stage, qsizetype done, qsizetype total)
     {
         m_stage = stageText(stage, done, total);
-        if (m_shown || steadyclock::now() - m_began >= shortsteps::kProgressShownAfterMs)
+        if (m_shown || shortsteps::ProgressDue(m_began))
             show();
         shortsteps::PassEvents();
     }

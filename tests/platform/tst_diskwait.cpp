@@ -268,7 +268,7 @@ void tst_DiskWait::longWaitIsTold()
     slowsync::onSync = [&](const std::string &) {
         if (syncs++ > 0 || !lasting || QThread::currentThread() == windowThread)
             return;
-        passing.pass(shortsteps::kProgressShownAfterMs);
+        passing.pass(shortsteps::kProgressShownAfter.count());
         // Told between two steps of the wait: within a few passes of its events.
         for (int look = 0; look < 10 && heardInTheWait == 0; ++look)
             onWindowThread(m_window, [&] { heardInTheWait = heard; });

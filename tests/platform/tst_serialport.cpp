@@ -1,10 +1,16 @@
 #include "platform/SerialPort.h"
+#include "support/ModemLines.h"
 #include "support/PseudoTerminal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -73,6 +79,12 @@ struct PortOnPseudoTerminal
     }
 };
 
+// The ModemStatus bits of a device's modem lines (TIOCM_* bits).
+int modemStatusOf(int lines)
+{
+    return ((lines & TIOCM_CTS) ? SerialPort::CtsLine : 0) | ((lines & TIOCM_DSR) ? SerialPort::DsrLine : 0);
+}
+
 QByteArray everyByteValue()
 {
     QByteArray bytes;
@@ -88,6 +100,8 @@ class tst_SerialPort : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void settingsTexts_data();
     void settingsTexts();
     void malformedSettingsTexts_data();
@@ -103,12 +117,21 @@ private slots:
     void bytesBothWaysOverPseudoTerminal();
     void dataReachesLinkWaitingInNestedLoop();
     void pseudoTerminalModemLinesNeverBothOff();
+    void modemLineChangesAreEvents_data();
+    void modemLineChangesAreEvents();
+    void onePollReadsTheModemLines();
+    void cutLineIsLostLink_data();
     void cutLineIsLostLink();
     void closedPortRefusesOutputAndInput();
     void portNumberFixedWhileOpen();
     void missingDeviceDoesNotOpen();
     void handshakingModes();
 };
+
+void tst_SerialPort::cleanup()
+{
+    modemlines::lines = -1;
+}
 
 void tst_SerialPort::settingsTexts_data()
 {
@@ -292,16 +315,72 @@ void tst_SerialPort::pseudoTerminalModemLinesNeverBothOff()
     PortOnPseudoTerminal line;
     QVERIFY(line.open());
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
-    QTest::qWait(350); // several polling periods
+    const int asked = modemlines::requests;
+    QTRY_VERIFY(modemlines::requests >= asked + 3); // several polls
     QVERIFY(!line.events.contains(SerialPort::EvCTS));
     QVERIFY(!line.events.contains(SerialPort::EvDSR));
     QCOMPARE(line.port.ModemStatus(), SerialPort::CtsLine | SerialPort::DsrLine);
     QVERIFY(line.port.PortOpen());
 }
 
-void tst_SerialPort::cutLineIsLostLink()
+void tst_SerialPort::modemLineChangesAreEvents_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QList<int>>("events");
+    QTest::addColumn<int>("status");
+
+    constexpr int both = TIOCM_CTS | TIOCM_DSR;
+    const int bothBits = SerialPort::CtsLine | SerialPort::DsrLine;
+    QTest::newRow("CTS drops") << both << TIOCM_DSR << QList<int>{SerialPort::EvCTS} << int(SerialPort::DsrLine);
+    QTest::newRow("DSR drops") << both << TIOCM_CTS << QList<int>{SerialPort::EvDSR} << int(SerialPort::CtsLine);
+    QTest::newRow("both drop") << both << 0 << QList<int>{SerialPort::EvCTS, SerialPort::EvDSR} << 0;
+    QTest::newRow("both come") << 0 << both << QList<int>{SerialPort::EvCTS, SerialPort::EvDSR} << bothBits;
+    QTest::newRow("other lines change") << both << (both | TIOCM_CD | TIOCM_RI) << QList<int>() << bothBits;
+}
+
+// A serial adapter's CTS and DSR, read as the port opens and polled while it is open: each change
+// is one event, read back in ModemStatus; both lines off is the link's to take, not the loss of the
+// device.
+void tst_SerialPort::modemLineChangesAreEvents()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    PortOnPseudoTerminal line;
+    modemlines::lines = before;
+    QVERIFY(line.open());
+    QCOMPARE(line.port.ModemStatus(), modemStatusOf(before));
+
+    modemlines::lines = after;
+    const int asked = modemlines::requests;
+    QTRY_VERIFY(modemlines::requests > asked); // the poll read them
+    QTEST(line.events, "events");
+    QTEST(line.port.ModemStatus(), "status");
+    QVERIFY(line.port.PortOpen());
+}
+
+// The link's events and the watch for the loss of the device read the lines in one poll.
+void tst_SerialPort::onePollReadsTheModemLines()
 {
     PortOnPseudoTerminal line;
+    modemlines::lines = TIOCM_CTS | TIOCM_DSR;
+    QVERIFY(line.open());
+    const QList<QTimer *> timers = line.port.findChildren<QTimer *>();
+    QCOMPARE(std::count_if(timers.cbegin(), timers.cend(), [](const QTimer *timer) { return timer->isActive(); }), 1);
+}
+
+void tst_SerialPort::cutLineIsLostLink_data()
+{
+    QTest::addColumn<int>("modemLines");
+    QTest::newRow("a pseudo-terminal's none") << -1;
+    QTest::newRow("a serial adapter's") << (TIOCM_CTS | TIOCM_DSR);
+}
+
+void tst_SerialPort::cutLineIsLostLink()
+{
+    QFETCH(int, modemLines);
+    PortOnPseudoTerminal line;
+    modemlines::lines = modemLines;
     QVERIFY(line.open());
     int statusAtEvent = -1;
     bool openAtEvent = false;

@@ -49,7 +49,7 @@ constexpr int kClickAt = 3;
 constexpr int kRemovalDelayMs = 20;
 // A look the window handles this long after the answer finds the progress shown: a second, and a
 // step of the window's.
-constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfterMs + 100;
+constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfter.count() + 100;
 // The detail rows of each log where the deletion of the rows is to take a good part of a second.
 constexpr int kManyDetailRows = 200;
 
@@ -354,7 +354,7 @@ void tst_DeletionProgress::busyDiskDeletionShowsItsProgressThroughTheCommit()
         if (synced == Synced::Other || QThread::currentThread() == windowThread || waited.contains(synced))
             return;
         waited << synced;
-        passing.pass(shortsteps::kProgressShownAfterMs);
+        passing.pass(shortsteps::kProgressShownAfter.count());
         // Shown between two steps of the wait: within a few passes of its events.
         Look look;
         for (int pass = 0; pass < 10 && !look.progressShown; ++pass) {
@@ -397,7 +397,7 @@ void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
     MonthOnScreen month;
     QVERIFY(showMonth(fixture, month));
 
-    constexpr int kSyncMs = shortsteps::kProgressShownAfterMs / 4;
+    constexpr int kSyncMs = shortsteps::kProgressShownAfter.count() / 4;
     const QThread *windowThread = QThread::currentThread();
     steadyclock::PassingTime passing;
     QList<Synced> synced; // what each sync beside the window made durable, in order
@@ -423,7 +423,7 @@ void tst_DeletionProgress::deletionWhoseSyncsTakeASecondInAllShowsItsProgress()
     slowsync::onSync = nullptr;
 
     // The list of the files, then the journal and the database at the commit: a second in all.
-    constexpr qsizetype kSecondInAll = shortsteps::kProgressShownAfterMs / kSyncMs;
+    constexpr qsizetype kSecondInAll = shortsteps::kProgressShownAfter.count() / kSyncMs;
     QVERIFY2(synced.size() >= kSecondInAll, qPrintable(QString::number(synced.size())));
     for (const Synced waitedFor : {Synced::NotedList, Synced::Journal, Synced::Database})
         QVERIFY2(synced.contains(waitedFor), qPrintable(QStringLiteral("sync %1").arg(int(waitedFor))));
@@ -484,7 +484,8 @@ void tst_DeletionProgress::progressShowsASecondAfterYes()
     QVERIFY(answered);
     QVERIFY(shown);
     const steadyclock::Moment after = *shown - *answered;
-    QVERIFY2(after >= shortsteps::kProgressShownAfterMs && after <= shortsteps::kProgressShownAfterMs + kLongestStepMs,
+    QVERIFY2(after >= shortsteps::kProgressShownAfter.count()
+                 && after <= shortsteps::kProgressShownAfter.count() + kLongestStepMs,
              qPrintable(QStringLiteral("shown %1 ms after Yes").arg(after)));
     checkWhatTheDeletionLeft(fixture, month, kManyDetailRows);
 }

@@ -382,7 +382,7 @@ void TestFrmMain::exitOnABusyDisk()
             || !QFileInfo(QString::fromStdString(path)).fileName().startsWith(QLatin1String("KVDorin.ini")))
             return;
         inTheWait.emplace();
-        passing.pass(shortsteps::kProgressShownAfterMs);
+        passing.pass(shortsteps::kProgressShownAfter.count());
         onWindowThread(window, [&window] { windowsystem::closeRequest(window); });
         // Within a few passes of the wait's events.
         for (int pass = 0; pass < 10 && (inTheWait->progress.isEmpty() || inTheWait->notices.isEmpty()); ++pass) {

@@ -571,7 +571,7 @@ void TestFrmOpen::startAfterADeletionCutShortKeepsTheSplashLive()
     constexpr int kRemovalDelayMs = 10;
     // A look the window handles this long after the first removal finds the splash's line shown: a
     // second since the settling began, and a step of the window's.
-    constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfterMs + 100;
+    constexpr qint64 kShownFromMs = shortsteps::kProgressShownAfter.count() + 100;
     constexpr double kBoundMs = 200;
     QList<StoredLog> logs;
     for (int k = 1; k <= kMonthTrends; ++k)
