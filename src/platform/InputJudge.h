@@ -4,7 +4,8 @@
 // the application's start, learns the window system's clock from the stamps of its input, and
 // decides, for the refusals alive, whether the user's input goes on, is kept back for later or goes
 // nowhere. The program's start installs it, with the program's other rules; only UserInput.cpp asks
-// it.
+// it what becomes of the input (a test asks whether input is still kept back, to know when what it
+// gave has been handled).
 
 #include "platform/UserInput.h"
 
@@ -41,6 +42,8 @@ public:
     // (and what was given after it on the same window), from the event loop: never inside the
     // delivery of the input that began a command, which reaches its control first.
     void handOnLater();
+    // Whether input is kept back, still to reach its controls.
+    bool keepsInput() const { return !m_kept.empty(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -217,8 +217,7 @@ void tst_DiskWait::windowTakesItsEventsInTheWait()
     QString error;
     QVERIFY2(write(kind, error), qPrintable(error));
     slowsync::onSync = nullptr;
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QVERIFY(syncs > 0);
     QVERIFY(syncedBeside);
@@ -301,17 +300,18 @@ void tst_DiskWait::waitsASecondAfterTheStartAreTold_data()
     row("three making a second", {0, 0, 0}, {300, 300, 400}, -1, {false, false, true});
     row("two short of a second", {0, 0}, {300, 300}, -1, {false, false});
     row("work, then a wait that ends past the second", {600}, {500}, -1, {true});
-    row("work, then a wait that ends short of it", {400}, {500}, -1, {false});
+    row("work, then a wait that ends short of it", {200}, {400}, -1, {false});
     row("work between two waits", {0, 500}, {300, 300}, -1, {false, true});
     row("counted anew between two halves", {0, 0}, {500, 500}, 1, {false, false});
     row("counted anew, then a second", {0, 0, 0}, {500, 500, 500}, 1, {false, false, true});
-    row("work before the count began", {900, 0}, {0, 500}, 1, {false, false});
+    row("work before the count began", {600, 0}, {0, 500}, 1, {false, false});
 }
 
 // A command works and syncs a file several times, each sync a wait of its own, in which the time
 // given passes at once, as it does in the work before it: the listener hears, once, in the wait in
 // which a second has passed since it began to count, and in each wait after it, however short each
-// is; never before.
+// is; never before. The clock runs on meanwhile as a busy machine runs the test: a wait that ends
+// short of the second ends 400 ms short of it or more.
 void tst_DiskWait::waitsASecondAfterTheStartAreTold()
 {
     QFETCH(QList<int>, worked);

@@ -209,8 +209,7 @@ void tst_InputWhileWaiting::refusedInTheWait()
     meanwhile.start(1);
     const std::optional<Failure::Kind> failure = wait.runStatement();
     meanwhile.stop();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(failure, std::nullopt);
     QCOMPARE(toldInTheWait, taken ? 0 : 1);
@@ -252,8 +251,7 @@ void tst_InputWhileWaiting::givenBeforeTheWaitTakenAfterIt()
         QThread::yieldCurrentThread();
     const std::optional<Failure::Kind> failure = wait.runStatement();
     const QStringList afterTheStatement = wait.windows.state();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(failure, std::nullopt);
     QCOMPARE(wait.told, 0);

@@ -1,12 +1,15 @@
 // While the program ends with nobody there to answer it, its modal windows are answered as their
 // Escape key answers them: a dialog is rejected, another modal window closed, whether it was up
-// already or came up after; a stack is answered whole; a window that refuses its Escape for a
-// while is asked again; a window that is not modal is left as it is.
+// already or came up after; a stack is answered whole, its question declined; a window that refuses
+// its Escape for a while is asked again; a window that is not modal is left as it is.
 
 #include "platform/ModalEscape.h"
 
+#include "platform/dialogs.h"
 #include "support/TestMain.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -54,6 +57,7 @@ private slots:
     void dialogIsRejected_data();
     void dialogIsRejected();
     void modalWindowIsClosed();
+    void stackIsAnsweredWhole_data();
     void stackIsAnsweredWhole();
     void windowThatIsNotModalStays();
 };
@@ -93,30 +97,48 @@ void tst_ModalEscape::modalWindowIsClosed()
     QVERIFY(QTest::qWaitFor([&window] { return !window.isVisible(); }, kPatienceMs));
 }
 
-// A message box over a modal dialog: both are answered, the box as No.
-void tst_ModalEscape::stackIsAnsweredWhole()
+void tst_ModalEscape::stackIsAnsweredWhole_data()
 {
-    QDialog under;
-    std::optional<int> boxAnswer;
-    std::optional<ModalEscape> escape;
-    QTimer::singleShot(0, &under, [&] {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Sure?"),
-                        QMessageBox::Yes | QMessageBox::No, &under);
-        QTimer::singleShot(kPatienceMs, &box, [&box] { box.done(QMessageBox::Yes); });
-        QTimer::singleShot(0, &box, [&escape] { escape.emplace(); });
-        boxAnswer = box.exec();
-    });
-    QCOMPARE(runModal(under), int(QDialog::Rejected));
-    QVERIFY(boxAnswer);
-    QVERIFY(*boxAnswer != QMessageBox::Yes);
+    QTest::addColumn<dialogs::Buttons>("buttons");
+    QTest::newRow("Yes and No") << dialogs::Buttons::YesNo;
+    QTest::newRow("Yes, No and Cancel") << dialogs::Buttons::YesNoCancel;
+    QTest::newRow("OK and Cancel") << dialogs::Buttons::OkCancel;
 }
 
+// A question of the program over a modal dialog: both are answered, the question declined as its
+// Escape key declines it, No or Cancel, never with the answer that goes on.
+void tst_ModalEscape::stackIsAnsweredWhole()
+{
+    QFETCH(dialogs::Buttons, buttons);
+    QDialog under;
+    std::optional<dialogs::Answer> answer;
+    std::optional<ModalEscape> escape;
+    QTimer::singleShot(0, &under, [&] {
+        // Answered Yes or OK, the answers that go on, when nothing else answers it in time.
+        QTimer::singleShot(kPatienceMs, &under, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        });
+        QTimer::singleShot(0, &under, [&escape] { escape.emplace(); });
+        answer = dialogs::messageBox(QStringLiteral("Sure?"), buttons, dialogs::Icon::Question, QStringLiteral("Title"),
+                                     &under);
+    });
+    QCOMPARE(runModal(under), int(QDialog::Rejected));
+    QVERIFY(answer);
+    QVERIFY2(*answer == dialogs::No || *answer == dialogs::Cancel, qPrintable(QString::number(*answer)));
+}
+
+// The escape has looked at the windows with the dialog up (it closed a modal window shown after
+// it) and left it.
 void tst_ModalEscape::windowThatIsNotModalStays()
 {
-    const ModalEscape escape;
     QDialog dialog;
     dialog.show();
-    QTest::qWait(3 * ModalEscape::kLookMs);
+    const ModalEscape escape;
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QVERIFY(QTest::qWaitFor([&modal] { return !modal.isVisible(); }, kPatienceMs));
     QVERIFY(dialog.isVisible());
 }
 

@@ -265,7 +265,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
         QTRY_VERIFY_WITH_TIMEOUT(!connections.isEmpty(), 10000);
         connectedInside = true;
         // The automatic download's poll has come round several times.
-        QTest::qWait(500);
+        download().waitForSupervisionTicks(5);
         startedInside = download().logCount(textid::LogAutoDownloadStart) > 0 || !window().Gate.held();
         // The other program lets go: the command goes on to its end.
         other.reset();
@@ -303,7 +303,7 @@ inline void CommandGateFixture::automaticDownloadWaitsFor(Command command)
         download().logCount(textid::LogAutoModeFinished) + download().logCount(textid::LogAutoModeFailed), 1, 30000);
     QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
     QCOMPARE(download().logCount(textid::LogAutoModeFinished), 1);
-    QTest::qWait(500);
+    download().waitForSupervisionTicks(5);
     QCOMPARE(download().logCount(textid::LogAutoDownloadStart), startsBefore + 1);
     if (command == Command::Delete) {
         // The Delete took every log before the download; what the download stored stays.

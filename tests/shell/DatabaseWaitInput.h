@@ -127,9 +127,8 @@ inline void DatabaseWaitInput::inputOfTheWindowSystemDuringADatabaseWait()
     start(waiting);
     meanwhile.stop();
     other.reset();
-    // Whatever the window system still held is handed on now.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // Whatever the window system still held is handed on from the event loop.
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QVERIFY2(givenInTheWait, "the command did not wait for the database");
     const QStringList toldOnce = told ? QStringList{modMain::LoadText(told)} : QStringList();

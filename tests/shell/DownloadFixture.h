@@ -169,6 +169,13 @@ public:
         return QTest::qWaitFor([this] { return window->uclKV5750->Connected() && command(0)->isEnabled(); }, 5000);
     }
     bool openConnected() { return open() && connected(); }
+    // Lets the link supervision's timer tick `ticks` times: the automatic download looks for a free
+    // gate at its pace, and what the sequence queued has had as many turns to run.
+    void waitForSupervisionTicks(int ticks)
+    {
+        const qint32 before = window->supervision().tickCount();
+        QTRY_VERIFY_WITH_TIMEOUT(window->supervision().tickCount() - before >= ticks, 10000);
+    }
 
     QPushButton *command(int index) const { return window->pages.download->cmdDown[std::size_t(index)]; }
     QList<StatusLine> shownLines() const { return StatusRecorder::shown(window->pages.download->rtbLog); }

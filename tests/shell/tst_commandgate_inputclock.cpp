@@ -128,9 +128,8 @@ void tst_CommandGateInputClock::inputJudgedOnTheClockThatStampedIt()
     start(Waiting::Data);
     meanwhile.stop();
     other.reset();
-    // Whatever was kept for after the command is handed on now.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // Whatever was kept for after the command is handed on from the event loop.
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QVERIFY2(handedOnInTheWait, "the command did not wait for the database");
     const QStringList toldOnce =
@@ -167,8 +166,7 @@ void tst_CommandGateInputClock::inputGivenBeforeACommandRunsAfterIt()
     give(given);
     time.pass(30);
     start(Waiting::Data);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(script.messages().size(), 0);
     const MenuPage *clicked = given == Given::LastCalibration ? static_cast<MenuPage *>(window().pages.history)
@@ -197,8 +195,7 @@ void tst_CommandGateInputClock::inputKeptInACommandRunsAfterTheClickThatBeganIt(
     give(Given::Set);
     time.pass(30);
     QTest::mouseClick(window().cmdInst[5], Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(reached, (QStringList{QStringLiteral("cmdInst_5"), QStringLiteral("cmdInst_4")}));
     QCOMPARE(script.messages().size(), 1); // the question alone
@@ -238,8 +235,7 @@ void tst_CommandGateInputClock::inputBegunWhileACommandLetsNoEventThroughGoesNow
 
     QTest::mouseClick(fixture().download().command(3), Qt::LeftButton);
     QVERIFY(!windowsystem::eventsWaiting());
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(script.messages().size(), 1); // the question alone
     QCOMPARE(script.noticesUp(), QStringList());
@@ -304,8 +300,7 @@ void tst_CommandGateInputClock::inputHeldThroughAStepLongerThanTheTrust()
         time.pass(30);
     }
     QTest::mouseClick(fixture().download().command(3), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QCOMPARE(script.messages().size(), 1); // the question alone
     QCOMPARE(script.noticesUp(), QStringList());

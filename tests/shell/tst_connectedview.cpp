@@ -143,8 +143,9 @@ void tst_ConnectedView::pagesShowTheInstrumentOnTheLink()
     }
     if (moment == OtherRead || moment == OtherAnsweredRead)
         window.downloadPage().cmdDown_Click(1);
-    // Let the supervision timer tick: the clocks follow what is shown.
-    QTest::qWait(250);
+    // Once the supervision timer has ticked the clocks follow what is shown.
+    const qint32 ticks = window.supervision().tickCount();
+    QTRY_VERIFY(window.supervision().tickCount() != ticks);
 
     const InstrumentsPage &instruments = *window.pages.instruments;
     const OptionPage &option = *window.pages.option;

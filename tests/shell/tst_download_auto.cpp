@@ -87,8 +87,8 @@ void tst_DownloadAuto::startsOnceWhatHoldsItEnds()
         Globals::OperationState = Operation::Saving;
     QVERIFY(
         QTest::qWaitFor([&fixture] { return fixture.allLines().contains(DownloadFixture::line(5432, Blue)); }, 5000));
-    // The sequence looks again every 100 ms meanwhile: it must not start.
-    QTest::qWait(300);
+    // The sequence looks again at the supervision's pace meanwhile: it must not start.
+    fixture.waitForSupervisionTicks(3);
     QVERIFY(!window.Gate.held());
     QCOMPARE(fixture.logCount(5501), 0);
     QVERIFY(!fixture.sent("RO,W,"));

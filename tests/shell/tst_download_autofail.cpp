@@ -48,7 +48,7 @@ void tst_DownloadAutoFail::failedSequence()
     frmMain &window = *fixture.window;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
     // Long enough for an end of the program to run, had the sequence queued one.
-    QTest::qWait(200);
+    fixture.waitForSupervisionTicks(2);
 
     // The power-off reset emptied the box: the failure is shown again, then the end line.
     QCOMPARE(fixture.shownLines(),
@@ -101,7 +101,7 @@ void tst_DownloadAutoFail::sequenceActsOnlyOnTheInstrumentRead()
     QVERIFY(fixture.open());
     frmMain &window = *fixture.window;
     QVERIFY(QTest::qWaitFor([&fixture] { return fixture.logCount(5511) == 1; }, 20000));
-    QTest::qWait(200);
+    fixture.waitForSupervisionTicks(2);
 
     QVERIFY(!fixture.sent("XC,W,"));
     QVERIFY(!fixture.sent("XC,C,"));

@@ -63,7 +63,7 @@ void tst_DownloadMakerListing::listingCutBySilenceFailsTheSequence()
     QCOMPARE(listings.constFirst().size(), 10 + 14);
 
     // A failed sequence does not end the program.
-    QTest::qWait(200);
+    fixture.waitForSupervisionTicks(2);
     QVERIFY(window.isVisible());
 }
 

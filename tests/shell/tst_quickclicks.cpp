@@ -56,8 +56,8 @@ private:
     static bool prepare(LogWindowFixture &fixture, Control control);
     // What the window shows of the control's click: the control's own state and the Log In/Out page.
     static QStringList look(LogWindowFixture &fixture, Control control);
-    // Clicks the control at the speed given, as the user does; returns what the window shows then.
-    static QStringList clickAndLook(Control control, Speed speed, Clicks clicks = Clicks::Once);
+    // Clicks the control of the prepared window at the speed given, as the user does.
+    static void clickControl(LogWindowFixture &fixture, Control control, Speed speed, Clicks clicks);
     static void click(const QWidget &control, QPoint at, Speed speed, Clicks clicks = Clicks::Once);
     // The slow click's screen differs from the screen untouched, the quick click's is the slow one's.
     static void compareQuickWithSlow(Control control, Clicks clicks);
@@ -84,9 +84,6 @@ void tst_QuickClicks::click(const QWidget &control, QPoint at, Speed speed, Clic
         speed == Speed::Quick ? windowsystem::doubleClick(control, at) : windowsystem::slowDoubleClick(control, at);
     else
         speed == Speed::Quick ? windowsystem::click(control, at) : windowsystem::slowClick(control, at);
-    // What the window system still holds is handed on.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 }
 
 bool tst_QuickClicks::prepare(LogWindowFixture &fixture, Control control)
@@ -138,11 +135,8 @@ QStringList tst_QuickClicks::look(LogWindowFixture &fixture, Control control)
     return shown + fixture.screen();
 }
 
-QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed, Clicks clicks)
+void tst_QuickClicks::clickControl(LogWindowFixture &fixture, Control control, Speed speed, Clicks clicks)
 {
-    LogWindowFixture fixture;
-    if (!prepare(fixture, control))
-        return {QStringLiteral("the window did not come up")};
     frmMain &window = fixture.window();
     BrowsePage &browse = *window.pages.browse;
     switch (control) {
@@ -173,7 +167,7 @@ QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed, Clicks c
             password->findChild<QLineEdit *>(QStringLiteral("txtPass"))->setText(LogWindowFixture::kPassword);
             const auto *proceed = password->findChild<QPushButton *>(QStringLiteral("cmdPass_0"));
             click(*proceed, proceed->rect().center(), speed);
-            if (password->isVisible()) {
+            if (!QTest::qWaitFor([password] { return !password->isVisible(); })) {
                 password->reject();
                 QFAIL("the password window took no click");
             }
@@ -182,7 +176,6 @@ QStringList tst_QuickClicks::clickAndLook(Control control, Speed speed, Clicks c
         break;
     }
     }
-    return look(fixture, control);
 }
 
 void tst_QuickClicks::aQuickClickDoesWhatASlowOneDoes_data()
@@ -204,9 +197,22 @@ void tst_QuickClicks::compareQuickWithSlow(Control control, Clicks clicks)
         QVERIFY(prepare(fixture, control));
         untouched = look(fixture, control);
     }
-    const QStringList slow = clickAndLook(control, Speed::Slow, clicks);
+    QStringList slow;
+    {
+        LogWindowFixture fixture;
+        QVERIFY(prepare(fixture, control));
+        clickControl(fixture, control, Speed::Slow, clicks);
+        QTRY_VERIFY(windowsystem::inputHandled());
+        slow = look(fixture, control);
+    }
     QVERIFY2(slow != untouched, "the slow click changed nothing");
-    QCOMPARE(clickAndLook(control, Speed::Quick, clicks), slow);
+    // The quick click's rest is kept for its control while the command its press began runs, and
+    // reaches it from the event loop once the command is over.
+    LogWindowFixture fixture;
+    QVERIFY(prepare(fixture, control));
+    clickControl(fixture, control, Speed::Quick, clicks);
+    QTRY_VERIFY(windowsystem::inputHandled());
+    QCOMPARE(look(fixture, control), slow);
 }
 
 void tst_QuickClicks::aQuickClickDoesWhatASlowOneDoes()
@@ -237,8 +243,7 @@ void tst_QuickClicks::aQuickDoubleClickOpensTheListedLog()
     QTreeWidget &list = fixture.list();
 
     windowsystem::doubleClick(*list.viewport(), nameOf(list, loglist::FindItem(list, "1 G")));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(windowsystem::inputHandled());
 
     QVERIFY(window.pages.browse->isVisible());
     QCOMPARE(window.BrowseDatas.SeqNo, 1);

@@ -6,6 +6,7 @@
 // wherever the program stands: it does not show what becomes of input given while the program
 // cannot take it.) Header-only; a test that uses it links Qt6::GuiPrivate.
 
+#include "platform/InputJudge.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
 
@@ -192,6 +193,15 @@ inline void closeRequest(const QWidget &window)
 inline bool eventsWaiting()
 {
     return QWindowSystemInterface::windowSystemEventsQueued() > 0;
+}
+
+// Whether the input given has all been handled: none of it waits for the event loop, nor is kept
+// back for its controls (platform/UserInput.h); each input has reached its control, or gone nowhere.
+// A test waits for it (QTRY_VERIFY) before it looks for what the input did not do.
+inline bool inputHandled()
+{
+    const userinput::InputJudge *judge = userinput::InputJudge::installed();
+    return !eventsWaiting() && !(judge && judge->keepsInput());
 }
 
 } // namespace windowsystem
